@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDebug>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ranges>
+#include <set>
+#include <span>
+#include <unordered_map>
+#include <variant>
+#include <vector>

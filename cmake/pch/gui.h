@@ -1,0 +1,5 @@
+#pragma once
+
+#include <QtGui>
+
+#include "logic.h"

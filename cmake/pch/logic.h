@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include "json.h"
