@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+#include "store/binary/frame.h"
+#include "store/value.h"
+
+namespace kelvaro {
+
+class DovraCipher;
+class TypeRegistry;
+
+/// A read needed more bytes than remain: "Not enough bytes available.".
+class RangeError : public std::out_of_range {
+public:
+  RangeError() : std::out_of_range("Not enough bytes available.") {}
+  explicit RangeError(const std::string& message) : std::out_of_range(message) {}
+};
+
+/// A text or value of the wrong form: bad UTF-8, a record field of another kind, a number that does not parse.
+class FormatError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Decodes what `BinaryWriter` encodes, from a view of bytes that must outlive the reader. No read passes the
+/// current limit; one that would throws `RangeError`. Adapters receive one to read the body of their values.
+class BinaryReader {
+public:
+  BinaryReader(QByteArrayView bytes, const TypeRegistry& registry);
+
+  quint8 readByte();
+  quint32 readUint32();
+  /// The stored double, truncated toward zero.
+  qint64 readInt();
+  double readDouble();
+  bool readBool();
+  /// Strict UTF-8; throws `FormatError` for bad bytes. Without a byte count, reads the count first.
+  QString readString(std::optional<quint32> byteCount = std::nullopt);
+
+  QByteArray readByteList();
+  std::vector<qint64> readIntList();
+  std::vector<double> readDoubleList();
+  std::vector<bool> readBoolList();
+  QStringList readStringList();
+  ValueList readList();
+  ValueMap readMap();
+  std::shared_ptr<DovraList> readDovraList();
+
+  BoxKey readKey();
+  /// One typed value: the type byte, then the body.
+  Value read();
+
+  /// The frame at the position, or none when it fails the frame tests (too short, bad length, bad checksum). A
+  /// frame that passes them but cannot be decoded throws. On none, the position is unchanged.
+  std::optional<Frame> readFrame(const DovraCipher* cipher, qint64 offset);
+
+  qsizetype position() const { return position_; }
+  qsizetype remaining() const { return limit_ - position_; }
+  void skip(qsizetype count);
+
+  const TypeRegistry& registry() const { return registry_; }
+
+private:
+  void require(qsizetype count) const;
+  const char* take(qsizetype count);
+
+  QByteArrayView bytes_;
+  const TypeRegistry& registry_;
+  qsizetype position_ = 0;
+  qsizetype limit_ = 0;
+};
+
+}  // namespace kelvaro

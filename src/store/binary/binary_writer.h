@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <span>
+#include <vector>
+
+#include "store/binary/frame.h"
+#include "store/value.h"
+
+namespace kelvaro {
+
+class DovraCipher;
+class TypeRegistry;
+
+/// Encodes values and frames, little-endian, into a buffer that grows as needed. Every multi-byte count is an
+/// unsigned 32-bit number. Adapters receive one to write the body of their values.
+class BinaryWriter {
+public:
+  explicit BinaryWriter(const TypeRegistry& registry, qsizetype capacity = 4096);
+
+  void writeByte(int byte);
+  void writeUint32(quint32 value);
+  /// The IEEE 754 double nearest to the integer: exact up to 2^53 in magnitude.
+  void writeInt(qint64 value);
+  void writeDouble(double value);
+  void writeBool(bool value);
+  /// The UTF-8 bytes, preceded by their count unless `withByteCount` is false.
+  void writeString(const QString& text, bool withByteCount = true);
+
+  /// The bodies of the list and map types, without their type byte.
+  void writeByteList(QByteArrayView bytes);
+  void writeIntList(std::span<const qint64> list);
+  void writeDoubleList(std::span<const double> list);
+  void writeBoolList(const std::vector<bool>& list);
+  void writeStringList(const QStringList& list);
+  void writeList(const ValueList& list);
+  void writeMap(const ValueMap& map);
+  void writeDovraList(const DovraList& list);
+
+  /// Throws `DovraError` for an integer outside 0 to 4,294,967,295 or a text of more than 255 UTF-8 bytes.
+  void writeKey(const BoxKey& key);
+
+  /// The type byte, then the body. Throws `DovraError` for a value that no adapter writes.
+  void write(const Value& value);
+  /// The encrypted region of a frame: the typed value, encrypted as a whole.
+  void writeEncrypted(const Value& value, const DovraCipher& cipher);
+
+  /// Appends one frame and returns its length. On failure nothing of the frame stays in the buffer.
+  quint32 writeFrame(const Frame& frame, const DovraCipher* cipher);
+
+  /// What was written so far; valid until the next write.
+  QByteArrayView bytes() const { return {buffer_.constData(), position_}; }
+  qsizetype size() const { return position_; }
+  /// Drops everything from `position` on.
+  void truncate(qsizetype position) { position_ = std::min(position_, position); }
+
+  const TypeRegistry& registry() const { return registry_; }
+
+private:
+  char* reserve(qsizetype count);
+
+  const TypeRegistry& registry_;
+  QByteArray buffer_;
+  qsizetype position_ = 0;
+};
+
+}  // namespace kelvaro
