@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "data/json.h"
@@ -7,6 +8,7 @@
 #include "platform/date_time.h"
 #include "platform/text.h"
 #include "store/object/dovra_object.h"
+#include "store/registry/type_adapter.h"
 
 namespace kelvaro {
 
@@ -35,6 +37,10 @@ struct PayPlanItem : DovraObject {
   bool isDeleted = false;
   DateTime updatedAt;
   DateTime createdAt;
+
+  static constexpr int typeId = 21;
+  static constexpr const char* typeName = "PayPlanItem";
+  static std::shared_ptr<const TypeAdapter> adapter();
 
   static PayPlanItem fromJson(const Json& json);
   Json toJson() const;

@@ -26,6 +26,12 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+/// A stored value is of another kind than its reader needs, or a required record field is missing.
+class TypeError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
 /// Decodes what `BinaryWriter` encodes, from a view of bytes that must outlive the reader. No read passes the
 /// current limit; one that would throws `RangeError`. Adapters receive one to read the body of their values.
 class BinaryReader {
