@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include "store/phone_frames.h"
+#include "support/ratios.h"
 #include "support/temporary_folder.h"
 
 namespace kelvaro::bench {
@@ -87,6 +88,11 @@ void openFloor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * qint64(phones.frames.size()));
   state.SetBytesProcessed(state.iterations() * phones.totalBytes());
 }
+
+// What the store must reach against the same bytes.
+const bool bounds = compareAtEnd("store/put", "store/put_floor", 3) &&
+                    compareAtEnd("store/put", "store/put_sqlite", 0.25) &&
+                    compareAtEnd("store/open", "store/open_floor", 3);
 
 BENCHMARK(putFloor)->Name("store/put_floor")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(openFloor)->Name("store/open_floor")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,6 +6,7 @@
 
 #include "platform/text.h"
 #include "support/options.h"
+#include "support/ratios.h"
 
 namespace kelvaro::bench {
 namespace {
@@ -44,14 +45,25 @@ bool takeOwnFlags(int& argc, char** argv) {
   return true;
 }
 
+/// Whether the run prints the console's table, for which the comparisons are added at the end.
+bool printsTable(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with("--benchmark_format=") && argument != "--benchmark_format=console") return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool table = printsTable(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (!takeOwnFlags(argc, argv) || benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const QCoreApplication application(argc, argv);
   benchmark::AddCustomContext("records", std::to_string(kelvaro::bench::recordCount()));
-  benchmark::RunSpecifiedBenchmarks();
+  kelvaro::bench::ComparingReporter comparing;
+  benchmark::RunSpecifiedBenchmarks(table ? &comparing : nullptr);
   benchmark::Shutdown();
   return 0;
 }
