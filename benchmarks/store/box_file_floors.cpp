@@ -40,6 +40,7 @@ void putFloor(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * qint64(frames.size()));
   state.SetBytesProcessed(state.iterations() * phoneFrames().totalBytes());
+  state.counters["bytes_per_frame"] = double(phoneFrames().totalBytes()) / double(frames.size());
 }
 
 /// The box file read whole, every frame's checksum tested with zlib and its value decrypted with OpenSSL.

@@ -71,13 +71,13 @@ GeneratedPhone makePhone(Random& random, const QString& shopId, qsizetype index)
   const qint64 months = random.between(3, 12);
   const QString imei = random.digits(15);
   QStringList imeis{imei};
-  if (random.chance(60)) imeis << random.digits(15);
+  if (random.chance(40)) imeis << random.digits(15);
   QStringList passed;
   for (const auto& check : checks)
     if (random.chance(80)) passed << check;
 
   GeneratedPhone phone{random.uuid(), {}};
-  const bool hasPhoto = random.chance(50);
+  const bool hasPhoto = random.chance(30);
   auto& f = phone.fields;
   f = {
       {0, phone.clientId},
@@ -94,7 +94,7 @@ GeneratedPhone makePhone(Random& random, const QString& shopId, qsizetype index)
       {10, maybe(80, mobile)},
       {11, maybe(60, cnic)},
       {12, hasPhoto},
-      {13, hasPhoto ? Value(u"photos/"_s + phone.clientId + u".jpg"_s) : Value()},
+      {13, hasPhoto ? Value(u"photos/"_s + random.hex(12) + u".jpg"_s) : Value()},
       {14, random.chance(60)},
       {15, random.chance(40)},
       {16, random.chance(20)},
@@ -133,7 +133,7 @@ GeneratedPhone makePhone(Random& random, const QString& shopId, qsizetype index)
       {48, random.chance(80) ? u"pta"_s : u"non_pta"_s},
       {49, maybe(50, [&] { return random.between(70, 100); })},
       {50, random.chance(30) ? u"new"_s : u"a"_s},
-      {51, maybe(70, [&] { return passed; })},
+      {51, maybe(50, [&] { return passed; })},
       {52, maybe(40, [&] { return sellPrice - 1000; })},
       {53, maybe(40, [] { return qint64(30); })},
       {54, Value()},
