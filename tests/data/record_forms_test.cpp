@@ -352,7 +352,7 @@ TEST_P(StoredForm, ReadsBackWhole) {
     ASSERT_GE(stored.size(), 2);
     EXPECT_EQ(quint8(stored[0]), c.typeId + 32);
     EXPECT_EQ(quint8(stored[1]), c.fieldCount);
-    EXPECT_EQ(again.toHex(' '), stored.toHex(' '));
+    EXPECT_EQ(again.toHex(' ').toStdString(), stored.toHex(' ').toStdString());
   }
 }
 
