@@ -30,6 +30,9 @@
 // the later of two values under one number, ignores numbers it does not know, gives a field that may be absent no
 // value when its number is missing or null, uses the stored default where the table gives one, and refuses
 // anything else that is missing or of another kind.
+//
+// In JSON, a field may live in a nested object (`in`), be read from a second member when the first is missing
+// (`orKey`) and be written after another member rather than in table order (`jsonAfter`).
 
 namespace kelvaro::schema {
 
