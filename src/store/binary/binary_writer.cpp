@@ -136,25 +136,26 @@ void BinaryWriter::writeByteList(QByteArrayView bytes) {
 }
 
 void BinaryWriter::writeIntList(std::span<const qint64> list) {
-  writeCount(qsizetype(list.size()));
-  char* out = reserve(qsizetype(8 * list.size()));
+  const auto count = qsizetype(list.size());
+  writeCount(count);
+  char* out = reserve(8 * count);
   for (const qint64 value : list) {
     qToLittleEndian(std::bit_cast<quint64>(static_cast<double>(value)), out);
     out += 8;
   }
-  position_ += qsizetype(8 * list.size());
+  position_ += 8 * count;
 }
 
 void BinaryWriter::writeDoubleList(std::span<const double> list) {
-  writeCount(qsizetype(list.size()));
-  char* out = reserve(qsizetype(8 * list.size()));
+  const auto count = qsizetype(list.size());
+  writeCount(count);
+  char* out = reserve(8 * count);
   if constexpr (std::endian::native == std::endian::little) {
-    std::copy_n(reinterpret_cast<const char*>(list.data()), 8 * list.size(), out);
+    std::copy_n(reinterpret_cast<const char*>(list.data()), 8 * count, out);
   } else {
-    for (qsizetype i = 0; i < qsizetype(list.size()); ++i)
-      qToLittleEndian(std::bit_cast<quint64>(list[i]), out + 8 * i);
+    for (qsizetype i = 0; i < count; ++i) qToLittleEndian(std::bit_cast<quint64>(list[i]), out + 8 * i);
   }
-  position_ += qsizetype(8 * list.size());
+  position_ += 8 * count;
 }
 
 void BinaryWriter::writeBoolList(const std::vector<bool>& list) {
