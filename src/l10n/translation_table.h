@@ -23,7 +23,7 @@ struct TranslationRow {
 };
 
 /// What a translation cell holds when that language shows the English text on purpose.
-inline const QString sameAsEnglish = QStringLiteral("=");
+inline constexpr QStringView sameAsEnglish = u"=";
 
 /// The rows of one table file, in order. Lines that cannot be read are left out, each described in `problems` as
 /// "name:line: what is wrong".

@@ -70,7 +70,7 @@ TEST(TranslationTables, EveryMarkedTextOfTheSourceHasARow) {
   QSet<QString> texts;
   for (const auto& [text, where] : marked) {
     texts.insert(text);
-    if (!rows.contains(text)) problems += u"%1: \"%2\" has no row in src/l10n/tables"_s.arg(where, text);
+    if (!rows.contains(text)) problems += u"src/%1: \"%2\" has no row in src/l10n/tables"_s.arg(where, text);
   }
   EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
   EXPECT_TRUE(texts.contains(u"conditionGood"_s)) << "the scan missed the marked texts of the source";
@@ -84,7 +84,7 @@ TEST(TranslationTables, ScanSeesMarkedTextsAsTheCompilerDoes) {
         "Two words "  // joined with the next
         "and more"_tr;
     const auto escaped = "Line\none \"quoted\" \x41\u00e9"_tr;
-    constexpr qint64 lakh = 1'00'000;
+    constexpr qint64 lakh = 100'000;
     const auto after = "After a separator"_tr;
     const char quote = '"';
     const auto plain = "not marked";
@@ -99,7 +99,7 @@ TEST(TranslationTables, ScanSeesMarkedTextsAsTheCompilerDoes) {
 
   EXPECT_EQ(found, (QStringList{u"Two words and more"_s, u"Line\none \"quoted\" Aé"_s, u"After a separator"_s,
                                 u"someKey"_s, u"raw \"text\""_s}));
-  EXPECT_EQ(problems, QStringList{u"example.cpp:11: a marked text is a plain literal, not u8, u, U or L"_s});
+  EXPECT_EQ(problems, QStringList{u"example.cpp:15: a marked text is a plain literal, not u8, u, U or L"_s});
 }
 
 TEST(TranslationTables, ReadsRowsAndNamesTheLinesItCannotRead) {
