@@ -27,8 +27,11 @@ PayPlanItem instalment() {
 }
 
 TEST(PayPlanItem, StoredFormKeepsEveryField) {
-  const PayPlanItem item = instalment();
+  PayPlanItem item = instalment();
   const PayPlanItem back = readStored<PayPlanItem>(storedForm(item));
+  // The store keeps times to the millisecond.
+  EXPECT_EQ(back.dueDate, DateTime::local(2026, 3, 9, 14, 5, 0));
+  item.dueDate = back.dueDate;
   EXPECT_EQ(back.toJson(), item.toJson());
   EXPECT_EQ(storedForm(back), storedForm(item));
 }

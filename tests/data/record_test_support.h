@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/models/record_registry.h"
+#include "store/adapters/built_in_adapters.h"
 #include "store/binary/binary_reader.h"
 #include "store/binary/binary_writer.h"
 #include "store/registry/type_registry.h"
