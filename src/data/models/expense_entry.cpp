@@ -1,8 +1,9 @@
 #include "data/models/expense_entry.h"
 
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
 
-#include "data/json.h"
 #include "data/record_id.h"
 #include "store/binary/binary_reader.h"
 
@@ -29,7 +30,7 @@ const Value& entry(const ValueMap& map, QStringView key, QStringView olderKey) {
 QString textOf(const Value& value) {
   if (const auto* text = value.getIf<QString>()) return *text;
   if (const auto* number = value.getIf<qint64>()) return QString::number(*number);
-  if (const auto* number = value.getIf<double>()) return QString::number(*number, 'g', 17);
+  if (const auto* number = value.getIf<double>()) return QString::number(*number, 'g', QLocale::FloatingPointShortest);
   if (const auto* flag = value.getIf<bool>()) return *flag ? u"true"_s : u"false"_s;
   if (const auto* time = value.getIf<DateTime>()) return time->toIso8601String();
   if (value.isNull()) return u"null"_s;
