@@ -2,6 +2,7 @@
 
 #include <QStringEncoder>
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -70,15 +71,20 @@ private:
   int& depth_;
 };
 
+// Out of line, so that the common case of `reserve` stays small enough to be inlined into every write.
+[[gnu::noinline]] void grow(QByteArray& buffer, qsizetype needed) {
+  // Powers of two, so that a batch of many frames is copied only a few times.
+  buffer.resize(qsizetype(std::bit_ceil(quint64(2 * needed))));
+}
+
 }  // namespace
 
 BinaryWriter::BinaryWriter(const TypeRegistry& registry, qsizetype capacity)
     : registry_(registry), buffer_(std::max<qsizetype>(capacity, 16), Qt::Uninitialized) {}
 
-char* BinaryWriter::reserve(qsizetype count) {
-  if (buffer_.size() - position_ < count) {
-    // Powers of two, so that a batch of many frames is copied only a few times.
-    buffer_.resize(qsizetype(std::bit_ceil(quint64(2 * (position_ + count)))));
+inline char* BinaryWriter::reserve(qsizetype count) {
+  if (buffer_.size() - position_ < count) [[unlikely]] {
+    grow(buffer_, position_ + count);
   }
   return buffer_.data() + position_;
 }
@@ -125,7 +131,7 @@ void BinaryWriter::writeString(const QString& text, bool withByteCount) {
 
 void BinaryWriter::writeByteList(QByteArrayView bytes) {
   writeCount(bytes.size());
-  std::memcpy(reserve(bytes.size()), bytes.data(), bytes.size());
+  std::copy_n(bytes.data(), bytes.size(), reserve(bytes.size()));
   position_ += bytes.size();
 }
 
@@ -143,7 +149,7 @@ void BinaryWriter::writeDoubleList(std::span<const double> list) {
   writeCount(qsizetype(list.size()));
   char* out = reserve(qsizetype(8 * list.size()));
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, list.data(), 8 * list.size());
+    std::copy_n(reinterpret_cast<const char*>(list.data()), 8 * list.size(), out);
   } else {
     for (qsizetype i = 0; i < qsizetype(list.size()); ++i)
       qToLittleEndian(std::bit_cast<quint64>(list[i]), out + 8 * i);
