@@ -42,12 +42,11 @@ R readStored(const QByteArray& bytes) {
   return *record;
 }
 
-/// A stored record taken apart: its type byte and its numbered fields in stored order. For writing records as an
-/// older or newer version of the program would have.
 /// A stored record's fields, by number, in the order they were written.
 using StoredPairs = std::vector<std::pair<int, Value>>;
 
-/// A stored record taken apart: see below.
+/// A stored record taken apart: its type byte and its numbered fields in stored order. For writing records as an
+/// older or newer version of the program would have.
 struct StoredFields {
   int typeByte = 0;
   StoredPairs fields;
