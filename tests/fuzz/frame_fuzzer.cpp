@@ -1,5 +1,9 @@
 // Feeds arbitrary bytes to the frame and value readers. Only the store's own errors may come out; anything else,
 // and any read out of bounds, is a fault.
+//
+// The first byte chooses what the rest is, by its low seven bits modulo 5: 0 a box file, 1 an encrypted box file,
+// 2 the key and value of one frame, 3 the same encrypted, 4 one typed value. Its high bit picks the portable AES
+// tables over the processor's instructions.
 
 #include <QByteArray>
 #include <QtEndian>
