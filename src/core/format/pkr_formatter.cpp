@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <string_view>
 
 #include "platform/text.h"
 
@@ -40,16 +41,21 @@ quint64 scaledAndRounded(double value, int decimals) {
   return quint64((scaled + ((unsigned __int128)1 << (shift - 1))) >> shift);
 }
 
-/// `magnitude` ÷ `unit` with the given decimals, trailing zeros and a bare point dropped.
-QString shortened(quint64 magnitude, double unit, int decimals) {
-  const quint64 scale = powersOfTen[std::size_t(decimals)];
-  const quint64 rounded = scaledAndRounded(double(magnitude) / unit, decimals);
-  QString text = QString::number(rounded / scale);
-  quint64 fraction = rounded % scale;
-  int digits = decimals;
-  for (; digits > 0 && fraction % 10 == 0; --digits) fraction /= 10;
-  if (digits > 0) text += u'.' + QString::number(fraction).rightJustified(digits, u'0');
-  return text;
+/// `magnitude` ÷ `unit` with the given decimals, trailing zeros and a bare point dropped, then the suffix.
+QString shortened(quint64 magnitude, bool negative, double unit, int decimals, std::u16string_view suffix) {
+  quint64 rounded = scaledAndRounded(double(magnitude) / unit, decimals);
+  int shownDecimals = decimals;
+  for (; shownDecimals > 0 && rounded % 10 == 0; --shownDecimals) rounded /= 10;
+
+  std::array<char16_t, 32> text;
+  auto at = text.size() - suffix.size();
+  std::ranges::copy(suffix, text.begin() + qsizetype(at));
+  for (int digits = 0; digits <= shownDecimals || rounded > 0; ++digits, rounded /= 10) {
+    if (digits == shownDecimals && digits > 0) text[--at] = u'.';
+    text[--at] = char16_t(u'0' + rounded % 10);
+  }
+  if (negative) text[--at] = u'-';
+  return QStringView(text.data() + at, qsizetype(text.size() - at)).toString();
 }
 
 }  // namespace
@@ -73,10 +79,10 @@ QString PkrFormatter::grouped(Rupees amount) {
 QString PkrFormatter::lacCrore(Rupees amount) {
   const quint64 magnitude = magnitudeOf(amount);
   if (magnitude < 1'000) return grouped(amount);
-  const QStringView sign = amount < 0 ? u"-" : u"";
-  if (magnitude >= 10'000'000) return sign % shortened(magnitude, 1e7, 2) % u" Cr";
-  if (magnitude >= 100'000) return sign % shortened(magnitude, 1e5, 1) % u" Lac";
-  return sign % shortened(magnitude, 1e3, 1) % u"K";
+  const bool negative = amount < 0;
+  if (magnitude >= 10'000'000) return shortened(magnitude, negative, 1e7, 2, u" Cr");
+  if (magnitude >= 100'000) return shortened(magnitude, negative, 1e5, 1, u" Lac");
+  return shortened(magnitude, negative, 1e3, 1, u"K");
 }
 
 bool PkrFormatter::usesLacCrore() {
