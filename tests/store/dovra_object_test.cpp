@@ -69,6 +69,7 @@ TEST_F(LinkedLists, ReadBackAsStored) {
   reopen();
   const auto read = settings().get("list")->as<std::shared_ptr<DovraList>>();
   EXPECT_EQ(read->boxName(), u"phones"_s);
+  EXPECT_EQ(keysOf(*read), (std::vector<BoxKey>{1, 4}));
 }
 
 TEST_F(LinkedLists, TakeOnlyRecordsOfTheirBox) {
