@@ -75,8 +75,9 @@ void StorageBackend::openFile(const TypeRegistry& registry, Keystore& keystore) 
   const QByteArray bytes = existed ? fileSystem_.read(path_) : QByteArray();
   BoxFileScan scan = scanBoxFile(bytes, keystore, registry, cipher_);
   if (scan.wrongKey) {
-    throw DovraError(u"The box \"%1\" was written with another key, or without one, and cannot be read with this one. "
-                     u"Its file was left as it is."_s.arg(name_));
+    throw DovraError(
+        u"The box \"%1\" was written with another key, or without one, and cannot be read with this one. "
+        u"Its file was left as it is."_s.arg(name_));
   }
   file_ = fileSystem_.openForAppend(path_);
   if (!existed) fileSystem_.flushFolder(folder_);
@@ -118,8 +119,7 @@ void StorageBackend::compact(Keystore& keystore) {
       [&] { source.reset(); });
 }
 
-void StorageBackend::rewrite(Keystore& keystore,
-                             const std::function<void(qint64, qint64, BufferedFileWriter&)>& copy,
+void StorageBackend::rewrite(Keystore& keystore, const std::function<void(qint64, qint64, BufferedFileWriter&)>& copy,
                              const std::function<void()>& beforeReplacing) {
   std::vector<std::pair<qint64, qint64>> frames;  // offset and length, in the file's order
   frames.reserve(size_t(keystore.length()));

@@ -29,8 +29,9 @@ void Keystore::checkBinding(const Frame& frame) const {
     throw DovraError(u"The same instance of an DovraObject cannot be stored in two different boxes."_s);
   }
   if (*record->key() != frame.key) {
-    throw DovraError(u"The same instance of an DovraObject cannot be stored with two different keys (\"%1\" and \"%2\")."_s
-                         .arg(record->key()->toString(), frame.key.toString()));
+    throw DovraError(
+        u"The same instance of an DovraObject cannot be stored with two different keys (\"%1\" and \"%2\")."_s.arg(
+            record->key()->toString(), frame.key.toString()));
   }
 }
 
@@ -38,6 +39,7 @@ std::optional<Frame> Keystore::apply(Frame frame, bool notify) {
   const BoxKey key = frame.key;
   DovraObject* record = recordOf(&frame);
   std::optional<Frame> displaced;
+  notify = notify && notifier_.isHeard();
   if (frame.isDeletion()) {
     displaced = entries_.remove(key);
     if (!displaced) return std::nullopt;

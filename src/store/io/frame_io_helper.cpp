@@ -36,8 +36,7 @@ bool mayStartFrame(QByteArrayView bytes, qsizetype offset) {
 }
 
 /// A frame that passes the tests and decodes starts at `offset`.
-bool startsGoodFrame(QByteArrayView bytes, qsizetype offset, const TypeRegistry& registry,
-                     const DovraCipher* cipher) {
+bool startsGoodFrame(QByteArrayView bytes, qsizetype offset, const TypeRegistry& registry, const DovraCipher* cipher) {
   if (!mayStartFrame(bytes, offset)) return false;
   try {
     BinaryReader reader(bytes.sliced(offset), registry);
