@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+namespace kelvaro {
+
+enum class ToastKind { info, success, error, warning };
+
+/// A button on a toast. A toast with one stays until it is used or replaced.
+struct ToastAction {
+  QString label;
+  std::function<void()> handler;
+};
+
+/// A short message at the foot of the window. A new one replaces the one on screen; without a window it is dropped.
+/// Title and message are the program's own texts, already translated by the caller.
+struct Toast {
+  ToastKind kind = ToastKind::info;
+  QString title;
+  QString message;
+  std::chrono::milliseconds duration{3000};
+  std::optional<ToastAction> action;
+};
+
+/// A yes-or-no question. `destructive` shows the confirming button in red.
+struct Confirmation {
+  QString title;
+  QString message;
+  QString confirmLabel;
+  bool destructive = false;
+};
+
+/// What a file dialog asks for. Filters are as the platform's dialogs take them ("PDF files (*.pdf)").
+struct FileRequest {
+  QString title;
+  QString suggestedName;
+  QString filter;
+};
+
+/// How logic speaks to the user without knowing about widgets. The window installs the real one; tests record what
+/// was asked and answer as told. After every `co_await` the caller must check that what it works on still exists.
+class UserPrompts {
+public:
+  virtual ~UserPrompts() = default;
+
+  virtual void show(Toast toast) = 0;
+  void success(QString title, QString message = {}) {
+    show({ToastKind::success, std::move(title), std::move(message)});
+  }
+  void error(QString title, QString message = {}) {
+    show({ToastKind::error, std::move(title), std::move(message), std::chrono::milliseconds(4000)});
+  }
+  void warning(QString title, QString message = {}) {
+    show({ToastKind::warning, std::move(title), std::move(message), std::chrono::milliseconds(4000)});
+  }
+  void info(QString title, QString message = {}) { show({ToastKind::info, std::move(title), std::move(message)}); }
+
+  /// True only when the user confirmed; closing the question any other way is false.
+  virtual QCoro::Task<bool> confirm(Confirmation question) = 0;
+  /// True when the owner's PIN was given (the shop's PIN check decides), or when the shop has set no PIN.
+  /// `reason` names the action, translated.
+  virtual QCoro::Task<bool> askOwnerApproval(QString reason) = 0;
+  /// The chosen path, or none when the user cancelled.
+  virtual QCoro::Task<std::optional<QString>> chooseFileToSave(FileRequest request) = 0;
+  virtual QCoro::Task<std::optional<QString>> chooseFileToOpen(FileRequest request) = 0;
+};
+
+}  // namespace kelvaro
