@@ -16,7 +16,8 @@ struct TrParam {
 };
 
 /// One of the program's own texts, written `"Sale completed"_tr`: a key or an English wording. It is translated
-/// when it becomes a QString, so it can stand in a constant table. What a user typed can never be one.
+/// when it becomes a QString, so it can stand in a constant table; not before main() begins, when the tables are not
+/// there yet. What a user typed can never be one.
 class AppTrans {
 public:
   constexpr AppTrans() = default;
@@ -24,7 +25,7 @@ public:
   /// The key or wording as written.
   constexpr std::string_view source() const { return source_; }
 
-  /// The text in the current language.
+  /// The text in the language shown now: English under a `ForcedEnglish`.
   QString tr() const;
   operator QString() const { return tr(); }
 

@@ -2,9 +2,9 @@
 
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "store/crypto/crc32.h"
@@ -120,7 +120,7 @@ std::vector<double> BinaryReader::readDoubleList() {
   const char* bytes = take(8 * qsizetype(count));
   std::vector<double> list(count);
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(list.data(), bytes, 8 * qsizetype(count));
+    std::copy_n(bytes, 8 * qsizetype(count), reinterpret_cast<char*>(list.data()));
   } else {
     for (quint32 i = 0; i < count; ++i) list[i] = doubleAt(bytes + 8 * i);
   }

@@ -2,6 +2,7 @@
 
 #include <QStringEncoder>
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -70,15 +71,20 @@ private:
   int& depth_;
 };
 
+// Out of line, so that the common case of `reserve` stays small enough to be inlined into every write.
+[[gnu::noinline]] void grow(QByteArray& buffer, qsizetype needed) {
+  // Powers of two, so that a batch of many frames is copied only a few times.
+  buffer.resize(qsizetype(std::bit_ceil(quint64(2 * needed))));
+}
+
 }  // namespace
 
 BinaryWriter::BinaryWriter(const TypeRegistry& registry, qsizetype capacity)
     : registry_(registry), buffer_(std::max<qsizetype>(capacity, 16), Qt::Uninitialized) {}
 
-char* BinaryWriter::reserve(qsizetype count) {
-  if (buffer_.size() - position_ < count) {
-    // Powers of two, so that a batch of many frames is copied only a few times.
-    buffer_.resize(qsizetype(std::bit_ceil(quint64(2 * (position_ + count)))));
+inline char* BinaryWriter::reserve(qsizetype count) {
+  if (buffer_.size() - position_ < count) [[unlikely]] {
+    grow(buffer_, position_ + count);
   }
   return buffer_.data() + position_;
 }
@@ -125,30 +131,31 @@ void BinaryWriter::writeString(const QString& text, bool withByteCount) {
 
 void BinaryWriter::writeByteList(QByteArrayView bytes) {
   writeCount(bytes.size());
-  std::memcpy(reserve(bytes.size()), bytes.data(), bytes.size());
+  std::copy_n(bytes.data(), bytes.size(), reserve(bytes.size()));
   position_ += bytes.size();
 }
 
 void BinaryWriter::writeIntList(std::span<const qint64> list) {
-  writeCount(qsizetype(list.size()));
-  char* out = reserve(qsizetype(8 * list.size()));
+  const auto count = qsizetype(list.size());
+  writeCount(count);
+  char* out = reserve(8 * count);
   for (const qint64 value : list) {
     qToLittleEndian(std::bit_cast<quint64>(static_cast<double>(value)), out);
     out += 8;
   }
-  position_ += qsizetype(8 * list.size());
+  position_ += 8 * count;
 }
 
 void BinaryWriter::writeDoubleList(std::span<const double> list) {
-  writeCount(qsizetype(list.size()));
-  char* out = reserve(qsizetype(8 * list.size()));
+  const auto count = qsizetype(list.size());
+  writeCount(count);
+  char* out = reserve(8 * count);
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, list.data(), 8 * list.size());
+    std::copy_n(reinterpret_cast<const char*>(list.data()), 8 * count, out);
   } else {
-    for (qsizetype i = 0; i < qsizetype(list.size()); ++i)
-      qToLittleEndian(std::bit_cast<quint64>(list[i]), out + 8 * i);
+    for (qsizetype i = 0; i < count; ++i) qToLittleEndian(std::bit_cast<quint64>(list[i]), out + 8 * i);
   }
-  position_ += qsizetype(8 * list.size());
+  position_ += 8 * count;
 }
 
 void BinaryWriter::writeBoolList(const std::vector<bool>& list) {
