@@ -80,6 +80,9 @@ private:
   Variant value_;
 };
 
+/// How deeply lists, maps and records may nest in one stored value; deeper ones are refused, on writing and reading.
+inline constexpr int maxValueNesting = 64;
+
 /// How a value reads in messages and in a frame's text form.
 QString describe(const Value& value);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
@@ -37,10 +38,13 @@ public:
 class BinaryReader {
 public:
   BinaryReader(QByteArrayView bytes, const TypeRegistry& registry);
+  /// A temporary array would be gone before the first read.
+  BinaryReader(const QByteArray&& bytes, const TypeRegistry& registry) = delete;
 
   quint8 readByte();
   quint32 readUint32();
-  /// The stored double, truncated toward zero.
+  /// The stored double, truncated toward zero; beyond 64 bits, the nearest 64-bit integer. Throws `FormatError` for
+  /// a stored NaN.
   qint64 readInt();
   double readDouble();
   bool readBool();
@@ -56,12 +60,15 @@ public:
   ValueMap readMap();
   std::shared_ptr<DovraList> readDovraList();
 
+  /// Throws `DovraError` "Unsupported key type. Frame might be corrupted." for a kind byte other than 0 and 1.
   BoxKey readKey();
-  /// One typed value: the type byte, then the body.
+  /// One typed value: the type byte, then the body. Throws `DovraError` for a type byte that no adapter reads, and for
+  /// values nested deeper than `maxValueNesting`.
   Value read();
 
-  /// The frame at the position, or none when it fails the frame tests (too short, bad length, bad checksum). A
-  /// frame that passes them but cannot be decoded throws. On none, the position is unchanged.
+  /// The frame at the position, or none when it fails the frame tests (fewer than 4 bytes, a length below 8 or past
+  /// the end, a checksum that differs under the cipher's key CRC, 0 without a cipher). A frame that passes them but
+  /// cannot be decoded throws. On none and on a throw, the position is unchanged; after a frame it is past it.
   std::optional<Frame> readFrame(const DovraCipher* cipher, qint64 offset);
 
   qsizetype position() const { return position_; }
@@ -73,11 +80,16 @@ public:
 private:
   void require(qsizetype count) const;
   const char* take(qsizetype count);
+  QString decodeUtf8(qsizetype byteCount);
+  Value readEncrypted(const DovraCipher& cipher);
 
   QByteArrayView bytes_;
   const TypeRegistry& registry_;
   qsizetype position_ = 0;
   qsizetype limit_ = 0;
+  int depth_ = 0;
+  /// Decrypted values, one at a time; kept so that a scan does not allocate for each frame.
+  QByteArray plain_;
 };
 
 }  // namespace kelvaro

@@ -41,12 +41,14 @@ public:
   /// Throws `DovraError` for an integer outside 0 to 4,294,967,295 or a text of more than 255 UTF-8 bytes.
   void writeKey(const BoxKey& key);
 
-  /// The type byte, then the body. Throws `DovraError` for a value that no adapter writes.
+  /// The type byte, then the body. Throws `DovraError` for a value that no adapter writes, one nested deeper than
+  /// `maxValueNesting`, and one that could not be read back (a count beyond 32 bits, a key or date-time out of range).
   void write(const Value& value);
   /// The encrypted region of a frame: the typed value, encrypted as a whole.
   void writeEncrypted(const Value& value, const DovraCipher& cipher);
 
-  /// Appends one frame and returns its length. On failure nothing of the frame stays in the buffer.
+  /// Appends one frame and returns its length, checksummed with the cipher's key CRC (0 without a cipher). On failure
+  /// nothing of the frame stays in the buffer.
   quint32 writeFrame(const Frame& frame, const DovraCipher* cipher);
 
   /// What was written so far; valid until the next write.
@@ -58,11 +60,14 @@ public:
   const TypeRegistry& registry() const { return registry_; }
 
 private:
+  /// Room for `count` more bytes at the position, which stays where it is.
   char* reserve(qsizetype count);
+  void writeCount(qsizetype count);
 
   const TypeRegistry& registry_;
   QByteArray buffer_;
   qsizetype position_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace kelvaro

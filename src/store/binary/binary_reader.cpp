@@ -1,0 +1,273 @@
+#include "store/binary/binary_reader.h"
+
+#include <QStringDecoder>
+#include <QtEndian>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "store/crypto/crc32.h"
+#include "store/crypto/dovra_cipher.h"
+#include "store/dovra_error.h"
+#include "store/object/dovra_list.h"
+#include "store/registry/type_registry.h"
+
+namespace kelvaro {
+namespace {
+
+constexpr int lastBuiltInType = 12;
+
+/// The stored double truncated toward zero, saturated at the 64-bit range (2^63 itself is just beyond it).
+qint64 integerOf(double value) {
+  if (std::isnan(value)) throw FormatError("A stored integer is not a number.");
+  constexpr double limit = 9223372036854775808.0;
+  if (value >= limit) return std::numeric_limits<qint64>::max();
+  if (value < -limit) return std::numeric_limits<qint64>::min();
+  return static_cast<qint64>(value);
+}
+
+double doubleAt(const char* bytes) {
+  return std::bit_cast<double>(qFromLittleEndian<quint64>(bytes));
+}
+
+/// Counts the nesting of `read` calls for as long as it lives.
+class NestingGuard {
+public:
+  explicit NestingGuard(int& depth) : depth_(depth) {
+    if (++depth_ > maxValueNesting) {
+      --depth_;
+      throw DovraError(QStringLiteral("Values are nested too deeply. Frame might be corrupted."));
+    }
+  }
+  ~NestingGuard() { --depth_; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+  int& depth_;
+};
+
+}  // namespace
+
+BinaryReader::BinaryReader(QByteArrayView bytes, const TypeRegistry& registry)
+    : bytes_(bytes), registry_(registry), limit_(bytes.size()) {}
+
+void BinaryReader::require(qsizetype count) const {
+  if (count > limit_ - position_) throw RangeError();
+}
+
+const char* BinaryReader::take(qsizetype count) {
+  require(count);
+  const char* bytes = bytes_.data() + position_;
+  position_ += count;
+  return bytes;
+}
+
+void BinaryReader::skip(qsizetype count) {
+  take(count);
+}
+
+quint8 BinaryReader::readByte() {
+  return quint8(*take(1));
+}
+
+quint32 BinaryReader::readUint32() {
+  return qFromLittleEndian<quint32>(take(4));
+}
+
+qint64 BinaryReader::readInt() {
+  return integerOf(readDouble());
+}
+
+double BinaryReader::readDouble() {
+  return doubleAt(take(8));
+}
+
+bool BinaryReader::readBool() {
+  return readByte() != 0;
+}
+
+QString BinaryReader::decodeUtf8(qsizetype byteCount) {
+  const QByteArrayView bytes(take(byteCount), byteCount);
+  // A leading byte order mark is part of the text, not a signature to drop.
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  QString text = decoder.decode(bytes);
+  if (decoder.hasError()) throw FormatError("A stored text is not valid UTF-8.");
+  return text;
+}
+
+QString BinaryReader::readString(std::optional<quint32> byteCount) {
+  return decodeUtf8(byteCount ? *byteCount : readUint32());
+}
+
+QByteArray BinaryReader::readByteList() {
+  const quint32 count = readUint32();
+  return QByteArray(take(count), count);
+}
+
+std::vector<qint64> BinaryReader::readIntList() {
+  const quint32 count = readUint32();
+  const char* bytes = take(8 * qsizetype(count));
+  std::vector<qint64> list(count);
+  for (quint32 i = 0; i < count; ++i) list[i] = integerOf(doubleAt(bytes + 8 * i));
+  return list;
+}
+
+std::vector<double> BinaryReader::readDoubleList() {
+  const quint32 count = readUint32();
+  const char* bytes = take(8 * qsizetype(count));
+  std::vector<double> list(count);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::copy_n(bytes, 8 * qsizetype(count), reinterpret_cast<char*>(list.data()));
+  } else {
+    for (quint32 i = 0; i < count; ++i) list[i] = doubleAt(bytes + 8 * i);
+  }
+  return list;
+}
+
+std::vector<bool> BinaryReader::readBoolList() {
+  const quint32 count = readUint32();
+  const char* bytes = take(count);
+  std::vector<bool> list(count);
+  for (quint32 i = 0; i < count; ++i) list[i] = bytes[i] != 0;
+  return list;
+}
+
+// The lists below check first that the bytes left can hold the count's smallest elements, so that a damaged count
+// fails at once instead of reserving gigabytes.
+
+QStringList BinaryReader::readStringList() {
+  const quint32 count = readUint32();
+  require(4 * qsizetype(count));
+  QStringList list;
+  list.reserve(count);
+  for (quint32 i = 0; i < count; ++i) list.append(readString());
+  return list;
+}
+
+ValueList BinaryReader::readList() {
+  const quint32 count = readUint32();
+  require(count);
+  ValueList list;
+  list.reserve(count);
+  for (quint32 i = 0; i < count; ++i) list.push_back(read());
+  return list;
+}
+
+ValueMap BinaryReader::readMap() {
+  const quint32 count = readUint32();
+  require(2 * qsizetype(count));
+  ValueMap map;
+  map.reserve(count);
+  for (quint32 i = 0; i < count; ++i) {
+    Value key = read();
+    map.emplace_back(std::move(key), read());
+  }
+  return map;
+}
+
+std::shared_ptr<DovraList> BinaryReader::readDovraList() {
+  const quint32 count = readUint32();
+  const quint8 nameLength = readByte();
+  QString boxName = QString::fromLatin1(take(nameLength), nameLength);
+  require(2 * qsizetype(count));
+  std::vector<BoxKey> keys;
+  keys.reserve(count);
+  for (quint32 i = 0; i < count; ++i) keys.push_back(readKey());
+  return DovraList::fromStored(std::move(boxName), std::move(keys));
+}
+
+BoxKey BinaryReader::readKey() {
+  switch (readByte()) {
+    case 0:
+      return BoxKey(readUint32());
+    case 1:
+      return BoxKey(decodeUtf8(readByte()));
+    default:
+      throw DovraError(QStringLiteral("Unsupported key type. Frame might be corrupted."));
+  }
+}
+
+Value BinaryReader::read() {
+  const NestingGuard nesting(depth_);
+  const quint8 typeId = readByte();
+  switch (typeId) {
+    case 0:
+      return {};
+    case 1:
+      return readInt();
+    case 2:
+      return readDouble();
+    case 3:
+      return readBool();
+    case 4:
+      return readString();
+    case 5:
+      return readByteList();
+    case 6:
+      return readIntList();
+    case 7:
+      return readDoubleList();
+    case 8:
+      return readBoolList();
+    case 9:
+      return readStringList();
+    case 10:
+      return readList();
+    case 11:
+      return readMap();
+    case lastBuiltInType:
+      return readDovraList();
+    default:
+      break;
+  }
+  const ResolvedAdapter* resolved = registry_.findAdapterForTypeId(typeId);
+  if (!resolved) {
+    throw DovraError(
+        QStringLiteral("Cannot read, unknown typeId: %1. Did you forget to register an adapter?").arg(typeId));
+  }
+  return resolved->adapter->read(*this);
+}
+
+Value BinaryReader::readEncrypted(const DovraCipher& cipher) {
+  const QByteArrayView region = bytes_.sliced(position_, limit_ - position_);
+  if (plain_.size() < region.size()) plain_.resize(region.size());
+  const qsizetype plainLength = cipher.decrypt(region, plain_.data());
+  Q_ASSERT(plainLength >= 0 && plainLength <= region.size());
+  position_ = limit_;
+  BinaryReader plain(QByteArrayView(plain_.constData(), plainLength), registry_);
+  return plain.read();
+}
+
+std::optional<Frame> BinaryReader::readFrame(const DovraCipher* cipher, qint64 offset) {
+  const qsizetype start = position_;
+  const qsizetype available = limit_ - start;
+  if (available < 4) return std::nullopt;
+  const quint32 length = qFromLittleEndian<quint32>(bytes_.data() + start);
+  if (length < 8 || length > available) return std::nullopt;
+  const qsizetype checked = length - 4;
+  const quint32 checksum = qFromLittleEndian<quint32>(bytes_.data() + start + checked);
+  if (Crc32::compute(bytes_.sliced(start, checked), cipher ? cipher->keyCrc() : 0) != checksum) return std::nullopt;
+
+  // Key and value must lie between the length and the checksum.
+  const qsizetype outerLimit = limit_;
+  position_ = start + 4;
+  limit_ = start + checked;
+  try {
+    Frame frame = Frame::deletion(readKey());
+    if (position_ < limit_) frame.value = cipher ? readEncrypted(*cipher) : read();
+    frame.length = length;
+    frame.offset = offset;
+    position_ = start + length;  // bytes that the value did not use are skipped
+    limit_ = outerLimit;
+    return frame;
+  } catch (...) {
+    position_ = start;
+    limit_ = outerLimit;
+    throw;
+  }
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,325 @@
+#include "store/binary/binary_writer.h"
+
+#include <QStringEncoder>
+#include <QtEndian>
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+#include "store/crypto/crc32.h"
+#include "store/crypto/dovra_cipher.h"
+#include "store/dovra_error.h"
+#include "store/object/dovra_list.h"
+#include "store/object/dovra_object.h"
+#include "store/registry/type_name.h"
+#include "store/registry/type_registry.h"
+
+namespace kelvaro {
+
+using namespace Qt::StringLiterals;
+namespace {
+
+constexpr qint64 maxCount = std::numeric_limits<quint32>::max();
+constexpr qsizetype maxTextKeyBytes = 255;
+
+enum TypeByte : quint8 {
+  nullType = 0,
+  intType,
+  doubleType,
+  boolType,
+  stringType,
+  byteListType,
+  intListType,
+  doubleListType,
+  boolListType,
+  stringListType,
+  listType,
+  mapType,
+  dovraListType,
+};
+
+QStringEncoder utf8Encoder() {
+  return QStringEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+}
+
+/// The name of a value's type in the message for a value that no adapter writes.
+QString valueTypeName(const Value& value) {
+  if (const DovraObject* record = value.record()) return typeNameOf(typeid(*record));
+  if (value.is<Value::Record>()) return QStringLiteral("null record");
+  if (value.is<std::shared_ptr<DovraList>>()) return QStringLiteral("null DovraList");
+  if (value.is<DateTime>()) return QStringLiteral("DateTime");
+  if (value.is<LegacyDateTime>()) return QStringLiteral("LegacyDateTime");
+  if (value.is<BigInt>()) return QStringLiteral("BigInt");
+  return QStringLiteral("value");
+}
+
+/// Counts the nesting of `write` calls for as long as it lives.
+class NestingGuard {
+public:
+  explicit NestingGuard(int& depth) : depth_(depth) {
+    if (++depth_ > maxValueNesting) {
+      --depth_;
+      throw DovraError(QStringLiteral("Cannot write values nested more than %1 deep.").arg(maxValueNesting));
+    }
+  }
+  ~NestingGuard() { --depth_; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+  int& depth_;
+};
+
+// Out of line, so that the common case of `reserve` stays small enough to be inlined into every write.
+[[gnu::noinline]] void grow(QByteArray& buffer, qsizetype needed) {
+  // Powers of two, so that a batch of many frames is copied only a few times.
+  buffer.resize(qsizetype(std::bit_ceil(quint64(2 * needed))));
+}
+
+}  // namespace
+
+BinaryWriter::BinaryWriter(const TypeRegistry& registry, qsizetype capacity)
+    : registry_(registry), buffer_(std::max<qsizetype>(capacity, 16), Qt::Uninitialized) {}
+
+inline char* BinaryWriter::reserve(qsizetype count) {
+  if (buffer_.size() - position_ < count) [[unlikely]] {
+    grow(buffer_, position_ + count);
+  }
+  return buffer_.data() + position_;
+}
+
+void BinaryWriter::writeCount(qsizetype count) {
+  if (count > maxCount) throw DovraError(QStringLiteral("Cannot write more than 4294967295 elements or bytes."));
+  writeUint32(quint32(count));
+}
+
+void BinaryWriter::writeByte(int byte) {
+  *reserve(1) = char(byte);
+  ++position_;
+}
+
+void BinaryWriter::writeUint32(quint32 value) {
+  qToLittleEndian(value, reserve(4));
+  position_ += 4;
+}
+
+void BinaryWriter::writeInt(qint64 value) {
+  writeDouble(static_cast<double>(value));
+}
+
+void BinaryWriter::writeDouble(double value) {
+  qToLittleEndian(std::bit_cast<quint64>(value), reserve(8));
+  position_ += 8;
+}
+
+void BinaryWriter::writeBool(bool value) {
+  writeByte(value ? 1 : 0);
+}
+
+void BinaryWriter::writeString(const QString& text, bool withByteCount) {
+  const qsizetype header = withByteCount ? 4 : 0;
+  QStringEncoder encoder = utf8Encoder();
+  char* out = reserve(header + encoder.requiredSpace(text.size()));
+  const qsizetype length = encoder.appendToBuffer(out + header, text) - (out + header);
+  if (withByteCount) {
+    if (length > maxCount) throw DovraError(QStringLiteral("Cannot write more than 4294967295 elements or bytes."));
+    qToLittleEndian(quint32(length), out);
+  }
+  position_ += header + length;
+}
+
+void BinaryWriter::writeByteList(QByteArrayView bytes) {
+  writeCount(bytes.size());
+  std::copy_n(bytes.data(), bytes.size(), reserve(bytes.size()));
+  position_ += bytes.size();
+}
+
+void BinaryWriter::writeIntList(std::span<const qint64> list) {
+  const auto count = qsizetype(list.size());
+  writeCount(count);
+  char* out = reserve(8 * count);
+  for (const qint64 value : list) {
+    qToLittleEndian(std::bit_cast<quint64>(static_cast<double>(value)), out);
+    out += 8;
+  }
+  position_ += 8 * count;
+}
+
+void BinaryWriter::writeDoubleList(std::span<const double> list) {
+  const auto count = qsizetype(list.size());
+  writeCount(count);
+  char* out = reserve(8 * count);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::copy_n(reinterpret_cast<const char*>(list.data()), 8 * count, out);
+  } else {
+    for (qsizetype i = 0; i < count; ++i) qToLittleEndian(std::bit_cast<quint64>(list[i]), out + 8 * i);
+  }
+  position_ += 8 * count;
+}
+
+void BinaryWriter::writeBoolList(const std::vector<bool>& list) {
+  writeCount(qsizetype(list.size()));
+  char* out = reserve(qsizetype(list.size()));
+  for (const bool value : list) *out++ = value ? 1 : 0;
+  position_ += qsizetype(list.size());
+}
+
+void BinaryWriter::writeStringList(const QStringList& list) {
+  writeCount(list.size());
+  for (const QString& text : list) writeString(text);
+}
+
+void BinaryWriter::writeList(const ValueList& list) {
+  writeCount(qsizetype(list.size()));
+  for (const Value& value : list) write(value);
+}
+
+void BinaryWriter::writeMap(const ValueMap& map) {
+  writeCount(qsizetype(map.size()));
+  for (const auto& [key, value] : map) {
+    write(key);
+    write(value);
+  }
+}
+
+void BinaryWriter::writeDovraList(const DovraList& list) {
+  const QString& boxName = list.boxName();
+  const std::vector<BoxKey> keys = list.keys();
+  if (boxName.size() > 255 || std::ranges::any_of(boxName, [](QChar c) { return c.unicode() > 0xFF; })) {
+    throw DovraError(QStringLiteral("The box name of a linked list must be at most 255 Latin-1 characters."));
+  }
+  writeCount(qsizetype(keys.size()));
+  writeByte(int(boxName.size()));
+  char* out = reserve(boxName.size());
+  for (const QChar c : boxName) *out++ = char(c.unicode());
+  position_ += boxName.size();
+  for (const BoxKey& key : keys) writeKey(key);
+}
+
+void BinaryWriter::writeKey(const BoxKey& key) {
+  if (!key.isText()) {
+    const qint64 number = key.integer();
+    if (number < 0 || number > maxCount) {
+      throw DovraError(QStringLiteral("Integer keys must lie from 0 to 4294967295, not %1.").arg(number));
+    }
+    char* out = reserve(5);
+    out[0] = 0;
+    qToLittleEndian(quint32(number), out + 1);
+    position_ += 5;
+    return;
+  }
+
+  // Every UTF-16 code unit takes at least one byte in UTF-8, so a longer text is refused before encoding it.
+  const QString& text = key.text();
+  const auto tooLong = [] { return DovraError(QStringLiteral("Text keys must be at most 255 bytes in UTF-8.")); };
+  if (text.size() > maxTextKeyBytes) throw tooLong();
+  QStringEncoder encoder = utf8Encoder();
+  char* out = reserve(2 + encoder.requiredSpace(text.size()));
+  const qsizetype length = encoder.appendToBuffer(out + 2, text) - (out + 2);
+  if (length > maxTextKeyBytes) throw tooLong();
+  out[0] = 1;
+  out[1] = char(length);
+  position_ += 2 + length;
+}
+
+void BinaryWriter::write(const Value& value) {
+  const NestingGuard nesting(depth_);
+  // The store's own value types first; whatever else a value holds goes to the adapter that the registry finds.
+  const bool written = std::visit(
+      [this]<class T>(const T& held) {
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          writeByte(nullType);
+        } else if constexpr (std::is_same_v<T, qint64>) {
+          writeByte(intType);
+          writeInt(held);
+        } else if constexpr (std::is_same_v<T, double>) {
+          writeByte(doubleType);
+          writeDouble(held);
+        } else if constexpr (std::is_same_v<T, bool>) {
+          writeByte(boolType);
+          writeBool(held);
+        } else if constexpr (std::is_same_v<T, QString>) {
+          writeByte(stringType);
+          writeString(held);
+        } else if constexpr (std::is_same_v<T, QByteArray>) {
+          writeByte(byteListType);
+          writeByteList(held);
+        } else if constexpr (std::is_same_v<T, std::vector<qint64>>) {
+          writeByte(intListType);
+          writeIntList(held);
+        } else if constexpr (std::is_same_v<T, std::vector<double>>) {
+          writeByte(doubleListType);
+          writeDoubleList(held);
+        } else if constexpr (std::is_same_v<T, std::vector<bool>>) {
+          writeByte(boolListType);
+          writeBoolList(held);
+        } else if constexpr (std::is_same_v<T, QStringList>) {
+          writeByte(stringListType);
+          writeStringList(held);
+        } else if constexpr (std::is_same_v<T, ValueList>) {
+          writeByte(listType);
+          writeList(held);
+        } else if constexpr (std::is_same_v<T, ValueMap>) {
+          writeByte(mapType);
+          writeMap(held);
+        } else if constexpr (std::is_same_v<T, std::shared_ptr<DovraList>>) {
+          if (!held) return false;
+          writeByte(dovraListType);
+          writeDovraList(*held);
+        } else {
+          return false;
+        }
+        return true;
+      },
+      value.variant());
+  if (written) return;
+
+  const ResolvedAdapter* resolved = registry_.findAdapterForValue(value);
+  if (!resolved) {
+    throw DovraError(u"Cannot write, unknown type: "_s + valueTypeName(value) +
+                     u". Did you forget to register an adapter?"_s);
+  }
+  writeByte(resolved->storedTypeId);
+  resolved->adapter->write(*this, value);
+}
+
+void BinaryWriter::writeEncrypted(const Value& value, const DovraCipher& cipher) {
+  // The plain value goes at the end of the buffer and is encrypted right behind itself; the result then moves
+  // down over it. This needs no buffer of its own for each value.
+  const qsizetype start = position_;
+  try {
+    write(value);
+    const qsizetype plainLength = position_ - start;
+    char* encrypted = reserve(DovraCipher::maxEncryptedLength(plainLength));
+    const qsizetype encryptedLength =
+        cipher.encrypt(QByteArrayView(buffer_.constData() + start, plainLength), encrypted);
+    Q_ASSERT(encryptedLength <= DovraCipher::maxEncryptedLength(plainLength));
+    std::memmove(buffer_.data() + start, encrypted, encryptedLength);
+    position_ = start + encryptedLength;
+  } catch (...) {
+    position_ = start;
+    throw;
+  }
+}
+
+quint32 BinaryWriter::writeFrame(const Frame& frame, const DovraCipher* cipher) {
+  const qsizetype start = position_;
+  try {
+    reserve(4);
+    position_ += 4;
+    writeKey(frame.key);
+    if (frame.value) cipher ? writeEncrypted(*frame.value, *cipher) : write(*frame.value);
+
+    const qsizetype length = position_ - start + 4;
+    if (length > maxCount) throw DovraError(QStringLiteral("Cannot write a frame of more than 4294967295 bytes."));
+    qToLittleEndian(quint32(length), buffer_.data() + start);
+    writeUint32(Crc32::compute(QByteArrayView(buffer_.constData() + start, length - 4), cipher ? cipher->keyCrc() : 0));
+    return quint32(length);
+  } catch (...) {
+    position_ = start;
+    throw;
+  }
+}
+
+}  // namespace kelvaro
