@@ -15,9 +15,11 @@ function(kelvaro_precompile target header)
   target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header}.h)
 endfunction()
 
-# One layer of the program: every source below the folder `name`, as the library kelvaro_<name>.
+# One layer of the program: every source below the folder `name`, as the library kelvaro_<name>. The global property
+# KELVARO_LAYERS lists the layers in the order they were declared.
 function(kelvaro_layer name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "PCH" "USES")
+  set_property(GLOBAL APPEND PROPERTY KELVARO_LAYERS ${name})
   kelvaro_sources(sources ${name})
   if(NOT sources)
     add_library(kelvaro_${name} INTERFACE)

@@ -1,0 +1,69 @@
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/text.h"
+#include "support/options.h"
+#include "support/ratios.h"
+
+namespace kelvaro::bench {
+namespace {
+qsizetype records = 100'000;
+}  // namespace
+
+qsizetype recordCount() {
+  return records;
+}
+void setRecordCount(qsizetype count) {
+  records = count;
+}
+
+}  // namespace kelvaro::bench
+
+namespace {
+
+/// Takes our own flags out of the arguments that Google Benchmark left; false for a bad one.
+bool takeOwnFlags(int& argc, char** argv) {
+  constexpr std::string_view recordsFlag = "--records=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!argument.starts_with(recordsFlag)) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    const auto count = kelvaro::parseInteger(QString::fromUtf8(argument.substr(recordsFlag.size())));
+    if (!count || *count < 1) {
+      std::fprintf(stderr, "%s: --records takes a whole number above 0\n", argv[0]);
+      return false;
+    }
+    kelvaro::bench::setRecordCount(*count);
+  }
+  argc = kept;
+  return true;
+}
+
+/// Whether the run prints the console's table, for which the comparisons are added at the end.
+bool printsTable(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with("--benchmark_format=") && argument != "--benchmark_format=console") return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool table = printsTable(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (!takeOwnFlags(argc, argv) || benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const QCoreApplication application(argc, argv);
+  benchmark::AddCustomContext("records", std::to_string(kelvaro::bench::recordCount()));
+  kelvaro::bench::ComparingReporter comparing;
+  benchmark::RunSpecifiedBenchmarks(table ? &comparing : nullptr);
+  benchmark::Shutdown();
+  return 0;
+}

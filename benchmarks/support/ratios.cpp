@@ -1,0 +1,56 @@
+#include "support/ratios.h"
+
+#include <iomanip>
+#include <vector>
+
+#include <unistd.h>
+
+namespace kelvaro::bench {
+namespace {
+
+struct Comparison {
+  std::string subject;
+  std::string yardstick;
+  double factor = 0;
+};
+
+std::vector<Comparison>& comparisons() {
+  static std::vector<Comparison> all;
+  return all;
+}
+
+}  // namespace
+
+bool compareAtEnd(std::string subject, std::string yardstick, double factor) {
+  comparisons().push_back({std::move(subject), std::move(yardstick), factor});
+  return true;
+}
+
+ComparingReporter::ComparingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+void ComparingReporter::ReportRuns(const std::vector<Run>& runs) {
+  for (const auto& run : runs) {
+    if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+    const double seconds = run.real_accumulated_time / double(run.iterations);
+    const auto [at, added] = seconds_.try_emplace(run.run_name.function_name, seconds);
+    if (!added) at->second = std::min(at->second, seconds);
+  }
+  ConsoleReporter::ReportRuns(runs);
+}
+
+void ComparingReporter::Finalize() {
+  ConsoleReporter::Finalize();
+  bool first = true;
+  for (const auto& [subject, yardstick, factor] : comparisons()) {
+    const auto measured = seconds_.find(subject);
+    const auto against = seconds_.find(yardstick);
+    if (measured == seconds_.end() || against == seconds_.end()) continue;
+    const double ratio = measured->second / against->second;
+    GetOutputStream() << (first ? "\n" : "") << subject << " takes " << std::fixed << std::setprecision(2) << ratio
+                      << " × the time of " << yardstick << " (at most " << std::defaultfloat << factor
+                      << "): " << (ratio <= factor ? "ok" : "TOO SLOW") << '\n';
+    first = false;
+  }
+}
+
+}  // namespace kelvaro::bench

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+namespace kelvaro::bench {
+
+/// Asks for a line at the end of the run comparing two benchmarks by their real time per iteration: `subject` should
+/// take at most `factor` times as long as `yardstick`. Call it from a static initialiser, beside the benchmarks.
+bool compareAtEnd(std::string subject, std::string yardstick, double factor);
+
+/// The console's table, followed by the comparisons whose two benchmarks both ran.
+class ComparingReporter : public benchmark::ConsoleReporter {
+public:
+  /// In colour when the output is a terminal.
+  ComparingReporter();
+
+  void ReportRuns(const std::vector<Run>& runs) override;
+  void Finalize() override;
+
+private:
+  /// The fastest repetition of each benchmark, in seconds per iteration.
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace kelvaro::bench
