@@ -16,7 +16,8 @@ struct TrParam {
 };
 
 /// One of the program's own texts, written `"Sale completed"_tr`: a key or an English wording. It is translated
-/// when it becomes a QString, so it can stand in a constant table. What a user typed can never be one.
+/// when it becomes a QString, so it can stand in a constant table; not before main() begins, when the tables are not
+/// there yet. What a user typed can never be one.
 class AppTrans {
 public:
   constexpr AppTrans() = default;

@@ -1,0 +1,32 @@
+#include "core/format/phone_attributes.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+
+namespace kelvaro {
+namespace {
+
+template <std::size_t size>
+QString labelOf(const std::array<PhoneAttribute, size>& attributes, QStringView code) {
+  const auto found = std::ranges::find_if(attributes, [&](const PhoneAttribute& each) { return each.code == code; });
+  return found == attributes.end() ? QString() : found->label.tr();
+}
+
+}  // namespace
+
+QString PhoneAttributes::ptaLabel(QStringView code) {
+  return labelOf(ptaStatuses, code);
+}
+
+QString PhoneAttributes::gradeLabel(QStringView code) {
+  return labelOf(grades, code);
+}
+
+std::optional<int> PhoneAttributes::parseBattery(QStringView text) {
+  const auto percent = parseInteger(digitsOf(text));
+  if (!percent || *percent <= 0) return std::nullopt;
+  return int(std::min<qint64>(*percent, 100));
+}
+
+}  // namespace kelvaro

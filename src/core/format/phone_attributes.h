@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "l10n/app_trans.h"
+
+namespace kelvaro {
+
+/// A code that a phone record stores, and what the shop calls it.
+struct PhoneAttribute {
+  QLatin1StringView code;
+  AppTrans label;
+};
+
+/// The PTA statuses and grades of a phone, in the order the phone pages offer them.
+struct PhoneAttributes {
+  static constexpr std::array ptaStatuses = {
+      PhoneAttribute{QLatin1StringView("pta"), "PTA approved"_tr},
+      PhoneAttribute{QLatin1StringView("non_pta"), "Non-PTA / on passport"_tr},
+      PhoneAttribute{QLatin1StringView("cpid"), "CPID / patch approved"_tr},
+      PhoneAttribute{QLatin1StringView("jv"), "JV / carrier locked"_tr},
+      PhoneAttribute{QLatin1StringView("unlocked"), "Factory unlocked"_tr},
+  };
+  static constexpr std::array grades = {
+      PhoneAttribute{QLatin1StringView("new"), "Brand new (box pack)"_tr},
+      PhoneAttribute{QLatin1StringView("open_box"), "Open box / A+"_tr},
+      PhoneAttribute{QLatin1StringView("a"), "Grade A (clean)"_tr},
+      PhoneAttribute{QLatin1StringView("b"), "Grade B (minor wear)"_tr},
+      PhoneAttribute{QLatin1StringView("c"), "Grade C (heavy wear)"_tr},
+  };
+
+  /// The translated label of a code, exactly as stored; empty for any other code.
+  static QString ptaLabel(QStringView code);
+  static QString gradeLabel(QStringView code);
+
+  /// A battery health typed as "87%" or "87": the digits as a percentage, 100 at most; none when there are no
+  /// digits, too many, or only 0.
+  static std::optional<int> parseBattery(QStringView text);
+};
+
+}  // namespace kelvaro
