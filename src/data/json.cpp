@@ -122,16 +122,29 @@ std::optional<DateTime> textFormDate(const Json& object, std::string_view key, s
 QStringList textList(const Json& object, std::string_view key) {
   QStringList texts;
   const Json& value = member(object, key);
-  if (!value.is_array()) return texts;
+  if (value.is_null()) return texts;
+  if (!value.is_array()) wrongKind(key, "a list", value);
   texts.reserve(qsizetype(value.size()));
   for (const Json& element : value) texts.append(textOf(element));
+  return texts;
+}
+
+QStringList stringElements(const Json& object, std::string_view key) {
+  QStringList texts;
+  const Json& value = member(object, key);
+  if (value.is_null()) return texts;
+  if (!value.is_array()) wrongKind(key, "a list", value);
+  for (const Json& element : value) {
+    if (element.is_string()) texts.append(textOf(element));
+  }
   return texts;
 }
 
 std::vector<qint64> integerList(const Json& object, std::string_view key) {
   std::vector<qint64> numbers;
   const Json& value = member(object, key);
-  if (!value.is_array()) return numbers;
+  if (value.is_null()) return numbers;
+  if (!value.is_array()) wrongKind(key, "a list", value);
   numbers.reserve(value.size());
   for (const Json& element : value) {
     if (!element.is_number()) wrongKind(key, "a list of numbers", element);

@@ -63,9 +63,14 @@ std::optional<DateTime> dateOrAbsent(const Json& object, std::string_view key);
 /// The member's text form read as ISO 8601; `fallback` when missing or not a date.
 std::optional<DateTime> textFormDate(const Json& object, std::string_view key,
                                      std::optional<DateTime> fallback = std::nullopt);
-/// An array's elements in their text form; an empty list for anything else.
+/// An array's elements in their text form (a null element as "null"), or an empty list when missing or null;
+/// throws `JsonTypeError` for a value that is no array.
 QStringList textList(const Json& object, std::string_view key);
-/// An array's numbers truncated toward zero; throws `JsonTypeError` for an element that is no number.
+/// An array's string elements, the others dropped, or an empty list when missing or null; throws `JsonTypeError`
+/// for a value that is no array.
+QStringList stringElements(const Json& object, std::string_view key);
+/// An array's numbers truncated toward zero, or an empty list when missing or null; throws `JsonTypeError` for a
+/// value that is no array and for an element that is no number.
 std::vector<qint64> integerList(const Json& object, std::string_view key);
 
 /// How a time is written: in full ("2026-03-09T14:05:00.000", "Z" when held in UTC) or as its date ("2026-03-09").

@@ -160,7 +160,7 @@ void fromJson(const Json& object, std::string_view key, Read rule, const std::op
       out = json::textForm(object, key);
       return;
     case Read::strictText:
-      out = json::strictText(object, key, QString()).value();
+      out = require(json::strictText(object, key), key);
       return;
     case Read::fixed:
       out = require(fallback, key);
@@ -271,16 +271,33 @@ void fromJson(const Json& object, std::string_view key, Read rule, const std::op
   out = require(value, key);
 }
 
-void fromJson(const Json& object, std::string_view key, Read rule, const std::optional<QStringList>&,
+void fromJson(const Json& object, std::string_view key, Read rule, const std::optional<QStringList>& fallback,
               QStringList& out) {
-  if (rule != Read::textList) unsupported(key);
-  out = json::textList(object, key);
+  if (fallback && json::member(object, key).is_null()) {
+    out = *fallback;
+    return;
+  }
+  switch (rule) {
+    case Read::textList:
+      out = json::textList(object, key);
+      return;
+    case Read::stringElements:
+      out = json::stringElements(object, key);
+      return;
+    default:
+      unsupported(key);
+  }
 }
 
-void fromJson(const Json& object, std::string_view key, Read rule, const std::optional<std::optional<QStringList>>&,
-              std::optional<QStringList>& out) {
-  if (rule != Read::textList) unsupported(key);
-  out = json::member(object, key).is_array() ? std::optional(json::textList(object, key)) : std::nullopt;
+void fromJson(const Json& object, std::string_view key, Read rule,
+              const std::optional<std::optional<QStringList>>& fallback, std::optional<QStringList>& out) {
+  if (json::member(object, key).is_null()) {
+    out = fallback.value_or(std::nullopt);
+    return;
+  }
+  QStringList texts;
+  fromJson(object, key, rule, std::nullopt, texts);
+  out = std::move(texts);
 }
 
 void fromJson(const Json& object, std::string_view key, Read rule, const std::optional<std::vector<qint64>>&,

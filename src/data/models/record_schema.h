@@ -30,6 +30,9 @@
 // the later of two values under one number, ignores numbers it does not know, gives a field that may be absent no
 // value when its number is missing or null, uses the stored default where the table gives one, and refuses
 // anything else that is missing or of another kind.
+//
+// In JSON, a field may live in a nested object (`in`), be read from a second member when the first is missing
+// (`orKey`) and be written after another member rather than in table order (`jsonAfter`).
 
 namespace kelvaro::schema {
 
@@ -50,6 +53,7 @@ enum class Read {
   dateOrAbsent,
   textFormDate,
   textList,
+  stringElements,
   integerList,
   /// The member is not read: the field takes the JSON default (a record from the server counts as synced).
   fixed,
@@ -78,6 +82,15 @@ struct Field {
   Write write = Write::none;
   std::optional<T> jsonDefault;
   bool jsonDefaultIsNow = false;
+  /// What both forms give for a missing value when it depends on the fields before this one.
+  T (*derivedDefault)(const R&) = nullptr;
+  /// The member's place: the object nested under `jsonGroup`, or the record's own object when empty.
+  std::string_view jsonGroup;
+  /// The member tried next when the first is missing or null, and its place.
+  std::string_view elseKey;
+  std::string_view elseGroup;
+  /// Written right after the member of this key instead of in table order.
+  std::string_view afterKey;
 
   /// Stored records that lack the field read as `value`.
   Field orStored(T value) && {
@@ -109,6 +122,35 @@ struct Field {
   }
   /// The same default for both forms.
   Field orDefault(T value) && { return std::move(*this).orStored(value).orJson(value); }
+  /// Both forms give a missing value `derive(record)`, computed from the fields before this one in the table.
+  Field orDerived(T (*derive)(const R&)) && {
+    derivedDefault = derive;
+    return std::move(*this);
+  }
+  /// The JSON member lives in the object nested under `group`, and is written there.
+  Field in(std::string_view group) && {
+    jsonGroup = group;
+    return std::move(*this);
+  }
+  /// When the member is missing or null, the member `key` is read instead: of the object nested under `group`,
+  /// or of the record's own object when `group` is empty.
+  Field orKey(std::string_view key, std::string_view group = {}) && {
+    elseKey = key;
+    elseGroup = group;
+    return std::move(*this);
+  }
+  /// In JSON, written right after the member `key`, which must be written too.
+  Field jsonAfter(std::string_view key) && {
+    afterKey = key;
+    return std::move(*this);
+  }
+
+  /// The object and key to read the member from.
+  std::pair<const Json&, std::string_view> place(const Json& object) const {
+    const Json& first = jsonGroup.empty() ? object : json::member(object, jsonGroup);
+    if (elseKey.empty() || !json::member(first, jsonKey).is_null()) return {first, jsonKey};
+    return {elseGroup.empty() ? object : json::member(object, elseGroup), elseKey};
+  }
 };
 
 template <class R, class T>
@@ -184,7 +226,9 @@ using StoredFields = std::array<const Value*, 256>;
 template <class R, class... Fields>
 class Table {
 public:
-  explicit Table(Fields... fields) : fields_(std::move(fields)...) {}
+  explicit Table(Fields... fields) : fields_(std::move(fields)...) {
+    reordered_ = std::apply([](const auto&... field) { return (!field.afterKey.empty() || ...); }, fields_);
+  }
 
   static constexpr int count = sizeof...(Fields);
 
@@ -215,17 +259,10 @@ public:
     return record;
   }
 
-  /// Members in table order.
+  /// Members in table order, except those that the table places after another member.
   Json toJson(const R& record) const {
     Json object = Json::object();
-    std::apply(
-        [&](const auto&... field) {
-          ((field.write == Write::none
-                ? void()
-                : void(object[std::string(field.jsonKey)] = schema::toJson(record.*field.member, field.write))),
-           ...);
-        },
-        fields_);
+    writeJsonAfter(object, record, {});
     return object;
   }
 
@@ -234,6 +271,22 @@ private:
   static void writeField(BinaryWriter& writer, const R& record, const Field<R, T>& field) {
     writer.writeByte(field.number);
     writer.write(toValue(record.*field.member));
+  }
+
+  /// Writes the members that follow `key`, each followed by its own followers.
+  void writeJsonAfter(Json& object, const R& record, std::string_view key) const {
+    std::apply(
+        [&](const auto&... field) {
+          ((field.write == Write::none || field.afterKey != key ? void() : writeJsonField(object, record, field)), ...);
+        },
+        fields_);
+  }
+
+  template <class T>
+  void writeJsonField(Json& object, const R& record, const Field<R, T>& field) const {
+    Json& target = field.jsonGroup.empty() ? object : object[std::string(field.jsonGroup)];
+    target[std::string(field.jsonKey)] = schema::toJson(record.*field.member, field.write);
+    if (reordered_) writeJsonAfter(object, record, field.jsonKey);
   }
 
   template <class T>
@@ -248,8 +301,13 @@ private:
         record.*field.member = std::move(held);
       }
     } else if (!value || value->isNull()) {
-      if (!field.storedDefault) throw TypeError("field " + std::to_string(field.number) + " is missing");
-      record.*field.member = *field.storedDefault;
+      if (field.derivedDefault) {
+        record.*field.member = field.derivedDefault(record);
+      } else if (field.storedDefault) {
+        record.*field.member = *field.storedDefault;
+      } else {
+        throw TypeError("field " + std::to_string(field.number) + " is missing");
+      }
     } else {
       fromValue(*value, record.*field.member);
     }
@@ -259,14 +317,18 @@ private:
   static void readJsonField(const Json& object, DateTime now, R& record, const Field<R, T>& field) {
     if (field.read == Read::none) return;
     std::optional<T> fallback = field.jsonDefault;
+    if (field.derivedDefault) fallback = field.derivedDefault(record);
     if (field.jsonDefaultIsNow) {
       if constexpr (std::is_same_v<T, DateTime>) fallback = now;
       if constexpr (std::is_same_v<T, std::optional<DateTime>>) fallback = std::optional(now);
     }
-    schema::fromJson(object, field.jsonKey, field.read, fallback, record.*field.member);
+    const auto [holder, key] = field.place(object);
+    schema::fromJson(holder, key, field.read, fallback, record.*field.member);
   }
 
   std::tuple<Fields...> fields_;
+  /// Some member is placed after another.
+  bool reordered_ = false;
 };
 
 template <class R, class... Fields>
