@@ -25,7 +25,7 @@ public:
   /// The key or wording as written.
   constexpr std::string_view source() const { return source_; }
 
-  /// The text in the current language.
+  /// The text in the language shown now: English under a `ForcedEnglish`.
   QString tr() const;
   operator QString() const { return tr(); }
 

@@ -29,8 +29,9 @@ PayPlanItem instalment() {
 TEST(PayPlanItem, StoredFormKeepsEveryField) {
   PayPlanItem item = instalment();
   const PayPlanItem back = readStored<PayPlanItem>(storedForm(item));
-  // The store keeps a time to the millisecond.
-  item.dueDate = DateTime::local(2026, 3, 9, 14, 5, 0);
+  // The store keeps times to the millisecond.
+  EXPECT_EQ(back.dueDate, DateTime::local(2026, 3, 9, 14, 5, 0));
+  item.dueDate = back.dueDate;
   EXPECT_EQ(back.toJson(), item.toJson());
   EXPECT_EQ(storedForm(back), storedForm(item));
 }

@@ -55,7 +55,8 @@ TEST(PhoneRecord, StoresItsFieldsInDeclarationOrder) {
   numbers(46, 60);
 
   std::vector<int> stored;
-  for (const auto& [number, value] : test::storedPairs(storedForm(phoneInStock())).second) stored.push_back(number);
+  for (const auto& [number, value] : test::StoredFields::of(storedForm(phoneInStock())).fields)
+    stored.push_back(number);
   EXPECT_EQ(stored, expected);
 }
 

@@ -45,37 +45,48 @@ R readStored(const QByteArray& bytes) {
 /// A stored record's fields, by number, in the order they were written.
 using StoredPairs = std::vector<std::pair<int, Value>>;
 
-/// The type byte and the fields of a stored record.
-inline std::pair<int, StoredPairs> storedPairs(const QByteArray& bytes) {
-  BinaryReader reader(bytes, recordRegistry());
-  const int typeByte = reader.readByte();
-  const int count = reader.readByte();
-  StoredPairs pairs;
-  for (int i = 0; i < count; ++i) {
-    const int number = reader.readByte();
-    pairs.emplace_back(number, reader.read());
-  }
-  return {typeByte, std::move(pairs)};
-}
+/// A stored record taken apart: its type byte and its numbered fields in stored order. For writing records as an
+/// older or newer version of the program would have.
+struct StoredFields {
+  int typeByte = 0;
+  StoredPairs fields;
 
-/// A stored record of the given type byte holding these fields.
-inline QByteArray storedRecord(int typeByte, const StoredPairs& pairs) {
-  BinaryWriter writer(recordRegistry());
-  writer.writeByte(typeByte);
-  writer.writeByte(int(pairs.size()));
-  for (const auto& [number, value] : pairs) {
-    writer.writeByte(number);
-    writer.write(value);
+  static StoredFields of(const QByteArray& bytes) {
+    BinaryReader reader(bytes, recordRegistry());
+    StoredFields stored{.typeByte = reader.readByte()};
+    for (int count = reader.readByte(); count > 0; --count) {
+      const int number = reader.readByte();
+      stored.fields.emplace_back(number, reader.read());
+    }
+    return stored;
   }
-  return writer.bytes().toByteArray();
-}
+
+  QByteArray bytes() const {
+    BinaryWriter writer(recordRegistry());
+    writer.writeByte(typeByte);
+    writer.writeByte(int(fields.size()));
+    for (const auto& [number, value] : fields) {
+      writer.writeByte(number);
+      writer.write(value);
+    }
+    return writer.bytes().toByteArray();
+  }
+
+  StoredFields without(int number) const {
+    StoredFields fewer = *this;
+    std::erase_if(fewer.fields, [&](const auto& field) { return field.first == number; });
+    return fewer;
+  }
+
+  const Value& at(int number) const { return std::ranges::find(fields, number, &std::pair<int, Value>::first)->second; }
+};
 
 /// The record as stored by a program that did not know the fields `missing`.
 template <class R>
 QByteArray storedWithout(const R& record, std::initializer_list<int> missing) {
-  auto [typeByte, pairs] = storedPairs(storedForm(record));
-  std::erase_if(pairs, [&](const auto& pair) { return std::ranges::find(missing, pair.first) != missing.end(); });
-  return storedRecord(typeByte, pairs);
+  StoredFields stored = StoredFields::of(storedForm(record));
+  for (const int number : missing) stored = stored.without(number);
+  return stored.bytes();
 }
 
 }  // namespace kelvaro::test
