@@ -18,7 +18,7 @@ class FaultyFileSystem final : public FileSystem {
 public:
   FaultyFileSystem() = default;
 
-  /// The `n`th operation from now fails; the others succeed.
+  /// The `n`th operation from now fails; the others succeed. 0 fails none.
   void failAt(int n) { arm(n, false); }
   /// The `n`th operation from now and all after it fail.
   void cutPowerAt(int n) { arm(n, true); }

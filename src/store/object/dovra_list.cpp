@@ -53,6 +53,7 @@ const std::vector<DovraList::Record>& DovraList::records() const {
 }
 
 std::vector<BoxKey> DovraList::keys() const {
+  if (!records_) return storedKeys_;
   std::vector<BoxKey> keys;
   for (const Record& record : resolved()) {
     if (record->key()) keys.push_back(*record->key());

@@ -30,7 +30,8 @@ public:
   static std::shared_ptr<DovraList> fromStored(QString boxName, std::vector<BoxKey> keys);
 
   const QString& boxName() const { return boxName_; }
-  /// The keys of the records that the list holds now, in order.
+  /// The keys of the records that the list holds now, in order; the keys it was stored with while it was never
+  /// used, so that writing it back needs no box.
   std::vector<BoxKey> keys() const;
 
   /// The open box of the list. Throws `DovraError` "To use this list, you have to open the box "NAME" first."
