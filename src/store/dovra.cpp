@@ -1,12 +1,13 @@
 #include "store/dovra.h"
 
-#include <QRandomGenerator>
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <thread>
 
+#include "store/adapters/built_in_adapters.h"
 #include "store/backend/commit_journal.h"
+#include "store/crypto/dovra_aes_cipher.h"
 
 namespace kelvaro {
 
@@ -49,7 +50,7 @@ void Dovra::openBoxes(std::span<const BoxRequest> requests) {
   std::vector<Open> opens;
   for (const BoxRequest& request : requests) {
     const QString lower = lowerCased(request.name);
-    const bool asked = boxes_.contains(lower) || std::ranges::contains(opens, lower, &Open::name);
+    const bool asked = boxes_.contains(lower) || std::ranges::find(opens, lower, &Open::name) != opens.end();
     opens.push_back({lower, asked ? nullptr : request.make(*this, lower, request.cipher), nullptr});
   }
 
@@ -154,9 +155,7 @@ void Dovra::close() {
 }
 
 QByteArray Dovra::generateSecureKey() {
-  std::array<quint32, 8> words{};
-  QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
-  return QByteArray(reinterpret_cast<const char*>(words.data()), qsizetype(sizeof(words)));
+  return kelvaro::generateSecureKey();
 }
 
 }  // namespace kelvaro

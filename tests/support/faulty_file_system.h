@@ -18,12 +18,13 @@ class FaultyFileSystem final : public FileSystem {
 public:
   FaultyFileSystem() = default;
 
-  /// The `n`th operation from now fails; the others succeed.
+  /// The `n`th operation from now fails; the others succeed. 0 fails none.
   void failAt(int n) { arm(n, false); }
   /// The `n`th operation from now and all after it fail.
   void cutPowerAt(int n) { arm(n, true); }
   /// Stops failing, and drops every byte that was not flushed to its file and every name created, renamed or
-  /// removed since its folder was last flushed. Whoever wrote through this file system must be gone.
+  /// removed since its folder was last flushed. Whoever wrote through this file system must be gone. Folders are
+  /// not followed, so this cannot undo the renaming or removal of a folder with files in it.
   void restorePower();
 
   /// Whether the armed fault has happened.

@@ -94,7 +94,7 @@ void CommitJournal::undoLeftBehind() {
   if (left.isEmpty()) return;
   std::vector<QString> done;
   for (const auto& [box, length] : decode(left)) {
-    if (std::ranges::contains(done, box)) continue;  // the first length is the one from before the commit
+    if (std::ranges::find(done, box) != done.end()) continue;  // the first length is the one from before the commit
     done.push_back(box);
     const QString boxPath = joinPath(folder_, box + boxExtension);
     if (!fileSystem_.exists(boxPath) || fileSystem_.size(boxPath) <= length) continue;

@@ -38,7 +38,7 @@ public:
   /// recorded twice in one commit is cut back to its first length.
   void record(std::span<const Length> lengths);
   /// Whether the commit under way has recorded the box.
-  bool covers(const QString& box) const { return std::ranges::contains(covered_, box); }
+  bool covers(const QString& box) const { return std::ranges::find(covered_, box) != covered_.end(); }
   /// Forgets them, once the commit is on the disk or undone there.
   void clear();
   bool isClear() const { return covered_.empty() && !dirty_; }

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <ranges>
-#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -14,23 +13,13 @@
 
 #include "store/box/box_base.h"
 #include "store/object/dovra_object.h"
+#include "store/registry/type_name.h"
 
 namespace kelvaro {
 
 /// What a box can hold: one kind of record, or any `Value` (for the boxes of plain values).
 template <class T>
 concept BoxValue = std::same_as<T, Value> || (std::derived_from<T, DovraObject> && std::copy_constructible<T>);
-
-/// The type's own name, without its namespaces: "PhoneRecord".
-template <class T>
-QString typeNameOf() {
-  constexpr std::string_view function = __PRETTY_FUNCTION__;
-  constexpr std::string_view marker = "T = ";
-  constexpr auto start = function.find(marker) + marker.size();
-  constexpr std::string_view full = function.substr(start, function.find_first_of("];", start) - start);
-  constexpr std::string_view name = full.substr(full.rfind("::") == std::string_view::npos ? 0 : full.rfind("::") + 2);
-  return QString::fromLatin1(name.data(), qsizetype(name.size()));
-}
 
 /// An index key, an optional one (none gives nothing) or a range of them.
 template <class R>
@@ -55,7 +44,7 @@ public:
   using Stored = std::conditional_t<holdsRecords, std::shared_ptr<const T>, std::optional<Value>>;
 
   Box(Dovra& root, QString name, const DovraCipher* cipher)
-      : BoxBase(root, std::move(name), cipher, typeid(T), typeNameOf<T>()) {}
+      : BoxBase(root, std::move(name), cipher, typeid(T), typeNameOf(typeid(T))) {}
 
   /// Throws `std::bad_cast` when the box holds a record of another type under the key.
   Stored get(const BoxKey& key) const {

@@ -17,6 +17,8 @@ ChangeNotifier::~ChangeNotifier() {
 }
 
 void ChangeNotifier::notify(BoxEvent event) {
+  // Nobody who listens later hears of what happened before: so nobody listening costs nothing.
+  if (!changed_.hasListeners()) return;
   pending_.push_back(std::move(event));
   schedule();
 }
@@ -64,7 +66,7 @@ bool HeldDeliveries::active() {
 }
 
 void HeldDeliveries::defer(ChangeNotifier* notifier) {
-  if (!std::ranges::contains(deferred, notifier)) deferred.push_back(notifier);
+  if (std::ranges::find(deferred, notifier) == deferred.end()) deferred.push_back(notifier);
 }
 
 void HeldDeliveries::forget(ChangeNotifier* notifier) {

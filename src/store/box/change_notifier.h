@@ -11,7 +11,8 @@
 namespace kelvaro {
 
 /// Gathers the change events of one box and delivers them later on the event loop, never inside the call that
-/// caused them: everything gathered in one turn of the loop arrives as one batch, in the order of the changes.
+/// caused them: everything gathered in one turn of the loop arrives as one batch, in the order of the changes. A
+/// change reaches those who listened when it happened.
 class ChangeNotifier {
 public:
   ChangeNotifier() = default;

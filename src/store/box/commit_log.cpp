@@ -32,7 +32,7 @@ void CommitLog::write(BoxBase& box, std::span<Frame> frames, QByteArrayView byte
   Keystore::Transaction transaction = box.keystore_.beginTransaction(frames);
   if (transaction.isEmpty()) return;
   steps_.push_back({&box, std::move(transaction), lengthBefore});
-  if (!std::ranges::contains(touched_, &box)) touched_.push_back(&box);
+  if (std::ranges::find(touched_, &box) == touched_.end()) touched_.push_back(&box);
   backend.append(bytes);
 }
 
@@ -89,7 +89,7 @@ void CommitLog::finish() noexcept {
 }
 
 void CommitLog::settle(CommitJournal& journal) {
-  if (!journal.isClear() && !std::ranges::contains(journals_, &journal)) resolve(journal);
+  if (!journal.isClear() && std::ranges::find(journals_, &journal) == journals_.end()) resolve(journal);
 }
 
 void CommitLog::resolve(CommitJournal& journal) {
@@ -117,7 +117,7 @@ void CommitLog::record(BoxBase& box) {
   if (std::ranges::none_of(lengths, [&](const auto& length) { return length.box == box.name_; })) {
     lengths.push_back({box.name_, lengthBeforeCommit(box)});
   }
-  if (!std::ranges::contains(journals_, &journal)) journals_.push_back(&journal);
+  if (std::ranges::find(journals_, &journal) == journals_.end()) journals_.push_back(&journal);
   journal.record(lengths);
 }
 
