@@ -3,6 +3,8 @@
 namespace kelvaro {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 std::vector<PermissionAction> standardActions() {
   return {{u"view"_s, "View"_tr}, {u"create"_s, "Add"_tr}, {u"edit"_s, "Edit"_tr}, {u"delete"_s, "Delete"_tr}};
 }

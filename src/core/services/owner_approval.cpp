@@ -91,7 +91,7 @@ int OwnerApproval::lockedSeconds() const {
 }
 
 QString OwnerApproval::digest(QStringView salt, QStringView pin) {
-  QByteArray bytes = (salt.toString() + u':' + pin).toUtf8();
+  QByteArray bytes = (salt.toString() + u':' + pin.toString()).toUtf8();
   for (int round = 0; round < rounds; ++round) bytes = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
   return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
 }
