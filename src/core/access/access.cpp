@@ -5,12 +5,11 @@
 
 #include "core/access/permission_keys.h"
 #include "core/constants/settings_keys.h"
+#include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
-#include "data/box_names.h"
 #include "data/models/user_model.h"
 #include "l10n/app_trans.h"
-#include "store/dovra.h"
 
 namespace kelvaro {
 namespace {
@@ -89,9 +88,8 @@ bool covers(QLatin1StringView path, QStringView route) {
   return route.startsWith(path) && (route.size() == path.size() || route[path.size()] == u'/');
 }
 
-Dovra* storeIfRegistered() {
-  auto* service = Services::maybeFind<DovraService>();
-  return service ? &service->store() : nullptr;
+DovraService* storeIfRegistered() {
+  return Services::maybeFind<DovraService>();
 }
 
 bool isOwner() {
@@ -135,11 +133,11 @@ bool forEachText(const Value& list, Visit visit) {
 /// The remembered list of keys when it belongs to the signed-in user; null when there is none to go by. Read in
 /// place: this runs for every entry of the sidebar.
 const Value* grantedList() {
-  Dovra* store = storeIfRegistered();
+  DovraService* store = storeIfRegistered();
   const auto* session = Services::maybeFind<AuthService>();
   if (!store || !session) return nullptr;
 
-  const Value* stored = store->box<Value>(box_name::settings).valueOf(settings_key::myPermissions);
+  const Value* stored = store->box(boxes::settings).valueOf(settings_key::myPermissions);
   const auto* grant = stored ? stored->getIf<ValueMap>() : nullptr;
   if (!grant) return nullptr;
   const Value* user = entryOf(*grant, u"user");
@@ -170,10 +168,10 @@ bool Access::canSeeCost() {
   return can(permission::khataSeeBuyPrice);
 }
 
-bool Access::deny(const QString& permission) {
+bool Access::deny(const QString& permission, UserPrompts& prompts) {
   if (can(permission)) return false;
   try {
-    if (auto* prompts = userPrompts()) prompts->error("No access"_tr, deniedMessage());
+    prompts.error("No access"_tr, deniedMessage());
   } catch (...) {
     // The refusal stands even when it cannot be shown.
   }
@@ -185,9 +183,9 @@ QString Access::deniedMessage() {
 }
 
 void Access::remember(const QString& userId, const std::optional<QStringList>& permissions) {
-  Dovra* store = storeIfRegistered();
+  DovraService* store = storeIfRegistered();
   if (!store) throw std::logic_error("The store is not open.");
-  store->box<Value>(box_name::settings)
+  store->box(boxes::settings)
       .put(settings_key::myPermissions,
            ValueMap{{u"user"_s, userId}, {u"list"_s, permissions ? Value(*permissions) : Value()}});
 }
@@ -217,9 +215,9 @@ bool Access::canOpen(QStringView route) {
 
 std::shared_ptr<const UserModel> currentStaffRecord() {
   const auto* session = Services::maybeFind<AuthService>();
-  Dovra* store = storeIfRegistered();
+  DovraService* store = storeIfRegistered();
   if (!session || !store) return nullptr;
-  return store->box<UserModel>(box_name::users).get(session->userId().value());
+  return store->box(boxes::users).get(session->userId().value());
 }
 
 }  // namespace kelvaro

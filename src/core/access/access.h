@@ -9,6 +9,7 @@
 
 namespace kelvaro {
 
+class UserPrompts;
 struct UserModel;
 
 /// Whether the signed-in user may do something, named by a permission key, or open a route. Controllers ask `deny`
@@ -23,8 +24,9 @@ public:
   static bool can(const QString& permission);
   /// May see buy prices, costs and profits.
   static bool canSeeCost();
-  /// True, after an error toast that says so, when the user may not; false, with nothing shown, when they may.
-  static bool deny(const QString& permission);
+  /// True, after an error toast through `prompts` that says so, when the user may not; false, with nothing shown,
+  /// when they may.
+  static bool deny(const QString& permission, UserPrompts& prompts);
   /// "Your role does not allow this. Ask the shop owner.", translated.
   static QString deniedMessage();
 

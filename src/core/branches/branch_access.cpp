@@ -1,17 +1,17 @@
 #include "core/branches/branch_access.h"
 
+#include "core/interaction/sync_trigger.h"
 #include "core/services/auth_service.h"
-#include "data/box_names.h"
+#include "core/services/dovra_service.h"
 #include "data/models/shop_extra.h"
 #include "data/models/user_model.h"
 #include "platform/clock.h"
-#include "store/dovra.h"
 
 namespace kelvaro {
 namespace {
 
-Box<ShopExtra>& rowsOf(Dovra& store) {
-  return store.box<ShopExtra>(box_name::shopExtras);
+Box<ShopExtra>& rowsOf(DovraService& store) {
+  return store.box(boxes::shopExtras);
 }
 
 }  // namespace
@@ -20,7 +20,7 @@ QString BranchAccess::rowId(const QString& shopId, const QString& userId) {
   return u"ba:"_s + shopId + u':' + userId;
 }
 
-std::optional<QSet<QString>> BranchAccess::forCurrentUser(Dovra& store) {
+std::optional<QSet<QString>> BranchAccess::forCurrentUser(DovraService& store) {
   const auto* session = Services::maybeFind<AuthService>();
   if (!session) return std::nullopt;
   const std::shared_ptr<const UserModel>& user = session->currentUser().value();
@@ -28,7 +28,8 @@ std::optional<QSet<QString>> BranchAccess::forCurrentUser(Dovra& store) {
   return allowedFor(store, session->shopId().value(), user->id);
 }
 
-std::optional<QSet<QString>> BranchAccess::allowedFor(Dovra& store, const QString& shopId, const QString& userId) {
+std::optional<QSet<QString>> BranchAccess::allowedFor(DovraService& store, const QString& shopId,
+                                                      const QString& userId) {
   const std::shared_ptr<const ShopExtra> row = rowsOf(store).get(rowId(shopId, userId));
   if (!row || row->isDeleted) return std::nullopt;
   QSet<QString> ids;
@@ -38,7 +39,7 @@ std::optional<QSet<QString>> BranchAccess::allowedFor(Dovra& store, const QStrin
   return ids;
 }
 
-void BranchAccess::set(Dovra& store, const QString& shopId, const QString& userId,
+void BranchAccess::set(DovraService& store, SyncTrigger& sync, const QString& shopId, const QString& userId,
                        const std::optional<QStringList>& branchIds) {
   const QString id = rowId(shopId, userId);
   const DateTime now = Clock::now();
@@ -58,7 +59,7 @@ void BranchAccess::set(Dovra& store, const QString& shopId, const QString& userI
   row.isDeleted = !branchIds;
   row.updatedAt = now;
   rows.put(id, std::move(row));
-  requestSync();
+  sync.triggerSync();
 }
 
 }  // namespace kelvaro

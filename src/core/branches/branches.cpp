@@ -2,16 +2,15 @@
 
 #include "core/branches/branch_access.h"
 #include "core/constants/settings_keys.h"
-#include "data/box_names.h"
+#include "core/services/dovra_service.h"
 #include "l10n/app_trans.h"
 #include "platform/clock.h"
-#include "store/dovra.h"
 
 namespace kelvaro {
 namespace {
 
-Box<Value>& settingsOf(Dovra& store) {
-  return store.box<Value>(box_name::settings);
+Box<Value>& settingsOf(DovraService& store) {
+  return store.box(boxes::settings);
 }
 
 const Value* entryOf(const ValueMap& map, QStringView key) {
@@ -22,7 +21,7 @@ const Value* entryOf(const ValueMap& map, QStringView key) {
 }
 
 /// The stored list of the branches besides the main one.
-std::vector<Branch> storedBranches(Dovra& store) {
+std::vector<Branch> storedBranches(DovraService& store) {
   std::vector<Branch> branches;
   const std::optional<Value> stored = settingsOf(store).get(settings_key::branches);
   const auto* list = stored ? stored->getIf<ValueList>() : nullptr;
@@ -38,7 +37,7 @@ std::vector<Branch> storedBranches(Dovra& store) {
   return branches;
 }
 
-void storeBranches(Dovra& store, const std::vector<Branch>& branches) {
+void storeBranches(DovraService& store, const std::vector<Branch>& branches) {
   ValueList list;
   list.reserve(branches.size());
   for (const Branch& branch : branches) {
@@ -47,7 +46,7 @@ void storeBranches(Dovra& store, const std::vector<Branch>& branches) {
   settingsOf(store).put(settings_key::branches, std::move(list));
 }
 
-QString mainBranchName(Dovra& store) {
+QString mainBranchName(DovraService& store) {
   const std::optional<Value> stored = settingsOf(store).get(settings_key::mainBranchName);
   const auto* name = stored ? stored->getIf<QString>() : nullptr;
   return name && !name->isEmpty() ? *name : u"Main"_s;
@@ -59,8 +58,8 @@ bool hasBranch(const std::vector<Branch>& branches, const QString& id) {
 
 bool isNameTaken(const std::vector<Branch>& branches, const QString& name, const QString& exceptId) {
   const QString lower = name.toLower();
-  return std::ranges::any_of(branches,
-                             [&](const Branch& branch) { return branch.id != exceptId && branch.name.toLower() == lower; });
+  return std::ranges::any_of(
+      branches, [&](const Branch& branch) { return branch.id != exceptId && branch.name.toLower() == lower; });
 }
 
 /// "br" and the time in microseconds; a later microsecond when that id is taken, as under a stopped test clock.
@@ -82,17 +81,17 @@ Result<QString> checkedName(const std::vector<Branch>& branches, const QString& 
 
 }  // namespace
 
-std::vector<Branch> Branches::all(Dovra& store) {
+std::vector<Branch> Branches::all(DovraService& store) {
   std::vector<Branch> branches{{.id = branch_id::main, .name = mainBranchName(store)}};
   std::ranges::move(storedBranches(store), std::back_inserter(branches));
   return branches;
 }
 
-bool Branches::isEnabled(Dovra& store) {
+bool Branches::isEnabled(DovraService& store) {
   return all(store).size() > 1;
 }
 
-OptionalText Branches::currentId(Dovra& store) {
+OptionalText Branches::currentId(DovraService& store) {
   const std::vector<Branch> branches = all(store);
   if (branches.size() < 2) return std::nullopt;
 
@@ -108,7 +107,7 @@ OptionalText Branches::currentId(Dovra& store) {
   return first != branches.end() ? first->id : branch_id::main;
 }
 
-std::optional<Branch> Branches::current(Dovra& store) {
+std::optional<Branch> Branches::current(DovraService& store) {
   const OptionalText id = currentId(store);
   if (!id) return std::nullopt;
   const std::vector<Branch> branches = all(store);
@@ -116,7 +115,7 @@ std::optional<Branch> Branches::current(Dovra& store) {
   return found != branches.end() ? std::optional(*found) : std::nullopt;
 }
 
-std::vector<Branch> Branches::visible(Dovra& store) {
+std::vector<Branch> Branches::visible(DovraService& store) {
   std::vector<Branch> branches = all(store);
   const std::optional<QSet<QString>> allowed = BranchAccess::forCurrentUser(store);
   if (!allowed) return branches;
@@ -125,11 +124,11 @@ std::vector<Branch> Branches::visible(Dovra& store) {
   return branches;
 }
 
-bool Branches::canSeeAll(Dovra& store) {
+bool Branches::canSeeAll(DovraService& store) {
   return !BranchAccess::forCurrentUser(store).has_value();
 }
 
-OptionalText Branches::stamp(Dovra& store) {
+OptionalText Branches::stamp(DovraService& store) {
   OptionalText id = currentId(store);
   if (id == branch_id::main) return std::nullopt;
   return id;
@@ -141,7 +140,7 @@ bool Branches::matches(const OptionalText& stored, const OptionalText& wanted) {
   return own == *wanted;
 }
 
-void Branches::select(Dovra& store, const OptionalText& id) {
+void Branches::select(DovraService& store, const OptionalText& id) {
   if (const std::optional<QSet<QString>> allowed = BranchAccess::forCurrentUser(store)) {
     if (!id || !allowed->contains(*id)) return;
   }
@@ -152,7 +151,7 @@ void Branches::select(Dovra& store, const OptionalText& id) {
   }
 }
 
-Result<Branch> Branches::add(Dovra& store, const QString& name) {
+Result<Branch> Branches::add(DovraService& store, const QString& name) {
   std::vector<Branch> branches = all(store);
   const Result<QString> checked = checkedName(branches, name, {});
   if (!checked) return std::unexpected(checked.error());
@@ -164,7 +163,7 @@ Result<Branch> Branches::add(Dovra& store, const QString& name) {
   return branch;
 }
 
-Result<> Branches::rename(Dovra& store, const QString& id, const QString& name) {
+Result<> Branches::rename(DovraService& store, const QString& id, const QString& name) {
   std::vector<Branch> branches = all(store);
   const Result<QString> checked = checkedName(branches, name, id);
   if (!checked) return std::unexpected(checked.error());

@@ -5,11 +5,9 @@
 #include "core/branches/branches.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
-#include "data/box_names.h"
 #include "data/models/audit_event.h"
 #include "data/models/user_model.h"
 #include "platform/clock.h"
-#include "store/dovra.h"
 
 namespace kelvaro {
 namespace {
@@ -30,7 +28,7 @@ void AuditLog::record(const QString& action, const QString& summary, const Optio
     const DateTime now = Clock::now();
     const QString key =
         u"au:"_s + QString::number(now.microsecondsSinceEpoch()) + u':' + QString::number(nextSequence());
-    Dovra& store = Services::find<DovraService>().store();
+    DovraService& store = Services::find<DovraService>();
 
     AuditEvent event;
     event.clientId = key;
@@ -41,18 +39,18 @@ void AuditLog::record(const QString& action, const QString& summary, const Optio
     event.action = action;
     event.summary = summary;
     event.entityId = entityId;
-    store.box<AuditEvent>(box_name::auditEvents).put(key, std::move(event));
+    store.box(boxes::auditEvents).put(key, std::move(event));
   } catch (...) {
     // The log must never be the reason an action fails.
   }
 }
 
-std::vector<std::shared_ptr<const AuditEvent>> AuditLog::recent(Dovra& store, const QString& shopId) {
+std::vector<std::shared_ptr<const AuditEvent>> AuditLog::recent(DovraService& store, const QString& shopId) {
   struct Candidate {
     const AuditEvent* event;
     qsizetype order;
   };
-  const auto& events = store.box<AuditEvent>(box_name::auditEvents);
+  const auto& events = store.box(boxes::auditEvents);
   std::vector<Candidate> candidates;
   for (const AuditEvent& event :
        Branches::inCurrent(store, events.values(), [](const AuditEvent& e) { return e.branchId; })) {

@@ -8,7 +8,7 @@
 
 namespace kelvaro {
 
-class Dovra;
+class DovraService;
 struct AuditEvent;
 
 /// The shop's activity log: sensitive actions (cancellations, deletions, day closes, owner approvals, sales below
@@ -21,7 +21,7 @@ public:
   static void record(const QString& action, const QString& summary, const OptionalText& entityId = std::nullopt);
 
   /// The newest 300 events of the shop (all shops when `shopId` is empty) in the current branch, newest first.
-  static std::vector<std::shared_ptr<const AuditEvent>> recent(Dovra& store, const QString& shopId);
+  static std::vector<std::shared_ptr<const AuditEvent>> recent(DovraService& store, const QString& shopId);
 };
 
 }  // namespace kelvaro

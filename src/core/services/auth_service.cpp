@@ -24,7 +24,7 @@ bool isOfflineToken(const QString& token) {
 std::shared_ptr<const UserModel> storedUser(const QString& userId) {
   if (userId.isEmpty()) return nullptr;
   try {
-    if (auto* store = Services::maybeFind<DovraService>()) return store->users().get(userId);
+    if (auto* store = Services::maybeFind<DovraService>()) return store->box(boxes::users).get(userId);
   } catch (const std::exception&) {
   }
   return nullptr;
@@ -84,7 +84,8 @@ void AuthService::saveSession(const SessionCredentials& session) {
 
 void AuthService::clearSession() {
   cachedToken_.reset();
-  for (const QString& key : {credential_key::token, credential_key::userId, credential_key::shopId, credential_key::role}) {
+  for (const QString& key :
+       {credential_key::token, credential_key::userId, credential_key::shopId, credential_key::role}) {
     credentials_.remove(key);
   }
 

@@ -6,10 +6,9 @@
 #include <chrono>
 
 #include "core/constants/settings_keys.h"
-#include "data/box_names.h"
+#include "core/services/dovra_service.h"
 #include "l10n/app_trans.h"
 #include "platform/clock.h"
-#include "store/dovra.h"
 
 namespace kelvaro {
 namespace {
@@ -34,12 +33,11 @@ QString newSalt() {
 }  // namespace
 
 bool OwnerApproval::isEnabled() const {
-  return !textOrEmpty(store_.box<Value>(box_name::settings).get(settings_key::ownerPinHash)).isEmpty();
+  return !textOrEmpty(store_.box(boxes::settings).get(settings_key::ownerPinHash)).isEmpty();
 }
 
 bool OwnerApproval::isValidPin(QStringView pin) {
-  return pin.size() >= 4 && pin.size() <= 8 &&
-         std::ranges::all_of(pin, [](QChar c) { return c >= u'0' && c <= u'9'; });
+  return pin.size() >= 4 && pin.size() <= 8 && std::ranges::all_of(pin, [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 Result<> OwnerApproval::setPin(QStringView pin) {
@@ -47,9 +45,9 @@ Result<> OwnerApproval::setPin(QStringView pin) {
 
   const QString salt = newSalt();
   const QString hash = digest(salt, pin);
-  auto& settings = store_.box<Value>(box_name::settings);
+  auto& settings = store_.box(boxes::settings);
   // One commit: a salt without its digest would leave a PIN that nothing verifies and nobody can change.
-  store_.commit([&] {
+  store_.dovra().commit([&] {
     settings.put(settings_key::ownerPinSalt, salt);
     settings.put(settings_key::ownerPinHash, hash);
   });
@@ -59,8 +57,8 @@ Result<> OwnerApproval::setPin(QStringView pin) {
 }
 
 void OwnerApproval::clear() {
-  auto& settings = store_.box<Value>(box_name::settings);
-  store_.commit([&] {
+  auto& settings = store_.box(boxes::settings);
+  store_.dovra().commit([&] {
     settings.remove(settings_key::ownerPinHash);
     settings.remove(settings_key::ownerPinSalt);
   });
@@ -70,7 +68,7 @@ bool OwnerApproval::verify(QStringView typed) {
   if (!isEnabled()) return true;
   if (lockedSeconds() > 0) return false;
 
-  const auto& settings = store_.box<Value>(box_name::settings);
+  const auto& settings = store_.box(boxes::settings);
   const QString salt = textOrEmpty(settings.get(settings_key::ownerPinSalt));
   if (digest(salt, typed) == textOrEmpty(settings.get(settings_key::ownerPinHash))) {
     wrongTries_ = 0;

@@ -9,7 +9,7 @@
 
 namespace kelvaro {
 
-class Dovra;
+class DovraService;
 
 /// The owner's approval PIN, which risky actions of staff ask for. Only a salted, iterated digest of it is kept, in
 /// the "settings" box. Wrong tries are counted in memory, shared by every prompt of the run: the fifth wrong one in
@@ -17,7 +17,7 @@ class Dovra;
 class OwnerApproval {
 public:
   /// Reaches the "settings" box through `store`, which must have it open.
-  explicit OwnerApproval(Dovra& store) : store_(store) {}
+  explicit OwnerApproval(DovraService& store) : store_(store) {}
 
   /// A PIN is stored.
   bool isEnabled() const;
@@ -46,7 +46,7 @@ public:
 private:
   static constexpr int triesBeforeLock = 5;
 
-  Dovra& store_;
+  DovraService& store_;
   int wrongTries_ = 0;
   std::optional<DateTime> lockedUntil_;
 };
