@@ -205,12 +205,15 @@ TEST(Crc32, IsTheStandardChecksumAndContinuesFromASeed) {
   EXPECT_EQ(Crc32::compute(""), 0u);
   EXPECT_EQ(Crc32::compute("56789", Crc32::compute("1234")), 0xCBF43926u);
 
+  // Both paths, across the lengths at which the folding and the tables take over from each other.
   QByteArray data;
-  for (int i = 0; i < 100; ++i) data += char(i * 37 + 11);
+  for (int i = 0; i < 300; ++i) data += char(i * 37 + 11);
   for (qsizetype offset = 0; offset < 4; ++offset) {
     for (qsizetype length = 0; offset + length <= data.size(); ++length) {
       const QByteArrayView part = QByteArrayView(data).sliced(offset, length);
-      ASSERT_EQ(Crc32::compute(part, 0x1234567), bitwiseCrc(part, 0x1234567)) << offset << " " << length;
+      const quint32 expected = bitwiseCrc(part, 0x1234567);
+      ASSERT_EQ(Crc32::compute(part, 0x1234567), expected) << offset << " " << length;
+      ASSERT_EQ(Crc32::computePortable(part, 0x1234567), expected) << offset << " " << length;
     }
   }
 }

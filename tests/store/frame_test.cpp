@@ -88,7 +88,8 @@ TEST_F(Frames, ThatFailTheFrameTestsAreNoFrameAndMoveNothing) {
       corrupted,                 // a checksum that differs
   };
   for (const QByteArray& image : images) {
-    BinaryReader reader(good + image, registry);
+    const QByteArray bytes = good + image;
+    BinaryReader reader(bytes, registry);
     ASSERT_TRUE(reader.readFrame(nullptr, 0));
     EXPECT_EQ(reader.readFrame(nullptr, good.size()), std::nullopt) << testing::PrintToString(image);
     EXPECT_EQ(reader.position(), good.size());
@@ -97,7 +98,8 @@ TEST_F(Frames, ThatFailTheFrameTestsAreNoFrameAndMoveNothing) {
 
 TEST_F(Frames, ThatPassTheTestsButCannotBeDecodedThrow) {
   const auto expectThrow = [this](const QByteArray& body, auto error, const char* message) {
-    BinaryReader reader(sealed(body), registry);
+    const QByteArray frame = sealed(body);
+    BinaryReader reader(frame, registry);
     try {
       reader.readFrame(nullptr, 0);
       ADD_FAILURE() << message;
@@ -115,7 +117,8 @@ TEST_F(Frames, ThatPassTheTestsButCannotBeDecodedThrow) {
 }
 
 TEST_F(Frames, SkipWhatTheValueLeavesOfItsRegion) {
-  BinaryReader reader(sealed(hex("0101 61 03 01 EEEE")) + frameBytes(Frame::deletion("b")), registry);
+  const QByteArray bytes = sealed(hex("0101 61 03 01 EEEE")) + frameBytes(Frame::deletion("b"));
+  BinaryReader reader(bytes, registry);
   EXPECT_EQ(reader.readFrame(nullptr, 0)->value, Value(true));
   EXPECT_EQ(reader.readFrame(nullptr, 15)->key, BoxKey("b"));
 }
@@ -147,7 +150,8 @@ TEST_F(Frames, WrittenUnderOneKeyAreNoFrameUnderAnotherOrNone) {
 
   EXPECT_EQ(BinaryReader(bytes, registry).readFrame(&otherKey, 0), std::nullopt);
   EXPECT_EQ(BinaryReader(bytes, registry).readFrame(nullptr, 0), std::nullopt);
-  EXPECT_EQ(BinaryReader(frameBytes(Frame::put("a", 1)), registry).readFrame(&cipher, 0), std::nullopt);
+  const QByteArray plain = frameBytes(Frame::put("a", 1));
+  EXPECT_EQ(BinaryReader(plain, registry).readFrame(&cipher, 0), std::nullopt);
   EXPECT_EQ(BinaryReader(bytes, registry).readFrame(&sameKey, 0)->value, Value(ValueMap{{"price", 40'000}}));
 }
 
@@ -155,7 +159,8 @@ TEST_F(Frames, WithABadEncryptedRegionThrow) {
   const DovraAesCipher cipher(QByteArray(32, 7));
   const QByteArray regions[] = {hex("00"), QByteArray(16, 0), QByteArray(33, 0), QByteArray(48, 0)};
   for (const QByteArray& region : regions) {
-    BinaryReader reader(sealed(hex("0101 61") + region, cipher.keyCrc()), registry);
+    const QByteArray frame = sealed(hex("0101 61") + region, cipher.keyCrc());
+    BinaryReader reader(frame, registry);
     EXPECT_THROW(reader.readFrame(&cipher, 0), DovraError) << region.size();
   }
 }

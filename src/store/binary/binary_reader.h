@@ -38,6 +38,8 @@ public:
 class BinaryReader {
 public:
   BinaryReader(QByteArrayView bytes, const TypeRegistry& registry);
+  /// A temporary array would be gone before the first read.
+  BinaryReader(const QByteArray&& bytes, const TypeRegistry& registry) = delete;
 
   quint8 readByte();
   quint32 readUint32();

@@ -1,6 +1,7 @@
 #include "store/crypto/aes_cbc_pkcs7.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 #include "store/crypto/aes_instructions.h"
@@ -29,7 +30,7 @@ qsizetype AesCbcPkcs7::encrypt(const quint8* iv, const quint8* input, qsizetype 
   const qsizetype fullBlocks = length / blockSize;
   const qsizetype rest = length % blockSize;
   quint8 last[blockSize];
-  std::memcpy(last, input + fullBlocks * blockSize, rest);
+  std::copy_n(input + fullBlocks * blockSize, rest, last);
   std::memset(last + rest, int(blockSize - rest), blockSize - rest);
 
   quint8 chain[blockSize];
@@ -45,6 +46,15 @@ qsizetype AesCbcPkcs7::encrypt(const quint8* iv, const quint8* input, qsizetype 
     }
   }
   return (fullBlocks + 1) * blockSize;
+}
+
+void AesCbcPkcs7::encryptBlock(const quint8* input, quint8* output) const {
+  if (accelerated_) {
+    quint8 chain[blockSize] = {};
+    aes_instructions::encryptCbc(encryptionBytes_.data(), chain, input, 1, output);
+  } else {
+    AesEngine::encryptBlock(encryptionKey_, input, output);
+  }
 }
 
 qsizetype AesCbcPkcs7::decrypt(const quint8* iv, const quint8* input, qsizetype length, quint8* output) const {

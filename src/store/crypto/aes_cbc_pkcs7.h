@@ -32,6 +32,9 @@ public:
   /// `encryptedLength(length)` bytes, and returns that length.
   qsizetype encrypt(const quint8* iv, const quint8* input, qsizetype length, quint8* output) const;
 
+  /// Encrypts one 16-byte block alone, without chaining or padding.
+  void encryptBlock(const quint8* input, quint8* output) const;
+
   /// Decrypts `length` bytes into `output`, which has room for as many and must not overlap the input, and returns
   /// the length of the plain text without its padding. Throws `DovraError` `badLengthMessage` for a length that is no
   /// positive multiple of 16, and `badPadMessage` when the padding is wrong; the output is then undefined.

@@ -2,7 +2,9 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <array>
 #include <cstring>
+#include <optional>
 
 #include "store/crypto/crc32.h"
 #include "store/dovra_error.h"
@@ -24,6 +26,27 @@ void fillRandom(char* bytes, qsizetype count) {
   }
 }
 
+/// The IVs: a counter from a random start, encrypted under a random key of this thread, both drawn from the
+/// system's secure generator. Asking that generator for every IV would cost more than encrypting the record (it
+/// reads the processor's random instruction, which is slow on many machines); this costs one block.
+void nextIv(char* iv) {
+  struct Source {
+    Source() {
+      std::array<quint8, DovraAesCipher::keyLength> key;
+      fillRandom(reinterpret_cast<char*>(key.data()), qsizetype(key.size()));
+      cipher.emplace(key);
+      fillRandom(reinterpret_cast<char*>(counter.data()), qsizetype(counter.size()));
+    }
+    std::optional<AesCbcPkcs7> cipher;
+    std::array<quint8, DovraAesCipher::ivLength> counter{};
+  };
+  thread_local Source source;
+  source.cipher->encryptBlock(source.counter.data(), reinterpret_cast<quint8*>(iv));
+  for (quint8& byte : source.counter) {
+    if (++byte != 0) break;
+  }
+}
+
 }  // namespace
 
 DovraAesCipher::DovraAesCipher(QByteArrayView key, AesCbcPkcs7::Engine engine)
@@ -31,7 +54,7 @@ DovraAesCipher::DovraAesCipher(QByteArrayView key, AesCbcPkcs7::Engine engine)
       keyCrc_(Crc32::compute(QCryptographicHash::hash(key, QCryptographicHash::Sha256))) {}
 
 qsizetype DovraAesCipher::encrypt(QByteArrayView input, char* output) const {
-  fillRandom(output, ivLength);
+  nextIv(output);
   auto* out = reinterpret_cast<quint8*>(output);
   return ivLength + cipher_.encrypt(out, reinterpret_cast<const quint8*>(input.data()), input.size(), out + ivLength);
 }
