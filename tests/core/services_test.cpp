@@ -9,7 +9,7 @@ class Counter : public AppService {
 public:
   explicit Counter(int* inits) : inits_(inits) {}
 
-  /// As a service does that readies itself before it is put.
+  /// What a service that makes itself ready before it is put has done.
   void initialise() { onInit(); }
 
 protected:
