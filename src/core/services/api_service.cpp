@@ -99,6 +99,20 @@ private:
   std::optional<ApiErrorKind> expired_;
 };
 
+/// The address without its query, which may hold a cursor or an e-mail address.
+QString loggedAddress(const QUrl& url) {
+  return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+}
+
+/// Qt's text of a failure, which names the whole address, with the address as the log shows it.
+QString errorTextOf(QNetworkReply* reply) {
+  QString text = reply->errorString();
+  for (const auto format : {QUrl::PrettyDecoded, QUrl::FullyEncoded}) {
+    text.replace(reply->url().toString(format), loggedAddress(reply->url()));
+  }
+  return text;
+}
+
 QString messageOf(ApiErrorKind kind, QNetworkReply* reply) {
   switch (kind) {
     case ApiErrorKind::connectionTimeout:
@@ -108,7 +122,7 @@ QString messageOf(ApiErrorKind kind, QNetworkReply* reply) {
     case ApiErrorKind::receiveTimeout:
       return QStringLiteral("Receiving the answer timed out.");
     default:
-      return reply->errorString();
+      return errorTextOf(reply);
   }
 }
 
@@ -224,9 +238,7 @@ QCoro::Task<ApiResult> ApiService::getUrl(QUrl url, QueryParams params) {
 
 QCoro::Task<ApiResult> ApiService::send(QByteArray method, QUrl url, QString path, std::optional<Json> data,
                                         bool withToken) {
-  Sent sent{.method = method,
-            .logUrl = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString(),
-            .path = std::move(path)};
+  Sent sent{.method = method, .logUrl = loggedAddress(url), .path = std::move(path)};
   qDebug().noquote() << "[API]" << method << sent.logUrl;
 
   const auto refuse = [&](QString message) {
@@ -272,7 +284,7 @@ QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, const Sent& sent
     qDebug().noquote() << "[API ERROR] type=" + nameOf(kind) +
                               " status=" + (response ? QString::number(response->status) : QStringLiteral("null")) +
                               " url=" + sent.logUrl + " message=" + message + " underlying=" +
-                              (error == QNetworkReply::NoError ? QStringLiteral("null") : reply->errorString());
+                              (error == QNetworkReply::NoError ? QStringLiteral("null") : errorTextOf(reply));
     return std::unexpected(ApiError(kind, std::move(message), std::move(response)));
   };
 
@@ -316,12 +328,14 @@ void ApiService::handleUnauthorized(const QString& path, const std::optional<QSt
 }
 
 QCoro::Task<std::expected<void, ApiError>> ApiService::download(QUrl url, QString target, DownloadProgress progress) {
-  const QString logUrl = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+  const QString logUrl = loggedAddress(url);
   qDebug().noquote() << "[API] GET" << logUrl;
-  const auto fail = [&](ApiErrorKind kind, QString message) {
-    qDebug().noquote() << "[API ERROR] type=" + nameOf(kind) + " status=null url=" + logUrl + " message=" + message +
-                              " underlying=null";
-    return std::unexpected(ApiError(kind, std::move(message)));
+  const auto fail = [&](ApiErrorKind kind, QString message, int status = 0) {
+    qDebug().noquote() << "[API ERROR] type=" + nameOf(kind) +
+                              " status=" + (status ? QString::number(status) : QStringLiteral("null")) +
+                              " url=" + logUrl + " message=" + message + " underlying=null";
+    return std::unexpected(
+        ApiError(kind, std::move(message), status ? std::optional(ApiResponse{.status = status}) : std::nullopt));
   };
   const QString scheme = url.scheme().toLower();
   if (!client_) co_return fail(ApiErrorKind::unknown, QStringLiteral("The server client is not started."));
@@ -365,8 +379,11 @@ QCoro::Task<std::expected<void, ApiError>> ApiService::download(QUrl url, QStrin
   if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
     file.cancelWriting();
     const bool answered = status != 0 && carriesHttpAnswer(reply->error());
-    co_return fail(answered ? ApiErrorKind::badResponse : kindOfTransportFailure(reply->error()),
-                   answered ? QStringLiteral("The server answered with status %1.").arg(status) : reply->errorString());
+    if (answered) {
+      co_return fail(ApiErrorKind::badResponse, QStringLiteral("The server answered with status %1.").arg(status),
+                     status);
+    }
+    co_return fail(kindOfTransportFailure(reply->error()), errorTextOf(reply));
   }
   const QByteArray rest = reply->readAll();
   if (file.write(rest) != rest.size() || !file.commit()) co_return fail(ApiErrorKind::unknown, file.errorString());
