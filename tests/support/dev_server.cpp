@@ -46,6 +46,11 @@ void DevServer::answerRubbish(const std::string& pathPart, int times) {
   server_->addFault(dev::Fault::rubbish(pathPart, times));
 }
 
+void DevServer::answer(const std::string& pathPart, const Json& body, int status, int times) {
+  server_->addFault(
+      {.kind = dev::Fault::Kind::answer, .pathPart = pathPart, .status = status, .body = body.dump(), .times = times});
+}
+
 void DevServer::clearFaults() {
   server_->clearFaults();
 }

@@ -51,6 +51,8 @@ public:
   void stall(const std::string& pathPart, std::chrono::milliseconds delay, int times = -1);
   /// ... answer 200 with a body that is not JSON.
   void answerRubbish(const std::string& pathPart, int times = -1);
+  /// ... answer `status` with `body`, such as an answer of the wrong shape.
+  void answer(const std::string& pathPart, const Json& body, int status = 200, int times = -1);
   void clearFaults();
   void offerRelease(dev::Release release);
 
