@@ -15,7 +15,7 @@ DevServer::~DevServer() = default;
 
 void DevServer::open() {
   server_ = std::make_unique<dev::DevServer>(dev::DevServerOptions{
-      .dataFile = folder_.filePath(QStringLiteral("server.sqlite")).toStdString(),
+      .dataFile = dataFile().toStdString(),
       .host = "127.0.0.1",
       .port = port_,
       // Hashing as a real server would makes every sign-in of a test take a third of a second.

@@ -44,6 +44,8 @@ public:
   /// "http://127.0.0.1:PORT/api/v1".
   QUrl baseUrl() const;
   int port() const { return port_; }
+  /// The SQLite file that holds the server's data.
+  QString dataFile() const { return folder_.filePath(QStringLiteral("server.sqlite")); }
 
   /// The next `times` requests whose path contains `pathPart` (all when empty) answer `status` at once.
   void fail(const std::string& pathPart, int status = 500, int times = -1);
