@@ -622,11 +622,17 @@ DevServer::DevServer(DevServerOptions options) {
       response.set_content(answer.body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
     };
     const std::string full = std::string(kApi) + pattern;
-    if (method == "GET") s.http.Get(full, std::move(handler));
-    if (method == "POST") s.http.Post(full, std::move(handler));
-    if (method == "PUT") s.http.Put(full, std::move(handler));
-    if (method == "PATCH") s.http.Patch(full, std::move(handler));
-    if (method == "DELETE") s.http.Delete(full, std::move(handler));
+    if (method == "GET") {
+      s.http.Get(full, std::move(handler));
+    } else if (method == "POST") {
+      s.http.Post(full, std::move(handler));
+    } else if (method == "PUT") {
+      s.http.Put(full, std::move(handler));
+    } else if (method == "PATCH") {
+      s.http.Patch(full, std::move(handler));
+    } else {
+      s.http.Delete(full, std::move(handler));
+    }
   };
 
   s.http.set_pre_routing_handler([&s](const httplib::Request& request, httplib::Response& response) {

@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -59,6 +60,17 @@ bool carriesHttpAnswer(QNetworkReply::NetworkError error) {
          (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
          (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
+
+/// Deletes a reply once the request is over, unless its client went first and took it along.
+struct ReplyOwner {
+  explicit ReplyOwner(QNetworkReply* owned) : reply(owned) {}
+  ReplyOwner(const ReplyOwner&) = delete;
+  ReplyOwner& operator=(const ReplyOwner&) = delete;
+  ~ReplyOwner() {
+    if (reply) reply->deleteLater();
+  }
+  QPointer<QNetworkReply> reply;
+};
 
 /// Arms the connect, send and receive time-outs on a reply and aborts it when one runs out: the connect time-out
 /// until the first byte of the request leaves, the receive time-out between any two signs of progress after that.
@@ -172,7 +184,9 @@ ApiService::ApiService() : ApiService(Options{.baseUrl = build::serverUrl()}) {}
 
 ApiService::ApiService(Options options) : options_(std::move(options)) {}
 
-ApiService::~ApiService() = default;
+ApiService::~ApiService() {
+  *alive_ = false;
+}
 
 void ApiService::onInit() {
   AppService::onInit();
@@ -272,8 +286,8 @@ QCoro::Task<ApiResult> ApiService::send(QByteArray method, QUrl url, QString pat
   co_return co_await finish(reply, sent);
 }
 
-QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, const Sent& sent) {
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, Sent sent) {
+  const ReplyOwner owned{reply};
   Deadline deadline(reply, options_.connectTimeout, options_.receiveTimeout);
   if (!reply->isFinished()) co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
   deadline.stop();
@@ -297,7 +311,9 @@ QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, const Sent& sent
   const QByteArray bytes = reply->readAll();
   ApiResponse response{.status = status};
   if (bytes.size() >= kDecodeOffThreadFrom) {
+    const std::shared_ptr<bool> alive = alive_;
     response.body = co_await offUiThread([bytes] { return decodeBody(bytes); });
+    if (!*alive) co_return std::unexpected(ApiError(ApiErrorKind::cancelled, QStringLiteral("The client was closed.")));
   } else {
     response.body = decodeBody(bytes);
   }
@@ -349,7 +365,7 @@ QCoro::Task<std::expected<void, ApiError>> ApiService::download(QUrl url, QStrin
   QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   QNetworkReply* reply = client_->get(request);
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+  const ReplyOwner owned{reply};
   Deadline deadline(reply, options_.connectTimeout, options_.receiveTimeout);
   bool writeFailed = false;
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
