@@ -27,6 +27,7 @@ quint64 orderPrefixOf(const K&) {
 template <class K, class V>
 class IndexableSkipList {
   struct Node;
+  struct Level;
 
 public:
   static constexpr int maxLevels = 12;
@@ -107,24 +108,38 @@ public:
     return std::nullopt;
   }
 
-  /// Fills the empty list with entries whose keys strictly ascend, in linear time.
-  void assign(std::vector<std::pair<K, V>> ascending) {
-    Q_ASSERT(isEmpty());
-    std::array<Level*, maxLevels> last;
-    last.fill(head_.data());
-    std::array<qsizetype, maxLevels> lastPosition{};
-    for (auto& [key, value] : ascending) {
-      int top = drawLevel();
-      if (top >= height_) top = height_++;
+  /// Fills an empty list with entries whose keys strictly ascend, one `append` at a time, in linear time. The list
+  /// must not change otherwise while it lives.
+  class Filler {
+  public:
+    explicit Filler(IndexableSkipList& list) : list_(list) {
+      Q_ASSERT(list.isEmpty());
+      last_.fill(list.head_.data());
+    }
+
+    void append(const K& key, V value) {
+      int top = list_.drawLevel();
+      if (top >= list_.height_) top = list_.height_++;
       Node* node = Node::make(orderPrefixOf(key), key, std::move(value), top);
-      ++length_;
+      const qsizetype position = ++list_.length_;
       for (int level = 0; level <= top; ++level) {
-        last[level][level].next = node;
-        node->levels()[level].width = length_ - lastPosition[level];
-        last[level] = node->levels();
-        lastPosition[level] = length_;
+        last_[level][level].next = node;
+        node->levels()[level].width = position - lastPosition_[level];
+        last_[level] = node->levels();
+        lastPosition_[level] = position;
       }
     }
+
+  private:
+    IndexableSkipList& list_;
+    std::array<Level*, maxLevels> last_;
+    std::array<qsizetype, maxLevels> lastPosition_{};
+  };
+
+  /// Fills the empty list with entries whose keys strictly ascend.
+  void assign(std::vector<std::pair<K, V>> ascending) {
+    Filler filler(*this);
+    for (auto& [key, value] : ascending) filler.append(key, std::move(value));
   }
 
   /// Removes `key` and returns its value, or none when it is absent.
@@ -202,8 +217,8 @@ private:
     quint64 prefix;
     int top;
 
-    static constexpr std::size_t levelsAt = (sizeof(quint64) + sizeof(int) + alignof(Level) - 1) / alignof(Level) *
-                                            alignof(Level);
+    static constexpr std::size_t levelsAt =
+        (sizeof(quint64) + sizeof(int) + alignof(Level) - 1) / alignof(Level) * alignof(Level);
     static constexpr std::size_t alignment = std::max({alignof(Node), alignof(Level), alignof(Entry)});
 
     static std::size_t entryAt(int top) {
