@@ -69,11 +69,6 @@ void Keystore::load(std::vector<Frame> frames) {
   for (const auto& entry : entries_) indexChange(entry.key, nullptr, &entry.value);
 }
 
-std::optional<Frame> Keystore::insert(Frame frame, bool notify) {
-  checkBinding(frame);
-  return apply(std::move(frame), notify);
-}
-
 void Keystore::checkBinding(const Frame& frame) const {
   const DovraObject* record = recordOf(&frame);
   if (!record || !record->isInBox()) return;
@@ -87,11 +82,11 @@ void Keystore::checkBinding(const Frame& frame) const {
   }
 }
 
-std::optional<Frame> Keystore::apply(Frame frame, bool notify) {
+std::optional<Frame> Keystore::apply(Frame frame) {
   const BoxKey key = frame.key;
   DovraObject* record = recordOf(&frame);
   std::optional<Frame> displaced;
-  notify = notify && notifier_.isHeard();
+  const bool notify = notifier_.isHeard();
   if (frame.isDeletion()) {
     displaced = entries_.remove(key);
     if (!displaced) return std::nullopt;
@@ -120,7 +115,7 @@ Keystore::Transaction Keystore::beginTransaction(std::span<Frame> frames) {
       if (frame.isDeletion() && !entries_.find(frame.key)) continue;
       const qint64 deletedBefore = deletedEntries_;
       BoxKey key = frame.key;
-      std::optional<Frame> displaced = apply(std::move(frame), true);
+      std::optional<Frame> displaced = apply(std::move(frame));
       transaction.steps_.push_back({std::move(key), std::move(displaced), deletedBefore});
     }
   } catch (...) {
