@@ -17,38 +17,25 @@ const Value* valueOf(const Frame* frame) {
 
 }  // namespace
 
-/// A second summary for sorting, after `orderPrefixOf`: the text's code units 3 to 6 (integers need none).
-static quint64 secondPrefixOf(const BoxKey& key) {
-  if (!key.isText()) return 0;
-  const QString& text = key.text();
-  quint64 prefix = 0;
-  for (qsizetype i = 3; i < 7; ++i) prefix = prefix << 16 | (i < text.size() ? text[i].unicode() : 0);
-  return prefix;
-}
-
 void Keystore::load(std::vector<Frame> frames) {
   // Sorting once and building the list in key order costs far less than inserting frames in the file's order.
   struct Place {
-    quint64 prefix;
-    quint64 secondPrefix;
+    BoxKeyPrefix prefix;
     std::size_t index;
   };
   std::vector<Place> order(frames.size());
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const BoxKey& key = frames[i].key;
-    order[i] = {orderPrefixOf(key), secondPrefixOf(key), i};
+    order[i] = {orderPrefixOf(key), i};
     if (!frames[i].isDeletion() && !key.isText() && key.integer() > lastIntKey_) lastIntKey_ = key.integer();
   }
   const auto keyOf = [&](const Place& place) -> const BoxKey& { return frames[place.index].key; };
   std::ranges::sort(order, [&](const Place& a, const Place& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (a.secondPrefix != b.secondPrefix) return a.secondPrefix < b.secondPrefix;
     const auto byKey = keyOf(a) <=> keyOf(b);
     return byKey != 0 ? byKey < 0 : a.index < b.index;
   });
-  const auto sameKey = [&](const Place& a, const Place& b) {
-    return a.prefix == b.prefix && a.secondPrefix == b.secondPrefix && keyOf(a) == keyOf(b);
-  };
+  const auto sameKey = [&](const Place& a, const Place& b) { return a.prefix == b.prefix && keyOf(a) == keyOf(b); };
 
   Entries::Filler filler(entries_);
   for (std::size_t first = 0, end = 0; first < order.size(); first = end) {
