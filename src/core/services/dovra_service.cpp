@@ -1,6 +1,7 @@
 #include "core/services/dovra_service.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "data/models/record_registry.h"
 #include "l10n/app_trans.h"
