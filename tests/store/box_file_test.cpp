@@ -97,7 +97,8 @@ TEST_F(BoxFiles, RefuseAnotherKeyOrNoneAndLeaveTheFileAsItIs) {
   const QByteArray written = fileBytes(u"phones.dovra"_s);
 
   const DovraAesCipher otherKey{QByteArray(32, '\x08')};
-  for (const DovraCipher* wrong : {static_cast<const DovraCipher*>(&otherKey), static_cast<const DovraCipher*>(nullptr)}) {
+  for (const DovraCipher* wrong :
+       {static_cast<const DovraCipher*>(&otherKey), static_cast<const DovraCipher*>(nullptr)}) {
     reopen();
     EXPECT_THROW(store->openBox<Phone>(u"phones"_s, wrong), DovraError);
     EXPECT_FALSE(store->isBoxOpen(u"phones"_s));

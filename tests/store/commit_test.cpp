@@ -1,6 +1,6 @@
-#include <gmock/gmock.h>
-
 #include <expected>
+
+#include <gmock/gmock.h>
 
 #include "store_fixture.h"
 
@@ -70,9 +70,9 @@ TEST_F(Commits, JoinTheCommitTheyRunInside) {
   store->commit([&] {
     settings().put("outer", 1);
     EXPECT_THROW(store->commit([&] {
-                   settings().put("inner", 2);
-                   throw std::runtime_error("inner fails");
-                 }),
+      settings().put("inner", 2);
+      throw std::runtime_error("inner fails");
+    }),
                  std::runtime_error);
     EXPECT_FALSE(settings().containsKey("inner"));
     store->commit([&] { settings().put("joined", 3); });

@@ -80,7 +80,8 @@ TEST_F(LinkedLists, TakeOnlyRecordsOfTheirBox) {
   const auto other = std::const_pointer_cast<Phone>(others.get("o"));
 
   EXPECT_EQ(messageOf([&] { linked.add(other); }), u"DovraObjects needs to be in the box \"phones\"."_s);
-  EXPECT_EQ(messageOf([&] { linked.addAll({stored(3), other}); }), u"DovraObjects needs to be in the box \"phones\"."_s);
+  EXPECT_EQ(messageOf([&] { linked.addAll({stored(3), other}); }),
+            u"DovraObjects needs to be in the box \"phones\"."_s);
   EXPECT_EQ(keysOf(linked), std::vector<BoxKey>{1});
   EXPECT_EQ(stored(3)->linkCount(&linked), 0);
 }

@@ -47,7 +47,7 @@ TEST_F(StoreRoot, OpensBoxesSideBySideAndKeepsThoseThatOpened) {
 
   const DovraAesCipher otherKey{QByteArray(32, '\x09')};
   const Dovra::BoxRequest requests[] = {
-      Dovra::BoxRequest::of<Phone>(u"phones"_s, &cipher),   Dovra::BoxRequest::of<Value>(u"settings"_s),
+      Dovra::BoxRequest::of<Phone>(u"phones"_s, &cipher),     Dovra::BoxRequest::of<Value>(u"settings"_s),
       Dovra::BoxRequest::of<Value>(u"expenses"_s, &otherKey), Dovra::BoxRequest::of<Value>(u"reminders"_s, &cipher),
       Dovra::BoxRequest::of<Phone>(u"Phones"_s, &cipher),
   };

@@ -82,8 +82,7 @@ protected:
 };
 
 TEST_P(Faults, LeaveASinglePutWholeOrAbsent) {
-  atEveryOperation([&] { phones().put("p1", phone("111", 100)); },
-                   [&] { phones().put("p1", phone("111", 200)); },
+  atEveryOperation([&] { phones().put("p1", phone("111", 100)); }, [&] { phones().put("p1", phone("111", 200)); },
                    [&](Outcome outcome) {
                      const qint64 price = phones().get("p1")->price;
                      EXPECT_THAT(price, testing::AnyOf(100, 200));

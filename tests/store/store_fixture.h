@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "platform/file_system.h"
 #include "platform/text.h"
@@ -84,7 +84,9 @@ protected:
 
   QString pathOf(const QString& file) const { return joinPath(folder.path(), file); }
   QByteArray fileBytes(const QString& file) const { return FileSystem::system().read(pathOf(file)); }
-  void writeFile(const QString& file, const QByteArray& bytes) const { FileSystem::system().write(pathOf(file), bytes); }
+  void writeFile(const QString& file, const QByteArray& bytes) const {
+    FileSystem::system().write(pathOf(file), bytes);
+  }
 
   /// Lets gathered change events arrive.
   static void deliverEvents() { QCoreApplication::processEvents(); }

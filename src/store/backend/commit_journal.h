@@ -2,10 +2,10 @@
 
 #include <QString>
 #include <algorithm>
-#include <vector>
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace kelvaro {
 

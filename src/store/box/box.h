@@ -27,7 +27,10 @@ void collectIndexKeys(R&& produced, std::vector<IndexKey>& keys) {
   using Produced = std::remove_cvref_t<R>;
   if constexpr (std::convertible_to<Produced, IndexKey>) {
     keys.emplace_back(std::forward<R>(produced));
-  } else if constexpr (requires { produced.has_value(); *produced; }) {
+  } else if constexpr (requires {
+                         produced.has_value();
+                         *produced;
+                       }) {
     if (produced.has_value()) collectIndexKeys(*std::forward<R>(produced), keys);
   } else {
     for (auto&& key : produced) collectIndexKeys(std::forward<decltype(key)>(key), keys);
@@ -63,14 +66,15 @@ public:
   Value get(const BoxKey& key, Value defaultValue) const
     requires(!holdsRecords)
   {
-    const Value* value = valueOf(key);
-    return value ? *value : std::move(defaultValue);
+    if (const Value* value = valueOf(key)) return *value;
+    return defaultValue;
   }
 
   /// The values in key order, a live view: a change of the box invalidates it.
   auto values() const {
-    return keystore().entries() |
-           std::views::transform([](const Keystore::Entries::Entry& entry) -> const T& { return valueIn(entry.value); });
+    return keystore().entries() | std::views::transform([](const Keystore::Entries::Entry& entry) -> const T& {
+             return valueIn(entry.value);
+           });
   }
 
   void put(const BoxKey& key, T value) { putValue(key, toValue(std::move(value))); }

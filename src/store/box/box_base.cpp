@@ -26,8 +26,7 @@ void checkKey(const BoxKey& key) {
 
 }  // namespace
 
-BoxBase::BoxBase(Dovra& root, QString name, const DovraCipher* cipher, std::type_index valueType,
-                 QString valueTypeName)
+BoxBase::BoxBase(Dovra& root, QString name, const DovraCipher* cipher, std::type_index valueType, QString valueTypeName)
     : root_(root),
       name_(std::move(name)),
       cipher_(cipher),

@@ -21,6 +21,8 @@ public:
   ~ChangeNotifier();
 
   void notify(BoxEvent event);
+  /// Whether anyone listens, so that an event is worth making.
+  bool isHeard() const { return changed_.hasListeners(); }
 
   const Signal<std::span<const BoxEvent>>& changed() const { return changed_; }
   /// The events of one key, one call each.

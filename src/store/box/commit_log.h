@@ -65,7 +65,10 @@ private:
 
   template <class R>
   static bool isRefusal(const R& result) {
-    if constexpr (requires { typename R::error_type; result.has_value(); }) {
+    if constexpr (requires {
+                    typename R::error_type;
+                    result.has_value();
+                  }) {
       return !result.has_value();
     } else {
       return false;

@@ -93,7 +93,8 @@ void DovraList::set(qsizetype index, Record record) {
 
 void DovraList::setLength(qsizetype length) {
   std::vector<Record>& records = resolved();
-  if (length > qsizetype(records.size())) throw std::invalid_argument("A linked list cannot grow by setting its length.");
+  if (length > qsizetype(records.size()))
+    throw std::invalid_argument("A linked list cannot grow by setting its length.");
   for (auto it = records.begin() + length; it != records.end(); ++it) (*it)->unlink(this);
   records.resize(size_t(length));
 }
