@@ -10,6 +10,7 @@
 namespace kelvaro {
 
 using namespace Qt::StringLiterals;
+
 namespace {
 
 QString describeDouble(double value) {

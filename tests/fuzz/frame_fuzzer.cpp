@@ -1,5 +1,9 @@
 // Feeds arbitrary bytes to the frame and value readers. Only the store's own errors may come out; anything else,
 // and any read out of bounds, is a fault.
+//
+// The first byte chooses what the rest is, by its low seven bits modulo 5: 0 a box file, 1 an encrypted box file,
+// 2 the key and value of one frame, 3 the same encrypted, 4 one typed value. Its high bit picks the portable AES
+// tables over the processor's instructions.
 
 #include <QByteArray>
 #include <QtEndian>
@@ -26,9 +30,11 @@ const TypeRegistry& registry() {
   return *registry;
 }
 
-const DovraAesCipher& cipher() {
-  static const DovraAesCipher cipher(QByteArray(32, '\x5A'));
-  return cipher;
+/// The processor's AES instructions, or the portable tables.
+const DovraAesCipher& cipher(bool portable) {
+  static const DovraAesCipher fast(QByteArray(32, '\x5A'));
+  static const DovraAesCipher tables(QByteArray(32, '\x5A'), AesCbcPkcs7::Engine::portable);
+  return portable ? tables : fast;
 }
 
 /// Reads frames from the start until there is none, as a box file is scanned.
@@ -59,19 +65,20 @@ QByteArray sealed(QByteArrayView body, quint32 seed) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const QByteArray input(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
+  const DovraAesCipher& withCipher = cipher(data[0] & 0x80);
   try {
-    switch (data[0] % 5) {
+    switch ((data[0] & 0x7F) % 5) {
       case 0:
         scan(input, nullptr);
         break;
       case 1:
-        scan(input, &cipher());
+        scan(input, &withCipher);
         break;
       case 2:
         scan(sealed(input, 0), nullptr);
         break;
       case 3:
-        scan(sealed(input, cipher().keyCrc()), &cipher());
+        scan(sealed(input, withCipher.keyCrc()), &withCipher);
         break;
       default: {
         BinaryReader reader(input, registry());

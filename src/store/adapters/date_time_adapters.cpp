@@ -19,16 +19,17 @@ void writeMilliseconds(BinaryWriter& writer, DateTime time) {
   writer.writeInt(milliseconds);
 }
 
-DateTime readMilliseconds(BinaryReader& reader, bool isUtc) {
+/// The time in local time; the caller moves it to UTC where the stored flag says so.
+DateTime readMilliseconds(BinaryReader& reader) {
   const qint64 milliseconds = reader.readInt();
   if (!inRange(milliseconds)) throw RangeError("A stored date-time lies more than 100,000,000 days from 1970.");
-  return DateTime::fromMilliseconds(milliseconds, isUtc);
+  return DateTime::fromMilliseconds(milliseconds);
 }
 
 }  // namespace
 
 Value DateTimeWithZoneAdapter::read(BinaryReader& reader) const {
-  const DateTime time = readMilliseconds(reader, false);
+  const DateTime time = readMilliseconds(reader);
   return reader.readBool() ? time.toUtc() : time;
 }
 
@@ -39,7 +40,7 @@ void DateTimeWithZoneAdapter::write(BinaryWriter& writer, const Value& value) co
 }
 
 Value LegacyDateTimeAdapter::read(BinaryReader& reader) const {
-  return LegacyDateTime{readMilliseconds(reader, false)};
+  return LegacyDateTime{readMilliseconds(reader)};
 }
 
 void LegacyDateTimeAdapter::write(BinaryWriter& writer, const Value& value) const {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "store/binary/nesting_guard.h"
+#include "store/binary/type_bytes.h"
 #include "store/crypto/crc32.h"
 #include "store/crypto/dovra_cipher.h"
 #include "store/dovra_error.h"
@@ -15,8 +17,6 @@
 
 namespace kelvaro {
 namespace {
-
-constexpr int lastBuiltInType = 12;
 
 /// The stored double truncated toward zero, saturated at the 64-bit range (2^63 itself is just beyond it).
 qint64 integerOf(double value) {
@@ -30,23 +30,6 @@ qint64 integerOf(double value) {
 double doubleAt(const char* bytes) {
   return std::bit_cast<double>(qFromLittleEndian<quint64>(bytes));
 }
-
-/// Counts the nesting of `read` calls for as long as it lives.
-class NestingGuard {
-public:
-  explicit NestingGuard(int& depth) : depth_(depth) {
-    if (++depth_ > maxValueNesting) {
-      --depth_;
-      throw DovraError(QStringLiteral("Values are nested too deeply. Frame might be corrupted."));
-    }
-  }
-  ~NestingGuard() { --depth_; }
-  NestingGuard(const NestingGuard&) = delete;
-  NestingGuard& operator=(const NestingGuard&) = delete;
-
-private:
-  int& depth_;
-};
 
 }  // namespace
 
@@ -180,10 +163,10 @@ std::shared_ptr<DovraList> BinaryReader::readDovraList() {
 }
 
 BoxKey BinaryReader::readKey() {
-  switch (readByte()) {
-    case 0:
+  switch (KeyType(readByte())) {
+    case KeyType::integer:
       return BoxKey(readUint32());
-    case 1:
+    case KeyType::text:
       return BoxKey(decodeUtf8(readByte()));
     default:
       throw DovraError(QStringLiteral("Unsupported key type. Frame might be corrupted."));
@@ -191,34 +174,34 @@ BoxKey BinaryReader::readKey() {
 }
 
 Value BinaryReader::read() {
-  const NestingGuard nesting(depth_);
+  const NestingGuard nesting(depth_, QLatin1StringView("Values are nested too deeply. Frame might be corrupted."));
   const quint8 typeId = readByte();
-  switch (typeId) {
-    case 0:
+  switch (TypeByte(typeId)) {
+    case TypeByte::null:
       return {};
-    case 1:
+    case TypeByte::integer:
       return readInt();
-    case 2:
+    case TypeByte::floating:
       return readDouble();
-    case 3:
+    case TypeByte::boolean:
       return readBool();
-    case 4:
+    case TypeByte::text:
       return readString();
-    case 5:
+    case TypeByte::byteList:
       return readByteList();
-    case 6:
+    case TypeByte::integerList:
       return readIntList();
-    case 7:
+    case TypeByte::floatingList:
       return readDoubleList();
-    case 8:
+    case TypeByte::booleanList:
       return readBoolList();
-    case 9:
+    case TypeByte::textList:
       return readStringList();
-    case 10:
+    case TypeByte::list:
       return readList();
-    case 11:
+    case TypeByte::map:
       return readMap();
-    case lastBuiltInType:
+    case TypeByte::dovraList:
       return readDovraList();
     default:
       break;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "store/binary/nesting_guard.h"
+#include "store/binary/type_bytes.h"
 #include "store/crypto/crc32.h"
 #include "store/crypto/dovra_cipher.h"
 #include "store/dovra_error.h"
@@ -18,26 +20,11 @@
 namespace kelvaro {
 
 using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr qint64 maxCount = std::numeric_limits<quint32>::max();
 constexpr qsizetype maxTextKeyBytes = 255;
-
-enum TypeByte : quint8 {
-  nullType = 0,
-  intType,
-  doubleType,
-  boolType,
-  stringType,
-  byteListType,
-  intListType,
-  doubleListType,
-  boolListType,
-  stringListType,
-  listType,
-  mapType,
-  dovraListType,
-};
 
 QStringEncoder utf8Encoder() {
   return QStringEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
@@ -54,23 +41,6 @@ QString valueTypeName(const Value& value) {
   return QStringLiteral("value");
 }
 
-/// Counts the nesting of `write` calls for as long as it lives.
-class NestingGuard {
-public:
-  explicit NestingGuard(int& depth) : depth_(depth) {
-    if (++depth_ > maxValueNesting) {
-      --depth_;
-      throw DovraError(QStringLiteral("Cannot write values nested more than %1 deep.").arg(maxValueNesting));
-    }
-  }
-  ~NestingGuard() { --depth_; }
-  NestingGuard(const NestingGuard&) = delete;
-  NestingGuard& operator=(const NestingGuard&) = delete;
-
-private:
-  int& depth_;
-};
-
 // Out of line, so that the common case of `reserve` stays small enough to be inlined into every write.
 [[gnu::noinline]] void grow(QByteArray& buffer, qsizetype needed) {
   // Powers of two, so that a batch of many frames is copied only a few times.
@@ -80,7 +50,7 @@ private:
 }  // namespace
 
 BinaryWriter::BinaryWriter(const TypeRegistry& registry, qsizetype capacity)
-    : registry_(registry), buffer_(std::max<qsizetype>(capacity, 16), Qt::Uninitialized) {}
+    : registry_(registry), buffer_(capacity, Qt::Uninitialized) {}
 
 inline char* BinaryWriter::reserve(qsizetype count) {
   if (buffer_.size() - position_ < count) [[unlikely]] {
@@ -204,7 +174,7 @@ void BinaryWriter::writeKey(const BoxKey& key) {
       throw DovraError(QStringLiteral("Integer keys must lie from 0 to 4294967295, not %1.").arg(number));
     }
     char* out = reserve(5);
-    out[0] = 0;
+    out[0] = char(KeyType::integer);
     qToLittleEndian(quint32(number), out + 1);
     position_ += 5;
     return;
@@ -218,54 +188,55 @@ void BinaryWriter::writeKey(const BoxKey& key) {
   char* out = reserve(2 + encoder.requiredSpace(text.size()));
   const qsizetype length = encoder.appendToBuffer(out + 2, text) - (out + 2);
   if (length > maxTextKeyBytes) throw tooLong();
-  out[0] = 1;
+  out[0] = char(KeyType::text);
   out[1] = char(length);
   position_ += 2 + length;
 }
 
 void BinaryWriter::write(const Value& value) {
-  const NestingGuard nesting(depth_);
+  const NestingGuard nesting(depth_, QLatin1StringView("Cannot write values nested this deeply."));
   // The store's own value types first; whatever else a value holds goes to the adapter that the registry finds.
+  const auto writeType = [this](TypeByte type) { writeByte(int(type)); };
   const bool written = std::visit(
-      [this]<class T>(const T& held) {
+      [this, &writeType]<class T>(const T& held) {
         if constexpr (std::is_same_v<T, std::monostate>) {
-          writeByte(nullType);
+          writeType(TypeByte::null);
         } else if constexpr (std::is_same_v<T, qint64>) {
-          writeByte(intType);
+          writeType(TypeByte::integer);
           writeInt(held);
         } else if constexpr (std::is_same_v<T, double>) {
-          writeByte(doubleType);
+          writeType(TypeByte::floating);
           writeDouble(held);
         } else if constexpr (std::is_same_v<T, bool>) {
-          writeByte(boolType);
+          writeType(TypeByte::boolean);
           writeBool(held);
         } else if constexpr (std::is_same_v<T, QString>) {
-          writeByte(stringType);
+          writeType(TypeByte::text);
           writeString(held);
         } else if constexpr (std::is_same_v<T, QByteArray>) {
-          writeByte(byteListType);
+          writeType(TypeByte::byteList);
           writeByteList(held);
         } else if constexpr (std::is_same_v<T, std::vector<qint64>>) {
-          writeByte(intListType);
+          writeType(TypeByte::integerList);
           writeIntList(held);
         } else if constexpr (std::is_same_v<T, std::vector<double>>) {
-          writeByte(doubleListType);
+          writeType(TypeByte::floatingList);
           writeDoubleList(held);
         } else if constexpr (std::is_same_v<T, std::vector<bool>>) {
-          writeByte(boolListType);
+          writeType(TypeByte::booleanList);
           writeBoolList(held);
         } else if constexpr (std::is_same_v<T, QStringList>) {
-          writeByte(stringListType);
+          writeType(TypeByte::textList);
           writeStringList(held);
         } else if constexpr (std::is_same_v<T, ValueList>) {
-          writeByte(listType);
+          writeType(TypeByte::list);
           writeList(held);
         } else if constexpr (std::is_same_v<T, ValueMap>) {
-          writeByte(mapType);
+          writeType(TypeByte::map);
           writeMap(held);
         } else if constexpr (std::is_same_v<T, std::shared_ptr<DovraList>>) {
           if (!held) return false;
-          writeByte(dovraListType);
+          writeType(TypeByte::dovraList);
           writeDovraList(*held);
         } else {
           return false;
@@ -285,8 +256,8 @@ void BinaryWriter::write(const Value& value) {
 }
 
 void BinaryWriter::writeEncrypted(const Value& value, const DovraCipher& cipher) {
-  // The plain value goes at the end of the buffer and is encrypted right behind itself; the result then moves
-  // down over it. This needs no buffer of its own for each value.
+  // The typed value is written in place, encrypted into the room right after it, and the result moved down over
+  // it: no buffer of its own for each value.
   const qsizetype start = position_;
   try {
     write(value);

@@ -6,8 +6,8 @@
 
 namespace kelvaro {
 
-/// The AES block cipher with a 256-bit key (14 rounds), on 32-bit words and lookup tables. It serves wherever the
-/// processor has no AES instructions, and checks them where it has.
+/// The AES block cipher with a 256-bit key (14 rounds), on 32-bit words and lookup tables: the path for processors
+/// without AES instructions, and the reference that those instructions must agree with.
 class AesEngine {
 public:
   static constexpr int rounds = 14;

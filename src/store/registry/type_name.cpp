@@ -18,6 +18,7 @@ QString typeNameOf(const std::type_info& type) {
       abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
   if (status == 0 && demangled) name = QString::fromLatin1(demangled.get());
 #endif
+  // Namespaces, and the "class " or "struct " that some compilers put in front.
   static const QRegularExpression qualifiers(
       QStringLiteral(R"(\b(?:class |struct )|(?:\(anonymous namespace\)|\w+)::)"));
   return name.remove(qualifiers);
