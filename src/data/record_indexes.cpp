@@ -18,6 +18,11 @@ const BoxIndex& reversalsByPhone(Box<SaleReversal>& reversals) {
                             [](const SaleReversal& reversal) -> const QString& { return reversal.phoneClientId; });
 }
 
+const BoxIndex& installmentsByPhone(Box<InstallmentEntry>& installments) {
+  return installments.addIndex(u"phone"_s,
+                               [](const InstallmentEntry& entry) -> const QString& { return entry.phoneClientId; });
+}
+
 const BoxIndex& movementsByBill(Box<StockMovement>& movements) {
   return movements.addIndex(u"bill"_s,
                             [](const StockMovement& movement) -> const OptionalText& { return movement.billId; });

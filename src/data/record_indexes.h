@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/installment_entry.h"
 #include "data/models/invoice.h"
 #include "data/models/sale_reversal.h"
 #include "data/models/stock_movement.h"
@@ -18,6 +19,8 @@ const BoxIndex& invoicesByPhone(Box<Invoice>& invoices);
 const BoxIndex& invoicesByCustomer(Box<Invoice>& invoices);
 /// Sale reversals by `phoneClientId`, deleted ones included.
 const BoxIndex& reversalsByPhone(Box<SaleReversal>& reversals);
+/// Instalment payments by `phoneClientId`, deleted and reversed ones included.
+const BoxIndex& installmentsByPhone(Box<InstallmentEntry>& installments);
 /// Stock movements by `billId`, deleted ones included.
 const BoxIndex& movementsByBill(Box<StockMovement>& movements);
 /// Vouchers by the party key of their party, of every type, deleted ones included.
