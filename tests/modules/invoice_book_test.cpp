@@ -28,7 +28,7 @@ protected:
 
   ShopFixture shop;
   test::ShopRecords records{shop};
-  InvoiceBook book{shop.root};
+  InvoiceBook book{shop.dovra};
 };
 
 TEST_F(InvoiceBookTest, NumbersFollowTheHighestOfTheShopsYear) {

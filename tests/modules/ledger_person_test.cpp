@@ -34,7 +34,7 @@ protected:
   ShopFixture shop;
   test::ShopRecords records{shop};
   Observable<QString> shopId{test::testShopId};
-  LedgerDirectoryNotifier ledgers{shop.root, shopId};
+  LedgerDirectoryNotifier ledgers{shop.dovra, shopId};
   std::shared_ptr<const LedgerDirectory> directory;
 };
 

@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "core/services/store_boxes.h"
-#include "store/dovra.h"
+#include "core/services/dovra_service.h"
 
 namespace kelvaro {
 
@@ -11,9 +11,9 @@ namespace {
 
 /// Every record of the box; none, with a line in the log, when the box is not open.
 template <class T>
-Records<T> readRecordsSafely(Dovra& store, const StoreBox<T>& which) {
+Records<T> readRecordsSafely(DovraService& dovra, const StoreBox<T>& which) {
   try {
-    return recordsOf(store.box<T>(which.name));
+    return recordsOf(dovra.box(which));
   } catch (const std::exception& error) {
     qDebug("Could not read %s: %s", T::typeName, error.what());
     return {};
@@ -22,12 +22,12 @@ Records<T> readRecordsSafely(Dovra& store, const StoreBox<T>& which) {
 
 }  // namespace
 
-LedgerDirectoryNotifier::LedgerDirectoryNotifier(Dovra& store, const Observable<QString>& shopId)
-    : store_(store), shopId_(shopId) {
+LedgerDirectoryNotifier::LedgerDirectoryNotifier(DovraService& dovra, const Observable<QString>& shopId)
+    : dovra_(dovra), shopId_(shopId) {
   for (const QString& name :
        {boxes::phones.name, boxes::vouchers.name, boxes::saleReversals.name, boxes::repairTickets.name,
         boxes::contacts.name, boxes::stockMovements.name, boxes::invoices.name, boxes::products.name}) {
-    if (const BoxBase* box = store.boxWithoutCheck(name)) {
+    if (const BoxBase* box = dovra.dovra().boxWithoutCheck(name)) {
       connections_.push_back(box->changed().connect([this](std::span<const BoxEvent>) { scheduleChanged(); }));
     }
   }
@@ -37,7 +37,7 @@ LedgerDirectoryNotifier::LedgerDirectoryNotifier(Dovra& store, const Observable<
 LedgerDirectoryNotifier::~LedgerDirectoryNotifier() = default;
 
 BoxRevisions LedgerDirectoryNotifier::revisionsNow() const {
-  const auto box = [&](const QString& name) -> const BoxBase* { return store_.boxWithoutCheck(name); };
+  const auto box = [&](const QString& name) -> const BoxBase* { return dovra_.dovra().boxWithoutCheck(name); };
   return {box(boxes::phones.name),        box(boxes::vouchers.name), box(boxes::saleReversals.name),
           box(boxes::repairTickets.name), box(boxes::contacts.name), box(boxes::stockMovements.name),
           box(boxes::invoices.name),      box(boxes::products.name)};
@@ -47,14 +47,14 @@ std::shared_ptr<const LedgerDirectory> LedgerDirectoryNotifier::directory() cons
   const BoxRevisions now = revisionsNow();
   if (directory_ && builtFor_ == shopId_.value() && builtAt_ == now) return directory_;
   directory_ = std::make_shared<const LedgerDirectory>(LedgerDirectory::build({
-      .contacts = readRecordsSafely(store_, boxes::contacts),
-      .invoices = readRecordsSafely(store_, boxes::invoices),
-      .phones = readRecordsSafely(store_, boxes::phones),
-      .products = readRecordsSafely(store_, boxes::products),
-      .repairTickets = readRecordsSafely(store_, boxes::repairTickets),
-      .reversals = readRecordsSafely(store_, boxes::saleReversals),
-      .stockMovements = readRecordsSafely(store_, boxes::stockMovements),
-      .vouchers = readRecordsSafely(store_, boxes::vouchers),
+      .contacts = readRecordsSafely(dovra_, boxes::contacts),
+      .invoices = readRecordsSafely(dovra_, boxes::invoices),
+      .phones = readRecordsSafely(dovra_, boxes::phones),
+      .products = readRecordsSafely(dovra_, boxes::products),
+      .repairTickets = readRecordsSafely(dovra_, boxes::repairTickets),
+      .reversals = readRecordsSafely(dovra_, boxes::saleReversals),
+      .stockMovements = readRecordsSafely(dovra_, boxes::stockMovements),
+      .vouchers = readRecordsSafely(dovra_, boxes::vouchers),
       .shopId = shopId_.value(),
   }));
   builtFor_ = shopId_.value();

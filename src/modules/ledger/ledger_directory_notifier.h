@@ -12,7 +12,7 @@
 
 namespace kelvaro {
 
-class Dovra;
+class DovraService;
 
 /// The one ledger directory of the program, for the session's shop. It is built when first read, and built again
 /// when read after a change of a box it comes from, or of the shop; until then nothing is worked out, so a page
@@ -21,7 +21,7 @@ class Dovra;
 class LedgerDirectoryNotifier {
 public:
   /// Must outlive neither the store nor `shopId`.
-  LedgerDirectoryNotifier(Dovra& store, const Observable<QString>& shopId);
+  LedgerDirectoryNotifier(DovraService& dovra, const Observable<QString>& shopId);
   LedgerDirectoryNotifier(const LedgerDirectoryNotifier&) = delete;
   LedgerDirectoryNotifier& operator=(const LedgerDirectoryNotifier&) = delete;
   ~LedgerDirectoryNotifier();
@@ -35,7 +35,7 @@ private:
   BoxRevisions revisionsNow() const;
   void scheduleChanged();
 
-  Dovra& store_;
+  DovraService& dovra_;
   const Observable<QString>& shopId_;
   mutable std::shared_ptr<const LedgerDirectory> directory_;
   mutable QString builtFor_;

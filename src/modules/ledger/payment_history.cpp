@@ -8,7 +8,7 @@
 #include "data/record_indexes.h"
 #include "l10n/app_trans.h"
 #include "platform/stable_sort.h"
-#include "store/dovra.h"
+#include "core/services/dovra_service.h"
 
 namespace kelvaro {
 
@@ -33,15 +33,15 @@ QString productName(const LedgerPerson& supplier, const StockMovement& movement)
 
 }  // namespace
 
-PaymentHistory::PaymentHistory(Dovra& store, const InvoiceBook& invoices, PurchaseTokenOf purchaseTokenOf)
-    : store_(store), invoices_(invoices), purchaseTokenOf_(std::move(purchaseTokenOf)) {
-  record_index::installmentsByPhone(store.box<InstallmentEntry>(boxes::installments.name));
+PaymentHistory::PaymentHistory(DovraService& dovra, const InvoiceBook& invoices, PurchaseTokenOf purchaseTokenOf)
+    : dovra_(dovra), invoices_(invoices), purchaseTokenOf_(std::move(purchaseTokenOf)) {
+  record_index::installmentsByPhone(dovra.box(boxes::installments));
 }
 
 OptionalText PaymentHistory::labelOf(const OptionalText& token) const {
   const QString method = orEmpty(token).trimmed();
   if (method.isEmpty()) return std::nullopt;
-  const Box<Account>& accounts = store_.box<Account>(boxes::accounts.name);
+  const Box<Account>& accounts = dovra_.box(boxes::accounts);
   return paymentMethodLabel(method, [&](const QString& accountId) -> OptionalText {
     const Shared<Account> account = accounts.get(accountId);
     return account ? OptionalText(account->name) : std::nullopt;
@@ -49,7 +49,7 @@ OptionalText PaymentHistory::labelOf(const OptionalText& token) const {
 }
 
 Records<InstallmentEntry> PaymentHistory::installmentsOf(const PhoneRecord& phone) const {
-  Box<InstallmentEntry>& box = store_.box<InstallmentEntry>(boxes::installments.name);
+  Box<InstallmentEntry>& box = dovra_.box(boxes::installments);
   Records<InstallmentEntry> entries = recordsAt(box, record_index::installmentsByPhone(box).find(phone.clientId));
   std::erase_if(entries, [](const Shared<InstallmentEntry>& entry) { return !entry->counts(); });
   stableSort(entries, [](const Shared<InstallmentEntry>& a, const Shared<InstallmentEntry>& b) {
@@ -226,7 +226,7 @@ std::vector<PaymentEntry> PaymentHistory::supplierEntries(const LedgerPerson& su
 
 QHash<QString, PhoneOwed> PaymentHistory::owedByPhone() const {
   QHash<QString, PhoneOwed> owed;
-  const Box<PhoneRecord>& phones = store_.box<PhoneRecord>(boxes::phones.name);
+  const Box<PhoneRecord>& phones = dovra_.box(boxes::phones);
   for (const PhoneRecord& phone : phones.values()) {
     if (phone.isDeleted || !phone.sellDate || !phone.isInstallment) continue;
     if (const Rupees left = phone.installmentOutstanding(); left >= 1) {
@@ -235,7 +235,7 @@ QHash<QString, PhoneOwed> PaymentHistory::owedByPhone() const {
   }
 
   const DueMap dues = invoices_.dueAll(QString());
-  for (const Shared<Invoice>& invoice : recordsOf(store_.box<Invoice>(boxes::invoices.name))) {
+  for (const Shared<Invoice>& invoice : recordsOf(dovra_.box(boxes::invoices))) {
     const auto due = dues.constFind(invoice->clientId);
     if (due == dues.constEnd()) continue;
     // A phone that came back from the invoice, and may be sold again since, owes nothing on it.

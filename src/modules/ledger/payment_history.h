@@ -16,7 +16,7 @@
 
 namespace kelvaro {
 
-class Dovra;
+class DovraService;
 
 enum class PaymentKind {
   atSale,           ///< In: paid at a sale, on an invoice's payment line or for a phone sold outside invoices.
@@ -68,7 +68,7 @@ public:
   using PurchaseTokenOf = std::function<OptionalText(const QString& phoneId)>;
 
   /// Must outlive neither the store nor the book. Throws `DovraError` when a box it reads is not open.
-  PaymentHistory(Dovra& store, const InvoiceBook& invoices, PurchaseTokenOf purchaseTokenOf = {});
+  PaymentHistory(DovraService& dovra, const InvoiceBook& invoices, PurchaseTokenOf purchaseTokenOf = {});
 
   /// Newest first; of one date, by `id`.
   std::vector<PaymentEntry> forPerson(const LedgerPerson& person) const;
@@ -89,7 +89,7 @@ private:
   std::vector<PaymentEntry> supplierEntries(const LedgerPerson& supplier) const;
   OptionalText labelOf(const OptionalText& token) const;
 
-  Dovra& store_;
+  DovraService& dovra_;
   const InvoiceBook& invoices_;
   PurchaseTokenOf purchaseTokenOf_;
 };
