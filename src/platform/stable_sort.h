@@ -32,16 +32,28 @@ void stableSort(It first, It last, Less less = {}) {
   if (count <= run) return;
 
   // Then pairs of runs merged, wider each pass; std::merge takes from the left run first among equals.
-  std::vector<std::iter_value_t<It>> merged;
-  merged.reserve(size_t(count));
+  using Value = std::iter_value_t<It>;
+  std::vector<Value> merged;
+  if constexpr (std::default_initializable<Value>) {
+    merged.resize(size_t(count));
+  } else {
+    merged.reserve(size_t(count));
+  }
   for (Distance width = run; width < count; width *= 2) {
-    merged.clear();
+    if constexpr (!std::default_initializable<Value>) merged.clear();
+    auto out = [&] {
+      if constexpr (std::default_initializable<Value>) {
+        return merged.begin();
+      } else {
+        return std::back_inserter(merged);
+      }
+    }();
     for (Distance low = 0; low < count; low += 2 * width) {
       const Distance middle = std::min(low + width, count);
       const Distance high = std::min(low + 2 * width, count);
-      std::merge(std::make_move_iterator(first + low), std::make_move_iterator(first + middle),
-                 std::make_move_iterator(first + middle), std::make_move_iterator(first + high),
-                 std::back_inserter(merged), std::ref(less));
+      out = std::merge(std::make_move_iterator(first + low), std::make_move_iterator(first + middle),
+                       std::make_move_iterator(first + middle), std::make_move_iterator(first + high), out,
+                       std::ref(less));
     }
     std::ranges::move(merged, first);
   }

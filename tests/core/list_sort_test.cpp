@@ -49,6 +49,18 @@ TEST(ListSort, OrdersByNameOrDateAndKeepsTheOrderOfTies) {
   for (const Case& c : cases) EXPECT_EQ(idsAfter(c.sort, shop), c.ids) << c.sort.toString().toStdString();
 }
 
+TEST(ListSort, NamesThatBeginAlikeCompareByTheRest) {
+  const std::vector<Row> people = {
+      {u"Muhammad Usman"_s, {}, u"usman"_s}, {u"muhammad ali"_s, {}, u"ali"_s}, {u" MUHAMMAD"_s, {}, u"m1"_s},
+      {u"Muhammad Ali "_s, {}, u"ali2"_s},   {u"Muhammad"_s, {}, u"m2"_s},      {u"Muhammad Älam"_s, {}, u"alam"_s},
+      {u"Muhammad Zia"_s, {}, u"zia"_s},
+  };
+  EXPECT_EQ(idsAfter(ListSort::nameAsc, people),
+            (std::vector{u"m1"_s, u"m2"_s, u"ali"_s, u"ali2"_s, u"usman"_s, u"zia"_s, u"alam"_s}));
+  EXPECT_EQ(idsAfter(ListSort::nameDesc, people),
+            (std::vector{u"alam"_s, u"zia"_s, u"usman"_s, u"ali"_s, u"ali2"_s, u"m1"_s, u"m2"_s}));
+}
+
 TEST(ListSort, ComparesDatesAsInstantsAndLeavesTheGivenListAlone) {
   // The same instant held in local time and in UTC is one date.
   const std::vector<Row> rows = {{u"x"_s, day(5).toLocal(), u"x"_s}, {u"y"_s, day(5), u"y"_s}};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,20 @@ TEST(StableSort, SortsAndKeepsTheOrderOfEqualElements) {
     stableSort(items, [](const auto& a, const auto& b) { return a.first < b.first; });
     EXPECT_EQ(items, expected) << count << " elements";
   }
+}
+
+TEST(StableSort, SortsWhatHasNoDefaultValue) {
+  struct Tagged {
+    explicit Tagged(int key, char tag) : key(key), tag(tag) {}
+    int key;
+    char tag;
+  };
+  std::vector<Tagged> items;
+  for (int i = 0; i < 40; ++i) items.emplace_back((i * 7) % 3, char('a' + i % 26));
+  stableSort(items, [](const Tagged& a, const Tagged& b) { return a.key < b.key; });
+  std::string tags;
+  for (const Tagged& item : items) tags += item.tag;
+  EXPECT_EQ(tags.substr(0, 14), "adgjmpsvybehkn");
 }
 
 }  // namespace

@@ -40,10 +40,9 @@ public:
 
 private:
   bool byName() const { return order_ == nameAsc || order_ == nameDesc; }
-  /// The positions of the records in the order, from one key per record.
-  std::vector<qsizetype> orderOfNames(const std::vector<QString>& keys) const;
-  std::vector<qsizetype> orderOfDates(const std::vector<std::optional<DateTime>>& keys) const;
-  static QString nameKey(QString name);
+  /// The positions of the records in the order, from each one's name or date.
+  std::vector<qsizetype> orderOfNames(const std::vector<QString>& names) const;
+  std::vector<qsizetype> orderOfDates(const std::vector<std::optional<DateTime>>& dates) const;
 
   Order order_ = dateNewest;
 };
@@ -56,7 +55,7 @@ std::vector<std::ranges::range_value_t<Records>> ListSort::apply(const Records& 
   if (byName()) {
     std::vector<QString> keys;
     keys.reserve(size_t(count));
-    for (const auto& record : records) keys.push_back(nameKey(QString(std::invoke(nameOf, record))));
+    for (const auto& record : records) keys.emplace_back(std::invoke(nameOf, record));
     positions = orderOfNames(keys);
   } else {
     std::vector<std::optional<DateTime>> keys;
