@@ -21,6 +21,13 @@
 
 namespace kelvaro::test {
 
+/// The revision of every box of the shop: equal before and after exactly when nothing was written.
+inline std::vector<quint64> revisionsOf(const ShopFixture& shop) {
+  std::vector<quint64> revisions;
+  boxes::forEach([&](const auto& which) { revisions.push_back(shop.box(which).revision()); });
+  return revisions;
+}
+
 /// A phone bought into stock.
 struct PhoneBuy {
   Rupees price = 30'000;
@@ -105,6 +112,18 @@ public:
       phone.isInstallment = sale.qist;
       phone.buyerName = sale.buyer;
       phone.buyerPhone = sale.buyerPhone;
+    });
+  }
+
+  /// Takes the phone back into stock, its sale undone, as a return does.
+  void unsell(const QString& phoneId) {
+    shop_.box(boxes::phones).update(phoneId, [](PhoneRecord& phone) {
+      phone.sellDate.reset();
+      phone.sellPrice.reset();
+      phone.paymentMethod.reset();
+      phone.buyerName.reset();
+      phone.buyerPhone.reset();
+      phone.isInstallment = false;
     });
   }
 
