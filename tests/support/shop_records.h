@@ -1,292 +1,261 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
-#include <utility>
-#include <vector>
 
-#include "data/models/account.h"
-#include "data/models/expense_entry.h"
-#include "data/models/installment_entry.h"
-#include "data/models/invoice.h"
-#include "data/models/phone_record.h"
-#include "data/models/product.h"
-#include "data/models/purchase_return_entry.h"
-#include "data/models/repair_ticket.h"
-#include "data/models/sale_reversal.h"
-#include "data/models/stock_movement.h"
-#include "data/models/voucher.h"
-#include "platform/clock.h"
+#include "core/services/store_boxes.h"
+#include "data/models/party_type.h"
+#include "data/records.h"
+#include "store/dovra.h"
 #include "support/shop_fixture.h"
 
 namespace kelvaro::test {
 
-/// The revision of every box of the shop: equal before and after exactly when nothing was written.
-inline std::vector<quint64> revisionsOf(const ShopFixture& shop) {
-  std::vector<quint64> revisions;
-  boxes::forEach([&](const auto& which) { revisions.push_back(shop.box(which).revision()); });
-  return revisions;
-}
+using namespace Qt::StringLiterals;
 
-/// A phone bought into stock.
-struct PhoneBuy {
-  Rupees price = 30'000;
-  std::optional<Rupees> credit;    ///< Left owing to the seller.
-  std::optional<DateTime> bought;  ///< Now when none.
+/// The shop id that records get unless a test says otherwise.
+inline const QString testShopId = u"shop-1"_s;
+
+/// What a test says about a phone; the rest takes plain defaults. A phone is sold when `sellDate` is set.
+struct PhoneSpec {
+  QString id;
+  Rupees buyPrice = 10'000;
+  DateTime buyDate = ShopFixture::startTime();
+  QString seller;
+  OptionalText sellerPhone;
+  std::optional<Rupees> credit;  ///< Left owing to the seller.
+  std::optional<DateTime> sellDate;
+  std::optional<Rupees> sellPrice;
+  OptionalText buyer;
+  OptionalText buyerPhone;
+  bool qist = false;
+  Rupees installmentPaid = 0;
+  std::optional<qint64> dueDay;
+  Rupees creditApplied = 0;
+  bool returned = false;
+  bool deleted = false;
   QString brand = u"Samsung"_s;
   QString model = u"A15"_s;
-  QString seller = u"City Mobiles"_s;
-  OptionalText tradeInInvoice;
-};
-
-/// The sale of a phone outside an invoice.
-struct PhoneSale {
-  Rupees price = 35'000;
-  std::optional<DateTime> sold;
-  QString method = u"cash"_s;
-  Rupees creditApplied = 0;
-  bool qist = false;
-  QString buyer = u"Ali Raza"_s;
-  OptionalText buyerPhone = u"03001234567"_s;
+  QString imei;
+  QString shopId = testShopId;
 };
 
 struct InvoiceSpec {
-  QStringList phones;
-  std::vector<std::pair<QString, Rupees>> payments;
-  std::optional<DateTime> date;
-  OptionalText bill;  ///< The stock bill of its accessory lines.
-  OptionalText customer = u"Bilal"_s;
+  QString id;
+  QString number;
+  DateTime date = ShopFixture::startTime();
+  OptionalText customer;
+  OptionalText customerPhone;
   Rupees total = 0;
+  /// One payment line each, in cash.
+  std::vector<Rupees> paid;
+  Rupees tradeIn = 0;
+  OptionalText tradeInPhone;
+  QStringList phones;
+  OptionalText bill;
+  std::optional<Rupees> accessoriesTotal = 0;
+  OptionalText branch;
+  bool cancelled = false;
+  QString shopId = testShopId;
+};
+
+struct VoucherSpec {
+  QString id;
+  QString type = voucher_type::receive;
+  Rupees amount = 0;
+  DateTime date = ShopFixture::startTime();
+  OptionalText party;
+  OptionalText partyPhone;
+  OptionalText partyType = party_type::customer;
+  OptionalText phone;  ///< The phone it is tied to.
+  OptionalText account;
+  OptionalText description;
+  QString number;
+  bool deleted = false;
+  QString shopId = testShopId;
 };
 
 struct ReversalSpec {
+  QString id;
   QString phone;
-  std::optional<DateTime> date;
-  QString settlement = settlement_kind::refund;
-  Rupees amount = 0;  ///< Settled.
+  DateTime at = ShopFixture::startTime();
   Rupees salePrice = 0;
+  QString settlement = settlement_kind::adjust;
+  Rupees settlementAmount = 0;
+  OptionalText buyer;
+  OptionalText buyerPhone;
   Rupees creditApplied = 0;
-  bool wasInstallment = false;
+  bool deleted = false;
+  QString shopId = testShopId;
 };
 
 struct MovementSpec {
+  QString id;
+  QString product = u"case"_s;
   QString kind = movement_kind::sale;
-  QString product;
-  qint64 quantity = -1;
-  Rupees unitPrice = 500;
+  qint64 quantity = 0;
+  Rupees unitPrice = 0;
+  std::optional<Rupees> lineTotal;
   std::optional<Rupees> credit;
   OptionalText bill;
-  OptionalText method;
   OptionalText party;
-  std::optional<DateTime> date;
+  OptionalText partyPhone;
+  DateTime date = ShopFixture::startTime();
+  bool deleted = false;
+  QString shopId = testShopId;
 };
 
-/// The records of one shop, put straight into the boxes of a `ShopFixture`, with ids "phone-1", "invoice-1" and
-/// so on, and every date now unless given. Each returns the new record's id.
+/// Puts records straight into the shop's boxes, as the books will find them, and hands them back as stored. Ids
+/// left empty are made up: "phone-1", "invoice-1" and so on.
 class ShopRecords {
 public:
-  explicit ShopRecords(ShopFixture& shop, QString shopId = u"shop-1"_s) : shopId(std::move(shopId)), shop_(shop) {}
+  explicit ShopRecords(Dovra& store) : store_(store) {}
+  explicit ShopRecords(ShopFixture& shop) : store_(shop.root) {}
 
-  QString buyPhone(const PhoneBuy& buy = {}) {
+  Shared<PhoneRecord> phone(const PhoneSpec& spec) {
     PhoneRecord phone;
-    phone.clientId = next(u"phone");
-    phone.shopId = shopId;
-    phone.buyDate = buy.bought.value_or(Clock::now());
-    phone.brand = buy.brand;
-    phone.model = buy.model;
-    phone.buyPrice = buy.price;
-    phone.sellerName = buy.seller;
-    phone.purchaseCreditAmount = buy.credit;
-    phone.tradeInInvoiceId = buy.tradeInInvoice;
-    phone.createdAt = phone.updatedAt = Clock::now();
-    shop_.box(boxes::phones).put(phone.clientId, phone);
-    return phone.clientId;
+    phone.clientId = idOr(spec.id, u"phone"_s);
+    phone.shopId = spec.shopId;
+    phone.brand = spec.brand;
+    phone.model = spec.model;
+    phone.imei = spec.imei;
+    phone.buyPrice = spec.buyPrice;
+    phone.buyDate = spec.buyDate;
+    phone.sellerName = spec.seller;
+    phone.sellerPhone = spec.sellerPhone;
+    phone.purchaseCreditAmount = spec.credit;
+    phone.sellDate = spec.sellDate;
+    phone.sellPrice = spec.sellPrice;
+    phone.buyerName = spec.buyer;
+    phone.buyerPhone = spec.buyerPhone;
+    phone.isInstallment = spec.qist;
+    phone.installmentPaid = spec.installmentPaid;
+    phone.installmentDayOfMonth = spec.dueDay;
+    phone.creditApplied = spec.creditApplied;
+    phone.isReturned = spec.returned;
+    phone.isDeleted = spec.deleted;
+    return put(boxes::phones, std::move(phone));
   }
 
-  void sellPhone(const QString& phoneId, const PhoneSale& sale = {}) {
-    shop_.box(boxes::phones).update(phoneId, [&](PhoneRecord& phone) {
-      phone.sellDate = sale.sold.value_or(Clock::now());
-      phone.sellPrice = sale.price;
-      phone.paymentMethod = sale.method;
-      phone.creditApplied = sale.creditApplied;
-      phone.isInstallment = sale.qist;
-      phone.buyerName = sale.buyer;
-      phone.buyerPhone = sale.buyerPhone;
-    });
-  }
-
-  /// Takes the phone back into stock, its sale undone, as a return does.
-  void unsell(const QString& phoneId) {
-    shop_.box(boxes::phones).update(phoneId, [](PhoneRecord& phone) {
-      phone.sellDate.reset();
-      phone.sellPrice.reset();
-      phone.paymentMethod.reset();
-      phone.buyerName.reset();
-      phone.buyerPhone.reset();
-      phone.isInstallment = false;
-    });
-  }
-
-  QString invoice(const InvoiceSpec& spec) {
+  Shared<Invoice> invoice(const InvoiceSpec& spec) {
     Invoice invoice;
-    invoice.clientId = next(u"invoice");
-    invoice.shopId = shopId;
-    invoice.number = u"INV-2026-"_s + QString::number(counter_).rightJustified(4, u'0');
-    invoice.date = spec.date.value_or(Clock::now());
+    invoice.clientId = idOr(spec.id, u"invoice"_s);
+    invoice.shopId = spec.shopId;
+    invoice.number =
+        spec.number.isEmpty() ? u"INV-2026-"_s + QString::number(++count_).rightJustified(4, u'0') : spec.number;
+    invoice.date = spec.date;
     invoice.customerName = spec.customer;
+    invoice.customerPhone = spec.customerPhone;
     invoice.phoneIds = spec.phones;
     invoice.stockBillId = spec.bill;
-    for (const auto& [method, amount] : spec.payments) {
-      invoice.payMethods.push_back(method);
+    invoice.subTotal = spec.total;
+    invoice.total = spec.total;
+    for (const Rupees amount : spec.paid) {
+      invoice.payMethods.append(u"cash"_s);
       invoice.payAmounts.push_back(amount);
     }
-    invoice.total = invoice.subTotal = spec.total;
-    shop_.box(boxes::invoices).put(invoice.clientId, invoice);
-    return invoice.clientId;
+    invoice.tradeInValue = spec.tradeIn;
+    invoice.tradeInPhoneId = spec.tradeInPhone;
+    invoice.accessoriesTotal = spec.accessoriesTotal;
+    invoice.branchId = spec.branch;
+    invoice.isCancelled = spec.cancelled;
+    return put(boxes::invoices, std::move(invoice));
   }
 
-  QString instalment(const QString& phoneId, Rupees amount, std::optional<DateTime> paid = {},
-                     OptionalText note = std::nullopt, OptionalText reversal = std::nullopt) {
-    InstallmentEntry payment;
-    payment.clientId = next(u"qist");
-    payment.phoneClientId = phoneId;
-    payment.paymentDate = paid.value_or(Clock::now());
-    payment.amount = amount;
-    payment.paymentMethod = u"cash"_s;
-    payment.note = std::move(note);
-    payment.reversalClientId = std::move(reversal);
-    payment.createdAt = Clock::now();
-    shop_.box(boxes::installments).put(payment.clientId, payment);
-    return payment.clientId;
+  Shared<Voucher> voucher(const VoucherSpec& spec) {
+    Voucher voucher;
+    voucher.clientId = idOr(spec.id, u"voucher"_s);
+    voucher.shopId = spec.shopId;
+    voucher.number = spec.number.isEmpty() ? u"V-"_s + QString::number(++count_) : spec.number;
+    voucher.type = spec.type;
+    voucher.amount = spec.amount;
+    voucher.date = spec.date;
+    voucher.createdAt = spec.date;
+    voucher.partyName = spec.party;
+    voucher.partyPhone = spec.partyPhone;
+    voucher.partyType = spec.partyType;
+    voucher.phoneClientId = spec.phone;
+    voucher.accountName = spec.account;
+    voucher.description = spec.description;
+    voucher.isDeleted = spec.deleted;
+    return put(boxes::vouchers, std::move(voucher));
   }
 
-  QString reversal(const ReversalSpec& spec) {
+  /// A receipt from a customer against their invoices.
+  Shared<Voucher> collection(Rupees amount, const OptionalText& customer, DateTime date = ShopFixture::startTime()) {
+    return voucher({.amount = amount, .date = date, .party = customer});
+  }
+  /// A payment to a supplier, tied to one of its phones or to none.
+  Shared<Voucher> supplierPayment(Rupees amount, const OptionalText& supplier, OptionalText phone = std::nullopt,
+                                  DateTime date = ShopFixture::startTime()) {
+    return voucher({.type = voucher_type::payment,
+                    .amount = amount,
+                    .date = date,
+                    .party = supplier,
+                    .partyType = party_type::supplier,
+                    .phone = std::move(phone)});
+  }
+
+  Shared<SaleReversal> reversal(const ReversalSpec& spec) {
     SaleReversal reversal;
-    reversal.clientId = next(u"reversal");
-    reversal.shopId = shopId;
+    reversal.clientId = idOr(spec.id, u"reversal"_s);
+    reversal.shopId = spec.shopId;
     reversal.phoneClientId = spec.phone;
-    reversal.reversedAt = spec.date.value_or(Clock::now());
-    reversal.settlement = spec.settlement;
-    reversal.settlementAmount = spec.amount;
+    reversal.reversedAt = spec.at;
     reversal.salePrice = spec.salePrice;
+    reversal.settlement = spec.settlement;
+    reversal.settlementAmount = spec.settlementAmount;
+    reversal.buyerName = spec.buyer;
+    reversal.buyerPhone = spec.buyerPhone;
     reversal.creditApplied = spec.creditApplied;
-    reversal.wasInstallment = spec.wasInstallment;
-    reversal.buyerName = u"Ali Raza"_s;
-    reversal.phoneLabel = u"Samsung A15"_s;
-    reversal.createdAt = reversal.updatedAt = Clock::now();
-    shop_.box(boxes::saleReversals).put(reversal.clientId, reversal);
-    return reversal.clientId;
+    reversal.isDeleted = spec.deleted;
+    return put(boxes::saleReversals, std::move(reversal));
   }
 
-  QString product(const QString& name) {
-    Product product;
-    product.clientId = next(u"product");
-    product.shopId = shopId;
-    product.name = name;
-    product.createdAt = Clock::now();
-    shop_.box(boxes::products).put(product.clientId, product);
-    return product.clientId;
-  }
-
-  QString movement(const MovementSpec& spec) {
+  Shared<StockMovement> movement(const MovementSpec& spec) {
     StockMovement movement;
-    movement.clientId = next(u"movement");
-    movement.shopId = shopId;
+    movement.clientId = idOr(spec.id, u"movement"_s);
+    movement.shopId = spec.shopId;
     movement.productId = spec.product;
-    movement.date = spec.date.value_or(Clock::now());
     movement.kind = spec.kind;
     movement.quantity = spec.quantity;
     movement.unitPrice = spec.unitPrice;
+    movement.lineTotal = spec.lineTotal;
     movement.creditAmount = spec.credit;
     movement.billId = spec.bill;
-    movement.paymentMethod = spec.method;
     movement.partyName = spec.party;
-    shop_.box(boxes::stockMovements).put(movement.clientId, movement);
-    return movement.clientId;
+    movement.partyPhone = spec.partyPhone;
+    movement.date = spec.date;
+    movement.isDeleted = spec.deleted;
+    return put(boxes::stockMovements, std::move(movement));
   }
 
-  QString expense(Rupees amount, const QString& category, OptionalText description = std::nullopt,
-                  std::optional<DateTime> date = {}) {
-    ExpenseEntry expense = ExpenseEntry::create(shopId, amount, category, description, date.value_or(Clock::now()));
-    expense.id = next(u"expense");
-    shop_.box(boxes::expenses).put(expense.id, expense.toMap());
-    return expense.id;
+  Shared<Product> product(const QString& id, const QString& name, Rupees retailPrice = 0) {
+    Product product;
+    product.clientId = id;
+    product.shopId = testShopId;
+    product.name = name;
+    product.retailPrice = retailPrice;
+    return put(boxes::products, std::move(product));
   }
 
-  QString repair(std::optional<Rupees> finalCost, std::optional<Rupees> estimate = std::nullopt, bool paid = true,
-                 std::optional<DateTime> delivered = Clock::now()) {
-    RepairTicket ticket;
-    ticket.clientId = next(u"repair");
-    ticket.shopId = shopId;
-    ticket.customerName = u"Sana"_s;
-    ticket.deviceBrand = u"Oppo"_s;
-    ticket.deviceModel = u"A57"_s;
-    ticket.finalCost = finalCost;
-    ticket.estimatedCost = estimate;
-    ticket.isPaid = paid;
-    ticket.deliveredAt = delivered;
-    ticket.receivedDate = ticket.createdAt = ticket.updatedAt = Clock::now();
-    shop_.box(boxes::repairTickets).put(ticket.clientId, ticket);
-    return ticket.clientId;
-  }
-
-  QString purchaseReturn(const QString& phoneId, const QString& settlement, Rupees amount,
-                         std::optional<DateTime> returned = {}) {
-    PurchaseReturnEntry entry;
-    entry.clientId = next(u"supplier-return");
-    entry.shopId = shopId;
-    entry.phoneClientId = phoneId;
-    entry.phoneLabel = u"Samsung A15"_s;
-    entry.returnedAt = returned.value_or(Clock::now());
-    entry.sellerName = u"City Mobiles"_s;
-    entry.settlement = settlement;
-    entry.settlementAmount = amount;
-    entry.createdAt = entry.updatedAt = Clock::now();
-    shop_.box(boxes::purchaseReturns).put(entry.clientId, entry);
-    return entry.clientId;
-  }
-
-  QString account(const QString& name, const QString& type = account_type::cash, Rupees opening = 0) {
-    Account account;
-    account.clientId = next(u"account");
-    account.shopId = shopId;
-    account.name = name;
-    account.type = type;
-    account.openingBalance = opening;
-    account.createdAt = account.updatedAt = Clock::now();
-    shop_.box(boxes::accounts).put(account.clientId, account);
-    return account.clientId;
-  }
-
-  /// A voucher typed by hand, or any other when `id` is given.
-  QString voucher(const QString& accountId, const QString& type, Rupees amount, const QString& number,
-                  std::optional<DateTime> date = {}, OptionalText id = std::nullopt) {
-    Voucher voucher;
-    voucher.clientId = id.value_or(next(u"voucher"));
-    voucher.shopId = shopId;
-    voucher.accountClientId = accountId;
-    voucher.number = number;
-    voucher.type = type;
-    voucher.amount = amount;
-    voucher.date = date.value_or(Clock::now());
-    voucher.createdAt = voucher.updatedAt = Clock::now();
-    shop_.box(boxes::vouchers).put(voucher.clientId, voucher);
-    return voucher.clientId;
-  }
-
-  /// Deletes softly, the way the program removes records.
+  /// Stores the record under its client id and returns it as stored.
   template <class T>
-  void markDeleted(const StoreBox<T>& which, const QString& id) {
-    shop_.box(which).update(id, [](T& record) { record.isDeleted = true; });
+  Shared<T> put(const StoreBox<T>& which, T record) {
+    Box<T>& box = store_.box<T>(which.name);
+    const QString key = record.clientId;
+    box.put(key, std::move(record));
+    return box.get(key);
   }
-
-  const QString shopId;
 
 private:
-  QString next(QStringView kind) { return kind.toString() + u'-' + QString::number(++counter_); }
+  QString idOr(const QString& id, const QString& kind) {
+    return id.isEmpty() ? kind + u"-"_s + QString::number(++count_) : id;
+  }
 
-  ShopFixture& shop_;
-  int counter_ = 0;
+  Dovra& store_;
+  int count_ = 0;
 };
 
 }  // namespace kelvaro::test

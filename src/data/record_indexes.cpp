@@ -1,0 +1,31 @@
+#include "data/record_indexes.h"
+
+#include "data/party_key.h"
+
+namespace kelvaro::record_index {
+
+const BoxIndex& invoicesByPhone(Box<Invoice>& invoices) {
+  return invoices.addIndex(u"phone"_s, [](const Invoice& invoice) -> const QStringList& { return invoice.phoneIds; });
+}
+
+const BoxIndex& invoicesByCustomer(Box<Invoice>& invoices) {
+  return invoices.addIndex(
+      u"customer"_s, [](const Invoice& invoice) { return partyKeyOf(invoice.customerPhone, invoice.customerName); });
+}
+
+const BoxIndex& reversalsByPhone(Box<SaleReversal>& reversals) {
+  return reversals.addIndex(u"phone"_s,
+                            [](const SaleReversal& reversal) -> const QString& { return reversal.phoneClientId; });
+}
+
+const BoxIndex& movementsByBill(Box<StockMovement>& movements) {
+  return movements.addIndex(u"bill"_s,
+                            [](const StockMovement& movement) -> const OptionalText& { return movement.billId; });
+}
+
+const BoxIndex& vouchersByParty(Box<Voucher>& vouchers) {
+  return vouchers.addIndex(u"party"_s,
+                           [](const Voucher& voucher) { return partyKeyOf(voucher.partyPhone, voucher.partyName); });
+}
+
+}  // namespace kelvaro::record_index

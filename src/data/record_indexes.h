@@ -1,0 +1,27 @@
+#pragma once
+
+#include "data/models/invoice.h"
+#include "data/models/sale_reversal.h"
+#include "data/models/stock_movement.h"
+#include "data/models/voucher.h"
+#include "store/box/box.h"
+
+namespace kelvaro {
+
+/// The lookups by something other than the key that several books share. Each is kept by its box from the first
+/// call on, through every change, sync and roll-back; a second call returns the same index. Index keys are texts.
+namespace record_index {
+
+/// Invoices by each id in `phoneIds`, cancelled ones included.
+const BoxIndex& invoicesByPhone(Box<Invoice>& invoices);
+/// Invoices by the party key of their customer (`partyKeyOf`), cancelled ones included.
+const BoxIndex& invoicesByCustomer(Box<Invoice>& invoices);
+/// Sale reversals by `phoneClientId`, deleted ones included.
+const BoxIndex& reversalsByPhone(Box<SaleReversal>& reversals);
+/// Stock movements by `billId`, deleted ones included.
+const BoxIndex& movementsByBill(Box<StockMovement>& movements);
+/// Vouchers by the party key of their party, of every type, deleted ones included.
+const BoxIndex& vouchersByParty(Box<Voucher>& vouchers);
+
+}  // namespace record_index
+}  // namespace kelvaro
