@@ -4,7 +4,7 @@
 #include "modules/accounting/buy_account.h"
 #include "modules/accounting/cash_book.h"
 #include "support/shop_fixture.h"
-#include "support/shop_records.h"
+#include "support/cash_records.h"
 #include "support/stored_invoice_returns.h"
 
 namespace kelvaro {
@@ -51,7 +51,7 @@ protected:
   }
 
   test::ShopFixture shop;
-  test::ShopRecords records{shop};
+  test::CashRecords records{shop};
   ExpenseList expenses{shop.box(boxes::expenses)};
   test::StoredInvoiceReturns returns{shop.dovra};
 };
@@ -164,7 +164,7 @@ TEST_F(CashBookPlan, StoreCreditOnAQistSaleIsNoMoneyReceived) {
 }
 
 TEST_F(CashBookPlan, InstalmentsAreTheShopsOfTheirPhone) {
-  test::ShopRecords otherShop{shop, u"shop-2"_s};
+  test::CashRecords otherShop{shop, u"shop-2"_s};
   const QString theirs = otherShop.buyPhone({.bought = today().addDays(-1)});
   records.instalment(theirs, 3'000);
   const QString orphan = records.instalment(u"phone-gone"_s, 2'500);

@@ -10,7 +10,7 @@
 #include "modules/accounting/voucher_numbers.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
-#include "support/shop_records.h"
+#include "support/cash_records.h"
 #include "support/stored_invoice_returns.h"
 
 namespace kelvaro {
@@ -47,7 +47,7 @@ protected:
   DateTime now() const { return Clock::now(); }
 
   test::ShopFixture shop;
-  test::ShopRecords records{shop};
+  test::CashRecords records{shop};
   ExpenseList expenses{shop.box(boxes::expenses)};
   test::StoredInvoiceReturns returns{shop.dovra};
   test::RecordingSync sync;
@@ -126,7 +126,7 @@ TEST_F(CashBookReconcilerTest, NumbersGoOnFromTheShopsHighestCancelledOnesInclud
       records.voucher(drawer, voucher_type::receive, 100, u"CRV-000009"_s, {}, u"cb:repair:repair-gone:100:cash"_s);
   records.markDeleted(boxes::vouchers, stale);
   records.voucher(drawer, voucher_type::receive, 100, u"CRV-12A"_s);
-  test::ShopRecords otherShop{shop, u"shop-2"_s};
+  test::CashRecords otherShop{shop, u"shop-2"_s};
   otherShop.voucher(drawer, voucher_type::receive, 100, u"CRV-000050"_s);
 
   records.sellPhone(records.buyPhone({.price = 30'000, .credit = 30'000}));

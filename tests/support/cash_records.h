@@ -50,7 +50,7 @@ struct PhoneSale {
   OptionalText buyerPhone = u"03001234567"_s;
 };
 
-struct InvoiceSpec {
+struct InvoiceTaken {
   QStringList phones;
   std::vector<std::pair<QString, Rupees>> payments;
   std::optional<DateTime> date;
@@ -59,7 +59,7 @@ struct InvoiceSpec {
   Rupees total = 0;
 };
 
-struct ReversalSpec {
+struct PhoneReturn {
   QString phone;
   std::optional<DateTime> date;
   QString settlement = settlement_kind::refund;
@@ -69,7 +69,7 @@ struct ReversalSpec {
   bool wasInstallment = false;
 };
 
-struct MovementSpec {
+struct StockMove {
   QString kind = movement_kind::sale;
   QString product;
   qint64 quantity = -1;
@@ -128,7 +128,7 @@ public:
     });
   }
 
-  QString invoice(const InvoiceSpec& spec) {
+  QString invoice(const InvoiceTaken& spec) {
     Invoice invoice;
     invoice.clientId = next(u"invoice");
     invoice.shopId = shopId;
@@ -161,7 +161,7 @@ public:
     return payment.clientId;
   }
 
-  QString reversal(const ReversalSpec& spec) {
+  QString reversal(const PhoneReturn& spec) {
     SaleReversal reversal;
     reversal.clientId = next(u"reversal");
     reversal.shopId = shopId;
@@ -189,7 +189,7 @@ public:
     return product.clientId;
   }
 
-  QString movement(const MovementSpec& spec) {
+  QString movement(const StockMove& spec) {
     StockMovement movement;
     movement.clientId = next(u"movement");
     movement.shopId = shopId;
