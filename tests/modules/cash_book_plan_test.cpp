@@ -3,8 +3,8 @@
 #include "core/expenses/expense_list.h"
 #include "modules/accounting/buy_account.h"
 #include "modules/accounting/cash_book.h"
-#include "support/shop_fixture.h"
 #include "support/cash_records.h"
+#include "support/shop_fixture.h"
 #include "support/stored_invoice_returns.h"
 
 namespace kelvaro {
@@ -192,13 +192,15 @@ TEST_F(CashBookPlan, APhoneSentBackToItsSellerKeepsItsPurchaseAndBringsItsRefund
 }
 
 TEST(CashBookIds, ParseGivesTheKindAndTheWholeSource) {
-  using Parsed = CashBook::Parsed;
-  EXPECT_EQ(CashBook::parse(u"cb:sale:phone-1:1773046800000:20000:cash"),
-            (Parsed{u"sale"_s, u"phone-1:1773046800000"_s}));
-  EXPECT_EQ(CashBook::parse(u"cb:invoice:invoice-1:5000:acct:account-7"), (Parsed{u"invoice"_s, u"invoice-1"_s}));
-  EXPECT_EQ(CashBook::parse(u"cb:qist:q:3000:cash"), (Parsed{u"qist"_s, u"q"_s}));
-  EXPECT_EQ(CashBook::parse(u"cb:qist:3000:cash"), std::nullopt);
-  EXPECT_EQ(CashBook::parse(u"voucher-1"), std::nullopt);
+  const auto parsed = [](QStringView id) {
+    const auto found = CashBook::parse(id);
+    return found ? std::pair(found->kind, found->source) : std::pair(u"none"_s, QString());
+  };
+  EXPECT_EQ(parsed(u"cb:sale:phone-1:1773046800000:20000:cash"), std::pair(u"sale"_s, u"phone-1:1773046800000"_s));
+  EXPECT_EQ(parsed(u"cb:invoice:invoice-1:5000:acct:account-7"), std::pair(u"invoice"_s, u"invoice-1"_s));
+  EXPECT_EQ(parsed(u"cb:qist:q:3000:cash"), std::pair(u"qist"_s, u"q"_s));
+  EXPECT_EQ(parsed(u"cb:qist:3000:cash").first, u"none"_s);
+  EXPECT_EQ(parsed(u"voucher-1").first, u"none"_s);
   EXPECT_EQ(CashBook::phoneOfSaleSource(u"phone-1:1773046800000"), u"phone-1"_s);
   EXPECT_EQ(CashBook::sourceKindLabel(u"supret").source(), "Supplier refund");
   EXPECT_EQ(CashBook::sourceKindLabel(u"").source(), "Automatic");

@@ -8,9 +8,9 @@
 #include "modules/accounting/cash_book_settings.h"
 #include "modules/accounting/default_account.h"
 #include "modules/accounting/voucher_numbers.h"
+#include "support/cash_records.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
-#include "support/cash_records.h"
 #include "support/stored_invoice_returns.h"
 
 namespace kelvaro {

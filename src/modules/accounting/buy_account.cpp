@@ -5,7 +5,7 @@
 #include "data/box_names.h"
 #include "data/models/shop_extra.h"
 #include "modules/accounting/payment_token.h"
-#include "platform/clock.h"
+#include "modules/branches/side_rows.h"
 
 namespace kelvaro {
 namespace {
@@ -19,38 +19,20 @@ bool isLiveRow(const ShopExtra& row, const QString& shopId) {
 
 void BuyAccount::set(const QString& shopId, const QString& phoneId, const QString& token, SyncTrigger* sync) {
   if (token.isEmpty() || token == payment_token::cash) return;
-  const DateTime now = Clock::now();
-  Box<ShopExtra>& rows = dovra_.box(boxes::shopExtras);
-  const QString id = idFor(phoneId);
-  const auto existing = rows.get(id);
-  ShopExtra row;
-  if (existing) {
-    row = *existing;
-  } else {
-    row.clientId = id;
-    row.shopId = shopId;
-    row.kind = shop_extra_kind::buyAccount;
-    row.refId = phoneId;
-    row.createdAt = now;
-  }
-  row.key = token;
-  row.isDeleted = false;
-  row.updatedAt = now;
-  rows.put(id, std::move(row));
+  SideRows::write(dovra_, SideRows::row(idFor(phoneId), shop_extra_kind::buyAccount, shopId, token, phoneId),
+                  [&](ShopExtra& row) { row.key = token; });
   if (sync) sync->triggerSync();
 }
 
 OptionalText BuyAccount::tokenOf(const QString& phoneId, const QString& shopId) const {
-  const auto row = dovra_.box(boxes::shopExtras).get(idFor(phoneId));
+  const auto row = SideRows::live(dovra_, idFor(phoneId));
   if (!row || !isLiveRow(*row, shopId)) return std::nullopt;
   return row->key;
 }
 
 QHash<QString, QString> BuyAccount::map(const QString& shopId) const {
-  QHash<QString, QString> tokens;
-  for (const ShopExtra& row : dovra_.box(boxes::shopExtras).values()) {
-    if (isLiveRow(row, shopId)) tokens.insert(*row.refId, row.key);
-  }
+  QHash<QString, QString> tokens = SideRows::map(dovra_, shop_extra_kind::buyAccount, shopId);
+  tokens.removeIf([](const auto& entry) { return entry.value().isEmpty(); });
   return tokens;
 }
 

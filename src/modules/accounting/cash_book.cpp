@@ -21,6 +21,7 @@
 #include "modules/accounting/buy_account.h"
 #include "modules/accounting/invoice_returns.h"
 #include "modules/accounting/payment_token.h"
+#include "modules/products/movement_value.h"
 
 namespace kelvaro {
 namespace {
@@ -40,12 +41,6 @@ OptionalText present(const OptionalText& text) {
 
 bool belongs(const QString& recordShop, const QString& shopId) {
   return shopId.isEmpty() || recordShop == shopId;
-}
-
-/// The cash part of a stock movement: its value less what was left on credit, within 0 and the value.
-Rupees paidPartOf(const StockMovement& movement) {
-  const Rupees gross = movement.total();
-  return std::max<Rupees>(0, std::min(gross - movement.creditAmount.value_or(0), gross));
 }
 
 class Planner {
@@ -235,7 +230,7 @@ private:
                             : movement.kind == movement_kind::purchase  ? &cash_book_kind::accessoryPurchase
                                                                         : nullptr;
       if (!kind) continue;
-      const Rupees amount = paidPartOf(movement);
+      const Rupees amount = movementValue(movement);
       if (amount < 1) continue;
       add(*kind, movement.clientId, kind == &cash_book_kind::accessorySupplierReturn, amount,
           payment_token::normalized(movement.paymentMethod), movement.date, std::nullopt, {.record = &movement});
@@ -276,17 +271,6 @@ OptionalText namedParty(const OptionalText& name, const QString& type) {
 
 QString CashBook::idOf(QStringView kind, QStringView source, Rupees amount, QStringView method) {
   return u"cb:" % kind % u':' % source % u':' % QString::number(amount) % u':' % method;
-}
-
-std::optional<CashBook::Parsed> CashBook::parse(QStringView id) {
-  if (!isAutoId(id)) return std::nullopt;
-  const QList<QStringView> parts = id.mid(3).split(u':');
-  if (parts.size() < 4) return std::nullopt;
-  const qsizetype methodParts = parts.size() >= 5 && parts[parts.size() - 2] == u"acct" ? 2 : 1;
-  const qsizetype amount = parts.size() - methodParts - 1;
-  QString source = parts[1].toString();
-  for (qsizetype i = 2; i < amount; ++i) source += u':' % parts[i];
-  return Parsed{parts[0].toString(), std::move(source)};
 }
 
 bool CashBook::isAuto(const Voucher& voucher) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/automatic_voucher_id.h"
 #include "data/money.h"
 #include "l10n/app_trans.h"
 #include "platform/date_time.h"
@@ -82,17 +83,11 @@ struct CashBookTexts {
 /// the same and changes with the source's amount or method, so that the old voucher is cancelled and a new one made.
 class CashBook {
 public:
-  struct Parsed {
-    QString kind;
-    QString source;
-    friend bool operator==(const Parsed&, const Parsed&) = default;
-  };
-
   static QString idOf(QStringView kind, QStringView source, Rupees amount, QStringView method);
   /// The kind and source of an automatic voucher's id; none for any other id, or one of fewer than four parts.
-  static std::optional<Parsed> parse(QStringView id);
+  static std::optional<AutomaticVoucherId> parse(QStringView id) { return AutomaticVoucherId::parse(id); }
   static bool isAuto(const Voucher& voucher);
-  static bool isAutoId(QStringView id) { return id.startsWith(u"cb:"); }
+  static bool isAutoId(QStringView id) { return AutomaticVoucherId::isAutomatic(id); }
   /// The phone of a "sale" source: the part before its first ":".
   static QString phoneOfSaleSource(QStringView source);
 

@@ -6,13 +6,13 @@
 #include "data/box_names.h"
 #include "data/models/shop_extra.h"
 #include "l10n/app_trans.h"
-#include "platform/clock.h"
+#include "modules/branches/side_rows.h"
 
 namespace kelvaro {
 
 std::optional<DateTime> DateLock::lockedThrough(const QString& shopId) const {
-  const auto row = dovra_.box(boxes::shopExtras).get(idFor(shopId));
-  if (!row || row->isDeleted || !row->date) return std::nullopt;
+  const auto row = SideRows::live(dovra_, idFor(shopId));
+  if (!row || !row->date) return std::nullopt;
   return row->date->toLocal().startOfDay();
 }
 
@@ -28,22 +28,11 @@ Result<> DateLock::check(const QString& shopId, DateTime date) const {
 }
 
 void DateLock::set(const QString& shopId, std::optional<DateTime> day, SyncTrigger* sync) {
-  const DateTime now = Clock::now();
-  Box<ShopExtra>& rows = dovra_.box(boxes::shopExtras);
-  const QString id = idFor(shopId);
-  ShopExtra row;
-  if (const auto existing = rows.get(id)) {
-    row = *existing;
-  } else {
-    row.clientId = id;
-    row.shopId = shopId;
-    row.kind = shop_extra_kind::dateLock;
-    row.createdAt = now;
-  }
-  row.date = day ? std::optional(day->toLocal().startOfDay()) : std::nullopt;
-  row.isDeleted = !day;
-  row.updatedAt = now;
-  rows.put(id, std::move(row));
+  SideRows::write(dovra_, SideRows::row(idFor(shopId), shop_extra_kind::dateLock, shopId, {}, std::nullopt),
+                  [&](ShopExtra& row) {
+                    row.date = day ? std::optional(day->toLocal().startOfDay()) : std::nullopt;
+                    row.isDeleted = !day;
+                  });
   if (sync) sync->triggerSync();
 }
 
