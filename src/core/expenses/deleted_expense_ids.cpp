@@ -1,35 +1,19 @@
 #include "core/expenses/deleted_expense_ids.h"
 
 #include "core/services/dovra_service.h"
-#include "data/box_names.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_keys.h"
 
 namespace kelvaro {
-namespace {
-
-const QString legacyKey = u"deleted_expense_ids"_s;
-
-/// Each element of a stored list as its text; nothing for a value that is no list.
-QStringList textsOf(const Value& value) {
-  if (const auto* texts = value.getIf<QStringList>()) return *texts;
-  QStringList texts;
-  if (const auto* list = value.getIf<ValueList>()) {
-    for (const Value& element : *list) {
-      texts.push_back(element.is<QString>() ? element.as<QString>() : describe(element));
-    }
-  }
-  return texts;
-}
-
-}  // namespace
 
 QString DeletedExpenseIds::keyFor(const QString& shopId) {
-  return legacyKey + u'_' + shopId;
+  return setting::deletedExpenseIdsOf(shopId).name;
 }
 
 QStringList DeletedExpenseIds::ids() const {
-  const Box<Value>& settings = dovra_.box(boxes::settings);
-  if (const auto own = settings.get(keyFor(shopId_))) return textsOf(*own);
-  return textsOf(settings.get(legacyKey, Value()));
+  const Settings settings(dovra_.box(boxes::settings));
+  const auto own = setting::deletedExpenseIdsOf(shopId_);
+  return settings.contains(own.name) ? settings.get(own) : settings.get(setting::deletedExpenseIds);
 }
 
 void DeletedExpenseIds::add(const QString& id) {
@@ -45,11 +29,11 @@ void DeletedExpenseIds::remove(const QStringList& confirmed) {
 }
 
 void DeletedExpenseIds::write(const QStringList& ids) {
-  Box<Value>& settings = dovra_.box(boxes::settings);
+  Settings settings(dovra_.box(boxes::settings));
   dovra_.dovra().commit([&] {
-    settings.put(keyFor(shopId_), ids);
-    // The unnamed list now lives on under this shop's name; another shop must not take it up again.
-    settings.remove(legacyKey);
+    settings.put(setting::deletedExpenseIdsOf(shopId_), ids);
+    // The unnamed list lives on under this shop's name now; another shop must not take it up again.
+    settings.remove(setting::deletedExpenseIds.name);
   });
 }
 

@@ -1,6 +1,8 @@
 #include "modules/accounting/cash_book_settings.h"
 
 #include "core/services/dovra_service.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_keys.h"
 #include "data/box_names.h"
 
 namespace kelvaro {
@@ -27,21 +29,19 @@ void setEntry(ValueMap& map, const QString& key, Value value) {
   map.emplace_back(key, std::move(value));
 }
 
-ValueMap mapOf(const std::optional<Value>& value) {
-  if (!value) return {};
-  const auto* map = value->getIf<ValueMap>();
-  return map ? *map : ValueMap();
-}
-
 ValueMap read(DovraService& dovra, const QString& shopId) {
-  return mapOf(dovra.box(boxes::settings).get(CashBookSettings::keyFor(shopId)));
+  return Settings(dovra.box(boxes::settings)).get(setting::cashbook(shopId));
 }
 
-void write(DovraService& dovra, const QString& shopId, ValueMap map) {
-  dovra.box(boxes::settings).put(CashBookSettings::keyFor(shopId), std::move(map));
+void write(DovraService& dovra, const QString& shopId, const ValueMap& map) {
+  Settings(dovra.box(boxes::settings)).put(setting::cashbook(shopId), map);
 }
 
 }  // namespace
+
+QString CashBookSettings::keyFor(const QString& shopId) {
+  return setting::cashbook(shopId).name;
+}
 
 bool CashBookSettings::isEnabled(const QString& shopId) const {
   const ValueMap settings = read(dovra_, shopId);
@@ -62,13 +62,13 @@ void CashBookSettings::enable(const QString& shopId, DateTime since) {
   ValueMap settings = read(dovra_, shopId);
   setEntry(settings, enabledKey, true);
   setEntry(settings, sinceKey, since.toLocal().startOfDay().toIso8601String());
-  write(dovra_, shopId, std::move(settings));
+  write(dovra_, shopId, settings);
 }
 
 void CashBookSettings::disable(const QString& shopId) {
   ValueMap settings = read(dovra_, shopId);
   setEntry(settings, enabledKey, false);
-  write(dovra_, shopId, std::move(settings));
+  write(dovra_, shopId, settings);
 }
 
 OptionalText CashBookSettings::accountFor(const QString& shopId, const QString& method) const {
@@ -86,7 +86,7 @@ void CashBookSettings::setAccount(const QString& shopId, const QString& method, 
   ValueMap accounts = stored && stored->is<ValueMap>() ? stored->as<ValueMap>() : ValueMap();
   setEntry(accounts, method, accountId);
   setEntry(settings, accountsKey, std::move(accounts));
-  write(dovra_, shopId, std::move(settings));
+  write(dovra_, shopId, settings);
 }
 
 }  // namespace kelvaro

@@ -19,7 +19,7 @@ public:
   /// Reaches the "settings" box through `dovra`, which must have it open.
   explicit CashBookSettings(DovraService& dovra) : dovra_(dovra) {}
 
-  static QString keyFor(const QString& shopId) { return u"cashbook_"_s + shopId; }
+  static QString keyFor(const QString& shopId);
 
   bool isEnabled(const QString& shopId) const;
   /// The start day, local midnight; none when never set or unreadable.
