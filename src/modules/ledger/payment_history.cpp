@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "core/format/labels.h"
+#include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
 #include "data/record_indexes.h"
 #include "l10n/app_trans.h"
 #include "platform/stable_sort.h"
-#include "core/services/dovra_service.h"
 
 namespace kelvaro {
 

@@ -6,6 +6,7 @@
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
 #include "core/services/audit_log.h"
+#include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
 #include "data/automatic_voucher_id.h"
 #include "data/models/party_type.h"
@@ -14,7 +15,6 @@
 #include "l10n/app_trans.h"
 #include "platform/clock.h"
 #include "platform/stable_sort.h"
-#include "core/services/dovra_service.h"
 
 namespace kelvaro {
 
