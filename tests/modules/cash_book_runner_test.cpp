@@ -11,7 +11,7 @@
 #include "support/cash_records.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
-#include "support/stored_invoice_returns.h"
+#include "support/invoice_book_returns.h"
 
 namespace kelvaro {
 namespace {
@@ -48,7 +48,7 @@ protected:
   test::ShopFixture shop;
   test::CashRecords records{shop};
   ExpenseList expenses{shop.box(boxes::expenses)};
-  test::StoredInvoiceReturns returns{shop.dovra};
+  test::InvoiceBookReturns returns{shop};
   test::RecordingSync sync;
   CashBookRunner runner{shop.dovra, expenses, returns, &sync, std::chrono::milliseconds(20)};
 };
