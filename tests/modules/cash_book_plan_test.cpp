@@ -4,8 +4,8 @@
 #include "modules/accounting/buy_account.h"
 #include "modules/accounting/cash_book.h"
 #include "support/cash_records.h"
-#include "support/shop_fixture.h"
 #include "support/invoice_book_returns.h"
+#include "support/shop_fixture.h"
 
 namespace kelvaro {
 namespace {

@@ -9,9 +9,9 @@
 #include "modules/accounting/default_account.h"
 #include "modules/accounting/voucher_numbers.h"
 #include "support/cash_records.h"
+#include "support/invoice_book_returns.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
-#include "support/invoice_book_returns.h"
 
 namespace kelvaro {
 namespace {

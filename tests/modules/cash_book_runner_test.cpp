@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include "core/expenses/expense_list.h"
@@ -9,9 +10,9 @@
 #include "modules/accounting/cash_book_reconciler.h"
 #include "modules/accounting/default_account.h"
 #include "support/cash_records.h"
+#include "support/invoice_book_returns.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
-#include "support/invoice_book_returns.h"
 
 namespace kelvaro {
 namespace {

@@ -16,8 +16,9 @@ protected:
   /// A voucher of an account at a time of 9 March 2026, automatic when a kind is given.
   void post(const QString& account, const QString& type, Rupees amount, DateTime at, const QString& kind = {}) {
     const QString number = QString::number(++posted_);
-    records.voucher(account, type, amount, number, at,
-                    kind.isEmpty() ? OptionalText() : OptionalText(u"cb:"_s + kind + u":src-"_s + number + u":1:cash"_s));
+    records.voucher(
+        account, type, amount, number, at,
+        kind.isEmpty() ? OptionalText() : OptionalText(u"cb:"_s + kind + u":src-"_s + number + u":1:cash"_s));
   }
 
   Records<Account> accounts() { return recordsOf(shop.box(boxes::accounts)); }
@@ -51,9 +52,9 @@ TEST_F(DayClosingTest, TheDayIsCountedFromTheCashAccountsBySource) {
   EXPECT_EQ(summary.day, DateTime::local(2026, 3, 9));
   EXPECT_EQ(summary.opening, 1'600);
   // Equal amounts keep the order in which their labels first came: the receipt of kind "expense" is the first.
-  EXPECT_EQ(summary.inLines, (std::vector<DayLine>{{u"Supplier refunds"_s, 9'000},
-                                                   {u"Other receipts"_s, 5'000},
-                                                   {u"Cash sales"_s, 5'000}}));
+  EXPECT_EQ(
+      summary.inLines,
+      (std::vector<DayLine>{{u"Supplier refunds"_s, 9'000}, {u"Other receipts"_s, 5'000}, {u"Cash sales"_s, 5'000}}));
   EXPECT_EQ(summary.outLines, (std::vector<DayLine>{{u"Refunds paid"_s, 2'000}, {u"Other payments"_s, 400}}));
   EXPECT_EQ(summary.expected(), 18'200);
 }
@@ -69,9 +70,10 @@ TEST_F(DayClosingTest, AShopWithoutACashAccountHasNothingToCount) {
 
 TEST_F(DayClosingTest, ACountIsKeptOncePerDayAndLogged) {
   test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
-  const DayCloseSummary summary{
-      .day = DateTime::local(2025, 3, 7), .opening = 10'000, .inLines = {{u"Cash sales"_s, 6'000}},
-      .outLines = {{u"Expenses"_s, 800}}};
+  const DayCloseSummary summary{.day = DateTime::local(2025, 3, 7),
+                                .opening = 10'000,
+                                .inLines = {{u"Cash sales"_s, 6'000}},
+                                .outLines = {{u"Expenses"_s, 800}}};
   const auto closed = DayClosing::close(shop.dovra, u"shop1"_s, summary, 15'000, u"  "_s, u"Usman"_s);
   EXPECT_EQ(closed->clientId, u"dc:shop1:20250307"_s);
   EXPECT_EQ(closed->expectedCash, 15'200);

@@ -101,8 +101,7 @@ TEST_F(ExpensesNotifierTest, TheRangeTakesInItsLastDayWholeAndCountsOnlyWithBoth
 TEST_F(ExpensesNotifierTest, SharesAreRoundedHalvesAwayFromZero) {
   records.expense(1, u"Rent"_s);
   records.expense(2, u"Tea"_s);
-  EXPECT_EQ(notifier.state().expensesByCategory(),
-            (std::vector<CategoryShare>{{u"Tea"_s, 67, 2}, {u"Rent"_s, 33, 1}}));
+  EXPECT_EQ(notifier.state().expensesByCategory(), (std::vector<CategoryShare>{{u"Tea"_s, 67, 2}, {u"Rent"_s, 33, 1}}));
 }
 
 TEST_F(ExpensesNotifierTest, TheWeekStartsOnMondayAndTheMonthOnTheFirst) {

@@ -7,8 +7,8 @@
 #include "modules/accounting/cash_book_reconciler.h"
 #include "modules/accounting/cash_book_settings.h"
 #include "support/cash_records.h"
-#include "support/shop_fixture.h"
 #include "support/invoice_book_returns.h"
+#include "support/shop_fixture.h"
 
 namespace kelvaro {
 namespace {
