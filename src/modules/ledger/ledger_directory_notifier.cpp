@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-#include "core/services/store_boxes.h"
 #include "core/services/dovra_service.h"
+#include "core/services/store_boxes.h"
 
 namespace kelvaro {
 

@@ -1,8 +1,8 @@
 #include "modules/sales/sales_returns.h"
 
+#include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
 #include "data/record_indexes.h"
-#include "core/services/dovra_service.h"
 
 namespace kelvaro {
 
