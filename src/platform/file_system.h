@@ -29,6 +29,15 @@ public:
   virtual void flush() = 0;
 };
 
+/// A file that is open for reading anywhere in it. Closed when destroyed.
+class ReadableFile {
+public:
+  virtual ~ReadableFile() = default;
+
+  /// Reads up to `count` bytes from `offset` into `into` and returns how many it read: fewer only at the end.
+  virtual qsizetype read(qint64 offset, char* into, qsizetype count) = 0;
+};
+
 /// An exclusive lock on a file, held until destroyed or until the process ends.
 class FileLock {
 public:
@@ -57,6 +66,7 @@ public:
   /// What the folder holds, in the order of the names.
   virtual std::vector<FileInfo> list(const QString& folder) = 0;
 
+  virtual std::unique_ptr<ReadableFile> openForRead(const QString& path) = 0;
   /// Creates the file when it is missing, and keeps what it holds.
   virtual std::unique_ptr<WritableFile> openForAppend(const QString& path) = 0;
   /// Creates the file when it is missing. Null when someone else, in this process or another, holds the lock.

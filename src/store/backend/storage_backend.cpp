@@ -1,0 +1,229 @@
+#include "store/backend/storage_backend.h"
+
+#include <QDebug>
+#include <algorithm>
+#include <numeric>
+
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
+#include "store/box/keystore.h"
+#include "store/dovra_error.h"
+#include "store/io/buffered_file_reader.h"
+#include "store/io/buffered_file_writer.h"
+
+namespace kelvaro {
+namespace {
+
+QString twoDigits(int number) {
+  return QString::number(number).rightJustified(2, u'0');
+}
+
+/// "20260309-140500", in local time: a name that sorts by time and that every system accepts.
+QString stampOf(DateTime time) {
+  return QString::number(time.year()) + twoDigits(time.month()) + twoDigits(time.day()) + u'-' +
+         twoDigits(time.hour()) + twoDigits(time.minute()) + twoDigits(time.second());
+}
+
+}  // namespace
+
+qint64 RepairReport::lostBytes() const {
+  return std::accumulate(lost.begin(), lost.end(), qint64(0),
+                         [](qint64 sum, const ByteRange& range) { return sum + range.length; });
+}
+
+StorageBackend::StorageBackend(FileSystem& fileSystem, QString folder, QString name, const DovraCipher* cipher)
+    : fileSystem_(fileSystem),
+      folder_(std::move(folder)),
+      name_(std::move(name)),
+      path_(joinPath(folder_, name_ + u".dovra"_s)),
+      compactionPath_(joinPath(folder_, name_ + u".dovrac"_s)),
+      lockPath_(joinPath(folder_, name_ + u".lock"_s)),
+      cipher_(cipher) {}
+
+StorageBackend::~StorageBackend() {
+  release();
+}
+
+void StorageBackend::open(const TypeRegistry& registry, Keystore& keystore) {
+  if (!fileSystem_.exists(folder_)) fileSystem_.createFolder(folder_);
+  // The lock comes first: cleaning up after a compaction must not disturb one that another process is running.
+  lock_ = fileSystem_.tryLock(lockPath_);
+  if (!lock_) throw FileError(u"Cannot lock %1: the box is open in another process"_s.arg(lockPath_));
+  try {
+    cleanUpCompaction();
+    openFile(registry, keystore);
+  } catch (...) {
+    release();
+    throw;
+  }
+}
+
+void StorageBackend::cleanUpCompaction() {
+  if (fileSystem_.exists(path_)) {
+    // The compaction did not finish; the box file is still whole.
+    if (fileSystem_.exists(compactionPath_)) fileSystem_.remove(compactionPath_);
+  } else if (fileSystem_.exists(compactionPath_)) {
+    qDebug("Restoring compacted file.");
+    fileSystem_.rename(compactionPath_, path_);
+    fileSystem_.flushFolder(folder_);
+  }
+}
+
+void StorageBackend::openFile(const TypeRegistry& registry, Keystore& keystore) {
+  const bool existed = fileSystem_.exists(path_);
+  const QByteArray bytes = existed ? fileSystem_.read(path_) : QByteArray();
+  BoxFileScan scan = scanBoxFile(bytes, keystore, registry, cipher_);
+  if (scan.wrongKey) {
+    throw DovraError(
+        u"The box \"%1\" was written with another key, or without one, and cannot be read with this one. "
+        u"Its file was left as it is."_s.arg(name_));
+  }
+  file_ = fileSystem_.openForAppend(path_);
+  if (!existed) fileSystem_.flushFolder(folder_);
+  length_ = scan.validLength;
+  if (!scan.damaged.empty()) {
+    qDebug("Recovering corrupted box.");
+    repair(bytes, std::move(scan.damaged), keystore);
+  } else if (scan.validLength < bytes.size()) {
+    qDebug("Recovering corrupted box.");
+    file_->truncate(scan.validLength);
+    file_->flush();
+  }
+}
+
+void StorageBackend::repair(QByteArrayView bytes, std::vector<ByteRange> damaged, Keystore& keystore) {
+  const QString base = joinPath(folder_, name_ + u".dovra.damaged-"_s + stampOf(Clock::now()));
+  QString copy = base;
+  for (int n = 2; fileSystem_.exists(copy); ++n) copy = base + u'-' + QString::number(n);
+  fileSystem_.write(copy, bytes);
+  fileSystem_.flushFolder(folder_);
+  rewrite(
+      keystore,
+      [&](qint64 offset, qint64 length, BufferedFileWriter& writer) { writer.write(bytes.sliced(offset, length)); },
+      [] {});
+  repair_ = RepairReport{.damagedCopy = std::move(copy), .lost = std::move(damaged)};
+}
+
+void StorageBackend::compact(Keystore& keystore) {
+  std::unique_ptr<ReadableFile> source = fileSystem_.openForRead(path_);
+  BufferedFileReader reader(*source);
+  rewrite(
+      keystore,
+      [&](qint64 offset, qint64 length, BufferedFileWriter& writer) {
+        reader.skip(offset - reader.offset());
+        if (reader.loadBytes(qsizetype(length)) < length) throw DovraError(u"Could not compact box: Unexpected EOF."_s);
+        writer.write(reader.peek(qsizetype(length)));
+        reader.skip(length);
+      },
+      [&] { source.reset(); });
+}
+
+void StorageBackend::rewrite(Keystore& keystore, const std::function<void(qint64, qint64, BufferedFileWriter&)>& copy,
+                             const std::function<void()>& beforeReplacing) {
+  std::vector<std::pair<qint64, qint64>> frames;  // offset and length, in the file's order
+  frames.reserve(size_t(keystore.length()));
+  for (const auto& entry : keystore.entries()) frames.emplace_back(entry.value.offset, entry.value.length);
+  std::ranges::sort(frames);
+
+  {
+    const std::unique_ptr<WritableFile> target = fileSystem_.openForAppend(compactionPath_);
+    try {
+      target->truncate(0);
+      BufferedFileWriter writer(*target);
+      for (const auto& [offset, length] : frames) copy(offset, length, writer);
+      writer.flush();
+      target->flush();
+    } catch (...) {
+      try {
+        fileSystem_.remove(compactionPath_);
+      } catch (const FileError&) {
+        // Removed at the next open.
+      }
+      throw;
+    }
+  }
+  beforeReplacing();
+  file_.reset();  // Windows renames no open file
+  fileSystem_.rename(compactionPath_, path_);
+
+  // From here on the new file is the box file, whatever fails.
+  qint64 position = 0;
+  std::vector<qint64> moved(frames.size());
+  for (size_t i = 0; i < frames.size(); ++i) {
+    moved[i] = position;
+    position += frames[i].second;
+  }
+  keystore.moveFrames([&](const Frame& frame) {
+    const auto found = std::ranges::lower_bound(frames, std::pair(frame.offset, qint64(0)));
+    return moved[size_t(found - frames.begin())];
+  });
+  keystore.resetDeletedEntries();
+  length_ = position;
+  cutPending_ = false;
+  folderFlushPending_ = true;
+  fileSystem_.flushFolder(folder_);
+  folderFlushPending_ = false;
+}
+
+WritableFile& StorageBackend::writable() {
+  if (!file_) file_ = fileSystem_.openForAppend(path_);
+  if (cutPending_) {
+    file_->truncate(length_);
+    cutPending_ = false;
+  }
+  return *file_;
+}
+
+void StorageBackend::append(QByteArrayView frames) {
+  WritableFile& file = writable();
+  try {
+    file.append(frames);
+  } catch (...) {
+    cutBack(length_);
+    throw;
+  }
+  length_ += frames.size();
+}
+
+bool StorageBackend::cutBack(qint64 length) noexcept {
+  length_ = length;
+  cutPending_ = true;
+  try {
+    writable();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void StorageBackend::flush() {
+  writable().flush();
+  if (folderFlushPending_) {
+    fileSystem_.flushFolder(folder_);
+    folderFlushPending_ = false;
+  }
+}
+
+void StorageBackend::close() {
+  try {
+    if (lock_) flush();
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
+}
+
+void StorageBackend::release() noexcept {
+  file_.reset();
+  if (!lock_) return;
+  try {
+    fileSystem_.remove(lockPath_);
+  } catch (const FileError&) {
+    // A lock file left behind is taken over by the next open.
+  }
+  lock_.reset();
+}
+
+}  // namespace kelvaro

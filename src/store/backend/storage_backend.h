@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "store/io/frame_io_helper.h"
+
+namespace kelvaro {
+
+class BufferedFileWriter;
+class DovraCipher;
+class FileLock;
+class FileSystem;
+class Keystore;
+class TypeRegistry;
+class WritableFile;
+
+/// What opening a box repaired: damage in the middle of its file, with good frames after it.
+struct RepairReport {
+  /// The damaged file as it was, kept beside the box file.
+  QString damagedCopy;
+  /// The runs of bytes that were dropped; whatever frames they held are lost.
+  std::vector<ByteRange> lost;
+
+  qint64 lostBytes() const;
+};
+
+/// The files of one open box in the data folder: NAME.dovra with its frames, NAME.lock held while it is open and
+/// NAME.dovrac while it is being compacted. Every write goes through the `FileSystem`, so that tests can fail it.
+class StorageBackend {
+public:
+  /// Nothing is touched until `open`.
+  StorageBackend(FileSystem& fileSystem, QString folder, QString name, const DovraCipher* cipher);
+  StorageBackend(const StorageBackend&) = delete;
+  StorageBackend& operator=(const StorageBackend&) = delete;
+  /// Lets go of the files without flushing them.
+  ~StorageBackend();
+
+  /// Locks the box, reads its file into the index and repairs it: a torn tail is cut, damage in the middle is
+  /// copied aside and the file rewritten without it. Throws `FileError` when another process holds the box or the
+  /// disk fails, `DovraError` when the file was written under another key or none (the file is left as it is),
+  /// and the decoding error of a good frame that cannot be read. A failed open holds nothing.
+  void open(const TypeRegistry& registry, Keystore& keystore);
+
+  const QString& name() const { return name_; }
+  const DovraCipher* cipher() const { return cipher_; }
+  const std::optional<RepairReport>& repairReport() const { return repair_; }
+
+  /// The length of the good part of the file: where the next frame goes.
+  qint64 length() const { return length_; }
+
+  /// Appends frames in one write. A failure cuts the file back, or, when even that fails, before the next write,
+  /// so that no part of a failed append can ever be read.
+  void append(QByteArrayView frames);
+  /// Drops everything from `length` on. False when the file could not be cut yet; it is then cut before the next
+  /// append or flush.
+  bool cutBack(qint64 length) noexcept;
+  bool isCut() const { return !cutPending_; }
+
+  /// Returns once everything appended would survive a power cut.
+  void flush();
+
+  /// Rewrites the file with the live frames alone, through NAME.dovrac, which is flushed before it replaces the
+  /// file. A failure leaves the file as it was, and compacting may be tried again.
+  void compact(Keystore& keystore);
+
+  /// Flushes and lets go of the files; they are let go even when the flush fails.
+  void close();
+
+private:
+  void openFile(const TypeRegistry& registry, Keystore& keystore);
+  void cleanUpCompaction();
+  void repair(QByteArrayView bytes, std::vector<ByteRange> damaged, Keystore& keystore);
+  /// Replaces the file by the live frames, which `copy` hands to the writer in the order of their offsets.
+  void rewrite(Keystore& keystore, const std::function<void(qint64 offset, qint64 length, BufferedFileWriter&)>& copy,
+               const std::function<void()>& beforeReplacing);
+  WritableFile& writable();
+  void release() noexcept;
+
+  FileSystem& fileSystem_;
+  QString folder_;
+  QString name_;
+  QString path_;
+  QString compactionPath_;
+  QString lockPath_;
+  const DovraCipher* cipher_;
+  std::unique_ptr<FileLock> lock_;
+  std::unique_ptr<WritableFile> file_;
+  qint64 length_ = 0;
+  bool cutPending_ = false;
+  bool folderFlushPending_ = false;
+  std::optional<RepairReport> repair_;
+};
+
+}  // namespace kelvaro

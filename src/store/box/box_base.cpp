@@ -1,0 +1,159 @@
+#include "store/box/box_base.h"
+
+#include "platform/text.h"
+#include "store/backend/commit_journal.h"
+#include "store/backend/compaction_strategy.h"
+#include "store/binary/binary_writer.h"
+#include "store/dovra.h"
+#include "store/dovra_error.h"
+
+namespace kelvaro {
+namespace {
+
+constexpr qint64 maxIntegerKey = 0xFFFF'FFFF;
+constexpr qsizetype maxKeyBytes = 255;
+
+/// The frame format holds integer keys in 4 bytes and the length of a text key in one.
+void checkKey(const BoxKey& key) {
+  if (!key.isText()) {
+    if (key.integer() < 0 || key.integer() > maxIntegerKey) {
+      throw DovraError(u"The key %1 is out of range: integer keys lie from 0 to 4294967295."_s.arg(key.integer()));
+    }
+  } else if (key.text().size() * 3 > maxKeyBytes && key.text().toUtf8().size() > maxKeyBytes) {
+    throw DovraError(u"The key \"%1\" is too long: text keys hold at most 255 bytes in UTF-8."_s.arg(key.text()));
+  }
+}
+
+}  // namespace
+
+BoxBase::BoxBase(Dovra& root, QString name, const DovraCipher* cipher, std::type_index valueType, QString valueTypeName)
+    : root_(root),
+      name_(std::move(name)),
+      cipher_(cipher),
+      valueType_(valueType),
+      valueTypeName_(std::move(valueTypeName)),
+      keystore_(*this, notifier_) {}
+
+BoxBase::~BoxBase() = default;
+
+void BoxBase::load(FileSystem& fileSystem, const QString& folder, std::shared_ptr<CommitJournal> journal) {
+  backend_ = std::make_unique<StorageBackend>(fileSystem, folder, name_, cipher_);
+  backend_->open(root_, keystore_);
+  journal_ = std::move(journal);
+  open_ = true;
+}
+
+void BoxBase::checkOpen() const {
+  if (!open_) throw DovraError(u"Box has already been closed."_s);
+}
+
+qsizetype BoxBase::length() const {
+  checkOpen();
+  return keystore_.length();
+}
+
+bool BoxBase::containsKey(const BoxKey& key) const {
+  checkOpen();
+  return keystore_.get(key) != nullptr;
+}
+
+Connection BoxBase::watch(const BoxKey& key, std::function<void(const BoxEvent&)> listener) const {
+  checkOpen();
+  return notifier_.watch(key, std::move(listener));
+}
+
+const Value* BoxBase::valueOf(const BoxKey& key) const {
+  checkOpen();
+  const Frame* frame = keystore_.get(key);
+  return frame ? &*frame->value : nullptr;
+}
+
+void BoxBase::putValue(const BoxKey& key, Value value) {
+  std::vector<Frame> frames;
+  frames.push_back(Frame::put(key, std::move(value)));
+  writeBatch(std::move(frames));
+}
+
+void BoxBase::putAllValues(std::vector<std::pair<BoxKey, Value>> entries) {
+  std::vector<Frame> frames;
+  frames.reserve(entries.size());
+  for (auto& [key, value] : entries) frames.push_back(Frame::put(std::move(key), std::move(value)));
+  writeBatch(std::move(frames));
+}
+
+void BoxBase::remove(const BoxKey& key) {
+  if (!containsKey(key)) return;
+  std::vector<Frame> frames;
+  frames.push_back(Frame::deletion(key));
+  writeBatch(std::move(frames));
+}
+
+void BoxBase::removeAll(std::span<const BoxKey> keys) {
+  checkOpen();
+  std::vector<Frame> frames;
+  for (const BoxKey& key : keys) {
+    if (keystore_.get(key)) frames.push_back(Frame::deletion(key));
+  }
+  writeBatch(std::move(frames));
+}
+
+void BoxBase::writeBatch(std::vector<Frame> frames) {
+  checkOpen();
+  if (frames.empty()) return;
+  for (const Frame& frame : frames) checkKey(frame.key);
+  // Encoded first: a value that cannot be written fails the batch before anything changes.
+  BinaryWriter writer(root_);
+  for (Frame& frame : frames) frame.length = writer.writeFrame(frame, cipher_);
+  CommitLog& log = root_.commitLog();
+  log.run([&] { log.write(*this, frames, writer.bytes()); }, frames.size() > 1);
+}
+
+void BoxBase::flush() {
+  if (!open_) return;
+  root_.commitLog().settle(*journal_);
+  backend_->flush();
+}
+
+void BoxBase::compact() {
+  checkOpen();
+  if (root_.commitLog().isOpen()) throw DovraError(u"A box cannot be compacted inside a commit."_s);
+  root_.commitLog().settle(*journal_);
+  if (keystore_.deletedEntries() == 0) return;
+  backend_->compact(keystore_);
+}
+
+void BoxBase::compactIfWorthIt() noexcept {
+  if (!open_ || !journal_->isClear()) return;
+  if (!defaultCompactionStrategy(keystore_.length(), keystore_.deletedEntries())) return;
+  try {
+    backend_->compact(keystore_);
+  } catch (...) {
+    // The write that asked for it stands; the next one asks again.
+  }
+}
+
+void BoxBase::close() {
+  if (!open_) return;
+  if (root_.commitLog().isOpen()) throw DovraError(u"A box cannot be closed inside a commit."_s);
+  open_ = false;
+  notifier_.close();
+  try {
+    backend_->close();
+  } catch (...) {
+    root_.forget(*this);
+    throw;
+  }
+  root_.forget(*this);
+}
+
+IndexMaintainer& BoxBase::adoptIndex(const QString& name,
+                                     const std::function<std::unique_ptr<IndexMaintainer>()>& make) {
+  for (const auto& [existing, index] : indexes_) {
+    if (existing == name) return *index;
+  }
+  auto& [_, index] = indexes_.emplace_back(name, make());
+  keystore_.addIndex(*index);
+  return *index;
+}
+
+}  // namespace kelvaro

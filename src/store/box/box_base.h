@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ranges>
+#include <span>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "store/backend/storage_backend.h"
+#include "store/box/box_event.h"
+#include "store/box/box_index.h"
+#include "store/box/change_notifier.h"
+#include "store/box/keystore.h"
+
+namespace kelvaro {
+
+class CommitJournal;
+class Dovra;
+
+/// A named collection of entries, each a key with a value, kept in one box file and held whole in memory. Reads
+/// come from memory and never fail but on a closed box. A write changes memory and reaches the file before it
+/// returns; when it throws, memory and file are as they were. Everything runs on the UI thread.
+///
+/// Change events are gathered: whatever changed in one turn of the event loop, or in one commit, arrives later as
+/// one batch. `Box<T>` adds the typed reads and writes.
+class BoxBase {
+public:
+  BoxBase(const BoxBase&) = delete;
+  BoxBase& operator=(const BoxBase&) = delete;
+  virtual ~BoxBase();
+
+  /// In lower case; the box file is named after it.
+  const QString& name() const { return name_; }
+  bool isOpen() const { return open_; }
+
+  qsizetype length() const;
+  bool isEmpty() const { return length() == 0; }
+  bool containsKey(const BoxKey& key) const;
+  /// The keys in key order: integers first, then texts by UTF-16 code unit. A live view: a change invalidates it.
+  auto keys() const {
+    checkOpen();
+    return keystore_.entries() |
+           std::views::transform([](const Keystore::Entries::Entry& entry) -> const BoxKey& { return entry.key; });
+  }
+
+  /// Raised by every change, undos included: what was worked out at one revision holds until it moves.
+  quint64 revision() const { return keystore_.revision(); }
+
+  /// What the open repaired, if anything.
+  const std::optional<RepairReport>& repairReport() const { return backend_->repairReport(); }
+
+  /// The gathered events of every change.
+  const Signal<std::span<const BoxEvent>>& changed() const { return notifier_.changed(); }
+  /// The events of one key, one call each.
+  Connection watch(const BoxKey& key, std::function<void(const BoxEvent&)> listener) const;
+
+  /// The value stored under `key`, or null; valid until the next change of the box.
+  const Value* valueOf(const BoxKey& key) const;
+  /// Throws `DovraError` for a key out of range (integers 0 to 4,294,967,295, texts of at most 255 bytes in
+  /// UTF-8) or a value that no adapter writes, and for a record stored in another box or under another key; the
+  /// disk's `FileError` when the write fails. Nothing has changed then.
+  void putValue(const BoxKey& key, Value value);
+  /// All or nothing, in the order given.
+  void putAllValues(std::vector<std::pair<BoxKey, Value>> entries);
+  /// Deleting an absent key does nothing.
+  void remove(const BoxKey& key);
+  /// The present keys among `keys`, all or nothing.
+  void removeAll(std::span<const BoxKey> keys);
+
+  /// Returns once every write so far would survive a power cut.
+  void flush();
+  /// Rewrites the file without its dead frames, if it holds any. Not inside a commit.
+  void compact();
+  /// Flushes and closes; afterwards reads and writes throw "Box has already been closed.". Not inside a commit.
+  void close();
+
+  /// The value type of the box, for the store root's checks.
+  std::type_index valueType() const { return valueType_; }
+  const QString& valueTypeName() const { return valueTypeName_; }
+
+protected:
+  BoxBase(Dovra& root, QString name, const DovraCipher* cipher, std::type_index valueType, QString valueTypeName);
+
+  /// Throws `DovraError` "Box has already been closed." when it is.
+  void checkOpen() const;
+  const Keystore& keystore() const { return keystore_; }
+  qint64 autoIncrement() { return keystore_.autoIncrement(); }
+  /// Keeps the index current from now on and returns it; an index of that name that exists already is returned
+  /// instead.
+  IndexMaintainer& adoptIndex(const QString& name, const std::function<std::unique_ptr<IndexMaintainer>()>& make);
+  void writeBatch(std::vector<Frame> frames);
+
+private:
+  friend class CommitLog;
+  friend class Dovra;
+
+  /// Locks and reads the file. Pure file work: may run on any thread.
+  void load(FileSystem& fileSystem, const QString& folder, std::shared_ptr<CommitJournal> journal);
+  void compactIfWorthIt() noexcept;
+
+  Dovra& root_;
+  QString name_;
+  const DovraCipher* cipher_;
+  std::type_index valueType_;
+  QString valueTypeName_;
+  ChangeNotifier notifier_;
+  Keystore keystore_;
+  std::unique_ptr<StorageBackend> backend_;
+  std::shared_ptr<CommitJournal> journal_;
+  std::vector<std::pair<QString, std::unique_ptr<IndexMaintainer>>> indexes_;
+  bool open_ = false;
+};
+
+}  // namespace kelvaro

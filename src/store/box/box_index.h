@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "store/box_key.h"
+#include "store/value.h"
+
+namespace kelvaro {
+
+/// What a box is looked up by besides its keys: an IMEI, a customer's key, a document number. A text or an integer.
+using IndexKey = BoxKey;
+
+/// Gives the index keys of one stored value, into `keys` (which starts empty). Must depend on the value alone.
+using IndexKeysOf = std::function<void(const Value& value, std::vector<IndexKey>& keys)>;
+
+/// Something that a box keeps current with every change of its entries.
+class IndexMaintainer {
+public:
+  virtual ~IndexMaintainer() = default;
+  /// The entry under `key` went from `before` to `after`; either is null when the key had or has no entry.
+  virtual void change(const BoxKey& key, const Value* before, const Value* after) = 0;
+};
+
+/// The keys of a box's entries by the index keys their values give. The box keeps it current through every change,
+/// also at open, in undos, syncs and restores. Read-only for everyone but the box.
+template <class Map>
+class BasicBoxIndex : public IndexMaintainer {
+public:
+  explicit BasicBoxIndex(IndexKeysOf keysOf) : keysOf_(std::move(keysOf)) {}
+
+  /// The box keys whose values give `key`, in key order; empty when none does.
+  const std::set<BoxKey>& find(const IndexKey& key) const {
+    static const std::set<BoxKey> none;
+    const auto found = entries_.find(key);
+    return found == entries_.end() ? none : found->second;
+  }
+  bool contains(const IndexKey& key) const { return entries_.contains(key); }
+  /// How many distinct index keys the entries give.
+  qsizetype size() const { return qsizetype(entries_.size()); }
+
+  void change(const BoxKey& key, const Value* before, const Value* after) override {
+    before_.clear();
+    after_.clear();
+    if (before) keysOf_(*before, before_);
+    if (after) keysOf_(*after, after_);
+    if (before_ == after_) return;
+    for (const IndexKey& old : before_) {
+      const auto found = entries_.find(old);
+      if (found == entries_.end()) continue;
+      found->second.erase(key);
+      if (found->second.empty()) entries_.erase(found);
+    }
+    for (IndexKey& added : after_) entries_[std::move(added)].insert(key);
+  }
+
+protected:
+  Map entries_;
+
+private:
+  IndexKeysOf keysOf_;
+  std::vector<IndexKey> before_;
+  std::vector<IndexKey> after_;
+};
+
+struct IndexKeyHash {
+  size_t operator()(const IndexKey& key) const { return qHash(key); }
+};
+
+/// Looks up by equal index keys.
+class BoxIndex final : public BasicBoxIndex<std::unordered_map<IndexKey, std::set<BoxKey>, IndexKeyHash>> {
+public:
+  using BasicBoxIndex::BasicBoxIndex;
+};
+
+/// Also knows the order of its index keys (integers before texts): the highest document number, a range of dates.
+class OrderedBoxIndex final : public BasicBoxIndex<std::map<IndexKey, std::set<BoxKey>>> {
+public:
+  using BasicBoxIndex::BasicBoxIndex;
+
+  /// The highest and lowest index key that any entry gives, or null.
+  const IndexKey* highest() const { return entries_.empty() ? nullptr : &entries_.rbegin()->first; }
+  const IndexKey* lowest() const { return entries_.empty() ? nullptr : &entries_.begin()->first; }
+  /// Every index key in order, with the box keys that give it.
+  const std::map<IndexKey, std::set<BoxKey>>& entries() const { return entries_; }
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,114 @@
+#include "store/box/keystore.h"
+
+#include "platform/text.h"
+#include "store/dovra_error.h"
+#include "store/object/dovra_object.h"
+
+namespace kelvaro {
+namespace {
+
+DovraObject* recordOf(const Frame* frame) {
+  return frame && frame->value ? frame->value->record() : nullptr;
+}
+
+const Value* valueOf(const Frame* frame) {
+  return frame && frame->value ? &*frame->value : nullptr;
+}
+
+}  // namespace
+
+std::optional<Frame> Keystore::insert(Frame frame, bool notify) {
+  checkBinding(frame);
+  return apply(std::move(frame), notify);
+}
+
+void Keystore::checkBinding(const Frame& frame) const {
+  const DovraObject* record = recordOf(&frame);
+  if (!record || !record->isInBox()) return;
+  if (record->box() != &box_) {
+    throw DovraError(u"The same instance of an DovraObject cannot be stored in two different boxes."_s);
+  }
+  if (*record->key() != frame.key) {
+    throw DovraError(
+        u"The same instance of an DovraObject cannot be stored with two different keys (\"%1\" and \"%2\")."_s.arg(
+            record->key()->toString(), frame.key.toString()));
+  }
+}
+
+std::optional<Frame> Keystore::apply(Frame frame, bool notify) {
+  const BoxKey key = frame.key;
+  DovraObject* record = recordOf(&frame);
+  std::optional<Frame> displaced;
+  notify = notify && notifier_.isHeard();
+  if (frame.isDeletion()) {
+    displaced = entries_.remove(key);
+    if (!displaced) return std::nullopt;
+    if (notify) notifier_.notify({key, std::nullopt});
+  } else {
+    if (!key.isText() && key.integer() > lastIntKey_) lastIntKey_ = key.integer();
+    if (record) record->bind(&box_, key);
+    if (notify) notifier_.notify({key, frame.value});
+    displaced = entries_.insert(key, std::move(frame));
+  }
+  ++revision_;
+  if (!indexes_.empty()) indexChange(key, displaced ? &*displaced : nullptr, entries_.find(key));
+  if (displaced) {
+    ++deletedEntries_;
+    DovraObject* old = recordOf(&*displaced);
+    if (old && old != record) old->dispose();
+  }
+  return displaced;
+}
+
+Keystore::Transaction Keystore::beginTransaction(std::span<Frame> frames) {
+  Transaction transaction;
+  try {
+    for (Frame& frame : frames) {
+      checkBinding(frame);
+      if (frame.isDeletion() && !entries_.find(frame.key)) continue;
+      const qint64 deletedBefore = deletedEntries_;
+      BoxKey key = frame.key;
+      std::optional<Frame> displaced = apply(std::move(frame), true);
+      transaction.steps_.push_back({std::move(key), std::move(displaced), deletedBefore});
+    }
+  } catch (...) {
+    cancelTransaction(transaction);
+    throw;
+  }
+  return transaction;
+}
+
+void Keystore::cancelTransaction(Transaction& transaction) {
+  for (auto step = transaction.steps_.rbegin(); step != transaction.steps_.rend(); ++step) undo(*step);
+  transaction.steps_.clear();
+}
+
+void Keystore::undo(Transaction::Step& step) {
+  std::optional<Frame> undone;
+  if (step.displaced) {
+    DovraObject* restored = recordOf(&*step.displaced);
+    if (restored) restored->bind(&box_, step.key);
+    notifier_.notify({step.key, step.displaced->value});
+    undone = entries_.insert(step.key, *std::move(step.displaced));
+  } else {
+    undone = entries_.remove(step.key);
+    notifier_.notify({step.key, std::nullopt});
+  }
+  const Frame* now = entries_.find(step.key);
+  indexChange(step.key, undone ? &*undone : nullptr, now);
+  DovraObject* dropped = recordOf(undone ? &*undone : nullptr);
+  if (dropped && dropped != recordOf(now)) dropped->dispose();
+  deletedEntries_ = step.deletedBefore;
+  ++revision_;
+}
+
+void Keystore::indexChange(const BoxKey& key, const Frame* before, const Frame* after) {
+  for (IndexMaintainer* index : indexes_) index->change(key, valueOf(before), valueOf(after));
+}
+
+void Keystore::addIndex(IndexMaintainer& index) {
+  for (const auto& entry : entries_) index.change(entry.key, nullptr, valueOf(&entry.value));
+  indexes_.push_back(&index);
+}
+
+}  // namespace kelvaro

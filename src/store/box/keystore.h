@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "store/binary/frame.h"
+#include "store/box/box_index.h"
+#include "store/box/change_notifier.h"
+#include "store/util/indexable_skip_list.h"
+
+namespace kelvaro {
+
+class BoxBase;
+
+/// The in-memory index of one box: the last frame of every live key, in key order. It binds the records it stores
+/// to their box and key, counts the frames of the file that hold no live entry any more, hands out integer keys,
+/// keeps the box's indexes current and tells the box's notifier of every change.
+class Keystore {
+public:
+  using Entries = IndexableSkipList<BoxKey, Frame>;
+
+  /// What one batch changed, enough to take it back.
+  class Transaction {
+  public:
+    bool isEmpty() const { return steps_.empty(); }
+
+  private:
+    friend class Keystore;
+    struct Step {
+      BoxKey key;
+      std::optional<Frame> displaced;
+      qint64 deletedBefore = 0;
+    };
+    std::vector<Step> steps_;
+  };
+
+  Keystore(BoxBase& box, ChangeNotifier& notifier) : box_(box), notifier_(notifier) {}
+  Keystore(const Keystore&) = delete;
+  Keystore& operator=(const Keystore&) = delete;
+
+  const Frame* get(const BoxKey& key) const { return entries_.find(key); }
+  qsizetype length() const { return entries_.length(); }
+  const Entries& entries() const { return entries_; }
+
+  /// Applies one frame and returns the frame it displaced. Throws `DovraError` when the frame holds a record that
+  /// is stored in another box or under another key; nothing has changed then.
+  std::optional<Frame> insert(Frame frame, bool notify = true);
+
+  /// Applies the frames in order, moving them into the index. When one fails its binding check, the frames before
+  /// it are taken back and the error is thrown: the batch changes nothing.
+  Transaction beginTransaction(std::span<Frame> frames);
+  /// Takes a batch back. Batches must be cancelled newest first. A record put back is bound to its key again.
+  void cancelTransaction(Transaction& transaction);
+
+  /// The next free integer key: one above the highest integer key stored or handed out so far.
+  qint64 autoIncrement() { return ++lastIntKey_; }
+
+  /// Frames in the file that were replaced or deleted since it was last compacted.
+  qint64 deletedEntries() const { return deletedEntries_; }
+  void resetDeletedEntries() { deletedEntries_ = 0; }
+
+  /// Raised by every change, undos included.
+  quint64 revision() const { return revision_; }
+
+  /// Frame offsets after the file was rewritten; `offsetOf` gives the new one of each live frame.
+  template <class NewOffset>
+  void moveFrames(NewOffset offsetOf) {
+    for (auto& entry : entries_) entry.value.offset = offsetOf(entry.value);
+  }
+
+  /// Takes on an index: it is filled from the entries now, and kept current from then on.
+  void addIndex(IndexMaintainer& index);
+
+private:
+  /// Applies one frame, checked already, and records what it displaced.
+  std::optional<Frame> apply(Frame frame, bool notify);
+  void checkBinding(const Frame& frame) const;
+  void indexChange(const BoxKey& key, const Frame* before, const Frame* after);
+  void undo(Transaction::Step& step);
+
+  BoxBase& box_;
+  ChangeNotifier& notifier_;
+  Entries entries_;
+  std::vector<IndexMaintainer*> indexes_;
+  qint64 deletedEntries_ = 0;
+  qint64 lastIntKey_ = -1;
+  quint64 revision_ = 0;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,98 @@
+#include "store/io/frame_io_helper.h"
+
+#include <QtEndian>
+
+#include "store/binary/binary_reader.h"
+#include "store/box/keystore.h"
+#include "store/dovra_error.h"
+
+namespace kelvaro {
+namespace {
+
+constexpr qsizetype lengthBytes = 4;
+constexpr qsizetype checksumBytes = 4;
+
+quint32 lengthAt(QByteArrayView bytes, qsizetype offset) {
+  return qFromLittleEndian<quint32>(bytes.constData() + offset);
+}
+
+/// The first frame is whole, as far as its length tells: only its checksum can fail.
+bool firstFrameIsComplete(QByteArrayView bytes) {
+  if (bytes.size() < lengthBytes) return false;
+  const quint32 length = lengthAt(bytes, 0);
+  return length >= 8 && length <= quint64(bytes.size());
+}
+
+/// Cheap tests that most offsets inside damage fail, before a checksum is worked out.
+bool mayStartFrame(QByteArrayView bytes, qsizetype offset) {
+  const qsizetype left = bytes.size() - offset;
+  if (left < lengthBytes + 1) return false;
+  const quint32 length = lengthAt(bytes, offset);
+  if (length < lengthBytes + 2 + checksumBytes || length > quint64(left)) return false;
+  const auto keyType = quint8(bytes[offset + lengthBytes]);
+  if (keyType == 0) return length >= lengthBytes + 5 + checksumBytes;
+  if (keyType != 1) return false;
+  return length >= quint32(lengthBytes + 2 + quint8(bytes[offset + lengthBytes + 1]) + checksumBytes);
+}
+
+/// A frame that passes the tests and decodes starts at `offset`.
+bool startsGoodFrame(QByteArrayView bytes, qsizetype offset, const TypeRegistry& registry, const DovraCipher* cipher) {
+  if (!mayStartFrame(bytes, offset)) return false;
+  try {
+    BinaryReader reader(bytes.sliced(offset), registry);
+    return reader.readFrame(cipher, offset).has_value();
+  } catch (const std::exception&) {
+    return false;  // inside damage even a matching checksum can be chance
+  }
+}
+
+/// Where the next good frame after a bad one at `bad` starts, or -1. Where only the bad frame's content is damaged,
+/// its length still tells.
+qint64 nextGoodFrame(QByteArrayView bytes, qsizetype bad, const TypeRegistry& registry, const DovraCipher* cipher) {
+  if (bytes.size() - bad >= lengthBytes) {
+    const qint64 after = bad + lengthAt(bytes, bad);
+    if (after > bad && after < bytes.size() && startsGoodFrame(bytes, qsizetype(after), registry, cipher)) return after;
+  }
+  for (qsizetype offset = bad + 1; offset < bytes.size(); ++offset) {
+    if (startsGoodFrame(bytes, offset, registry, cipher)) return offset;
+  }
+  return -1;
+}
+
+}  // namespace
+
+qint64 framesFromBytes(QByteArrayView bytes, Keystore& keystore, const TypeRegistry& registry,
+                       const DovraCipher* cipher, qint64 from) {
+  BinaryReader reader(bytes, registry);
+  reader.skip(qsizetype(from));
+  while (reader.position() < bytes.size()) {
+    const qint64 offset = reader.position();
+    std::optional<Frame> frame = reader.readFrame(cipher, offset);
+    if (!frame) return offset;
+    keystore.insert(*std::move(frame), false);
+  }
+  return -1;
+}
+
+BoxFileScan scanBoxFile(QByteArrayView bytes, Keystore& keystore, const TypeRegistry& registry,
+                        const DovraCipher* cipher) {
+  BoxFileScan scan;
+  qint64 from = 0;
+  for (;;) {
+    const qint64 bad = framesFromBytes(bytes, keystore, registry, cipher, from);
+    if (bad < 0) {
+      scan.validLength = bytes.size();
+      return scan;
+    }
+    const qint64 next = nextGoodFrame(bytes, qsizetype(bad), registry, cipher);
+    if (next < 0) {
+      scan.wrongKey = bad == 0 && firstFrameIsComplete(bytes);
+      scan.validLength = bad;
+      return scan;
+    }
+    scan.damaged.push_back({bad, next - bad});
+    from = next;
+  }
+}
+
+}  // namespace kelvaro

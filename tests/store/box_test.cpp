@@ -1,0 +1,179 @@
+#include <gmock/gmock.h>
+
+#include "store_fixture.h"
+
+namespace kelvaro::test {
+namespace {
+
+using testing::ElementsAre;
+using Boxes = StoreTest;
+
+TEST_F(Boxes, ReadAWriteAtOnceAndAfterTheNextStart) {
+  phones().put("p1", phone("111", 40'000, u"Ali"_s));
+  EXPECT_EQ(phones().get("p1")->price, 40'000);
+  EXPECT_EQ(phones().get("p1")->key(), BoxKey("p1"));
+
+  reopen();
+  const auto read = phones().get("p1");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->imei, u"111"_s);
+  EXPECT_EQ(read->customer, u"Ali"_s);
+  EXPECT_EQ(phones().get("p2"), nullptr);
+}
+
+TEST_F(Boxes, UpdateEditsACopyAndLeavesWhatReadersHoldAsItWas) {
+  phones().put("p1", phone("111", 40'000));
+  const auto before = phones().get("p1");
+
+  EXPECT_TRUE(phones().update("p1", [](Phone& p) { p.price = 45'000; }));
+  EXPECT_FALSE(phones().update("absent", [](Phone&) { FAIL(); }));
+
+  EXPECT_EQ(before->price, 40'000);
+  EXPECT_FALSE(before->isInBox());  // the box holds the copy now
+  EXPECT_EQ(phones().get("p1")->price, 45'000);
+  EXPECT_EQ(phones().length(), 1);
+}
+
+TEST_F(Boxes, KeepKeysInOrderWithIntegersFirst) {
+  Box<Value>& box = settings();
+  for (const BoxKey& key : {BoxKey("b"), BoxKey(10), BoxKey("B"), BoxKey(2), BoxKey("a")}) box.put(key, 0);
+  EXPECT_THAT(std::vector<BoxKey>(box.keys().begin(), box.keys().end()), ElementsAre(2, 10, "B", "a", "b"));
+}
+
+TEST_F(Boxes, TellANullValueFromAnAbsentOne) {
+  settings().put("none", Value());
+  EXPECT_TRUE(settings().get("none", true).isNull());
+  EXPECT_EQ(settings().get("absent", true), Value(true));
+  EXPECT_EQ(settings().get("absent"), std::nullopt);
+}
+
+TEST_F(Boxes, AddCountsOnFromTheHighestIntegerKey) {
+  EXPECT_EQ(settings().add(u"first"_s), BoxKey(0));
+  EXPECT_EQ(settings().add(u"second"_s), BoxKey(1));
+  settings().put(41, u"given"_s);
+  settings().remove(41);
+  EXPECT_EQ(settings().add(u"after"_s), BoxKey(42));  // a deleted key is not handed out again while open
+
+  reopen();
+  settings().remove(42);
+  reopen();  // the file still holds the frames of 41 and 42
+  EXPECT_EQ(settings().add(u"later"_s), BoxKey(43));
+}
+
+TEST_F(Boxes, DeletingWritesOnlyForKeysThatArePresent) {
+  settings().putAll({{"a", 1}, {"b", 2}});
+  const qint64 size = fileBytes(u"settings.dovra"_s).size();
+
+  settings().remove("x");
+  EXPECT_EQ(fileBytes(u"settings.dovra"_s).size(), size);
+
+  const std::vector<BoxKey> keys = {"a", "x", "b"};
+  settings().removeAll(keys);
+  EXPECT_EQ(fileBytes(u"settings.dovra"_s).size(), size + 2 * 11);  // two deletion frames of one-letter keys
+  EXPECT_TRUE(settings().isEmpty());
+}
+
+TEST_F(Boxes, RefuseKeysTheFileCannotHoldBeforeChangingAnything) {
+  const QString longKey(256, u'k');
+  for (const BoxKey& key : {BoxKey(-1), BoxKey(qint64(1) << 32), BoxKey(longKey), BoxKey(QString(86, u'€'))}) {
+    EXPECT_THROW(settings().put(key, 1), DovraError);
+  }
+  EXPECT_THROW(settings().putAll({{"fine", 1}, {longKey, 2}}), DovraError);
+  EXPECT_TRUE(settings().isEmpty());
+  EXPECT_TRUE(fileBytes(u"settings.dovra"_s).isEmpty());
+
+  settings().put(QString(255, u'k'), 1);
+  settings().put(qint64(0xFFFF'FFFF), 2);
+  EXPECT_EQ(settings().length(), 2);
+}
+
+TEST_F(Boxes, RefuseAValueThatNoAdapterWritesWithNothingChanged) {
+  struct Unknown : DovraObject {};
+  settings().put("kept", 1);
+  EXPECT_THROW(settings().putAll({{"kept", 2}, {"new", Value::Record(std::make_shared<Unknown>())}}), DovraError);
+  EXPECT_EQ(settings().get("kept"), Value(1));
+  EXPECT_FALSE(settings().containsKey("new"));
+}
+
+TEST_F(Boxes, GatherTheEventsOfOneTurnIntoOneDelivery) {
+  std::vector<std::vector<BoxEvent>> batches;
+  const Connection connection = settings().changed().connect(
+      [&](std::span<const BoxEvent> events) { batches.emplace_back(events.begin(), events.end()); });
+
+  for (int i = 0; i < 1000; ++i) settings().put(i, i);
+  settings().remove(999);
+  EXPECT_TRUE(batches.empty());  // never inside the writing call
+
+  deliverEvents();
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batches[0].size(), 1001u);
+  EXPECT_EQ(batches[0][0], (BoxEvent{0, Value(0)}));
+  EXPECT_EQ(batches[0].back(), (BoxEvent{999, std::nullopt}));
+}
+
+TEST_F(Boxes, WatchOneKeyAndListenToTheWholeBox) {
+  std::vector<BoxEvent> heard;
+  int refreshes = 0;
+  const Connection watching = settings().watch("x", [&](const BoxEvent& event) { heard.push_back(event); });
+  const auto listenable = settings().listenable();
+  const Connection listening = listenable.addListener([&] { ++refreshes; });
+
+  settings().put("x", 1);
+  settings().put("y", 2);
+  settings().remove("x");
+  deliverEvents();
+  EXPECT_THAT(heard, ElementsAre(BoxEvent{"x", Value(1)}, BoxEvent{"x", std::nullopt}));
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(&listenable.value(), &settings());
+}
+
+TEST_F(Boxes, RaiseTheirRevisionWithEveryChange) {
+  const quint64 start = settings().revision();
+  settings().put("a", 1);
+  settings().remove("absent");
+  EXPECT_EQ(settings().revision(), start + 1);
+  settings().remove("a");
+  EXPECT_EQ(settings().revision(), start + 2);
+}
+
+TEST_F(Boxes, RefuseEverythingOnceClosed) {
+  Box<Value>& box = settings();
+  box.close();
+  for (const auto& use : std::initializer_list<std::function<void()>>{
+           [&] { box.get("a"); }, [&] { box.keys(); }, [&] { box.put("a", 1); },
+           [&] { (void)box.watch("a", [](const BoxEvent&) {}); }, [&] { box.length(); }}) {
+    try {
+      use();
+      ADD_FAILURE() << "no error";
+    } catch (const DovraError& error) {
+      EXPECT_EQ(error.message(), u"Box has already been closed."_s);
+    }
+  }
+  box.close();
+  EXPECT_FALSE(store->isBoxOpen(u"settings"_s));
+}
+
+TEST_F(Boxes, KeepTheirIndexesCurrent) {
+  const BoxIndex& byImei = phones().addIndex(u"imei"_s, [](const Phone& p) { return p.imei; });
+  const OrderedBoxIndex& byPrice = phones().addOrderedIndex(u"price"_s, [](const Phone& p) { return p.price; });
+  const BoxIndex& byCustomer = phones().addIndex(u"customer"_s, [](const Phone& p) { return p.customer; });
+
+  phones().putAll({{"p1", phone("111", 100, u"Ali"_s)}, {"p2", phone("222", 300, u"Ali"_s)}, {"p3", phone("333", 50)}});
+  phones().update("p2", [](Phone& p) { p.imei = u"999"_s; });
+  phones().remove("p1");
+
+  EXPECT_TRUE(byImei.find(u"111"_s).empty());
+  EXPECT_THAT(byImei.find(u"999"_s), ElementsAre("p2"));
+  EXPECT_THAT(byCustomer.find(u"Ali"_s), ElementsAre("p2"));
+  EXPECT_EQ(byCustomer.size(), 1);  // a phone without a customer gives no index key
+  ASSERT_NE(byPrice.highest(), nullptr);
+  EXPECT_EQ(*byPrice.highest(), BoxKey(300));
+  EXPECT_EQ(&phones().addIndex(u"imei"_s, [](const Phone&) { return u"other"_s; }), &byImei);
+
+  reopen();  // an index added to a full box starts with all of it
+  const BoxIndex& reopened = phones().addIndex(u"imei"_s, [](const Phone& p) { return p.imei; });
+  EXPECT_THAT(reopened.find(u"333"_s), ElementsAre("p3"));
+}
+
+}  // namespace
+}  // namespace kelvaro::test
