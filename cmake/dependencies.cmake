@@ -3,3 +3,6 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network Gui Widgets PrintSupport T
 find_package(QCoro6 REQUIRED COMPONENTS Core Network)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(PkgConfig REQUIRED)
+if(NOT WIN32)
+  pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+endif()

@@ -1,6 +1,7 @@
 #include "support/faulty_file_system.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kelvaro::test {
 
@@ -99,7 +100,8 @@ void FaultyFileSystem::count(const char* operation, const QString& path) {
 }
 
 void FaultyFileSystem::track(const QString& path) {
-  if (tracked_.contains(path)) return;
+  // Folders are not followed: a folder renamed or removed stays so after a power cut, as if it had been flushed.
+  if (tracked_.contains(path) || QFileInfo(path).isDir()) return;
   tracked_.insert(path);
   if (!disk_.exists(path)) return;
   const auto content = std::make_shared<Content>();

@@ -23,7 +23,8 @@ public:
   /// The `n`th operation from now and all after it fail.
   void cutPowerAt(int n) { arm(n, true); }
   /// Stops failing, and drops every byte that was not flushed to its file and every name created, renamed or
-  /// removed since its folder was last flushed. Whoever wrote through this file system must be gone.
+  /// removed since its folder was last flushed. Whoever wrote through this file system must be gone. Folders are
+  /// not followed, so this cannot undo the renaming or removal of a folder with files in it.
   void restorePower();
 
   /// Whether the armed fault has happened.

@@ -50,15 +50,23 @@ public:
 
   virtual void show(Toast toast) = 0;
   void success(QString title, QString message = {}) {
-    show({ToastKind::success, std::move(title), std::move(message)});
+    show({.kind = ToastKind::success, .title = std::move(title), .message = std::move(message)});
   }
   void error(QString title, QString message = {}) {
-    show({ToastKind::error, std::move(title), std::move(message), std::chrono::milliseconds(4000)});
+    show({.kind = ToastKind::error,
+          .title = std::move(title),
+          .message = std::move(message),
+          .duration = std::chrono::milliseconds(4000)});
   }
   void warning(QString title, QString message = {}) {
-    show({ToastKind::warning, std::move(title), std::move(message), std::chrono::milliseconds(4000)});
+    show({.kind = ToastKind::warning,
+          .title = std::move(title),
+          .message = std::move(message),
+          .duration = std::chrono::milliseconds(4000)});
   }
-  void info(QString title, QString message = {}) { show({ToastKind::info, std::move(title), std::move(message)}); }
+  void info(QString title, QString message = {}) {
+    show({.kind = ToastKind::info, .title = std::move(title), .message = std::move(message)});
+  }
 
   /// True only when the user confirmed; closing the question any other way is false.
   virtual QCoro::Task<bool> confirm(Confirmation question) = 0;
