@@ -195,22 +195,11 @@ void fromJson(const Json& object, std::string_view key, Read rule, const std::op
 }
 
 void fromJson(const Json& object, std::string_view key, Read rule, const std::optional<qint64>& fallback, qint64& out) {
-  switch (rule) {
-    case Read::number:
-      out = require(json::number(object, key, fallback), key);
-      return;
-    case Read::strictInteger:
-      out = require(json::strictInteger(object, key, fallback), key);
-      return;
-    case Read::lenientInteger:
-      out = json::lenientInteger(object, key, fallback.value_or(0));
-      return;
-    case Read::fixed:
-      out = require(fallback, key);
-      return;
-    default:
-      unsupported(key);
-  }
+  // A lenient number always has an answer: 0 unless the table says otherwise.
+  const std::optional<qint64> otherwise = rule == Read::lenientInteger ? fallback.value_or(0) : fallback;
+  std::optional<qint64> value;
+  fromJson(object, key, rule, std::optional<std::optional<qint64>>(otherwise), value);
+  out = require(value, key);
 }
 
 void fromJson(const Json& object, std::string_view key, Read rule, const std::optional<bool>& fallback, bool& out) {
