@@ -30,7 +30,8 @@ public:
 
 /// The operating system's store: the Credential Manager on Windows, the secret service (through libsecret)
 /// elsewhere. Only a build that talks to a server on this machine passes `fallbackFile`: it is used, created
-/// readable by this user alone, when no secret service answers at all.
+/// readable by this user alone, when no secret service answers at all. It lies outside the data folder, so that a
+/// copy of the data never carries its key.
 std::unique_ptr<CredentialStore> systemCredentialStore(const std::optional<QString>& fallbackFile = std::nullopt);
 
 /// The credentials in one file that only this user may read or write, replaced whole on every change. For builds

@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 #include <QString>
+#include <algorithm>
 #include <compare>
 #include <concepts>
 #include <variant>
@@ -24,14 +25,34 @@ public:
   friend bool operator==(const BoxKey&, const BoxKey&) = default;
   friend std::strong_ordering operator<=>(const BoxKey& a, const BoxKey& b) {
     if (a.isText() != b.isText()) return a.isText() <=> b.isText();
-    return a.isText() ? a.text().compare(b.text()) <=> 0 : a.integer() <=> b.integer();
+    return a.isText() ? compareCodeUnits(a.text(), b.text()) : a.integer() <=> b.integer();
   }
   friend size_t qHash(const BoxKey& key, size_t seed = 0) {
     return key.isText() ? qHash(key.text(), seed) : qHash(key.integer(), seed);
   }
 
 private:
+  /// By UTF-16 code unit, a prefix first: QString::compare would cost a third of every lookup in a large box.
+  static std::strong_ordering compareCodeUnits(const QString& a, const QString& b) {
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+      if (x[i] != y[i]) return x[i].unicode() <=> y[i].unicode();
+    }
+    return a.size() <=> b.size();
+  }
+
   std::variant<qint64, QString> key_;
 };
+
+/// A summary that keeps the order of keys (see `IndexableSkipList`): the first code units of a text, or the
+/// integer, so that most comparisons in a search never read a text's characters.
+inline quint64 orderPrefixOf(const BoxKey& key) {
+  if (!key.isText()) return (quint64(key.integer()) ^ (quint64(1) << 63)) >> 1;
+  const QString& text = key.text();
+  const auto unit = [&](qsizetype i) { return quint64(i < text.size() ? text[i].unicode() : 0); };
+  return quint64(1) << 63 | unit(0) << 47 | unit(1) << 31 | unit(2) << 15 | unit(3) >> 1;
+}
 
 }  // namespace kelvaro

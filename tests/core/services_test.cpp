@@ -9,6 +9,9 @@ class Counter : public AppService {
 public:
   explicit Counter(int* inits) : inits_(inits) {}
 
+  /// What a service that makes itself ready before it is put has done.
+  void initialise() { onInit(); }
+
 protected:
   void onInit() override {
     AppService::onInit();
@@ -41,16 +44,10 @@ TEST_F(Registry, TheFirstInstanceOfATypeWinsAndIsInitialisedOnce) {
 
 TEST_F(Registry, AnInstanceThatIsAlreadyInitialisedIsNotInitialisedAgain) {
   int inits = 0;
-  auto counter = std::make_unique<Counter>(&inits);
-  Services::put(std::move(counter));
-  Services::clear();
-
   auto ready = std::make_unique<Counter>(&inits);
-  Counter& kept = *ready;
+  ready->initialise();
   Services::put(std::move(ready));
-  Services::clear();
-  EXPECT_EQ(inits, 2) << "each new instance once";
-  (void)kept;
+  EXPECT_EQ(inits, 1);
 }
 
 TEST_F(Registry, FindingATypeNeverPutNamesIt) {

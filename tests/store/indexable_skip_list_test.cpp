@@ -40,6 +40,8 @@ TEST(IndexableSkipList, InsertReplacesAndRemoveGivesBackTheValue) {
 TEST(IndexableSkipList, StaysInOrderAndIndexableThroughInsertionsAndRemovals) {
   List list(7);
   std::map<BoxKey, int> expected;
+  for (int i = 0; i < 400; i += 2) expected[i % 3 ? BoxKey(i) : BoxKey(QString::number(i))] = -i;
+  list.assign({expected.begin(), expected.end()});  // built in one pass, then changed
   std::mt19937 random(42);
   int maxHeight = 0;
   for (int step = 0; step < 3000; ++step) {

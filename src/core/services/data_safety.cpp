@@ -130,14 +130,11 @@ Result<SafetyReport> DataSafety::beforeOpen() {
   }
 
   try {
-    if (staged) {
-      finishStagedRestore();
-    } else {
-      // Left by a crash while copying: never whole, so never used.
-      files_.remove(inData(snapshotInProgress));
-      files_.remove(inData(restoreStaging));
-      if (files_.exists(inData(pendingRestoreFile))) applyPendingRestore(report);
-    }
+    if (staged) finishStagedRestore();
+    // Left by a crash while copying: never whole, so never used.
+    files_.remove(inData(snapshotInProgress));
+    files_.remove(inData(restoreStaging));
+    if (files_.exists(inData(pendingRestoreFile))) applyPendingRestore(report);
     if (const int stored = storedVersion(); stored < schemaVersion && hasData()) {
       createSnapshot(u"v%1_to_v%2"_s.arg(stored).arg(schemaVersion));
     }

@@ -73,12 +73,14 @@ void StorageBackend::cleanUpCompaction() {
 void StorageBackend::openFile(const TypeRegistry& registry, Keystore& keystore) {
   const bool existed = fileSystem_.exists(path_);
   const QByteArray bytes = existed ? fileSystem_.read(path_) : QByteArray();
-  BoxFileScan scan = scanBoxFile(bytes, keystore, registry, cipher_);
+  std::vector<Frame> frames;
+  BoxFileScan scan = scanBoxFile(bytes, frames, registry, cipher_);
   if (scan.wrongKey) {
     throw DovraError(
         u"The box \"%1\" was written with another key, or without one, and cannot be read with this one. "
         u"Its file was left as it is."_s.arg(name_));
   }
+  keystore.load(std::move(frames));
   file_ = fileSystem_.openForAppend(path_);
   if (!existed) fileSystem_.flushFolder(folder_);
   length_ = scan.validLength;

@@ -17,6 +17,42 @@ const Value* valueOf(const Frame* frame) {
 
 }  // namespace
 
+void Keystore::load(std::vector<Frame> frames) {
+  // Sorting once and building the list in key order costs far less than inserting frames in the file's order.
+  struct Place {
+    quint64 prefix;
+    std::size_t index;
+  };
+  std::vector<Place> order(frames.size());
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const BoxKey& key = frames[i].key;
+    order[i] = {orderPrefixOf(key), i};
+    if (!frames[i].isDeletion() && !key.isText() && key.integer() > lastIntKey_) lastIntKey_ = key.integer();
+  }
+  std::ranges::sort(order, [&](const Place& a, const Place& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const auto byKey = frames[a.index].key <=> frames[b.index].key;
+    return byKey != 0 ? byKey < 0 : a.index < b.index;
+  });
+
+  std::vector<std::pair<BoxKey, Frame>> live;
+  live.reserve(frames.size());
+  for (std::size_t first = 0, end = 0; first < order.size(); first = end) {
+    bool present = false;
+    for (end = first; end < order.size() && frames[order[end].index].key == frames[order[first].index].key; ++end) {
+      if (present) ++deletedEntries_;
+      present = !frames[order[end].index].isDeletion();
+    }
+    if (!present) continue;
+    Frame& last = frames[order[end - 1].index];
+    if (DovraObject* record = recordOf(&last)) record->bind(&box_, last.key);
+    live.emplace_back(last.key, std::move(last));
+  }
+  entries_.assign(std::move(live));
+  ++revision_;
+  for (const auto& entry : entries_) indexChange(entry.key, nullptr, &entry.value);
+}
+
 std::optional<Frame> Keystore::insert(Frame frame, bool notify) {
   checkBinding(frame);
   return apply(std::move(frame), notify);

@@ -45,6 +45,10 @@ public:
   qsizetype length() const { return entries_.length(); }
   const Entries& entries() const { return entries_; }
 
+  /// Fills the empty index with the frames of the box file, in file order and without events: a later frame of a
+  /// key replaces an earlier one and a deletion removes it, each counting one dead frame when it displaces one.
+  void load(std::vector<Frame> frames);
+
   /// Applies one frame and returns the frame it displaced. Throws `DovraError` when the frame holds a record that
   /// is stored in another box or under another key; nothing has changed then.
   std::optional<Frame> insert(Frame frame, bool notify = true);

@@ -3,7 +3,6 @@
 #include <QtEndian>
 
 #include "store/binary/binary_reader.h"
-#include "store/box/keystore.h"
 #include "store/dovra_error.h"
 
 namespace kelvaro {
@@ -61,7 +60,7 @@ qint64 nextGoodFrame(QByteArrayView bytes, qsizetype bad, const TypeRegistry& re
 
 }  // namespace
 
-qint64 framesFromBytes(QByteArrayView bytes, Keystore& keystore, const TypeRegistry& registry,
+qint64 framesFromBytes(QByteArrayView bytes, std::vector<Frame>& frames, const TypeRegistry& registry,
                        const DovraCipher* cipher, qint64 from) {
   BinaryReader reader(bytes, registry);
   reader.skip(qsizetype(from));
@@ -69,17 +68,17 @@ qint64 framesFromBytes(QByteArrayView bytes, Keystore& keystore, const TypeRegis
     const qint64 offset = reader.position();
     std::optional<Frame> frame = reader.readFrame(cipher, offset);
     if (!frame) return offset;
-    keystore.insert(*std::move(frame), false);
+    frames.push_back(*std::move(frame));
   }
   return -1;
 }
 
-BoxFileScan scanBoxFile(QByteArrayView bytes, Keystore& keystore, const TypeRegistry& registry,
+BoxFileScan scanBoxFile(QByteArrayView bytes, std::vector<Frame>& frames, const TypeRegistry& registry,
                         const DovraCipher* cipher) {
   BoxFileScan scan;
   qint64 from = 0;
   for (;;) {
-    const qint64 bad = framesFromBytes(bytes, keystore, registry, cipher, from);
+    const qint64 bad = framesFromBytes(bytes, frames, registry, cipher, from);
     if (bad < 0) {
       scan.validLength = bytes.size();
       return scan;

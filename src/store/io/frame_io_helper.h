@@ -3,10 +3,11 @@
 #include <QByteArrayView>
 #include <vector>
 
+#include "store/binary/frame.h"
+
 namespace kelvaro {
 
 class DovraCipher;
-class Keystore;
 class TypeRegistry;
 
 /// A run of bytes in a box file.
@@ -16,10 +17,10 @@ struct ByteRange {
   friend bool operator==(const ByteRange&, const ByteRange&) = default;
 };
 
-/// Puts the frames of a file image, from `from` on, into the index without events. Returns -1 when every byte was
-/// read as frames, else the offset of the first one that fails the frame tests (too short, a bad length, a bad
-/// checksum). A frame that passes them but cannot be decoded throws, with the frames before it in the index.
-qint64 framesFromBytes(QByteArrayView bytes, Keystore& keystore, const TypeRegistry& registry,
+/// Reads the frames of a file image, from `from` on, into `frames`. Returns -1 when every byte was read as frames,
+/// else the offset of the first one that fails the frame tests (too short, a bad length, a bad checksum). A frame
+/// that passes them but cannot be decoded throws, with the frames before it read.
+qint64 framesFromBytes(QByteArrayView bytes, std::vector<Frame>& frames, const TypeRegistry& registry,
                        const DovraCipher* cipher, qint64 from = 0);
 
 /// What reading a whole box file found.
@@ -29,13 +30,13 @@ struct BoxFileScan {
   /// Damaged runs with good frames after them, skipped.
   std::vector<ByteRange> damaged;
   /// The first frame is complete but no frame anywhere passes the tests: the file was written under another key,
-  /// or under none. Nothing was put into the index.
+  /// or under none.
   bool wrongKey = false;
 };
 
-/// Puts every good frame of a file image into the index, reading on after damage from the next offset where a
-/// good frame starts. Throws, as `framesFromBytes`, for a good frame that cannot be decoded.
-BoxFileScan scanBoxFile(QByteArrayView bytes, Keystore& keystore, const TypeRegistry& registry,
+/// Reads every good frame of a file image into `frames`, reading on after damage from the next offset where a good
+/// frame starts. Throws, as `framesFromBytes`, for a good frame that cannot be decoded.
+BoxFileScan scanBoxFile(QByteArrayView bytes, std::vector<Frame>& frames, const TypeRegistry& registry,
                         const DovraCipher* cipher);
 
 }  // namespace kelvaro

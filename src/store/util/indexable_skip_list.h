@@ -10,8 +10,16 @@
 #include <optional>
 #include <random>
 #include <utility>
+#include <vector>
 
 namespace kelvaro {
+
+/// A summary of a key that keeps its order: a < b whenever `orderPrefixOf(a) < orderPrefixOf(b)`; equal summaries
+/// tell nothing. A key type may give one beside it, found by argument-dependent lookup.
+template <class K>
+quint64 orderPrefixOf(const K&) {
+  return 0;
+}
 
 /// An ordered map that can also be read by position: a skip list of up to 12 levels whose links carry widths, the
 /// number of entries that each link steps over. Lookup, insertion, removal and reading by position take logarithmic
@@ -41,8 +49,16 @@ public:
 
   /// The value of `key`, or null.
   const V* find(const K& key) const {
-    const Node* node = lowerBound(key);
-    return node && node->entry.key == key ? &node->entry.value : nullptr;
+    const Level* levels = head_.data();
+    const quint64 prefix = orderPrefixOf(key);
+    for (int level = height_ - 1; level >= 0; --level) {
+      while (const Node* next = levels[level].next) {
+        if (!next->isBefore(prefix, key)) break;
+        levels = next->levels();
+      }
+    }
+    const Node* found = levels[0].next;
+    return found && found->prefix == prefix && found->entry().key == key ? &found->entry().value : nullptr;
   }
   V* find(const K& key) { return const_cast<V*>(std::as_const(*this).find(key)); }
 
@@ -59,14 +75,15 @@ public:
         levels = node->levels();
       }
     }
-    return node->entry;
+    return node->entry();
   }
 
   /// Stores `value` under `key` and returns the value it replaced, if any.
   std::optional<V> insert(const K& key, V value) {
-    Path path = pathTo(key);
-    if (Node* found = path.preceding[0][0].next; found && found->entry.key == key) {
-      return std::exchange(found->entry.value, std::move(value));
+    const quint64 prefix = orderPrefixOf(key);
+    Path path = pathTo(prefix, key);
+    if (Node* found = path.preceding[0][0].next; found && found->prefix == prefix && found->entry().key == key) {
+      return std::exchange(found->entry().value, std::move(value));
     }
     int top = drawLevel();
     if (top >= height_) {
@@ -74,7 +91,7 @@ public:
       path.preceding[top] = head_.data();
       path.position[top] = 0;
     }
-    Node* node = Node::make(key, std::move(value), top);
+    Node* node = Node::make(prefix, key, std::move(value), top);
     const qsizetype position = path.position[0] + 1;
     for (int level = top + 1; level < height_; ++level) {
       if (Node* next = path.preceding[level][level].next) ++next->levels()[level].width;
@@ -90,11 +107,32 @@ public:
     return std::nullopt;
   }
 
+  /// Fills the empty list with entries whose keys strictly ascend, in linear time.
+  void assign(std::vector<std::pair<K, V>> ascending) {
+    Q_ASSERT(isEmpty());
+    std::array<Level*, maxLevels> last;
+    last.fill(head_.data());
+    std::array<qsizetype, maxLevels> lastPosition{};
+    for (auto& [key, value] : ascending) {
+      int top = drawLevel();
+      if (top >= height_) top = height_++;
+      Node* node = Node::make(orderPrefixOf(key), key, std::move(value), top);
+      ++length_;
+      for (int level = 0; level <= top; ++level) {
+        last[level][level].next = node;
+        node->levels()[level].width = length_ - lastPosition[level];
+        last[level] = node->levels();
+        lastPosition[level] = length_;
+      }
+    }
+  }
+
   /// Removes `key` and returns its value, or none when it is absent.
   std::optional<V> remove(const K& key) {
-    const Path path = pathTo(key);
+    const quint64 prefix = orderPrefixOf(key);
+    const Path path = pathTo(prefix, key);
     Node* node = path.preceding[0][0].next;
-    if (!node || node->entry.key != key) return std::nullopt;
+    if (!node || node->prefix != prefix || node->entry().key != key) return std::nullopt;
     for (int level = node->top + 1; level < height_; ++level) {
       if (Node* next = path.preceding[level][level].next) --next->levels()[level].width;
     }
@@ -105,7 +143,7 @@ public:
     }
     if (node->top == height_ - 1 && height_ > 1 && !head_[height_ - 1].next) --height_;
     --length_;
-    std::optional<V> removed(std::move(node->entry.value));
+    std::optional<V> removed(std::move(node->entry().value));
     Node::destroy(node);
     return removed;
   }
@@ -125,8 +163,8 @@ public:
     using reference = std::conditional_t<isConst, const Entry&, Entry&>;
 
     Iterator() = default;
-    reference operator*() const { return node_->entry; }
-    auto* operator->() const { return &node_->entry; }
+    reference operator*() const { return node_->entry(); }
+    auto* operator->() const { return &node_->entry(); }
     Iterator& operator++() {
       node_ = node_->levels()[0].next;
       return *this;
@@ -158,30 +196,42 @@ private:
     qsizetype width = 0;
   };
 
-  /// The entry, followed in the same allocation by one level for each of levels 0 to `top`.
+  /// The key's prefix and the levels 0 to `top` come first, so that a step of a search mostly reads one cache line
+  /// of the node; the entry follows in the same allocation.
   struct Node {
-    Entry entry;
+    quint64 prefix;
     int top;
 
-    static constexpr std::size_t alignment = std::max(alignof(Node), alignof(Level));
+    static constexpr std::size_t levelsAt = (sizeof(quint64) + sizeof(int) + alignof(Level) - 1) / alignof(Level) *
+                                            alignof(Level);
+    static constexpr std::size_t alignment = std::max({alignof(Node), alignof(Level), alignof(Entry)});
 
-    Level* levels() { return std::launder(reinterpret_cast<Level*>(reinterpret_cast<char*>(this) + offset())); }
-    const Level* levels() const { return const_cast<Node*>(this)->levels(); }
-
-    static constexpr std::size_t offset() {
-      return (sizeof(Node) + alignof(Level) - 1) / alignof(Level) * alignof(Level);
+    static std::size_t entryAt(int top) {
+      const std::size_t end = levelsAt + sizeof(Level) * std::size_t(top + 1);
+      return (end + alignof(Entry) - 1) / alignof(Entry) * alignof(Entry);
     }
-    static std::size_t bytes(int top) { return offset() + sizeof(Level) * std::size_t(top + 1); }
+    static std::size_t bytes(int top) { return entryAt(top) + sizeof(Entry); }
 
-    static Node* make(const K& key, V value, int top) {
-      void* memory = ::operator new(bytes(top), std::align_val_t(alignment));
-      Node* node = new (memory) Node{{key, std::move(value)}, top};
-      for (int level = 0; level <= top; ++level)
-        new (reinterpret_cast<char*>(memory) + offset() + sizeof(Level) * level) Level{};
+    char* memory() { return reinterpret_cast<char*>(this); }
+    Level* levels() { return std::launder(reinterpret_cast<Level*>(memory() + levelsAt)); }
+    const Level* levels() const { return const_cast<Node*>(this)->levels(); }
+    Entry& entry() { return *std::launder(reinterpret_cast<Entry*>(memory() + entryAt(top))); }
+    const Entry& entry() const { return const_cast<Node*>(this)->entry(); }
+
+    bool isBefore(quint64 otherPrefix, const K& key) const {
+      return prefix != otherPrefix ? prefix < otherPrefix : entry().key < key;
+    }
+
+    static Node* make(quint64 prefix, const K& key, V value, int top) {
+      char* memory = static_cast<char*>(::operator new(bytes(top), std::align_val_t(alignment)));
+      Node* node = new (memory) Node{prefix, top};
+      for (int level = 0; level <= top; ++level) new (memory + levelsAt + sizeof(Level) * std::size_t(level)) Level{};
+      new (memory + entryAt(top)) Entry{key, std::move(value)};
       return node;
     }
     static void destroy(Node* node) {
       const int top = node->top;
+      node->entry().~Entry();
       node->~Node();
       ::operator delete(node, bytes(top), std::align_val_t(alignment));
     }
@@ -193,13 +243,13 @@ private:
     std::array<qsizetype, maxLevels> position;
   };
 
-  Path pathTo(const K& key) {
+  Path pathTo(quint64 prefix, const K& key) {
     Path path;
     Level* levels = head_.data();
     qsizetype position = 0;
     for (int level = height_ - 1; level >= 0; --level) {
       while (Node* next = levels[level].next) {
-        if (!(next->entry.key < key)) break;
+        if (!next->isBefore(prefix, key)) break;
         position += next->levels()[level].width;
         levels = next->levels();
       }
@@ -207,17 +257,6 @@ private:
       path.position[level] = position;
     }
     return path;
-  }
-
-  const Node* lowerBound(const K& key) const {
-    const Level* levels = head_.data();
-    for (int level = height_ - 1; level >= 0; --level) {
-      while (const Node* next = levels[level].next) {
-        if (!(next->entry.key < key)) break;
-        levels = next->levels();
-      }
-    }
-    return levels[0].next;
   }
 
   /// Each level above 0 is reached with half the chance of the one below, up to level 11.

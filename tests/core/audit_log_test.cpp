@@ -1,0 +1,96 @@
+#include "core/services/audit_log.h"
+
+#include <gtest/gtest.h>
+
+#include "core/branches/branches.h"
+#include "support/signed_in.h"
+
+namespace kelvaro {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+class ActivityLog : public testing::Test {
+protected:
+  test::ShopFixture shop;
+
+  std::vector<std::shared_ptr<const AuditEvent>> stored() {
+    std::vector<std::shared_ptr<const AuditEvent>> events;
+    for (const BoxKey& key : shop.box(boxes::auditEvents).keys())
+      events.push_back(shop.box(boxes::auditEvents).get(key));
+    return events;
+  }
+};
+
+TEST_F(ActivityLog, AnEventSaysWhoDidWhatWhenAndInWhichShopAndBranch) {
+  test::signIn(shop, test::userOf(u"u1"_s, u"cashier"_s));
+  const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+  Branches::select(shop.dovra, saddar);
+
+  AuditLog::record(u"invoice.cancel"_s, u"Cancelled INV-7"_s, u"inv7"_s);
+  AuditLog::record(u"day.close"_s, u"Closed the day"_s);
+
+  const auto events = stored();
+  ASSERT_EQ(events.size(), 2u);
+  const AuditEvent& first = *events[0];
+  EXPECT_EQ(first.shopId, u"shop1"_s);
+  EXPECT_EQ(first.branchId, saddar);
+  EXPECT_EQ(first.userName, u"u1 Khan"_s);
+  EXPECT_EQ(first.at, test::ShopFixture::startTime());
+  EXPECT_EQ(first.action, u"invoice.cancel"_s);
+  EXPECT_EQ(first.entityId, u"inv7"_s);
+  EXPECT_EQ(events[1]->entityId, std::nullopt);
+
+  // Recorded in the same microsecond, told apart by the counter.
+  const QString prefix = u"au:"_s + QString::number(first.at.microsecondsSinceEpoch()) + u':';
+  ASSERT_TRUE(first.clientId.startsWith(prefix));
+  ASSERT_TRUE(events[1]->clientId.startsWith(prefix));
+  EXPECT_EQ(events[1]->clientId.mid(prefix.size()).toLongLong(), first.clientId.mid(prefix.size()).toLongLong() + 1);
+}
+
+TEST_F(ActivityLog, AnEventOfNobodyInTheMainBranchHasNoUserAndNoBranch) {
+  test::sessionOf(shop);
+  AuditLog::record(u"approval.pin_removed"_s, u"Owner PIN removed"_s);
+
+  const auto events = stored();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]->userName, std::nullopt);
+  EXPECT_EQ(events[0]->branchId, std::nullopt);
+  EXPECT_EQ(events[0]->shopId, QString());
+}
+
+TEST_F(ActivityLog, AFailureToRecordIsSwallowed) {
+  AuditLog::record(u"day.close"_s, u"no session yet"_s);
+  EXPECT_TRUE(stored().empty());
+
+  test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
+  shop.box(boxes::auditEvents).close();
+  EXPECT_NO_THROW(AuditLog::record(u"day.close"_s, u"the box is gone"_s));
+}
+
+TEST_F(ActivityLog, RecentListsTheNewest300OfTheShopInTheCurrentBranch) {
+  test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
+  for (int i = 0; i < 301; ++i) {
+    shop.clock.advance(1s);
+    AuditLog::record(u"product.edit"_s, QString::number(i));
+  }
+  test::sessionOf(shop).saveSession({.token = u"t"_s, .userId = u"u1"_s, .shopId = u"shop2"_s, .role = u"owner"_s});
+  AuditLog::record(u"product.edit"_s, u"another shop"_s);
+
+  const auto events = AuditLog::recent(shop.dovra, u"shop1"_s);
+  ASSERT_EQ(events.size(), 300u);
+  EXPECT_EQ(events.front()->summary, u"300"_s);
+  EXPECT_EQ(events.back()->summary, u"1"_s);
+  EXPECT_EQ(AuditLog::recent(shop.dovra, QString()).size(), 300u);
+
+  // Events written before there were branches belong to the main one.
+  const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+  Branches::select(shop.dovra, branch_id::main);
+  EXPECT_EQ(AuditLog::recent(shop.dovra, u"shop1"_s).size(), 300u);
+  Branches::select(shop.dovra, saddar);
+  EXPECT_TRUE(AuditLog::recent(shop.dovra, u"shop1"_s).empty());
+}
+
+}  // namespace
+}  // namespace kelvaro
