@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/models/party_type.h"
+#include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 
 namespace kelvaro {
@@ -62,7 +63,8 @@ protected:
   }
 
   ShopFixture shop;
-  Payables payables{shop.dovra, u"s1"_s};
+  test::RecordingSync sync;
+  Payables payables{shop.dovra, sync, u"s1"_s};
 };
 
 TEST_F(PayablesBook, APlanIsWrittenWholeInDateOrder) {
@@ -85,6 +87,7 @@ TEST_F(PayablesBook, TooManyPartsAreRefusedBeforeAnyIsMade) {
   EXPECT_EQ(tooMany.error().message, u"That makes too many payments. Enter a larger amount or fewer payments."_s);
   EXPECT_FALSE(payables.createPlan(request(1'000'000, 5'001)).has_value());
   EXPECT_EQ(shop.box(boxes::payPlans).revision(), before);
+  EXPECT_EQ(sync.requests, 0);
 
   EXPECT_TRUE(Payables::checkPartCount(5'000, 0, 1).has_value());
   const auto nothing = payables.createPlan(request(0, 3));
@@ -104,7 +107,7 @@ TEST_F(PayablesBook, CreditTermsComeAndGoOnOneRow) {
   ASSERT_TRUE(row);
   EXPECT_EQ(row->partyPhone, u"0300"_s);  // kept when no phone is given
   EXPECT_EQ(shop.box(boxes::payPlans).length(), 1);
-  EXPECT_EQ(Payables(shop.dovra, u"s2"_s).creditDays(u"0300"_s), std::nullopt);
+  EXPECT_EQ(Payables(shop.dovra, sync, u"s2"_s).creditDays(u"0300"_s), std::nullopt);
 }
 
 std::shared_ptr<const PhoneRecord> creditPurchase(QString id, Rupees buyPrice, Rupees credit, DateTime due,

@@ -4,6 +4,7 @@
 #include "modules/settings/message_templates.h"
 #include "modules/settings/receipt_settings.h"
 #include "modules/settings/shop_logo.h"
+#include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 
 namespace kelvaro {
@@ -16,6 +17,7 @@ protected:
   Settings settings() const { return Settings(shop.box(boxes::settings)); }
 
   ShopFixture shop;
+  test::RecordingSync sync;
 };
 
 TEST_F(ShopSettings, ReceiptsShowEverythingInTheClassicStyleUntilToldOtherwise) {
@@ -110,8 +112,8 @@ TEST(MessageTemplates, FillReplacesLongerKeysFirstAndLeavesUnknownOnes) {
 }
 
 TEST_F(ShopSettings, AShopsOwnWordingComesAndGoesOnOneSideRow) {
-  const MessageTemplates shopA(shop.dovra, u"A"_s);
-  const MessageTemplates shopB(shop.dovra, u"B"_s);
+  const MessageTemplates shopA(shop.dovra, sync, u"A"_s);
+  const MessageTemplates shopB(shop.dovra, sync, u"B"_s);
   EXPECT_EQ(shopA.text(MessageKind::loan), MessageTemplates::defaultText(MessageKind::loan));
 
   shopA.save(MessageKind::loan, u"  Salaam @name, return @amount please.  "_s);
@@ -134,8 +136,10 @@ TEST_F(ShopSettings, AShopsOwnWordingComesAndGoesOnOneSideRow) {
   EXPECT_EQ(shop.box(boxes::shopExtras).length(), 1);
 
   const quint64 before = shop.box(boxes::shopExtras).revision();
+  const int syncs = sync.requests;
   shopB.reset(MessageKind::warranty);
   EXPECT_EQ(shop.box(boxes::shopExtras).revision(), before);
+  EXPECT_EQ(sync.requests, syncs);
 }
 
 }  // namespace

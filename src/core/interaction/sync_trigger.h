@@ -10,9 +10,4 @@ public:
   virtual void triggerSync() = 0;
 };
 
-/// Asks the installed trigger for a sync after a write; does nothing while none is installed.
-void requestSync();
-/// The program's trigger, or null to remove it. It must outlive its installation.
-void installSyncTrigger(SyncTrigger* trigger);
-
 }  // namespace kelvaro

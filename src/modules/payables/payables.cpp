@@ -25,7 +25,8 @@ void sortByDueDate(std::vector<DueRow>& rows) {
 
 }  // namespace
 
-Payables::Payables(const DovraService& dovra, QString shopId) : dovra_(dovra), shopId_(std::move(shopId)) {}
+Payables::Payables(const DovraService& dovra, SyncTrigger& sync, QString shopId)
+    : dovra_(dovra), sync_(sync), shopId_(std::move(shopId)) {}
 
 std::vector<Rupees> Payables::split(Rupees total, qint64 count) {
   if (count < 1 || total < 1) return {};
@@ -99,7 +100,7 @@ Result<std::vector<std::shared_ptr<const PayPlanItem>>> Payables::createPlan(con
   }
   Box<PayPlanItem>& box = dovra_.box(boxes::payPlans);
   dovra_.dovra().commit([&] { box.putAll(rows); });
-  requestSync();
+  sync_.triggerSync();
 
   std::vector<std::shared_ptr<const PayPlanItem>> written;
   written.reserve(rows.size());
@@ -140,7 +141,7 @@ void Payables::setCreditDays(const QString& partyKey, std::optional<qint64> days
   row.isDeleted = removed;
   row.updatedAt = now;
   box.put(key, std::move(row));
-  requestSync();
+  sync_.triggerSync();
 }
 
 bool Payables::isMine(const PayPlanItem& row) const {
@@ -166,7 +167,7 @@ bool Payables::markPaid(const QString& rowId, const Voucher& voucher) const {
     row.voucherClientId = voucher.clientId;
     row.updatedAt = Clock::now();
   });
-  if (found) requestSync();
+  if (found) sync_.triggerSync();
   return found;
 }
 

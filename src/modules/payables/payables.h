@@ -15,6 +15,7 @@
 namespace kelvaro {
 
 class DovraService;
+class SyncTrigger;
 
 /// One amount to pay to a supplier or to collect from a customer, by a date. Kept in memory only.
 struct DueRow {
@@ -69,7 +70,7 @@ public:
   /// The most parts a plan may have: more freezes the program and fills the box with rows nobody can remove.
   static constexpr qint64 maxPayments = 5000;
 
-  Payables(const DovraService& dovra, QString shopId);
+  Payables(const DovraService& dovra, SyncTrigger& sync, QString shopId);
 
   /// `count` parts of total ÷ count, rounded down, the remainder on the last: 1000 in 3 is 333, 333, 334. Empty
   /// when either is below 1.
@@ -117,6 +118,7 @@ private:
   bool isMine(const PayPlanItem& row) const;
 
   const DovraService& dovra_;
+  SyncTrigger& sync_;
   QString shopId_;
 };
 

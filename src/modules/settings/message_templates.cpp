@@ -8,8 +8,8 @@
 
 namespace kelvaro {
 
-MessageTemplates::MessageTemplates(const DovraService& dovra, QString shopId)
-    : dovra_(dovra), shopId_(std::move(shopId)) {}
+MessageTemplates::MessageTemplates(const DovraService& dovra, SyncTrigger& sync, QString shopId)
+    : dovra_(dovra), sync_(sync), shopId_(std::move(shopId)) {}
 
 QString MessageTemplates::build(MessageKind kind, const MessageValues& values) const {
   return fill(text(kind), values);
@@ -45,11 +45,11 @@ void MessageTemplates::save(MessageKind kind, const QString& text) const {
             row.isDeleted = false;
             row.updatedAt = now;
           });
-  requestSync();
+  sync_.triggerSync();
 }
 
 void MessageTemplates::reset(MessageKind kind) const {
-  if (ShopExtras(dovra_.box(boxes::shopExtras)).markDeleted(recordId(shopId_, kind), Clock::now())) requestSync();
+  if (ShopExtras(dovra_.box(boxes::shopExtras)).markDeleted(recordId(shopId_, kind), Clock::now())) sync_.triggerSync();
 }
 
 QString MessageTemplates::defaultText(MessageKind kind) {

@@ -12,6 +12,7 @@
 namespace kelvaro {
 
 class DovraService;
+class SyncTrigger;
 
 /// The kinds of reminder the shop sends its customers, in the order the settings list them.
 enum class MessageKind { qistDue, qistOverdue, invoiceDue, loan, warranty };
@@ -36,7 +37,7 @@ public:
                                                        MessageKind::warranty};
 
   /// For one shop; an empty id reads no wording of its own.
-  MessageTemplates(const DovraService& dovra, QString shopId);
+  MessageTemplates(const DovraService& dovra, SyncTrigger& sync, QString shopId);
 
   /// `fill` of `text`.
   QString build(MessageKind kind, const MessageValues& values) const;
@@ -68,6 +69,7 @@ public:
 
 private:
   const DovraService& dovra_;
+  SyncTrigger& sync_;
   QString shopId_;
 };
 
