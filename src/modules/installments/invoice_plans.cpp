@@ -1,5 +1,6 @@
 #include "modules/installments/invoice_plans.h"
 
+#include "core/branches/branches.h"
 #include "core/format/pkr_formatter.h"
 #include "core/services/dovra_service.h"
 #include "data/record_indexes.h"
@@ -9,8 +10,6 @@
 namespace kelvaro {
 
 namespace {
-
-const QString mainBranch = u"main"_s;
 
 bool belongsTo(const InvoicePlan& plan, const QString& shopId) {
   return shopId.isEmpty() || plan.shopId == shopId;
@@ -70,19 +69,23 @@ std::optional<DateTime> InvoicePlans::nextDue(const InvoicePlan& plan, Rupees ow
   return scheduleOf(plan).firstOnOrAfter(day);
 }
 
+std::vector<PlanBalance> InvoicePlans::withBalances(DovraService& dovra, const InvoiceBook& invoices,
+                                                    const QString& shopId) {
+  return withBalances(dovra, shopId, invoices.dueAll(shopId), Branches::currentId(dovra));
+}
+
 std::vector<PlanBalance> InvoicePlans::withBalances(const DovraService& dovra, const QString& shopId,
-                                                    const OwedByInvoice& owed,
-                                                    const std::optional<QString>& currentBranch) {
+                                                    const DueMap& owed, const OptionalText& branch) {
   const Box<Invoice>& invoices = dovra.box(boxes::invoices);
   std::vector<PlanBalance> balances;
   for (std::shared_ptr<const InvoicePlan>& plan : live(dovra, shopId)) {
-    if (currentBranch) {
+    if (branch) {
       const auto invoice = invoices.get(plan->invoiceId);
-      const QString branch = invoice && !orEmpty(invoice->branchId).isEmpty() ? *invoice->branchId : mainBranch;
-      if (branch != *currentBranch) continue;
+      const QString planBranch =
+          invoice && !orEmpty(invoice->branchId).isEmpty() ? *invoice->branchId : branch_id::main;
+      if (planBranch != *branch) continue;
     }
-    const auto due = owed.find(plan->invoiceId);
-    balances.push_back({due == owed.end() ? 0 : due->second, std::move(plan)});
+    balances.push_back({owed.value(plan->invoiceId, 0), std::move(plan)});
   }
   return balances;
 }

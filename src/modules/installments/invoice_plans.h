@@ -4,19 +4,16 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "data/models/invoice.h"
 #include "data/models/invoice_plan.h"
+#include "modules/sales/invoice_book.h"
 #include "modules/schedule/monthly_schedule.h"
 
 namespace kelvaro {
 
 class DovraService;
-
-/// Invoice client id → what the invoice book still shows due on it, amounts above 0 only.
-using OwedByInvoice = std::unordered_map<QString, Rupees>;
 
 /// A live plan with what is still owed on its invoice.
 struct PlanBalance {
@@ -51,10 +48,12 @@ public:
   /// The first due date on or after `day`; none when nothing is owed or every date has passed.
   static std::optional<DateTime> nextDue(const InvoicePlan& plan, Rupees owed, DateTime day);
 
-  /// The live plans of the shop with what is owed on each, limited to `currentBranch` when one is given: a plan
-  /// belongs to its invoice's branch, "main" when the invoice has none. Plans with nothing owed stay in.
-  static std::vector<PlanBalance> withBalances(const DovraService& dovra, const QString& shopId,
-                                               const OwedByInvoice& owed, const std::optional<QString>& currentBranch);
+  /// The live plans of the shop with what the invoice book shows owed on each, limited to the branch shown: a
+  /// plan belongs to its invoice's branch, "main" when the invoice has none. Plans with nothing owed stay in.
+  static std::vector<PlanBalance> withBalances(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId);
+  /// As above, with the dues given, and limited to `branch` unless it is none.
+  static std::vector<PlanBalance> withBalances(const DovraService& dovra, const QString& shopId, const DueMap& owed,
+                                               const OptionalText& branch);
 
   /// The lines an invoice document prints about its plan, translated; empty when the invoice has none.
   static QStringList summaryLines(const DovraService& dovra, const Invoice& invoice);
