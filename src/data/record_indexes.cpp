@@ -37,10 +37,6 @@ const BoxIndex& invoicePlansByInvoice(Box<InvoicePlan>& plans) {
   return plans.addIndex(u"invoice"_s, [](const InvoicePlan& plan) -> const QString& { return plan.invoiceId; });
 }
 
-const BoxIndex& shopExtrasByKind(Box<ShopExtra>& extras) {
-  return extras.addIndex(u"kind"_s, [](const ShopExtra& row) -> const QString& { return row.kind; });
-}
-
 const BoxIndex& loansByLoan(Box<LoanEntry>& loans) {
   return loans.addIndex(u"loan"_s, [](const LoanEntry& entry) -> const QString& { return entry.loanId; });
 }

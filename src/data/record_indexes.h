@@ -6,7 +6,6 @@
 #include "data/models/loan_entry.h"
 #include "data/models/pay_plan_item.h"
 #include "data/models/sale_reversal.h"
-#include "data/models/shop_extra.h"
 #include "data/models/stock_movement.h"
 #include "data/models/voucher.h"
 #include "store/box/box.h"
@@ -33,8 +32,6 @@ const BoxIndex& vouchersByParty(Box<Voucher>& vouchers);
 const BoxIndex& installmentsByPhone(Box<InstallmentEntry>& installments);
 /// Invoice plans by `invoiceId`, cancelled ones included.
 const BoxIndex& invoicePlansByInvoice(Box<InvoicePlan>& plans);
-/// Side rows by `kind`, deleted ones included.
-const BoxIndex& shopExtrasByKind(Box<ShopExtra>& extras);
 /// Loan entries by `loanId`, principals and deleted ones included.
 const BoxIndex& loansByLoan(Box<LoanEntry>& loans);
 /// Plan rows by `partyKey`, terms rows and deleted ones included.

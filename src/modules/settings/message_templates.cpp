@@ -2,13 +2,13 @@
 
 #include "core/interaction/sync_trigger.h"
 #include "core/services/dovra_service.h"
-#include "data/shop_extras.h"
+#include "modules/branches/side_rows.h"
 #include "platform/clock.h"
 #include "platform/stable_sort.h"
 
 namespace kelvaro {
 
-MessageTemplates::MessageTemplates(const DovraService& dovra, SyncTrigger& sync, QString shopId)
+MessageTemplates::MessageTemplates(DovraService& dovra, SyncTrigger& sync, QString shopId)
     : dovra_(dovra), sync_(sync), shopId_(std::move(shopId)) {}
 
 QString MessageTemplates::build(MessageKind kind, const MessageValues& values) const {
@@ -21,7 +21,7 @@ QString MessageTemplates::text(MessageKind kind) const {
 
 std::optional<QString> MessageTemplates::custom(MessageKind kind) const {
   if (shopId_.isEmpty()) return std::nullopt;
-  const auto row = ShopExtras(dovra_.box(boxes::shopExtras)).find(recordId(shopId_, kind));
+  const auto row = SideRows::live(dovra_, recordId(shopId_, kind));
   if (!row) return std::nullopt;
   QString wording = orEmpty(row->text).trimmed();
   return wording.isEmpty() ? std::nullopt : std::optional(std::move(wording));
@@ -30,26 +30,16 @@ std::optional<QString> MessageTemplates::custom(MessageKind kind) const {
 void MessageTemplates::save(MessageKind kind, const QString& text) const {
   const QString wording = text.trimmed();
   if (wording.isEmpty() || wording == defaultText(kind)) return reset(kind);
-  const QString id = recordId(shopId_, kind);
-  const DateTime now = Clock::now();
-  ShopExtras(dovra_.box(boxes::shopExtras))
-      .upsert(
-          id,
-          [&] {
-            ShopExtra row = ShopExtras::newRow(id, shopId_, shop_extra_kind::messageTemplate, now);
-            row.key = nameOf(kind);
-            return row;
-          },
-          [&](ShopExtra& row) {
-            row.text = wording;
-            row.isDeleted = false;
-            row.updatedAt = now;
-          });
+  SideRows::write(
+      dovra_,
+      SideRows::row(recordId(shopId_, kind), shop_extra_kind::messageTemplate, shopId_, nameOf(kind), std::nullopt),
+      [&](ShopExtra& row) { row.text = wording; });
   sync_.triggerSync();
 }
 
 void MessageTemplates::reset(MessageKind kind) const {
-  if (ShopExtras(dovra_.box(boxes::shopExtras)).markDeleted(recordId(shopId_, kind), Clock::now())) sync_.triggerSync();
+  const QString id = recordId(shopId_, kind);
+  if (SideRows::live(dovra_, id) && SideRows::clear(dovra_, id)) sync_.triggerSync();
 }
 
 QString MessageTemplates::defaultText(MessageKind kind) {

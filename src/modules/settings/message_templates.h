@@ -37,7 +37,7 @@ public:
                                                        MessageKind::warranty};
 
   /// For one shop; an empty id reads no wording of its own.
-  MessageTemplates(const DovraService& dovra, SyncTrigger& sync, QString shopId);
+  MessageTemplates(DovraService& dovra, SyncTrigger& sync, QString shopId);
 
   /// `fill` of `text`.
   QString build(MessageKind kind, const MessageValues& values) const;
@@ -68,7 +68,7 @@ public:
   static MessageValues sampleValues(const QString& shopName);
 
 private:
-  const DovraService& dovra_;
+  DovraService& dovra_;
   SyncTrigger& sync_;
   QString shopId_;
 };
