@@ -41,6 +41,10 @@ const BoxIndex& loansByLoan(Box<LoanEntry>& loans) {
   return loans.addIndex(u"loan"_s, [](const LoanEntry& entry) -> const QString& { return entry.loanId; });
 }
 
+const BoxIndex& loansByShopAndKind(Box<LoanEntry>& loans) {
+  return loans.addIndex(u"shopKind"_s, [](const LoanEntry& entry) { return entry.shopId + u'|' + entry.kind; });
+}
+
 const BoxIndex& payPlansByParty(Box<PayPlanItem>& rows) {
   return rows.addIndex(u"party"_s, [](const PayPlanItem& row) -> const QString& { return row.partyKey; });
 }

@@ -34,6 +34,8 @@ const BoxIndex& installmentsByPhone(Box<InstallmentEntry>& installments);
 const BoxIndex& invoicePlansByInvoice(Box<InvoicePlan>& plans);
 /// Loan entries by `loanId`, principals and deleted ones included.
 const BoxIndex& loansByLoan(Box<LoanEntry>& loans);
+/// Loan entries by their shop id, "|" and their kind, deleted ones included: how many a shop has of a kind.
+const BoxIndex& loansByShopAndKind(Box<LoanEntry>& loans);
 /// Plan rows by `partyKey`, terms rows and deleted ones included.
 const BoxIndex& payPlansByParty(Box<PayPlanItem>& rows);
 
