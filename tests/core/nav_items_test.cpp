@@ -2,15 +2,20 @@
 
 #include <QSet>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/access/access.h"
+#include "core/access/permission_keys.h"
+#include "core/branches/branches.h"
 #include "core/navigation/module_catalog.h"
 #include "core/navigation/routes.h"
 #include "data/models/shop_model.h"
 #include "data/models/user_model.h"
+#include "support/signed_in.h"
 
 namespace kelvaro {
 namespace {
@@ -75,20 +80,20 @@ TEST(NavItems, HasThirtyFiveDistinctLeavesEachOnTheCatalogue) {
 class Sidebar : public testing::Test {
 protected:
   ShopModel shop;
-  UserModel owner = user(user_role::owner);
-  UserModel cashier = user(user_role::cashier);
+  std::shared_ptr<const UserModel> owner = user(user_role::owner);
+  std::shared_ptr<const UserModel> cashier = user(user_role::cashier);
   QSet<QString> closedRoutes;  // what Access would refuse
   bool branches = true;
 
-  static UserModel user(const QString& role) {
-    UserModel made;
-    made.id = role;
-    made.role = role;
+  static std::shared_ptr<UserModel> user(const QString& role) {
+    auto made = std::make_shared<UserModel>();
+    made->id = role;
+    made->role = role;
     return made;
   }
 
-  QStringList visibleTo(const UserModel* who) const { return visibleTo(who, &shop); }
-  QStringList visibleTo(const UserModel* who, const ShopModel* in) const {
+  QStringList visibleTo(const std::shared_ptr<const UserModel>& who) const { return visibleTo(who, &shop); }
+  QStringList visibleTo(const std::shared_ptr<const UserModel>& who, const ShopModel* in) const {
     const NavAudience audience{
         .user = who,
         .shopHasBranches = branches,
@@ -103,7 +108,7 @@ protected:
 TEST_F(Sidebar, AShopWithEveryModuleOnShowsTheOwnerEveryEntryButTheFixedOnes) {
   for (const ShopModel* everyModuleOn :
        {static_cast<const ShopModel*>(&shop), static_cast<const ShopModel*>(nullptr)}) {
-    const QStringList paths = visibleTo(&owner, everyModuleOn);
+    const QStringList paths = visibleTo(owner, everyModuleOn);
     EXPECT_EQ(paths.size(), 32);
     EXPECT_EQ(paths.front(), route::khata);
     EXPECT_FALSE(paths.contains(route::dashboard));
@@ -114,47 +119,46 @@ TEST_F(Sidebar, AShopWithEveryModuleOnShowsTheOwnerEveryEntryButTheFixedOnes) {
 
 TEST_F(Sidebar, ASwitchedOffPageHidesOnlyItsEntry) {
   shop.enabledModules = QStringList{u"khata"_s, offMarkerOf(page_key::khataAccessories), u"staff"_s, u"settings"_s};
-  EXPECT_EQ(visibleTo(&owner), (QStringList{route::khata, route::khataPurchases, route::khataModels,
-                                            route::khataBranchTransfers, route::settingsStaff}));
+  EXPECT_EQ(visibleTo(owner), (QStringList{route::khata, route::khataPurchases, route::khataModels,
+                                           route::khataBranchTransfers, route::settingsStaff}));
 }
 
 TEST_F(Sidebar, AModuleListThatNamesAPageShowsOnlyTheNamedPagesAndThoseThatFollowTheModule) {
   shop.enabledModules = QStringList{u"khata"_s, page_key::khataPurchases};
-  EXPECT_EQ(visibleTo(&owner),
+  EXPECT_EQ(visibleTo(owner),
             (QStringList{route::khataPurchases, route::khataBranchTransfers, route::khataAccessories}));
   branches = false;
-  EXPECT_EQ(visibleTo(&owner), (QStringList{route::khataPurchases, route::khataAccessories}));
+  EXPECT_EQ(visibleTo(owner), (QStringList{route::khataPurchases, route::khataAccessories}));
 }
 
 TEST_F(Sidebar, EachRuleDecidesForItsOwnEntries) {
   struct Case {
     const char* who;
-    const UserModel* user;
+    std::shared_ptr<const UserModel> user;
     QString path;
     bool shown;
   };
-  UserModel reporter = user(u"manager"_s);
-  reporter.canViewReports = true;
-  UserModel staffHead = user(u"manager"_s);
-  staffHead.canManageStaff = true;
-  staffHead.canManageExpenses = true;
-  staffHead.canViewReports = true;
-  staffHead.canSeeBuyPrice = true;
+  const auto reporter = user(u"manager"_s);
+  reporter->canViewReports = true;
+  const auto staffHead = user(u"manager"_s);
+  staffHead->canManageStaff = true;
+  staffHead->canManageExpenses = true;
+  staffHead->canViewReports = true;
   const std::vector<Case> cases = {
-      {"cashier", &cashier, route::reports, false},
-      {"cashier", &cashier, route::reportsCenter, false},
-      {"cashier", &cashier, route::reportsCustom, false},
-      {"cashier", &cashier, route::reportsStockInsights, false},
-      {"cashier", &cashier, route::reportsCommission, true},
-      {"cashier", &cashier, route::expenses, false},
-      {"cashier", &cashier, route::settingsStaff, false},
-      {"cashier", &cashier, route::khataBranchTransfers, true},
-      {"reporter", &reporter, route::reports, true},
-      {"reporter", &reporter, route::reportsStockInsights, true},
-      {"staff head", &staffHead, route::settingsStaff, true},
-      {"staff head", &staffHead, route::expenses, true},
-      {"staff head", &staffHead, route::hrm, false},  // HR is the owner's alone, whatever the flags say
-      {"owner", &owner, route::hrm, true},
+      {"cashier", cashier, route::reports, false},
+      {"cashier", cashier, route::reportsCenter, false},
+      {"cashier", cashier, route::reportsCustom, false},
+      {"cashier", cashier, route::reportsStockInsights, false},
+      {"cashier", cashier, route::reportsCommission, true},
+      {"cashier", cashier, route::expenses, false},
+      {"cashier", cashier, route::settingsStaff, false},
+      {"cashier", cashier, route::khataBranchTransfers, true},
+      {"reporter", reporter, route::reports, true},
+      {"reporter", reporter, route::reportsStockInsights, true},
+      {"staff head", staffHead, route::settingsStaff, true},
+      {"staff head", staffHead, route::expenses, true},
+      {"staff head", staffHead, route::hrm, false},  // HR is the owner's alone, whatever the flags say
+      {"owner", owner, route::hrm, true},
       {"nobody", nullptr, route::reports, false},
       {"nobody", nullptr, route::hrm, false},
       {"nobody", nullptr, route::khataBranchTransfers, true},  // the branch rule asks nobody
@@ -167,12 +171,28 @@ TEST_F(Sidebar, EachRuleDecidesForItsOwnEntries) {
 
 TEST_F(Sidebar, OneBranchHidesTransfersFromEveryoneAndARefusedRouteHidesItsEntry) {
   branches = false;
-  EXPECT_FALSE(visibleTo(&owner).contains(route::khataBranchTransfers));
+  EXPECT_FALSE(visibleTo(owner).contains(route::khataBranchTransfers));
   closedRoutes = {route::reportsCommission, route::khata};
-  const QStringList paths = visibleTo(&cashier);
+  const QStringList paths = visibleTo(cashier);
   EXPECT_FALSE(paths.contains(route::reportsCommission));
   EXPECT_FALSE(paths.contains(route::khata));
   EXPECT_TRUE(paths.contains(route::khataPurchases));
+}
+
+TEST(SidebarOfTheSession, FollowsTheGrantOfTheSignedInUserAndTheBranches) {
+  test::ShopFixture shop;
+  const UserModel cashier = test::userOf(u"u2"_s, user_role::cashier);
+  test::signIn(shop, cashier);
+  Access::remember(cashier.id, QStringList{permission::khataView, permission::salesCreate});
+  const auto paths = [] {
+    QStringList shown;
+    for (const NavLeaf* leaf : NavItems::visibleLeaves(NavAudience::current(), nullptr)) shown.append(leaf->path);
+    return shown;
+  };
+  EXPECT_EQ(paths(), (QStringList{route::khata, route::khataPurchases, route::khataModels, route::khataAccessories,
+                                  route::pos}));
+  ASSERT_TRUE(Branches::add(shop.dovra, u"Saddar"_s));
+  EXPECT_TRUE(paths().contains(route::khataBranchTransfers));
 }
 
 TEST(NavItems, FindsEachRoutesLeafParentTitleAndBreadcrumb) {

@@ -54,7 +54,7 @@ TEST_F(SettingsTest, AFreshInstallationReadsTheDefaults) {
   EXPECT_EQ(fresh.get(setting::quickLinks).size(), 6);
   EXPECT_EQ(fresh.get(setting::expenseCategories).front(), u"Rent"_s);
   EXPECT_TRUE(fresh.get(setting::branches).empty());
-  EXPECT_EQ(fresh.get(setting::currentBranch), u"main"_s);
+  EXPECT_EQ(fresh.get(setting::currentBranch), std::nullopt);
   EXPECT_EQ(fresh.get(setting::mainBranchName), u"Main"_s);
   EXPECT_EQ(fresh.get(setting::myPermissions), std::nullopt);
   EXPECT_EQ(fresh.get(setting::apiCache(u"s1"_s, u"roles"_s)), Json());
@@ -75,7 +75,7 @@ TEST_F(SettingsTest, AValueOfAnotherFormReadsAsTheDefault) {
       {u"outbox_failed"_s, u"{\"a\": 1}"_s},  // decodes, but to a map where a list belongs
       {u"quick_links"_s, ValueList{u"/pos"_s, qint64(7)}},
       {u"my_permissions"_s, u"owner"_s},
-      {u"current_branch"_s, Value()},
+      {u"main_branch_name"_s, Value()},
   };
   for (const auto& [key, value] : stored) box->putValue(key, value);
   const Settings read = settings();
@@ -89,7 +89,7 @@ TEST_F(SettingsTest, AValueOfAnotherFormReadsAsTheDefault) {
   EXPECT_EQ(read.get(setting::outboxFailed), Json::array());
   EXPECT_EQ(read.get(setting::quickLinks), setting::quickLinks.fallback);
   EXPECT_EQ(read.get(setting::myPermissions), std::nullopt);
-  EXPECT_EQ(read.get(setting::currentBranch), u"main"_s);
+  EXPECT_EQ(read.get(setting::mainBranchName), u"Main"_s);
 }
 
 TEST_F(SettingsTest, WhatIsWrittenReadsBackAfterTheNextStart) {

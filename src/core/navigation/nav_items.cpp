@@ -3,8 +3,13 @@
 #include <array>
 #include <utility>
 
+#include "core/access/access.h"
+#include "core/branches/branches.h"
 #include "core/navigation/module_catalog.h"
 #include "core/navigation/routes.h"
+#include "core/services/auth_service.h"
+#include "core/services/dovra_service.h"
+#include "core/services/services.h"
 #include "data/models/shop_model.h"
 #include "data/models/user_model.h"
 
@@ -132,6 +137,16 @@ bool covers(const QString& path, const QString& location) {
 
 }  // namespace
 
+NavAudience NavAudience::current() {
+  const auto* session = Services::maybeFind<AuthService>();
+  auto* store = Services::maybeFind<DovraService>();
+  return {
+      .user = session ? session->currentUser().value() : nullptr,
+      .shopHasBranches = store && Branches::isEnabled(*store),
+      .canOpen = [](const QString& path) { return Access::canOpen(path); },
+  };
+}
+
 bool NavLeaf::enabledFor(const ShopModel* shop) const {
   if (!shop || !moduleKey) return true;
   if (!pageKey) return shop->moduleEnabled(*moduleKey);
@@ -186,7 +201,7 @@ std::span<const NavGroup> NavItems::groups() {
 
 std::vector<const NavLeaf*> NavItems::visibleLeaves(const NavAudience& audience, const ShopModel* shop) {
   const auto shows = [&](const NavLeaf& leaf) {
-    return leaf.enabledFor(shop) && leaf.visibleFor(audience.user, audience.shopHasBranches) &&
+    return leaf.enabledFor(shop) && leaf.visibleFor(audience.user.get(), audience.shopHasBranches) &&
            audience.canOpen(leaf.path);
   };
   std::vector<const NavLeaf*> visible;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -26,11 +27,15 @@ enum class NavRule : quint8 {
 };
 
 /// What decides, besides the shop, which leaves the sidebar lists: the signed-in user (none while nobody is),
-/// whether the shop has branches, and whether the user may open a route (`Access::canOpen`).
+/// whether the shop has branches, and whether the user may open a route.
 struct NavAudience {
-  const UserModel* user = nullptr;
+  std::shared_ptr<const UserModel> user;
   bool shopHasBranches = false;
   std::function<bool(const QString& path)> canOpen;
+
+  /// As things stand: the session's current user, `Branches::isEnabled` (false before the storage service is
+  /// registered) and `Access::canOpen`.
+  static NavAudience current();
 };
 
 /// An entry of the sidebar, identified by its path.

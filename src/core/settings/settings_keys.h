@@ -78,8 +78,8 @@ inline const SettingKey<qint64> productBarcodeSeq{u"product_barcode_seq"_s, 0};
 /// The shop's branches besides the main one, as maps {"id", "name"}. Local to this machine.
 inline const SettingKey<ValueList> branches{u"branches"_s};
 inline const SettingKey<QString> mainBranchName{u"main_branch_name"_s, u"Main"_s};
-/// The branch chosen on this machine; "main" is the main branch.
-inline const SettingKey<QString> currentBranch{u"current_branch"_s, u"main"_s};
+/// The branch chosen on this machine, "main" for the main branch; none while every branch is shown.
+inline const SettingKey<OptionalText> currentBranch{u"current_branch"_s};
 
 inline const SettingKey<QStringList> expenseCategories{
     u"expense_categories"_s,
