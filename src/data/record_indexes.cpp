@@ -33,11 +33,6 @@ const BoxIndex& vouchersByParty(Box<Voucher>& vouchers) {
                            [](const Voucher& voucher) { return partyKeyOf(voucher.partyPhone, voucher.partyName); });
 }
 
-const BoxIndex& installmentsByPhone(Box<InstallmentEntry>& installments) {
-  return installments.addIndex(u"phone"_s,
-                               [](const InstallmentEntry& entry) -> const QString& { return entry.phoneClientId; });
-}
-
 const BoxIndex& invoicePlansByInvoice(Box<InvoicePlan>& plans) {
   return plans.addIndex(u"invoice"_s, [](const InvoicePlan& plan) -> const QString& { return plan.invoiceId; });
 }
