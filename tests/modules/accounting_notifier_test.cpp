@@ -22,7 +22,10 @@ protected:
 
   VoucherDraft draft(const QString& account, const QString& type, Rupees amount,
                      std::optional<DateTime> date = std::nullopt) const {
-    return {.accountId = account, .amount = amount, .date = date.value_or(Clock::now()), .type = type};
+    return {.account = shop.box(boxes::accounts).get(account),
+            .amount = amount,
+            .date = date.value_or(Clock::now()),
+            .type = type};
   }
 
   /// Signed in as a cashier whom the server granted only `permissions`.
@@ -152,7 +155,7 @@ TEST_F(AccountingNotifierTest, AnEditSaysWhatChangedAndACancelWhatAndWhy) {
   paid.partyName = u"Zafar"_s;
   const auto voucher = accounting.addVoucher(paid);
 
-  paid.accountId = bank;
+  paid.account = shop.box(boxes::accounts).get(bank);
   paid.amount = 350;
   paid.date = DateTime::local(2026, 3, 9, 17);
   paid.partyName = u"  "_s;

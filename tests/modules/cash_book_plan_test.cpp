@@ -4,8 +4,8 @@
 #include "modules/accounting/buy_account.h"
 #include "modules/accounting/cash_book.h"
 #include "support/cash_records.h"
-#include "support/invoice_book_returns.h"
 #include "support/shop_fixture.h"
+#include "support/stored_invoice_returns.h"
 
 namespace kelvaro {
 namespace {
@@ -53,7 +53,7 @@ protected:
   test::ShopFixture shop;
   test::CashRecords records{shop};
   ExpenseList expenses{shop.box(boxes::expenses)};
-  test::InvoiceBookReturns returns{shop};
+  test::StoredInvoiceReturns returns{shop.dovra};
 };
 
 TEST_F(CashBookPlan, EachRecordOfTheDayBecomesTheVoucherItCallsFor) {

@@ -10,9 +10,9 @@
 #include "modules/accounting/cash_book_reconciler.h"
 #include "modules/accounting/default_account.h"
 #include "support/cash_records.h"
-#include "support/invoice_book_returns.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
+#include "support/stored_invoice_returns.h"
 
 namespace kelvaro {
 namespace {
@@ -49,7 +49,7 @@ protected:
   test::ShopFixture shop;
   test::CashRecords records{shop};
   ExpenseList expenses{shop.box(boxes::expenses)};
-  test::InvoiceBookReturns returns{shop};
+  test::StoredInvoiceReturns returns{shop.dovra};
   test::RecordingSync sync;
   CashBookRunner runner{shop.dovra, expenses, returns, &sync, std::chrono::milliseconds(20)};
 };

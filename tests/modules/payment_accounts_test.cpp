@@ -7,8 +7,8 @@
 #include "modules/accounting/cash_book_reconciler.h"
 #include "modules/accounting/cash_book_settings.h"
 #include "support/cash_records.h"
-#include "support/invoice_book_returns.h"
 #include "support/shop_fixture.h"
+#include "support/stored_invoice_returns.h"
 
 namespace kelvaro {
 namespace {
@@ -50,7 +50,7 @@ TEST_F(PaymentAccountsTest, TheBankAccountOfferedAsBankIsTheOneTheCashBookPostsT
   const QString phone = records.buyPhone({.price = 5'000});
   BuyAccount(shop.dovra).set(records.shopId, phone, u"bank"_s);
   ExpenseList expenses(shop.box(boxes::expenses));
-  test::InvoiceBookReturns returns(shop);
+  test::StoredInvoiceReturns returns(shop.dovra);
   CashBookReconciler(shop.dovra, expenses, returns, records.shopId).reconcile();
   EXPECT_EQ(shop.box(boxes::vouchers).get(u"cb:purchase:"_s + phone + u":5000:bank"_s)->accountClientId, meezan);
 }

@@ -21,8 +21,8 @@ Result<> AccountTransfer::transfer(DovraService& dovra, AccountingNotifier& acco
   const QString note = draft.note.trimmed();
   const QString suffix = note.isEmpty() ? QString() : u" — "_s + note;
   // The words go in the language shown; the names and the note as typed.
-  const auto post = [&](const QString& accountId, const QString& type, const QString& description) {
-    return accounting.addVoucher({.accountId = accountId,
+  const auto post = [&](const Shared<Account>& account, const QString& type, const QString& description) {
+    return accounting.addVoucher({.account = account,
                                   .amount = draft.amount,
                                   .date = draft.date,
                                   .description = description + suffix,
@@ -30,8 +30,8 @@ Result<> AccountTransfer::transfer(DovraService& dovra, AccountingNotifier& acco
                                   .type = type});
   };
   return dovra.dovra().commit([&]() -> Result<> {
-    if (!post(from->clientId, voucher_type::payment, QString("Transfer to"_tr) + u' ' + to->name) ||
-        !post(to->clientId, voucher_type::receive, QString("Transfer from"_tr) + u' ' + from->name)) {
+    if (!post(from, voucher_type::payment, QString("Transfer to"_tr) + u' ' + to->name) ||
+        !post(to, voucher_type::receive, QString("Transfer from"_tr) + u' ' + from->name)) {
       return refuse("The transfer could not be recorded."_tr);
     }
     return {};

@@ -187,7 +187,7 @@ bool AccountingNotifier::isLocked(DateTime date) const {
 Shared<Voucher> AccountingNotifier::addVoucher(const VoucherDraft& draft) {
   if (Access::deny(permission::accountingCreate, prompts_)) return nullptr;
   if (isLocked(draft.date)) return nullptr;
-  const auto account = dovra_.box(boxes::accounts).get(draft.accountId);
+  const auto account = draft.account ? dovra_.box(boxes::accounts).get(draft.account->clientId) : nullptr;
   if (!account) throw std::invalid_argument("a voucher was posted to an account that does not exist");
 
   const QString& shopId = shopId_.value();
@@ -229,7 +229,7 @@ bool AccountingNotifier::editVoucher(const QString& voucherId, const VoucherDraf
   }
   // A voucher may be moved neither out of a locked period nor into one.
   if (isLocked(voucher->date) || (draft.date != voucher->date && isLocked(draft.date))) return false;
-  const auto account = dovra_.box(boxes::accounts).get(draft.accountId);
+  const auto account = draft.account ? dovra_.box(boxes::accounts).get(draft.account->clientId) : nullptr;
   if (!account) throw std::invalid_argument("a voucher was moved to an account that does not exist");
 
   QStringList changes;
@@ -273,8 +273,7 @@ bool AccountingNotifier::cancelVoucher(const QString& voucherId, const QString& 
   if (Access::deny(permission::accountingDelete, prompts_)) return false;
   Box<Voucher>& vouchers = dovra_.box(boxes::vouchers);
   const auto voucher = vouchers.get(voucherId);
-  if (!voucher) return false;
-  if (voucher->isDeleted) return true;
+  if (!voucher || voucher->isDeleted) return false;
   if (isLocked(voucher->date)) return false;
 
   vouchers.update(voucherId, [](Voucher& cancelled) {

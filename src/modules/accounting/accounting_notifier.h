@@ -10,6 +10,7 @@
 #include "data/models/account.h"
 #include "data/models/voucher.h"
 #include "data/records.h"
+#include "modules/payables/voucher_posting.h"
 #include "platform/observable.h"
 #include "platform/signal.h"
 
@@ -68,19 +69,6 @@ private:
   QHash<QString, Rupees> posted_;
 };
 
-/// A voucher as a form gives it.
-struct VoucherDraft {
-  QString accountId;
-  Rupees amount = 0;
-  DateTime date;
-  QString description;
-  OptionalText partyName;
-  OptionalText partyPhone;
-  OptionalText partyType;
-  OptionalText phoneClientId;            ///< The phone purchase a supplier payment settles.
-  QString type = voucher_type::receive;  ///< Kept by an edit.
-};
-
 /// An account as its form gives it.
 struct AccountDraft {
   QString name;
@@ -97,7 +85,7 @@ struct AccountDraft {
 ///
 /// A refusal is told to the user through `prompts` ("No access", "Books locked", "Auto") and the operation writes
 /// nothing; a broken disk throws, with nothing written. Each write asks for a sync.
-class AccountingNotifier {
+class AccountingNotifier final : public VoucherPosting {
 public:
   /// `scope` decides what the branch shown sees; null shows every voucher. All must outlive the notifier.
   AccountingNotifier(DovraService& dovra, const Observable<QString>& shopId, UserPrompts& prompts, SyncTrigger& sync,
@@ -111,14 +99,15 @@ public:
   void setSort(ListSort sort);
   void setTypeFilter(const QString& typeFilter);
 
-  /// The stored voucher, tagged with the branch shown; null when the role or the date lock refused.
-  Shared<Voucher> addVoucher(const VoucherDraft& draft);
-  /// Changes a typed voucher; its number, type and branch stay. False when refused: the role, an automatic
-  /// voucher, or a date lock on its old or its new day.
+  /// The stored voucher in `draft.account`, tagged with the branch shown; null when the role or the date lock
+  /// refused.
+  Shared<Voucher> addVoucher(const VoucherDraft& draft) override;
+  /// Changes a typed voucher, moving it to `draft.account`; its number, type and branch stay. False when refused: the
+  /// role, an automatic voucher, or a date lock on its old or its new day.
   bool editVoucher(const QString& voucherId, const VoucherDraft& draft);
-  /// Takes a voucher back, automatic ones too, and records why. True when it is cancelled, also when it already
-  /// was; false when the role or the date lock refused or there is no such voucher.
-  bool cancelVoucher(const QString& voucherId, const QString& reason = {});
+  /// Takes a live voucher back, automatic ones too, and records why. False when the role or the date lock refused,
+  /// or there is no live voucher of that id.
+  bool cancelVoucher(const QString& voucherId, const QString& reason = {}) override;
 
   /// A new account for no id, else that account changed. Null when the role refused.
   Shared<Account> saveAccount(const std::optional<QString>& accountId, const AccountDraft& draft);
