@@ -33,4 +33,20 @@ const BoxIndex& vouchersByParty(Box<Voucher>& vouchers) {
                            [](const Voucher& voucher) { return partyKeyOf(voucher.partyPhone, voucher.partyName); });
 }
 
+const BoxIndex& invoicePlansByInvoice(Box<InvoicePlan>& plans) {
+  return plans.addIndex(u"invoice"_s, [](const InvoicePlan& plan) -> const QString& { return plan.invoiceId; });
+}
+
+const BoxIndex& loansByLoan(Box<LoanEntry>& loans) {
+  return loans.addIndex(u"loan"_s, [](const LoanEntry& entry) -> const QString& { return entry.loanId; });
+}
+
+const BoxIndex& loansByShopAndKind(Box<LoanEntry>& loans) {
+  return loans.addIndex(u"shopKind"_s, [](const LoanEntry& entry) { return entry.shopId + u'|' + entry.kind; });
+}
+
+const BoxIndex& payPlansByParty(Box<PayPlanItem>& rows) {
+  return rows.addIndex(u"party"_s, [](const PayPlanItem& row) -> const QString& { return row.partyKey; });
+}
+
 }  // namespace kelvaro::record_index

@@ -8,6 +8,7 @@
 #include "core/services/store_boxes.h"
 #include "data/record_indexes.h"
 #include "l10n/app_trans.h"
+#include "modules/products/movement_value.h"
 #include "platform/stable_sort.h"
 
 namespace kelvaro {
@@ -182,7 +183,7 @@ std::vector<PaymentEntry> PaymentHistory::supplierEntries(const LedgerPerson& su
                        .phone = phone});
   }
   for (const Shared<StockMovement>& movement : records.stockPurchases) {
-    const Rupees paid = movement->total() - LedgerPerson::stockCreditOf(*movement);
+    const Rupees paid = movementValue(*movement);
     if (paid <= 0) continue;
     entries.push_back({.id = u"stock-"_s + movement->clientId,
                        .date = movement->date,
@@ -193,7 +194,7 @@ std::vector<PaymentEntry> PaymentHistory::supplierEntries(const LedgerPerson& su
   }
   for (const Shared<StockMovement>& movement : records.stockReturns) {
     if (movement->kind != movement_kind::returnOut) continue;
-    const Rupees refund = movement->total() - LedgerPerson::stockCreditOf(*movement);
+    const Rupees refund = movementValue(*movement);
     if (refund <= 0) continue;
     entries.push_back({.id = u"sref-"_s + movement->clientId,
                        .date = movement->date,

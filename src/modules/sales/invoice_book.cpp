@@ -13,6 +13,7 @@
 #include "data/party_key.h"
 #include "data/record_indexes.h"
 #include "l10n/app_trans.h"
+#include "modules/products/movement_value.h"
 #include "platform/clock.h"
 #include "platform/stable_sort.h"
 
@@ -235,8 +236,7 @@ InvoiceReturn InvoiceBook::returnOf(const Invoice& invoice, const SalesReturns& 
   for (const Shared<StockMovement>& movement : movements) {
     if (movement->kind != movement_kind::returnIn) continue;
     // The part of a return not kept on the customer's account was paid out.
-    const Rupees kept = std::max<Rupees>(movement->creditAmount.value_or(0), 0);
-    returned.givenBack += std::max<Rupees>(movement->total() - kept, 0);
+    returned.givenBack += movementValue(*movement);
   }
   return returned;
 }
