@@ -1,0 +1,172 @@
+#include "modules/payables/payables.h"
+
+#include <gtest/gtest.h>
+
+#include "data/models/party_type.h"
+#include "support/recording_sync.h"
+#include "support/shop_fixture.h"
+
+namespace kelvaro {
+namespace {
+
+using test::ShopFixture;
+
+DateTime day(int year, int month, int dayOfMonth) {
+  return DateTime::local(year, month, dayOfMonth);
+}
+
+TEST(Payables, SplitsPutTheRemainderOnTheLastPart) {
+  using Parts = std::vector<Rupees>;
+  EXPECT_EQ(Payables::split(1000, 3), (Parts{333, 333, 334}));
+  EXPECT_EQ(Payables::split(2, 3), (Parts{0, 0, 2}));
+  EXPECT_EQ(Payables::split(100, 0), Parts{});
+  EXPECT_EQ(Payables::split(0, 3), Parts{});
+  EXPECT_EQ(Payables::splitBy(2500, 1000), (Parts{1000, 1000, 500}));
+  EXPECT_EQ(Payables::splitBy(1000, 1000), Parts{1000});
+  EXPECT_EQ(Payables::splitBy(0, 5), Parts{});
+  EXPECT_EQ(Payables::partCount(2500, 0, 1000), 3);
+  EXPECT_EQ(Payables::partCount(1'000'000, 0, 1), 1'000'000);
+}
+
+TEST(Payables, DueDatesFollowTheCalendar) {
+  const auto dates = [](DateTime first, bool monthly, qint64 every, int count) {
+    std::vector<DateTime> made;
+    for (int index = 0; index < count; ++index) made.push_back(Payables::dateFor(first, index, every, monthly));
+    return made;
+  };
+  EXPECT_EQ(dates(day(2025, 1, 31), true, 0, 5),
+            (std::vector{day(2025, 1, 31), day(2025, 2, 28), day(2025, 3, 31), day(2025, 4, 30), day(2025, 5, 31)}));
+  EXPECT_EQ(Payables::dateFor(day(2025, 11, 15), 2, 0, true), day(2026, 1, 15));
+  EXPECT_EQ(dates(DateTime::local(2025, 1, 15, 17, 30), false, 30, 3),
+            (std::vector{day(2025, 1, 15), day(2025, 2, 14), day(2025, 3, 16)}));
+}
+
+TEST(Payables, KeyIsTheTrimmedPhoneElseTheName) {
+  EXPECT_EQ(Payables::keyOf(u"  Ali Traders "_s, u" 0300-1234567 "_s), u"0300-1234567"_s);
+  EXPECT_EQ(Payables::keyOf(u"  Ali Traders "_s, u"   "_s), u"ali traders"_s);
+  EXPECT_EQ(Payables::keyOf(u""_s, std::nullopt), std::nullopt);
+  EXPECT_EQ(Payables::keyOf(std::nullopt, std::nullopt), std::nullopt);
+}
+
+class PayablesBook : public testing::Test {
+protected:
+  PlanRequest request(Rupees total, qint64 payments, std::optional<Rupees> each = std::nullopt) const {
+    return {.partyKey = u"0300"_s,
+            .partyName = u"Ali Traders"_s,
+            .partyPhone = u"0300"_s,
+            .partyType = party_type::supplier,
+            .total = total,
+            .payments = payments,
+            .amountEach = each,
+            .firstDate = day(2026, 3, 31),
+            .monthly = true};
+  }
+
+  ShopFixture shop;
+  test::RecordingSync sync;
+  Payables payables{shop.dovra, sync, u"s1"_s};
+};
+
+TEST_F(PayablesBook, APlanIsWrittenWholeInDateOrder) {
+  const auto rows = payables.createPlan(request(10'000, 3));
+  ASSERT_TRUE(rows.has_value());
+  ASSERT_EQ(rows->size(), 3u);
+  EXPECT_EQ((*rows)[0]->amount, 3'333);
+  EXPECT_EQ((*rows)[2]->amount, 3'334);
+  EXPECT_EQ((*rows)[1]->dueDate, day(2026, 4, 30));
+  EXPECT_EQ((*rows)[2]->seq, 3);
+  EXPECT_EQ((*rows)[0]->planId, (*rows)[2]->planId);
+  EXPECT_EQ(payables.instalmentsFor(u"0300"_s).size(), 3u);
+  EXPECT_TRUE(payables.instalmentsFor(u"0311"_s).empty());
+}
+
+TEST_F(PayablesBook, TooManyPartsAreRefusedBeforeAnyIsMade) {
+  const quint64 before = shop.box(boxes::payPlans).revision();
+  const auto tooMany = payables.createPlan(request(1'000'000, 0, 1));
+  ASSERT_FALSE(tooMany.has_value());
+  EXPECT_EQ(tooMany.error().message, u"That makes too many payments. Enter a larger amount or fewer payments."_s);
+  EXPECT_FALSE(payables.createPlan(request(1'000'000, 5'001)).has_value());
+  EXPECT_EQ(shop.box(boxes::payPlans).revision(), before);
+  EXPECT_EQ(sync.requests, 0);
+
+  EXPECT_TRUE(Payables::checkPartCount(5'000, 0, 1).has_value());
+  const auto nothing = payables.createPlan(request(0, 3));
+  ASSERT_TRUE(nothing.has_value());
+  EXPECT_TRUE(nothing->empty());
+  EXPECT_EQ(shop.box(boxes::payPlans).revision(), before);
+}
+
+TEST_F(PayablesBook, CreditTermsComeAndGoOnOneRow) {
+  payables.setCreditDays(u"0300"_s, 45, u"Ali"_s, u"0300"_s);
+  EXPECT_EQ(payables.creditDays(u"0300"_s), 45);
+  payables.setCreditDays(u"0300"_s, 0, u"Ali"_s, std::nullopt);
+  EXPECT_EQ(payables.creditDays(u"0300"_s), std::nullopt);
+  payables.setCreditDays(u"0300"_s, 30, u"Ali"_s, std::nullopt);
+  EXPECT_EQ(payables.creditDays(u"0300"_s), 30);
+  const auto row = shop.box(boxes::payPlans).get(u"terms:s1:0300"_s);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->partyPhone, u"0300"_s);  // kept when no phone is given
+  EXPECT_EQ(shop.box(boxes::payPlans).length(), 1);
+  EXPECT_EQ(Payables(shop.dovra, sync, u"s2"_s).creditDays(u"0300"_s), std::nullopt);
+}
+
+std::shared_ptr<const PhoneRecord> creditPurchase(QString id, Rupees buyPrice, Rupees credit, DateTime due,
+                                                  QString seller = u"Ali Traders"_s) {
+  auto phone = std::make_shared<PhoneRecord>();
+  phone->clientId = std::move(id);
+  phone->shopId = u"s1"_s;
+  phone->buyPrice = buyPrice;
+  phone->purchaseCreditAmount = credit;
+  phone->purchaseDueDate = due;
+  phone->sellerName = std::move(seller);
+  phone->sellerPhone = u"0300"_s;
+  return phone;
+}
+
+TEST_F(PayablesBook, DueListShowsWhatTheLedgerLeavesUnpaid) {
+  SupplierCredit ali{.key = u"0300"_s, .name = u"Ali Traders"_s, .phone = u"0300"_s};
+  ali.phones = {creditPurchase(u"a"_s, 40'000, 50'000, day(2026, 4, 1)),
+                creditPurchase(u"b"_s, 100'000, 40'000, day(2026, 3, 20), u"  "_s),
+                creditPurchase(u"c"_s, 30'000, 30'000, day(2026, 3, 25))};
+  ali.applied = {{u"a"_s, 15'000}, {u"c"_s, 30'000}};
+  const std::vector<SupplierCredit> suppliers{ali};
+
+  const std::vector<DueRow> rows = payables.dueList(suppliers);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].amount, 40'000);  // the counter's 60,000 is no payment of the credit
+  EXPECT_EQ(rows[0].name, u"—"_s);
+  EXPECT_EQ(rows[1].amount, 25'000);  // what is owed is held to the buy price
+  EXPECT_EQ(rows[1].purchase->clientId, u"a"_s);
+
+  // An open plan row takes the supplier's place in the list until it is paid.
+  const auto plan = payables.createPlan(request(9'000, 1));
+  ASSERT_TRUE(plan && plan->size() == 1);
+  std::vector<DueRow> planned = payables.dueList(suppliers);
+  ASSERT_EQ(planned.size(), 1u);
+  EXPECT_EQ(planned[0].plan->clientId, plan->front()->clientId);
+  Voucher paid;
+  paid.clientId = u"v1"_s;
+  paid.date = day(2026, 3, 10);
+  ASSERT_TRUE(payables.markPaid(plan->front()->clientId, paid));
+  EXPECT_EQ(payables.dueList(suppliers).size(), 2u);
+}
+
+TEST(Payables, UnscheduledBalancesAreDueToday) {
+  const SupplierCredit ali{.key = u"0300"_s, .name = u"Ali"_s, .outstanding = 100'000};
+  const SupplierCredit bilal{.key = u"0311"_s, .name = u"Bilal"_s, .outstanding = 50'000};
+  const std::vector<DueRow> rows{
+      {.partyKey = u"0300"_s, .partyType = party_type::supplier, .amount = 60'000, .dueDate = day(2026, 4, 1)},
+      {.partyKey = u"0311"_s, .partyType = party_type::supplier, .amount = 50'000, .dueDate = day(2026, 4, 1)},
+      {.partyKey = u"0300"_s, .partyType = party_type::customer, .amount = 20'000, .dueDate = day(2026, 4, 2)}};
+  const std::vector<SupplierCredit> suppliers{ali, bilal};
+  const std::vector<DueRow> all = Payables::withUnscheduled(rows, suppliers, DateTime::local(2026, 3, 9, 15));
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0].amount, 40'000);
+  EXPECT_EQ(all[0].dueDate, day(2026, 3, 9));
+  EXPECT_FALSE(all[0].plan || all[0].purchase);
+  EXPECT_TRUE(all[1].isOverdue(day(2026, 4, 2)));
+  EXPECT_FALSE(all[1].isOverdue(DateTime::local(2026, 4, 1, 23, 59)));
+}
+
+}  // namespace
+}  // namespace kelvaro
