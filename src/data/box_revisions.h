@@ -13,9 +13,10 @@ namespace kelvaro {
 class BoxRevisions {
 public:
   BoxRevisions() = default;
+  /// A box may be null: one that is not open.
   BoxRevisions(std::initializer_list<const BoxBase*> boxes) {
     revisions_.reserve(boxes.size());
-    for (const BoxBase* box : boxes) revisions_.emplace_back(box, box->revision());
+    for (const BoxBase* box : boxes) revisions_.emplace_back(box, box ? box->revision() : 0);
   }
 
   friend bool operator==(const BoxRevisions&, const BoxRevisions&) = default;

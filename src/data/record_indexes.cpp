@@ -18,6 +18,11 @@ const BoxIndex& reversalsByPhone(Box<SaleReversal>& reversals) {
                             [](const SaleReversal& reversal) -> const QString& { return reversal.phoneClientId; });
 }
 
+const BoxIndex& installmentsByPhone(Box<InstallmentEntry>& installments) {
+  return installments.addIndex(u"phone"_s,
+                               [](const InstallmentEntry& entry) -> const QString& { return entry.phoneClientId; });
+}
+
 const BoxIndex& movementsByBill(Box<StockMovement>& movements) {
   return movements.addIndex(u"bill"_s,
                             [](const StockMovement& movement) -> const OptionalText& { return movement.billId; });
@@ -26,11 +31,6 @@ const BoxIndex& movementsByBill(Box<StockMovement>& movements) {
 const BoxIndex& vouchersByParty(Box<Voucher>& vouchers) {
   return vouchers.addIndex(u"party"_s,
                            [](const Voucher& voucher) { return partyKeyOf(voucher.partyPhone, voucher.partyName); });
-}
-
-const BoxIndex& installmentsByPhone(Box<InstallmentEntry>& installments) {
-  return installments.addIndex(u"phone"_s,
-                               [](const InstallmentEntry& entry) -> const QString& { return entry.phoneClientId; });
 }
 
 const BoxIndex& invoicePlansByInvoice(Box<InvoicePlan>& plans) {

@@ -23,13 +23,13 @@ const BoxIndex& invoicesByPhone(Box<Invoice>& invoices);
 const BoxIndex& invoicesByCustomer(Box<Invoice>& invoices);
 /// Sale reversals by `phoneClientId`, deleted ones included.
 const BoxIndex& reversalsByPhone(Box<SaleReversal>& reversals);
+/// Instalment payments by `phoneClientId`, deleted and reversed ones included.
+const BoxIndex& installmentsByPhone(Box<InstallmentEntry>& installments);
 /// Stock movements by `billId`, deleted ones included.
 const BoxIndex& movementsByBill(Box<StockMovement>& movements);
 /// Vouchers by the party key of their party, of every type, deleted ones included.
 const BoxIndex& vouchersByParty(Box<Voucher>& vouchers);
 
-/// Instalment payments by `phoneClientId`, deleted and reversed ones included.
-const BoxIndex& installmentsByPhone(Box<InstallmentEntry>& installments);
 /// Invoice plans by `invoiceId`, cancelled ones included.
 const BoxIndex& invoicePlansByInvoice(Box<InvoicePlan>& plans);
 /// Loan entries by `loanId`, principals and deleted ones included.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/models/party_type.h"
 #include "support/recording_sync.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
@@ -178,7 +179,7 @@ TEST_F(Loans, AnAdvanceRepaysLoansOutOfTheCustomersReceipts) {
   EXPECT_EQ(loan.repayments[0]->note, u"Advance used"_s);
   const Records<Voucher> all = recordsOf(shop.box(boxes::vouchers));
   const auto rest = std::ranges::find_if(all, [](const Shared<Voucher>& v) {
-    return v->type == voucher_type::receive && v->amount == 2'000 && !v->isDeleted;
+    return v->partyType == party_type::customer && v->amount == 2'000 && !v->isDeleted;
   });
   ASSERT_NE(rest, all.end());
   EXPECT_EQ((*rest)->date, day(3, 4));

@@ -25,7 +25,7 @@ protected:
 
   ShopFixture shop;
   test::PlanRecords records{shop};
-  InvoiceBook invoices{shop.root};
+  InvoiceBook invoices{shop.dovra};
 };
 
 TEST_F(QistDayOfTheShop, PhonePlansGiveWhatIsDueAndLateAndWhatCameInToday) {

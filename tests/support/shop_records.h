@@ -17,99 +17,99 @@ using namespace Qt::StringLiterals;
 /// The shop id that records get unless a test says otherwise.
 inline const QString testShopId = u"shop-1"_s;
 
-/// What a test says about a phone; the rest takes plain defaults. A phone is sold when `sellDate` is set.
-struct PhoneSpec {
-  QString id;
-  Rupees buyPrice = 10'000;
-  DateTime buyDate = ShopFixture::startTime();
-  QString seller;
-  OptionalText sellerPhone;
-  std::optional<Rupees> credit;  ///< Left owing to the seller.
-  std::optional<DateTime> sellDate;
-  std::optional<Rupees> sellPrice;
-  OptionalText buyer;
-  OptionalText buyerPhone;
-  bool qist = false;
-  Rupees installmentPaid = 0;
-  std::optional<qint64> dueDay;
-  Rupees creditApplied = 0;
-  bool returned = false;
-  bool deleted = false;
-  QString brand = u"Samsung"_s;
-  QString model = u"A15"_s;
-  QString imei;
-  QString shopId = testShopId;
-};
-
-struct InvoiceSpec {
-  QString id;
-  QString number;
-  DateTime date = ShopFixture::startTime();
-  OptionalText customer;
-  OptionalText customerPhone;
-  Rupees total = 0;
-  /// One payment line each, in cash.
-  std::vector<Rupees> paid;
-  Rupees tradeIn = 0;
-  OptionalText tradeInPhone;
-  QStringList phones;
-  OptionalText bill;
-  std::optional<Rupees> accessoriesTotal = 0;
-  OptionalText branch;
-  bool cancelled = false;
-  QString shopId = testShopId;
-};
-
-struct VoucherSpec {
-  QString id;
-  QString type = voucher_type::receive;
-  Rupees amount = 0;
-  DateTime date = ShopFixture::startTime();
-  OptionalText party;
-  OptionalText partyPhone;
-  OptionalText partyType = party_type::customer;
-  OptionalText phone;  ///< The phone it is tied to.
-  OptionalText account;
-  OptionalText description;
-  QString number;
-  bool deleted = false;
-  QString shopId = testShopId;
-};
-
-struct ReversalSpec {
-  QString id;
-  QString phone;
-  DateTime at = ShopFixture::startTime();
-  Rupees salePrice = 0;
-  QString settlement = settlement_kind::adjust;
-  Rupees settlementAmount = 0;
-  OptionalText buyer;
-  OptionalText buyerPhone;
-  Rupees creditApplied = 0;
-  bool deleted = false;
-  QString shopId = testShopId;
-};
-
-struct MovementSpec {
-  QString id;
-  QString product = u"case"_s;
-  QString kind = movement_kind::sale;
-  qint64 quantity = 0;
-  Rupees unitPrice = 0;
-  std::optional<Rupees> lineTotal;
-  std::optional<Rupees> credit;
-  OptionalText bill;
-  OptionalText party;
-  OptionalText partyPhone;
-  DateTime date = ShopFixture::startTime();
-  bool deleted = false;
-  QString shopId = testShopId;
-};
-
 /// Puts records straight into the shop's boxes, as the books will find them, and hands them back as stored. Ids
 /// left empty are made up: "phone-1", "invoice-1" and so on.
 class ShopRecords {
 public:
+  /// What a test says about a phone; the rest takes plain defaults. A phone is sold when `sellDate` is set.
+  struct PhoneSpec {
+    QString id;
+    Rupees buyPrice = 10'000;
+    DateTime buyDate = ShopFixture::startTime();
+    QString seller;
+    OptionalText sellerPhone;
+    std::optional<Rupees> credit;  ///< Left owing to the seller.
+    std::optional<DateTime> sellDate;
+    std::optional<Rupees> sellPrice;
+    OptionalText buyer;
+    OptionalText buyerPhone;
+    bool qist = false;
+    Rupees installmentPaid = 0;
+    std::optional<qint64> dueDay;
+    Rupees creditApplied = 0;
+    bool returned = false;
+    bool deleted = false;
+    QString brand = u"Samsung"_s;
+    QString model = u"A15"_s;
+    QString imei;
+    QString shopId = testShopId;
+  };
+
+  struct InvoiceSpec {
+    QString id;
+    QString number;
+    DateTime date = ShopFixture::startTime();
+    OptionalText customer;
+    OptionalText customerPhone;
+    Rupees total = 0;
+    /// One payment line each, in cash.
+    std::vector<Rupees> paid;
+    Rupees tradeIn = 0;
+    OptionalText tradeInPhone;
+    QStringList phones;
+    OptionalText bill;
+    std::optional<Rupees> accessoriesTotal = 0;
+    OptionalText branch;
+    bool cancelled = false;
+    QString shopId = testShopId;
+  };
+
+  struct VoucherSpec {
+    QString id;
+    QString type = voucher_type::receive;
+    Rupees amount = 0;
+    DateTime date = ShopFixture::startTime();
+    OptionalText party;
+    OptionalText partyPhone;
+    OptionalText partyType = party_type::customer;
+    OptionalText phone;  ///< The phone it is tied to.
+    OptionalText account;
+    OptionalText description;
+    QString number;
+    bool deleted = false;
+    QString shopId = testShopId;
+  };
+
+  struct ReversalSpec {
+    QString id;
+    QString phone;
+    DateTime at = ShopFixture::startTime();
+    Rupees salePrice = 0;
+    QString settlement = settlement_kind::adjust;
+    Rupees settlementAmount = 0;
+    OptionalText buyer;
+    OptionalText buyerPhone;
+    Rupees creditApplied = 0;
+    bool deleted = false;
+    QString shopId = testShopId;
+  };
+
+  struct MovementSpec {
+    QString id;
+    QString product = u"case"_s;
+    QString kind = movement_kind::sale;
+    qint64 quantity = 0;
+    Rupees unitPrice = 0;
+    std::optional<Rupees> lineTotal;
+    std::optional<Rupees> credit;
+    OptionalText bill;
+    OptionalText party;
+    OptionalText partyPhone;
+    DateTime date = ShopFixture::startTime();
+    bool deleted = false;
+    QString shopId = testShopId;
+  };
+
   explicit ShopRecords(Dovra& store) : store_(store) {}
   explicit ShopRecords(ShopFixture& shop) : store_(shop.root) {}
 

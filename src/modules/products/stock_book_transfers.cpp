@@ -158,24 +158,34 @@ Result<> StockBook::sendLines(const std::vector<TransferLine>& lines, const QStr
   const Result<QString> from = sendingBranch(toBranch);
   if (!from) return std::unexpected(from.error());
 
+  // Every line is checked before anything is written; lines of one product share what the branch holds.
+  QHash<QString, qint64> claimed;
   QSet<QString> phonesMet;
   for (const TransferLine& line : lines) {
     if (!line.isPhone()) {
       if (line.quantity < 1) return refuse("Enter how many to send."_tr);
-      if (const qint64 onHand = stockOf(line.productId); line.quantity > onHand) {
-        return refuse("Only @v1 here, so @v2 cannot be sent."_tr.trParams({{"v1", onHand}, {"v2", line.quantity}}));
+      qint64& taken = claimed[line.productId];
+      if (const qint64 left = stockOf(line.productId) - taken; line.quantity > left) {
+        return refuse("Only @v1 here, so @v2 cannot be sent."_tr.trParams({{"v1", left}, {"v2", line.quantity}}));
       }
+      taken += line.quantity;
       continue;
     }
     const auto phone = store_.box(boxes::phones).get(line.phoneId);
     if (!phone) return refuse("The item no longer exists."_tr);
-    if (phonesMet.contains(line.phoneId))
-      return refuse("@v1 is on the list twice."_tr.trParams({{"v1", phoneLabel(*phone)}}));
+    const QString label = phoneLabel(*phone);
+    if (phonesMet.contains(line.phoneId)) return refuse("@v1 is on the list twice."_tr.trParams({{"v1", label}}));
     phonesMet.insert(line.phoneId);
-    if (const auto why = whyPhoneStays(store_, *phone, *from)) return refuse(*why);
+    if (phone->isDeleted || phone->sellDate) {
+      return refuse("@v1 is not in stock, so it cannot be sent."_tr.trParams({{"v1", label}}));
+    }
+    // A phone on the road is in no branch.
+    if (PhoneLocation::of(store_, phone->clientId) != *from) {
+      return refuse("@v1 is not in this branch."_tr.trParams({{"v1", label}}));
+    }
   }
 
-  // Each send checks its line again against what the lines before it took; one refusal takes every line back.
+  // Each send checks its line once more; a refusal there would take every line back.
   const Result<> sent = store_.dovra().commit([&]() -> Result<> {
     for (const TransferLine& line : lines) {
       if (line.isPhone()) {

@@ -3,25 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/access/access.h"
+#include "core/access/permission_keys.h"
+#include "core/services/audit_log.h"
+#include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
 #include "data/automatic_voucher_id.h"
 #include "data/models/party_type.h"
 #include "data/party_key.h"
 #include "data/record_indexes.h"
 #include "l10n/app_trans.h"
+#include "modules/products/movement_value.h"
 #include "platform/clock.h"
 #include "platform/stable_sort.h"
-#include "store/dovra.h"
 
 namespace kelvaro {
 
 namespace {
 
-Box<Invoice>& invoicesIn(Dovra& store) {
-  return store.box<Invoice>(boxes::invoices.name);
+Box<Invoice>& invoicesIn(const DovraService& dovra) {
+  return dovra.box(boxes::invoices);
 }
-Box<Voucher>& vouchersIn(Dovra& store) {
-  return store.box<Voucher>(boxes::vouchers.name);
+Box<Voucher>& vouchersIn(const DovraService& dovra) {
+  return dovra.box(boxes::vouchers);
 }
 
 bool inShop(const QString& recordShop, const QString& shopId) {
@@ -174,11 +178,11 @@ QSet<QString> InvoiceReturn::phoneIds() const {
   return ids;
 }
 
-InvoiceBook::InvoiceBook(Dovra& store) : store_(store), returns_(store) {
-  record_index::invoicesByPhone(invoicesIn(store));
-  record_index::invoicesByCustomer(invoicesIn(store));
-  record_index::vouchersByParty(vouchersIn(store));
-  invoiceNumbers(invoicesIn(store));
+InvoiceBook::InvoiceBook(DovraService& dovra) : dovra_(dovra), returns_(dovra) {
+  record_index::invoicesByPhone(invoicesIn(dovra));
+  record_index::invoicesByCustomer(invoicesIn(dovra));
+  record_index::vouchersByParty(vouchersIn(dovra));
+  invoiceNumbers(invoicesIn(dovra));
 }
 
 OptionalText InvoiceBook::customerKey(const OptionalText& name, const OptionalText& phone) {
@@ -232,8 +236,7 @@ InvoiceReturn InvoiceBook::returnOf(const Invoice& invoice, const SalesReturns& 
   for (const Shared<StockMovement>& movement : movements) {
     if (movement->kind != movement_kind::returnIn) continue;
     // The part of a return not kept on the customer's account was paid out.
-    const Rupees kept = std::max<Rupees>(movement->creditAmount.value_or(0), 0);
-    returned.givenBack += std::max<Rupees>(movement->total() - kept, 0);
+    returned.givenBack += movementValue(*movement);
   }
   return returned;
 }
@@ -339,7 +342,7 @@ OptionalText InvoiceBook::whyNotVoid(const Invoice& invoice) {
 QString InvoiceBook::nextNumber(const QString& shopId, DateTime date) const {
   const QString year = QString::number(date.toLocal().year());
   const QString prefix = numberKeyPrefix(shopId.isEmpty() ? std::nullopt : std::optional(shopId), year);
-  const auto& entries = invoiceNumbers(invoicesIn(store_)).entries();
+  const auto& entries = invoiceNumbers(invoicesIn(dovra_)).entries();
   qint64 highest = 0;
   // The last key of the prefix holds the highest sequence: keys end in its digits, padded to one width.
   if (auto after = entries.upper_bound(BoxKey(prefix + QChar(char16_t(0xffff)))); after != entries.begin()) {
@@ -351,7 +354,7 @@ QString InvoiceBook::nextNumber(const QString& shopId, DateTime date) const {
 
 Records<Invoice> InvoiceBook::live(const QString& shopId, const OptionalText& branchId) const {
   Records<Invoice> invoices;
-  for (Shared<Invoice>& invoice : recordsOf(invoicesIn(store_))) {
+  for (Shared<Invoice>& invoice : recordsOf(invoicesIn(dovra_))) {
     if (invoice->isCancelled || !inShop(invoice->shopId, shopId)) continue;
     if (branchId) {
       const QString stored = orEmpty(invoice->branchId).isEmpty() ? u"main"_s : *invoice->branchId;
@@ -364,22 +367,22 @@ Records<Invoice> InvoiceBook::live(const QString& shopId, const OptionalText& br
 }
 
 InvoiceBook::Figures& InvoiceBook::figuresOf(const QString& shopId) const {
-  const BoxRevisions now{&invoicesIn(store_), &vouchersIn(store_), &store_.box<SaleReversal>(boxes::saleReversals.name),
-                         &store_.box<StockMovement>(boxes::stockMovements.name)};
+  const BoxRevisions now{&invoicesIn(dovra_), &vouchersIn(dovra_), &dovra_.box(boxes::saleReversals),
+                         &dovra_.box(boxes::stockMovements)};
   if (figures_.shopId != shopId || figures_.revisions != now) figures_ = {.shopId = shopId, .revisions = now};
   return figures_;
 }
 
 QHash<QString, InvoiceBook::CustomerGroup> InvoiceBook::customerGroups(const QString& shopId) const {
   QHash<QString, CustomerGroup> groups;
-  for (Shared<Invoice>& invoice : recordsOf(invoicesIn(store_))) {
+  for (Shared<Invoice>& invoice : recordsOf(invoicesIn(dovra_))) {
     if (invoice->isCancelled || !inShop(invoice->shopId, shopId)) continue;
     if (const OptionalText key = customerKey(invoice->customerName, invoice->customerPhone)) {
       groups[*key].invoices.push_back(std::move(invoice));
     }
   }
   // Only this shop's receipts pay this shop's invoices.
-  for (Shared<Voucher>& voucher : recordsOf(vouchersIn(store_))) {
+  for (Shared<Voucher>& voucher : recordsOf(vouchersIn(dovra_))) {
     if (!isCollection(*voucher) || !inShop(voucher->shopId, shopId)) continue;
     const OptionalText key = customerKey(voucher->partyName, voucher->partyPhone);
     if (!key) continue;
@@ -415,10 +418,10 @@ CollectionsMap InvoiceBook::collectionsAll(const QString& shopId) const {
 std::vector<Collected> InvoiceBook::collectedOn(const Invoice& invoice) const {
   const OptionalText key = customerKey(invoice.customerName, invoice.customerPhone);
   if (!key) return {};
-  Box<Invoice>& invoiceBox = invoicesIn(store_);
+  Box<Invoice>& invoiceBox = invoicesIn(dovra_);
   Records<Invoice> invoices = recordsAt(invoiceBox, record_index::invoicesByCustomer(invoiceBox).find(*key));
   std::erase_if(invoices, [&](const Shared<Invoice>& other) { return other->shopId != invoice.shopId; });
-  Box<Voucher>& voucherBox = vouchersIn(store_);
+  Box<Voucher>& voucherBox = vouchersIn(dovra_);
   Records<Voucher> collections = recordsAt(voucherBox, record_index::vouchersByParty(voucherBox).find(*key));
   std::erase_if(collections, [&](const Shared<Voucher>& voucher) {
     return !isCollection(*voucher) || voucher->shopId != invoice.shopId;
@@ -427,13 +430,87 @@ std::vector<Collected> InvoiceBook::collectedOn(const Invoice& invoice) const {
 }
 
 Shared<Invoice> InvoiceBook::currentInvoiceOf(const QString& phoneId) const {
-  Box<Invoice>& invoiceBox = invoicesIn(store_);
+  Box<Invoice>& invoiceBox = invoicesIn(dovra_);
   Shared<Invoice> current;
   for (Shared<Invoice>& invoice : recordsAt(invoiceBox, record_index::invoicesByPhone(invoiceBox).find(phoneId))) {
     if (invoice->isCancelled || returnedPhoneIds(*invoice, returns_).contains(phoneId)) continue;
     if (!current || invoice->date > current->date) current = std::move(invoice);
   }
   return current;
+}
+
+Shared<Invoice> InvoiceBook::invoiceOf(const SaleReversal& reversal) const {
+  if (reversal.isDeleted) return nullptr;
+  Box<Invoice>& invoiceBox = invoicesIn(dovra_);
+  Shared<Invoice> counted;
+  for (Shared<Invoice>& invoice :
+       recordsAt(invoiceBox, record_index::invoicesByPhone(invoiceBox).find(reversal.phoneClientId))) {
+    if (invoice->isCancelled || (counted && invoice->date <= counted->date)) continue;
+    const InvoiceReturn returned = returnOf(*invoice, returns_);
+    if (std::ranges::any_of(returned.reversals,
+                            [&](const Shared<SaleReversal>& other) { return other->clientId == reversal.clientId; })) {
+      counted = std::move(invoice);
+    }
+  }
+  return counted;
+}
+
+Result<> InvoiceBook::voidInvoice(const QString& invoiceId, UserPrompts& prompts) {
+  if (Access::deny(permission::salesReverse, prompts)) return refuse(Access::deniedMessage());
+  const Shared<Invoice> invoice = invoicesIn(dovra_).get(invoiceId);
+  if (!invoice) throw std::invalid_argument("No invoice has the id " + invoiceId.toStdString());
+  if (const OptionalText reason = whyNotVoid(*invoice)) return refuse(*reason);
+  // Clearing the sale of a phone that came back, and may be sold again, would undo another sale.
+  if (!returnedPhoneIds(*invoice).isEmpty()) {
+    return refuse("A phone on this invoice has already been returned. Use a sale return for the rest."_tr);
+  }
+
+  const DateTime now = Clock::now();
+  Box<PhoneRecord>& phones = dovra_.box(boxes::phones);
+  dovra_.dovra().commit([&] {
+    for (const QString& phoneId : invoice->phoneIds) {
+      phones.update(phoneId, [&](PhoneRecord& phone) {
+        phone.sellDate.reset();
+        phone.sellPrice.reset();
+        phone.buyerName.reset();
+        phone.buyerPhone.reset();
+        phone.buyerCnic.reset();
+        phone.paymentMethod.reset();
+        phone.paymentRef.reset();
+        phone.isInstallment = false;
+        phone.installmentPaid = 0;
+        phone.installmentTotal.reset();
+        phone.installmentCount.reset();
+        phone.installmentPerMonth.reset();
+        phone.installmentDayOfMonth.reset();
+        phone.isSynced = false;
+        phone.updatedAt = now;
+      });
+    }
+    if (invoice->stockBillId) {
+      Box<StockMovement>& movements = dovra_.box(boxes::stockMovements);
+      for (const Shared<StockMovement>& movement : returns_.movementsOf(*invoice->stockBillId)) {
+        if (!movement->isDeleted) movements.update(movement->clientId, [](StockMovement& m) { m.isDeleted = true; });
+      }
+    }
+    if (invoice->tradeInPhoneId) {
+      const Shared<PhoneRecord> tradeIn = phones.get(*invoice->tradeInPhoneId);
+      // A trade-in phone sold on since stays.
+      if (tradeIn && !tradeIn->sellDate) {
+        phones.update(*invoice->tradeInPhoneId, [&](PhoneRecord& phone) {
+          phone.isDeleted = true;
+          phone.isSynced = false;
+          phone.updatedAt = now;
+        });
+      }
+    }
+    invoicesIn(dovra_).update(invoiceId, [](Invoice& cancelled) { cancelled.isCancelled = true; });
+  });
+
+  AuditLog::record(audit_action::invoiceCancel,
+                   u"Cancelled "_s + invoice->number + u" (PKR "_s + QString::number(invoice->total) + u")"_s,
+                   invoice->clientId);
+  return {};
 }
 
 }  // namespace kelvaro

@@ -17,7 +17,8 @@
 
 namespace kelvaro {
 
-class Dovra;
+class DovraService;
+class UserPrompts;
 
 /// Invoice client id → what the invoice still owes after the customer's collections and returns; only amounts
 /// above 0.
@@ -79,7 +80,7 @@ struct InvoiceReturn {
 class InvoiceBook {
 public:
   /// Throws `DovraError` when a box it reads is not open. Must not outlive the store.
-  explicit InvoiceBook(Dovra& store);
+  explicit InvoiceBook(DovraService& dovra);
 
   /// The party key that ties invoices and collections to one customer: the trimmed phone, else the trimmed name in
   /// lower case, else none (a walk-in sale, never owed). Phones compare as typed.
@@ -145,9 +146,21 @@ public:
   /// The invoice that the phone is sold on now: live, listing the phone, and the phone has not come back from it.
   /// Null when it has none.
   Shared<Invoice> currentInvoiceOf(const QString& phoneId) const;
+  /// The live invoice for which the reversal counts, the latest when it counts for several; null for none.
+  Shared<Invoice> invoiceOf(const SaleReversal& reversal) const;
+  /// `returnedPhoneIds` as the store holds it now.
+  QSet<QString> returnedPhoneIds(const Invoice& invoice) const { return returnedPhoneIds(invoice, returns_); }
 
   /// What came back, as the store holds it now.
   const SalesReturns& returns() const { return returns_; }
+
+  /// Cancels an invoice of today: its phones go back to stock with their sale cleared, its accessory lines are
+  /// deleted, so the goods are back on the shelf, and an unsold trade-in phone is deleted, all in one commit; then
+  /// the activity log records it. Its collections, plans and salesman stay as they are. Refused, with nothing
+  /// written, without the right "sales.reverse" (after the "No access" toast), when `whyNotVoid` gives a reason, and
+  /// once a phone of it has been returned: a sale return then undoes the rest. Throws `std::invalid_argument` for
+  /// an id that names no invoice.
+  Result<> voidInvoice(const QString& invoiceId, UserPrompts& prompts);
 
 private:
   struct Figures {
@@ -165,7 +178,7 @@ private:
   Figures& figuresOf(const QString& shopId) const;
   QHash<QString, CustomerGroup> customerGroups(const QString& shopId) const;
 
-  Dovra& store_;
+  DovraService& dovra_;
   ReturnsInStore returns_;
   mutable Figures figures_;
 };

@@ -1,16 +1,16 @@
 #include "modules/sales/sales_returns.h"
 
+#include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
 #include "data/record_indexes.h"
-#include "store/dovra.h"
 
 namespace kelvaro {
 
-ReturnsInStore::ReturnsInStore(Dovra& store)
-    : reversals_(store.box<SaleReversal>(boxes::saleReversals.name)),
-      movements_(store.box<StockMovement>(boxes::stockMovements.name)),
-      reversalsByPhone_(record_index::reversalsByPhone(store.box<SaleReversal>(boxes::saleReversals.name))),
-      movementsByBill_(record_index::movementsByBill(store.box<StockMovement>(boxes::stockMovements.name))) {}
+ReturnsInStore::ReturnsInStore(DovraService& dovra)
+    : reversals_(dovra.box(boxes::saleReversals)),
+      movements_(dovra.box(boxes::stockMovements)),
+      reversalsByPhone_(record_index::reversalsByPhone(dovra.box(boxes::saleReversals))),
+      movementsByBill_(record_index::movementsByBill(dovra.box(boxes::stockMovements))) {}
 
 Records<SaleReversal> ReturnsInStore::reversalsOf(const QString& phoneId) const {
   return recordsAt(reversals_, reversalsByPhone_.find(phoneId));

@@ -9,7 +9,7 @@
 
 namespace kelvaro {
 
-class Dovra;
+class DovraService;
 
 /// Where the figures of an invoice find what came back from it: the reversals of its phones and the stock movements
 /// of its bill. The store's boxes answer through their indexes; a caller that holds the records already passes them.
@@ -27,7 +27,7 @@ public:
 class ReturnsInStore final : public SalesReturns {
 public:
   /// Throws `DovraError` when either box is not open.
-  explicit ReturnsInStore(Dovra& store);
+  explicit ReturnsInStore(DovraService& dovra);
 
   Records<SaleReversal> reversalsOf(const QString& phoneId) const override;
   Records<StockMovement> movementsOf(const QString& billId) const override;

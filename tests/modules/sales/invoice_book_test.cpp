@@ -2,7 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include "core/access/access.h"
+#include "core/access/permission_keys.h"
+#include "core/services/audit_log.h"
+#include "data/models/audit_event.h"
+#include "support/box_revisions.h"
 #include "support/shop_records.h"
+#include "support/signed_in.h"
 
 namespace kelvaro {
 namespace {
@@ -28,7 +34,7 @@ protected:
 
   ShopFixture shop;
   test::ShopRecords records{shop};
-  InvoiceBook book{shop.root};
+  InvoiceBook book{shop.dovra};
 };
 
 TEST_F(InvoiceBookTest, NumbersFollowTheHighestOfTheShopsYear) {
@@ -197,7 +203,7 @@ TEST_F(InvoiceBookTest, FullyReturnedOnlyWhenEverythingTraceableCameBack) {
 TEST_F(InvoiceBookTest, OnlyTypedReceiptsOfCustomersAreCollections) {
   struct Case {
     const char* what;
-    test::VoucherSpec spec;
+    test::ShopRecords::VoucherSpec spec;
     bool collects;
   };
   const Case cases[] = {
@@ -264,6 +270,109 @@ TEST_F(InvoiceBookTest, OnlyTodaysLiveInvoicesMayBeCancelled) {
   EXPECT_EQ(InvoiceBook::whyNotVoid(*records.invoice({.date = day(-1)})),
             u"Only today's invoices can be cancelled. Use a sale return for older ones."_s);
   EXPECT_EQ(InvoiceBook::whyNotVoid(*records.invoice({.cancelled = true})), u"This invoice is already cancelled."_s);
+}
+
+class InvoiceCancelTest : public InvoiceBookTest {
+protected:
+  /// A sale of today: two phones, a case on the bill, and a phone taken in trade.
+  Shared<Invoice> sellToday() {
+    for (const QString& id : {u"p1"_s, u"p2"_s}) {
+      records.phone({.id = id,
+                     .sellDate = day(0),
+                     .sellPrice = 20'000,
+                     .buyer = u"Ziv"_s,
+                     .qist = true,
+                     .installmentPaid = 5'000,
+                     .dueDay = 9});
+    }
+    records.phone({.id = u"trade"_s, .buyPrice = 8'000});
+    records.movement({.id = u"m1"_s, .quantity = -1, .unitPrice = 1'500, .bill = u"b1"_s});
+    return records.invoice({.id = u"i1"_s,
+                            .number = u"INV-2026-0031"_s,
+                            .customer = u"Ziv"_s,
+                            .total = 41'500,
+                            .paid = {30'000},
+                            .tradeIn = 8'000,
+                            .tradeInPhone = u"trade"_s,
+                            .phones = {u"p1"_s, u"p2"_s},
+                            .bill = u"b1"_s});
+  }
+};
+
+TEST_F(InvoiceCancelTest, CancellingPutsTheGoodsBackAndKeepsTheMoney) {
+  test::signIn(shop, test::userOf(u"owner"_s, user_role::owner));
+  sellToday();
+  const auto collection = records.collection(3'500, u"Ziv"_s);
+
+  ASSERT_TRUE(book.voidInvoice(u"i1"_s, shop.prompts));
+
+  EXPECT_TRUE(shop.box(boxes::invoices).get(u"i1"_s)->isCancelled);
+  for (const QString& id : {u"p1"_s, u"p2"_s}) {
+    const auto phone = shop.box(boxes::phones).get(id);
+    EXPECT_EQ(phone->sellDate, std::nullopt);
+    EXPECT_EQ(phone->buyerName, std::nullopt);
+    EXPECT_FALSE(phone->isInstallment);
+    EXPECT_EQ(phone->installmentPaid, 0);
+    EXPECT_EQ(phone->installmentDayOfMonth, std::nullopt);
+    EXPECT_FALSE(phone->isSynced);
+  }
+  EXPECT_TRUE(shop.box(boxes::stockMovements).get(u"m1"_s)->isDeleted);
+  EXPECT_TRUE(shop.box(boxes::phones).get(u"trade"_s)->isDeleted);
+  EXPECT_FALSE(shop.box(boxes::vouchers).get(collection->clientId)->isDeleted);
+  EXPECT_TRUE(book.dueAll(test::testShopId).isEmpty());
+
+  const auto events = AuditLog::recent(shop.dovra, u""_s);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events.front()->action, audit_action::invoiceCancel);
+  EXPECT_EQ(events.front()->summary, u"Cancelled INV-2026-0031 (PKR 41500)"_s);
+  EXPECT_EQ(events.front()->entityId, u"i1"_s);
+}
+
+TEST_F(InvoiceCancelTest, ATradeInSoldOnStays) {
+  sellToday();
+  records.phone({.id = u"trade"_s, .buyPrice = 8'000, .sellDate = day(0), .sellPrice = 9'000});
+  ASSERT_TRUE(book.voidInvoice(u"i1"_s, shop.prompts));
+  EXPECT_FALSE(shop.box(boxes::phones).get(u"trade"_s)->isDeleted);
+}
+
+TEST_F(InvoiceCancelTest, ARefusedCancelWritesNothing) {
+  sellToday();
+  records.invoice({.id = u"old"_s, .date = day(-1), .phones = {u"p3"_s}});
+  records.invoice({.id = u"gone"_s, .phones = {u"p4"_s}, .cancelled = true});
+  struct Case {
+    const char* what;
+    QString invoice;
+    std::function<void()> arrange;
+    QString refusal;
+  };
+  const Case cases[] = {
+      {"made yesterday", u"old"_s, [] {},
+       u"Only today's invoices can be cancelled. Use a sale return for older ones."_s},
+      {"cancelled already", u"gone"_s, [] {}, u"This invoice is already cancelled."_s},
+      {"a phone returned and sold again", u"i1"_s,
+       [this] {
+         records.reversal({.phone = u"p2"_s, .at = day(0) + std::chrono::hours(1), .salePrice = 20'000});
+         records.phone(
+             {.id = u"p2"_s, .sellDate = day(0) + std::chrono::hours(2), .sellPrice = 21'000, .buyer = u"Ali"_s});
+       },
+       u"A phone on this invoice has already been returned. Use a sale return for the rest."_s},
+      {"without the right", u"i1"_s,
+       [this] {
+         test::signIn(shop, test::userOf(u"u7"_s, u"cashier"_s));
+         Access::remember(u"u7"_s, QStringList{permission::salesView});
+       },
+       u"Your role does not allow this. Ask the shop owner."_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    const auto before = test::revisionsOf(shop);
+    const Result<> cancelled = book.voidInvoice(c.invoice, shop.prompts);
+    ASSERT_FALSE(cancelled);
+    EXPECT_EQ(cancelled.error().message, c.refusal);
+    EXPECT_EQ(test::revisionsOf(shop), before);
+  }
+  EXPECT_EQ(shop.prompts.toastTitles(), std::vector{u"No access"_s});
 }
 
 }  // namespace
