@@ -10,6 +10,7 @@
 #include "data/record_id.h"
 #include "data/record_indexes.h"
 #include "l10n/app_trans.h"
+#include "modules/ledger/supplier_account.h"
 #include "platform/clock.h"
 #include "platform/stable_sort.h"
 
@@ -171,7 +172,7 @@ bool Payables::markPaid(const QString& rowId, const Voucher& voucher) const {
   return found;
 }
 
-std::vector<DueRow> Payables::dueList(std::span<const SupplierCredit> suppliers) const {
+std::vector<DueRow> Payables::dueList(const std::vector<LedgerPerson>& suppliers) const {
   std::vector<DueRow> rows;
   std::unordered_set<QString> planned;
   const Box<PayPlanItem>& box = dovra_.box(boxes::payPlans);
@@ -186,16 +187,14 @@ std::vector<DueRow> Payables::dueList(std::span<const SupplierCredit> suppliers)
     rows.push_back({row->partyKey, name, row->partyPhone, row->partyType, row->amount, *row->dueDate, row, nullptr});
   }
 
-  for (const SupplierCredit& supplier : suppliers) {
-    if (planned.contains(supplier.key)) continue;
-    for (const std::shared_ptr<const PhoneRecord>& phone : supplier.phones) {
-      if (phone->isDeleted || !phone->purchaseDueDate || phone->purchaseCreditAmount.value_or(0) < 1) continue;
-      const Rupees owed = std::max<Rupees>(0, std::min(*phone->purchaseCreditAmount, phone->buyPrice));
-      const auto applied = supplier.applied.find(phone->clientId);
-      const Rupees left = owed - (applied == supplier.applied.end() ? 0 : applied->second);
+  for (const LedgerPerson& supplier : suppliers) {
+    if (planned.contains(supplier.key())) continue;
+    for (const Shared<PhoneRecord>& phone : supplier.records().phones) {
+      if (!phone->purchaseDueDate) continue;
+      const Rupees left = SupplierAccount::owedOn(*phone) - supplier.allocation().value(phone->clientId, 0);
       if (left < 1) continue;
       const QString name = phone->sellerName.trimmed().isEmpty() ? unknownName : phone->sellerName;
-      rows.push_back({supplier.key, name, phone->sellerPhone, party_type::supplier, left, *phone->purchaseDueDate,
+      rows.push_back({supplier.key(), name, phone->sellerPhone, party_type::supplier, left, *phone->purchaseDueDate,
                       nullptr, phone});
     }
   }
@@ -203,17 +202,17 @@ std::vector<DueRow> Payables::dueList(std::span<const SupplierCredit> suppliers)
   return rows;
 }
 
-std::vector<DueRow> Payables::withUnscheduled(std::vector<DueRow> rows, std::span<const SupplierCredit> suppliers,
+std::vector<DueRow> Payables::withUnscheduled(std::vector<DueRow> rows, const std::vector<LedgerPerson>& suppliers,
                                               DateTime day) {
   std::unordered_map<QString, Rupees> scheduled;
   for (const DueRow& row : rows) {
     if (row.partyType != party_type::customer) scheduled[row.partyKey] += row.amount;
   }
-  for (const SupplierCredit& supplier : suppliers) {
-    const auto found = scheduled.find(supplier.key);
-    const Rupees extra = supplier.outstanding - (found == scheduled.end() ? 0 : found->second);
+  for (const LedgerPerson& supplier : suppliers) {
+    const auto found = scheduled.find(supplier.key());
+    const Rupees extra = supplier.outstanding() - (found == scheduled.end() ? 0 : found->second);
     if (extra >= 1) {
-      rows.push_back({supplier.key, supplier.name, supplier.phone, party_type::supplier, extra, day.startOfDay(),
+      rows.push_back({supplier.key(), supplier.name(), supplier.phone(), party_type::supplier, extra, day.startOfDay(),
                       nullptr, nullptr});
     }
   }
