@@ -5,8 +5,10 @@
 #include "data/models/party_type.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "support/recording_sync.h"
-#include "support/shop_records.h"
 #include "support/shop_fixture.h"
+#include "support/shop_records.h"
+#include "support/signed_in.h"
+#include "support/test_vouchers.h"
 
 namespace kelvaro {
 namespace {
@@ -121,8 +123,11 @@ std::vector<LedgerPerson> suppliersOf(ShopFixture& shop) {
 TEST_F(PayablesBook, DueListShowsWhatTheLedgerLeavesUnpaid) {
   test::ShopRecords records(shop);
   const auto credit = [&](QString id, Rupees price, Rupees owed, DateTime due, QString seller = u"Ali Traders"_s) {
-    const auto phone = records.phone({.id = std::move(id), .buyPrice = price, .seller = std::move(seller),
-                                      .sellerPhone = u"0300"_s, .credit = owed});
+    const auto phone = records.phone({.id = std::move(id),
+                                      .buyPrice = price,
+                                      .seller = std::move(seller),
+                                      .sellerPhone = u"0300"_s,
+                                      .credit = owed});
     shop.box(boxes::phones).update(phone->clientId, [&](PhoneRecord& p) { p.purchaseDueDate = due; });
   };
   credit(u"a"_s, 40'000, 50'000, day(2026, 4, 1));
@@ -131,8 +136,12 @@ TEST_F(PayablesBook, DueListShowsWhatTheLedgerLeavesUnpaid) {
   records.supplierPayment(15'000, u"Ali Traders"_s, u"a"_s);
   records.supplierPayment(30'000, u"Ali Traders"_s, u"c"_s);
   // What the counter took for phone b, as the cash book posts it: it pays none of the credit.
-  records.voucher({.id = u"cb:purchase:b:60000:cash"_s, .type = voucher_type::payment, .amount = 60'000,
-                   .party = u"Ali Traders"_s, .partyPhone = u"0300"_s, .partyType = party_type::supplier,
+  records.voucher({.id = u"cb:purchase:b:60000:cash"_s,
+                   .type = voucher_type::payment,
+                   .amount = 60'000,
+                   .party = u"Ali Traders"_s,
+                   .partyPhone = u"0300"_s,
+                   .partyType = party_type::supplier,
                    .phone = u"b"_s});
 
   const std::vector<DueRow> rows = payables.dueList(suppliersOf(shop));
@@ -173,6 +182,45 @@ TEST_F(PayablesBook, UnscheduledBalancesAreDueToday) {
   EXPECT_FALSE(all[0].plan || all[0].purchase);
   EXPECT_TRUE(all[1].isOverdue(day(2026, 4, 2)));
   EXPECT_FALSE(all[1].isOverdue(DateTime::local(2026, 4, 1, 23, 59)));
+}
+
+TEST_F(PayablesBook, SettlingARowPostsItsVoucherAndMarksThePlanRowPaid) {
+  test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s));
+  test::TestVouchers vouchers(shop.dovra, shop.prompts);
+  const Shared<Account> cash = vouchers.cashAccount(test::testShopId);
+  EXPECT_EQ(Payables::checkSettleAccounts({}).error().title, u"Add a cash or bank account first"_s);
+  EXPECT_TRUE(Payables::checkSettleAccounts({cash}).has_value());
+
+  PlanRequest owedByCustomer = request(6'000, 2);
+  owedByCustomer.partyType = party_type::customer;
+  const auto plan = payables.createPlan(owedByCustomer);
+  ASSERT_TRUE(plan.has_value());
+  const DueRow instalment = payables.dueList({}).front();
+  EXPECT_EQ(instalment.settleTitle(), u"Collect PKR 3K · Ali Traders"_s);
+
+  vouchers.lockedThrough = test::ShopFixture::startTime();
+  const quint64 before = shop.box(boxes::payPlans).revision() + shop.box(boxes::vouchers).revision();
+  EXPECT_FALSE(payables.settle(instalment, *cash, vouchers).has_value());
+  EXPECT_EQ(shop.box(boxes::payPlans).revision() + shop.box(boxes::vouchers).revision(), before);
+  vouchers.lockedThrough.reset();
+
+  const auto received = payables.settle(instalment, *cash, vouchers);
+  ASSERT_TRUE(received.has_value());
+  EXPECT_EQ((*received)->type, voucher_type::receive);
+  EXPECT_EQ((*received)->description, u"Instalment 1"_s);
+  EXPECT_EQ(shop.box(boxes::payPlans).get(instalment.plan->clientId)->voucherClientId, (*received)->clientId);
+  EXPECT_EQ(payables.dueList({}).size(), 1u);
+
+  test::ShopRecords records(shop);
+  const auto phone = records.phone({.id = u"p1"_s, .buyPrice = 40'000, .seller = u"Ali"_s, .credit = 40'000});
+  const DueRow purchase{
+      .partyKey = u"ali"_s, .name = u"Ali"_s, .partyType = party_type::supplier, .amount = 40'000, .purchase = phone};
+  const auto paid = payables.settle(purchase, *cash, vouchers);
+  ASSERT_TRUE(paid.has_value());
+  EXPECT_EQ((*paid)->type, voucher_type::payment);
+  EXPECT_EQ((*paid)->description, u"Credit purchase payment"_s);
+  EXPECT_EQ((*paid)->phoneClientId, u"p1"_s);
+  EXPECT_EQ(purchase.settledTitle(), u"Payment recorded"_s);
 }
 
 }  // namespace

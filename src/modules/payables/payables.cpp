@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/format/pkr_formatter.h"
 #include "core/interaction/sync_trigger.h"
 #include "core/services/dovra_service.h"
 #include "data/models/party_type.h"
@@ -11,6 +12,7 @@
 #include "data/record_indexes.h"
 #include "l10n/app_trans.h"
 #include "modules/ledger/supplier_account.h"
+#include "modules/payables/voucher_posting.h"
 #include "platform/clock.h"
 #include "platform/stable_sort.h"
 
@@ -25,6 +27,22 @@ void sortByDueDate(std::vector<DueRow>& rows) {
 }
 
 }  // namespace
+
+bool DueRow::isToCollect() const {
+  return partyType == party_type::customer;
+}
+
+QString DueRow::settleTitle() const {
+  return (isToCollect() ? "Collect"_tr.tr() : "Pay"_tr.tr()) + u' ' + PkrFormatter::format(amount) + u" · "_s + name;
+}
+
+QString DueRow::settleQuestion() const {
+  return isToCollect() ? "Receive into which account?"_tr : "Pay from which account?"_tr;
+}
+
+QString DueRow::settledTitle() const {
+  return isToCollect() ? "Receipt recorded"_tr : "Payment recorded"_tr;
+}
 
 Payables::Payables(const DovraService& dovra, SyncTrigger& sync, QString shopId)
     : dovra_(dovra), sync_(sync), shopId_(std::move(shopId)) {}
@@ -107,6 +125,47 @@ Result<std::vector<std::shared_ptr<const PayPlanItem>>> Payables::createPlan(con
   written.reserve(rows.size());
   for (const auto& [key, row] : rows) written.push_back(box.get(key));
   return written;
+}
+
+Records<Account> Payables::settleAccounts(const Records<Account>& accounts) {
+  Records<Account> usable;
+  for (const Shared<Account>& account : accounts) {
+    if (account->isCashLike() && account->isActive && !account->isDeleted) usable.push_back(account);
+  }
+  return usable;
+}
+
+Result<> Payables::checkSettleAccounts(const Records<Account>& accounts) {
+  if (settleAccounts(accounts).empty()) return refuse("Add a cash or bank account first"_tr, QString());
+  return {};
+}
+
+Result<Shared<Voucher>> Payables::settle(const DueRow& row, const Account& account, VoucherPosting& vouchers) const {
+  const QString description =
+      row.plan ? "Instalment"_tr.tr() + u' ' + QString::number(row.plan->seq) : "Credit purchase payment"_tr.tr();
+  const auto settled = dovra_.dovra().commit([&]() -> Result<Shared<Voucher>> {
+    Shared<Voucher> voucher =
+        vouchers.addVoucher({.account = std::make_shared<Account>(account),
+                             .amount = row.amount,
+                             .date = Clock::now(),
+                             .description = description,
+                             .partyType = row.partyType,
+                             .type = row.isToCollect() ? voucher_type::receive : voucher_type::payment,
+                             .partyName = row.name,
+                             .partyPhone = row.phone,
+                             .phoneClientId = row.purchase ? std::optional(row.purchase->clientId) : std::nullopt});
+    if (!voucher) return std::unexpected(Refusal{});
+    if (row.plan) {
+      dovra_.box(boxes::payPlans).update(row.plan->clientId, [&](PayPlanItem& paid) {
+        paid.paidAt = voucher->date;
+        paid.voucherClientId = voucher->clientId;
+        paid.updatedAt = Clock::now();
+      });
+    }
+    return voucher;
+  });
+  if (settled) sync_.triggerSync();
+  return settled;
 }
 
 QString Payables::termsKey(const QString& partyKey) const {

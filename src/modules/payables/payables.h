@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/result.h"
+#include "data/models/account.h"
 #include "data/models/pay_plan_item.h"
 #include "data/models/phone_record.h"
 #include "data/models/voucher.h"
@@ -15,6 +16,7 @@ namespace kelvaro {
 
 class DovraService;
 class SyncTrigger;
+class VoucherPosting;
 
 /// One amount to pay to a supplier or to collect from a customer, by a date. Kept in memory only.
 struct DueRow {
@@ -29,6 +31,14 @@ struct DueRow {
 
   /// Due on a calendar day before that of `today`.
   bool isOverdue(DateTime today) const { return dueDate.dayNumber() < today.dayNumber(); }
+  /// The shop collects this amount, rather than pays it.
+  bool isToCollect() const;
+
+  /// What the account picker says when the row is settled: "Collect PKR 5,000 · Ali" and its question.
+  QString settleTitle() const;
+  QString settleQuestion() const;
+  /// The title of the toast once it is settled.
+  QString settledTitle() const;
 };
 
 /// What a new plan spreads, and over what.
@@ -97,6 +107,14 @@ public:
   /// more row of the rest, due on `day`; earliest first.
   static std::vector<DueRow> withUnscheduled(std::vector<DueRow> rows, const std::vector<LedgerPerson>& suppliers,
                                              DateTime day);
+
+  /// The accounts a due row can be settled through: the active cash and bank accounts, in the order given.
+  static Records<Account> settleAccounts(const Records<Account>& accounts);
+  /// Refused, with the title of the error toast, when there is no such account.
+  static Result<> checkSettleAccounts(const Records<Account>& accounts);
+  /// Pays or collects the row's amount now through the account, and marks its plan row paid by the voucher, in
+  /// one commit. Refused, with nothing written, when the voucher is refused: the voucher's writer has said why.
+  Result<Shared<Voucher>> settle(const DueRow& row, const Account& account, VoucherPosting& vouchers) const;
 
   /// "terms:", the shop id, ":" and the party key.
   QString termsKey(const QString& partyKey) const;
