@@ -58,7 +58,7 @@ struct SoldLine {
 };
 
 /// An invoice of the test shop with its accessory lines booked as "sale" movements of its stock bill.
-struct InvoiceSpec {
+struct AccessoryBillSpec {
   QString number = QStringLiteral("INV-2026-0001");
   OptionalText customerName = QStringLiteral("Bilal");
   OptionalText customerPhone = QStringLiteral("0300-1234567");
@@ -67,7 +67,7 @@ struct InvoiceSpec {
 };
 
 /// Stores the invoice and its sale movements, and returns the invoice.
-inline std::shared_ptr<const Invoice> putInvoice(ShopFixture& shop, StockBook& stock, const InvoiceSpec& spec) {
+inline std::shared_ptr<const Invoice> sellOnInvoice(ShopFixture& shop, StockBook& stock, const AccessoryBillSpec& spec) {
   Invoice invoice;
   invoice.clientId = StockBook::newId(u"inv");
   invoice.shopId = QStringLiteral("shop1");

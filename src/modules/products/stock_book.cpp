@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/record_id.h"
+#include "data/record_indexes.h"
 #include "modules/products/product_indexes.h"
 #include "platform/clock.h"
 
@@ -20,10 +21,7 @@ const BoxIndex& StockBook::byProduct() {
 }
 
 const BoxIndex& StockBook::byBill() {
-  return movements().addIndex(u"bill"_s, [](const StockMovement& movement) -> std::optional<IndexKey> {
-    if (orEmpty(movement.billId).isEmpty()) return std::nullopt;
-    return *movement.billId;
-  });
+  return record_index::movementsByBill(movements());
 }
 
 QString StockBook::newId(QStringView prefix) {

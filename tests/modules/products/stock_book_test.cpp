@@ -148,7 +148,7 @@ TEST_F(StockBookTest, ABillTellsWhatItSoldAndTookBackProductByProduct) {
   const auto charger = test::putProduct(shop, {.cost = 300});
   const auto cable = test::putProduct(shop, {.name = u"Cable"_s, .cost = 50});
   const auto invoice =
-      test::putInvoice(shop, stock, {.lines = {{charger, 2, 500, {}}, {cable, 3, 0, 100}, {charger, 1, 400, {}}}});
+      test::sellOnInvoice(shop, stock, {.lines = {{charger, 2, 500, {}}, {cable, 3, 0, 100}, {charger, 1, 400, {}}}});
   const QString bill = *invoice->stockBillId;
   shop.box(boxes::products).update(charger->clientId, [](Product& p) { p.costPrice = 900; });
   stock.move(*cable, movement_kind::returnIn, 1, {.billId = bill});

@@ -53,7 +53,7 @@ TEST_F(AccessoryReturns, TheRefundIsSpreadOverTheLinesByValueAndAddsUpToTheRupee
       lines.push_back({.product = product, .quantity = 3, .lineTotal = total});
       request.quantities.emplace_back(product->clientId, 1);
     }
-    request.invoiceId = test::putInvoice(shop, stock, {.lines = lines})->clientId;
+    request.invoiceId = test::sellOnInvoice(shop, stock, {.lines = lines})->clientId;
 
     ASSERT_TRUE(stock.returnFromBill(request));
     Rupees paidOut = 0;
@@ -73,7 +73,7 @@ TEST_F(AccessoryReturns, TheRefundIsSpreadOverTheLinesByValueAndAddsUpToTheRupee
 
 TEST_F(AccessoryReturns, AReturnFromABillIsBookedAtTheBillsPriceAndCost) {
   const auto charger = test::putProduct(shop, {.cost = 300});
-  const auto invoice = test::putInvoice(shop, stock, {.lines = {{charger, 3, 500, {}}}});
+  const auto invoice = test::sellOnInvoice(shop, stock, {.lines = {{charger, 3, 500, {}}}});
   shop.box(boxes::products).update(charger->clientId, [](Product& p) { p.costPrice = 420; });
 
   ASSERT_TRUE(stock.returnFromBill({.invoiceId = invoice->clientId,
@@ -95,7 +95,7 @@ TEST_F(AccessoryReturns, GoodsNotPutBackOnTheShelfAreWrittenOffLineByLine) {
   const auto charger = test::putProduct(shop);
   const auto cable = test::putProduct(shop, {.name = u"Cable"_s});
   stock.move(*charger, movement_kind::purchase, 5);
-  const auto invoice = test::putInvoice(shop, stock, {.lines = {{charger, 2, 500, {}}, {cable, 1, 100, {}}}});
+  const auto invoice = test::sellOnInvoice(shop, stock, {.lines = {{charger, 2, 500, {}}, {cable, 1, 100, {}}}});
 
   ASSERT_TRUE(stock.returnFromBill({.invoiceId = invoice->clientId,
                                     .refundMethod = u"cash"_s,
@@ -116,9 +116,9 @@ TEST_F(AccessoryReturns, GoodsNotPutBackOnTheShelfAreWrittenOffLineByLine) {
 TEST_F(AccessoryReturns, ARefusedReturnFromABillWritesNothing) {
   const auto charger = test::putProduct(shop);
   const auto gone = test::putProduct(shop, {.name = u"Gone"_s});
-  const auto invoice = test::putInvoice(shop, stock, {.lines = {{charger, 3, 0, 1'000}, {gone, 1, 100, {}}}});
-  const auto cancelled = test::putInvoice(shop, stock, {.lines = {{charger, 1, 100, {}}}, .isCancelled = true});
-  const auto noAccessories = test::putInvoice(shop, stock, {});
+  const auto invoice = test::sellOnInvoice(shop, stock, {.lines = {{charger, 3, 0, 1'000}, {gone, 1, 100, {}}}});
+  const auto cancelled = test::sellOnInvoice(shop, stock, {.lines = {{charger, 1, 100, {}}}, .isCancelled = true});
+  const auto noAccessories = test::sellOnInvoice(shop, stock, {});
   ASSERT_TRUE(
       stock.returnFromBill({.invoiceId = invoice->clientId, .quantities = {{charger->clientId, 2}}, .refund = 600}));
   shop.box(boxes::products).remove(gone->clientId);
@@ -218,7 +218,7 @@ TEST_F(AccessoryReturns, AReturnToTheSupplierTakesWhatTheBranchHoldsAndNeedsASup
 TEST_F(AccessoryReturns, EachReturnNeedsItsPermission) {
   const auto charger = test::putProduct(shop);
   stock.move(*charger, movement_kind::sale, 1);
-  const auto invoice = test::putInvoice(shop, stock, {.lines = {{charger, 1, 100, {}}}});
+  const auto invoice = test::sellOnInvoice(shop, stock, {.lines = {{charger, 1, 100, {}}}});
 
   signInWithout(permission::salesReverse);
   auto before = test::revisionsOf(shop);
