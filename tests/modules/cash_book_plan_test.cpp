@@ -164,7 +164,7 @@ TEST_F(CashBookPlan, StoreCreditOnAQistSaleIsNoMoneyReceived) {
 }
 
 TEST_F(CashBookPlan, InstalmentsAreTheShopsOfTheirPhone) {
-  test::CashRecords otherShop{shop, u"shop-2"_s};
+  test::CashRecords otherShop{shop, u"shop-2"_s, u"s2-"_s};
   const QString theirs = otherShop.buyPhone({.bought = today().addDays(-1)});
   records.instalment(theirs, 3'000);
   const QString orphan = records.instalment(u"phone-gone"_s, 2'500);

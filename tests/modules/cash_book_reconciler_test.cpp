@@ -126,7 +126,7 @@ TEST_F(CashBookReconcilerTest, NumbersGoOnFromTheShopsHighestCancelledOnesInclud
       records.voucher(drawer, voucher_type::receive, 100, u"CRV-000009"_s, {}, u"cb:repair:repair-gone:100:cash"_s);
   records.markDeleted(boxes::vouchers, stale);
   records.voucher(drawer, voucher_type::receive, 100, u"CRV-12A"_s);
-  test::CashRecords otherShop{shop, u"shop-2"_s};
+  test::CashRecords otherShop{shop, u"shop-2"_s, u"s2-"_s};
   otherShop.voucher(drawer, voucher_type::receive, 100, u"CRV-000050"_s);
 
   records.sellPhone(records.buyPhone({.price = 30'000, .credit = 30'000}));

@@ -86,7 +86,9 @@ struct StockMove {
 /// returns the new record's id.
 class CashRecords {
 public:
-  explicit CashRecords(ShopFixture& shop, QString shopId = u"shop-1"_s) : shopId(std::move(shopId)), shop_(shop) {}
+  /// A second shop of the same test takes an `idPrefix` of its own, so that the ids of the two never meet.
+  explicit CashRecords(ShopFixture& shop, QString shopId = u"shop-1"_s, QString idPrefix = {})
+      : shopId(std::move(shopId)), shop_(shop), idPrefix_(std::move(idPrefix)) {}
 
   QString buyPhone(const PhoneBuy& buy = {}) {
     PhoneRecord phone;
@@ -284,9 +286,10 @@ public:
   const QString shopId;
 
 private:
-  QString next(QStringView kind) { return kind.toString() + u'-' + QString::number(++counter_); }
+  QString next(QStringView kind) { return idPrefix_ + kind.toString() + u'-' + QString::number(++counter_); }
 
   ShopFixture& shop_;
+  QString idPrefix_;
   int counter_ = 0;
 };
 
