@@ -12,6 +12,7 @@
 #include "data/models/invoice.h"
 #include "data/models/voucher.h"
 #include "data/records.h"
+#include "modules/accounting/invoice_returns.h"
 #include "modules/sales/sales_returns.h"
 #include "platform/text.h"
 
@@ -77,7 +78,7 @@ struct InvoiceReturn {
 /// The static functions work on the records given; the members read the store. The book keeps the due and
 /// collection maps of the last shop asked for and works them out again only after a change of the boxes they come
 /// from, so the program holds one book and every page asks it.
-class InvoiceBook {
+class InvoiceBook final : public InvoiceReturns {
 public:
   /// Throws `DovraError` when a box it reads is not open. Must not outlive the store.
   explicit InvoiceBook(DovraService& dovra);
@@ -147,9 +148,9 @@ public:
   /// Null when it has none.
   Shared<Invoice> currentInvoiceOf(const QString& phoneId) const;
   /// The live invoice for which the reversal counts, the latest when it counts for several; null for none.
-  Shared<Invoice> invoiceOf(const SaleReversal& reversal) const;
+  Shared<Invoice> invoiceOf(const SaleReversal& reversal) const override;
   /// `returnedPhoneIds` as the store holds it now.
-  QSet<QString> returnedPhoneIds(const Invoice& invoice) const { return returnedPhoneIds(invoice, returns_); }
+  QSet<QString> returnedPhoneIds(const Invoice& invoice) const override { return returnedPhoneIds(invoice, returns_); }
 
   /// What came back, as the store holds it now.
   const SalesReturns& returns() const { return returns_; }
