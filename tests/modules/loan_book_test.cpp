@@ -5,8 +5,8 @@
 #include "data/models/party_type.h"
 #include "support/recording_sync.h"
 #include "support/shop_records.h"
+#include "support/shop_vouchers.h"
 #include "support/signed_in.h"
-#include "support/test_vouchers.h"
 
 namespace kelvaro {
 namespace {
@@ -49,7 +49,7 @@ protected:
 
   ShopFixture shop;
   test::RecordingSync sync;
-  test::TestVouchers vouchers{shop.dovra, shop.prompts};
+  test::ShopVouchers vouchers{shop, test::sessionOf(shop).shopId(), sync};
   Shared<Account> cash = vouchers.cashAccount(shop1);
   LoanBook book{shop.dovra, sync, shop.prompts, shop1, true};
 };
@@ -74,7 +74,7 @@ TEST_F(Loans, ALoanPostsItsVoucherAndTakesTheNextNumber) {
             u"Enter the name."_s);
   EXPECT_EQ(messageOf(book.addLoan({.account = cash, .amount = 0, .partyName = u"Ali"_s}, vouchers)),
             u"Enter the amount."_s);
-  vouchers.lockedThrough = day(3, 31);
+  vouchers.lockThrough(day(3, 31));
   EXPECT_EQ(messageOf(book.addLoan({.account = cash, .amount = 9, .date = day(3, 5), .partyName = u"Ali"_s}, vouchers)),
             u"The loan could not be saved."_s);
   EXPECT_EQ(revisions(), before);
@@ -113,12 +113,12 @@ TEST_F(Loans, ALoanWithLiveRepaymentsIsCancelledOnlyAfterThem) {
   EXPECT_EQ(messageOf(book.cancel(loan.loan->clientId, vouchers)), u"Cancel its repayments first."_s);
   const Shared<LoanEntry> repayment = book.summaries().front().repayments.front();
 
-  vouchers.lockedThrough = day(3, 5);
+  vouchers.lockThrough(day(3, 5));
   const quint64 before = revisions();
   EXPECT_EQ(messageOf(book.cancel(repayment->clientId, vouchers)),
             u"This date is locked, so it cannot be cancelled."_s);
   EXPECT_EQ(revisions(), before);
-  vouchers.lockedThrough.reset();
+  vouchers.lockThrough(std::nullopt);
 
   ASSERT_TRUE(book.cancel(repayment->clientId, vouchers).has_value());
   EXPECT_EQ(book.summaries().front().outstanding(), 10'000);

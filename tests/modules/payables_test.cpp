@@ -7,8 +7,8 @@
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
+#include "support/shop_vouchers.h"
 #include "support/signed_in.h"
-#include "support/test_vouchers.h"
 
 namespace kelvaro {
 namespace {
@@ -186,7 +186,7 @@ TEST_F(PayablesBook, UnscheduledBalancesAreDueToday) {
 
 TEST_F(PayablesBook, SettlingARowPostsItsVoucherAndMarksThePlanRowPaid) {
   test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s));
-  test::TestVouchers vouchers(shop.dovra, shop.prompts);
+  test::ShopVouchers vouchers(shop, test::sessionOf(shop).shopId(), sync);
   const Shared<Account> cash = vouchers.cashAccount(test::testShopId);
   EXPECT_EQ(Payables::checkSettleAccounts({}).error().title, u"Add a cash or bank account first"_s);
   EXPECT_TRUE(Payables::checkSettleAccounts({cash}).has_value());
@@ -198,11 +198,11 @@ TEST_F(PayablesBook, SettlingARowPostsItsVoucherAndMarksThePlanRowPaid) {
   const DueRow instalment = payables.dueList({}).front();
   EXPECT_EQ(instalment.settleTitle(), u"Collect PKR 3K · Ali Traders"_s);
 
-  vouchers.lockedThrough = test::ShopFixture::startTime();
+  vouchers.lockThrough(test::ShopFixture::startTime());
   const quint64 before = shop.box(boxes::payPlans).revision() + shop.box(boxes::vouchers).revision();
   EXPECT_FALSE(payables.settle(instalment, *cash, vouchers).has_value());
   EXPECT_EQ(shop.box(boxes::payPlans).revision() + shop.box(boxes::vouchers).revision(), before);
-  vouchers.lockedThrough.reset();
+  vouchers.lockThrough(std::nullopt);
 
   const auto received = payables.settle(instalment, *cash, vouchers);
   ASSERT_TRUE(received.has_value());
