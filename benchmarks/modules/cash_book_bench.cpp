@@ -4,7 +4,9 @@
 
 #include "core/expenses/expense_list.h"
 #include "core/interaction/sync_trigger.h"
+#include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
+#include "modules/accounting/accounting_notifier.h"
 #include "modules/accounting/cash_book_reconciler.h"
 #include "modules/accounting/cash_book_settings.h"
 #include "modules/accounting/invoice_returns.h"
@@ -23,6 +25,15 @@ public:
   std::optional<QString> read(const QString&) override { return QString::fromLatin1(QByteArray(32, 'c').toBase64()); }
   void write(const QString&, const QString&) override {}
   void remove(const QString&) override {}
+};
+
+class NoPrompts final : public UserPrompts {
+public:
+  void show(Toast) override {}
+  QCoro::Task<bool> confirm(Confirmation) override { co_return false; }
+  QCoro::Task<bool> askOwnerApproval(QString) override { co_return false; }
+  QCoro::Task<std::optional<QString>> chooseFileToSave(FileRequest) override { co_return std::nullopt; }
+  QCoro::Task<std::optional<QString>> chooseFileToOpen(FileRequest) override { co_return std::nullopt; }
 };
 
 class BookReturns final : public InvoiceReturns {
@@ -206,9 +217,25 @@ void passAfterASaleIsEdited(benchmark::State& state) {
   }
 }
 
+// The accounts page after any change of a voucher: the shop's vouchers gathered, ordered and summed per account.
+void accountingStateAfterAChange(benchmark::State& state) {
+  CashShop& shop = postedShop();
+  const Observable<QString> shopId{shop.shopId};
+  NoPrompts prompts;
+  const AccountingNotifier accounting(shop.dovra, shopId, prompts, shop.sync, *shop.returns);
+  const QString voucher = (*shop.dovra.box(boxes::vouchers).keys().begin()).text();
+  for (auto _ : state) {
+    state.PauseTiming();
+    shop.dovra.box(boxes::vouchers).update(voucher, [](Voucher& changed) { changed.isSynced = !changed.isSynced; });
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(accounting.state().cashOnHand());
+  }
+}
+
 BENCHMARK(firstPass)->Name("modules/cash_book_first_pass")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(passThatChangesNothing)->Name("modules/cash_book_pass_unchanged")->Unit(benchmark::kMillisecond);
 BENCHMARK(passAfterASaleIsEdited)->Name("modules/cash_book_pass_one_sale_edited")->Unit(benchmark::kMillisecond);
+BENCHMARK(accountingStateAfterAChange)->Name("modules/accounting_state_after_a_change")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvaro::bench
