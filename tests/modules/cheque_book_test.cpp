@@ -5,8 +5,8 @@
 #include "core/access/access.h"
 #include "data/models/party_type.h"
 #include "support/recording_sync.h"
+#include "support/shop_vouchers.h"
 #include "support/signed_in.h"
-#include "support/test_vouchers.h"
 
 namespace kelvaro {
 namespace {
@@ -41,7 +41,7 @@ protected:
 
   ShopFixture shop;
   test::RecordingSync sync;
-  test::TestVouchers vouchers{shop.dovra, shop.prompts};
+  test::ShopVouchers vouchers{shop, test::sessionOf(shop).shopId(), sync};
   ChequeBook book{shop.dovra, sync, shop1};
   Shared<Account> cash = vouchers.cashAccount(shop1);
 };
@@ -95,7 +95,7 @@ TEST_F(Cheques, ClearingPostsTheAmountOnceAndLinksTheVoucher) {
 
 TEST_F(Cheques, ARefusedVoucherLeavesTheChequePending) {
   const auto cheque = received(u"1"_s);
-  vouchers.lockedThrough = test::ShopFixture::startTime();
+  vouchers.lockThrough(test::ShopFixture::startTime());
   const quint64 before = revisions();
   const Result<> cleared = book.clear(cheque->clientId, *cash, vouchers);
   ASSERT_FALSE(cleared.has_value());
@@ -118,14 +118,14 @@ TEST_F(Cheques, BouncingTakesTheMoneyBackOutOrLeavesTheChequeAsItWas) {
   EXPECT_EQ(revisions(), before);
 
   test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s));
-  vouchers.lockedThrough = test::ShopFixture::startTime();
+  vouchers.lockThrough(test::ShopFixture::startTime());
   bounced = book.bounce(cheque->clientId, vouchers);
   ASSERT_FALSE(bounced.has_value());
   EXPECT_EQ(bounced.error().message, u"This date is locked, so it cannot be cancelled."_s);
   EXPECT_EQ(revisions(), before);
   EXPECT_EQ(stored(cheque)->status, cheque_status::cleared);
 
-  vouchers.lockedThrough.reset();
+  vouchers.lockThrough(std::nullopt);
   ASSERT_TRUE(book.bounce(cheque->clientId, vouchers).has_value());
   const auto after = stored(cheque);
   EXPECT_EQ(after->status, cheque_status::bounced);
@@ -140,7 +140,6 @@ TEST_F(Cheques, AVoucherAlreadyGoneIsNoReasonToRefuse) {
   ASSERT_TRUE(book.cancel(cleared->clientId, vouchers).has_value());
   EXPECT_EQ(stored(cleared)->status, cheque_status::cancelled);
   EXPECT_TRUE(stored(cleared)->clearedAt);  // cancelling keeps it
-  EXPECT_EQ(vouchers.cancelled, 1);
 
   const auto pending = received(u"2"_s);
   ASSERT_TRUE(book.bounce(pending->clientId, vouchers).has_value());

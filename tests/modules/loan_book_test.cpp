@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "data/models/party_type.h"
 #include "support/recording_sync.h"
 #include "support/shop_records.h"
+#include "support/shop_vouchers.h"
 #include "support/signed_in.h"
-#include "support/test_vouchers.h"
 
 namespace kelvaro {
 namespace {
@@ -48,7 +49,7 @@ protected:
 
   ShopFixture shop;
   test::RecordingSync sync;
-  test::TestVouchers vouchers{shop.dovra, shop.prompts};
+  test::ShopVouchers vouchers{shop, test::sessionOf(shop).shopId(), sync};
   Shared<Account> cash = vouchers.cashAccount(shop1);
   LoanBook book{shop.dovra, sync, shop.prompts, shop1, true};
 };
@@ -73,7 +74,7 @@ TEST_F(Loans, ALoanPostsItsVoucherAndTakesTheNextNumber) {
             u"Enter the name."_s);
   EXPECT_EQ(messageOf(book.addLoan({.account = cash, .amount = 0, .partyName = u"Ali"_s}, vouchers)),
             u"Enter the amount."_s);
-  vouchers.lockedThrough = day(3, 31);
+  vouchers.lockThrough(day(3, 31));
   EXPECT_EQ(messageOf(book.addLoan({.account = cash, .amount = 9, .date = day(3, 5), .partyName = u"Ali"_s}, vouchers)),
             u"The loan could not be saved."_s);
   EXPECT_EQ(revisions(), before);
@@ -112,12 +113,12 @@ TEST_F(Loans, ALoanWithLiveRepaymentsIsCancelledOnlyAfterThem) {
   EXPECT_EQ(messageOf(book.cancel(loan.loan->clientId, vouchers)), u"Cancel its repayments first."_s);
   const Shared<LoanEntry> repayment = book.summaries().front().repayments.front();
 
-  vouchers.lockedThrough = day(3, 5);
+  vouchers.lockThrough(day(3, 5));
   const quint64 before = revisions();
   EXPECT_EQ(messageOf(book.cancel(repayment->clientId, vouchers)),
             u"This date is locked, so it cannot be cancelled."_s);
   EXPECT_EQ(revisions(), before);
-  vouchers.lockedThrough.reset();
+  vouchers.lockThrough(std::nullopt);
 
   ASSERT_TRUE(book.cancel(repayment->clientId, vouchers).has_value());
   EXPECT_EQ(book.summaries().front().outstanding(), 10'000);
@@ -178,7 +179,7 @@ TEST_F(Loans, AnAdvanceRepaysLoansOutOfTheCustomersReceipts) {
   EXPECT_EQ(loan.repayments[0]->note, u"Advance used"_s);
   const Records<Voucher> all = recordsOf(shop.box(boxes::vouchers));
   const auto rest = std::ranges::find_if(all, [](const Shared<Voucher>& v) {
-    return v->type == voucher_type::receive && v->amount == 2'000 && !v->isDeleted;
+    return v->partyType == party_type::customer && v->amount == 2'000 && !v->isDeleted;
   });
   ASSERT_NE(rest, all.end());
   EXPECT_EQ((*rest)->date, day(3, 4));

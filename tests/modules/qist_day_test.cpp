@@ -21,7 +21,7 @@ DateTime day(int year, int month, int dayOfMonth, int hour = 0) {
 class QistDayOfTheShop : public testing::Test {
 protected:
   Records<PhoneRecord> phones() const { return recordsOf(shop.box(boxes::phones)); }
-  QistDay today() { return QistDay::of(shop.dovra, invoices, testShopId, Clock::now(), phones()); }
+  QistDay today() { return QistDay::of(shop.dovra, invoices, testShopId, Clock::now()); }
 
   ShopFixture shop;
   test::PlanRecords records{shop};

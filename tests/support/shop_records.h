@@ -100,6 +100,7 @@ public:
     QString kind = movement_kind::sale;
     qint64 quantity = 0;
     Rupees unitPrice = 0;
+    Rupees unitCost = 0;
     std::optional<Rupees> lineTotal;
     std::optional<Rupees> credit;
     OptionalText bill;
@@ -221,6 +222,7 @@ public:
     movement.kind = spec.kind;
     movement.quantity = spec.quantity;
     movement.unitPrice = spec.unitPrice;
+    movement.unitCost = spec.unitCost;
     movement.lineTotal = spec.lineTotal;
     movement.creditAmount = spec.credit;
     movement.billId = spec.bill;

@@ -67,7 +67,8 @@ struct AccessoryBillSpec {
 };
 
 /// Stores the invoice and its sale movements, and returns the invoice.
-inline std::shared_ptr<const Invoice> sellOnInvoice(ShopFixture& shop, StockBook& stock, const AccessoryBillSpec& spec) {
+inline std::shared_ptr<const Invoice> sellOnInvoice(ShopFixture& shop, StockBook& stock,
+                                                    const AccessoryBillSpec& spec) {
   Invoice invoice;
   invoice.clientId = StockBook::newId(u"inv");
   invoice.shopId = QStringLiteral("shop1");

@@ -5,6 +5,7 @@
 
 #include "core/services/dovra_service.h"
 #include "data/record_indexes.h"
+#include "modules/branches/phone_location.h"
 #include "modules/installments/invoice_plans.h"
 #include "modules/installments/qist_schedule.h"
 #include "modules/sales/invoice_book.h"
@@ -37,20 +38,18 @@ QistFigures QistFigures::of(std::span<const Shared<PhoneRecord>> phones, DateTim
   return figures;
 }
 
-QistDay QistDay::of(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId, DateTime moment,
-                    std::span<const Shared<PhoneRecord>> phones) {
+QistDay QistDay::of(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId, DateTime moment) {
   const DateTime today = moment.startOfDay();
   QistDay day;
   QistFigures phoneFigures;
   Box<InstallmentEntry>& installments = dovra.box(boxes::installments);
   const BoxIndex& byPhone = record_index::installmentsByPhone(installments);
-  for (const Shared<PhoneRecord>& phone : phones) {
-    if ((!shopId.isEmpty() && phone->shopId != shopId) || phone->isDeleted || !phone->isInstallment ||
-        !phone->sellDate) {
+  for (const PhoneRecord& phone : PhoneLocation::scoped(dovra, dovra.box(boxes::phones).values())) {
+    if ((!shopId.isEmpty() && phone.shopId != shopId) || phone.isDeleted || !phone.isInstallment || !phone.sellDate) {
       continue;
     }
-    phoneFigures.add(*phone, today);
-    for (const BoxKey& key : byPhone.find(phone->clientId)) {
+    phoneFigures.add(phone, today);
+    for (const BoxKey& key : byPhone.find(phone.clientId)) {
       const auto entry = installments.get(key);
       if (!entry->counts() || !entry->paymentDate.isSameDay(today)) continue;
       day.collected += entry->amount;

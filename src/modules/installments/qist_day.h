@@ -35,11 +35,10 @@ struct QistDay {
   qint64 plansDue = 0;
   qint64 payments = 0;
 
-  /// `phones` are the phones shown (those of the branch shown); of them, those of the shop (every shop for an
-  /// empty id) on qist and sold count, fully paid ones too. The invoice plans are those of the shop in the branch
-  /// shown. A collection voucher split over several plans' invoices is one payment.
-  static QistDay of(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId, DateTime moment,
-                    std::span<const Shared<PhoneRecord>> phones);
+  /// The day of `moment`, over the phones sold on qist of the shop (every shop for an empty id) that are at the
+  /// branch shown, fully paid ones too, and the shop's invoice plans of that branch. A collection voucher split
+  /// over several plans' invoices is one payment.
+  static QistDay of(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId, DateTime moment);
 
   friend bool operator==(const QistDay&, const QistDay&) = default;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/format/pkr_formatter.h"
 #include "core/interaction/sync_trigger.h"
 #include "core/services/dovra_service.h"
 #include "data/models/party_type.h"
@@ -10,6 +11,8 @@
 #include "data/record_id.h"
 #include "data/record_indexes.h"
 #include "l10n/app_trans.h"
+#include "modules/ledger/supplier_account.h"
+#include "modules/payables/voucher_posting.h"
 #include "platform/clock.h"
 #include "platform/stable_sort.h"
 
@@ -24,6 +27,22 @@ void sortByDueDate(std::vector<DueRow>& rows) {
 }
 
 }  // namespace
+
+bool DueRow::isToCollect() const {
+  return partyType == party_type::customer;
+}
+
+QString DueRow::settleTitle() const {
+  return (isToCollect() ? "Collect"_tr.tr() : "Pay"_tr.tr()) + u' ' + PkrFormatter::format(amount) + u" · "_s + name;
+}
+
+QString DueRow::settleQuestion() const {
+  return isToCollect() ? "Receive into which account?"_tr : "Pay from which account?"_tr;
+}
+
+QString DueRow::settledTitle() const {
+  return isToCollect() ? "Receipt recorded"_tr : "Payment recorded"_tr;
+}
 
 Payables::Payables(const DovraService& dovra, SyncTrigger& sync, QString shopId)
     : dovra_(dovra), sync_(sync), shopId_(std::move(shopId)) {}
@@ -108,6 +127,47 @@ Result<std::vector<std::shared_ptr<const PayPlanItem>>> Payables::createPlan(con
   return written;
 }
 
+Records<Account> Payables::settleAccounts(const Records<Account>& accounts) {
+  Records<Account> usable;
+  for (const Shared<Account>& account : accounts) {
+    if (account->isCashLike() && account->isActive && !account->isDeleted) usable.push_back(account);
+  }
+  return usable;
+}
+
+Result<> Payables::checkSettleAccounts(const Records<Account>& accounts) {
+  if (settleAccounts(accounts).empty()) return refuse("Add a cash or bank account first"_tr, QString());
+  return {};
+}
+
+Result<Shared<Voucher>> Payables::settle(const DueRow& row, const Account& account, VoucherPosting& vouchers) const {
+  const QString description =
+      row.plan ? "Instalment"_tr.tr() + u' ' + QString::number(row.plan->seq) : "Credit purchase payment"_tr.tr();
+  const auto settled = dovra_.dovra().commit([&]() -> Result<Shared<Voucher>> {
+    Shared<Voucher> voucher =
+        vouchers.addVoucher({.account = std::make_shared<Account>(account),
+                             .amount = row.amount,
+                             .date = Clock::now(),
+                             .description = description,
+                             .partyType = row.partyType,
+                             .type = row.isToCollect() ? voucher_type::receive : voucher_type::payment,
+                             .partyName = row.name,
+                             .partyPhone = row.phone,
+                             .phoneClientId = row.purchase ? std::optional(row.purchase->clientId) : std::nullopt});
+    if (!voucher) return std::unexpected(Refusal{});
+    if (row.plan) {
+      dovra_.box(boxes::payPlans).update(row.plan->clientId, [&](PayPlanItem& paid) {
+        paid.paidAt = voucher->date;
+        paid.voucherClientId = voucher->clientId;
+        paid.updatedAt = Clock::now();
+      });
+    }
+    return voucher;
+  });
+  if (settled) sync_.triggerSync();
+  return settled;
+}
+
 QString Payables::termsKey(const QString& partyKey) const {
   return u"terms:"_s + shopId_ + u':' + partyKey;
 }
@@ -171,7 +231,7 @@ bool Payables::markPaid(const QString& rowId, const Voucher& voucher) const {
   return found;
 }
 
-std::vector<DueRow> Payables::dueList(std::span<const SupplierCredit> suppliers) const {
+std::vector<DueRow> Payables::dueList(const std::vector<LedgerPerson>& suppliers) const {
   std::vector<DueRow> rows;
   std::unordered_set<QString> planned;
   const Box<PayPlanItem>& box = dovra_.box(boxes::payPlans);
@@ -186,16 +246,14 @@ std::vector<DueRow> Payables::dueList(std::span<const SupplierCredit> suppliers)
     rows.push_back({row->partyKey, name, row->partyPhone, row->partyType, row->amount, *row->dueDate, row, nullptr});
   }
 
-  for (const SupplierCredit& supplier : suppliers) {
-    if (planned.contains(supplier.key)) continue;
-    for (const std::shared_ptr<const PhoneRecord>& phone : supplier.phones) {
-      if (phone->isDeleted || !phone->purchaseDueDate || phone->purchaseCreditAmount.value_or(0) < 1) continue;
-      const Rupees owed = std::max<Rupees>(0, std::min(*phone->purchaseCreditAmount, phone->buyPrice));
-      const auto applied = supplier.applied.find(phone->clientId);
-      const Rupees left = owed - (applied == supplier.applied.end() ? 0 : applied->second);
+  for (const LedgerPerson& supplier : suppliers) {
+    if (planned.contains(supplier.key())) continue;
+    for (const Shared<PhoneRecord>& phone : supplier.records().phones) {
+      if (!phone->purchaseDueDate) continue;
+      const Rupees left = SupplierAccount::owedOn(*phone) - supplier.allocation().value(phone->clientId, 0);
       if (left < 1) continue;
       const QString name = phone->sellerName.trimmed().isEmpty() ? unknownName : phone->sellerName;
-      rows.push_back({supplier.key, name, phone->sellerPhone, party_type::supplier, left, *phone->purchaseDueDate,
+      rows.push_back({supplier.key(), name, phone->sellerPhone, party_type::supplier, left, *phone->purchaseDueDate,
                       nullptr, phone});
     }
   }
@@ -203,17 +261,17 @@ std::vector<DueRow> Payables::dueList(std::span<const SupplierCredit> suppliers)
   return rows;
 }
 
-std::vector<DueRow> Payables::withUnscheduled(std::vector<DueRow> rows, std::span<const SupplierCredit> suppliers,
+std::vector<DueRow> Payables::withUnscheduled(std::vector<DueRow> rows, const std::vector<LedgerPerson>& suppliers,
                                               DateTime day) {
   std::unordered_map<QString, Rupees> scheduled;
   for (const DueRow& row : rows) {
     if (row.partyType != party_type::customer) scheduled[row.partyKey] += row.amount;
   }
-  for (const SupplierCredit& supplier : suppliers) {
-    const auto found = scheduled.find(supplier.key);
-    const Rupees extra = supplier.outstanding - (found == scheduled.end() ? 0 : found->second);
+  for (const LedgerPerson& supplier : suppliers) {
+    const auto found = scheduled.find(supplier.key());
+    const Rupees extra = supplier.outstanding() - (found == scheduled.end() ? 0 : found->second);
     if (extra >= 1) {
-      rows.push_back({supplier.key, supplier.name, supplier.phone, party_type::supplier, extra, day.startOfDay(),
+      rows.push_back({supplier.key(), supplier.name(), supplier.phone(), party_type::supplier, extra, day.startOfDay(),
                       nullptr, nullptr});
     }
   }

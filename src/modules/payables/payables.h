@@ -3,19 +3,20 @@
 #include <QString>
 #include <memory>
 #include <optional>
-#include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "core/result.h"
+#include "data/models/account.h"
 #include "data/models/pay_plan_item.h"
 #include "data/models/phone_record.h"
 #include "data/models/voucher.h"
+#include "modules/ledger/ledger_person.h"
 
 namespace kelvaro {
 
 class DovraService;
 class SyncTrigger;
+class VoucherPosting;
 
 /// One amount to pay to a supplier or to collect from a customer, by a date. Kept in memory only.
 struct DueRow {
@@ -30,19 +31,14 @@ struct DueRow {
 
   /// Due on a calendar day before that of `today`.
   bool isOverdue(DateTime today) const { return dueDate.dayNumber() < today.dayNumber(); }
-};
+  /// The shop collects this amount, rather than pays it.
+  bool isToCollect() const;
 
-/// What the due list needs to know of one supplier from the ledger directory: the phones bought from it and, of
-/// each credit purchase, how much of the supplier's payments the ledger applies to it.
-struct SupplierCredit {
-  QString key;
-  QString name;
-  OptionalText phone;
-  std::vector<std::shared_ptr<const PhoneRecord>> phones;
-  /// Purchase client id → the payments applied to it.
-  std::unordered_map<QString, Rupees> applied;
-  /// What the shop still owes the supplier, all purchases counted.
-  Rupees outstanding = 0;
+  /// What the account picker says when the row is settled: "Collect PKR 5,000 · Ali" and its question.
+  QString settleTitle() const;
+  QString settleQuestion() const;
+  /// The title of the toast once it is settled.
+  QString settledTitle() const;
 };
 
 /// What a new plan spreads, and over what.
@@ -103,13 +99,22 @@ public:
   /// Marks the row paid by the voucher. False, with nothing written, when the row is gone.
   bool markPaid(const QString& rowId, const Voucher& voucher) const;
 
-  /// The open plan rows with a due date, and the dated credit purchases of every supplier without an open plan
-  /// row, with what the ledger has not yet applied to them; earliest first.
-  std::vector<DueRow> dueList(std::span<const SupplierCredit> suppliers) const;
+  /// The open plan rows with a due date, and the dated credit purchases of every supplier of the ledger
+  /// directory without an open plan row, less what the ledger applies to them of the supplier's payments; earliest
+  /// first. The ledger counts no money paid at the counter, so an automatic purchase voucher pays no credit.
+  std::vector<DueRow> dueList(const std::vector<LedgerPerson>& suppliers) const;
   /// The rows, and for each supplier whose outstanding exceeds what the rows schedule for it by 1 or more, one
   /// more row of the rest, due on `day`; earliest first.
-  static std::vector<DueRow> withUnscheduled(std::vector<DueRow> rows, std::span<const SupplierCredit> suppliers,
+  static std::vector<DueRow> withUnscheduled(std::vector<DueRow> rows, const std::vector<LedgerPerson>& suppliers,
                                              DateTime day);
+
+  /// The accounts a due row can be settled through: the active cash and bank accounts, in the order given.
+  static Records<Account> settleAccounts(const Records<Account>& accounts);
+  /// Refused, with the title of the error toast, when there is no such account.
+  static Result<> checkSettleAccounts(const Records<Account>& accounts);
+  /// Pays or collects the row's amount now through the account, and marks its plan row paid by the voucher, in
+  /// one commit. Refused, with nothing written, when the voucher is refused: the voucher's writer has said why.
+  Result<Shared<Voucher>> settle(const DueRow& row, const Account& account, VoucherPosting& vouchers) const;
 
   /// "terms:", the shop id, ":" and the party key.
   QString termsKey(const QString& partyKey) const;

@@ -56,7 +56,7 @@ Result<> StockBook::returnFromBill(const BillReturn& request) {
   if (request.refund < 0) return refuse("The refund cannot be negative."_tr);
 
   QHash<QString, BillProduct> bill;
-  for (BillProduct& product : billProducts(billId)) bill.insert(product.productId, std::move(product));
+  for (const BillProduct& product : billProducts(billId)) bill.insert(product.productId, product);
   std::vector<ReturnLine> lines;
   long double goodsValue = 0;
   for (const auto& [productId, units] : quantities) {

@@ -5,6 +5,7 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
+#include "core/branches/branches.h"
 #include "core/services/audit_log.h"
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
@@ -352,14 +353,15 @@ QString InvoiceBook::nextNumber(const QString& shopId, DateTime date) const {
   return u"INV-"_s + year + u"-"_s + QString::number(highest + 1).rightJustified(4, u'0');
 }
 
+Records<Invoice> InvoiceBook::live(const QString& shopId) const {
+  return live(shopId, Branches::currentId(dovra_));
+}
+
 Records<Invoice> InvoiceBook::live(const QString& shopId, const OptionalText& branchId) const {
   Records<Invoice> invoices;
   for (Shared<Invoice>& invoice : recordsOf(invoicesIn(dovra_))) {
     if (invoice->isCancelled || !inShop(invoice->shopId, shopId)) continue;
-    if (branchId) {
-      const QString stored = orEmpty(invoice->branchId).isEmpty() ? u"main"_s : *invoice->branchId;
-      if (stored != *branchId) continue;
-    }
+    if (!Branches::matches(invoice->branchId, branchId)) continue;
     invoices.push_back(std::move(invoice));
   }
   stableSort(invoices, [](const Shared<Invoice>& a, const Shared<Invoice>& b) { return a->date > b->date; });

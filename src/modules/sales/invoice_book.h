@@ -12,6 +12,7 @@
 #include "data/models/invoice.h"
 #include "data/models/voucher.h"
 #include "data/records.h"
+#include "modules/accounting/invoice_returns.h"
 #include "modules/sales/sales_returns.h"
 #include "platform/text.h"
 
@@ -77,7 +78,7 @@ struct InvoiceReturn {
 /// The static functions work on the records given; the members read the store. The book keeps the due and
 /// collection maps of the last shop asked for and works them out again only after a change of the boxes they come
 /// from, so the program holds one book and every page asks it.
-class InvoiceBook {
+class InvoiceBook final : public InvoiceReturns {
 public:
   /// Throws `DovraError` when a box it reads is not open. Must not outlive the store.
   explicit InvoiceBook(DovraService& dovra);
@@ -130,9 +131,10 @@ public:
   /// whose tail is not a whole number counts as 0.
   QString nextNumber(const QString& shopId, DateTime date) const;
 
-  /// The live invoices of the shop (every shop's when `shopId` is empty) in the branch shown, newest first.
-  /// `branchId` is the branch shown (`Branches::currentId`): none shows every branch, and an invoice without a
-  /// branch is the main branch's.
+  /// The live invoices of the shop (every shop's when `shopId` is empty) in the branch shown, newest first; an
+  /// invoice without a branch is the main branch's.
+  Records<Invoice> live(const QString& shopId) const;
+  /// The same in the branch given; none is every branch.
   Records<Invoice> live(const QString& shopId, const OptionalText& branchId) const;
 
   /// The due and collection maps of every customer of the shop (every shop when `shopId` is empty); walk-in sales
@@ -147,9 +149,9 @@ public:
   /// Null when it has none.
   Shared<Invoice> currentInvoiceOf(const QString& phoneId) const;
   /// The live invoice for which the reversal counts, the latest when it counts for several; null for none.
-  Shared<Invoice> invoiceOf(const SaleReversal& reversal) const;
+  Shared<Invoice> invoiceOf(const SaleReversal& reversal) const override;
   /// `returnedPhoneIds` as the store holds it now.
-  QSet<QString> returnedPhoneIds(const Invoice& invoice) const { return returnedPhoneIds(invoice, returns_); }
+  QSet<QString> returnedPhoneIds(const Invoice& invoice) const override { return returnedPhoneIds(invoice, returns_); }
 
   /// What came back, as the store holds it now.
   const SalesReturns& returns() const { return returns_; }

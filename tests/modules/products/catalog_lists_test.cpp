@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/box_revisions.h"
+#include "support/cash_records.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
 #include "modules/products/catalog_lists.h"
-#include "support/box_revisions.h"
+#include "support/cash_records.h"
 #include "support/signed_in.h"
 #include "support/stock_shop.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
-#include "support/box_revisions.h"
+#include "support/cash_records.h"
 #include "support/signed_in.h"
 #include "support/stock_shop.h"
 

@@ -4,7 +4,7 @@
 #include "core/access/permission_keys.h"
 #include "modules/branches/phone_location.h"
 #include "modules/products/stock_book.h"
-#include "support/box_revisions.h"
+#include "support/cash_records.h"
 #include "support/signed_in.h"
 #include "support/stock_shop.h"
 

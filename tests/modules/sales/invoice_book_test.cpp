@@ -144,14 +144,18 @@ TEST_F(InvoiceBookTest, ARefundPaysNoLaterInvoice) {
 
 TEST_F(InvoiceBookTest, EachSaleOfAPhoneCountsOnlyItsOwnReturn) {
   const auto first = records.invoice({.date = day(-6), .customer = u"Ziv"_s, .total = 10'000, .phones = {u"p1"_s}});
-  records.reversal({.phone = u"p1"_s, .at = day(-5), .salePrice = 10'000});
+  const auto firstReturn = records.reversal({.phone = u"p1"_s, .at = day(-5), .salePrice = 10'000});
   const auto second = records.invoice({.date = day(-4), .customer = u"Ali"_s, .total = 12'000, .phones = {u"p1"_s}});
-  records.reversal({.phone = u"p1"_s, .at = day(-3), .salePrice = 12'000});
+  const auto secondReturn = records.reversal({.phone = u"p1"_s, .at = day(-3), .salePrice = 12'000});
+  const auto undone = records.reversal({.phone = u"p1"_s, .at = day(-2), .salePrice = 12'000, .deleted = true});
 
   EXPECT_EQ(InvoiceBook::returnedValue(*first, book.returns()), 10'000);
   EXPECT_EQ(InvoiceBook::returnedValue(*second, book.returns()), 12'000);
   EXPECT_EQ(owed(first), 0);
   EXPECT_EQ(owed(second), 0);
+  EXPECT_EQ(book.invoiceOf(*firstReturn), first);
+  EXPECT_EQ(book.invoiceOf(*secondReturn), second);
+  EXPECT_EQ(book.invoiceOf(*undone), nullptr);
 }
 
 TEST_F(InvoiceBookTest, AReversalCountsFromTheInstantOfTheSale) {
@@ -263,6 +267,7 @@ TEST_F(InvoiceBookTest, TheLiveListIsTheBranchsNewestFirst) {
   EXPECT_THAT(book.live(test::testShopId, u"main"_s), ElementsAre(mainToday, main));
   EXPECT_THAT(book.live(test::testShopId, u"br1"_s), ElementsAre(city));
   EXPECT_EQ(book.live(u""_s, std::nullopt).size(), 4u);
+  EXPECT_EQ(book.live(test::testShopId).size(), 3u);  // while there is one branch, all of it
 }
 
 TEST_F(InvoiceBookTest, OnlyTodaysLiveInvoicesMayBeCancelled) {
