@@ -19,10 +19,7 @@ using Records = std::vector<Shared<T>>;
 /// Every record of the box, in key order.
 template <class T>
 Records<T> recordsOf(const Box<T>& box) {
-  Records<T> records;
-  records.reserve(size_t(box.length()));
-  for (Shared<T> record : box.records()) records.push_back(std::move(record));
-  return records;
+  return box.records();
 }
 
 /// The records under `keys`, in the order of the keys; keys without a record are passed over.

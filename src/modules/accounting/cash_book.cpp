@@ -45,10 +45,12 @@ bool belongs(const QString& recordShop, const QString& shopId) {
 
 class Planner {
 public:
-  explicit Planner(const CashBookSources& sources)
-      : sources_(sources), sinceDay_(sources.since.toLocal().dayNumber()) {}
+  explicit Planner(const CashBookSources& sources) : sources_(sources), start_(sources.since.toLocal().startOfDay()) {}
 
   std::vector<CashBookEntry> run() {
+    const DovraService& dovra = sources_.dovra;
+    entries_.reserve(size_t(dovra.box(boxes::invoices).length() + dovra.box(boxes::phones).length() +
+                            dovra.box(boxes::installments).length() + dovra.box(boxes::stockMovements).length()));
     invoices();
     phones();
     instalments();
@@ -62,7 +64,8 @@ public:
   }
 
 private:
-  bool counts(DateTime date) const { return date.toLocal().dayNumber() >= sinceDay_; }
+  /// On the start day or later: local days follow one another, so the first instant of the start day decides.
+  bool counts(DateTime date) const { return date >= start_; }
 
   void add(const QString& kind, QStringView source, bool isReceipt, Rupees amount, QString method, DateTime date,
            OptionalText phone, CashBookEntry::Origin origin) {
@@ -77,12 +80,20 @@ private:
   }
 
   void invoices() {
+    // Only an invoice with a phone that was ever returned can have a phone that came back from it.
+    QSet<QString> everReturned;
+    for (const SaleReversal& reversal : sources_.dovra.box(boxes::saleReversals).values()) {
+      if (!reversal.isDeleted) everReturned.insert(reversal.phoneClientId);
+    }
     std::vector<const Invoice*> live;
     for (const Invoice& invoice : sources_.dovra.box(boxes::invoices).values()) {
       if (invoice.isCancelled || !belongs(invoice.shopId, sources_.shopId)) continue;
       live.push_back(&invoice);
       // A phone that came back from an invoice and was sold again outside one is that later sale's.
-      const QSet<QString> returned = sources_.invoiceReturns.returnedPhoneIds(invoice);
+      const bool mayHaveReturns =
+          std::ranges::any_of(invoice.phoneIds, [&](const QString& phone) { return everReturned.contains(phone); });
+      const QSet<QString> returned =
+          mayHaveReturns ? sources_.invoiceReturns.returnedPhoneIds(invoice) : QSet<QString>();
       for (const QString& phone : invoice.phoneIds) {
         if (!returned.contains(phone)) phonesOnInvoices_.insert(phone);
       }
@@ -115,7 +126,7 @@ private:
     for (const PurchaseReturnEntry& entry : sources_.dovra.box(boxes::purchaseReturns).values()) {
       if (!entry.isDeleted && belongs(entry.shopId, sources_.shopId)) returnedToSupplier.insert(entry.phoneClientId);
     }
-    const BuyAccount buyAccounts(sources_.dovra);
+    const QHash<QString, QString> buyAccounts = BuyAccount(sources_.dovra).map(sources_.shopId);
     for (const PhoneRecord& phone : sources_.dovra.box(boxes::phones).values()) {
       if (!belongs(phone.shopId, sources_.shopId)) continue;
       // A phone sent back to its seller is deleted, but what was paid for it was paid.
@@ -124,13 +135,13 @@ private:
     }
   }
 
-  void purchase(const PhoneRecord& phone, const BuyAccount& buyAccounts) {
+  void purchase(const PhoneRecord& phone, const QHash<QString, QString>& buyAccounts) {
     const Rupees credit = std::max<Rupees>(0, std::min(phone.purchaseCreditAmount.value_or(0), phone.buyPrice));
     const Rupees paid = phone.buyPrice - credit;
     if (paid <= 0 || !counts(phone.buyDate) || phone.tradeInInvoiceId) return;
     add(cash_book_kind::purchase, phone.clientId, false, paid,
-        payment_token::normalized(buyAccounts.tokenOf(phone.clientId, sources_.shopId)), phone.buyDate, phone.clientId,
-        {.record = &phone});
+        payment_token::normalized(buyAccounts.value(phone.clientId, payment_token::cash)), phone.buyDate,
+        phone.clientId, {.record = &phone});
   }
 
   void sale(const PhoneRecord& phone) {
@@ -249,7 +260,7 @@ private:
   }
 
   const CashBookSources& sources_;
-  const qint64 sinceDay_;
+  const DateTime start_;
   std::vector<CashBookEntry> entries_;
   QSet<QString> phonesOnInvoices_;
   QSet<QString> billsOnInvoices_;

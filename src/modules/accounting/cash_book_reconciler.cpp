@@ -121,17 +121,28 @@ CashBookResult CashBookReconciler::reconcile(SyncTrigger* sync) {
   const CashBookResult result = dovra_.dovra().commit([&] {
     CashBookResult counts;
     const std::vector<CashBookEntry> plan = CashBook::plan(sources);
-    QHash<QString, const CashBookEntry*> planned;
-    planned.reserve(qsizetype(plan.size()));
-    for (const CashBookEntry& entry : plan) planned.insert(entry.id, &entry);
 
     // Nothing is written to the box until the end, so these stay valid.
     std::vector<const Voucher*> automatic;
-    QHash<QString, const Voucher*> existing;
+    QHash<QString, qsizetype> existing;
+    existing.reserve(qsizetype(plan.size()));
     for (const Voucher& voucher : vouchers.values()) {
       if (!CashBook::isAuto(voucher) || !belongs(voucher.shopId, shopId_)) continue;
+      existing.insert(voucher.clientId, qsizetype(automatic.size()));
       automatic.push_back(&voucher);
-      existing.insert(voucher.clientId, &voucher);
+    }
+    // Which entry each voucher, or each missing id, is planned by: of two entries with one id, the later.
+    std::vector<qsizetype> plannedBy(automatic.size(), -1);
+    std::vector<qsizetype> voucherOf(plan.size(), -1);
+    QHash<QString, qsizetype> missing;
+    for (qsizetype i = 0; i < qsizetype(plan.size()); ++i) {
+      const auto found = existing.constFind(plan[size_t(i)].id);
+      if (found == existing.cend()) {
+        missing.insert(plan[size_t(i)].id, i);
+        continue;
+      }
+      voucherOf[size_t(i)] = *found;
+      plannedBy[size_t(*found)] = i;
     }
 
     const DateTime now = Clock::now();
@@ -139,9 +150,11 @@ CashBookResult CashBookReconciler::reconcile(SyncTrigger* sync) {
     Numbering numbers(vouchers, shopId_);
     std::vector<std::pair<BoxKey, Voucher>> writes;
 
-    for (const CashBookEntry& entry : plan) {
-      if (planned.value(entry.id) != &entry) continue;  // Of two entries with one id, the later stands.
-      const Voucher* found = existing.value(entry.id);
+    for (qsizetype i = 0; i < qsizetype(plan.size()); ++i) {
+      const CashBookEntry& entry = plan[size_t(i)];
+      const qsizetype at = voucherOf[size_t(i)];
+      if (at < 0 ? missing.value(entry.id) != i : plannedBy[size_t(at)] != i) continue;
+      const Voucher* found = at < 0 ? nullptr : automatic[size_t(at)];
       if (!found) {
         const Account& account = accounts.accountFor(entry.method);
         const CashBookTexts texts = CashBook::textsOf(entry, sources);
@@ -166,7 +179,7 @@ CashBookResult CashBookReconciler::reconcile(SyncTrigger* sync) {
         continue;
       }
       // Days only: the server sends vouchers back at midnight.
-      const bool moved = dayOf(found->date) != dayOf(entry.date);
+      const bool moved = found->date != entry.date && dayOf(found->date) != dayOf(entry.date);
       if (!found->isDeleted && !moved) continue;
       Voucher changed = *found;
       if (moved) changed.date = entry.date;
@@ -180,8 +193,9 @@ CashBookResult CashBookReconciler::reconcile(SyncTrigger* sync) {
     // Of the vouchers no longer planned, the receipts of returned sales may stay: gathered by phone first.
     std::vector<const Voucher*> unplanned;
     QHash<QString, std::vector<const Voucher*>> salesByPhone;
-    for (const Voucher* voucher : automatic) {
-      if (voucher->isDeleted || planned.contains(voucher->clientId)) continue;
+    for (size_t at = 0; at < automatic.size(); ++at) {
+      const Voucher* voucher = automatic[at];
+      if (voucher->isDeleted || plannedBy[at] >= 0) continue;
       // Turning the cash book on again leaves what it wrote before its start day as it is.
       if (dayOf(voucher->date) < sinceDay) continue;
       unplanned.push_back(voucher);
