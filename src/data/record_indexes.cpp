@@ -33,6 +33,10 @@ const BoxIndex& vouchersByParty(Box<Voucher>& vouchers) {
                            [](const Voucher& voucher) { return partyKeyOf(voucher.partyPhone, voucher.partyName); });
 }
 
+const BoxIndex& installmentsByDay(Box<InstallmentEntry>& installments) {
+  return installments.addIndex(u"day"_s, [](const InstallmentEntry& entry) { return entry.paymentDate.dayNumber(); });
+}
+
 const BoxIndex& invoicePlansByInvoice(Box<InvoicePlan>& plans) {
   return plans.addIndex(u"invoice"_s, [](const InvoicePlan& plan) -> const QString& { return plan.invoiceId; });
 }

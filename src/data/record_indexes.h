@@ -30,6 +30,9 @@ const BoxIndex& movementsByBill(Box<StockMovement>& movements);
 /// Vouchers by the party key of their party, of every type, deleted ones included.
 const BoxIndex& vouchersByParty(Box<Voucher>& vouchers);
 
+/// Instalment payments by the calendar day of `paymentDate` (`DateTime::dayNumber`), deleted and reversed ones
+/// included.
+const BoxIndex& installmentsByDay(Box<InstallmentEntry>& installments);
 /// Invoice plans by `invoiceId`, cancelled ones included.
 const BoxIndex& invoicePlansByInvoice(Box<InvoicePlan>& plans);
 /// Loan entries by `loanId`, principals and deleted ones included.

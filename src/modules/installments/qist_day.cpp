@@ -1,5 +1,6 @@
 #include "modules/installments/qist_day.h"
 
+#include <QSet>
 #include <algorithm>
 #include <unordered_set>
 
@@ -42,19 +43,21 @@ QistDay QistDay::of(DovraService& dovra, const InvoiceBook& invoices, const QStr
   const DateTime today = moment.startOfDay();
   QistDay day;
   QistFigures phoneFigures;
-  Box<InstallmentEntry>& installments = dovra.box(boxes::installments);
-  const BoxIndex& byPhone = record_index::installmentsByPhone(installments);
+  QSet<QString> counted;
   for (const PhoneRecord& phone : PhoneLocation::scoped(dovra, dovra.box(boxes::phones).values())) {
     if ((!shopId.isEmpty() && phone.shopId != shopId) || phone.isDeleted || !phone.isInstallment || !phone.sellDate) {
       continue;
     }
     phoneFigures.add(phone, today);
-    for (const BoxKey& key : byPhone.find(phone.clientId)) {
-      const auto entry = installments.get(key);
-      if (!entry->counts() || !entry->paymentDate.isSameDay(today)) continue;
-      day.collected += entry->amount;
-      day.payments += 1;
-    }
+    counted.insert(phone.clientId);
+  }
+  // Only today's payments are read, whatever the shop's history.
+  Box<InstallmentEntry>& installments = dovra.box(boxes::installments);
+  for (const BoxKey& key : record_index::installmentsByDay(installments).find(today.dayNumber())) {
+    const auto entry = installments.get(key);
+    if (!entry->counts() || !counted.contains(entry->phoneClientId)) continue;
+    day.collected += entry->amount;
+    day.payments += 1;
   }
   day.dueToday = phoneFigures.dueToday;
   day.overdue = phoneFigures.overdue;

@@ -22,8 +22,18 @@ namespace {
 
 const QString unknownName = u"—"_s;
 
+/// Sorts the positions and moves each row once: a row is too big to move about in every pass of the sort.
 void sortByDueDate(std::vector<DueRow>& rows) {
-  stableSort(rows, [](const DueRow& a, const DueRow& b) { return a.dueDate < b.dueDate; });
+  std::vector<qint64> order;
+  order.reserve(rows.size());
+  for (const DueRow& row : rows) order.push_back(row.dueDate.microsecondsSinceEpoch());
+  std::vector<size_t> positions(rows.size());
+  for (size_t at = 0; at < positions.size(); ++at) positions[at] = at;
+  stableSort(positions, [&](size_t a, size_t b) { return order[a] < order[b]; });
+  std::vector<DueRow> sorted;
+  sorted.reserve(rows.size());
+  for (const size_t at : positions) sorted.push_back(std::move(rows[at]));
+  rows = std::move(sorted);
 }
 
 }  // namespace

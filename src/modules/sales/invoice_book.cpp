@@ -233,11 +233,15 @@ InvoiceReturn InvoiceBook::returnOf(const Invoice& invoice, const SalesReturns& 
   }
 
   const Records<StockMovement> movements = liveBillMovements(invoice, returns);
-  returned.accessoryValue = valueOfReturned(quantitiesOf(movements, movement_kind::returnIn), pricesOf(movements));
+  bool anyBack = false;
   for (const Shared<StockMovement>& movement : movements) {
     if (movement->kind != movement_kind::returnIn) continue;
+    anyBack = true;
     // The part of a return not kept on the customer's account was paid out.
     returned.givenBack += movementValue(*movement);
+  }
+  if (anyBack) {
+    returned.accessoryValue = valueOfReturned(quantitiesOf(movements, movement_kind::returnIn), pricesOf(movements));
   }
   return returned;
 }
@@ -375,6 +379,11 @@ InvoiceBook::Figures& InvoiceBook::figuresOf(const QString& shopId) const {
   return figures_;
 }
 
+ReturnsInRecords InvoiceBook::everyReturn() const {
+  // Read in one pass each: cheaper than looking up every invoice's phones and bill in the boxes.
+  return ReturnsInRecords(recordsOf(dovra_.box(boxes::saleReversals)), recordsOf(dovra_.box(boxes::stockMovements)));
+}
+
 QHash<QString, InvoiceBook::CustomerGroup> InvoiceBook::customerGroups(const QString& shopId) const {
   QHash<QString, CustomerGroup> groups;
   for (Shared<Invoice>& invoice : recordsOf(invoicesIn(dovra_))) {
@@ -397,8 +406,9 @@ DueMap InvoiceBook::dueAll(const QString& shopId) const {
   Figures& figures = figuresOf(shopId);
   if (!figures.due) {
     DueMap due;
+    const ReturnsInRecords returns = everyReturn();
     for (const CustomerGroup& group : customerGroups(shopId)) {
-      due.insert(dueByInvoice(group.invoices, group.collections, returns_));
+      due.insert(dueByInvoice(group.invoices, group.collections, returns));
     }
     figures.due = std::move(due);
   }
@@ -409,8 +419,9 @@ CollectionsMap InvoiceBook::collectionsAll(const QString& shopId) const {
   Figures& figures = figuresOf(shopId);
   if (!figures.collections) {
     CollectionsMap collections;
+    const ReturnsInRecords returns = everyReturn();
     for (const CustomerGroup& group : customerGroups(shopId)) {
-      collections.insert(collectionsByInvoice(group.invoices, group.collections, returns_));
+      collections.insert(collectionsByInvoice(group.invoices, group.collections, returns));
     }
     figures.collections = std::move(collections);
   }

@@ -179,6 +179,8 @@ private:
   /// The figures of the shop as they stand, emptied when the boxes moved on.
   Figures& figuresOf(const QString& shopId) const;
   QHash<QString, CustomerGroup> customerGroups(const QString& shopId) const;
+  /// Every reversal and stock movement, grouped once, for the figures of every invoice at once.
+  ReturnsInRecords everyReturn() const;
 
   DovraService& dovra_;
   ReturnsInStore returns_;
