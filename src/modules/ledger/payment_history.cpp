@@ -8,6 +8,7 @@
 #include "core/services/store_boxes.h"
 #include "data/record_indexes.h"
 #include "l10n/app_trans.h"
+#include "modules/accounting/buy_account.h"
 #include "modules/products/movement_value.h"
 #include "platform/stable_sort.h"
 
@@ -34,8 +35,7 @@ QString productName(const LedgerPerson& supplier, const StockMovement& movement)
 
 }  // namespace
 
-PaymentHistory::PaymentHistory(DovraService& dovra, const InvoiceBook& invoices, PurchaseTokenOf purchaseTokenOf)
-    : dovra_(dovra), invoices_(invoices), purchaseTokenOf_(std::move(purchaseTokenOf)) {
+PaymentHistory::PaymentHistory(DovraService& dovra, const InvoiceBook& invoices) : dovra_(dovra), invoices_(invoices) {
   record_index::installmentsByPhone(dovra.box(boxes::installments));
 }
 
@@ -171,7 +171,7 @@ std::vector<PaymentEntry> PaymentHistory::supplierEntries(const LedgerPerson& su
     const Rupees price = phone->buyPrice;
     const Rupees onCredit = std::clamp<Rupees>(phone->purchaseCreditAmount.value_or(0), 0, std::max<Rupees>(price, 0));
     if (price - onCredit <= 0) continue;
-    const OptionalText token = purchaseTokenOf_ ? purchaseTokenOf_(phone->clientId) : std::nullopt;
+    const OptionalText token = BuyAccount(dovra_).tokenOf(phone->clientId);
     entries.push_back({.id = u"buy-"_s + phone->clientId,
                        .date = phone->buyDate,
                        .amount = price - onCredit,

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QString>
-#include <functional>
 #include <vector>
 
 #include "data/models/installment_entry.h"
@@ -64,11 +63,8 @@ struct PhoneOwed {
 /// for the invoice documents and the sales register. Reads the store as it is at each call.
 class PaymentHistory {
 public:
-  /// The payment token recorded for a phone's purchase, or none (it was paid in cash).
-  using PurchaseTokenOf = std::function<OptionalText(const QString& phoneId)>;
-
   /// Must outlive neither the store nor the book. Throws `DovraError` when a box it reads is not open.
-  PaymentHistory(DovraService& dovra, const InvoiceBook& invoices, PurchaseTokenOf purchaseTokenOf = {});
+  PaymentHistory(DovraService& dovra, const InvoiceBook& invoices);
 
   /// Newest first; of one date, by `id`.
   std::vector<PaymentEntry> forPerson(const LedgerPerson& person) const;
@@ -91,7 +87,6 @@ private:
 
   DovraService& dovra_;
   const InvoiceBook& invoices_;
-  PurchaseTokenOf purchaseTokenOf_;
 };
 
 }  // namespace kelvaro

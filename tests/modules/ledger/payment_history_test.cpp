@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "modules/accounting/buy_account.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "support/shop_records.h"
 
@@ -35,9 +36,7 @@ protected:
   Observable<QString> shopId{test::testShopId};
   LedgerDirectoryNotifier ledgers{shop.dovra, shopId};
   InvoiceBook invoices{shop.dovra};
-  PaymentHistory history{shop.dovra, invoices, [](const QString& phoneId) -> OptionalText {
-                           return phoneId == u"bank-bought"_s ? OptionalText(u"bank"_s) : std::nullopt;
-                         }};
+  PaymentHistory history{shop.dovra, invoices};
 };
 
 TEST_F(PaymentHistoryTest, ACustomerPaidAtTheSaleOnQistAndLater) {
@@ -84,6 +83,7 @@ TEST_F(PaymentHistoryTest, ACustomerPaidAtTheSaleOnQistAndLater) {
 }
 
 TEST_F(PaymentHistoryTest, ASupplierWasPaidAtPurchaseAndLater) {
+  BuyAccount(shop.dovra).set(test::testShopId, u"bank-bought"_s, u"bank"_s);
   records.phone({.id = u"bank-bought"_s, .buyPrice = 50'000, .buyDate = day(-4), .seller = u"Ali"_s, .credit = 20'000});
   records.phone({.id = u"on-credit"_s, .buyPrice = 10'000, .buyDate = day(-4), .seller = u"Ali"_s, .credit = 10'000});
   records.movement({.id = u"m1"_s,
