@@ -125,7 +125,8 @@ struct BooksShop {
     voucher.amount = ++touches;
     voucher.partyType = party_type::customer;
     voucher.partyPhone = u"0300 0000001"_s;
-    dovra.box(boxes::vouchers).put(voucher.clientId, std::move(voucher));
+    const QString id = voucher.clientId;
+    dovra.box(boxes::vouchers).put(id, std::move(voucher));
   }
 
   TemporaryFolder folder;

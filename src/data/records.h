@@ -21,7 +21,7 @@ template <class T>
 Records<T> recordsOf(const Box<T>& box) {
   Records<T> records;
   records.reserve(size_t(box.length()));
-  for (const BoxKey& key : box.keys()) records.push_back(box.get(key));
+  for (Shared<T> record : box.records()) records.push_back(std::move(record));
   return records;
 }
 

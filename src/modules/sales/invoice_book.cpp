@@ -5,6 +5,7 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
+#include "core/branches/branches.h"
 #include "core/services/audit_log.h"
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
@@ -232,11 +233,15 @@ InvoiceReturn InvoiceBook::returnOf(const Invoice& invoice, const SalesReturns& 
   }
 
   const Records<StockMovement> movements = liveBillMovements(invoice, returns);
-  returned.accessoryValue = valueOfReturned(quantitiesOf(movements, movement_kind::returnIn), pricesOf(movements));
+  bool anyBack = false;
   for (const Shared<StockMovement>& movement : movements) {
     if (movement->kind != movement_kind::returnIn) continue;
+    anyBack = true;
     // The part of a return not kept on the customer's account was paid out.
     returned.givenBack += movementValue(*movement);
+  }
+  if (anyBack) {
+    returned.accessoryValue = valueOfReturned(quantitiesOf(movements, movement_kind::returnIn), pricesOf(movements));
   }
   return returned;
 }
@@ -352,14 +357,15 @@ QString InvoiceBook::nextNumber(const QString& shopId, DateTime date) const {
   return u"INV-"_s + year + u"-"_s + QString::number(highest + 1).rightJustified(4, u'0');
 }
 
+Records<Invoice> InvoiceBook::live(const QString& shopId) const {
+  return live(shopId, Branches::currentId(dovra_));
+}
+
 Records<Invoice> InvoiceBook::live(const QString& shopId, const OptionalText& branchId) const {
   Records<Invoice> invoices;
   for (Shared<Invoice>& invoice : recordsOf(invoicesIn(dovra_))) {
     if (invoice->isCancelled || !inShop(invoice->shopId, shopId)) continue;
-    if (branchId) {
-      const QString stored = orEmpty(invoice->branchId).isEmpty() ? u"main"_s : *invoice->branchId;
-      if (stored != *branchId) continue;
-    }
+    if (!Branches::matches(invoice->branchId, branchId)) continue;
     invoices.push_back(std::move(invoice));
   }
   stableSort(invoices, [](const Shared<Invoice>& a, const Shared<Invoice>& b) { return a->date > b->date; });
@@ -371,6 +377,11 @@ InvoiceBook::Figures& InvoiceBook::figuresOf(const QString& shopId) const {
                          &dovra_.box(boxes::stockMovements)};
   if (figures_.shopId != shopId || figures_.revisions != now) figures_ = {.shopId = shopId, .revisions = now};
   return figures_;
+}
+
+ReturnsInRecords InvoiceBook::everyReturn() const {
+  // Read in one pass each: cheaper than looking up every invoice's phones and bill in the boxes.
+  return ReturnsInRecords(recordsOf(dovra_.box(boxes::saleReversals)), recordsOf(dovra_.box(boxes::stockMovements)));
 }
 
 QHash<QString, InvoiceBook::CustomerGroup> InvoiceBook::customerGroups(const QString& shopId) const {
@@ -395,8 +406,9 @@ DueMap InvoiceBook::dueAll(const QString& shopId) const {
   Figures& figures = figuresOf(shopId);
   if (!figures.due) {
     DueMap due;
+    const ReturnsInRecords returns = everyReturn();
     for (const CustomerGroup& group : customerGroups(shopId)) {
-      due.insert(dueByInvoice(group.invoices, group.collections, returns_));
+      due.insert(dueByInvoice(group.invoices, group.collections, returns));
     }
     figures.due = std::move(due);
   }
@@ -407,8 +419,9 @@ CollectionsMap InvoiceBook::collectionsAll(const QString& shopId) const {
   Figures& figures = figuresOf(shopId);
   if (!figures.collections) {
     CollectionsMap collections;
+    const ReturnsInRecords returns = everyReturn();
     for (const CustomerGroup& group : customerGroups(shopId)) {
-      collections.insert(collectionsByInvoice(group.invoices, group.collections, returns_));
+      collections.insert(collectionsByInvoice(group.invoices, group.collections, returns));
     }
     figures.collections = std::move(collections);
   }

@@ -131,9 +131,10 @@ public:
   /// whose tail is not a whole number counts as 0.
   QString nextNumber(const QString& shopId, DateTime date) const;
 
-  /// The live invoices of the shop (every shop's when `shopId` is empty) in the branch shown, newest first.
-  /// `branchId` is the branch shown (`Branches::currentId`): none shows every branch, and an invoice without a
-  /// branch is the main branch's.
+  /// The live invoices of the shop (every shop's when `shopId` is empty) in the branch shown, newest first; an
+  /// invoice without a branch is the main branch's.
+  Records<Invoice> live(const QString& shopId) const;
+  /// The same in the branch given; none is every branch.
   Records<Invoice> live(const QString& shopId, const OptionalText& branchId) const;
 
   /// The due and collection maps of every customer of the shop (every shop when `shopId` is empty); walk-in sales
@@ -178,6 +179,8 @@ private:
   /// The figures of the shop as they stand, emptied when the boxes moved on.
   Figures& figuresOf(const QString& shopId) const;
   QHash<QString, CustomerGroup> customerGroups(const QString& shopId) const;
+  /// Every reversal and stock movement, grouped once, for the figures of every invoice at once.
+  ReturnsInRecords everyReturn() const;
 
   DovraService& dovra_;
   ReturnsInStore returns_;

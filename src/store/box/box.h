@@ -78,6 +78,19 @@ public:
            });
   }
 
+  /// The records in key order, each as `get` gives it but without looking its key up: a live view, which a change
+  /// of the box invalidates. Throws `std::bad_cast` for a record of another type.
+  auto records() const
+    requires holdsRecords
+  {
+    return keystore().entries() | std::views::transform([](const Keystore::Entries::Entry& entry) {
+             const Value::Record* held = entry.value.value->template getIf<Value::Record>();
+             auto record = held ? std::dynamic_pointer_cast<const T>(*held) : nullptr;
+             if (!record) throw std::bad_cast();
+             return record;
+           });
+  }
+
   void put(const BoxKey& key, T value) { putValue(key, toValue(std::move(value))); }
 
   /// All or nothing, in the order given.

@@ -267,6 +267,7 @@ TEST_F(InvoiceBookTest, TheLiveListIsTheBranchsNewestFirst) {
   EXPECT_THAT(book.live(test::testShopId, u"main"_s), ElementsAre(mainToday, main));
   EXPECT_THAT(book.live(test::testShopId, u"br1"_s), ElementsAre(city));
   EXPECT_EQ(book.live(u""_s, std::nullopt).size(), 4u);
+  EXPECT_EQ(book.live(test::testShopId).size(), 3u);  // while there is one branch, all of it
 }
 
 TEST_F(InvoiceBookTest, OnlyTodaysLiveInvoicesMayBeCancelled) {
