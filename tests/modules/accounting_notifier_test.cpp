@@ -4,6 +4,7 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
+#include "core/branches/branches.h"
 #include "data/models/audit_event.h"
 #include "modules/accounting/account_transfer.h"
 #include "modules/accounting/date_lock.h"
@@ -12,6 +13,7 @@
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/signed_in.h"
+#include "support/stored_invoice_returns.h"
 
 namespace kelvaro {
 namespace {
@@ -44,7 +46,8 @@ protected:
   test::CashRecords records{shop, u"shop1"_s};
   Observable<QString> shopId{u"shop1"_s};
   test::RecordingSync sync;
-  AccountingNotifier accounting{shop.dovra, shopId, shop.prompts, sync};
+  test::StoredInvoiceReturns returns{shop.dovra};
+  AccountingNotifier accounting{shop.dovra, shopId, shop.prompts, sync, returns};
 };
 
 TEST_F(AccountingNotifierTest, ReceiptsAndPaymentsAreNumberedInTheirSeriesAfterTheHighestEverUsed) {
@@ -200,6 +203,23 @@ TEST_F(AccountingNotifierTest, ARemovedAccountKeepsItsVouchersButLeavesTheCashOn
   EXPECT_TRUE(accounting.deleteAccount(till->clientId));
   EXPECT_EQ(accounting.state().cashOnHand(), 0);
   EXPECT_EQ(accounting.state().vouchers().size(), 1u);
+}
+
+TEST_F(AccountingNotifierTest, EachBranchSeesItsOwnVouchersAndTheWholeOpeningBalance) {
+  const QString drawer = records.account(u"Drawer"_s, account_type::cash, 1'000);
+  const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+  const QString clifton = Branches::add(shop.dovra, u"Clifton"_s)->id;
+  Branches::select(shop.dovra, saddar);
+  accounting.addVoucher(draft(drawer, voucher_type::receive, 300));
+  Branches::select(shop.dovra, clifton);
+  accounting.addVoucher(draft(drawer, voucher_type::receive, 50));
+
+  const auto balance = [&] { return accounting.state().balanceOf(*accounting.state().accounts().front()); };
+  EXPECT_EQ(balance(), 1'050);
+  Branches::select(shop.dovra, saddar);
+  EXPECT_EQ(balance(), 1'300);
+  Branches::select(shop.dovra, std::nullopt);
+  EXPECT_EQ(balance(), 1'350);
 }
 
 TEST_F(AccountingNotifierTest, ATransferIsAPaymentOutAndAReceiptInOfTheSameMoney) {

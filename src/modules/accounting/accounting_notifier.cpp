@@ -15,7 +15,6 @@
 #include "modules/accounting/cash_book.h"
 #include "modules/accounting/date_lock.h"
 #include "modules/accounting/voucher_numbers.h"
-#include "modules/accounting/voucher_scope.h"
 #include "modules/branches/record_branch.h"
 #include "platform/clock.h"
 #include "platform/stable_sort.h"
@@ -121,8 +120,8 @@ AccountingState AccountingState::withTypeFilter(QString typeFilter) const {
 }
 
 AccountingNotifier::AccountingNotifier(DovraService& dovra, const Observable<QString>& shopId, UserPrompts& prompts,
-                                       SyncTrigger& sync, const VoucherScope* scope)
-    : dovra_(dovra), shopId_(shopId), prompts_(prompts), sync_(sync), scope_(scope) {
+                                       SyncTrigger& sync, const InvoiceReturns& invoiceReturns)
+    : dovra_(dovra), shopId_(shopId), prompts_(prompts), sync_(sync), branches_(dovra, invoiceReturns) {
   const auto notify = [this](std::span<const BoxEvent>) { changed_.notify(); };
   // The branch tags, the branch chosen and the records that place automatic vouchers in a branch count too.
   for (const BoxBase* box :
@@ -158,7 +157,7 @@ const AccountingState& AccountingNotifier::state() const {
   for (const auto& voucher : recordsOf(dovra_.box(boxes::vouchers))) {
     if (!voucher->isDeleted && belongs(voucher->shopId, shopId)) vouchers.push_back(voucher);
   }
-  if (scope_) vouchers = scope_->scoped(std::move(vouchers));
+  vouchers = branches_.scoped(vouchers);
   stableSort(vouchers, [](const Shared<Voucher>& a, const Shared<Voucher>& b) { return earlier(b, a); });
 
   state_ = AccountingState(std::move(accounts), std::move(vouchers), typeFilter_, sort_);

@@ -10,6 +10,7 @@
 #include "data/models/account.h"
 #include "data/models/voucher.h"
 #include "data/records.h"
+#include "modules/accounting/voucher_branch.h"
 #include "modules/payables/voucher_posting.h"
 #include "platform/observable.h"
 #include "platform/signal.h"
@@ -19,7 +20,7 @@ namespace kelvaro {
 class DovraService;
 class SyncTrigger;
 class UserPrompts;
-class VoucherScope;
+class InvoiceReturns;
 
 /// One line of an account's ledger: a voucher and the account's balance just after it.
 struct LedgerLine {
@@ -87,9 +88,10 @@ struct AccountDraft {
 /// nothing; a broken disk throws, with nothing written. Each write asks for a sync.
 class AccountingNotifier final : public VoucherPosting {
 public:
-  /// `scope` decides what the branch shown sees; null shows every voucher. All must outlive the notifier.
+  /// `invoiceReturns` places the refund of a returned phone in the branch of its invoice. All must outlive the
+  /// notifier.
   AccountingNotifier(DovraService& dovra, const Observable<QString>& shopId, UserPrompts& prompts, SyncTrigger& sync,
-                     const VoucherScope* scope = nullptr);
+                     const InvoiceReturns& invoiceReturns);
 
   /// Rebuilt when next read after a change of the accounts, the vouchers, the branch tags, the shop or the branch.
   const AccountingState& state() const;
@@ -122,7 +124,7 @@ private:
   const Observable<QString>& shopId_;
   UserPrompts& prompts_;
   SyncTrigger& sync_;
-  const VoucherScope* scope_;
+  VoucherBranch branches_;
   Signal<> changed_;
   std::vector<Connection> watching_;
 

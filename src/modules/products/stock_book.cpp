@@ -1,17 +1,11 @@
 #include "modules/products/stock_book.h"
 
-#include <cstdlib>
-
 #include "data/record_id.h"
 #include "data/record_indexes.h"
 #include "modules/products/product_indexes.h"
 #include "platform/clock.h"
 
 namespace kelvaro {
-
-long double BillProduct::unitPrice() const {
-  return soldUnits > 0 ? static_cast<long double>(soldTotal) / static_cast<long double>(soldUnits) : 0.0L;
-}
 
 StockBook::StockBook(DovraService& store, UserPrompts& prompts, SyncTrigger& sync)
     : store_(store), prompts_(prompts), sync_(sync) {}
@@ -135,30 +129,6 @@ std::vector<std::shared_ptr<const StockMovement>> StockBook::movementsOfBill(con
     if (auto movement = box.get(key)) found.push_back(std::move(movement));
   }
   return found;
-}
-
-std::vector<BillProduct> StockBook::billProducts(const QString& billId) {
-  std::vector<BillProduct> products;
-  QHash<QString, size_t> positions;
-  for (const auto& movement : movementsOfBill(billId)) {
-    const bool sale = movement->kind == movement_kind::sale;
-    if (movement->isDeleted || (!sale && movement->kind != movement_kind::returnIn)) continue;
-    auto found = positions.constFind(movement->productId);
-    if (found == positions.constEnd()) {
-      found = positions.insert(movement->productId, products.size());
-      products.push_back({.productId = movement->productId});
-    }
-    BillProduct& product = products[*found];
-    const qint64 units = std::abs(movement->quantity);
-    if (sale) {
-      product.soldUnits += units;
-      product.soldTotal += movement->total();
-      if (!product.firstSaleUnitCost) product.firstSaleUnitCost = movement->unitCost;
-    } else {
-      product.returnedUnits += units;
-    }
-  }
-  return products;
 }
 
 }  // namespace kelvaro

@@ -37,20 +37,6 @@ struct MovementDetails {
   Rupees unitPrice = 0;
 };
 
-/// One product of a bill as the bill's live movements tell it, in every branch.
-struct BillProduct {
-  QString productId;
-  qint64 soldUnits = 0;      ///< Of its "sale" movements, each counted by size.
-  Rupees soldTotal = 0;      ///< What those came to.
-  qint64 returnedUnits = 0;  ///< Of its "return_in" movements.
-  /// The cost per unit stored on the first of its "sale" movements; none without one.
-  std::optional<Rupees> firstSaleUnitCost;
-
-  qint64 unitsLeft() const { return soldUnits - returnedUnits; }
-  /// What one unit sold for on the bill, as a real number: 0 without a sale.
-  long double unitPrice() const;
-};
-
 /// A customer bringing back accessories bought on one invoice.
 struct BillReturn {
   QString invoiceId;
@@ -164,16 +150,14 @@ public:
     return stockLevelsOf(products, std::forward<Movements>(movements));
   }
 
-  /// The movements of a bill, a transfer or a return, deleted ones included, in key order.
+  /// The movements of a bill, a transfer or a return, deleted ones included, in key order; none for an empty id.
   std::vector<std::shared_ptr<const StockMovement>> movementsOfBill(const QString& billId);
-  /// What a bill sold and took back, product by product in the order of their first movement; empty for an empty
-  /// id.
-  std::vector<BillProduct> billProducts(const QString& billId);
 
   // Returns of accessories. None checks the date lock; each movement is dated now in the current branch.
 
-  /// Books the units back at the bill's price and spreads the refund over the lines by their value, so that the
-  /// money handed back is exactly the refund. Needs "sales.reverse".
+  /// Books the units back at the bill's price and cost, at most what is left on the bill (as the invoice book
+  /// counts it), and spreads the refund over the lines by their value, so that the money handed back is exactly the
+  /// refund. Needs "sales.reverse".
   Result<> returnFromBill(const BillReturn& request);
   /// Needs "sales.reverse"; at most what the current branch sold net can come back.
   Result<> returnFromCustomer(const CustomerReturn& request);

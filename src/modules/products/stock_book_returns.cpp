@@ -6,6 +6,7 @@
 #include "core/access/permission_keys.h"
 #include "l10n/app_trans.h"
 #include "modules/products/stock_book.h"
+#include "modules/sales/invoice_book.h"
 
 namespace kelvaro {
 namespace {
@@ -21,9 +22,20 @@ Rupees rounded(long double value) {
 struct ReturnLine {
   std::shared_ptr<const Product> product;
   qint64 units = 0;
-  BillProduct sold;
+  BillPrice price;
   long double value = 0;  ///< Units times the bill's unit price.
 };
+
+/// The cost per unit stored on the bill's first live sale of each product: what the goods cost when they were sold.
+QHash<QString, Rupees> saleCostsOf(const std::vector<std::shared_ptr<const StockMovement>>& movements) {
+  QHash<QString, Rupees> costs;
+  for (const auto& movement : movements) {
+    if (!movement->isDeleted && movement->kind == movement_kind::sale && !costs.contains(movement->productId)) {
+      costs.insert(movement->productId, movement->unitCost);
+    }
+  }
+  return costs;
+}
 
 /// The quantities that are above 0, each product once, in the order first given.
 std::vector<std::pair<QString, qint64>> unitsComingBack(const std::vector<std::pair<QString, qint64>>& quantities) {
@@ -55,28 +67,32 @@ Result<> StockBook::returnFromBill(const BillReturn& request) {
   if (quantities.empty()) return refuse("Enter how many came back."_tr);
   if (request.refund < 0) return refuse("The refund cannot be negative."_tr);
 
-  QHash<QString, BillProduct> bill;
-  for (const BillProduct& product : billProducts(billId)) bill.insert(product.productId, product);
+  const ReturnsInStore returns(store_);
+  const QuantityMap sold = InvoiceBook::soldAccessories(*invoice, returns);
+  const QuantityMap returned = InvoiceBook::returnedAccessories(*invoice, returns);
+  const BillPrices prices = InvoiceBook::accessoryUnitPrices(*invoice, returns);
   std::vector<ReturnLine> lines;
   long double goodsValue = 0;
   for (const auto& [productId, units] : quantities) {
     // A product only flagged deleted still comes back; one that is gone cannot be booked at all.
     auto product = products().get(productId);
     if (!product) return refuse("The item no longer exists."_tr);
-    const BillProduct sold = bill.value(productId, {.productId = productId});
-    const qint64 left = sold.unitsLeft();
+    const auto count = [&](const QuantityMap& map) { return map.contains(productId) ? map.at(productId) : 0; };
+    const qint64 left = count(sold) - count(returned);
     if (left < 1) return refuse("Nothing more can be returned from this bill."_tr);
     if (units > left) {
       return refuse("Only @v1 of these are left on this bill, so @v2 cannot be returned."_tr.trParams(
           {{"v1", left}, {"v2", units}}));
     }
-    const long double value = static_cast<long double>(units) * sold.unitPrice();
+    const BillPrice price = prices.contains(productId) ? prices.at(productId) : BillPrice();
+    const long double value = static_cast<long double>(units) * static_cast<long double>(price.unitPrice());
     goodsValue += value;
-    lines.push_back({.product = std::move(product), .units = units, .sold = sold, .value = value});
+    lines.push_back({.product = std::move(product), .units = units, .price = price, .value = value});
   }
   if (rounded(goodsValue) < request.refund) return refuse("The refund cannot be more than the goods came to."_tr);
 
   const QString note = request.note.value_or(u"Returned from "_s + invoice->number);
+  const QHash<QString, Rupees> saleCosts = saleCostsOf(movementsOfBill(billId));
   store_.dovra().commit([&] {
     Rupees refundLeft = request.refund;
     long double valueLeft = goodsValue;
@@ -88,7 +104,7 @@ Result<> StockBook::returnFromBill(const BillReturn& request) {
                                : std::clamp<Rupees>(rounded(refundLeft * line.value / valueLeft), 0, refundLeft);
       // A share can round above the line's own value; the line then takes the share, so that what the cash book
       // pays out for the lines adds up to the refund.
-      const Rupees lineTotal = std::max(rounded(line.value), share);
+      const Rupees lineTotal = std::max(line.price.valueOf(line.units), share);
       move(*line.product, movement_kind::returnIn, line.units,
            {.billId = billId,
             .creditAmount = std::clamp<Rupees>(lineTotal - share, 0, lineTotal),
@@ -98,8 +114,10 @@ Result<> StockBook::returnFromBill(const BillReturn& request) {
             .partyPhone = invoice->customerPhone,
             .paymentMethod = share >= 1 ? OptionalText(request.refundMethod) : std::nullopt,
             // At what the goods cost when they were sold, so that a sale returned in full leaves no profit.
-            .unitCost = line.sold.firstSaleUnitCost,
-            .unitPrice = rounded(line.sold.unitPrice())});
+            .unitCost = saleCosts.contains(line.product->clientId)
+                            ? std::optional(saleCosts.value(line.product->clientId))
+                            : std::nullopt,
+            .unitPrice = line.price.valueOf(1)});
       if (!request.putBackOnShelf) {
         move(*line.product, movement_kind::adjust, -line.units, {.billId = newId(u"ret"), .note = writtenOff});
       }

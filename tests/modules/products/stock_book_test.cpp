@@ -144,26 +144,5 @@ TEST_F(StockBookTest, AScanFindsTheLiveProductOfTheShopWhoseBarcodeMatchesInAnyC
   EXPECT_EQ(stock.byBarcode(u"shop1"_s, u"AB13"), nullptr);
 }
 
-TEST_F(StockBookTest, ABillTellsWhatItSoldAndTookBackProductByProduct) {
-  const auto charger = test::putProduct(shop, {.cost = 300});
-  const auto cable = test::putProduct(shop, {.name = u"Cable"_s, .cost = 50});
-  const auto invoice =
-      test::sellOnInvoice(shop, stock, {.lines = {{charger, 2, 500, {}}, {cable, 3, 0, 100}, {charger, 1, 400, {}}}});
-  const QString bill = *invoice->stockBillId;
-  shop.box(boxes::products).update(charger->clientId, [](Product& p) { p.costPrice = 900; });
-  stock.move(*cable, movement_kind::returnIn, 1, {.billId = bill});
-
-  const std::vector<BillProduct> products = stock.billProducts(bill);
-  ASSERT_EQ(products.size(), 2u);
-  EXPECT_EQ(products[0].productId, charger->clientId);
-  EXPECT_EQ(products[0].soldUnits, 3);
-  EXPECT_EQ(products[0].soldTotal, 1'400);
-  EXPECT_EQ(products[0].firstSaleUnitCost, 300);
-  EXPECT_EQ(products[1].soldUnits, 3);
-  EXPECT_EQ(products[1].returnedUnits, 1);
-  EXPECT_DOUBLE_EQ(double(products[1].unitPrice()), 100.0 / 3);
-  EXPECT_TRUE(stock.billProducts(u""_s).empty());
-}
-
 }  // namespace
 }  // namespace kelvaro
