@@ -6,6 +6,7 @@
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/accounting/date_lock.h"
 #include "support/shop_fixture.h"
+#include "support/stored_invoice_returns.h"
 
 namespace kelvaro::test {
 
@@ -14,7 +15,10 @@ namespace kelvaro::test {
 class ShopVouchers final : public VoucherPosting {
 public:
   ShopVouchers(ShopFixture& shop, const Observable<QString>& shopId, SyncTrigger& sync)
-      : shop_(shop), shopId_(shopId), notifier_(shop.dovra, shopId, shop.prompts, sync) {}
+      : shop_(shop),
+        shopId_(shopId),
+        returns_(shop.dovra),
+        notifier_(shop.dovra, shopId, shop.prompts, sync, returns_) {}
 
   /// Locks the books of the session's shop through that day, or opens them with none.
   void lockThrough(std::optional<DateTime> day) { DateLock(shop_.dovra).set(shopId_.value(), day); }
@@ -38,6 +42,7 @@ public:
 private:
   ShopFixture& shop_;
   const Observable<QString>& shopId_;
+  StoredInvoiceReturns returns_;
   AccountingNotifier notifier_;
 };
 
