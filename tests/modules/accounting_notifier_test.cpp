@@ -8,6 +8,7 @@
 #include "data/models/audit_event.h"
 #include "modules/accounting/account_transfer.h"
 #include "modules/accounting/date_lock.h"
+#include "modules/ledger/ledger_directory_notifier.h"
 #include "platform/stable_sort.h"
 #include "support/cash_records.h"
 #include "support/recording_sync.h"
@@ -220,6 +221,29 @@ TEST_F(AccountingNotifierTest, EachBranchSeesItsOwnVouchersAndTheWholeOpeningBal
   EXPECT_EQ(balance(), 1'300);
   Branches::select(shop.dovra, std::nullopt);
   EXPECT_EQ(balance(), 1'350);
+}
+
+TEST_F(AccountingNotifierTest, WhatIsStillOwedOnAPurchaseIsTheLedgersReckoning) {
+  const QString drawer = records.account(u"Drawer"_s);
+  const QString onCredit = records.buyPhone({.price = 30'000, .credit = 10'000, .seller = u"Zafar"_s});
+  const QString paidUp = records.buyPhone({.price = 30'000, .credit = 0, .seller = u"Zafar"_s});
+  VoucherDraft payment = draft(drawer, voucher_type::payment, 4'000);
+  payment.partyName = u"Zafar"_s;
+  payment.partyType = u"supplier"_s;
+  payment.phoneClientId = onCredit;
+  accounting.addVoucher(payment);
+
+  const LedgerDirectoryNotifier ledgers(shop.dovra, shopId);
+  const auto directory = ledgers.directory();
+  const auto phone = [&](const QString& id) { return *shop.box(boxes::phones).get(id); };
+  EXPECT_EQ(AccountingNotifier::purchaseOutstanding(phone(onCredit), *directory), 6'000);
+  EXPECT_EQ(AccountingNotifier::purchaseOutstanding(phone(paidUp), *directory), 0);
+  const Records<PhoneRecord> unpaid = accounting.unpaidPurchases(*directory);
+  ASSERT_EQ(unpaid.size(), 1u);
+  EXPECT_EQ(unpaid[0]->clientId, onCredit);
+  ASSERT_TRUE(AccountingNotifier::supplierFor(u" zafar "_s, {}, *directory));
+  EXPECT_EQ(AccountingNotifier::supplierFor(u" zafar "_s, {}, *directory)->name(), u"Zafar"_s);
+  EXPECT_FALSE(AccountingNotifier::supplierFor({}, {}, *directory));
 }
 
 TEST_F(AccountingNotifierTest, ATransferIsAPaymentOutAndAReceiptInOfTheSameMoney) {

@@ -16,6 +16,7 @@
 #include "modules/accounting/date_lock.h"
 #include "modules/accounting/voucher_numbers.h"
 #include "modules/branches/record_branch.h"
+#include "modules/ledger/ledger_directory.h"
 #include "platform/clock.h"
 #include "platform/stable_sort.h"
 
@@ -325,6 +326,39 @@ bool AccountingNotifier::deleteAccount(const QString& accountId) {
   });
   if (removed) sync_.triggerSync();
   return removed;
+}
+
+Rupees AccountingNotifier::purchaseOutstanding(const PhoneRecord& phone, const LedgerDirectory& ledgers) {
+  if (phone.purchaseCreditAmount.value_or(0) < 1) return 0;
+  return purchaseOutstandingOf(ledgers.suppliers()).value(phone.clientId, *phone.purchaseCreditAmount);
+}
+
+Records<PhoneRecord> AccountingNotifier::unpaidPurchases(const LedgerDirectory& ledgers) const {
+  // The suppliers' figures are worked out once here, not once per phone.
+  const QHash<QString, Rupees> outstanding = purchaseOutstandingOf(ledgers.suppliers());
+  Records<PhoneRecord> unpaid;
+  for (const auto& phone : recordsOf(dovra_.box(boxes::phones))) {
+    if (phone->isDeleted || !belongs(phone->shopId, shopId_.value()) || !phone->purchaseCreditAmount) continue;
+    const Rupees credit = *phone->purchaseCreditAmount;
+    if (credit >= 1 && outstanding.value(phone->clientId, credit) > 0) unpaid.push_back(phone);
+  }
+  return unpaid;
+}
+
+const LedgerPerson* AccountingNotifier::supplierFor(const QString& name, const QString& phone,
+                                                    const LedgerDirectory& ledgers) {
+  const QString number = phone.trimmed();
+  if (!number.isEmpty()) {
+    for (const LedgerPerson& supplier : ledgers.suppliers()) {
+      if (orEmpty(supplier.phone()).trimmed() == number) return &supplier;
+    }
+  }
+  const QString wanted = name.trimmed().toLower();
+  if (wanted.isEmpty()) return nullptr;
+  for (const LedgerPerson& supplier : ledgers.suppliers()) {
+    if (supplier.name().trimmed().toLower() == wanted) return &supplier;
+  }
+  return nullptr;
 }
 
 }  // namespace kelvaro

@@ -21,6 +21,9 @@ class DovraService;
 class SyncTrigger;
 class UserPrompts;
 class InvoiceReturns;
+class LedgerDirectory;
+class LedgerPerson;
+struct PhoneRecord;
 
 /// One line of an account's ledger: a voucher and the account's balance just after it.
 struct LedgerLine {
@@ -115,6 +118,14 @@ public:
   Shared<Account> saveAccount(const std::optional<QString>& accountId, const AccountDraft& draft);
   /// Removes the account; its vouchers stay. False when the role refused.
   bool deleteAccount(const QString& accountId);
+
+  /// What is still unpaid on a phone bought on credit, by the ledgers' own reckoning of the supplier's payments;
+  /// its whole credit when the ledgers know no payment against it, 0 for a phone without credit.
+  static Rupees purchaseOutstanding(const PhoneRecord& phone, const LedgerDirectory& ledgers);
+  /// The live phones of the shop bought on credit and not yet paid off, in box order.
+  Records<PhoneRecord> unpaidPurchases(const LedgerDirectory& ledgers) const;
+  /// The supplier of that phone, else of that name in any case; null for neither.
+  static const LedgerPerson* supplierFor(const QString& name, const QString& phone, const LedgerDirectory& ledgers);
 
 private:
   bool isLocked(DateTime date) const;
