@@ -21,8 +21,6 @@ class QNetworkReply;
 
 namespace kelvaro {
 
-class AuthService;
-
 /// A status and the body of an answer of the shop server. A body that is empty arrives as null; one that is not
 /// JSON arrives as a JSON string holding its text, so that callers see it as a wrong shape.
 struct ApiResponse {
@@ -131,23 +129,24 @@ public:
   void setSignedOutHook(std::function<void()> hook) { signedOutHook_ = std::move(hook); }
 
 protected:
-  /// Builds the HTTP client and finds the session service, when it is registered.
+  /// Builds the HTTP client. The session service is looked up for each request, so that either may come first.
   void onInit() override;
 
 private:
   struct Sent;
 
   QCoro::Task<ApiResult> send(QByteArray method, QUrl url, QString logPath, std::optional<Json> data, bool withToken);
-  QCoro::Task<ApiResult> finish(QNetworkReply* reply, const Sent& sent);
+  QCoro::Task<ApiResult> finish(QNetworkReply* reply, Sent sent);
   void handleUnauthorized(const QString& path, const std::optional<QString>& sentToken);
   QUrl addressOf(const QString& path, const QueryParams& params) const;
   bool isUnderBase(const QUrl& url) const;
 
   Options options_;
   std::unique_ptr<QNetworkAccessManager> client_;
-  AuthService* session_ = nullptr;
   std::function<void()> signedOutHook_;
   bool handlingUnauthorized_ = false;
+  /// False once the service is gone, for the requests still decoding an answer.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace kelvaro
