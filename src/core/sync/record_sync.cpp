@@ -2,7 +2,10 @@
 
 #include <QSet>
 
+#include "core/services/api_service.h"
 #include "core/services/dovra_service.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_keys.h"
 #include "core/sync/acknowledged_records.h"
 #include "core/sync/record_changes.h"
 #include "core/sync/record_kind.h"
@@ -16,28 +19,38 @@ using namespace Qt::StringLiterals;
 const QString pushPath = u"/records/push"_s;
 const QString pullPath = u"/records"_s;
 
-QString sinceKey(const QString& kind, const QString& shopId) {
-  return u"rs_since_"_s + kind + u'_' + shopId;
+/// The body of a successful answer, which must be a JSON object.
+Json objectOf(ApiResult result) {
+  if (!result) throw std::move(result.error());
+  if (!result->body.is_object()) throw std::runtime_error("The server's answer is not a JSON object.");
+  return std::move(result->body);
 }
 
-QString afterKey(const QString& kind, const QString& shopId) {
-  return u"rs_after_"_s + kind + u'_' + shopId;
+QCoro::Task<Json> postThrough(ApiService* api, QString path, Json body) {
+  co_return objectOf(co_await api->post(std::move(path), std::move(body)));
 }
 
-/// The id cursor as the server gave it: a text or a whole number, kept as it is.
-std::optional<Value> idCursorOf(const Json& lastId) {
-  if (lastId.is_null()) return std::nullopt;
-  if (lastId.is_number_integer()) return Value(lastId.get<qint64>());
-  return Value(json::textOf(lastId));
-}
-
-QString textOfCursor(const Value& cursor) {
-  if (const auto* number = cursor.getIf<qint64>()) return QString::number(*number);
-  if (const auto* text = cursor.getIf<QString>()) return *text;
-  return describe(cursor);
+QCoro::Task<Json> getThrough(ApiService* api, QString path, RecordSync::Query query) {
+  co_return objectOf(co_await api->get(std::move(path), std::move(query)));
 }
 
 }  // namespace
+
+RecordSync::Transport RecordSync::over(ApiService& api) {
+  return {.post = [&api](QString path, Json body) { return postThrough(&api, std::move(path), std::move(body)); },
+          .get = [&api](QString path, Query query) { return getThrough(&api, std::move(path), std::move(query)); },
+          .tolerated = &RecordSync::isNotFound};
+}
+
+bool RecordSync::isNotFound(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ApiError& error) {
+    return error.status() == 404;
+  } catch (...) {
+    return false;
+  }
+}
 
 RecordSync::RecordSync(DovraService& dovra, Transport transport, SessionScope scope, RecordChanges* changes)
     : dovra_(dovra), transport_(std::move(transport)), scope_(std::move(scope)), changes_(changes) {}
@@ -150,19 +163,17 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
   BoxBase& box = kind->box(dovra_);
   Box<Value>& settings = dovra_.box(boxes::settings);
   const QString& shopId = scope_.shopId();
-  const QString sinceName = sinceKey(kind->text(), shopId);
-  const QString afterName = afterKey(kind->text(), shopId);
-
-  std::optional<QString> since;
-  if (const Value* stored = settings.valueOf(sinceName); stored && stored->is<QString>()) since = stored->as<QString>();
-  std::optional<Value> after;
-  if (const Value* stored = settings.valueOf(afterName); stored && !stored->isNull()) after = *stored;
+  const SettingKey<OptionalText> sinceKey = setting::rsSince(kind->text(), shopId);
+  const SettingKey<OptionalText> afterKey = setting::rsAfter(kind->text(), shopId);
+  Settings cursors(settings);
+  OptionalText since = cursors.get(sinceKey);
+  OptionalText after = cursors.get(afterKey);
 
   for (int page = 0; page < maxPages; ++page) {
     Query query{{u"kind"_s, kind->text()}};
     if (since) {
       query.emplace_back(u"since"_s, *since);
-      if (after) query.emplace_back(u"after_id"_s, textOfCursor(*after));
+      if (after) query.emplace_back(u"after_id"_s, *after);
     }
     const Json answer = co_await transport_.get(pullPath, std::move(query));
     if (!scope_.holds()) co_return;
@@ -203,7 +214,7 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
     }
 
     if (json::trueOnly(answer, "has_more")) {
-      after = idCursorOf(json::member(answer, "last_id"));
+      after = json::textOrAbsent(answer, "last_id");
       if (const Json& lastAt = json::member(answer, "last_at"); !lastAt.is_null()) since = json::textOf(lastAt);
       continue;
     }
@@ -214,13 +225,10 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
     break;
   }
 
+  if (since == cursors.get(sinceKey) && after == cursors.get(afterKey)) co_return;
   dovra_.dovra().commit([&] {
-    if (since) settings.putValue(sinceName, *since);
-    if (after) {
-      settings.putValue(afterName, *after);
-    } else {
-      settings.remove(afterName);
-    }
+    if (since) cursors.put(sinceKey, since);
+    cursors.put(afterKey, after);
   });
 }
 
