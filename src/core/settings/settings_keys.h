@@ -131,6 +131,8 @@ inline const SettingKey<Json> outboxIds{u"outbox_ids"_s, Json::object()};
 /// The writes the server refused, each as its kind, ": " and the reason; the number of them already reported.
 inline const SettingKey<Json> outboxFailed{u"outbox_failed"_s, Json::array()};
 inline const SettingKey<qint64> outboxFailedReported{u"outbox_failed_reported"_s, 0};
+/// Set once the read cache that older versions kept here, in the clear, has moved to the "sync_queue" box.
+inline const SettingKey<bool> outboxCacheMoved{u"outbox_cache_moved"_s, false};
 /// The last remote configuration received, one key per remote key; the defaults are the configuration's.
 inline SettingKey<bool> remoteFlag(const QString& remoteKey, bool fallback) {
   return {u"cfg_"_s + remoteKey, fallback};

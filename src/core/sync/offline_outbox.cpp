@@ -26,7 +26,6 @@ struct ProcessState {
   std::optional<std::mt19937> random;
   /// The time of the last item made, so that no two items share one: a sent item is taken off by its time.
   std::optional<DateTime> lastItemAt;
-  bool cacheMoved = false;
 };
 
 ProcessState& state() {
@@ -254,9 +253,10 @@ QString reasonOf(const ApiError& error) {
 
 /// Items of older versions cached the lists in "settings", which is not encrypted; they belong in the queue's box.
 void moveCacheOutOfSettings() {
-  if (std::exchange(state().cacheMoved, true)) return;
   DovraService& dovra = store();
   Box<Value>& settingsBox = dovra.box(boxes::settings);
+  Settings stored(settingsBox);
+  if (stored.get(setting::outboxCacheMoved)) return;
   std::vector<std::pair<BoxKey, Value>> moved;
   std::vector<BoxKey> old;
   for (const BoxKey& key : settingsBox.keys()) {
@@ -264,10 +264,10 @@ void moveCacheOutOfSettings() {
     old.push_back(key);
     if (!queueBox().containsKey(key)) moved.emplace_back(key, *settingsBox.get(key));
   }
-  if (old.empty()) return;
   dovra.dovra().commit([&] {
     queueBox().putAllValues(std::move(moved));
     settingsBox.removeAll(old);
+    stored.put(setting::outboxCacheMoved, true);
   });
 }
 
