@@ -125,8 +125,6 @@ protected:
 
   Box<Invoice>& invoices() { return shop.box(boxes::invoices); }
   Box<Value>& settings() { return shop.box(boxes::settings); }
-  /// Lets the boxes deliver what they gathered.
-  static void settle() { QCoro::waitFor(QCoro::sleepFor(0ms)); }
 
   test::ShopFixture shop;
   RecordServer server;
@@ -187,9 +185,9 @@ TEST_F(GenericRecords, AnUploadWithTheChangesFollowedEncodesOnlyWhatChanged) {
   push(&changes);
   ASSERT_EQ(server.pushes.size(), 1u);
 
-  // An edit while its push is in flight stays changed: what went up is not what is stored now.
+  // An edit just before the upload goes; one made while its push is in flight stays changed, for what went up is
+  // not what is stored now.
   invoices().update(u"c"_s, [](Invoice& invoice) { invoice.total = 2'000; });
-  settle();
   server.whileInFlight = [&] {
     invoices().update(u"c"_s, [](Invoice& invoice) { invoice.total = 3'000; });
     server.whileInFlight = nullptr;
@@ -197,7 +195,6 @@ TEST_F(GenericRecords, AnUploadWithTheChangesFollowedEncodesOnlyWhatChanged) {
   push(&changes);
   ASSERT_EQ(server.pushes.size(), 2u);
   EXPECT_EQ(server.pushes[1]["records"][0]["total"], 2'000);
-  settle();
 
   push(&changes);
   ASSERT_EQ(server.pushes.size(), 3u);
@@ -208,7 +205,6 @@ TEST_F(GenericRecords, AnUploadWithTheChangesFollowedEncodesOnlyWhatChanged) {
   server.pages[u"invoices"_s].push_back(pageOf({jsonOf(invoiceOf(u"d"_s))}));
   pull();
   invoices().put(u"x"_s, invoiceOf(u"x"_s, u"shop2"_s));
-  settle();
   push(&changes);
   EXPECT_EQ(server.pushes.size(), 3u);
 }

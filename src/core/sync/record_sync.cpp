@@ -1,5 +1,6 @@
 #include "core/sync/record_sync.h"
 
+#include <QCoro/QCoroTimer>
 #include <QSet>
 
 #include "core/services/api_service.h"
@@ -56,6 +57,8 @@ RecordSync::RecordSync(DovraService& dovra, Transport transport, SessionScope sc
     : dovra_(dovra), transport_(std::move(transport)), scope_(std::move(scope)), changes_(changes) {}
 
 QCoro::Task<> RecordSync::pushAll() {
+  // The boxes tell of a change on a later turn of the event loop: one made just before this call would be missed.
+  if (changes_) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
   co_await eachKind(&RecordSync::push);
 }
 
