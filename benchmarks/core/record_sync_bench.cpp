@@ -1,6 +1,8 @@
-#include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QTimer>
+
+#include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -24,23 +26,21 @@ public:
 };
 
 /// A server that takes every record and has nothing new, answering on a later turn of the event loop.
+QCoro::Task<Json> acceptAll(Json body) {
+  co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+  Json synced = Json::array();
+  for (const Json& record : body["records"]) synced.push_back(record["client_id"]);
+  co_return Json{{"synced", std::move(synced)}};
+}
+
+QCoro::Task<Json> nothingNew() {
+  co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+  co_return Json{{"records", Json::array()}, {"has_more", false}, {"server_time", "2026-03-09T10:00:00Z"}};
+}
+
 RecordSync::Transport acceptingServer() {
-  const auto later = []() -> QCoro::Task<> {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(0);
-    co_await timer;
-  };
-  return {.post = [later](QString, Json body) -> QCoro::Task<Json> {
-            co_await later();
-            Json synced = Json::array();
-            for (const Json& record : body["records"]) synced.push_back(record["client_id"]);
-            co_return Json{{"synced", std::move(synced)}};
-          },
-          .get = [later](QString, RecordSync::Query) -> QCoro::Task<Json> {
-            co_await later();
-            co_return Json{{"records", Json::array()}, {"has_more", false}, {"server_time", "2026-03-09T10:00:00Z"}};
-          },
+  return {.post = [](QString, Json body) { return acceptAll(std::move(body)); },
+          .get = [](QString, RecordSync::Query) { return nothingNew(); },
           .tolerated = {}};
 }
 
@@ -48,9 +48,7 @@ RecordSync::Transport acceptingServer() {
 class LongestStretch {
 public:
   LongestStretch() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      longest_ = std::max(longest_, since_.restart());
-    });
+    QObject::connect(&timer_, &QTimer::timeout, [this] { longest_ = std::max(longest_, since_.restart()); });
     timer_.start(0);
     since_.start();
   }

@@ -310,8 +310,14 @@ TEST_F(GenericRecords, ADownloadReplacesALocalChangeOnlyWhereTheKindPrefersTheSe
 TEST_F(GenericRecords, ARecordReceivedAgainWritesNothingAndOneWithoutShopTakesTheSessions) {
   Json element = jsonOf(invoiceOf(u"a"_s));
   element.erase("shop_id");
-  server.pages[u"invoices"_s] = {pageOf({element}), pageOf({element})};
+  Json wrongType = jsonOf(invoiceOf(u"w"_s));
+  wrongType["total"] = "lots";
+  Json longId = jsonOf(invoiceOf(QString(300, u'x')));
+  Json noId = jsonOf(invoiceOf(u"n"_s));
+  noId.erase("client_id");
+  server.pages[u"invoices"_s] = {pageOf({42, "text", wrongType, longId, noId, element}), pageOf({element})};
   pull();
+  EXPECT_EQ(invoices().length(), 1) << "what cannot be read is passed over";
   ASSERT_NE(invoices().get(u"a"_s), nullptr);
   EXPECT_EQ(invoices().get(u"a"_s)->shopId, u"shop1"_s);
 

@@ -1,7 +1,8 @@
 #include "core/sync/record_sync.h"
 
-#include <QCoro/QCoroTimer>
 #include <QSet>
+
+#include <QCoro/QCoroTimer>
 
 #include "core/services/api_service.h"
 #include "core/services/dovra_service.h"
@@ -19,6 +20,7 @@ using namespace Qt::StringLiterals;
 
 const QString pushPath = u"/records/push"_s;
 const QString pullPath = u"/records"_s;
+constexpr qsizetype maxKeyBytes = 255;
 
 /// The body of a successful answer, which must be a JSON object.
 Json objectOf(ApiResult result) {
@@ -183,9 +185,24 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
     const Json& elements = json::member(answer, "records");
     if (!elements.is_array()) co_return;
 
+    // Records go in with their acknowledgements, so that none counts as a change of ours: a slice at a time, for a
+    // page can be long, and a local edit made during a pause is looked at before its record is replaced.
     std::vector<std::pair<BoxKey, Value>> records;
     std::vector<std::pair<BoxKey, Value>> entries;
+    const auto store = [&] {
+      if (records.empty() && entries.empty()) return;
+      dovra_.dovra().commit([&] {
+        box.putAllValues(std::exchange(records, {}));
+        settings.putAllValues(std::exchange(entries, {}));
+      });
+    };
+    TimeSlices slices;
     for (const Json& element : elements) {
+      if (slices.due()) {
+        store();
+        co_await slices.pause();
+        if (!scope_.holds()) co_return;
+      }
       if (!element.is_object() || json::member(element, "client_id").is_null()) continue;
       DownloadedRecord downloaded;
       try {
@@ -193,7 +210,8 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
       } catch (const std::exception&) {
         continue;
       }
-      if (downloaded.clientId.isEmpty()) continue;
+      // An id that no box key can hold would fail the whole page, and every later run on it.
+      if (downloaded.clientId.isEmpty() || downloaded.clientId.toUtf8().size() > maxKeyBytes) continue;
 
       const Value* local = box.valueOf(downloaded.clientId);
       const std::optional<EncodedRecord> mine = local ? kind->encode(*local) : std::nullopt;
@@ -209,12 +227,7 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
       entries.push_back(acknowledged.entry(downloaded.clientId, downloaded.digest));
       records.emplace_back(downloaded.clientId, std::move(downloaded.record));
     }
-    if (!records.empty() || !entries.empty()) {
-      dovra_.dovra().commit([&] {
-        box.putAllValues(std::move(records));
-        settings.putAllValues(std::move(entries));
-      });
-    }
+    store();
 
     if (json::trueOnly(answer, "has_more")) {
       after = json::textOrAbsent(answer, "last_id");
