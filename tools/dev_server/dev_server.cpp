@@ -644,7 +644,7 @@ DevServer::DevServer(DevServerOptions options) {
         s.print(std::string("[ERROR] ") + request.method + " " + request.path + ": " + error.what());
         answer = message("Server error.", 500);
       }
-      std::string content = answer.body.dump(-1, ' ', false, Json::error_handler_t::replace);
+      const std::string content = answer.body.dump(-1, ' ', false, Json::error_handler_t::replace);
       response.status = answer.status;
       if (s.answerIsLost(request.path)) {
         // The headers go out, then the connection ends before the body.
@@ -652,7 +652,7 @@ DevServer::DevServer(DevServerOptions options) {
                                       [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
       }
-      response.set_content(std::move(content), "application/json");
+      response.set_content(content, "application/json");
     };
     const std::string full = std::string(kApi) + pattern;
     if (method == "GET") {
@@ -682,6 +682,8 @@ DevServer::DevServer(DevServerOptions options) {
       }
       response.status = fault.status;
       response.set_content(fault.body, fault.body.starts_with("{") ? "application/json" : "text/html");
+      // The body of the request was never read: on a kept connection it would pass for the next request.
+      response.set_header("Connection", "close");
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;
