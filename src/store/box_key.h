@@ -46,13 +46,20 @@ private:
   std::variant<qint64, QString> key_;
 };
 
-/// A summary that keeps the order of keys (see `IndexableSkipList`): the first code units of a text, or the
-/// integer, so that most comparisons in a search never read a text's characters.
-inline quint64 orderPrefixOf(const BoxKey& key) {
-  if (!key.isText()) return (quint64(key.integer()) ^ (quint64(1) << 63)) >> 1;
+/// A summary that keeps the order of keys (see `IndexableSkipList`): the integer, or the first seven code units of
+/// a text, so that most comparisons in a search never read a text's characters.
+struct BoxKeyPrefix {
+  quint64 high = 0;
+  quint64 low = 0;
+  friend auto operator<=>(const BoxKeyPrefix&, const BoxKeyPrefix&) = default;
+};
+
+inline BoxKeyPrefix orderPrefixOf(const BoxKey& key) {
+  if (!key.isText()) return {(quint64(key.integer()) ^ (quint64(1) << 63)) >> 1, 0};
   const QString& text = key.text();
   const auto unit = [&](qsizetype i) { return quint64(i < text.size() ? text[i].unicode() : 0); };
-  return quint64(1) << 63 | unit(0) << 47 | unit(1) << 31 | unit(2) << 15 | unit(3) >> 1;
+  return {quint64(1) << 63 | unit(0) << 47 | unit(1) << 31 | unit(2) << 15 | unit(3) >> 1,
+          unit(3) << 48 | unit(4) << 32 | unit(5) << 16 | unit(6)};
 }
 
 }  // namespace kelvaro

@@ -28,8 +28,8 @@ TEST_F(ActivityLog, AnEventSaysWhoDidWhatWhenAndInWhichShopAndBranch) {
   const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
   Branches::select(shop.dovra, saddar);
 
-  AuditLog::record(u"invoice.cancel"_s, u"Cancelled INV-7"_s, u"inv7"_s);
-  AuditLog::record(u"day.close"_s, u"Closed the day"_s);
+  AuditLog::record(audit_action::invoiceCancel, u"Cancelled INV-7"_s, u"inv7"_s);
+  AuditLog::record(audit_action::dayClose, u"Closed the day"_s);
 
   const auto events = stored();
   ASSERT_EQ(events.size(), 2u);
@@ -38,7 +38,7 @@ TEST_F(ActivityLog, AnEventSaysWhoDidWhatWhenAndInWhichShopAndBranch) {
   EXPECT_EQ(first.branchId, saddar);
   EXPECT_EQ(first.userName, u"u1 Khan"_s);
   EXPECT_EQ(first.at, test::ShopFixture::startTime());
-  EXPECT_EQ(first.action, u"invoice.cancel"_s);
+  EXPECT_EQ(first.action, audit_action::invoiceCancel);
   EXPECT_EQ(first.entityId, u"inv7"_s);
   EXPECT_EQ(events[1]->entityId, std::nullopt);
 

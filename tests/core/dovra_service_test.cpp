@@ -91,7 +91,9 @@ TEST_F(Storage, NoNewKeyIsMadeWhileTheDataNeedsTheOldOne) {
     Start first(data, credentials);
     ASSERT_TRUE(first.opened);
     first.service.box(boxes::phones).put(u"p1"_s, phone(u"p1"_s));
-    first.service.snapshotNow();
+    // A restore that went ahead would replace the box files before the key is missed.
+    ASSERT_TRUE(first.service.dataSafety()->requestRestore(first.service.snapshotNow()->id));
+    first.service.box(boxes::phones).put(u"p2"_s, phone(u"p2"_s));
   }
   const auto before = everythingIn(data);
 

@@ -114,6 +114,7 @@ TEST(OwnerPinOnAFailingDisk, AChangeThatFailsAnywhereLeavesTheOldPinInForce) {
     disk.failAt(0);
     ASSERT_TRUE(approval.setPin(u"2468"));
   }
+  disk.failAt(0);
   EXPECT_GT(failures, 0);
   EXPECT_TRUE(approval.verify(u"1357"));
 }

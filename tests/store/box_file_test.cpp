@@ -130,7 +130,10 @@ TEST_F(BoxFiles, CompactAfterTheWriteThatPassesTheThresholds) {
   EXPECT_GT(fileBytes(settingsFile).size(), full);
 
   records.resize(2);
-  settings().putAllValues(records);  // 62 of 400: compacted
+  store->commit([&] {
+    settings().putAllValues(records);  // 62 of 400: compacted, once the commit is over
+    EXPECT_GT(fileBytes(settingsFile).size(), full);
+  });
   EXPECT_EQ(fileBytes(settingsFile).size(), full);
 }
 

@@ -55,15 +55,18 @@ TEST_F(Commits, TakeBackWhatTheyWroteWhenTheyRefuse) {
 // Two batches on one key inside one commit: taking them back newest first restores the state before both.
 TEST_F(Commits, RestoreTheOldestStateOfAKeyWrittenTwice) {
   settings().put("k", u"F0"_s);
+  quint64 revisionWritten = 0;
   EXPECT_ANY_THROW(store->commit([&] {
     settings().put("k", u"A"_s);
     settings().put("k", u"B"_s);
     settings().put("new", u"A"_s);
     settings().put("new", u"B"_s);
+    revisionWritten = settings().revision();
     throw std::runtime_error("fails");
   }));
   EXPECT_EQ(settings().get("k"), Value(u"F0"_s));
   EXPECT_FALSE(settings().containsKey("new"));
+  EXPECT_GT(settings().revision(), revisionWritten);  // what was worked out from the written state is stale
 }
 
 TEST_F(Commits, JoinTheCommitTheyRunInside) {

@@ -45,7 +45,10 @@ TEST(IndexableSkipList, StaysInOrderAndIndexableThroughInsertionsAndRemovals) {
   std::mt19937 random(42);
   int maxHeight = 0;
   for (int step = 0; step < 3000; ++step) {
-    const BoxKey key = random() % 3 ? BoxKey(int(random() % 500)) : BoxKey(QString::number(random() % 300));
+    // Texts that share their first seven code units are told apart by their characters alone.
+    const BoxKey key = random() % 3 == 0   ? BoxKey(int(random() % 500))
+                       : random() % 2 == 0 ? BoxKey(QString::number(random() % 300))
+                                           : BoxKey("shared-" + QString::number(random() % 300));
     if (random() % 3 == 0) {
       const auto it = expected.find(key);
       EXPECT_EQ(list.remove(key), it == expected.end() ? std::nullopt : std::optional(it->second));

@@ -1,6 +1,7 @@
 #include "core/services/dovra_service.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "data/models/record_registry.h"
 #include "l10n/app_trans.h"
@@ -17,7 +18,7 @@ namespace {
 /// in ".lock" nor in ".dovrac", whose files a restore deletes.
 const QString folderLockName = u"kelvaro.instance"_s;
 
-bool holdsEncryptedData(const FileInfo& file) {
+bool isEncryptedWithData(const FileInfo& file) {
   return !file.isFolder && file.name.endsWith(u".dovra"_s) && file.name != box_name::settings + u".dovra"_s &&
          file.size > 0;
 }
@@ -51,16 +52,18 @@ Result<> DovraService::initDovra(const QString& folder) {
     return std::unexpected(std::move(refusal));
   };
 
+  // The key comes first: a start refused for want of it has changed nothing at all.
+  dataSafety_ = std::make_unique<DataSafety>(folder, files_);
+  const Result<QByteArray> key = storeKey(folder);
+  if (!key) return refused(key.error());
+
   // Rolls back a commit that a crash left unfinished, before anything copies or replaces a box file.
   root_.init(folder, files_);
-  dataSafety_ = std::make_unique<DataSafety>(folder, files_);
   Result<SafetyReport> report = dataSafety_->beforeOpen();
   if (!report) return refused(std::move(report.error()));
   safetyReport_ = std::move(*report);
 
   registerRecordAdapters(root_);
-  const Result<QByteArray> key = storeKey(folder);
-  if (!key) return refused(key.error());
   cipher_ = std::make_unique<DovraAesCipher>(*key);
   openBoxes();
   open_ = true;
@@ -91,15 +94,8 @@ Result<QByteArray> DovraService::storeKey(const QString& folder) {
   }
 
   // Without its key the data cannot be read, and a new key would only hide that: the files stay as they are until
-  // the old key is back.
-  std::vector<FileInfo> found = files_.list(folder);
-  if (const QString snapshots = dataSafety_->snapshotsDir(); files_.exists(snapshots)) {
-    for (const FileInfo& snapshot : files_.list(snapshots)) {
-      if (snapshot.isFolder)
-        std::ranges::move(files_.list(joinPath(snapshots, snapshot.name)), std::back_inserter(found));
-    }
-  }
-  if (std::ranges::any_of(found, holdsEncryptedData)) {
+  // the old key is back. Copies count too, and a restore waiting to be put in place.
+  if (holdsEncryptedData(folder)) {
     return refuse(
         "The key to this shop's data is missing from this computer's credential store, so Kelvaro cannot "
         "read the data. Nothing was changed. Start Kelvaro from the user account that used it before, "
@@ -113,6 +109,18 @@ Result<QByteArray> DovraService::storeKey(const QString& folder) {
     return unreachable(error);
   }
   return key;
+}
+
+bool DovraService::holdsEncryptedData(const QString& folder) {
+  // The box files lie in the folder itself, in each safety copy and in a staged restore: two levels at most.
+  const auto below = [this](const QString& path, int depth, const auto& self) -> bool {
+    for (const FileInfo& file : files_.list(path)) {
+      if (isEncryptedWithData(file)) return true;
+      if (file.isFolder && depth > 0 && self(joinPath(path, file.name), depth - 1, self)) return true;
+    }
+    return false;
+  };
+  return below(folder, 2, below);
 }
 
 void DovraService::openBoxes() {

@@ -28,9 +28,9 @@ public:
   /// Closes every box and lets go of the data folder.
   ~DovraService() override;
 
-  /// Opens the store in the data folder, unless it is open already: takes the folder for this process, rolls back
-  /// a commit that a crash left unfinished, carries out a scheduled restore, registers the record types, gets the
-  /// store key (made on the first start), opens every box side by side and checks the record counts.
+  /// Opens the store in the data folder, unless it is open already: takes the folder for this process, gets the
+  /// store key (made on the first start), rolls back a commit that a crash left unfinished, carries out a scheduled
+  /// restore, registers the record types, opens every box side by side and checks the record counts.
   ///
   /// Refused, with nothing in the folder changed, when another process has the folder ("Kelvaro is already
   /// open."), when the credential store cannot be read, and when it holds no key while an encrypted box file holds
@@ -65,6 +65,8 @@ protected:
 
 private:
   Result<QByteArray> storeKey(const QString& folder);
+  /// An encrypted box file with data lies in the folder, in a safety copy or in a staged restore.
+  bool holdsEncryptedData(const QString& folder);
   void openBoxes();
   void addRepairWarnings();
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/result.h"
+#include "core/services/services.h"
 #include "platform/date_time.h"
 
 namespace kelvaro {
@@ -13,8 +14,9 @@ class DovraService;
 
 /// The owner's approval PIN, which risky actions of staff ask for. Only a salted, iterated digest of it is kept, in
 /// the "settings" box. Wrong tries are counted in memory, shared by every prompt of the run: the fifth wrong one in
-/// a row locks every try for 30 seconds. The program has one, held by its services; each try computes 2000 digests.
-class OwnerApproval {
+/// a row locks every try for 30 seconds. The program registers one in `Services`, so that every prompt counts into
+/// the same tries. Each try computes 2000 digests.
+class OwnerApproval final : public AppService {
 public:
   /// Reaches the "settings" box through `store`, which must have it open.
   explicit OwnerApproval(DovraService& store) : store_(store) {}

@@ -46,8 +46,6 @@ public:
   /// and the decoding error of a good frame that cannot be read. A failed open holds nothing.
   void open(const TypeRegistry& registry, Keystore& keystore);
 
-  const QString& name() const { return name_; }
-  const DovraCipher* cipher() const { return cipher_; }
   const std::optional<RepairReport>& repairReport() const { return repair_; }
 
   /// The length of the good part of the file: where the next frame goes.
@@ -59,7 +57,6 @@ public:
   /// Drops everything from `length` on. False when the file could not be cut yet; it is then cut before the next
   /// append or flush.
   bool cutBack(qint64 length) noexcept;
-  bool isCut() const { return !cutPending_; }
 
   /// Returns once everything appended would survive a power cut.
   void flush();

@@ -72,6 +72,7 @@ public:
 
   /// The values in key order, a live view: a change of the box invalidates it.
   auto values() const {
+    checkOpen();
     return keystore().entries() | std::views::transform([](const Keystore::Entries::Entry& entry) -> const T& {
              return valueIn(entry.value);
            });

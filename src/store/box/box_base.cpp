@@ -12,6 +12,7 @@ namespace {
 
 constexpr qint64 maxIntegerKey = 0xFFFF'FFFF;
 constexpr qsizetype maxKeyBytes = 255;
+constexpr qsizetype keptWriterBytes = 1 << 20;
 
 /// The frame format holds integer keys in 4 bytes and the length of a text key in one.
 void checkKey(const BoxKey& key) {
@@ -101,8 +102,11 @@ void BoxBase::writeBatch(std::vector<Frame> frames) {
   checkOpen();
   if (frames.empty()) return;
   for (const Frame& frame : frames) checkKey(frame.key);
-  // Encoded first: a value that cannot be written fails the batch before anything changes.
-  BinaryWriter writer(root_);
+  // Encoded first: a value that cannot be written fails the batch before anything changes. The writer's buffer is
+  // kept for the next batch, unless a large one made it large.
+  if (!writer_ || writer_->size() > keptWriterBytes) writer_.emplace(root_);
+  BinaryWriter& writer = *writer_;
+  writer.truncate(0);
   for (Frame& frame : frames) frame.length = writer.writeFrame(frame, cipher_);
   CommitLog& log = root_.commitLog();
   log.run([&] { log.write(*this, frames, writer.bytes()); }, frames.size() > 1);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "store/backend/storage_backend.h"
+#include "store/binary/binary_writer.h"
 #include "store/box/box_event.h"
 #include "store/box/box_index.h"
 #include "store/box/change_notifier.h"
@@ -112,6 +113,7 @@ private:
   std::unique_ptr<StorageBackend> backend_;
   std::shared_ptr<CommitJournal> journal_;
   std::vector<std::pair<QString, std::unique_ptr<IndexMaintainer>>> indexes_;
+  std::optional<BinaryWriter> writer_;
   bool open_ = false;
 };
 

@@ -12,7 +12,7 @@ namespace kelvaro {
 
 /// Gathers the change events of one box and delivers them later on the event loop, never inside the call that
 /// caused them: everything gathered in one turn of the loop arrives as one batch, in the order of the changes. A
-/// change reaches those who listened when it happened.
+/// change that nobody listened to when it happened is not kept for those who come later.
 class ChangeNotifier {
 public:
   ChangeNotifier() = default;

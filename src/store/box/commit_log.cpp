@@ -48,9 +48,12 @@ void CommitLog::leave() {
       throw;
     }
   }
-  const std::vector<BoxBase*> touched = std::move(touched_);
+  std::vector<BoxBase*> touched;
+  touched.swap(touched_);
   finish();
   for (BoxBase* box : touched) box->compactIfWorthIt();
+  touched.clear();
+  if (touched_.empty()) touched_.swap(touched);  // keeps its capacity for the next commit
 }
 
 void CommitLog::abandon(std::size_t savepoint) noexcept {

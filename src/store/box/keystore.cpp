@@ -20,7 +20,7 @@ const Value* valueOf(const Frame* frame) {
 void Keystore::load(std::vector<Frame> frames) {
   // Sorting once and building the list in key order costs far less than inserting frames in the file's order.
   struct Place {
-    quint64 prefix;
+    BoxKeyPrefix prefix;
     std::size_t index;
   };
   std::vector<Place> order(frames.size());
@@ -29,33 +29,31 @@ void Keystore::load(std::vector<Frame> frames) {
     order[i] = {orderPrefixOf(key), i};
     if (!frames[i].isDeletion() && !key.isText() && key.integer() > lastIntKey_) lastIntKey_ = key.integer();
   }
+  const auto keyOf = [&](const Place& place) -> const BoxKey& { return frames[place.index].key; };
   std::ranges::sort(order, [&](const Place& a, const Place& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const auto byKey = frames[a.index].key <=> frames[b.index].key;
+    const auto byKey = keyOf(a) <=> keyOf(b);
     return byKey != 0 ? byKey < 0 : a.index < b.index;
   });
+  const auto sameKey = [&](const Place& a, const Place& b) { return a.prefix == b.prefix && keyOf(a) == keyOf(b); };
 
-  std::vector<std::pair<BoxKey, Frame>> live;
-  live.reserve(frames.size());
+  Entries::Filler filler(entries_);
   for (std::size_t first = 0, end = 0; first < order.size(); first = end) {
+    // The frames are visited out of their order in memory: fetch those a little ahead.
+    if (first + 8 < order.size()) __builtin_prefetch(&frames[order[first + 8].index]);
     bool present = false;
-    for (end = first; end < order.size() && frames[order[end].index].key == frames[order[first].index].key; ++end) {
+    for (end = first; end < order.size() && sameKey(order[end], order[first]); ++end) {
       if (present) ++deletedEntries_;
       present = !frames[order[end].index].isDeletion();
     }
     if (!present) continue;
     Frame& last = frames[order[end - 1].index];
     if (DovraObject* record = recordOf(&last)) record->bind(&box_, last.key);
-    live.emplace_back(last.key, std::move(last));
+    const BoxKey key = last.key;
+    filler.append(key, std::move(last));
   }
-  entries_.assign(std::move(live));
   ++revision_;
   for (const auto& entry : entries_) indexChange(entry.key, nullptr, &entry.value);
-}
-
-std::optional<Frame> Keystore::insert(Frame frame, bool notify) {
-  checkBinding(frame);
-  return apply(std::move(frame), notify);
 }
 
 void Keystore::checkBinding(const Frame& frame) const {
@@ -71,11 +69,11 @@ void Keystore::checkBinding(const Frame& frame) const {
   }
 }
 
-std::optional<Frame> Keystore::apply(Frame frame, bool notify) {
+std::optional<Frame> Keystore::apply(Frame frame) {
   const BoxKey key = frame.key;
   DovraObject* record = recordOf(&frame);
   std::optional<Frame> displaced;
-  notify = notify && notifier_.isHeard();
+  const bool notify = notifier_.isHeard();
   if (frame.isDeletion()) {
     displaced = entries_.remove(key);
     if (!displaced) return std::nullopt;
@@ -104,7 +102,7 @@ Keystore::Transaction Keystore::beginTransaction(std::span<Frame> frames) {
       if (frame.isDeletion() && !entries_.find(frame.key)) continue;
       const qint64 deletedBefore = deletedEntries_;
       BoxKey key = frame.key;
-      std::optional<Frame> displaced = apply(std::move(frame), true);
+      std::optional<Frame> displaced = apply(std::move(frame));
       transaction.steps_.push_back({std::move(key), std::move(displaced), deletedBefore});
     }
   } catch (...) {

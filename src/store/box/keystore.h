@@ -49,12 +49,9 @@ public:
   /// key replaces an earlier one and a deletion removes it, each counting one dead frame when it displaces one.
   void load(std::vector<Frame> frames);
 
-  /// Applies one frame and returns the frame it displaced. Throws `DovraError` when the frame holds a record that
-  /// is stored in another box or under another key; nothing has changed then.
-  std::optional<Frame> insert(Frame frame, bool notify = true);
-
-  /// Applies the frames in order, moving them into the index. When one fails its binding check, the frames before
-  /// it are taken back and the error is thrown: the batch changes nothing.
+  /// Applies the frames in order, moving them into the index. Throws `DovraError` when a frame holds a record that
+  /// is stored in another box or under another key; the frames before it are taken back then, so that the batch
+  /// changes nothing.
   Transaction beginTransaction(std::span<Frame> frames);
   /// Takes a batch back. Batches must be cancelled newest first. A record put back is bound to its key again.
   void cancelTransaction(Transaction& transaction);
@@ -80,7 +77,7 @@ public:
 
 private:
   /// Applies one frame, checked already, and records what it displaced.
-  std::optional<Frame> apply(Frame frame, bool notify);
+  std::optional<Frame> apply(Frame frame);
   void checkBinding(const Frame& frame) const;
   void indexChange(const BoxKey& key, const Frame* before, const Frame* after);
   void undo(Transaction::Step& step);

@@ -17,7 +17,7 @@ namespace kelvaro {
 /// A summary of a key that keeps its order: a < b whenever `orderPrefixOf(a) < orderPrefixOf(b)`; equal summaries
 /// tell nothing. A key type may give one beside it, found by argument-dependent lookup.
 template <class K>
-quint64 orderPrefixOf(const K&) {
+int orderPrefixOf(const K&) {
   return 0;
 }
 
@@ -27,6 +27,8 @@ quint64 orderPrefixOf(const K&) {
 template <class K, class V>
 class IndexableSkipList {
   struct Node;
+  struct Level;
+  using Prefix = decltype(orderPrefixOf(std::declval<const K&>()));
 
 public:
   static constexpr int maxLevels = 12;
@@ -50,7 +52,7 @@ public:
   /// The value of `key`, or null.
   const V* find(const K& key) const {
     const Level* levels = head_.data();
-    const quint64 prefix = orderPrefixOf(key);
+    const Prefix prefix = orderPrefixOf(key);
     for (int level = height_ - 1; level >= 0; --level) {
       while (const Node* next = levels[level].next) {
         if (!next->isBefore(prefix, key)) break;
@@ -80,7 +82,7 @@ public:
 
   /// Stores `value` under `key` and returns the value it replaced, if any.
   std::optional<V> insert(const K& key, V value) {
-    const quint64 prefix = orderPrefixOf(key);
+    const Prefix prefix = orderPrefixOf(key);
     Path path = pathTo(prefix, key);
     if (Node* found = path.preceding[0][0].next; found && found->prefix == prefix && found->entry().key == key) {
       return std::exchange(found->entry().value, std::move(value));
@@ -107,29 +109,43 @@ public:
     return std::nullopt;
   }
 
-  /// Fills the empty list with entries whose keys strictly ascend, in linear time.
-  void assign(std::vector<std::pair<K, V>> ascending) {
-    Q_ASSERT(isEmpty());
-    std::array<Level*, maxLevels> last;
-    last.fill(head_.data());
-    std::array<qsizetype, maxLevels> lastPosition{};
-    for (auto& [key, value] : ascending) {
-      int top = drawLevel();
-      if (top >= height_) top = height_++;
+  /// Fills an empty list with entries whose keys strictly ascend, one `append` at a time, in linear time. The list
+  /// must not change otherwise while it lives.
+  class Filler {
+  public:
+    explicit Filler(IndexableSkipList& list) : list_(list) {
+      Q_ASSERT(list.isEmpty());
+      last_.fill(list.head_.data());
+    }
+
+    void append(const K& key, V value) {
+      int top = list_.drawLevel();
+      if (top >= list_.height_) top = list_.height_++;
       Node* node = Node::make(orderPrefixOf(key), key, std::move(value), top);
-      ++length_;
+      const qsizetype position = ++list_.length_;
       for (int level = 0; level <= top; ++level) {
-        last[level][level].next = node;
-        node->levels()[level].width = length_ - lastPosition[level];
-        last[level] = node->levels();
-        lastPosition[level] = length_;
+        last_[level][level].next = node;
+        node->levels()[level].width = position - lastPosition_[level];
+        last_[level] = node->levels();
+        lastPosition_[level] = position;
       }
     }
+
+  private:
+    IndexableSkipList& list_;
+    std::array<Level*, maxLevels> last_;
+    std::array<qsizetype, maxLevels> lastPosition_{};
+  };
+
+  /// Fills the empty list with entries whose keys strictly ascend.
+  void assign(std::vector<std::pair<K, V>> ascending) {
+    Filler filler(*this);
+    for (auto& [key, value] : ascending) filler.append(key, std::move(value));
   }
 
   /// Removes `key` and returns its value, or none when it is absent.
   std::optional<V> remove(const K& key) {
-    const quint64 prefix = orderPrefixOf(key);
+    const Prefix prefix = orderPrefixOf(key);
     const Path path = pathTo(prefix, key);
     Node* node = path.preceding[0][0].next;
     if (!node || node->prefix != prefix || node->entry().key != key) return std::nullopt;
@@ -199,11 +215,11 @@ private:
   /// The key's prefix and the levels 0 to `top` come first, so that a step of a search mostly reads one cache line
   /// of the node; the entry follows in the same allocation.
   struct Node {
-    quint64 prefix;
+    Prefix prefix;
     int top;
 
-    static constexpr std::size_t levelsAt = (sizeof(quint64) + sizeof(int) + alignof(Level) - 1) / alignof(Level) *
-                                            alignof(Level);
+    static constexpr std::size_t levelsAt =
+        (sizeof(Prefix) + sizeof(int) + alignof(Level) - 1) / alignof(Level) * alignof(Level);
     static constexpr std::size_t alignment = std::max({alignof(Node), alignof(Level), alignof(Entry)});
 
     static std::size_t entryAt(int top) {
@@ -218,11 +234,11 @@ private:
     Entry& entry() { return *std::launder(reinterpret_cast<Entry*>(memory() + entryAt(top))); }
     const Entry& entry() const { return const_cast<Node*>(this)->entry(); }
 
-    bool isBefore(quint64 otherPrefix, const K& key) const {
+    bool isBefore(const Prefix& otherPrefix, const K& key) const {
       return prefix != otherPrefix ? prefix < otherPrefix : entry().key < key;
     }
 
-    static Node* make(quint64 prefix, const K& key, V value, int top) {
+    static Node* make(const Prefix& prefix, const K& key, V value, int top) {
       char* memory = static_cast<char*>(::operator new(bytes(top), std::align_val_t(alignment)));
       Node* node = new (memory) Node{prefix, top};
       for (int level = 0; level <= top; ++level) new (memory + levelsAt + sizeof(Level) * std::size_t(level)) Level{};
@@ -243,7 +259,7 @@ private:
     std::array<qsizetype, maxLevels> position;
   };
 
-  Path pathTo(quint64 prefix, const K& key) {
+  Path pathTo(const Prefix& prefix, const K& key) {
     Path path;
     Level* levels = head_.data();
     qsizetype position = 0;

@@ -1,0 +1,227 @@
+#include "core/sync/record_sync.h"
+
+#include <QSet>
+
+#include "core/services/dovra_service.h"
+#include "core/sync/acknowledged_records.h"
+#include "core/sync/record_changes.h"
+#include "core/sync/record_kind.h"
+#include "core/util/time_slices.h"
+
+namespace kelvaro {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString pushPath = u"/records/push"_s;
+const QString pullPath = u"/records"_s;
+
+QString sinceKey(const QString& kind, const QString& shopId) {
+  return u"rs_since_"_s + kind + u'_' + shopId;
+}
+
+QString afterKey(const QString& kind, const QString& shopId) {
+  return u"rs_after_"_s + kind + u'_' + shopId;
+}
+
+/// The id cursor as the server gave it: a text or a whole number, kept as it is.
+std::optional<Value> idCursorOf(const Json& lastId) {
+  if (lastId.is_null()) return std::nullopt;
+  if (lastId.is_number_integer()) return Value(lastId.get<qint64>());
+  return Value(json::textOf(lastId));
+}
+
+QString textOfCursor(const Value& cursor) {
+  if (const auto* number = cursor.getIf<qint64>()) return QString::number(*number);
+  if (const auto* text = cursor.getIf<QString>()) return *text;
+  return describe(cursor);
+}
+
+}  // namespace
+
+RecordSync::RecordSync(DovraService& dovra, Transport transport, SessionScope scope, RecordChanges* changes)
+    : dovra_(dovra), transport_(std::move(transport)), scope_(std::move(scope)), changes_(changes) {}
+
+QCoro::Task<> RecordSync::pushAll() {
+  co_await eachKind(&RecordSync::push);
+}
+
+QCoro::Task<> RecordSync::pullAll() {
+  co_await eachKind(&RecordSync::pull);
+}
+
+QCoro::Task<> RecordSync::eachKind(QCoro::Task<> (RecordSync::*step)(const RecordKind*)) {
+  std::exception_ptr first;
+  for (const auto& kind : RecordKind::all()) {
+    if (!scope_.holds()) co_return;
+    try {
+      co_await (this->*step)(kind.get());
+    } catch (...) {
+      const std::exception_ptr failure = std::current_exception();
+      if (!first && !(transport_.tolerated && transport_.tolerated(failure))) first = failure;
+    }
+  }
+  if (first) std::rethrow_exception(first);
+}
+
+QCoro::Task<> RecordSync::push(const RecordKind* kind) {
+  AcknowledgedRecords acknowledged(dovra_, kind->text());
+  acknowledged.adoptLegacyState();
+  const BoxBase& box = kind->box(dovra_);
+  Box<Value>& settings = dovra_.box(boxes::settings);
+  const QString& shopId = scope_.shopId();
+  RecordChanges::Kind* known = changes_ ? &changes_->of(*kind) : nullptr;
+
+  const auto isOurs = [&](const EncodedRecord& record) {
+    return !record.clientId.isEmpty() && (shopId.isEmpty() || record.shopId == shopId);
+  };
+
+  // Which records differ: all of them the first time, afterwards those whose box entries changed since.
+  const bool comparesAll = !known || !known->isComparedFor(shopId);
+  std::vector<BoxKey> candidates;
+  if (comparesAll) {
+    candidates.reserve(size_t(box.length()));
+    for (const BoxKey& key : box.keys()) candidates.push_back(key);
+  } else {
+    candidates = known->suspects();
+  }
+  const quint64 comparedAt = known ? known->serial() : 0;
+  std::vector<BoxKey> changed;
+  TimeSlices slices;
+  for (const BoxKey& key : candidates) {
+    if (slices.due()) {
+      co_await slices.pause();
+      if (!scope_.holds()) co_return;
+    }
+    const Value* stored = box.valueOf(key);
+    const std::optional<EncodedRecord> record = stored ? kind->encode(*stored) : std::nullopt;
+    if (record && isOurs(*record) && !acknowledged.matches(record->clientId, record->digest)) {
+      changed.push_back(key);
+      if (known) known->keep(key);
+    } else if (known) {
+      known->settle(key, comparedAt);
+    }
+  }
+  if (known && comparesAll) known->markComparedFor(shopId);
+
+  std::exception_ptr firstFailure;
+  for (size_t start = 0; start < changed.size(); start += batchSize) {
+    // Encoded again as they are now: what goes up is what gets acknowledged.
+    const quint64 sentAt = known ? known->serial() : 0;
+    std::vector<std::pair<BoxKey, EncodedRecord>> batch;
+    Json records = Json::array();
+    for (size_t i = start; i < std::min(changed.size(), start + size_t(batchSize)); ++i) {
+      const Value* stored = box.valueOf(changed[i]);
+      std::optional<EncodedRecord> record = stored ? kind->encode(*stored) : std::nullopt;
+      if (!record || !isOurs(*record)) continue;
+      records.push_back(record->json);
+      batch.emplace_back(changed[i], *std::move(record));
+    }
+    if (batch.empty()) continue;
+
+    std::optional<Json> answer;
+    try {
+      answer = co_await transport_.post(pushPath, Json{{"kind", kind->text().toStdString()}, {"records", records}});
+    } catch (...) {
+      if (!firstFailure) firstFailure = std::current_exception();
+    }
+    if (!scope_.holds()) co_return;
+    if (!answer) continue;
+
+    const Json& listed = json::member(*answer, "synced");
+    QSet<QString> synced;
+    if (listed.is_array()) {
+      for (const Json& id : listed) synced.insert(json::textOf(id));
+    }
+    std::vector<std::pair<BoxKey, Value>> entries;
+    for (auto& [key, record] : batch) {
+      if (!synced.contains(record.clientId)) continue;
+      entries.push_back(acknowledged.entry(record.clientId, std::move(record.digest)));
+      if (known) known->settle(key, sentAt);
+    }
+    if (!entries.empty()) settings.putAllValues(std::move(entries));
+  }
+  if (firstFailure) std::rethrow_exception(firstFailure);
+}
+
+QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
+  AcknowledgedRecords acknowledged(dovra_, kind->text());
+  acknowledged.adoptLegacyState();
+  BoxBase& box = kind->box(dovra_);
+  Box<Value>& settings = dovra_.box(boxes::settings);
+  const QString& shopId = scope_.shopId();
+  const QString sinceName = sinceKey(kind->text(), shopId);
+  const QString afterName = afterKey(kind->text(), shopId);
+
+  std::optional<QString> since;
+  if (const Value* stored = settings.valueOf(sinceName); stored && stored->is<QString>()) since = stored->as<QString>();
+  std::optional<Value> after;
+  if (const Value* stored = settings.valueOf(afterName); stored && !stored->isNull()) after = *stored;
+
+  for (int page = 0; page < maxPages; ++page) {
+    Query query{{u"kind"_s, kind->text()}};
+    if (since) {
+      query.emplace_back(u"since"_s, *since);
+      if (after) query.emplace_back(u"after_id"_s, textOfCursor(*after));
+    }
+    const Json answer = co_await transport_.get(pullPath, std::move(query));
+    if (!scope_.holds()) co_return;
+    const Json& elements = json::member(answer, "records");
+    if (!elements.is_array()) co_return;
+
+    std::vector<std::pair<BoxKey, Value>> records;
+    std::vector<std::pair<BoxKey, Value>> entries;
+    for (const Json& element : elements) {
+      if (!element.is_object() || json::member(element, "client_id").is_null()) continue;
+      DownloadedRecord downloaded;
+      try {
+        downloaded = kind->read(element, shopId);
+      } catch (const std::exception&) {
+        continue;
+      }
+      if (downloaded.clientId.isEmpty()) continue;
+
+      const Value* local = box.valueOf(downloaded.clientId);
+      const std::optional<EncodedRecord> mine = local ? kind->encode(*local) : std::nullopt;
+      if (mine) {
+        const bool changedHere = !acknowledged.matches(downloaded.clientId, mine->digest);
+        if (changedHere && !kind->takesDownloaded(*local, downloaded.record)) continue;
+        if (mine->digest == downloaded.digest) {
+          // The same record: only its acknowledgement may be missing.
+          if (changedHere) entries.push_back(acknowledged.entry(downloaded.clientId, downloaded.digest));
+          continue;
+        }
+      }
+      entries.push_back(acknowledged.entry(downloaded.clientId, downloaded.digest));
+      records.emplace_back(downloaded.clientId, std::move(downloaded.record));
+    }
+    if (!records.empty() || !entries.empty()) {
+      dovra_.dovra().commit([&] {
+        box.putAllValues(std::move(records));
+        settings.putAllValues(std::move(entries));
+      });
+    }
+
+    if (json::trueOnly(answer, "has_more")) {
+      after = idCursorOf(json::member(answer, "last_id"));
+      if (const Json& lastAt = json::member(answer, "last_at"); !lastAt.is_null()) since = json::textOf(lastAt);
+      continue;
+    }
+    after.reset();
+    if (const Json& serverTime = json::member(answer, "server_time"); !serverTime.is_null()) {
+      since = json::textOf(serverTime);
+    }
+    break;
+  }
+
+  dovra_.dovra().commit([&] {
+    if (since) settings.putValue(sinceName, *since);
+    if (after) {
+      settings.putValue(afterName, *after);
+    } else {
+      settings.remove(afterName);
+    }
+  });
+}
+
+}  // namespace kelvaro
