@@ -638,6 +638,8 @@ DevServer::DevServer(DevServerOptions options) {
       }
       response.status = fault.status;
       response.set_content(fault.body, fault.body.starts_with("{") ? "application/json" : "text/html");
+      // The body of the request was never read: on a kept connection it would pass for the next request.
+      response.set_header("Connection", "close");
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;

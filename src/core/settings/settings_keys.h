@@ -116,10 +116,33 @@ inline SettingKey<Json> apiCache(const QString& shopId, const QString& cacheKey)
 /// The user's edited profile and the owner's edited shop, waiting for the next upload.
 inline const SettingKey<std::optional<ValueMap>> pendingProfile{u"pending_profile"_s};
 inline const SettingKey<std::optional<ValueMap>> pendingShop{u"pending_shop"_s};
+/// Expenses deleted on this machine whose deletion the server has not confirmed, one list per shop. The unsuffixed
+/// list of older versions counts as the shop's until the shop's own is written (`DeletedExpenseIds`).
+inline SettingKey<QStringList> deletedExpenseIdsOf(const QString& shopId) {
+  return {u"deleted_expense_ids_"_s + shopId};
+}
 inline const SettingKey<QStringList> deletedExpenseIds{u"deleted_expense_ids"_s};
 /// The server's time of the last completed phone download; none: the next one is full.
 inline const SettingKey<OptionalText> phonesPullSince{u"phones_pull_since"_s};
 inline const SettingKey<OptionalText> phonesPullFullAt{u"phones_pull_full_at"_s};
+/// The profile edit of one user and the shop edit of one shop that wait for the next upload. The unsuffixed keys
+/// of older versions count as the signed-in user's and shop's until theirs are written.
+inline SettingKey<std::optional<ValueMap>> pendingProfileOf(const QString& userId) {
+  return {u"pending_profile_"_s + userId};
+}
+inline SettingKey<std::optional<ValueMap>> pendingShopOf(const QString& shopId) {
+  return {u"pending_shop_"_s + shopId};
+}
+/// The phone download's cursor of one shop: the server's time of its last completed download (none: the next is
+/// full), and when its last full download began, as ISO 8601 local time. The unsuffixed keys are not read.
+inline SettingKey<OptionalText> phonesPullSinceOf(const QString& shopId) {
+  return {u"phones_pull_since_"_s + shopId};
+}
+inline SettingKey<OptionalText> phonesPullFullAtOf(const QString& shopId) {
+  return {u"phones_pull_full_at_"_s + shopId};
+}
+/// How many entries of "outbox_failed" the sync status has shown already.
+inline const SettingKey<qint64> outboxFailedReported{u"outbox_failed_reported"_s, 0};
 /// Client id to the record's JSON text as the server last acknowledged it.
 inline SettingKey<Json> rsPushed(const QString& kind) {
   return {u"rs_pushed_"_s + kind, Json::object()};
