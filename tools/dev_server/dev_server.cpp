@@ -588,6 +588,9 @@ DevServer::DevServer(DevServerOptions options) {
   if (!isLoopback(options.host)) throw std::runtime_error("The development server listens on loopback only.");
   state_ = std::make_unique<State>(std::move(options));
   State& s = *state_;
+  // Stopping waits for idle kept-alive connections to time out.
+  s.http.set_keep_alive_timeout(1);
+  s.http.set_payload_max_length(64 * 1024 * 1024);
 
   // A route: the method, the pattern below "/api/v1", who may call it, and the work.
   using Work = std::function<Answer(Call&)>;
@@ -619,11 +622,17 @@ DevServer::DevServer(DevServerOptions options) {
       response.set_content(answer.body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
     };
     const std::string full = std::string(kApi) + pattern;
-    if (method == "GET") s.http.Get(full, std::move(handler));
-    if (method == "POST") s.http.Post(full, std::move(handler));
-    if (method == "PUT") s.http.Put(full, std::move(handler));
-    if (method == "PATCH") s.http.Patch(full, std::move(handler));
-    if (method == "DELETE") s.http.Delete(full, std::move(handler));
+    if (method == "GET") {
+      s.http.Get(full, std::move(handler));
+    } else if (method == "POST") {
+      s.http.Post(full, std::move(handler));
+    } else if (method == "PUT") {
+      s.http.Put(full, std::move(handler));
+    } else if (method == "PATCH") {
+      s.http.Patch(full, std::move(handler));
+    } else {
+      s.http.Delete(full, std::move(handler));
+    }
   };
 
   s.http.set_pre_routing_handler([&s](const httplib::Request& request, httplib::Response& response) {
@@ -633,8 +642,9 @@ DevServer::DevServer(DevServerOptions options) {
       if (fault.times == 0 || request.path.find(fault.pathPart) == std::string::npos) continue;
       if (fault.times > 0) --fault.times;
       if (fault.kind == Fault::Kind::delay) {
+        // Then on to the other faults: a late answer may be a failure too.
         s.wake.wait_for(lock, fault.delay, [&s] { return s.stopping; });
-        return httplib::Server::HandlerResponse::Unhandled;
+        continue;
       }
       response.status = fault.status;
       response.set_content(fault.body, fault.body.starts_with("{") ? "application/json" : "text/html");

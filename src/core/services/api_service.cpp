@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -60,6 +61,17 @@ bool carriesHttpAnswer(QNetworkReply::NetworkError error) {
          (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
 
+/// Deletes a reply once the request is over, unless its client went first and took it along.
+struct ReplyOwner {
+  explicit ReplyOwner(QNetworkReply* owned) : reply(owned) {}
+  ReplyOwner(const ReplyOwner&) = delete;
+  ReplyOwner& operator=(const ReplyOwner&) = delete;
+  ~ReplyOwner() {
+    if (reply) reply->deleteLater();
+  }
+  QPointer<QNetworkReply> reply;
+};
+
 /// Arms the connect, send and receive time-outs on a reply and aborts it when one runs out: the connect time-out
 /// until the first byte of the request leaves, the receive time-out between any two signs of progress after that.
 class Deadline {
@@ -99,6 +111,20 @@ private:
   std::optional<ApiErrorKind> expired_;
 };
 
+/// The address without its query, which may hold a cursor or an e-mail address.
+QString loggedAddress(const QUrl& url) {
+  return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+}
+
+/// Qt's text of a failure, which names the whole address, with the address as the log shows it.
+QString errorTextOf(QNetworkReply* reply) {
+  QString text = reply->errorString();
+  for (const auto format : {QUrl::PrettyDecoded, QUrl::FullyEncoded}) {
+    text.replace(reply->url().toString(format), loggedAddress(reply->url()));
+  }
+  return text;
+}
+
 QString messageOf(ApiErrorKind kind, QNetworkReply* reply) {
   switch (kind) {
     case ApiErrorKind::connectionTimeout:
@@ -108,7 +134,7 @@ QString messageOf(ApiErrorKind kind, QNetworkReply* reply) {
     case ApiErrorKind::receiveTimeout:
       return QStringLiteral("Receiving the answer timed out.");
     default:
-      return reply->errorString();
+      return errorTextOf(reply);
   }
 }
 
@@ -158,7 +184,9 @@ ApiService::ApiService() : ApiService(Options{.baseUrl = build::serverUrl()}) {}
 
 ApiService::ApiService(Options options) : options_(std::move(options)) {}
 
-ApiService::~ApiService() = default;
+ApiService::~ApiService() {
+  *alive_ = false;
+}
 
 void ApiService::onInit() {
   AppService::onInit();
@@ -224,9 +252,7 @@ QCoro::Task<ApiResult> ApiService::getUrl(QUrl url, QueryParams params) {
 
 QCoro::Task<ApiResult> ApiService::send(QByteArray method, QUrl url, QString path, std::optional<Json> data,
                                         bool withToken) {
-  Sent sent{.method = method,
-            .logUrl = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString(),
-            .path = std::move(path)};
+  Sent sent{.method = method, .logUrl = loggedAddress(url), .path = std::move(path)};
   qDebug().noquote() << "[API]" << method << sent.logUrl;
 
   const auto refuse = [&](QString message) {
@@ -260,8 +286,8 @@ QCoro::Task<ApiResult> ApiService::send(QByteArray method, QUrl url, QString pat
   co_return co_await finish(reply, sent);
 }
 
-QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, const Sent& sent) {
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, Sent sent) {
+  const ReplyOwner owned{reply};
   Deadline deadline(reply, options_.connectTimeout, options_.receiveTimeout);
   if (!reply->isFinished()) co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
   deadline.stop();
@@ -272,7 +298,7 @@ QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, const Sent& sent
     qDebug().noquote() << "[API ERROR] type=" + nameOf(kind) +
                               " status=" + (response ? QString::number(response->status) : QStringLiteral("null")) +
                               " url=" + sent.logUrl + " message=" + message + " underlying=" +
-                              (error == QNetworkReply::NoError ? QStringLiteral("null") : reply->errorString());
+                              (error == QNetworkReply::NoError ? QStringLiteral("null") : errorTextOf(reply));
     return std::unexpected(ApiError(kind, std::move(message), std::move(response)));
   };
 
@@ -285,7 +311,9 @@ QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, const Sent& sent
   const QByteArray bytes = reply->readAll();
   ApiResponse response{.status = status};
   if (bytes.size() >= kDecodeOffThreadFrom) {
+    const std::shared_ptr<bool> alive = alive_;
     response.body = co_await offUiThread([bytes] { return decodeBody(bytes); });
+    if (!*alive) co_return std::unexpected(ApiError(ApiErrorKind::cancelled, QStringLiteral("The client was closed.")));
   } else {
     response.body = decodeBody(bytes);
   }
@@ -316,12 +344,14 @@ void ApiService::handleUnauthorized(const QString& path, const std::optional<QSt
 }
 
 QCoro::Task<std::expected<void, ApiError>> ApiService::download(QUrl url, QString target, DownloadProgress progress) {
-  const QString logUrl = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+  const QString logUrl = loggedAddress(url);
   qDebug().noquote() << "[API] GET" << logUrl;
-  const auto fail = [&](ApiErrorKind kind, QString message) {
-    qDebug().noquote() << "[API ERROR] type=" + nameOf(kind) + " status=null url=" + logUrl + " message=" + message +
-                              " underlying=null";
-    return std::unexpected(ApiError(kind, std::move(message)));
+  const auto fail = [&](ApiErrorKind kind, QString message, int status = 0) {
+    qDebug().noquote() << "[API ERROR] type=" + nameOf(kind) +
+                              " status=" + (status ? QString::number(status) : QStringLiteral("null")) +
+                              " url=" + logUrl + " message=" + message + " underlying=null";
+    return std::unexpected(
+        ApiError(kind, std::move(message), status ? std::optional(ApiResponse{.status = status}) : std::nullopt));
   };
   const QString scheme = url.scheme().toLower();
   if (!client_) co_return fail(ApiErrorKind::unknown, QStringLiteral("The server client is not started."));
@@ -335,7 +365,7 @@ QCoro::Task<std::expected<void, ApiError>> ApiService::download(QUrl url, QStrin
   QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   QNetworkReply* reply = client_->get(request);
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+  const ReplyOwner owned{reply};
   Deadline deadline(reply, options_.connectTimeout, options_.receiveTimeout);
   bool writeFailed = false;
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
@@ -365,8 +395,11 @@ QCoro::Task<std::expected<void, ApiError>> ApiService::download(QUrl url, QStrin
   if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
     file.cancelWriting();
     const bool answered = status != 0 && carriesHttpAnswer(reply->error());
-    co_return fail(answered ? ApiErrorKind::badResponse : kindOfTransportFailure(reply->error()),
-                   answered ? QStringLiteral("The server answered with status %1.").arg(status) : reply->errorString());
+    if (answered) {
+      co_return fail(ApiErrorKind::badResponse, QStringLiteral("The server answered with status %1.").arg(status),
+                     status);
+    }
+    co_return fail(kindOfTransportFailure(reply->error()), errorTextOf(reply));
   }
   const QByteArray rest = reply->readAll();
   if (file.write(rest) != rest.size() || !file.commit()) co_return fail(ApiErrorKind::unknown, file.errorString());

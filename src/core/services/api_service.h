@@ -138,7 +138,7 @@ private:
   struct Sent;
 
   QCoro::Task<ApiResult> send(QByteArray method, QUrl url, QString logPath, std::optional<Json> data, bool withToken);
-  QCoro::Task<ApiResult> finish(QNetworkReply* reply, const Sent& sent);
+  QCoro::Task<ApiResult> finish(QNetworkReply* reply, Sent sent);
   void handleUnauthorized(const QString& path, const std::optional<QString>& sentToken);
   QUrl addressOf(const QString& path, const QueryParams& params) const;
   bool isUnderBase(const QUrl& url) const;
@@ -148,6 +148,8 @@ private:
   AuthService* session_ = nullptr;
   std::function<void()> signedOutHook_;
   bool handlingUnauthorized_ = false;
+  /// False once the service is gone, for the requests still decoding an answer.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace kelvaro
