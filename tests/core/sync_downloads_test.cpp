@@ -16,12 +16,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using test::ServerShop;
 
-dev::Fault answering(std::string path, Json body, int times = -1) {
-  dev::Fault fault = dev::Fault::failing(std::move(path), 200, times);
-  fault.body = body.dump();
-  return fault;
-}
-
 Json contact(const char* id, const char* name) {
   return {{"client_id", id}, {"type", "customer"}, {"name", name}, {"is_deleted", false}};
 }
@@ -42,15 +36,14 @@ protected:
     }
     return {};
   }
-  void push(const QString& path, const char* key, Json records) { server.call("POST", path, {{key, records}}); }
+  void push(const std::string& path, const char* key, Json records) { server.call("POST", path, {{key, records}}); }
 
   ServerShop server;
   Settings settings{server.shop.box(boxes::settings)};
 };
 
 TEST_F(Downloads, AServerCopyReplacesASyncedOneButNeverAnUnsentChange) {
-  push(u"/contacts/push"_s, "contacts",
-       {contact("c1", "Server One"), contact("c2", "Server Two"), contact("c3", "New")});
+  push("/contacts/push", "contacts", {contact("c1", "Server One"), contact("c2", "Server Two"), contact("c3", "New")});
   Box<ContactEntry>& contacts = server.shop.box(boxes::contacts);
   ContactEntry edited = ContactEntry::fromJson(contact("c1", "Edited here"));
   edited.isSynced = false;
@@ -71,19 +64,24 @@ TEST_F(Downloads, AServerCopyReplacesASyncedOneButNeverAnUnsentChange) {
 }
 
 TEST_F(Downloads, OnlyTheServersTroubleReachesTheRun) {
-  struct Case {
-    dev::Fault fault;
-    bool reported;
-  };
   const Json listed{
       {"contacts", {contact("", "No id"), 7, {{"client_id", "c9"}, {"is_deleted", "yes"}}, contact("c1", "Listed")}}};
-  for (const Case& c :
-       {Case{dev::Fault::failing("/contacts", 500), true}, Case{dev::Fault::failing("/contacts", 503), true},
-        Case{dev::Fault::failing("/contacts", 404), false}, Case{dev::Fault::rubbish("/contacts"), false},
-        Case{answering("/contacts", {{"contacts", "no list"}}), false}, Case{answering("/contacts", listed), false}}) {
+  struct Case {
+    const char* what;
+    std::function<void(test::DevServer&)> fault;
+    bool reported;
+  };
+  for (const Case& c : {
+           Case{"500", [](auto& s) { s.fail("/contacts", 500); }, true},
+           Case{"503", [](auto& s) { s.fail("/contacts", 503); }, true},
+           Case{"404", [](auto& s) { s.fail("/contacts", 404); }, false},
+           Case{"rubbish", [](auto& s) { s.answerRubbish("/contacts"); }, false},
+           Case{"no list", [](auto& s) { s.answer("/contacts", {{"contacts", "no list"}}); }, false},
+           Case{"odd elements", [&](auto& s) { s.answer("/contacts", listed); }, false},
+       }) {
     server.server.clearFaults();
-    server.server.addFault(c.fault);
-    EXPECT_EQ(!failureOf(sync_download::pullContacts).empty(), c.reported) << c.fault.status << c.fault.body;
+    c.fault(server.server);
+    EXPECT_EQ(!failureOf(sync_download::pullContacts).empty(), c.reported) << c.what;
   }
   Box<ContactEntry>& contacts = server.shop.box(boxes::contacts);
   ASSERT_EQ(contacts.length(), 1) << "what does not read is passed over alone";
@@ -112,7 +110,7 @@ TEST_F(Downloads, PhonesKeepWhatOnlyThisMachineKnowsAndTheCursorIsTheShops) {
   deletedHere["is_deleted"] = true;
   Json deletedElsewhere = phone(u"p3"_s, u"353"_s).toJson();
   deletedElsewhere["is_deleted"] = 1;
-  push(u"/phones/push"_s, "phones", {withoutImei, deletedHere, deletedElsewhere});
+  push("/phones/push", "phones", {withoutImei, deletedHere, deletedElsewhere});
   Box<PhoneRecord>& phones = server.shop.box(boxes::phones);
   phones.put(u"p1"_s, phone(u"p1"_s, u"351"_s));
   phones.put(u"p2"_s, phone(u"p2"_s, u"352"_s));
@@ -139,11 +137,11 @@ TEST_F(Downloads, ThePhoneCursorMovesOnlyAfterTheLastPage) {
                                return more;
                              }()}) {
     server.server.clearFaults();
-    server.server.addFault(answering("/phones/pull", answer, answer.contains("last_at") ? 400 : -1));
+    server.server.answer("/phones/pull", answer, 200, answer.contains("last_at") ? 400 : -1);
     run(sync_download::pullPhones);
     EXPECT_FALSE(settings.contains(setting::phonesPullSinceOf(server.shopId).name)) << answer.dump();
   }
-  EXPECT_EQ(server.server.requestCount("/phones/pull"), 401) << "one page, then the 400 that a run may ask for";
+  EXPECT_EQ(server.server.requests("/phones/pull"), 401) << "one page, then the 400 that a run may ask for";
 }
 
 InstallmentEntry payment(const QString& id, DateTime date) {
@@ -171,10 +169,10 @@ TEST_F(Downloads, PaymentsTakeTheServersFieldsButKeepTheirTimeOfDay) {
   Json fresh = element("fresh", "2026-03-07");
   fresh["payment_method"] = nullptr;
   fresh["amount"] = 2'500.9;
-  server.server.addFault(
-      answering("/installments", {{"entries",
-                                   {element("same-day", "2026-03-05T18:00:00"), element("next-day", "2026-03-06"),
-                                    deleted, fresh, element("undated", "not a date")}}}));
+  server.server.answer("/installments",
+                       {{"entries",
+                         {element("same-day", "2026-03-05T18:00:00"), element("next-day", "2026-03-06"), deleted, fresh,
+                          element("undated", "not a date")}}});
 
   run(sync_download::pullInstallments);
 
@@ -201,7 +199,7 @@ TEST_F(Downloads, AReturnKeepsItsTimeOfDay) {
   Json otherDay = unknown;
   otherDay["client_id"] = "r3";
   otherDay["created_at"] = "2026-03-10T09:15:00.000";
-  server.server.addFault(answering("/reversals", {{"reversals", {known, unknown, otherDay}}}));
+  server.server.answer("/reversals", {{"reversals", {known, unknown, otherDay}}});
 
   run(sync_download::pullReversals);
 
@@ -220,8 +218,8 @@ TEST_F(Downloads, TheProfileKeepsEditsThatWaitForTheirUpload) {
   settings.put(setting::pendingShopOf(server.shopId), std::optional(ValueMap{{u"city"_s, u"Multan"_s}}));
   settings.put(setting::pendingProfileOf(server.userId), std::optional(ValueMap{{u"name"_s, u"Imran"_s}}));
   // Neither a role nor a word on the modules.
-  server.server.addFault(answering("/auth/me", {{"user", {{"id", server.userId.toLongLong()}, {"name", "Owner"}}},
-                                                {"shop", {{"id", server.shopId.toStdString()}, {"city", "Lahore"}}}}));
+  server.server.answer("/auth/me", {{"user", {{"id", server.userId.toLongLong()}, {"name", "Owner"}}},
+                                    {"shop", {{"id", server.shopId.toStdString()}, {"city", "Lahore"}}}});
   server.shop.box(boxes::users).put(server.userId, test::userOf(server.userId, u"owner"_s));
 
   run(sync_download::pullProfile);
@@ -249,9 +247,9 @@ TEST_F(Downloads, AUserWithoutARoleKeepsTheStoredOneElseIsACashier) {
   stored.role = u"Manager"_s;
   Box<UserModel>& users = server.shop.box(boxes::users);
   users.put(u"41"_s, stored);
-  server.server.addFault(answering(
+  server.server.answer(
       "/staff",
-      {{"staff", {{{"id", 41}, {"name", "Asad"}}, {{"id", 42}, {"name", "Bilal"}, {"shop_id", "elsewhere"}}}}}));
+      {{"staff", {{{"id", 41}, {"name", "Asad"}}, {{"id", 42}, {"name", "Bilal"}, {"shop_id", "elsewhere"}}}}});
 
   run([](SyncJob job) { return sync_download::pullStaff(job, {}); });
 
@@ -262,8 +260,8 @@ TEST_F(Downloads, AUserWithoutARoleKeepsTheStoredOneElseIsACashier) {
 }
 
 TEST_F(Downloads, ACashierRemovedElsewhereStopsHereAndOneWhoseRemovalWaitsStaysAway) {
-  const Json made = server.call("POST", u"/staff/create-cashier"_s,
-                                {{"name", "Asad"}, {"email", "asad@example.com"}, {"pin", "4321"}});
+  const Json made =
+      server.call("POST", "/staff/create-cashier", {{"name", "Asad"}, {"email", "asad@example.com"}, {"pin", "4321"}});
   const QString listedId = json::textOf(made["staff"]["id"]);
   Box<UserModel>& users = server.shop.box(boxes::users);
   for (const QString& id : {u"9001"_s, u"-5"_s}) {
@@ -291,7 +289,7 @@ TEST_F(Downloads, ACashierRemovedElsewhereStopsHereAndOneWhoseRemovalWaitsStaysA
 }
 
 TEST_F(Downloads, AnExpenseWhoseDeletionWaitsIsNotBroughtBack) {
-  push(u"/expenses/push"_s, "expenses",
+  push("/expenses/push", "expenses",
        {{{"id", "e1"}, {"amount", 100}, {"category", "Tea"}, {"date", "2026-03-09T10:00:00.000"}},
         {{"id", "e2"}, {"amount", 200}, {"category", "Rent"}, {"description", "March"}, {"date", "2026-03-01"}}});
   DeletedExpenseIds(server.shop.dovra, server.shopId).add(u"e1"_s);

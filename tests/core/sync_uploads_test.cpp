@@ -32,13 +32,6 @@ PhoneRecord phone(const QString& id, const QString& shopId, DateTime updatedAt) 
   return phone;
 }
 
-/// A fault that answers every push of `path` with `body` and status 200.
-dev::Fault answering(std::string path, std::string body, int times = -1) {
-  dev::Fault fault = dev::Fault::failing(std::move(path), 200, times);
-  fault.body = std::move(body);
-  return fault;
-}
-
 class Uploads : public testing::Test {
 protected:
   SyncJob job() {
@@ -58,7 +51,7 @@ protected:
     }
     return {};
   }
-  Json serverList(const QString& path, const char* key) { return server.call("GET", path)[key]; }
+  Json serverList(const std::string& path, const char* key) { return server.call("GET", path)[key]; }
   /// After `delay`, while a request is out.
   void meanwhile(std::chrono::milliseconds delay, std::function<void()> change) {
     QTimer::singleShot(delay, std::move(change));
@@ -81,8 +74,8 @@ TEST_F(Uploads, PhonesGoFiftyToARequestOldestFirstAndOnlyTheShopsOwn) {
 
   run(sync_upload::pushPhones);
 
-  EXPECT_EQ(server.server.requestCount("/phones/push"), 3);
-  const Json pulled = server.call("GET", u"/phones/pull?limit=1000"_s)["phones"];
+  EXPECT_EQ(server.server.requests("/phones/push"), 3);
+  const Json pulled = server.call("GET", "/phones/pull?limit=1000")["phones"];
   ASSERT_EQ(pulled.size(), 120u);
   EXPECT_EQ(pulled.front()["client_id"], "p999") << "the server keeps them in the order they came";
   for (const PhoneRecord& stored : phones.values()) {
@@ -93,7 +86,7 @@ TEST_F(Uploads, PhonesGoFiftyToARequestOldestFirstAndOnlyTheShopsOwn) {
 TEST_F(Uploads, ARecordChangedWhileItsBatchIsOutStaysUnsynced) {
   phones.put(u"p1"_s, phone(u"p1"_s, server.shopId, DateTime::local(2026, 3, 1)));
   phones.put(u"p2"_s, phone(u"p2"_s, server.shopId, DateTime::local(2026, 3, 2)));
-  server.server.addFault(dev::Fault::stalling("/phones/push", 300ms, 1));
+  server.server.stall("/phones/push", 300ms, 1);
   meanwhile(100ms, [&] { phones.update(u"p1"_s, [](PhoneRecord& p) { p.sellPrice = 41'000; }); });
 
   run(sync_upload::pushPhones);
@@ -120,7 +113,12 @@ TEST_F(Uploads, TheAnswerDecidesWhatIsMarked) {
        }) {
     phones.put(u"p1"_s, phone(u"p1"_s, server.shopId, DateTime::local(2026, 3, 1)));
     server.server.clearFaults();
-    server.server.addFault(answering("/phones/push", c.answer));
+    const Json answer = Json::parse(c.answer, nullptr, false);
+    if (answer.is_discarded()) {
+      server.server.answerRubbish("/phones/push");
+    } else {
+      server.server.answer("/phones/push", answer);
+    }
     refused = 0;
     EXPECT_EQ(!failureOf(sync_upload::pushPhones).empty(), c.fails) << c.answer;
     EXPECT_EQ(phones.get(u"p1"_s)->isSynced, c.marked) << c.answer;
@@ -132,10 +130,10 @@ TEST_F(Uploads, AFailedBatchLetsTheOthersGoAndFailsTheStepAfterwards) {
   for (int i = 0; i < 60; ++i)
     phones.put(u"p%1"_s.arg(i, 2, 10, QChar(u'0')),
                phone(u"p%1"_s.arg(i, 2, 10, QChar(u'0')), server.shopId, DateTime::local(2026, 3, 1).addDays(i)));
-  server.server.addFault(dev::Fault::failing("/phones/push", 503, 1));
+  server.server.fail("/phones/push", 503, 1);
 
   EXPECT_THAT(failureOf(sync_upload::pushPhones), testing::HasSubstr("503"));
-  EXPECT_EQ(server.server.requestCount("/phones/push"), 2);
+  EXPECT_EQ(server.server.requests("/phones/push"), 2);
   EXPECT_FALSE(phones.get(u"p00"_s)->isSynced);
   EXPECT_TRUE(phones.get(u"p59"_s)->isSynced);
 }
@@ -157,7 +155,7 @@ TEST_F(Uploads, ExpensesGoAsStoredAndComeBackMarked) {
   marked.emplace_back(u"isSynced"_s, true);
   EXPECT_EQ(expenses.get(u"e1"_s), Value(marked));
   EXPECT_EQ(expenses.get(u"e2"_s), Value(foreign));
-  const Json listed = serverList(u"/expenses"_s, "expenses");
+  const Json listed = serverList("/expenses", "expenses");
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0]["amount"], 1'500);
 }
@@ -196,7 +194,7 @@ TEST_F(Uploads, AFreshDefaultAccountTakesTheOneAnotherComputerMadeFirst) {
   Account real = defaultCash(server.shopId);
   real.name = u"Main till"_s;
   real.openingBalance = 25'000;
-  server.call("POST", u"/accounts/push"_s, {{"accounts", {real.toJson()}}});
+  server.call("POST", "/accounts/push", {{"accounts", {real.toJson()}}});
   Box<Account>& accounts = server.shop.box(boxes::accounts);
   accounts.put(real.clientId, defaultCash(server.shopId));
   Account bank = defaultCash(server.shopId);
@@ -211,7 +209,7 @@ TEST_F(Uploads, AFreshDefaultAccountTakesTheOneAnotherComputerMadeFirst) {
   EXPECT_EQ(adopted->name, u"Main till"_s);
   EXPECT_TRUE(adopted->isSynced);
   EXPECT_TRUE(accounts.get(bank.clientId)->isSynced) << "the server had none: it is sent";
-  const Json listed = serverList(u"/accounts"_s, "accounts");
+  const Json listed = serverList("/accounts", "accounts");
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_EQ(listed[0]["opening_balance"], 25'000) << "the shop's real account stays";
 }
@@ -222,12 +220,12 @@ TEST_F(Uploads, WithoutTheServersAccountsAFreshDefaultWaits) {
   Account typed = defaultCash(server.shopId);
   typed.clientId = u"a1"_s;
   accounts.put(u"a1"_s, typed);
-  server.server.addFault(dev::Fault::failing("/accounts", 500, 1));
+  server.server.fail("/accounts", 500, 1);
 
   EXPECT_THAT(failureOf(sync_upload::pushAccounts), testing::Not(testing::IsEmpty()));
   EXPECT_FALSE(accounts.get(u"auto-"_s + server.shopId + u"-cash"_s)->isSynced);
   EXPECT_TRUE(accounts.get(u"a1"_s)->isSynced);
-  EXPECT_EQ(serverList(u"/accounts"_s, "accounts").size(), 1u);
+  EXPECT_EQ(serverList("/accounts", "accounts").size(), 1u);
 }
 
 TEST_F(Uploads, AReturnCarriesItsFullCreationTime) {
@@ -240,7 +238,7 @@ TEST_F(Uploads, AReturnCarriesItsFullCreationTime) {
 
   run(sync_upload::pushReversals);
 
-  const Json listed = serverList(u"/reversals"_s, "reversals");
+  const Json listed = serverList("/reversals", "reversals");
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0]["reversed_at"], "2026-03-09");
   EXPECT_EQ(listed[0]["created_at"], "2026-03-09T15:30:00.000");
@@ -254,7 +252,7 @@ TEST_F(Uploads, TheProfileEditOfTheSessionsUserGoesAndIsRemovedUnlessSavedAgain)
 
   run(sync_upload::pushProfile);
 
-  const Json me = server.call("GET", u"/auth/me"_s);
+  const Json me = server.call("GET", "/auth/me");
   EXPECT_EQ(me["user"]["name"], "Imran Khan");
   EXPECT_EQ(me["shop"]["name"], "Khan Mobiles") << "the unsuffixed key of an older version counts as the shop's";
   EXPECT_FALSE(settings.contains(setting::pendingProfileOf(server.userId).name));
@@ -262,7 +260,7 @@ TEST_F(Uploads, TheProfileEditOfTheSessionsUserGoesAndIsRemovedUnlessSavedAgain)
   EXPECT_TRUE(settings.contains(setting::pendingProfileOf(u"someone-else"_s).name));
 
   settings.put(setting::pendingProfileOf(server.userId), std::optional(edit));
-  server.server.addFault(dev::Fault::stalling("/auth/profile", 300ms, 1));
+  server.server.stall("/auth/profile", 300ms, 1);
   const ValueMap later{{u"name"_s, u"Imran A. Khan"_s}};
   meanwhile(100ms, [&] { settings.put(setting::pendingProfileOf(server.userId), std::optional(later)); });
   run(sync_upload::pushProfile);
@@ -271,38 +269,38 @@ TEST_F(Uploads, TheProfileEditOfTheSessionsUserGoesAndIsRemovedUnlessSavedAgain)
   settings.remove(setting::pendingProfileOf(server.userId).name);
   settings.box().put(setting::pendingProfile.name, u"not a map"_s);
   run(sync_upload::pushProfile);
-  EXPECT_EQ(server.server.requestCount("/auth/profile"), 2);
+  EXPECT_EQ(server.server.requests("/auth/profile"), 2);
   EXPECT_TRUE(settings.contains(setting::pendingProfile.name));
 }
 
 TEST_F(Uploads, ExpenseDeletionsLeaveTheListWhenDoneOrGone) {
   for (const char* id : {"e1", "e2"}) {
-    server.call("POST", u"/expenses/push"_s,
+    server.call("POST", "/expenses/push",
                 {{"expenses", {{{"id", id}, {"amount", 10}, {"category", "Tea"}, {"date", "2026-03-09"}}}}});
   }
   DeletedExpenseIds deleted(server.shop.dovra, server.shopId);
   for (const QString& id : {u"e1"_s, u"e2"_s, u".."_s}) deleted.add(id);
 
-  server.server.addFault(dev::Fault::failing("/expenses/e2", 500, 1));
+  server.server.fail("/expenses/e2", 500, 1);
   run(sync_upload::pushExpenseDeletions);
   EXPECT_EQ(deleted.ids(), (QStringList{u"e2"_s, u".."_s})) << "a path that would lead elsewhere is never sent";
 
   meanwhile(50ms, [&] { deleted.add(u"e3"_s); });
-  server.server.addFault(dev::Fault::stalling("/expenses/e2", 200ms, 1));
+  server.server.stall("/expenses/e2", 200ms, 1);
   run(sync_upload::pushExpenseDeletions);
   EXPECT_EQ(deleted.ids(), (QStringList{u".."_s, u"e3"_s}));
-  EXPECT_EQ(serverList(u"/expenses"_s, "expenses").size(), 0u);
+  EXPECT_EQ(serverList("/expenses", "expenses").size(), 0u);
 }
 
 TEST_F(Uploads, ASessionThatChangesStopsTheStep) {
   for (int i = 0; i < 60; ++i)
     phones.put(u"p%1"_s.arg(i, 2, 10, QChar(u'0')),
                phone(u"p%1"_s.arg(i, 2, 10, QChar(u'0')), QString(), DateTime::local(2026, 3, 1).addDays(i)));
-  server.server.addFault(dev::Fault::stalling("/phones/push", 300ms, 1));
+  server.server.stall("/phones/push", 300ms, 1);
   meanwhile(100ms, [&] { server.signUpOwner(u"second@example.com"_s); });
 
   EXPECT_THAT(failureOf(sync_upload::pushPhones), testing::HasSubstr("session"));
-  EXPECT_EQ(server.server.requestCount("/phones/push"), 1) << "no further batch";
+  EXPECT_EQ(server.server.requests("/phones/push"), 1) << "no further batch";
   for (const PhoneRecord& stored : phones.values()) EXPECT_FALSE(stored.isSynced);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -10,13 +9,13 @@
 
 #include "core/services/api_service.h"
 #include "core/services/auth_service.h"
-#include "dev_server/dev_server.h"
+#include "support/dev_server.h"
 #include "support/shop_fixture.h"
 
 namespace kelvaro::test {
 
-/// The test shop with a development server of its own on a free loopback port, keeping nothing on disk, and the
-/// client and the session registered. It starts signed in as the owner of a new shop on that server.
+/// The test shop with a development server of its own and the client and the session registered. It starts signed
+/// in as the owner of a new shop on that server.
 class ServerShop {
 public:
   ServerShop();
@@ -24,11 +23,13 @@ public:
   ServerShop& operator=(const ServerShop&) = delete;
   ~ServerShop();
 
+  /// Signs the session in as `account`, which the server made.
+  void signIn(const DevServer::Account& account);
   /// Registers a new owner with a shop on the server and signs the session in as them. Gives the shop's id.
   QString signUpOwner(const QString& email);
 
-  /// A request as the signed-in user; fails the test on an error status.
-  Json call(const QByteArray& method, const QString& path, Json body = nullptr);
+  /// A request straight to the server as the signed-in owner; fails the test on an error status.
+  Json call(const std::string& method, const std::string& path, const Json& body = Json::object());
 
   /// Runs the task to its end, the event loop turning meanwhile, and gives its result or throws its failure.
   template <class T>
@@ -54,9 +55,10 @@ public:
   }
 
   ShopFixture shop;
-  dev::DevServer server;
+  DevServer server;
   AuthService& session;
   ApiService& api;
+  DevServer::Account owner;
   QString userId;
   QString shopId;
 };
