@@ -52,6 +52,22 @@ const Json* listIn(const std::optional<Json>& body, std::string_view key) {
   return list.is_array() ? &list : nullptr;
 }
 
+/// The array under `key`, moved out of the body; none when there is none.
+std::optional<Json> takeList(std::optional<Json>& body, const char* key) {
+  if (!listIn(body, key)) return std::nullopt;
+  return std::move((*body)[key]);
+}
+
+/// `work` of the list, off the UI thread; the list is freed there too, as a large one takes a while to free.
+template <class Work>
+auto offUiThreadWith(Json list, Work work) {
+  return offUiThread([list = std::move(list), work = std::move(work)]() mutable {
+    auto result = work(std::as_const(list));
+    list = Json();
+    return result;
+  });
+}
+
 template <class T>
 Locals<T> localsOf(const Box<T>& box) {
   Locals<T> locals;
@@ -142,23 +158,23 @@ QCoro::Task<> store(const SyncJob& job, Box<T>& box, std::vector<Arrived<T>> arr
 
 /// Merges `list` into the box against the local copies, reading it off the UI thread.
 template <class T>
-QCoro::Task<> merge(const SyncJob& job, Box<T>& box, const Json& list, Locals<T> locals, Family<T> family) {
+QCoro::Task<> merge(const SyncJob& job, Box<T>& box, Json list, Locals<T> locals, Family<T> family) {
   if (list.empty()) co_return;
   const TypeRegistry& registry = job.dovra().dovra();
   const QString shopId = job.shopId();
-  std::vector<Arrived<T>> arrived =
-      co_await offUiThread([&] { return differing(registry, list, locals, shopId, family); });
+  std::vector<Arrived<T>> arrived = co_await offUiThreadWith(
+      std::move(list), [&](const Json& received) { return differing(registry, received, locals, shopId, family); });
   job.ensureCurrent();
   co_await store(job, box, std::move(arrived));
 }
 
 template <class T>
 QCoro::Task<> pullWhole(SyncJob job, Family<T> family) {
-  const std::optional<Json> body = co_await job.fetch(family.path);
-  const Json* list = listIn(body, family.listKey);
+  std::optional<Json> body = co_await job.fetch(family.path);
+  std::optional<Json> list = takeList(body, family.listKey.c_str());
   if (!list || list->empty()) co_return;
   Box<T>& box = job.dovra().box(family.which);
-  co_await merge(job, box, *list, localsOf(box), std::move(family));
+  co_await merge(job, box, *std::move(list), localsOf(box), std::move(family));
 }
 
 template <class T>
@@ -463,8 +479,8 @@ QCoro::Task<> pullPhones(SyncJob job) {
       params.emplace_back(u"since"_s, *cursor);
       if (lastId) params.emplace_back(u"after_id"_s, *lastId);
     }
-    const std::optional<Json> body = co_await job.fetch(family.path, std::move(params));
-    const Json* list = listIn(body, "phones");
+    std::optional<Json> body = co_await job.fetch(family.path, std::move(params));
+    std::optional<Json> list = takeList(body, "phones");
     if (!list) co_return;
     if (!serverTime) serverTime = json::textOrAbsent(*body, "server_ts");
 
@@ -473,7 +489,7 @@ QCoro::Task<> pullPhones(SyncJob job) {
       const QString id = textFrom(element, "client_id");
       if (!id.isEmpty()) locals.emplace_back(id, phones.get(id));
     }
-    co_await merge(job, phones, *list, std::move(locals), family);
+    co_await merge(job, phones, *std::move(list), std::move(locals), family);
 
     if (json::member(*body, "has_more") != true) {
       reachedEnd = true;
@@ -493,8 +509,8 @@ QCoro::Task<> pullPhones(SyncJob job) {
 }
 
 QCoro::Task<> pullExpenses(SyncJob job) {
-  const std::optional<Json> body = co_await job.fetch(u"/expenses"_s);
-  const Json* list = listIn(body, "expenses");
+  std::optional<Json> body = co_await job.fetch(u"/expenses"_s);
+  std::optional<Json> list = takeList(body, "expenses");
   if (!list || list->empty()) co_return;
   Box<Value>& box = job.dovra().box(boxes::expenses);
   const QStringList deleted = DeletedExpenseIds(job.dovra(), job.shopId()).ids();
@@ -504,8 +520,8 @@ QCoro::Task<> pullExpenses(SyncJob job) {
     if (const Value* value = box.valueOf(key); value && key.isText()) locals.emplace_back(key.text(), *value);
   }
   const QString shopId = job.shopId();
-  std::vector<ArrivedExpense> arrived =
-      co_await offUiThread([&] { return differingExpenses(*list, locals, deleted, shopId); });
+  std::vector<ArrivedExpense> arrived = co_await offUiThreadWith(
+      *std::move(list), [&](const Json& received) { return differingExpenses(received, locals, deleted, shopId); });
   for (size_t start = 0; start < arrived.size(); start += pageSize) {
     if (start > 0) co_await yieldToEvents();
     job.ensureCurrent();
@@ -521,14 +537,14 @@ QCoro::Task<> pullExpenses(SyncJob job) {
 }
 
 QCoro::Task<> pullInstallments(SyncJob job) {
-  const std::optional<Json> body = co_await job.fetch(u"/installments"_s, {{u"include_deleted"_s, u"1"_s}});
-  const Json* list = listIn(body, "entries");
+  std::optional<Json> body = co_await job.fetch(u"/installments"_s, {{u"include_deleted"_s, u"1"_s}});
+  std::optional<Json> list = takeList(body, "entries");
   if (!list || list->empty()) co_return;
   Box<InstallmentEntry>& box = job.dovra().box(boxes::installments);
   const Locals<InstallmentEntry> locals = localsOf(box);
   const DateTime now = Clock::now();
-  std::vector<Arrived<InstallmentEntry>> arrived =
-      co_await offUiThread([&] { return differingEntries(*list, locals, now); });
+  std::vector<Arrived<InstallmentEntry>> arrived = co_await offUiThreadWith(
+      *std::move(list), [&](const Json& received) { return differingEntries(received, locals, now); });
   job.ensureCurrent();
   co_await store(job, box, std::move(arrived));
 }

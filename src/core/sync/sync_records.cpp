@@ -30,6 +30,18 @@ std::vector<BoxKey> unsyncedExpenseKeys(Box<Value>& expenses) {
   return {keys.begin(), keys.end()};
 }
 
+QString expenseShopOf(const ValueMap& expense) {
+  for (const QStringView key : {u"shopId", u"shop_id"}) {
+    for (const auto& [name, value] : expense) {
+      const auto* text = name.getIf<QString>();
+      if (!text || *text != key || value.isNull()) continue;
+      if (const auto* shop = value.getIf<QString>()) return *shop;
+      return describe(value);
+    }
+  }
+  return {};
+}
+
 QByteArray storedForm(const TypeRegistry& registry, const Value& value) {
   BinaryWriter writer(registry, 512);
   writer.write(value);

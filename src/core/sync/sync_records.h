@@ -27,6 +27,9 @@ std::vector<BoxKey> unsyncedKeys(Box<T>& box) {
 /// The keys of the "expenses" box whose map's "isSynced" is not true, a missing value included; kept as above.
 std::vector<BoxKey> unsyncedExpenseKeys(Box<Value>& expenses);
 
+/// An expense's shop: "shopId", or "shop_id" of older versions; empty when it has none.
+QString expenseShopOf(const ValueMap& expense);
+
 /// The bytes a box would store for the value: what tells whether a write would change anything. Pure, so it may run
 /// on any thread while the registry is not changed.
 QByteArray storedForm(const TypeRegistry& registry, const Value& value);

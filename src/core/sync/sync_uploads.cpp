@@ -156,17 +156,6 @@ const Value* entryOf(const ValueMap& map, QStringView key) {
   return nullptr;
 }
 
-/// An expense's shop: "shopId", or "shop_id" of older versions.
-QString expenseShop(const ValueMap& map) {
-  for (const QStringView key : {u"shopId", u"shop_id"}) {
-    const Value* value = entryOf(map, key);
-    if (!value || value->isNull()) continue;
-    if (const auto* text = value->getIf<QString>()) return *text;
-    return describe(*value);
-  }
-  return {};
-}
-
 QString expenseId(const ValueMap& map) {
   const Value* id = entryOf(map, u"id");
   if (!id || id->isNull()) return {};
@@ -231,7 +220,7 @@ QCoro::Task<> pushExpenses(SyncJob job) {
     const Value* value = box.valueOf(key);
     const auto* map = value ? value->getIf<ValueMap>() : nullptr;
     if (!map) continue;
-    const QString shop = expenseShop(*map);
+    const QString shop = expenseShopOf(*map);
     if (shop.isEmpty() || shop == job.shopId()) keys.push_back(key);
   }
   PushFamily family{
