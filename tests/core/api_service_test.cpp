@@ -123,6 +123,29 @@ TEST_F(ServerClient, TellsFailuresApartByKindAndAnswer) {
   EXPECT_TRUE(test::sessionOf(shop).isLoggedIn().value()) << "being offline signs nobody out";
 }
 
+TEST_F(ServerClient, AnAnswerLostAfterTheServerDidTheWorkFailsWithoutAnAnswer) {
+  const auto owner = server.createOwner(u"owner@example.com"_s);
+  signInAs(owner);
+  ApiService& api = client({.connectTimeout = 2000ms, .receiveTimeout = 300ms});
+  const auto push = [&](const char* id) {
+    return QCoro::waitFor(api.post(u"/vouchers/push"_s, Json{{"vouchers", {{{"client_id", id}}}}}));
+  };
+
+  server.dropAnswer("/vouchers/push", 1);
+  const auto dropped = push("v1");
+  ASSERT_FALSE(dropped.has_value());
+  EXPECT_EQ(dropped.error().kind(), ApiErrorKind::connectionError);
+  EXPECT_TRUE(dropped.error().isOffline());
+
+  server.answerLate("/vouchers/push", 1500ms, 1);
+  const auto late = push("v2");
+  ASSERT_FALSE(late.has_value());
+  EXPECT_EQ(late.error().kind(), ApiErrorKind::receiveTimeout);
+
+  const auto stored = server.call("GET", "/vouchers", {}, owner.token).second["vouchers"];
+  ASSERT_EQ(stored.size(), 2u) << "both reached the server";
+}
+
 TEST_F(ServerClient, RefusesToSendTheShopsDataToAPlainRemoteAddress) {
   signInAs({.token = u"jwt"_s, .userId = u"1"_s, .shopId = u"1"_s});
   ApiService& api = client({.baseUrl = QUrl(u"http://shop.example.com/api/v1"_s)});

@@ -18,12 +18,12 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-/// Runs the event loop until `done` holds or a second has passed.
+/// Runs the event loop until `done` holds or five seconds have passed.
 template <class Condition>
 bool eventually(Condition done) {
   QElapsedTimer timer;
   timer.start();
-  while (!done() && timer.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
 }
 

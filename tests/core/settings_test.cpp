@@ -57,7 +57,7 @@ TEST_F(SettingsTest, AFreshInstallationReadsTheDefaults) {
   EXPECT_EQ(fresh.get(setting::currentBranch), std::nullopt);
   EXPECT_EQ(fresh.get(setting::mainBranchName), u"Main"_s);
   EXPECT_EQ(fresh.get(setting::myPermissions), std::nullopt);
-  EXPECT_EQ(fresh.get(setting::apiCache(u"s1"_s, u"roles"_s)), Json());
+  EXPECT_EQ(fresh.get(setting::demandsCache(u"s1"_s)), Json());
   EXPECT_EQ(fresh.get(setting::outboxIds), Json::object());
   EXPECT_EQ(fresh.get(setting::remoteFlag(u"show_drive_backup"_s, true)), true);
   EXPECT_EQ(box->length(), 0);  // reading writes nothing

@@ -42,6 +42,14 @@ void DevServer::stall(const std::string& pathPart, std::chrono::milliseconds del
   server_->addFault(dev::Fault::stalling(pathPart, delay, times));
 }
 
+void DevServer::answerLate(const std::string& pathPart, std::chrono::milliseconds delay, int times) {
+  server_->addFault(dev::Fault::answeringLate(pathPart, delay, times));
+}
+
+void DevServer::dropAnswer(const std::string& pathPart, int times) {
+  server_->addFault(dev::Fault::dropping(pathPart, times));
+}
+
 void DevServer::answerRubbish(const std::string& pathPart, int times) {
   server_->addFault(dev::Fault::rubbish(pathPart, times));
 }

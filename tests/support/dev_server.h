@@ -51,6 +51,10 @@ public:
   void fail(const std::string& pathPart, int status = 500, int times = -1);
   /// ... are answered only after `delay`.
   void stall(const std::string& pathPart, std::chrono::milliseconds delay, int times = -1);
+  /// ... are carried out, but answered only after `delay`: past the client's time-out, the answer is lost.
+  void answerLate(const std::string& pathPart, std::chrono::milliseconds delay, int times = -1);
+  /// ... are carried out, but the connection drops before the answer is complete.
+  void dropAnswer(const std::string& pathPart, int times = -1);
   /// ... answer 200 with a body that is not JSON.
   void answerRubbish(const std::string& pathPart, int times = -1);
   /// ... answer `status` with `body`, such as an answer of the wrong shape.

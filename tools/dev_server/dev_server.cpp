@@ -229,6 +229,14 @@ Fault Fault::stalling(std::string pathPart, std::chrono::milliseconds delay, int
   return {.kind = Kind::delay, .pathPart = std::move(pathPart), .delay = delay, .times = times};
 }
 
+Fault Fault::answeringLate(std::string pathPart, std::chrono::milliseconds delay, int times) {
+  return {.kind = Kind::late, .pathPart = std::move(pathPart), .delay = delay, .times = times};
+}
+
+Fault Fault::dropping(std::string pathPart, int times) {
+  return {.kind = Kind::drop, .pathPart = std::move(pathPart), .times = times};
+}
+
 struct DevServer::State {
   explicit State(DevServerOptions given) : options(std::move(given)), db(options.dataFile) {}
 
@@ -248,6 +256,24 @@ struct DevServer::State {
   std::vector<Fault> faults;
   std::optional<Release> release;
   std::vector<std::string> servedPaths;
+
+  /// Applies the faults that act once the work is done: waits for a late answer; true when the answer is to be
+  /// dropped.
+  bool answerIsLost(const std::string& path) {
+    std::unique_lock lock(controlMutex);
+    bool lost = false;
+    for (Fault& fault : faults) {
+      if (fault.kind != Fault::Kind::late && fault.kind != Fault::Kind::drop) continue;
+      if (fault.times == 0 || path.find(fault.pathPart) == std::string::npos) continue;
+      if (fault.times > 0) --fault.times;
+      if (fault.kind == Fault::Kind::drop) {
+        lost = true;
+      } else {
+        wake.wait_for(lock, fault.delay, [this] { return stopping; });
+      }
+    }
+    return lost;
+  }
 
   void print(const std::string& line) {
     if (options.console) {
@@ -618,8 +644,15 @@ DevServer::DevServer(DevServerOptions options) {
         s.print(std::string("[ERROR] ") + request.method + " " + request.path + ": " + error.what());
         answer = message("Server error.", 500);
       }
+      const std::string content = answer.body.dump(-1, ' ', false, Json::error_handler_t::replace);
       response.status = answer.status;
-      response.set_content(answer.body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+      if (s.answerIsLost(request.path)) {
+        // The headers go out, then the connection ends before the body.
+        response.set_content_provider(content.size(), "application/json",
+                                      [](size_t, size_t, httplib::DataSink&) { return false; });
+        return;
+      }
+      response.set_content(content, "application/json");
     };
     const std::string full = std::string(kApi) + pattern;
     if (method == "GET") {
@@ -639,6 +672,7 @@ DevServer::DevServer(DevServerOptions options) {
     std::unique_lock lock(s.controlMutex);
     s.servedPaths.push_back(request.path);
     for (Fault& fault : s.faults) {
+      if (fault.kind == Fault::Kind::late || fault.kind == Fault::Kind::drop) continue;
       if (fault.times == 0 || request.path.find(fault.pathPart) == std::string::npos) continue;
       if (fault.times > 0) --fault.times;
       if (fault.kind == Fault::Kind::delay) {

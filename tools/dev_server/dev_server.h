@@ -15,12 +15,19 @@ struct Fault {
     answer,
     /// Waits `delay`, then answers as usual; the wait ends early when the server stops.
     delay,
+    /// Does the work, then waits `delay` before answering: with a delay past the client's time-out, the work is
+    /// done but its answer is lost.
+    late,
+    /// Does the work, then drops the connection in the middle of the answer.
+    drop,
   };
 
   static Fault failing(std::string pathPart, int status = 500, int times = -1);
   /// A 200 whose body is not JSON.
   static Fault rubbish(std::string pathPart, int times = -1);
   static Fault stalling(std::string pathPart, std::chrono::milliseconds delay, int times = -1);
+  static Fault answeringLate(std::string pathPart, std::chrono::milliseconds delay, int times = -1);
+  static Fault dropping(std::string pathPart, int times = -1);
 
   Kind kind = Kind::answer;
   std::string pathPart;

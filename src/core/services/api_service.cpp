@@ -191,7 +191,6 @@ ApiService::~ApiService() {
 void ApiService::onInit() {
   AppService::onInit();
   client_ = std::make_unique<QNetworkAccessManager>();
-  session_ = Services::maybeFind<AuthService>();
 }
 
 QUrl ApiService::addressOf(const QString& path, const QueryParams& params) const {
@@ -271,9 +270,9 @@ QCoro::Task<ApiResult> ApiService::send(QByteArray method, QUrl url, QString pat
   request.setRawHeader("Content-Type", "application/json");
   // A redirect elsewhere would take the token with it.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-  if (withToken && session_) {
+  if (AuthService* session = Services::maybeFind<AuthService>(); withToken && session) {
     try {
-      sent.token = session_->getToken();
+      sent.token = session->getToken();
     } catch (const std::exception& error) {
       co_return refuse(QStringLiteral("The session could not be read: ") + QString::fromUtf8(error.what()));
     }
@@ -325,16 +324,17 @@ QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, Sent sent) {
 }
 
 void ApiService::handleUnauthorized(const QString& path, const std::optional<QString>& sentToken) {
-  if (handlingUnauthorized_ || !session_ || !sentToken) return;
-  if (session_->isOfflineSession().value() || !session_->isLoggedIn().value()) return;
+  AuthService* session = Services::maybeFind<AuthService>();
+  if (handlingUnauthorized_ || !session || !sentToken) return;
+  if (session->isOfflineSession().value() || !session->isLoggedIn().value()) return;
   for (const char* exempt : kExemptFromSignOut) {
     if (path.contains(QLatin1String(exempt))) return;
   }
   handlingUnauthorized_ = true;
   try {
     // Only the session that the server refused: a request of an earlier session may answer late.
-    if (session_->getToken() == sentToken) {
-      session_->clearSession();
+    if (session->getToken() == sentToken) {
+      session->clearSession();
       if (signedOutHook_) signedOutHook_();
     }
   } catch (const std::exception& failure) {

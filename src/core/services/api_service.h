@@ -21,8 +21,6 @@ class QNetworkReply;
 
 namespace kelvaro {
 
-class AuthService;
-
 /// A status and the body of an answer of the shop server. A body that is empty arrives as null; one that is not
 /// JSON arrives as a JSON string holding its text, so that callers see it as a wrong shape.
 struct ApiResponse {
@@ -131,7 +129,7 @@ public:
   void setSignedOutHook(std::function<void()> hook) { signedOutHook_ = std::move(hook); }
 
 protected:
-  /// Builds the HTTP client and finds the session service, when it is registered.
+  /// Builds the HTTP client. The session service is looked up for each request, so that either may come first.
   void onInit() override;
 
 private:
@@ -145,7 +143,6 @@ private:
 
   Options options_;
   std::unique_ptr<QNetworkAccessManager> client_;
-  AuthService* session_ = nullptr;
   std::function<void()> signedOutHook_;
   bool handlingUnauthorized_ = false;
   /// False once the service is gone, for the requests still decoding an answer.

@@ -106,12 +106,9 @@ inline SettingKey<Json> customReports(const QString& shopId) {
 inline SettingKey<Json> demandsCache(const QString& shopId) {
   return {u"demands_cache_"_s + shopId};
 }
-/// The outbox's read cache of a server-only list; null while nothing is cached.
-inline SettingKey<Json> apiCache(const QString& shopId, const QString& cacheKey) {
-  return {u"api_cache_"_s + shopId + u'_' + cacheKey};
-}
 
-// The state of synchronisation. The keys of record kinds are per installation: outbox items carry their shop.
+// The state of synchronisation. Outbox items carry their shop, and the outbox's read cache of server-only lists is
+// kept with its queue, in the encrypted "sync_queue" box.
 
 /// The user's edited profile and the owner's edited shop, waiting for the next upload.
 inline const SettingKey<std::optional<ValueMap>> pendingProfile{u"pending_profile"_s};
@@ -141,21 +138,22 @@ inline SettingKey<OptionalText> phonesPullSinceOf(const QString& shopId) {
 inline SettingKey<OptionalText> phonesPullFullAtOf(const QString& shopId) {
   return {u"phones_pull_full_at_"_s + shopId};
 }
-/// How many entries of "outbox_failed" the sync status has shown already.
-inline const SettingKey<qint64> outboxFailedReported{u"outbox_failed_reported"_s, 0};
-/// Client id to the record's JSON text as the server last acknowledged it.
-inline SettingKey<Json> rsPushed(const QString& kind) {
-  return {u"rs_pushed_"_s + kind, Json::object()};
+/// The cursors of a generic record kind's downloads for one shop: the server's time of the last page, and its id
+/// of the last record while a download is unfinished. What the server acknowledged of each record of a kind is
+/// kept under keys of `AcknowledgedRecords`.
+inline SettingKey<OptionalText> rsSince(const QString& kind, const QString& shopId) {
+  return {u"rs_since_"_s + kind + u'_' + shopId};
 }
-inline SettingKey<OptionalText> rsSince(const QString& kind) {
-  return {u"rs_since_"_s + kind};
-}
-inline SettingKey<OptionalText> rsAfter(const QString& kind) {
-  return {u"rs_after_"_s + kind};
+inline SettingKey<OptionalText> rsAfter(const QString& kind, const QString& shopId) {
+  return {u"rs_after_"_s + kind + u'_' + shopId};
 }
 /// Temporary id to the server's id.
 inline const SettingKey<Json> outboxIds{u"outbox_ids"_s, Json::object()};
+/// The writes the server refused, each as its kind, ": " and the reason; the number of them already reported.
 inline const SettingKey<Json> outboxFailed{u"outbox_failed"_s, Json::array()};
+inline const SettingKey<qint64> outboxFailedReported{u"outbox_failed_reported"_s, 0};
+/// Set once the read cache that older versions kept here, in the clear, has moved to the "sync_queue" box.
+inline const SettingKey<bool> outboxCacheMoved{u"outbox_cache_moved"_s, false};
 /// The last remote configuration received, one key per remote key; the defaults are the configuration's.
 inline SettingKey<bool> remoteFlag(const QString& remoteKey, bool fallback) {
   return {u"cfg_"_s + remoteKey, fallback};

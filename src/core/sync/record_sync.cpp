@@ -2,7 +2,12 @@
 
 #include <QSet>
 
+#include <QCoro/QCoroTimer>
+
+#include "core/services/api_service.h"
 #include "core/services/dovra_service.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_keys.h"
 #include "core/sync/acknowledged_records.h"
 #include "core/sync/record_changes.h"
 #include "core/sync/record_kind.h"
@@ -15,34 +20,47 @@ using namespace Qt::StringLiterals;
 
 const QString pushPath = u"/records/push"_s;
 const QString pullPath = u"/records"_s;
+constexpr qsizetype maxKeyBytes = 255;
 
-QString sinceKey(const QString& kind, const QString& shopId) {
-  return u"rs_since_"_s + kind + u'_' + shopId;
+/// The body of a successful answer, which must be a JSON object.
+Json objectOf(ApiResult result) {
+  if (!result) throw std::move(result.error());
+  if (!result->body.is_object()) throw std::runtime_error("The server's answer is not a JSON object.");
+  return std::move(result->body);
 }
 
-QString afterKey(const QString& kind, const QString& shopId) {
-  return u"rs_after_"_s + kind + u'_' + shopId;
+QCoro::Task<Json> postThrough(ApiService* api, QString path, Json body) {
+  co_return objectOf(co_await api->post(std::move(path), std::move(body)));
 }
 
-/// The id cursor as the server gave it: a text or a whole number, kept as it is.
-std::optional<Value> idCursorOf(const Json& lastId) {
-  if (lastId.is_null()) return std::nullopt;
-  if (lastId.is_number_integer()) return Value(lastId.get<qint64>());
-  return Value(json::textOf(lastId));
-}
-
-QString textOfCursor(const Value& cursor) {
-  if (const auto* number = cursor.getIf<qint64>()) return QString::number(*number);
-  if (const auto* text = cursor.getIf<QString>()) return *text;
-  return describe(cursor);
+QCoro::Task<Json> getThrough(ApiService* api, QString path, RecordSync::Query query) {
+  co_return objectOf(co_await api->get(std::move(path), std::move(query)));
 }
 
 }  // namespace
+
+RecordSync::Transport RecordSync::over(ApiService& api) {
+  return {.post = [&api](QString path, Json body) { return postThrough(&api, std::move(path), std::move(body)); },
+          .get = [&api](QString path, Query query) { return getThrough(&api, std::move(path), std::move(query)); },
+          .tolerated = &RecordSync::isNotFound};
+}
+
+bool RecordSync::isNotFound(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ApiError& error) {
+    return error.status() == 404;
+  } catch (...) {
+    return false;
+  }
+}
 
 RecordSync::RecordSync(DovraService& dovra, Transport transport, SessionScope scope, RecordChanges* changes)
     : dovra_(dovra), transport_(std::move(transport)), scope_(std::move(scope)), changes_(changes) {}
 
 QCoro::Task<> RecordSync::pushAll() {
+  // The boxes tell of a change on a later turn of the event loop: one made just before this call would be missed.
+  if (changes_) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
   co_await eachKind(&RecordSync::push);
 }
 
@@ -150,28 +168,41 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
   BoxBase& box = kind->box(dovra_);
   Box<Value>& settings = dovra_.box(boxes::settings);
   const QString& shopId = scope_.shopId();
-  const QString sinceName = sinceKey(kind->text(), shopId);
-  const QString afterName = afterKey(kind->text(), shopId);
-
-  std::optional<QString> since;
-  if (const Value* stored = settings.valueOf(sinceName); stored && stored->is<QString>()) since = stored->as<QString>();
-  std::optional<Value> after;
-  if (const Value* stored = settings.valueOf(afterName); stored && !stored->isNull()) after = *stored;
+  const SettingKey<OptionalText> sinceKey = setting::rsSince(kind->text(), shopId);
+  const SettingKey<OptionalText> afterKey = setting::rsAfter(kind->text(), shopId);
+  Settings cursors(settings);
+  OptionalText since = cursors.get(sinceKey);
+  OptionalText after = cursors.get(afterKey);
 
   for (int page = 0; page < maxPages; ++page) {
     Query query{{u"kind"_s, kind->text()}};
     if (since) {
       query.emplace_back(u"since"_s, *since);
-      if (after) query.emplace_back(u"after_id"_s, textOfCursor(*after));
+      if (after) query.emplace_back(u"after_id"_s, *after);
     }
     const Json answer = co_await transport_.get(pullPath, std::move(query));
     if (!scope_.holds()) co_return;
     const Json& elements = json::member(answer, "records");
     if (!elements.is_array()) co_return;
 
+    // Records go in with their acknowledgements, so that none counts as a change of ours: a slice at a time, for a
+    // page can be long, and a local edit made during a pause is looked at before its record is replaced.
     std::vector<std::pair<BoxKey, Value>> records;
     std::vector<std::pair<BoxKey, Value>> entries;
+    const auto store = [&] {
+      if (records.empty() && entries.empty()) return;
+      dovra_.dovra().commit([&] {
+        box.putAllValues(std::exchange(records, {}));
+        settings.putAllValues(std::exchange(entries, {}));
+      });
+    };
+    TimeSlices slices;
     for (const Json& element : elements) {
+      if (slices.due()) {
+        store();
+        co_await slices.pause();
+        if (!scope_.holds()) co_return;
+      }
       if (!element.is_object() || json::member(element, "client_id").is_null()) continue;
       DownloadedRecord downloaded;
       try {
@@ -179,7 +210,8 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
       } catch (const std::exception&) {
         continue;
       }
-      if (downloaded.clientId.isEmpty()) continue;
+      // An id that no box key can hold would fail the whole page, and every later run on it.
+      if (downloaded.clientId.isEmpty() || downloaded.clientId.toUtf8().size() > maxKeyBytes) continue;
 
       const Value* local = box.valueOf(downloaded.clientId);
       const std::optional<EncodedRecord> mine = local ? kind->encode(*local) : std::nullopt;
@@ -195,15 +227,10 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
       entries.push_back(acknowledged.entry(downloaded.clientId, downloaded.digest));
       records.emplace_back(downloaded.clientId, std::move(downloaded.record));
     }
-    if (!records.empty() || !entries.empty()) {
-      dovra_.dovra().commit([&] {
-        box.putAllValues(std::move(records));
-        settings.putAllValues(std::move(entries));
-      });
-    }
+    store();
 
     if (json::trueOnly(answer, "has_more")) {
-      after = idCursorOf(json::member(answer, "last_id"));
+      after = json::textOrAbsent(answer, "last_id");
       if (const Json& lastAt = json::member(answer, "last_at"); !lastAt.is_null()) since = json::textOf(lastAt);
       continue;
     }
@@ -214,13 +241,10 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
     break;
   }
 
+  if (since == cursors.get(sinceKey) && after == cursors.get(afterKey)) co_return;
   dovra_.dovra().commit([&] {
-    if (since) settings.putValue(sinceName, *since);
-    if (after) {
-      settings.putValue(afterName, *after);
-    } else {
-      settings.remove(afterName);
-    }
+    if (since) cursors.put(sinceKey, since);
+    cursors.put(afterKey, after);
   });
 }
 

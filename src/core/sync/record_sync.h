@@ -13,6 +13,7 @@
 
 namespace kelvaro {
 
+class ApiService;
 class DovraService;
 class RecordChanges;
 class RecordKind;
@@ -39,6 +40,12 @@ public:
     /// The failures to pass over quietly, as from a server that lacks these paths (a 404).
     std::function<bool(const std::exception_ptr&)> tolerated;
   };
+
+  /// The calls through the shop server client, which must outlive them; an answer that is no JSON object fails
+  /// with `std::runtime_error`. Tolerates `isNotFound`.
+  static Transport over(ApiService& api);
+  /// An `ApiError` with the status 404.
+  static bool isNotFound(const std::exception_ptr& failure);
 
   static constexpr qsizetype batchSize = 200;
   static constexpr int maxPages = 20;
