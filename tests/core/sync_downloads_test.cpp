@@ -7,6 +7,7 @@
 #include "core/services/dovra_service.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
+#include "support/finish.h"
 #include "support/server_shop.h"
 #include "support/signed_in.h"
 
@@ -25,7 +26,7 @@ protected:
   SyncJob job() { return SyncJob(server.api, server.shop.dovra, server.session); }
   template <class Step>
   void run(Step step) {
-    ServerShop::finish(step(job()));
+    test::finish(step(job()));
   }
   template <class Step>
   std::string failureOf(Step step) {

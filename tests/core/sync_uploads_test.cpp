@@ -9,6 +9,7 @@
 #include "core/services/dovra_service.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
+#include "support/finish.h"
 #include "support/server_shop.h"
 
 namespace kelvaro {
@@ -39,7 +40,7 @@ protected:
   }
   template <class Step>
   void run(Step step) {
-    ServerShop::finish(step(job()));
+    test::finish(step(job()));
   }
   /// The failure of a step, empty when it succeeded.
   template <class Step>
