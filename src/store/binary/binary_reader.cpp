@@ -36,10 +36,6 @@ double doubleAt(const char* bytes) {
 BinaryReader::BinaryReader(QByteArrayView bytes, const TypeRegistry& registry)
     : bytes_(bytes), registry_(registry), limit_(bytes.size()) {}
 
-void BinaryReader::require(qsizetype count) const {
-  if (count > limit_ - position_) throw RangeError();
-}
-
 const char* BinaryReader::take(qsizetype count) {
   require(count);
   const char* bytes = bytes_.data() + position_;
@@ -49,6 +45,17 @@ const char* BinaryReader::take(qsizetype count) {
 
 void BinaryReader::skip(qsizetype count) {
   take(count);
+}
+
+void BinaryReader::rewind(qsizetype position) {
+  Q_ASSERT(position >= 0 && position <= position_);
+  position_ = position;
+}
+
+bool BinaryReader::takeType(quint8 type) {
+  if (peekByte() != type) return false;
+  ++position_;
+  return true;
 }
 
 quint8 BinaryReader::readByte() {
@@ -73,6 +80,10 @@ bool BinaryReader::readBool() {
 
 QString BinaryReader::decodeUtf8(qsizetype byteCount) {
   const QByteArrayView bytes(take(byteCount), byteCount);
+  // Most texts of a shop are ASCII, which is valid UTF-8 and reads as Latin-1 does, far quicker than a decoder.
+  uchar any = 0;
+  for (const char byte : bytes) any |= uchar(byte);
+  if (any < 0x80) return QString::fromLatin1(bytes);
   // A leading byte order mark is part of the text, not a signature to drop.
   QStringDecoder decoder(QStringDecoder::Utf8,
                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
@@ -212,6 +223,40 @@ Value BinaryReader::read() {
         QStringLiteral("Cannot read, unknown typeId: %1. Did you forget to register an adapter?").arg(typeId));
   }
   return resolved->adapter->read(*this);
+}
+
+bool BinaryReader::readTyped(QString& out) {
+  if (!takeType(quint8(TypeByte::text))) return false;
+  out = readString();
+  return true;
+}
+
+bool BinaryReader::readTyped(qint64& out) {
+  if (!takeType(quint8(TypeByte::integer))) return false;
+  out = readInt();
+  return true;
+}
+
+bool BinaryReader::readTyped(bool& out) {
+  if (!takeType(quint8(TypeByte::boolean))) return false;
+  out = readBool();
+  return true;
+}
+
+bool BinaryReader::readTyped(QStringList& out) {
+  if (!takeType(quint8(TypeByte::textList))) return false;
+  out = readStringList();
+  return true;
+}
+
+bool BinaryReader::readTyped(std::vector<qint64>& out) {
+  if (!takeType(quint8(TypeByte::integerList))) return false;
+  out = readIntList();
+  return true;
+}
+
+bool BinaryReader::readNull() {
+  return takeType(quint8(TypeByte::null));
 }
 
 Value BinaryReader::readEncrypted(const DovraCipher& cipher) {

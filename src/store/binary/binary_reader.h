@@ -65,6 +65,15 @@ public:
   /// One typed value: the type byte, then the body. Throws `DovraError` for a type byte that no adapter reads, and for
   /// values nested deeper than `maxValueNesting`.
   Value read();
+  /// For the fields of records, which would otherwise make a value first: the next typed value read straight into
+  /// `out` when it is of that plain kind, as `read` would give it. False, with nothing read, for any other type byte.
+  bool readTyped(QString& out);
+  bool readTyped(qint64& out);
+  bool readTyped(bool& out);
+  bool readTyped(QStringList& out);
+  bool readTyped(std::vector<qint64>& out);
+  /// Reads the next typed value if it is the null value.
+  bool readNull();
 
   /// The frame at the position, or none when it fails the frame tests (fewer than 4 bytes, a length below 8 or past
   /// the end, a checksum that differs under the cipher's key CRC, 0 without a cipher). A frame that passes them but
@@ -74,12 +83,23 @@ public:
   qsizetype position() const { return position_; }
   qsizetype remaining() const { return limit_ - position_; }
   void skip(qsizetype count);
+  /// Goes back to `position`, where an earlier read began, to read the bytes again.
+  void rewind(qsizetype position);
+  /// The next byte, left unread; throws `RangeError` when none is left.
+  quint8 peekByte() const {
+    require(1);
+    return quint8(bytes_[position_]);
+  }
 
   const TypeRegistry& registry() const { return registry_; }
 
 private:
-  void require(qsizetype count) const;
+  void require(qsizetype count) const {
+    if (count > limit_ - position_) throw RangeError();
+  }
   const char* take(qsizetype count);
+  /// Takes the type byte when it is `type`.
+  bool takeType(quint8 type);
   QString decodeUtf8(qsizetype byteCount);
   Value readEncrypted(const DovraCipher& cipher);
 

@@ -41,32 +41,39 @@ QString valueTypeName(const Value& value) {
   return QStringLiteral("value");
 }
 
-// Out of line, so that the common case of `reserve` stays small enough to be inlined into every write.
-[[gnu::noinline]] void grow(QByteArray& buffer, qsizetype needed) {
-  // Powers of two, so that a batch of many frames is copied only a few times.
-  buffer.resize(qsizetype(std::bit_ceil(quint64(2 * needed))));
-}
-
 }  // namespace
 
 BinaryWriter::BinaryWriter(const TypeRegistry& registry, qsizetype capacity)
     : registry_(registry), buffer_(capacity, Qt::Uninitialized) {}
 
-inline char* BinaryWriter::reserve(qsizetype count) {
-  if (buffer_.size() - position_ < count) [[unlikely]] {
-    grow(buffer_, position_ + count);
+// Out of line, so that the common case of `reserve` stays small enough to be inlined into every write.
+[[gnu::noinline]] void BinaryWriter::grow(qsizetype needed) {
+  // Powers of two, so that a batch of many frames is copied only a few times.
+  buffer_.resize(qsizetype(std::bit_ceil(quint64(2 * needed))));
+}
+
+qsizetype BinaryWriter::encodeUtf8(const QString& text, char* out) {
+  // Most texts of a shop are ASCII, which needs no encoder: setting one up takes longer than copying them. Eight
+  // code units at a time, which the compiler turns into a few vector instructions.
+  constexpr qsizetype chunk = 8;
+  const char16_t* units = QStringView(text).utf16();
+  const qsizetype size = text.size();
+  qsizetype ascii = 0;
+  for (; ascii + chunk <= size; ascii += chunk) {
+    char16_t any = 0;
+    for (qsizetype i = 0; i < chunk; ++i) any |= units[ascii + i];
+    if (any >= 0x80) break;
+    for (qsizetype i = 0; i < chunk; ++i) out[ascii + i] = char(units[ascii + i]);
   }
-  return buffer_.data() + position_;
+  for (; ascii < size && units[ascii] < 0x80; ++ascii) out[ascii] = char(units[ascii]);
+  if (ascii == size) return size;
+  QStringEncoder encoder = utf8Encoder();
+  return ascii + (encoder.appendToBuffer(out + ascii, QStringView(text).sliced(ascii)) - (out + ascii));
 }
 
 void BinaryWriter::writeCount(qsizetype count) {
   if (count > maxCount) throw DovraError(QStringLiteral("Cannot write more than 4294967295 elements or bytes."));
   writeUint32(quint32(count));
-}
-
-void BinaryWriter::writeByte(int byte) {
-  *reserve(1) = char(byte);
-  ++position_;
 }
 
 void BinaryWriter::writeUint32(quint32 value) {
@@ -89,9 +96,8 @@ void BinaryWriter::writeBool(bool value) {
 
 void BinaryWriter::writeString(const QString& text, bool withByteCount) {
   const qsizetype header = withByteCount ? 4 : 0;
-  QStringEncoder encoder = utf8Encoder();
-  char* out = reserve(header + encoder.requiredSpace(text.size()));
-  const qsizetype length = encoder.appendToBuffer(out + header, text) - (out + header);
+  char* out = reserve(header + 3 * text.size());
+  const qsizetype length = encodeUtf8(text, out + header);
   if (withByteCount) {
     if (length > maxCount) throw DovraError(QStringLiteral("Cannot write more than 4294967295 elements or bytes."));
     qToLittleEndian(quint32(length), out);
@@ -184,9 +190,8 @@ void BinaryWriter::writeKey(const BoxKey& key) {
   const QString& text = key.text();
   const auto tooLong = [] { return DovraError(QStringLiteral("Text keys must be at most 255 bytes in UTF-8.")); };
   if (text.size() > maxTextKeyBytes) throw tooLong();
-  QStringEncoder encoder = utf8Encoder();
-  char* out = reserve(2 + encoder.requiredSpace(text.size()));
-  const qsizetype length = encoder.appendToBuffer(out + 2, text) - (out + 2);
+  char* out = reserve(2 + 3 * text.size());
+  const qsizetype length = encodeUtf8(text, out + 2);
   if (length > maxTextKeyBytes) throw tooLong();
   out[0] = char(KeyType::text);
   out[1] = char(length);
@@ -253,6 +258,33 @@ void BinaryWriter::write(const Value& value) {
   }
   writeByte(resolved->storedTypeId);
   resolved->adapter->write(*this, value);
+}
+
+void BinaryWriter::writeTyped(const QString& text) {
+  writeByte(int(TypeByte::text));
+  writeString(text);
+}
+
+void BinaryWriter::writeTyped(qint64 number) {
+  writeByte(int(TypeByte::integer));
+  writeInt(number);
+}
+
+void BinaryWriter::writeTyped(bool flag) {
+  char* out = reserve(2);
+  out[0] = char(TypeByte::boolean);
+  out[1] = flag ? 1 : 0;
+  position_ += 2;
+}
+
+void BinaryWriter::writeTyped(const QStringList& texts) {
+  writeByte(int(TypeByte::textList));
+  writeStringList(texts);
+}
+
+void BinaryWriter::writeTyped(std::span<const qint64> numbers) {
+  writeByte(int(TypeByte::integerList));
+  writeIntList(numbers);
 }
 
 void BinaryWriter::writeEncrypted(const Value& value, const DovraCipher& cipher) {

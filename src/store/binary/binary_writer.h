@@ -19,7 +19,10 @@ class BinaryWriter {
 public:
   explicit BinaryWriter(const TypeRegistry& registry, qsizetype capacity = 4096);
 
-  void writeByte(int byte);
+  void writeByte(int byte) {
+    *reserve(1) = char(byte);
+    ++position_;
+  }
   void writeUint32(quint32 value);
   /// The IEEE 754 double nearest to the integer: exact up to 2^53 in magnitude.
   void writeInt(qint64 value);
@@ -44,6 +47,14 @@ public:
   /// The type byte, then the body. Throws `DovraError` for a value that no adapter writes, one nested deeper than
   /// `maxValueNesting`, and one that could not be read back (a count beyond 32 bits, a key or date-time out of range).
   void write(const Value& value);
+  /// The same bytes as `write` of a value that holds the argument, for the fields of records: without making the
+  /// value, which would cost more than writing it.
+  void writeTyped(const QString& text);
+  void writeTyped(qint64 number);
+  void writeTyped(bool flag);
+  void writeTyped(const QStringList& texts);
+  void writeTyped(std::span<const qint64> numbers);
+  void writeNull() { writeByte(0); }
   /// The encrypted region of a frame: the typed value, encrypted as a whole.
   void writeEncrypted(const Value& value, const DovraCipher& cipher);
 
@@ -61,7 +72,15 @@ public:
 
 private:
   /// Room for `count` more bytes at the position, which stays where it is.
-  char* reserve(qsizetype count);
+  char* reserve(qsizetype count) {
+    if (buffer_.size() - position_ < count) [[unlikely]] {
+      grow(position_ + count);
+    }
+    return buffer_.data() + position_;
+  }
+  void grow(qsizetype needed);
+  /// Writes the UTF-8 form of `text` to `out`, which has room for three bytes per code unit, and returns its length.
+  static qsizetype encodeUtf8(const QString& text, char* out);
   void writeCount(qsizetype count);
 
   const TypeRegistry& registry_;

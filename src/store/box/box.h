@@ -152,7 +152,7 @@ private:
     }
   }
 
-  static Value toValue(T value) {
+  static Value toValue(T&& value) {
     if constexpr (holdsRecords) {
       return Value(Value::Record(std::make_shared<T>(std::move(value))));
     } else {
