@@ -652,9 +652,7 @@ DevServer::DevServer(DevServerOptions options) {
                                       [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
       }
-      // With its charset the type is one that the HTTP library does not compress: on loopback, compressing a
-      // large answer (brotli, as the client accepts it) takes far longer than sending it.
-      response.set_content(content, "application/json; charset=utf-8");
+      response.set_content(content, "application/json");
     };
     const std::string full = std::string(kApi) + pattern;
     if (method == "GET") {
