@@ -41,7 +41,7 @@ public:
   /// A temporary array would be gone before the first read.
   BinaryReader(const QByteArray&& bytes, const TypeRegistry& registry) = delete;
 
-  quint8 readByte();
+  quint8 readByte() { return quint8(*take(1)); }
   quint32 readUint32();
   /// The stored double, truncated toward zero; beyond 64 bits, the nearest 64-bit integer. Throws `FormatError` for
   /// a stored NaN.
@@ -73,7 +73,7 @@ public:
   bool readTyped(QStringList& out);
   bool readTyped(std::vector<qint64>& out);
   /// Reads the next typed value if it is the null value.
-  bool readNull();
+  bool readNull() { return takeType(0); }
 
   /// The frame at the position, or none when it fails the frame tests (fewer than 4 bytes, a length below 8 or past
   /// the end, a checksum that differs under the cipher's key CRC, 0 without a cipher). A frame that passes them but
@@ -97,10 +97,20 @@ private:
   void require(qsizetype count) const {
     if (count > limit_ - position_) throw RangeError();
   }
-  const char* take(qsizetype count);
+  const char* take(qsizetype count) {
+    require(count);
+    const char* bytes = bytes_.data() + position_;
+    position_ += count;
+    return bytes;
+  }
   /// Takes the type byte when it is `type`.
-  bool takeType(quint8 type);
-  QString decodeUtf8(qsizetype byteCount);
+  bool takeType(quint8 type) {
+    if (peekByte() != type) return false;
+    ++position_;
+    return true;
+  }
+  /// `mayRepeat` is false for texts that are seldom read twice, such as keys.
+  QString decodeUtf8(qsizetype byteCount, bool mayRepeat = true);
   Value readEncrypted(const DovraCipher& cipher);
 
   QByteArrayView bytes_;

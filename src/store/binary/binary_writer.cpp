@@ -7,6 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "store/binary/nesting_guard.h"
 #include "store/binary/type_bytes.h"
 #include "store/crypto/crc32.h"
@@ -53,18 +57,19 @@ BinaryWriter::BinaryWriter(const TypeRegistry& registry, qsizetype capacity)
 }
 
 qsizetype BinaryWriter::encodeUtf8(const QString& text, char* out) {
-  // Most texts of a shop are ASCII, which needs no encoder: setting one up takes longer than copying them. Eight
-  // code units at a time, which the compiler turns into a few vector instructions.
-  constexpr qsizetype chunk = 8;
+  // Most texts of a shop are ASCII, which needs no encoder: setting one up takes longer than copying them.
   const char16_t* units = QStringView(text).utf16();
   const qsizetype size = text.size();
   qsizetype ascii = 0;
-  for (; ascii + chunk <= size; ascii += chunk) {
-    char16_t any = 0;
-    for (qsizetype i = 0; i < chunk; ++i) any |= units[ascii + i];
-    if (any >= 0x80) break;
-    for (qsizetype i = 0; i < chunk; ++i) out[ascii + i] = char(units[ascii + i]);
+#if defined(__SSE2__)
+  // Eight code units at a time: ASCII when none has a bit above the lowest seven, then narrowed to bytes.
+  const __m128i high = _mm_set1_epi16(qint16(0xFF80));
+  for (; ascii + 8 <= size; ascii += 8) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + ascii));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(chunk, high), _mm_setzero_si128())) != 0xFFFF) break;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + ascii), _mm_packus_epi16(chunk, chunk));
   }
+#endif
   for (; ascii < size && units[ascii] < 0x80; ++ascii) out[ascii] = char(units[ascii]);
   if (ascii == size) return size;
   QStringEncoder encoder = utf8Encoder();
@@ -74,24 +79,6 @@ qsizetype BinaryWriter::encodeUtf8(const QString& text, char* out) {
 void BinaryWriter::writeCount(qsizetype count) {
   if (count > maxCount) throw DovraError(QStringLiteral("Cannot write more than 4294967295 elements or bytes."));
   writeUint32(quint32(count));
-}
-
-void BinaryWriter::writeUint32(quint32 value) {
-  qToLittleEndian(value, reserve(4));
-  position_ += 4;
-}
-
-void BinaryWriter::writeInt(qint64 value) {
-  writeDouble(static_cast<double>(value));
-}
-
-void BinaryWriter::writeDouble(double value) {
-  qToLittleEndian(std::bit_cast<quint64>(value), reserve(8));
-  position_ += 8;
-}
-
-void BinaryWriter::writeBool(bool value) {
-  writeByte(value ? 1 : 0);
 }
 
 void BinaryWriter::writeString(const QString& text, bool withByteCount) {
@@ -258,23 +245,6 @@ void BinaryWriter::write(const Value& value) {
   }
   writeByte(resolved->storedTypeId);
   resolved->adapter->write(*this, value);
-}
-
-void BinaryWriter::writeTyped(const QString& text) {
-  writeByte(int(TypeByte::text));
-  writeString(text);
-}
-
-void BinaryWriter::writeTyped(qint64 number) {
-  writeByte(int(TypeByte::integer));
-  writeInt(number);
-}
-
-void BinaryWriter::writeTyped(bool flag) {
-  char* out = reserve(2);
-  out[0] = char(TypeByte::boolean);
-  out[1] = flag ? 1 : 0;
-  position_ += 2;
 }
 
 void BinaryWriter::writeTyped(const QStringList& texts) {

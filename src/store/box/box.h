@@ -95,7 +95,9 @@ public:
     return found;
   }
 
-  void put(const BoxKey& key, T value) { putValue(key, toValue(std::move(value))); }
+  void put(const BoxKey& key, const T& value) { putValue(key, toValue(T(value))); }
+  /// Moves the value straight to where the box keeps it: a record is large, and this is the common way in.
+  void put(const BoxKey& key, T&& value) { putValue(key, toValue(std::move(value))); }
 
   /// All or nothing, in the order given.
   void putAll(std::vector<std::pair<BoxKey, T>> entries) {

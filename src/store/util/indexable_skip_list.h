@@ -113,11 +113,12 @@ public:
       last_.fill(list.head_.data());
     }
 
-    void append(const K& key, V value) {
+    /// `value` is taken only after `key` has been copied, so the key may lie inside it.
+    void append(const K& key, V&& value) {
       int top = list_.drawLevel();
       if (top >= list_.height_) top = list_.height_++;
-      Node* node = Node::make(list_.pool_, key, std::move(value), top);
       const Prefix prefix = orderPrefixOf(key);
+      Node* node = Node::make(list_.pool_, key, std::move(value), top);
       const qsizetype position = ++list_.length_;
       for (int level = 0; level <= top; ++level) {
         last_[level][level] = {node, position - lastPosition_[level], prefix};
@@ -240,7 +241,7 @@ private:
     Entry& entry() { return *held; }
     const Entry& entry() const { return *held; }
 
-    static Node* make(NodePool& pool, const K& key, V value, int top) {
+    static Node* make(NodePool& pool, const K& key, V&& value, int top) {
       void* entryMemory = pool.allocate(NodePool::entries, entryBytes);
       char* memory = nullptr;
       Entry* entry = nullptr;
