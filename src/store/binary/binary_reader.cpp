@@ -36,7 +36,7 @@ double doubleAt(const char* bytes) {
 /// Short ASCII texts read on this thread that were read before, by a hash of their bytes. The records of a box
 /// repeat many texts (a brand, a colour, a way of payment, the shop's id), and one found here is shared rather than
 /// allocated again: allocating the texts is most of the work of reading a record. A text takes a place only when
-/// it is seen a second time, so that the many that never repeat (ids, phone numbers) do not push the others out.
+/// it is seen a third time, so that the many that never repeat (ids, phone numbers) do not push the others out.
 class RecentTexts {
 public:
   static constexpr qsizetype longest = 48;
@@ -44,27 +44,45 @@ public:
   /// The text of `ascii`, which holds 1 to `longest` ASCII bytes.
   QString textOf(QByteArrayView ascii) {
     const quint64 hash = hashOf(ascii);
-    Slot& slot = slots_[hash >> (64 - slotBits)];
-    const auto size = quint8(ascii.size());
-    if (slot.size == size && std::memcmp(slot.bytes, ascii.data(), size) == 0) return slot.text;
+    Set& set = sets_[hash >> (64 - setBits)];
+    for (int way = 0; way < 2; ++way) {
+      if (set.ways[way].holds(ascii)) {
+        set.older = 1 - way;
+        return set.ways[way].text;
+      }
+    }
+    // Its low bits count the sightings: a text seen twice may still be one record's own (an IMEI is stored twice).
     quint64& seen = seen_[hash % seen_.size()];
-    if (seen != hash) {
-      seen = hash;
+    const quint64 sightings = (seen & ~sightingBits) == (hash & ~sightingBits) ? seen & sightingBits : 0;
+    if (sightings < 2) {
+      seen = (hash & ~sightingBits) | (sightings + 1);
       return QString::fromLatin1(ascii);
     }
+    Slot& slot = set.ways[set.older];
+    set.older = 1 - set.older;
     slot.text = QString::fromLatin1(ascii);
-    slot.size = size;
-    std::memcpy(slot.bytes, ascii.data(), size);
+    slot.size = quint8(ascii.size());
+    std::memcpy(slot.bytes, ascii.data(), size_t(ascii.size()));
     return slot.text;
   }
 
 private:
-  static constexpr int slotBits = 10;
+  static constexpr int setBits = 10;
+  static constexpr quint64 sightingBits = 3;
 
   struct Slot {
     QString text;
     quint8 size = 0;
     char bytes[longest];
+
+    bool holds(QByteArrayView ascii) const {
+      return size == ascii.size() && std::memcmp(bytes, ascii.data(), size_t(size)) == 0;
+    }
+  };
+  /// Two places for texts of the same hash, so that two that repeat do not keep pushing each other out.
+  struct Set {
+    std::array<Slot, 2> ways;
+    int older = 0;
   };
 
   /// From the length and the first and last eight bytes, which tell most texts apart: a hash of every byte would
@@ -78,8 +96,8 @@ private:
     return (head * 0x9E3779B97F4A7C15 ^ tail * 0xC2B2AE3D27D4EB4F ^ size) * 0x165667B19E3779F9;
   }
 
-  std::array<Slot, size_t(1) << slotBits> slots_;
-  /// Hashes of texts seen once, in places of their own.
+  std::array<Set, size_t(1) << setBits> sets_;
+  /// Hashes of texts seen before, in places of their own.
   std::array<quint64, 4096> seen_{};
 };
 
