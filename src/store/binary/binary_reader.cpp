@@ -9,6 +9,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "store/binary/nesting_guard.h"
 #include "store/binary/type_bytes.h"
 #include "store/crypto/crc32.h"
@@ -31,6 +35,20 @@ qint64 integerOf(double value) {
 
 double doubleAt(const char* bytes) {
   return std::bit_cast<double>(qFromLittleEndian<quint64>(bytes));
+}
+
+/// Whether no byte has its highest bit set: sixteen at a time where the processor can.
+bool isAscii(QByteArrayView bytes) {
+  const char* at = bytes.data();
+  const char* end = at + bytes.size();
+#if defined(__SSE2__)
+  for (; end - at >= 16; at += 16) {
+    if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))) != 0) return false;
+  }
+#endif
+  uchar any = 0;
+  for (; at < end; ++at) any |= uchar(*at);
+  return any < 0x80;
 }
 
 /// Short ASCII texts read on this thread that were read before, by a hash of their bytes. The records of a box
@@ -127,16 +145,10 @@ double BinaryReader::readDouble() {
   return doubleAt(take(8));
 }
 
-bool BinaryReader::readBool() {
-  return readByte() != 0;
-}
-
 QString BinaryReader::decodeUtf8(qsizetype byteCount, bool mayRepeat) {
   const QByteArrayView bytes(take(byteCount), byteCount);
   // Most texts of a shop are ASCII, which is valid UTF-8 and reads as Latin-1 does, far quicker than a decoder.
-  uchar any = 0;
-  for (const char byte : bytes) any |= uchar(byte);
-  if (any < 0x80) {
+  if (isAscii(bytes)) {
     if (!mayRepeat || byteCount == 0 || byteCount > RecentTexts::longest) return QString::fromLatin1(bytes);
     thread_local RecentTexts recent;
     return recent.textOf(bytes);
@@ -280,24 +292,6 @@ Value BinaryReader::read() {
         QStringLiteral("Cannot read, unknown typeId: %1. Did you forget to register an adapter?").arg(typeId));
   }
   return resolved->adapter->read(*this);
-}
-
-bool BinaryReader::readTyped(QString& out) {
-  if (!takeType(quint8(TypeByte::text))) return false;
-  out = readString();
-  return true;
-}
-
-bool BinaryReader::readTyped(qint64& out) {
-  if (!takeType(quint8(TypeByte::integer))) return false;
-  out = readInt();
-  return true;
-}
-
-bool BinaryReader::readTyped(bool& out) {
-  if (!takeType(quint8(TypeByte::boolean))) return false;
-  out = readBool();
-  return true;
 }
 
 bool BinaryReader::readTyped(QStringList& out) {
