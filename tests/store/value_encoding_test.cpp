@@ -120,6 +120,18 @@ TEST_F(Values, OfPlainKindsAreTheSameWrittenOrReadWithoutAValue) {
   EXPECT_EQ(other.position(), 0);
 }
 
+// Texts that a box repeats are shared once they have been read a few times; every one must still read as written,
+// also when many of one length and one hash place come by.
+TEST_F(Values, RepeatedTextsReadAsWritten) {
+  std::vector<QString> texts;
+  for (int i = 0; i < 3000; ++i) {
+    texts.push_back(i % 3 ? QString::number(i % 40).rightJustified(12, u'0') : u"phone-%1-x"_s.arg(i % 700, 4));
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (const QString& text : texts) ASSERT_EQ(roundTrip(text).as<QString>(), text);
+  }
+}
+
 TEST_F(Values, CountsBeyondTheBytesLeftFailAtOnce) {
   const char* cases[] = {"04 FFFFFFFF", "05 FFFFFFFF", "06 FFFFFFFF", "07 10000000",    "08 02000000 01",
                          "09 FFFFFFFF", "0A FFFFFFFF", "0B FFFFFFFF", "0C FFFFFFFF 00", "0A 02000000 00"};

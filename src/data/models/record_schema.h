@@ -14,6 +14,7 @@
 
 #include "data/json.h"
 #include "platform/clock.h"
+#include "store/adapters/date_time_adapters.h"
 #include "store/binary/binary_reader.h"
 #include "store/binary/binary_writer.h"
 #include "store/dovra_error.h"
@@ -182,7 +183,8 @@ inline void writeStored(BinaryWriter& writer, bool flag) {
   writer.writeTyped(flag);
 }
 inline void writeStored(BinaryWriter& writer, DateTime time) {
-  writer.write(toValue(time));  // through the adapter of date-times
+  writer.writeByte(DateTimeWithZoneAdapter::storedTypeId);
+  DateTimeWithZoneAdapter::writeBody(writer, time);
 }
 inline void writeStored(BinaryWriter& writer, const QStringList& texts) {
   writer.writeTyped(texts);
@@ -205,8 +207,11 @@ template <class T>
 bool readStored(BinaryReader& reader, T& out) {
   return reader.readTyped(out);
 }
-inline bool readStored(BinaryReader&, DateTime&) {
-  return false;  // through the adapter of date-times
+inline bool readStored(BinaryReader& reader, DateTime& out) {
+  if (reader.peekByte() != DateTimeWithZoneAdapter::storedTypeId) return false;  // such as the older form
+  reader.readByte();
+  out = DateTimeWithZoneAdapter::readBody(reader);
+  return true;
 }
 template <class T>
 bool readStored(BinaryReader& reader, std::optional<T>& out) {

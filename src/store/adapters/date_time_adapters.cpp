@@ -29,12 +29,19 @@ DateTime readMilliseconds(BinaryReader& reader) {
 }  // namespace
 
 Value DateTimeWithZoneAdapter::read(BinaryReader& reader) const {
+  return readBody(reader);
+}
+
+void DateTimeWithZoneAdapter::write(BinaryWriter& writer, const Value& value) const {
+  writeBody(writer, value.as<DateTime>());
+}
+
+DateTime DateTimeWithZoneAdapter::readBody(BinaryReader& reader) {
   const DateTime time = readMilliseconds(reader);
   return reader.readBool() ? time.toUtc() : time;
 }
 
-void DateTimeWithZoneAdapter::write(BinaryWriter& writer, const Value& value) const {
-  const DateTime& time = value.as<DateTime>();
+void DateTimeWithZoneAdapter::writeBody(BinaryWriter& writer, DateTime time) {
   writeMilliseconds(writer, time);
   writer.writeBool(time.isUtc());
 }

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "store/binary/nesting_guard.h"
 #include "store/binary/type_bytes.h"
 #include "store/crypto/crc32.h"
@@ -33,10 +37,24 @@ double doubleAt(const char* bytes) {
   return std::bit_cast<double>(qFromLittleEndian<quint64>(bytes));
 }
 
+/// Whether no byte has its highest bit set: sixteen at a time where the processor can.
+bool isAscii(QByteArrayView bytes) {
+  const char* at = bytes.data();
+  const char* end = at + bytes.size();
+#if defined(__SSE2__)
+  for (; end - at >= 16; at += 16) {
+    if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))) != 0) return false;
+  }
+#endif
+  uchar any = 0;
+  for (; at < end; ++at) any |= uchar(*at);
+  return any < 0x80;
+}
+
 /// Short ASCII texts read on this thread that were read before, by a hash of their bytes. The records of a box
 /// repeat many texts (a brand, a colour, a way of payment, the shop's id), and one found here is shared rather than
 /// allocated again: allocating the texts is most of the work of reading a record. A text takes a place only when
-/// it is seen a second time, so that the many that never repeat (ids, phone numbers) do not push the others out.
+/// it is seen a third time, so that the many that never repeat (ids, phone numbers) do not push the others out.
 class RecentTexts {
 public:
   static constexpr qsizetype longest = 48;
@@ -44,27 +62,45 @@ public:
   /// The text of `ascii`, which holds 1 to `longest` ASCII bytes.
   QString textOf(QByteArrayView ascii) {
     const quint64 hash = hashOf(ascii);
-    Slot& slot = slots_[hash >> (64 - slotBits)];
-    const auto size = quint8(ascii.size());
-    if (slot.size == size && std::memcmp(slot.bytes, ascii.data(), size) == 0) return slot.text;
+    Set& set = sets_[hash >> (64 - setBits)];
+    for (int way = 0; way < 2; ++way) {
+      if (set.ways[way].holds(ascii)) {
+        set.older = 1 - way;
+        return set.ways[way].text;
+      }
+    }
+    // Its low bits count the sightings: a text seen twice may still be one record's own (an IMEI is stored twice).
     quint64& seen = seen_[hash % seen_.size()];
-    if (seen != hash) {
-      seen = hash;
+    const quint64 sightings = (seen & ~sightingBits) == (hash & ~sightingBits) ? seen & sightingBits : 0;
+    if (sightings < 2) {
+      seen = (hash & ~sightingBits) | (sightings + 1);
       return QString::fromLatin1(ascii);
     }
+    Slot& slot = set.ways[set.older];
+    set.older = 1 - set.older;
     slot.text = QString::fromLatin1(ascii);
-    slot.size = size;
-    std::memcpy(slot.bytes, ascii.data(), size);
+    slot.size = quint8(ascii.size());
+    std::memcpy(slot.bytes, ascii.data(), size_t(ascii.size()));
     return slot.text;
   }
 
 private:
-  static constexpr int slotBits = 10;
+  static constexpr int setBits = 10;
+  static constexpr quint64 sightingBits = 3;
 
   struct Slot {
     QString text;
     quint8 size = 0;
     char bytes[longest];
+
+    bool holds(QByteArrayView ascii) const {
+      return size == ascii.size() && std::memcmp(bytes, ascii.data(), size_t(size)) == 0;
+    }
+  };
+  /// Two places for texts of the same hash, so that two that repeat do not keep pushing each other out.
+  struct Set {
+    std::array<Slot, 2> ways;
+    int older = 0;
   };
 
   /// From the length and the first and last eight bytes, which tell most texts apart: a hash of every byte would
@@ -78,8 +114,8 @@ private:
     return (head * 0x9E3779B97F4A7C15 ^ tail * 0xC2B2AE3D27D4EB4F ^ size) * 0x165667B19E3779F9;
   }
 
-  std::array<Slot, size_t(1) << slotBits> slots_;
-  /// Hashes of texts seen once, in places of their own.
+  std::array<Set, size_t(1) << setBits> sets_;
+  /// Hashes of texts seen before, in places of their own.
   std::array<quint64, 4096> seen_{};
 };
 
@@ -109,16 +145,10 @@ double BinaryReader::readDouble() {
   return doubleAt(take(8));
 }
 
-bool BinaryReader::readBool() {
-  return readByte() != 0;
-}
-
 QString BinaryReader::decodeUtf8(qsizetype byteCount, bool mayRepeat) {
   const QByteArrayView bytes(take(byteCount), byteCount);
   // Most texts of a shop are ASCII, which is valid UTF-8 and reads as Latin-1 does, far quicker than a decoder.
-  uchar any = 0;
-  for (const char byte : bytes) any |= uchar(byte);
-  if (any < 0x80) {
+  if (isAscii(bytes)) {
     if (!mayRepeat || byteCount == 0 || byteCount > RecentTexts::longest) return QString::fromLatin1(bytes);
     thread_local RecentTexts recent;
     return recent.textOf(bytes);
@@ -262,24 +292,6 @@ Value BinaryReader::read() {
         QStringLiteral("Cannot read, unknown typeId: %1. Did you forget to register an adapter?").arg(typeId));
   }
   return resolved->adapter->read(*this);
-}
-
-bool BinaryReader::readTyped(QString& out) {
-  if (!takeType(quint8(TypeByte::text))) return false;
-  out = readString();
-  return true;
-}
-
-bool BinaryReader::readTyped(qint64& out) {
-  if (!takeType(quint8(TypeByte::integer))) return false;
-  out = readInt();
-  return true;
-}
-
-bool BinaryReader::readTyped(bool& out) {
-  if (!takeType(quint8(TypeByte::boolean))) return false;
-  out = readBool();
-  return true;
 }
 
 bool BinaryReader::readTyped(QStringList& out) {

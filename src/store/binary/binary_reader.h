@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "store/binary/frame.h"
+#include "store/binary/type_bytes.h"
 #include "store/value.h"
 
 namespace kelvaro {
@@ -47,7 +48,7 @@ public:
   /// a stored NaN.
   qint64 readInt();
   double readDouble();
-  bool readBool();
+  bool readBool() { return readByte() != 0; }
   /// Strict UTF-8; throws `FormatError` for bad bytes. Without a byte count, reads the count first.
   QString readString(std::optional<quint32> byteCount = std::nullopt);
 
@@ -67,9 +68,21 @@ public:
   Value read();
   /// For the fields of records, which would otherwise make a value first: the next typed value read straight into
   /// `out` when it is of that plain kind, as `read` would give it. False, with nothing read, for any other type byte.
-  bool readTyped(QString& out);
-  bool readTyped(qint64& out);
-  bool readTyped(bool& out);
+  bool readTyped(QString& out) {
+    if (!takeType(quint8(TypeByte::text))) return false;
+    out = readString();
+    return true;
+  }
+  bool readTyped(qint64& out) {
+    if (!takeType(quint8(TypeByte::integer))) return false;
+    out = readInt();
+    return true;
+  }
+  bool readTyped(bool& out) {
+    if (!takeType(quint8(TypeByte::boolean))) return false;
+    out = readBool();
+    return true;
+  }
   bool readTyped(QStringList& out);
   bool readTyped(std::vector<qint64>& out);
   /// Reads the next typed value if it is the null value.

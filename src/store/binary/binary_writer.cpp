@@ -63,12 +63,16 @@ qsizetype BinaryWriter::encodeUtf8(const QString& text, char* out) {
   qsizetype ascii = 0;
 #if defined(__SSE2__)
   // Eight code units at a time: ASCII when none has a bit above the lowest seven, then narrowed to bytes.
-  const __m128i high = _mm_set1_epi16(qint16(0xFF80));
-  for (; ascii + 8 <= size; ascii += 8) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + ascii));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(chunk, high), _mm_setzero_si128())) != 0xFFFF) break;
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + ascii), _mm_packus_epi16(chunk, chunk));
-  }
+  const auto copiedAscii = [&](qsizetype at) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+    const __m128i high = _mm_and_si128(chunk, _mm_set1_epi16(qint16(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(chunk, chunk));
+    return true;
+  };
+  while (ascii + 8 <= size && copiedAscii(ascii)) ascii += 8;
+  // The last units of a longer text as one more eight, overlapping those copied already.
+  if (ascii < size && size >= 8 && ascii + 8 > size && copiedAscii(size - 8)) ascii = size;
 #endif
   for (; ascii < size && units[ascii] < 0x80; ++ascii) out[ascii] = char(units[ascii]);
   if (ascii == size) return size;

@@ -70,23 +70,21 @@ const Value* BoxBase::valueOf(const BoxKey& key) const {
 }
 
 void BoxBase::putValue(const BoxKey& key, Value value) {
-  std::vector<Frame> frames;
-  frames.push_back(Frame::put(key, std::move(value)));
-  writeBatch(std::move(frames));
+  Frame frame = Frame::put(key, std::move(value));
+  writeBatch(std::span(&frame, 1));
 }
 
 void BoxBase::putAllValues(std::vector<std::pair<BoxKey, Value>> entries) {
   std::vector<Frame> frames;
   frames.reserve(entries.size());
   for (auto& [key, value] : entries) frames.push_back(Frame::put(std::move(key), std::move(value)));
-  writeBatch(std::move(frames));
+  writeBatch(frames);
 }
 
 void BoxBase::remove(const BoxKey& key) {
   if (!containsKey(key)) return;
-  std::vector<Frame> frames;
-  frames.push_back(Frame::deletion(key));
-  writeBatch(std::move(frames));
+  Frame frame = Frame::deletion(key);
+  writeBatch(std::span(&frame, 1));
 }
 
 void BoxBase::removeAll(std::span<const BoxKey> keys) {
@@ -95,10 +93,10 @@ void BoxBase::removeAll(std::span<const BoxKey> keys) {
   for (const BoxKey& key : keys) {
     if (keystore_.get(key)) frames.push_back(Frame::deletion(key));
   }
-  writeBatch(std::move(frames));
+  writeBatch(frames);
 }
 
-void BoxBase::writeBatch(std::vector<Frame> frames) {
+void BoxBase::writeBatch(std::span<Frame> frames) {
   checkOpen();
   if (frames.empty()) return;
   for (const Frame& frame : frames) checkKey(frame.key);

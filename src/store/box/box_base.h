@@ -93,7 +93,8 @@ protected:
   /// Keeps the index current from now on and returns it; an index of that name that exists already is returned
   /// instead.
   IndexMaintainer& adoptIndex(const QString& name, const std::function<std::unique_ptr<IndexMaintainer>()>& make);
-  void writeBatch(std::vector<Frame> frames);
+  /// Moves the frames into the index.
+  void writeBatch(std::span<Frame> frames);
 
 private:
   friend class CommitLog;
