@@ -18,6 +18,7 @@
 #include "core/sync/sync_records.h"
 #include "core/util/json_value.h"
 #include "core/util/off_thread.h"
+#include "core/util/time_slices.h"
 #include "platform/clock.h"
 
 namespace kelvaro::sync_download {
@@ -68,14 +69,32 @@ auto offUiThreadWith(Json list, Work work) {
   });
 }
 
-template <class T>
-Locals<T> localsOf(const Box<T>& box) {
-  Locals<T> locals;
-  locals.reserve(size_t(box.length()));
+/// The keys of the box, read at once: a change of the box between two slices of work cannot disturb them.
+std::vector<QString> textKeysOf(const BoxBase& box) {
+  std::vector<QString> keys;
+  keys.reserve(size_t(box.length()));
   for (const BoxKey& key : box.keys()) {
-    if (key.isText()) locals.emplace_back(key.text(), box.get(key));
+    if (key.isText()) keys.push_back(key.text());
   }
-  return locals;
+  return keys;
+}
+
+/// Every record of the box, in short slices of the UI thread.
+template <class T>
+QCoro::Task<Locals<T>> localsOf(const SyncJob& job, const Box<T>& box) {
+  Locals<T> locals;
+  std::vector<QString> keys = textKeysOf(box);
+  locals.reserve(keys.size());
+  TimeSlices slices;
+  for (QString& key : keys) {
+    if (slices.due()) {
+      co_await slices.pause();
+      job.ensureCurrent();
+    }
+    Stored<T> record = box.get(key);
+    if (record) locals.emplace_back(std::move(key), std::move(record));
+  }
+  co_return locals;
 }
 
 /// An object without a shop belongs to the step's.
@@ -174,7 +193,8 @@ QCoro::Task<> pullWhole(SyncJob job, Family<T> family) {
   std::optional<Json> list = takeList(body, family.listKey.c_str());
   if (!list || list->empty()) co_return;
   Box<T>& box = job.dovra().box(family.which);
-  co_await merge(job, box, *std::move(list), localsOf(box), std::move(family));
+  Locals<T> locals = co_await localsOf(job, box);
+  co_await merge(job, box, *std::move(list), std::move(locals), std::move(family));
 }
 
 template <class T>
@@ -515,9 +535,15 @@ QCoro::Task<> pullExpenses(SyncJob job) {
   Box<Value>& box = job.dovra().box(boxes::expenses);
   const QStringList deleted = DeletedExpenseIds(job.dovra(), job.shopId()).ids();
   std::vector<std::pair<QString, Value>> locals;
-  locals.reserve(size_t(box.length()));
-  for (const BoxKey& key : box.keys()) {
-    if (const Value* value = box.valueOf(key); value && key.isText()) locals.emplace_back(key.text(), *value);
+  std::vector<QString> keys = textKeysOf(box);
+  locals.reserve(keys.size());
+  TimeSlices slices;
+  for (QString& key : keys) {
+    if (slices.due()) {
+      co_await slices.pause();
+      job.ensureCurrent();
+    }
+    if (const Value* value = box.valueOf(key)) locals.emplace_back(std::move(key), *value);
   }
   const QString shopId = job.shopId();
   std::vector<ArrivedExpense> arrived = co_await offUiThreadWith(
@@ -541,7 +567,7 @@ QCoro::Task<> pullInstallments(SyncJob job) {
   std::optional<Json> list = takeList(body, "entries");
   if (!list || list->empty()) co_return;
   Box<InstallmentEntry>& box = job.dovra().box(boxes::installments);
-  const Locals<InstallmentEntry> locals = localsOf(box);
+  const Locals<InstallmentEntry> locals = co_await localsOf(job, box);
   const DateTime now = Clock::now();
   std::vector<Arrived<InstallmentEntry>> arrived = co_await offUiThreadWith(
       *std::move(list), [&](const Json& received) { return differingEntries(received, locals, now); });
