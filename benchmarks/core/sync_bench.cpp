@@ -56,6 +56,7 @@ public:
   static SyncedShop& get() {
     if (!instance) {
       instance = new SyncedShop;
+      instance->settle();
       // Before the application object goes, with the services and the event loop still there.
       qAddPostRoutine([] { delete std::exchange(instance, nullptr); });
     }
@@ -79,11 +80,11 @@ private:
     signUp(api);
     fill();
     service = &Services::put(std::make_unique<SyncService>());
-    // The first runs send everything and take the server's copies back; nothing is measured yet.
-    service->setStepTimeLimit(1h);
-    for (int run = 0; run < 3; ++run) sync();
-    service->setStepTimeLimit(SyncService::stepTimeLimit);
   }
+
+  /// The first runs send everything and take the server's copies back, twenty pages of each generic kind at a
+  /// time, until a run finds nothing to write. Nothing of it is measured.
+  void settle();
   ~SyncedShop() {
     Services::clear();
     server.stop();
@@ -197,6 +198,17 @@ private:
   qint64 writes_ = 0;
   std::vector<Connection> connections_;
 };
+
+void SyncedShop::settle() {
+  service->setStepTimeLimit(1h);
+  for (int run = 0; run < 20; ++run) {
+    Watch watch(*dovra);
+    sync();
+    watch.end();
+    if (watch.writes() == 0) break;
+  }
+  service->setStepTimeLimit(SyncService::stepTimeLimit);
+}
 
 void report(benchmark::State& state, double longest, qint64 writes) {
   state.counters["longest_ms"] = longest;

@@ -277,7 +277,11 @@ QString cacheKeyOf(const QString& shop, const QString& cacheKey) {
 
 void writeCacheOf(const QString& shop, const QString& cacheKey, const Json& value) {
   moveCacheOutOfSettings();
-  queueBox().putValue(cacheKeyOf(shop, cacheKey), QString::fromStdString(value.dump()));
+  const QString key = cacheKeyOf(shop, cacheKey);
+  const QString text = QString::fromStdString(value.dump());
+  // Every sync reads the same lists again: a write that would change nothing is left out.
+  if (const Value* stored = queueBox().valueOf(key); stored && *stored == Value(text)) return;
+  queueBox().putValue(key, text);
 }
 
 DateTime nextItemTime() {

@@ -79,22 +79,15 @@ std::vector<QString> textKeysOf(const BoxBase& box) {
   return keys;
 }
 
-/// Every record of the box, in short slices of the UI thread.
+/// Every record of the box. Read in one pass, without a lookup for each key: far quicker than slices of lookups.
 template <class T>
-QCoro::Task<Locals<T>> localsOf(const SyncJob& job, const Box<T>& box) {
+Locals<T> localsOf(const Box<T>& box) {
   Locals<T> locals;
-  std::vector<QString> keys = textKeysOf(box);
-  locals.reserve(keys.size());
-  TimeSlices slices;
-  for (QString& key : keys) {
-    if (slices.due()) {
-      co_await slices.pause();
-      job.ensureCurrent();
-    }
-    Stored<T> record = box.get(key);
-    if (record) locals.emplace_back(std::move(key), std::move(record));
+  locals.reserve(size_t(box.length()));
+  for (auto [key, record] : box.records()) {
+    if (key.isText()) locals.emplace_back(key.text(), std::move(record));
   }
-  co_return locals;
+  return locals;
 }
 
 /// An object without a shop belongs to the step's.
@@ -193,7 +186,7 @@ QCoro::Task<> pullWhole(SyncJob job, Family<T> family) {
   std::optional<Json> list = takeList(body, family.listKey.c_str());
   if (!list || list->empty()) co_return;
   Box<T>& box = job.dovra().box(family.which);
-  Locals<T> locals = co_await localsOf(job, box);
+  Locals<T> locals = localsOf(box);
   co_await merge(job, box, *std::move(list), std::move(locals), std::move(family));
 }
 
@@ -567,7 +560,7 @@ QCoro::Task<> pullInstallments(SyncJob job) {
   std::optional<Json> list = takeList(body, "entries");
   if (!list || list->empty()) co_return;
   Box<InstallmentEntry>& box = job.dovra().box(boxes::installments);
-  const Locals<InstallmentEntry> locals = co_await localsOf(job, box);
+  const Locals<InstallmentEntry> locals = localsOf(box);
   const DateTime now = Clock::now();
   std::vector<Arrived<InstallmentEntry>> arrived = co_await offUiThreadWith(
       *std::move(list), [&](const Json& received) { return differingEntries(received, locals, now); });

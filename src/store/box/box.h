@@ -78,6 +78,23 @@ public:
            });
   }
 
+  /// Each key with its shared record, in key order: what `get` would give for every key, without looking each up. A
+  /// live view, as `values`.
+  auto records() const
+    requires holdsRecords
+  {
+    checkOpen();
+    return keystore().entries() | std::views::transform([](const Keystore::Entries::Entry& entry) {
+             const Value& value = *entry.value.value;
+             Stored record;
+             if (!value.isNull()) {
+               record = std::dynamic_pointer_cast<const T>(value.template as<Value::Record>());
+               if (!record) throw std::bad_cast();
+             }
+             return std::pair<const BoxKey&, Stored>(entry.key, std::move(record));
+           });
+  }
+
   void put(const BoxKey& key, T value) { putValue(key, toValue(std::move(value))); }
 
   /// All or nothing, in the order given.
