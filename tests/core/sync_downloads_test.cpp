@@ -272,17 +272,18 @@ TEST_F(Downloads, ACashierRemovedElsewhereStopsHereAndOneWhoseRemovalWaitsStaysA
     cashier.role = u"cashier"_s;
     users.put(id, cashier);
   }
-  QStringList flushed;
+  int flushed = 0;
   const sync_download::StaffQueue queue{
-      .flush = [&]() -> QCoro::Task<> {
-        flushed.push_back(u"flush"_s);
-        co_return;
-      },
+      .flush =
+          [&] {
+            ++flushed;
+            return []() -> QCoro::Task<> { co_return; }();
+          },
       .isQueuedRemoval = [&](const QString& path) { return path == u"/staff/"_s + listedId; }};
 
   run([&](SyncJob job) { return sync_download::pullStaff(job, queue); });
 
-  EXPECT_EQ(flushed.size(), 1);
+  EXPECT_EQ(flushed, 1);
   EXPECT_FALSE(users.get(u"9001"_s)->isActive) << "gone from the server's list";
   EXPECT_TRUE(users.get(u"-5"_s)->isActive) << "not on the server yet";
   EXPECT_EQ(users.get(listedId), nullptr) << "its removal is still queued";

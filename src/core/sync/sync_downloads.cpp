@@ -154,23 +154,23 @@ std::vector<Arrived<T>> differing(const TypeRegistry& registry, const Json& list
 
 /// Writes the records a page at a time. One whose local copy changed since it was compared is left for the next run.
 template <class T>
-QCoro::Task<> store(const SyncJob& job, Box<T>& box, std::vector<Arrived<T>> arrived) {
+QCoro::Task<> store(SyncJob job, Box<T>* box, std::vector<Arrived<T>> arrived) {
   for (size_t start = 0; start < arrived.size(); start += pageSize) {
     if (start > 0) co_await yieldToEvents();
     job.ensureCurrent();
     std::vector<std::pair<BoxKey, T>> page;
     for (size_t i = start; i < std::min(arrived.size(), start + pageSize); ++i) {
       Arrived<T>& next = arrived[i];
-      if (box.get(next.key) != next.replaces) continue;
+      if (box->get(next.key) != next.replaces) continue;
       page.emplace_back(std::move(next.key), std::move(next.record));
     }
-    if (!page.empty()) box.putAll(std::move(page));
+    if (!page.empty()) box->putAll(std::move(page));
   }
 }
 
 /// Merges `list` into the box against the local copies, reading it off the UI thread.
 template <class T>
-QCoro::Task<> merge(const SyncJob& job, Box<T>& box, Json list, Locals<T> locals, Family<T> family) {
+QCoro::Task<> merge(SyncJob job, Box<T>* box, Json list, Locals<T> locals, Family<T> family) {
   if (list.empty()) co_return;
   const TypeRegistry& registry = job.dovra().dovra();
   const QString shopId = job.shopId();
@@ -187,7 +187,7 @@ QCoro::Task<> pullWhole(SyncJob job, Family<T> family) {
   if (!list || list->empty()) co_return;
   Box<T>& box = job.dovra().box(family.which);
   Locals<T> locals = localsOf(box);
-  co_await merge(job, box, *std::move(list), std::move(locals), std::move(family));
+  co_await merge(job, &box, *std::move(list), std::move(locals), std::move(family));
 }
 
 template <class T>
@@ -502,7 +502,7 @@ QCoro::Task<> pullPhones(SyncJob job) {
       const QString id = textFrom(element, "client_id");
       if (!id.isEmpty()) locals.emplace_back(id, phones.get(id));
     }
-    co_await merge(job, phones, *std::move(list), std::move(locals), family);
+    co_await merge(job, &phones, *std::move(list), std::move(locals), family);
 
     if (json::member(*body, "has_more") != true) {
       reachedEnd = true;
@@ -565,7 +565,7 @@ QCoro::Task<> pullInstallments(SyncJob job) {
   std::vector<Arrived<InstallmentEntry>> arrived = co_await offUiThreadWith(
       *std::move(list), [&](const Json& received) { return differingEntries(received, locals, now); });
   job.ensureCurrent();
-  co_await store(job, box, std::move(arrived));
+  co_await store(job, &box, std::move(arrived));
 }
 
 QCoro::Task<> pullReversals(SyncJob job) {

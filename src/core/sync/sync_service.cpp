@@ -85,6 +85,14 @@ RecordSync recordSyncOf(const SyncJob& job, RecordChanges* changes) {
   return RecordSync(job.dovra(), std::move(transport), job.scope(), changes);
 }
 
+QCoro::Task<> pushRecords(SyncJob job, std::shared_ptr<RecordChanges> changes) {
+  co_await recordSyncOf(job, changes.get()).pushAll();
+}
+
+QCoro::Task<> pullRecords(SyncJob job, std::shared_ptr<RecordChanges> changes) {
+  co_await recordSyncOf(job, changes.get()).pullAll();
+}
+
 sync_download::StaffQueue staffQueue() {
   return {.flush = [] { return OfflineOutbox::flush(); },
           .isQueuedRemoval = [](const QString& path) { return OfflineOutbox::isPending(path); }};
@@ -173,7 +181,7 @@ std::vector<SyncService::Step> SyncService::uploads() const {
       {u"Repairs upload"_s, Family::repairs, &pushRepairs},
       {u"Contacts upload"_s, Family::contacts, &pushContacts},
       {u"Accessories & invoices upload"_s, Family::records,
-       [changes](SyncJob job) -> QCoro::Task<> { co_await recordSyncOf(job, changes.get()).pushAll(); }},
+       [changes](SyncJob job) { return pushRecords(std::move(job), changes); }},
   };
 }
 
@@ -205,27 +213,29 @@ std::vector<SyncService::Step> SyncService::downloads() const {
       {u"Repairs download"_s, Family::repairs, &pullRepairs},
       {u"Contacts download"_s, Family::contacts, &pullContacts},
       {u"Accessories & invoices download"_s, Family::records,
-       [changes](SyncJob job) -> QCoro::Task<> { co_await recordSyncOf(job, changes.get()).pullAll(); }},
+       [changes](SyncJob job) { return pullRecords(std::move(job), changes); }},
       {u"Staff, roles, HR & demands"_s, Family::outbox, [](SyncJob) { return OfflineOutbox::prefetch(); }},
   };
 }
 
-QCoro::Task<> SyncService::runAll(std::vector<Step> steps, quint64 run, const SessionScope& scope) {
-  std::deque<Step> queue(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
-  // Each worker takes the next step as soon as its own has ended, so the steps start in order.
-  const auto worker = [this, &queue, run, &scope]() -> QCoro::Task<> {
-    while (!queue.empty()) {
-      // A run of a session that is over starts nothing more.
-      if (!scope.holds()) co_return;
-      const Step step = std::move(queue.front());
-      queue.pop_front();
-      co_await guard(step, run);
-    }
-  };
+QCoro::Task<> SyncService::runAll(std::vector<Step> steps, quint64 run, SessionScope scope) {
+  auto queue =
+      std::make_shared<std::deque<Step>>(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
   std::vector<QCoro::Task<>> workers;
-  const size_t count = std::min<size_t>(queue.size(), stepsInFlight);
-  for (size_t i = 0; i < count; ++i) workers.push_back(worker());
+  const size_t count = std::min<size_t>(queue->size(), stepsInFlight);
+  for (size_t i = 0; i < count; ++i) workers.push_back(work(queue, run, scope));
   for (QCoro::Task<>& running : workers) co_await running;
+}
+
+QCoro::Task<> SyncService::work(std::shared_ptr<std::deque<Step>> queue, quint64 run, SessionScope scope) {
+  // Each worker takes the next step as soon as its own has ended, so the steps start in order.
+  while (!queue->empty()) {
+    // A run of a session that is over starts nothing more.
+    if (!scope.holds()) co_return;
+    Step step = std::move(queue->front());
+    queue->pop_front();
+    co_await guard(std::move(step), run);
+  }
 }
 
 SyncJob SyncService::jobFor(quint64 run) {
@@ -235,7 +245,7 @@ SyncJob SyncService::jobFor(quint64 run) {
   });
 }
 
-QCoro::Task<> SyncService::guard(const Step& step, quint64 run) {
+QCoro::Task<> SyncService::guard(Step step, quint64 run) {
   if (fences_->busy.contains(step.family)) {
     fail(step.label, u"its previous run has not ended yet."_s);
     co_return;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -117,8 +118,10 @@ private:
   std::vector<Step> laterUploads() const;
   std::vector<Step> downloads() const;
   SyncJob jobFor(quint64 run);
-  QCoro::Task<> runAll(std::vector<Step> steps, quint64 run, const SessionScope& scope);
-  QCoro::Task<> guard(const Step& step, quint64 run);
+  QCoro::Task<> runAll(std::vector<Step> steps, quint64 run, SessionScope scope);
+  /// One of the workers of `runAll`.
+  QCoro::Task<> work(std::shared_ptr<std::deque<Step>> queue, quint64 run, SessionScope scope);
+  QCoro::Task<> guard(Step step, quint64 run);
   void fail(const QString& label, const QString& what);
   void reportRefusedOutboxWrites();
   bool isOnline() const;

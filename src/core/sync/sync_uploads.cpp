@@ -48,7 +48,7 @@ QSet<QString> confirmedIds(const Json& body) {
 
 /// Sends the records under `keys`, in that order, `batchSize` to a request, one request at a time. A failed batch
 /// does not stop the later ones; the first failure is thrown at the end.
-QCoro::Task<> pushInBatches(const SyncJob& job, std::vector<BoxKey> keys, PushFamily family) {
+QCoro::Task<> pushInBatches(SyncJob job, std::vector<BoxKey> keys, PushFamily family) {
   std::exception_ptr firstFailure;
   for (size_t start = 0; start < keys.size(); start += batchSize) {
     job.ensureCurrent();
@@ -136,9 +136,9 @@ auto ofShop(const QString& shopId) {
 }
 
 template <class T>
-QCoro::Task<> pushTyped(SyncJob job, const StoreBox<T>& which, QString path, std::string bodyKey, JsonOf<T> element,
+QCoro::Task<> pushTyped(SyncJob job, const StoreBox<T>* which, QString path, std::string bodyKey, JsonOf<T> element,
                         DateTime T::* time = nullptr) {
-  Box<T>& box = job.dovra().box(which);
+  Box<T>& box = job.dovra().box(*which);
   std::vector<BoxKey> keys = waitingKeys(box, ofShop(job.shopId()), time);
   co_await pushInBatches(job, std::move(keys), typedFamily(box, std::move(path), std::move(bodyKey), element));
 }
@@ -173,19 +173,20 @@ bool isFreshDefault(const Account& account, const QString& shopId) {
   return isDefault && !account.isDeleted && account.openingBalance == 0 && !account.serverId;
 }
 
+/// PATCHes a waiting edit and takes it off its key, unless it was saved again while the request was out.
+QCoro::Task<> sendEdit(SyncJob job, Settings settings, std::optional<PendingEdit> edit, QString path) {
+  if (!edit) co_return;
+  co_await job.patch(std::move(path), jsonOf(edit->members));
+  const Value* now = settings.box().valueOf(edit->key);
+  if (now && *now == Value(edit->members)) settings.remove(edit->key);
+}
+
 }  // namespace
 
 QCoro::Task<> pushProfile(SyncJob job) {
-  Settings settings(job.dovra().box(boxes::settings));
-  const auto send = [&](std::optional<PendingEdit> edit, QString path) -> QCoro::Task<> {
-    if (!edit) co_return;
-    co_await job.patch(std::move(path), jsonOf(edit->members));
-    // Saved again while the request was out: that edit is still to be sent.
-    const Value* now = settings.box().valueOf(edit->key);
-    if (now && *now == Value(edit->members)) settings.remove(edit->key);
-  };
-  co_await send(pendingProfileEdit(settings, job.userId()), u"/auth/profile"_s);
-  co_await send(pendingShopEdit(settings, job.shopId()), u"/shop"_s);
+  const Settings settings(job.dovra().box(boxes::settings));
+  co_await sendEdit(job, settings, pendingProfileEdit(settings, job.userId()), u"/auth/profile"_s);
+  co_await sendEdit(job, settings, pendingShopEdit(settings, job.shopId()), u"/shop"_s);
 }
 
 QCoro::Task<> pushExpenseDeletions(SyncJob job) {
@@ -210,7 +211,8 @@ QCoro::Task<> pushExpenseDeletions(SyncJob job) {
 }
 
 QCoro::Task<> pushPhones(SyncJob job) {
-  co_await pushTyped(job, boxes::phones, u"/phones/push"_s, "phones", &plainJson<PhoneRecord>, &PhoneRecord::updatedAt);
+  co_await pushTyped(job, &boxes::phones, u"/phones/push"_s, "phones", &plainJson<PhoneRecord>,
+                     &PhoneRecord::updatedAt);
 }
 
 QCoro::Task<> pushExpenses(SyncJob job) {
@@ -325,21 +327,21 @@ QCoro::Task<> pushAccounts(SyncJob job) {
 }
 
 QCoro::Task<> pushCustomerProfiles(SyncJob job) {
-  co_await pushTyped(job, boxes::customerProfiles, u"/customer-profiles/push"_s, "profiles",
+  co_await pushTyped(job, &boxes::customerProfiles, u"/customer-profiles/push"_s, "profiles",
                      &plainJson<CustomerProfile>);
 }
 
 QCoro::Task<> pushPhoneModels(SyncJob job) {
-  co_await pushTyped(job, boxes::phoneModels, u"/phone-models/push"_s, "models", &plainJson<PhoneModelEntry>);
+  co_await pushTyped(job, &boxes::phoneModels, u"/phone-models/push"_s, "models", &plainJson<PhoneModelEntry>);
 }
 
 QCoro::Task<> pushRepairs(SyncJob job) {
-  co_await pushTyped(job, boxes::repairTickets, u"/repairs/push"_s, "repairs", &plainJson<RepairTicket>,
+  co_await pushTyped(job, &boxes::repairTickets, u"/repairs/push"_s, "repairs", &plainJson<RepairTicket>,
                      &RepairTicket::createdAt);
 }
 
 QCoro::Task<> pushContacts(SyncJob job) {
-  co_await pushTyped(job, boxes::contacts, u"/contacts/push"_s, "contacts", &plainJson<ContactEntry>);
+  co_await pushTyped(job, &boxes::contacts, u"/contacts/push"_s, "contacts", &plainJson<ContactEntry>);
 }
 
 QCoro::Task<> pushReversals(SyncJob job) {
@@ -348,16 +350,16 @@ QCoro::Task<> pushReversals(SyncJob job) {
     json["created_at"] = json::fullDate(reversal.createdAt);
     return json;
   };
-  co_await pushTyped(job, boxes::saleReversals, u"/reversals/push"_s, "reversals", element, &SaleReversal::createdAt);
+  co_await pushTyped(job, &boxes::saleReversals, u"/reversals/push"_s, "reversals", element, &SaleReversal::createdAt);
 }
 
 QCoro::Task<> pushPurchaseReturns(SyncJob job) {
-  co_await pushTyped(job, boxes::purchaseReturns, u"/purchase-returns/push"_s, "purchase_returns",
+  co_await pushTyped(job, &boxes::purchaseReturns, u"/purchase-returns/push"_s, "purchase_returns",
                      &plainJson<PurchaseReturnEntry>, &PurchaseReturnEntry::createdAt);
 }
 
 QCoro::Task<> pushVouchers(SyncJob job) {
-  co_await pushTyped(job, boxes::vouchers, u"/vouchers/push"_s, "vouchers", &plainJson<Voucher>, &Voucher::createdAt);
+  co_await pushTyped(job, &boxes::vouchers, u"/vouchers/push"_s, "vouchers", &plainJson<Voucher>, &Voucher::createdAt);
 }
 
 }  // namespace kelvaro::sync_upload
