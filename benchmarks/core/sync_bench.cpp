@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -152,8 +153,9 @@ private:
   QString shopId;
 };
 
-/// While it lives: the longest time the event loop was kept from turning, and the writes to every box but the
-/// download cursors of the "settings" box.
+/// While it lives: the longest time the event loop was kept from turning, with the most of its own processor time that
+/// the UI thread spent between two turns (which tells a busy machine's pauses from ours), and the writes to every box
+/// but the download cursors of the "settings" box.
 class Watch {
 public:
   explicit Watch(const DovraService& dovra) {
@@ -180,6 +182,7 @@ public:
   }
 
   double longestMilliseconds() const { return double(longest_) / 1e6; }
+  double longestWorkMilliseconds() const { return double(longestWork_) / 1e6; }
   qint64 writes() const { return writes_; }
 
 private:
@@ -187,14 +190,25 @@ private:
     return key.startsWith(u"phones_pull_"_s) || key.startsWith(u"rs_since_"_s) || key.startsWith(u"rs_after_"_s);
   }
 
+  static qint64 threadTime() {
+    timespec spent{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return qint64(spent.tv_sec) * 1'000'000'000 + spent.tv_nsec;
+  }
+
   void tick() {
+    const qint64 spent = threadTime();
     longest_ = std::max(longest_, since_.nsecsElapsed());
+    longestWork_ = std::max(longestWork_, spent - spentAt_);
     since_.restart();
+    spentAt_ = spent;
   }
 
   QTimer ticker_;
   QElapsedTimer since_;
   qint64 longest_ = 0;
+  qint64 longestWork_ = 0;
+  qint64 spentAt_ = threadTime();
   qint64 writes_ = 0;
   std::vector<Connection> connections_;
 };
@@ -210,31 +224,40 @@ void SyncedShop::settle() {
   service->setStepTimeLimit(SyncService::stepTimeLimit);
 }
 
-void report(benchmark::State& state, double longest, qint64 writes) {
-  state.counters["longest_ms"] = longest;
-  state.counters["writes"] = double(writes);
-}
+struct Worst {
+  double longest = 0;
+  double longestWork = 0;
+  qint64 writes = 0;
+
+  void add(const Watch& watch) {
+    longest = std::max(longest, watch.longestMilliseconds());
+    longestWork = std::max(longestWork, watch.longestWorkMilliseconds());
+    writes = std::max(writes, watch.writes());
+  }
+  void report(benchmark::State& state) const {
+    state.counters["longest_ms"] = longest;
+    state.counters["longest_work_ms"] = longestWork;
+    state.counters["writes"] = double(writes);
+  }
+};
 
 // A run on a normal day when nothing has changed: only the download cursors may be written.
 void idle(benchmark::State& state) {
   SyncedShop& shop = SyncedShop::get();
-  double longest = 0;
-  qint64 writes = 0;
+  Worst worst;
   for (auto _ : state) {
     Watch watch(shop.store());
     shop.sync();
     watch.end();
-    longest = std::max(longest, watch.longestMilliseconds());
-    writes = std::max(writes, watch.writes());
+    worst.add(watch);
   }
-  report(state, longest, writes);
+  worst.report(state);
 }
 
 // The run after a cashier changed one voucher and one invoice.
 void afterOneChange(benchmark::State& state) {
   SyncedShop& shop = SyncedShop::get();
-  double longest = 0;
-  qint64 writes = 0;
+  Worst worst;
   qsizetype n = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -250,10 +273,9 @@ void afterOneChange(benchmark::State& state) {
     Watch watch(shop.store());
     shop.sync();
     watch.end();
-    longest = std::max(longest, watch.longestMilliseconds());
-    writes = std::max(writes, watch.writes());
+    worst.add(watch);
   }
-  report(state, longest, writes);
+  worst.report(state);
 }
 
 BENCHMARK(idle)->Name("sync/idle")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
