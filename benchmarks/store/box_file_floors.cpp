@@ -18,7 +18,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-/// The frames appended one by one, one write each, as a box appends the frame of each put.
+/// The store's frames appended one by one, one write each, as a box appends the frame of each put.
 void putFloor(benchmark::State& state) {
   const auto& frames = phoneFrames().frames;
   const TemporaryFolder folder;
@@ -43,7 +43,7 @@ void putFloor(benchmark::State& state) {
   state.counters["bytes_per_frame"] = double(phoneFrames().totalBytes()) / double(frames.size());
 }
 
-/// The box file read whole, every frame's checksum tested with zlib and its value decrypted with OpenSSL.
+/// The store's box file read whole, every frame's checksum tested with zlib and its value decrypted with OpenSSL.
 void openFloor(benchmark::State& state) {
   const auto& phones = phoneFrames();
   const TemporaryFolder folder;
@@ -51,13 +51,13 @@ void openFloor(benchmark::State& state) {
   {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return state.SkipWithError("cannot write the box file");
-    for (const auto& frame : phones.frames) file.write(frame.bytes);
+    if (file.write(phones.file) != phones.file.size()) return state.SkipWithError("cannot write the box file");
   }
 
   // The key is expanded once; each value then only sets its initialisation vector.
   EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
   EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr,
-                     reinterpret_cast<const unsigned char*>(phones.key.constData()), nullptr);
+                     reinterpret_cast<const unsigned char*>(phoneKey().constData()), nullptr);
   QByteArray plain(64 * 1024, Qt::Uninitialized);
   for (auto _ : state) {
     QFile file(path);

@@ -148,24 +148,6 @@ GeneratedPhone makePhone(Random& random, const QString& shopId, qsizetype index)
   return phone;
 }
 
-qsizetype utf8Length(const QString& text) {
-  return text.toUtf8().size();
-}
-
-/// The typed value's length: its type byte and its body.
-qsizetype typedLength(const Value& value) {
-  if (value.is<qint64>()) return 1 + 8;
-  if (value.is<bool>()) return 1 + 1;
-  if (value.is<DateTime>()) return 1 + 8 + 1;
-  if (const auto* text = value.getIf<QString>()) return 1 + 4 + utf8Length(*text);
-  if (const auto* texts = value.getIf<QStringList>()) {
-    qsizetype length = 1 + 4;
-    for (const auto& text : *texts) length += 4 + utf8Length(text);
-    return length;
-  }
-  return 1;  // null
-}
-
 }  // namespace
 
 std::vector<GeneratedPhone> generatePhones(qsizetype count) {
@@ -175,12 +157,6 @@ std::vector<GeneratedPhone> generatePhones(qsizetype count) {
   phones.reserve(size_t(count));
   for (qsizetype i = 0; i < count; ++i) phones.push_back(makePhone(random, shopId, i));
   return phones;
-}
-
-qsizetype storedLength(const GeneratedPhone& phone) {
-  qsizetype length = 1;
-  for (const auto& [number, value] : phone.fields) length += 1 + typedLength(value);
-  return length;
 }
 
 }  // namespace kelvaro::bench

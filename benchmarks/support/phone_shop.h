@@ -19,7 +19,4 @@ struct GeneratedPhone {
 /// some returned or deleted. The same phones on every run and machine.
 std::vector<GeneratedPhone> generatePhones(qsizetype count);
 
-/// The length of the phone's stored form: the field count, then each field's number and typed value.
-qsizetype storedLength(const GeneratedPhone& phone);
-
 }  // namespace kelvaro::bench

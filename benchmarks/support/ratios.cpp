@@ -1,5 +1,6 @@
 #include "support/ratios.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <vector>
 
@@ -19,6 +20,13 @@ std::vector<Comparison>& comparisons() {
   return all;
 }
 
+/// The middle one of an odd count, the mean of the two middle ones of an even count.
+double medianOf(std::vector<double> values) {
+  std::ranges::sort(values);
+  const size_t half = values.size() / 2;
+  return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
 }  // namespace
 
 bool compareAtEnd(std::string subject, std::string yardstick, double factor) {
@@ -31,9 +39,7 @@ ComparingReporter::ComparingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ?
 void ComparingReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const auto& run : runs) {
     if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-    const double seconds = run.real_accumulated_time / double(run.iterations);
-    const auto [at, added] = seconds_.try_emplace(run.run_name.function_name, seconds);
-    if (!added) at->second = std::min(at->second, seconds);
+    seconds_[run.run_name.function_name].push_back(run.real_accumulated_time / double(run.iterations));
   }
   ConsoleReporter::ReportRuns(runs);
 }
@@ -45,7 +51,7 @@ void ComparingReporter::Finalize() {
     const auto measured = seconds_.find(subject);
     const auto against = seconds_.find(yardstick);
     if (measured == seconds_.end() || against == seconds_.end()) continue;
-    const double ratio = measured->second / against->second;
+    const double ratio = medianOf(measured->second) / medianOf(against->second);
     GetOutputStream() << (first ? "\n" : "") << subject << " takes " << std::fixed << std::setprecision(2) << ratio
                       << " × the time of " << yardstick << " (at most " << std::defaultfloat << factor
                       << "): " << (ratio <= factor ? "ok" : "TOO SLOW") << '\n';

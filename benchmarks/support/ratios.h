@@ -2,13 +2,15 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 namespace kelvaro::bench {
 
-/// Asks for a line at the end of the run comparing two benchmarks by their real time per iteration: `subject` should
-/// take at most `factor` times as long as `yardstick`. Call it from a static initialiser, beside the benchmarks.
+/// Asks for a line at the end of the run comparing two benchmarks by their real time per iteration, the median of
+/// their repetitions: `subject` should take at most `factor` times as long as `yardstick`. Call it from a static
+/// initialiser, beside the benchmarks.
 bool compareAtEnd(std::string subject, std::string yardstick, double factor);
 
 /// The console's table, followed by the comparisons whose two benchmarks both ran.
@@ -21,8 +23,8 @@ public:
   void Finalize() override;
 
 private:
-  /// The fastest repetition of each benchmark, in seconds per iteration.
-  std::map<std::string, double> seconds_;
+  /// Every repetition of each benchmark, in seconds per iteration.
+  std::map<std::string, std::vector<double>> seconds_;
 };
 
 }  // namespace kelvaro::bench

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/format/phone_attributes.h"
-#include "core/format/phone_spec.h"
+#include "core/format/phone_specs.h"
 #include "l10n/app_localizer.h"
 
 namespace kelvaro {

@@ -132,6 +132,7 @@ TEST_F(Outbox, ARefusedCreateIsRecordedAndTheWritesThatNeedItFailToo) {
   send(u"put"_s, u"/roles/"_s + QString::number(temp), u"role"_s, {.data = Json{{"name", "Senior"}}});
   send(u"patch"_s, u"/staff/"_s + cashierId + u"/permissions"_s, u"staff"_s, {.data = Json{{"role_id", temp}}});
   send(u"post"_s, u"/demands"_s, u"demand"_s, {.data = Json{{"title", "Pixel 8"}}});
+  send(u"fetch"_s, u"/demands"_s, u"odd"_s);
   server.start();
   server.answer("/demands", Json::object(), 422, 1);
 
@@ -139,8 +140,8 @@ TEST_F(Outbox, ARefusedCreateIsRecordedAndTheWritesThatNeedItFailToo) {
   EXPECT_TRUE(queued().isEmpty());
   EXPECT_EQ(server.requests("/roles"), 1) << "the update never went";
   EXPECT_EQ(failures(), (Json{"role: The name field is required.", "role: depends on a change that failed",
-                              "staff: The role does not exist.", "demand: refused"}));
-  EXPECT_EQ(OfflineOutbox::takeUnreportedFailures().size(), 4);
+                              "staff: The role does not exist.", "demand: refused", "odd: Unknown method fetch"}));
+  EXPECT_EQ(OfflineOutbox::takeUnreportedFailures().size(), 5);
   EXPECT_TRUE(OfflineOutbox::takeUnreportedFailures().isEmpty()) << "each failure is reported once";
 }
 

@@ -97,6 +97,40 @@ TEST(RecordSchema, StoredRecordsThatCannotBeRead) {
   EXPECT_THROW(read(complete, int(complete.size()) + 1), RangeError);
 }
 
+// What this version writes, every field in table order, is read straight into the members; the result must be
+// that of any other order.
+TEST(RecordSchema, FieldsInTableOrderReadAsInAnyOther) {
+  const auto inOrder = [](int number, Value value) {
+    StoredPairs pairs = complete;
+    std::ranges::find(pairs, number, &StoredPairs::value_type::first)->second = std::move(value);
+    return pairs;
+  };
+  const struct {
+    const char* what;
+    StoredPairs pairs;
+  } cases[] = {
+      {"all fields", complete},
+      {"null for a field with a stored default", inOrder(2, Value())},
+      {"null for a field that may be absent", inOrder(1, Value())},
+      {"texts in a list of any values", inOrder(4, ValueList{u"x"_s, u"y"_s})},
+      {"a text that is not ASCII", inOrder(0, u"Zainab زینب"_s)},
+  };
+  for (const auto& c : cases) {
+    StoredPairs reordered = c.pairs;
+    std::ranges::reverse(reordered);
+    const Sample straight = read(c.pairs);
+    const Sample other = read(reordered);
+    EXPECT_EQ(straight.name, other.name) << c.what;
+    EXPECT_EQ(straight.note, other.note) << c.what;
+    EXPECT_EQ(straight.count, other.count) << c.what;
+    EXPECT_EQ(straight.flag, other.flag) << c.what;
+    EXPECT_EQ(straight.tags, other.tags) << c.what;
+  }
+  EXPECT_EQ(read(inOrder(4, ValueList{u"x"_s, u"y"_s})).tags, (QStringList{u"x"_s, u"y"_s}));
+  EXPECT_THROW(read(inOrder(3, u"yes"_s)), TypeError);
+  EXPECT_THROW(read(inOrder(0, Value())), TypeError);
+}
+
 TEST(RecordSchema, WritesEveryFieldInTableOrder) {
   Sample sample;
   sample.name = u"a"_s;

@@ -78,6 +78,48 @@ TEST_F(Values, TextsAreStrictUtf8) {
   for (const char* bytes : malformed) EXPECT_THROW(valueOf(hex(bytes)), FormatError) << bytes;
 }
 
+// Records write and read their fields of these kinds without making a value; the bytes must not tell.
+TEST_F(Values, OfPlainKindsAreTheSameWrittenOrReadWithoutAValue) {
+  const Value cases[] = {u"PTA approved"_s,
+                         u"é"_s,
+                         u"اردو نام"_s,
+                         u"Asif 😀"_s,
+                         u"12345678 abcdefgh ü"_s,
+                         u""_s,
+                         qint64(-40'000),
+                         true,
+                         QStringList{u"face_id"_s, u"سم"_s},
+                         std::vector<qint64>{1, -2}};
+  for (const Value& value : cases) {
+    BinaryWriter writer(registry);
+    std::visit(
+        [&]<class T>(const T& held) {
+          if constexpr (requires { writer.writeTyped(held); }) writer.writeTyped(held);
+        },
+        value.variant());
+    const QByteArray bytes = writer.bytes().toByteArray();
+    EXPECT_EQ(bytes, bytesOf(value)) << describe(value).toStdString();
+
+    BinaryReader reader(bytes, registry);
+    bool read = false;
+    std::visit(
+        [&]<class T>(const T& held) {
+          T out{};
+          if constexpr (requires { reader.readTyped(out); }) read = reader.readTyped(out) && out == held;
+        },
+        value.variant());
+    EXPECT_TRUE(read) << describe(value).toStdString();
+    EXPECT_EQ(reader.remaining(), 0);
+  }
+
+  const QByteArray integer = hex("01 000000000000F03F");
+  BinaryReader other(integer, registry);
+  QString text;
+  EXPECT_FALSE(other.readTyped(text));
+  EXPECT_FALSE(other.readNull());
+  EXPECT_EQ(other.position(), 0);
+}
+
 TEST_F(Values, CountsBeyondTheBytesLeftFailAtOnce) {
   const char* cases[] = {"04 FFFFFFFF", "05 FFFFFFFF", "06 FFFFFFFF", "07 10000000",    "08 02000000 01",
                          "09 FFFFFFFF", "0A FFFFFFFF", "0B FFFFFFFF", "0C FFFFFFFF 00", "0A 02000000 00"};

@@ -82,14 +82,15 @@ TEST_F(DevelopmentServer, StoresTextsAsTheyCameWhateverTheyHold) {
 
 TEST_F(DevelopmentServer, SignsInByPasswordAndPinAndKeepsNeitherInTheClear) {
   const auto owner = server.createOwner(u"owner@example.com"_s);
-  server.addCashier(owner, u"cashier@example.com"_s, u"4821"_s);
+  // Eight digits, so that no digest or time in the file can hold the PIN by chance.
+  server.addCashier(owner, u"cashier@example.com"_s, u"48210937"_s);
 
   EXPECT_EQ(server.call("POST", "/auth/login", {{"email", "owner@example.com"}, {"password", "secret-pass"}}).first,
             200);
   EXPECT_EQ(server.call("POST", "/auth/login", {{"email", "owner@example.com"}, {"password", "wrong-pass"}}).first,
             401);
   const auto [status, cashier] =
-      server.call("POST", "/auth/cashier-login", {{"email", "cashier@example.com"}, {"pin", "4821"}});
+      server.call("POST", "/auth/cashier-login", {{"email", "cashier@example.com"}, {"pin", "48210937"}});
   ASSERT_EQ(status, 200);
   EXPECT_EQ(cashier["shop"]["role"], "cashier");
   EXPECT_EQ(cashier["user"]["role"], "cashier");
@@ -107,7 +108,7 @@ TEST_F(DevelopmentServer, SignsInByPasswordAndPinAndKeepsNeitherInTheClear) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   EXPECT_FALSE(bytes.contains("secret-pass"));
-  EXPECT_FALSE(bytes.contains("4821"));
+  EXPECT_FALSE(bytes.contains("48210937"));
   EXPECT_FALSE(bytes.contains(owner.token.toUtf8())) << "only digests of tokens are kept";
 }
 

@@ -23,7 +23,8 @@ QByteArray AcknowledgedRecords::digestOf(const QByteArray& jsonText) {
 
 QString AcknowledgedRecords::keyFor(const QString& kind, const QString& clientId) {
   QString key = u"rs_digest_"_s + kind + u':' + clientId;
-  if (key.toUtf8().size() <= maxKeyBytes) return key;
+  // A UTF-16 unit takes at most three bytes of UTF-8.
+  if (key.size() * 3 <= maxKeyBytes || key.toUtf8().size() <= maxKeyBytes) return key;
   const QByteArray idDigest = QCryptographicHash::hash(clientId.toUtf8(), QCryptographicHash::Sha256);
   return u"rs_digest_"_s + kind + u'#' +
          QString::fromLatin1(idDigest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));

@@ -68,7 +68,7 @@ bool isAnotherUsersPassword(const Json& item, const std::optional<QString>& user
 }
 
 bool belongsToSession(const Json& item, const QString& shop, const std::optional<QString>& user) {
-  return textOf(item, "shop") == shop && !isAnotherUsersPassword(item, user);
+  return item.is_object() && textOf(item, "shop") == shop && !isAnotherUsersPassword(item, user);
 }
 
 Json items() {
@@ -341,29 +341,38 @@ QCoro::Task<> OfflineOutbox::flush() {
       sent["data"] = swapIds(json::member(item, "data"), ids);
       const QString kind = textOf(item, "kind");
       const QString what = kind.isEmpty() ? textOf(sent, "path") : kind;
+      const Json& at = json::member(item, "at");
+      const Json& queuedPath = json::member(item, "path");
       if (textOf(sent, "path").contains(tempIdInPath())) {
         // The create that would have given the id never reached the server.
         recordFailure(what, u"depends on a change that failed"_s);
-        removeItem(item["at"], item["path"]);
+        removeItem(at, queuedPath);
         continue;
       }
 
-      ApiResult result = co_await request(sent);
-      if (result) {
-        try {
-          afterSync(sent, mapOf(std::move(result->body)));
-        } catch (const std::exception& error) {
-          recordFailure(what, QString::fromUtf8(error.what()));
-        }
-        removeItem(item["at"], item["path"]);
+      std::optional<ApiResult> result;
+      try {
+        result = co_await request(sent);
+      } catch (const std::exception& malformed) {
+        recordFailure(what, QString::fromUtf8(malformed.what()));
+        removeItem(at, queuedPath);
         continue;
       }
-      const ApiError& error = result.error();
+      if (*result) {
+        try {
+          afterSync(sent, mapOf(std::move((*result)->body)));
+        } catch (const std::exception& failure) {
+          recordFailure(what, QString::fromUtf8(failure.what()));
+        }
+        removeItem(at, queuedPath);
+        continue;
+      }
+      const ApiError& error = result->error();
       if (isNetworkError(error) || error.status() >= 500 || error.status() == 401) break;
       const Json& owner = json::member(item, "user");
       if (error.status() == 403 && !owner.is_null() && json::textOf(owner) != user && kind != resetKind) break;
       recordFailure(what, reasonOf(error));
-      removeItem(item["at"], item["path"]);
+      removeItem(at, queuedPath);
     }
   } catch (...) {
     state().flushing = false;
@@ -378,7 +387,9 @@ QCoro::Task<std::optional<Json>> OfflineOutbox::fetch(QString path, QString cach
   const SessionScope scope = SessionScope::current();
   if (isOnline()) {
     co_await flush();
-    if (scope.holds() && pendingCount() == 0) {
+    // A reader of a session that is over gets nothing, rather than another shop's list.
+    if (!scope.holds()) co_return std::nullopt;
+    if (pendingCount() == 0) {
       ApiResult result = co_await Services::find<ApiService>().get(std::move(path), std::move(params));
       if (!scope.holds()) co_return std::nullopt;
       if (result) {

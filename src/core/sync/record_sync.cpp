@@ -217,12 +217,12 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
       const std::optional<EncodedRecord> mine = local ? kind->encode(*local) : std::nullopt;
       if (mine) {
         const bool changedHere = !acknowledged.matches(downloaded.clientId, mine->digest);
-        if (changedHere && !kind->takesDownloaded(*local, downloaded.record)) continue;
         if (mine->digest == downloaded.digest) {
           // The same record: only its acknowledgement may be missing.
           if (changedHere) entries.push_back(acknowledged.entry(downloaded.clientId, downloaded.digest));
           continue;
         }
+        if (changedHere && !kind->takesDownloaded(*local, downloaded.record)) continue;
       }
       entries.push_back(acknowledged.entry(downloaded.clientId, downloaded.digest));
       records.emplace_back(downloaded.clientId, std::move(downloaded.record));

@@ -84,8 +84,9 @@ template <class T>
 Locals<T> localsOf(const Box<T>& box) {
   Locals<T> locals;
   locals.reserve(size_t(box.length()));
-  for (auto [key, record] : box.records()) {
-    if (key.isText()) locals.emplace_back(key.text(), std::move(record));
+  for (Stored<T>& record : box.records()) {
+    // A record in a box knows its key.
+    if (const auto& key = record->key(); key && key->isText()) locals.emplace_back(key->text(), std::move(record));
   }
   return locals;
 }

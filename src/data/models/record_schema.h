@@ -171,6 +171,61 @@ Value toValue(const std::optional<T>& value) {
   return value ? toValue(*value) : Value();
 }
 
+/// Writes the stored value of a field, as `BinaryWriter::write(toValue(value))` would.
+inline void writeStored(BinaryWriter& writer, const QString& text) {
+  writer.writeTyped(text);
+}
+inline void writeStored(BinaryWriter& writer, qint64 number) {
+  writer.writeTyped(number);
+}
+inline void writeStored(BinaryWriter& writer, bool flag) {
+  writer.writeTyped(flag);
+}
+inline void writeStored(BinaryWriter& writer, DateTime time) {
+  writer.write(toValue(time));  // through the adapter of date-times
+}
+inline void writeStored(BinaryWriter& writer, const QStringList& texts) {
+  writer.writeTyped(texts);
+}
+inline void writeStored(BinaryWriter& writer, const std::vector<qint64>& numbers) {
+  writer.writeTyped(numbers);
+}
+template <class T>
+void writeStored(BinaryWriter& writer, const std::optional<T>& value) {
+  if (value) {
+    writeStored(writer, *value);
+  } else {
+    writer.writeNull();
+  }
+}
+
+/// Reads the stored value of a field straight into it when it has the plain form that `writeStored` gives; false,
+/// with nothing read, when it has another.
+template <class T>
+bool readStored(BinaryReader& reader, T& out) {
+  return reader.readTyped(out);
+}
+inline bool readStored(BinaryReader&, DateTime&) {
+  return false;  // through the adapter of date-times
+}
+template <class T>
+bool readStored(BinaryReader& reader, std::optional<T>& out) {
+  T held;
+  if (!readStored(reader, held)) return false;
+  out = std::move(held);
+  return true;
+}
+
+/// Asks the processor to fetch the characters of a text field, which are written soon after.
+inline void prefetchStored(const QString& text) {
+  __builtin_prefetch(text.constData());
+}
+inline void prefetchStored(const OptionalText& text) {
+  if (text) prefetchStored(*text);
+}
+template <class T>
+void prefetchStored(const T&) {}
+
 /// Throws `TypeError` when the value is of another kind.
 void fromValue(const Value& value, QString& out);
 void fromValue(const Value& value, qint64& out);
@@ -233,11 +288,32 @@ public:
   static constexpr int count = sizeof...(Fields);
 
   void write(BinaryWriter& writer, const R& record) const {
+    // The characters of a record's texts lie apart from it and from each other, and are seldom in the cache when a
+    // record is written: fetching all of them at once costs about as long as waiting for the first.
+    std::apply([&](const auto&... field) { (prefetchStored(record.*field.member), ...); }, fields_);
     writer.writeByte(count);
     std::apply([&](const auto&... field) { (writeField(writer, record, field), ...); }, fields_);
   }
 
   R read(BinaryReader& reader) const {
+    R record;
+    readInto(reader, record);
+    return record;
+  }
+
+  /// Reads the stored fields into `record`, which was just made.
+  void readInto(BinaryReader& reader, R& record) const {
+    const qsizetype start = reader.position();
+    if (reader.readByte() == count) {
+      // What this version writes, the table's fields in its order, reads straight into the members. Anything else
+      // is read again into a table of the fields by number.
+      bool inOrder = true;
+      std::apply([&](const auto&... field) { ((inOrder = inOrder && readInOrder(reader, record, field)), ...); },
+                 fields_);
+      if (inOrder) return;
+      record = R();
+    }
+    reader.rewind(start);
     const int stored = reader.readByte();
     std::vector<Value> values;
     values.reserve(stored);
@@ -246,9 +322,7 @@ public:
       const quint8 number = reader.readByte();
       byNumber[number] = &values.emplace_back(reader.read());
     }
-    R record;
-    std::apply([&](const auto&... field) { (readField(byNumber, record, field), ...); }, fields_);
-    return record;
+    std::apply([&](const auto&... field) { (readField(byNumber[field.number], record, field), ...); }, fields_);
   }
 
   /// Members that the table does not name are ignored.
@@ -270,7 +344,7 @@ private:
   template <class T>
   static void writeField(BinaryWriter& writer, const R& record, const Field<R, T>& field) {
     writer.writeByte(field.number);
-    writer.write(toValue(record.*field.member));
+    writeStored(writer, record.*field.member);
   }
 
   /// Writes the members that follow `key`, each followed by its own followers.
@@ -289,9 +363,23 @@ private:
     if (reordered_) writeJsonAfter(object, record, field.jsonKey);
   }
 
+  /// Reads the next pair when it holds the field; false, with nothing read, when it holds another number.
   template <class T>
-  static void readField(const StoredFields& byNumber, R& record, const Field<R, T>& field) {
-    const Value* value = byNumber[field.number];
+  static bool readInOrder(BinaryReader& reader, R& record, const Field<R, T>& field) {
+    if (reader.peekByte() != field.number) return false;
+    reader.readByte();
+    if (reader.readNull()) {
+      readField(nullptr, record, field);
+    } else if (!readStored(reader, record.*field.member)) {
+      const Value value = reader.read();
+      readField(&value, record, field);
+    }
+    return true;
+  }
+
+  /// The field from its stored value, null when its number is missing.
+  template <class T>
+  static void readField(const Value* value, R& record, const Field<R, T>& field) {
     if constexpr (IsOptional<T>::value) {
       if (!value || value->isNull()) {
         record.*field.member = std::nullopt;
@@ -345,7 +433,9 @@ public:
   int typeId() const override { return R::typeId; }
 
   Value read(BinaryReader& reader) const override {
-    return Value(Value::Record(std::make_shared<R>(table_.read(reader))));
+    auto record = std::make_shared<R>();
+    table_.readInto(reader, *record);
+    return Value(Value::Record(std::move(record)));
   }
 
   void write(BinaryWriter& writer, const Value& value) const override {

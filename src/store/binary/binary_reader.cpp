@@ -3,8 +3,10 @@
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "store/binary/nesting_guard.h"
@@ -31,28 +33,68 @@ double doubleAt(const char* bytes) {
   return std::bit_cast<double>(qFromLittleEndian<quint64>(bytes));
 }
 
+/// Short ASCII texts read on this thread that were read before, by a hash of their bytes. The records of a box
+/// repeat many texts (a brand, a colour, a way of payment, the shop's id), and one found here is shared rather than
+/// allocated again: allocating the texts is most of the work of reading a record. A text takes a place only when
+/// it is seen a second time, so that the many that never repeat (ids, phone numbers) do not push the others out.
+class RecentTexts {
+public:
+  static constexpr qsizetype longest = 48;
+
+  /// The text of `ascii`, which holds 1 to `longest` ASCII bytes.
+  QString textOf(QByteArrayView ascii) {
+    const quint64 hash = hashOf(ascii);
+    Slot& slot = slots_[hash >> (64 - slotBits)];
+    const auto size = quint8(ascii.size());
+    if (slot.size == size && std::memcmp(slot.bytes, ascii.data(), size) == 0) return slot.text;
+    quint64& seen = seen_[hash % seen_.size()];
+    if (seen != hash) {
+      seen = hash;
+      return QString::fromLatin1(ascii);
+    }
+    slot.text = QString::fromLatin1(ascii);
+    slot.size = size;
+    std::memcpy(slot.bytes, ascii.data(), size);
+    return slot.text;
+  }
+
+private:
+  static constexpr int slotBits = 10;
+
+  struct Slot {
+    QString text;
+    quint8 size = 0;
+    char bytes[longest];
+  };
+
+  /// From the length and the first and last eight bytes, which tell most texts apart: a hash of every byte would
+  /// cost as much as the allocation it saves.
+  static quint64 hashOf(QByteArrayView bytes) {
+    quint64 head = 0;
+    quint64 tail = 0;
+    const auto size = size_t(bytes.size());
+    std::memcpy(&head, bytes.data(), std::min<size_t>(size, 8));
+    if (size > 8) std::memcpy(&tail, bytes.data() + size - 8, 8);
+    return (head * 0x9E3779B97F4A7C15 ^ tail * 0xC2B2AE3D27D4EB4F ^ size) * 0x165667B19E3779F9;
+  }
+
+  std::array<Slot, size_t(1) << slotBits> slots_;
+  /// Hashes of texts seen once, in places of their own.
+  std::array<quint64, 4096> seen_{};
+};
+
 }  // namespace
 
 BinaryReader::BinaryReader(QByteArrayView bytes, const TypeRegistry& registry)
     : bytes_(bytes), registry_(registry), limit_(bytes.size()) {}
 
-void BinaryReader::require(qsizetype count) const {
-  if (count > limit_ - position_) throw RangeError();
-}
-
-const char* BinaryReader::take(qsizetype count) {
-  require(count);
-  const char* bytes = bytes_.data() + position_;
-  position_ += count;
-  return bytes;
-}
-
 void BinaryReader::skip(qsizetype count) {
   take(count);
 }
 
-quint8 BinaryReader::readByte() {
-  return quint8(*take(1));
+void BinaryReader::rewind(qsizetype position) {
+  Q_ASSERT(position >= 0 && position <= position_);
+  position_ = position;
 }
 
 quint32 BinaryReader::readUint32() {
@@ -71,8 +113,16 @@ bool BinaryReader::readBool() {
   return readByte() != 0;
 }
 
-QString BinaryReader::decodeUtf8(qsizetype byteCount) {
+QString BinaryReader::decodeUtf8(qsizetype byteCount, bool mayRepeat) {
   const QByteArrayView bytes(take(byteCount), byteCount);
+  // Most texts of a shop are ASCII, which is valid UTF-8 and reads as Latin-1 does, far quicker than a decoder.
+  uchar any = 0;
+  for (const char byte : bytes) any |= uchar(byte);
+  if (any < 0x80) {
+    if (!mayRepeat || byteCount == 0 || byteCount > RecentTexts::longest) return QString::fromLatin1(bytes);
+    thread_local RecentTexts recent;
+    return recent.textOf(bytes);
+  }
   // A leading byte order mark is part of the text, not a signature to drop.
   QStringDecoder decoder(QStringDecoder::Utf8,
                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
@@ -167,7 +217,7 @@ BoxKey BinaryReader::readKey() {
     case KeyType::integer:
       return BoxKey(readUint32());
     case KeyType::text:
-      return BoxKey(decodeUtf8(readByte()));
+      return BoxKey(decodeUtf8(readByte(), false));
     default:
       throw DovraError(QStringLiteral("Unsupported key type. Frame might be corrupted."));
   }
@@ -212,6 +262,36 @@ Value BinaryReader::read() {
         QStringLiteral("Cannot read, unknown typeId: %1. Did you forget to register an adapter?").arg(typeId));
   }
   return resolved->adapter->read(*this);
+}
+
+bool BinaryReader::readTyped(QString& out) {
+  if (!takeType(quint8(TypeByte::text))) return false;
+  out = readString();
+  return true;
+}
+
+bool BinaryReader::readTyped(qint64& out) {
+  if (!takeType(quint8(TypeByte::integer))) return false;
+  out = readInt();
+  return true;
+}
+
+bool BinaryReader::readTyped(bool& out) {
+  if (!takeType(quint8(TypeByte::boolean))) return false;
+  out = readBool();
+  return true;
+}
+
+bool BinaryReader::readTyped(QStringList& out) {
+  if (!takeType(quint8(TypeByte::textList))) return false;
+  out = readStringList();
+  return true;
+}
+
+bool BinaryReader::readTyped(std::vector<qint64>& out) {
+  if (!takeType(quint8(TypeByte::integerList))) return false;
+  out = readIntList();
+  return true;
 }
 
 Value BinaryReader::readEncrypted(const DovraCipher& cipher) {

@@ -41,7 +41,7 @@ public:
   /// A temporary array would be gone before the first read.
   BinaryReader(const QByteArray&& bytes, const TypeRegistry& registry) = delete;
 
-  quint8 readByte();
+  quint8 readByte() { return quint8(*take(1)); }
   quint32 readUint32();
   /// The stored double, truncated toward zero; beyond 64 bits, the nearest 64-bit integer. Throws `FormatError` for
   /// a stored NaN.
@@ -65,6 +65,15 @@ public:
   /// One typed value: the type byte, then the body. Throws `DovraError` for a type byte that no adapter reads, and for
   /// values nested deeper than `maxValueNesting`.
   Value read();
+  /// For the fields of records, which would otherwise make a value first: the next typed value read straight into
+  /// `out` when it is of that plain kind, as `read` would give it. False, with nothing read, for any other type byte.
+  bool readTyped(QString& out);
+  bool readTyped(qint64& out);
+  bool readTyped(bool& out);
+  bool readTyped(QStringList& out);
+  bool readTyped(std::vector<qint64>& out);
+  /// Reads the next typed value if it is the null value.
+  bool readNull() { return takeType(0); }
 
   /// The frame at the position, or none when it fails the frame tests (fewer than 4 bytes, a length below 8 or past
   /// the end, a checksum that differs under the cipher's key CRC, 0 without a cipher). A frame that passes them but
@@ -74,13 +83,34 @@ public:
   qsizetype position() const { return position_; }
   qsizetype remaining() const { return limit_ - position_; }
   void skip(qsizetype count);
+  /// Goes back to `position`, where an earlier read began, to read the bytes again.
+  void rewind(qsizetype position);
+  /// The next byte, left unread; throws `RangeError` when none is left.
+  quint8 peekByte() const {
+    require(1);
+    return quint8(bytes_[position_]);
+  }
 
   const TypeRegistry& registry() const { return registry_; }
 
 private:
-  void require(qsizetype count) const;
-  const char* take(qsizetype count);
-  QString decodeUtf8(qsizetype byteCount);
+  void require(qsizetype count) const {
+    if (count > limit_ - position_) throw RangeError();
+  }
+  const char* take(qsizetype count) {
+    require(count);
+    const char* bytes = bytes_.data() + position_;
+    position_ += count;
+    return bytes;
+  }
+  /// Takes the type byte when it is `type`.
+  bool takeType(quint8 type) {
+    if (peekByte() != type) return false;
+    ++position_;
+    return true;
+  }
+  /// `mayRepeat` is false for texts that are seldom read twice, such as keys.
+  QString decodeUtf8(qsizetype byteCount, bool mayRepeat = true);
   Value readEncrypted(const DovraCipher& cipher);
 
   QByteArrayView bytes_;

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "store/binary/nesting_guard.h"
 #include "store/binary/type_bytes.h"
 #include "store/crypto/crc32.h"
@@ -41,22 +45,35 @@ QString valueTypeName(const Value& value) {
   return QStringLiteral("value");
 }
 
-// Out of line, so that the common case of `reserve` stays small enough to be inlined into every write.
-[[gnu::noinline]] void grow(QByteArray& buffer, qsizetype needed) {
-  // Powers of two, so that a batch of many frames is copied only a few times.
-  buffer.resize(qsizetype(std::bit_ceil(quint64(2 * needed))));
-}
-
 }  // namespace
 
 BinaryWriter::BinaryWriter(const TypeRegistry& registry, qsizetype capacity)
     : registry_(registry), buffer_(capacity, Qt::Uninitialized) {}
 
-inline char* BinaryWriter::reserve(qsizetype count) {
-  if (buffer_.size() - position_ < count) [[unlikely]] {
-    grow(buffer_, position_ + count);
+// Out of line, so that the common case of `reserve` stays small enough to be inlined into every write.
+[[gnu::noinline]] void BinaryWriter::grow(qsizetype needed) {
+  // Powers of two, so that a batch of many frames is copied only a few times.
+  buffer_.resize(qsizetype(std::bit_ceil(quint64(2 * needed))));
+}
+
+qsizetype BinaryWriter::encodeUtf8(const QString& text, char* out) {
+  // Most texts of a shop are ASCII, which needs no encoder: setting one up takes longer than copying them.
+  const char16_t* units = QStringView(text).utf16();
+  const qsizetype size = text.size();
+  qsizetype ascii = 0;
+#if defined(__SSE2__)
+  // Eight code units at a time: ASCII when none has a bit above the lowest seven, then narrowed to bytes.
+  const __m128i high = _mm_set1_epi16(qint16(0xFF80));
+  for (; ascii + 8 <= size; ascii += 8) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + ascii));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(chunk, high), _mm_setzero_si128())) != 0xFFFF) break;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + ascii), _mm_packus_epi16(chunk, chunk));
   }
-  return buffer_.data() + position_;
+#endif
+  for (; ascii < size && units[ascii] < 0x80; ++ascii) out[ascii] = char(units[ascii]);
+  if (ascii == size) return size;
+  QStringEncoder encoder = utf8Encoder();
+  return ascii + (encoder.appendToBuffer(out + ascii, QStringView(text).sliced(ascii)) - (out + ascii));
 }
 
 void BinaryWriter::writeCount(qsizetype count) {
@@ -64,34 +81,10 @@ void BinaryWriter::writeCount(qsizetype count) {
   writeUint32(quint32(count));
 }
 
-void BinaryWriter::writeByte(int byte) {
-  *reserve(1) = char(byte);
-  ++position_;
-}
-
-void BinaryWriter::writeUint32(quint32 value) {
-  qToLittleEndian(value, reserve(4));
-  position_ += 4;
-}
-
-void BinaryWriter::writeInt(qint64 value) {
-  writeDouble(static_cast<double>(value));
-}
-
-void BinaryWriter::writeDouble(double value) {
-  qToLittleEndian(std::bit_cast<quint64>(value), reserve(8));
-  position_ += 8;
-}
-
-void BinaryWriter::writeBool(bool value) {
-  writeByte(value ? 1 : 0);
-}
-
 void BinaryWriter::writeString(const QString& text, bool withByteCount) {
   const qsizetype header = withByteCount ? 4 : 0;
-  QStringEncoder encoder = utf8Encoder();
-  char* out = reserve(header + encoder.requiredSpace(text.size()));
-  const qsizetype length = encoder.appendToBuffer(out + header, text) - (out + header);
+  char* out = reserve(header + 3 * text.size());
+  const qsizetype length = encodeUtf8(text, out + header);
   if (withByteCount) {
     if (length > maxCount) throw DovraError(QStringLiteral("Cannot write more than 4294967295 elements or bytes."));
     qToLittleEndian(quint32(length), out);
@@ -184,9 +177,8 @@ void BinaryWriter::writeKey(const BoxKey& key) {
   const QString& text = key.text();
   const auto tooLong = [] { return DovraError(QStringLiteral("Text keys must be at most 255 bytes in UTF-8.")); };
   if (text.size() > maxTextKeyBytes) throw tooLong();
-  QStringEncoder encoder = utf8Encoder();
-  char* out = reserve(2 + encoder.requiredSpace(text.size()));
-  const qsizetype length = encoder.appendToBuffer(out + 2, text) - (out + 2);
+  char* out = reserve(2 + 3 * text.size());
+  const qsizetype length = encodeUtf8(text, out + 2);
   if (length > maxTextKeyBytes) throw tooLong();
   out[0] = char(KeyType::text);
   out[1] = char(length);
@@ -253,6 +245,16 @@ void BinaryWriter::write(const Value& value) {
   }
   writeByte(resolved->storedTypeId);
   resolved->adapter->write(*this, value);
+}
+
+void BinaryWriter::writeTyped(const QStringList& texts) {
+  writeByte(int(TypeByte::textList));
+  writeStringList(texts);
+}
+
+void BinaryWriter::writeTyped(std::span<const qint64> numbers) {
+  writeByte(int(TypeByte::integerList));
+  writeIntList(numbers);
 }
 
 void BinaryWriter::writeEncrypted(const Value& value, const DovraCipher& cipher) {

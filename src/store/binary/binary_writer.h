@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
+#include <bit>
 #include <span>
 #include <vector>
 
 #include "store/binary/frame.h"
+#include "store/binary/type_bytes.h"
 #include "store/value.h"
 
 namespace kelvaro {
@@ -19,12 +22,21 @@ class BinaryWriter {
 public:
   explicit BinaryWriter(const TypeRegistry& registry, qsizetype capacity = 4096);
 
-  void writeByte(int byte);
-  void writeUint32(quint32 value);
+  void writeByte(int byte) {
+    *reserve(1) = char(byte);
+    ++position_;
+  }
+  void writeUint32(quint32 value) {
+    qToLittleEndian(value, reserve(4));
+    position_ += 4;
+  }
   /// The IEEE 754 double nearest to the integer: exact up to 2^53 in magnitude.
-  void writeInt(qint64 value);
-  void writeDouble(double value);
-  void writeBool(bool value);
+  void writeInt(qint64 value) { writeDouble(static_cast<double>(value)); }
+  void writeDouble(double value) {
+    qToLittleEndian(std::bit_cast<quint64>(value), reserve(8));
+    position_ += 8;
+  }
+  void writeBool(bool value) { writeByte(value ? 1 : 0); }
   /// The UTF-8 bytes, preceded by their count unless `withByteCount` is false.
   void writeString(const QString& text, bool withByteCount = true);
 
@@ -44,6 +56,27 @@ public:
   /// The type byte, then the body. Throws `DovraError` for a value that no adapter writes, one nested deeper than
   /// `maxValueNesting`, and one that could not be read back (a count beyond 32 bits, a key or date-time out of range).
   void write(const Value& value);
+  /// The same bytes as `write` of a value that holds the argument, for the fields of records: without making the
+  /// value, which would cost more than writing it.
+  void writeTyped(const QString& text) {
+    writeByte(int(TypeByte::text));
+    writeString(text);
+  }
+  void writeTyped(qint64 number) {
+    char* out = reserve(9);
+    out[0] = char(TypeByte::integer);
+    qToLittleEndian(std::bit_cast<quint64>(static_cast<double>(number)), out + 1);
+    position_ += 9;
+  }
+  void writeTyped(bool flag) {
+    char* out = reserve(2);
+    out[0] = char(TypeByte::boolean);
+    out[1] = flag ? 1 : 0;
+    position_ += 2;
+  }
+  void writeTyped(const QStringList& texts);
+  void writeTyped(std::span<const qint64> numbers);
+  void writeNull() { writeByte(0); }
   /// The encrypted region of a frame: the typed value, encrypted as a whole.
   void writeEncrypted(const Value& value, const DovraCipher& cipher);
 
@@ -61,7 +94,15 @@ public:
 
 private:
   /// Room for `count` more bytes at the position, which stays where it is.
-  char* reserve(qsizetype count);
+  char* reserve(qsizetype count) {
+    if (buffer_.size() - position_ < count) [[unlikely]] {
+      grow(position_ + count);
+    }
+    return buffer_.data() + position_;
+  }
+  void grow(qsizetype needed);
+  /// Writes the UTF-8 form of `text` to `out`, which has room for three bytes per code unit, and returns its length.
+  static qsizetype encodeUtf8(const QString& text, char* out);
   void writeCount(qsizetype count);
 
   const TypeRegistry& registry_;

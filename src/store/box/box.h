@@ -78,24 +78,26 @@ public:
            });
   }
 
-  /// Each key with its shared record, in key order: what `get` would give for every key, without looking each up. A
-  /// live view, as `values`.
-  auto records() const
+  /// Every record in key order, shared with the box, so that a list made from them stays whole while the box moves
+  /// on. One walk of the index, where reading each key's record in turn would look every key up.
+  std::vector<std::shared_ptr<const T>> records() const
     requires holdsRecords
   {
     checkOpen();
-    return keystore().entries() | std::views::transform([](const Keystore::Entries::Entry& entry) {
-             const Value& value = *entry.value.value;
-             Stored record;
-             if (!value.isNull()) {
-               record = std::dynamic_pointer_cast<const T>(value.template as<Value::Record>());
-               if (!record) throw std::bad_cast();
-             }
-             return std::pair<const BoxKey&, Stored>(entry.key, std::move(record));
-           });
+    std::vector<std::shared_ptr<const T>> found;
+    found.reserve(size_t(keystore().length()));
+    for (const Keystore::Entries::Entry& entry : keystore().entries()) {
+      if (!entry.value.value || entry.value.value->isNull()) continue;
+      auto record = std::dynamic_pointer_cast<const T>(entry.value.value->template as<Value::Record>());
+      if (!record) throw std::bad_cast();
+      found.push_back(std::move(record));
+    }
+    return found;
   }
 
-  void put(const BoxKey& key, T value) { putValue(key, toValue(std::move(value))); }
+  void put(const BoxKey& key, const T& value) { putValue(key, toValue(T(value))); }
+  /// Moves the value straight to where the box keeps it: a record is large, and this is the common way in.
+  void put(const BoxKey& key, T&& value) { putValue(key, toValue(std::move(value))); }
 
   /// All or nothing, in the order given.
   void putAll(std::vector<std::pair<BoxKey, T>> entries) {
@@ -152,7 +154,7 @@ private:
     }
   }
 
-  static Value toValue(T value) {
+  static Value toValue(T&& value) {
     if constexpr (holdsRecords) {
       return Value(Value::Record(std::make_shared<T>(std::move(value))));
     } else {

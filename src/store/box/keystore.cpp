@@ -37,10 +37,18 @@ void Keystore::load(std::vector<Frame> frames) {
   });
   const auto sameKey = [&](const Place& a, const Place& b) { return a.prefix == b.prefix && keyOf(a) == keyOf(b); };
 
+  // The frames, their keys' characters and their records were made one after another while the file was read,
+  // and are visited here in another order, each a cache miss: fetch them a little ahead.
+  constexpr std::size_t frameAhead = 16;
+  constexpr std::size_t contentAhead = 8;
+  const auto prefetchContent = [&](const Frame& frame) {
+    if (frame.key.isText()) __builtin_prefetch(frame.key.text().constData(), 1);
+    if (const DovraObject* record = recordOf(&frame)) __builtin_prefetch(record, 1);
+  };
   Entries::Filler filler(entries_);
   for (std::size_t first = 0, end = 0; first < order.size(); first = end) {
-    // The frames are visited out of their order in memory: fetch those a little ahead.
-    if (first + 8 < order.size()) __builtin_prefetch(&frames[order[first + 8].index]);
+    if (first + frameAhead < order.size()) __builtin_prefetch(&frames[order[first + frameAhead].index]);
+    if (first + contentAhead < order.size()) prefetchContent(frames[order[first + contentAhead].index]);
     bool present = false;
     for (end = first; end < order.size() && sameKey(order[end], order[first]); ++end) {
       if (present) ++deletedEntries_;
@@ -49,10 +57,10 @@ void Keystore::load(std::vector<Frame> frames) {
     if (!present) continue;
     Frame& last = frames[order[end - 1].index];
     if (DovraObject* record = recordOf(&last)) record->bind(&box_, last.key);
-    const BoxKey key = last.key;
-    filler.append(key, std::move(last));
+    filler.append(last.key, std::move(last));
   }
   ++revision_;
+  if (indexes_.empty()) return;
   for (const auto& entry : entries_) indexChange(entry.key, nullptr, &entry.value);
 }
 

@@ -28,6 +28,7 @@ template <class K, class V>
 class IndexableSkipList {
   struct Node;
   struct Level;
+  class NodePool;
   using Prefix = decltype(orderPrefixOf(std::declval<const K&>()));
 
 public:
@@ -51,16 +52,12 @@ public:
 
   /// The value of `key`, or null.
   const V* find(const K& key) const {
-    const Level* levels = head_.data();
     const Prefix prefix = orderPrefixOf(key);
+    const Level* levels = head_.data();
     for (int level = height_ - 1; level >= 0; --level) {
-      while (const Node* next = levels[level].next) {
-        if (!next->isBefore(prefix, key)) break;
-        levels = next->levels();
-      }
+      while (levels[level].leadsBefore(prefix, key)) levels = levels[level].next->levels();
     }
-    const Node* found = levels[0].next;
-    return found && found->prefix == prefix && found->entry().key == key ? &found->entry().value : nullptr;
+    return levels[0].leadsTo(prefix, key) ? &levels[0].next->entry().value : nullptr;
   }
   V* find(const K& key) { return const_cast<V*>(std::as_const(*this).find(key)); }
 
@@ -71,9 +68,9 @@ public:
     qsizetype reached = 0;
     const Node* node = nullptr;
     for (int level = height_ - 1; level >= 0; --level) {
-      while (levels[level].next && reached + levels[level].next->levels()[level].width <= position + 1) {
+      while (levels[level].next && reached + levels[level].width <= position + 1) {
+        reached += levels[level].width;
         node = levels[level].next;
-        reached += node->levels()[level].width;
         levels = node->levels();
       }
     }
@@ -84,8 +81,8 @@ public:
   std::optional<V> insert(const K& key, V value) {
     const Prefix prefix = orderPrefixOf(key);
     Path path = pathTo(prefix, key);
-    if (Node* found = path.preceding[0][0].next; found && found->prefix == prefix && found->entry().key == key) {
-      return std::exchange(found->entry().value, std::move(value));
+    if (const Level& at = path.preceding[0][0]; at.leadsTo(prefix, key)) {
+      return std::exchange(at.next->entry().value, std::move(value));
     }
     int top = drawLevel();
     if (top >= height_) {
@@ -93,17 +90,15 @@ public:
       path.preceding[top] = head_.data();
       path.position[top] = 0;
     }
-    Node* node = Node::make(prefix, key, std::move(value), top);
+    Node* node = Node::make(pool_, key, std::move(value), top);
     const qsizetype position = path.position[0] + 1;
-    for (int level = top + 1; level < height_; ++level) {
-      if (Node* next = path.preceding[level][level].next) ++next->levels()[level].width;
-    }
+    // Above the new node, the links that pass over it pass over one more entry.
+    for (int level = top + 1; level < height_; ++level) ++path.preceding[level][level].width;
     for (int level = 0; level <= top; ++level) {
       Level& before = path.preceding[level][level];
-      Level& own = node->levels()[level];
-      own.next = std::exchange(before.next, node);
-      own.width = position - path.position[level];
-      if (own.next) own.next->levels()[level].width -= own.width - 1;
+      const qsizetype stepsTo = position - path.position[level];
+      node->levels()[level] = {before.next, before.width - stepsTo + 1, before.nextPrefix};
+      before = {node, stepsTo, prefix};
     }
     ++length_;
     return std::nullopt;
@@ -118,14 +113,15 @@ public:
       last_.fill(list.head_.data());
     }
 
-    void append(const K& key, V value) {
+    /// `value` is taken only after `key` has been copied, so the key may lie inside it.
+    void append(const K& key, V&& value) {
       int top = list_.drawLevel();
       if (top >= list_.height_) top = list_.height_++;
-      Node* node = Node::make(orderPrefixOf(key), key, std::move(value), top);
+      const Prefix prefix = orderPrefixOf(key);
+      Node* node = Node::make(list_.pool_, key, std::move(value), top);
       const qsizetype position = ++list_.length_;
       for (int level = 0; level <= top; ++level) {
-        last_[level][level].next = node;
-        node->levels()[level].width = position - lastPosition_[level];
+        last_[level][level] = {node, position - lastPosition_[level], prefix};
         last_[level] = node->levels();
         lastPosition_[level] = position;
       }
@@ -147,25 +143,24 @@ public:
   std::optional<V> remove(const K& key) {
     const Prefix prefix = orderPrefixOf(key);
     const Path path = pathTo(prefix, key);
+    if (!path.preceding[0][0].leadsTo(prefix, key)) return std::nullopt;
     Node* node = path.preceding[0][0].next;
-    if (!node || node->prefix != prefix || node->entry().key != key) return std::nullopt;
-    for (int level = node->top + 1; level < height_; ++level) {
-      if (Node* next = path.preceding[level][level].next) --next->levels()[level].width;
-    }
+    for (int level = node->top + 1; level < height_; ++level) --path.preceding[level][level].width;
     for (int level = 0; level <= node->top; ++level) {
+      Level& before = path.preceding[level][level];
       const Level& own = node->levels()[level];
-      path.preceding[level][level].next = own.next;
-      if (own.next) own.next->levels()[level].width += own.width - 1;
+      before = {own.next, before.width + own.width - 1, own.nextPrefix};
     }
     if (node->top == height_ - 1 && height_ > 1 && !head_[height_ - 1].next) --height_;
     --length_;
     std::optional<V> removed(std::move(node->entry().value));
-    Node::destroy(node);
+    Node::destroy(pool_, node);
     return removed;
   }
 
   void clear() {
-    for (Node* node = head_[0].next; node;) Node::destroy(std::exchange(node, node->levels()[0].next));
+    for (Node* node = head_[0].next; node;) Node::destroy(pool_, std::exchange(node, node->levels()[0].next));
+    pool_.release();
     head_.fill({});
     height_ = 1;
     length_ = 0;
@@ -206,51 +201,128 @@ public:
   const_iterator end() const { return {}; }
 
 private:
+  /// A link to the next node on one level. It carries what a search asks of that node, its key's summary, so that
+  /// a search reads a node only to step onto it: in a large list, each node that a search reaches costs a cache miss.
   struct Level {
     Node* next = nullptr;
-    /// Steps from the node before this one on the same level; the head counts as position 0.
+    /// The level-0 steps from the node that holds the link to `next`; the head counts as position 0.
     qsizetype width = 0;
+    Prefix nextPrefix{};
+
+    /// Whether the link leads to a node whose key is below `key`.
+    bool leadsBefore(const Prefix& prefix, const K& key) const {
+      if (!next) return false;
+      return nextPrefix != prefix ? nextPrefix < prefix : next->entry().key < key;
+    }
+    /// Whether the link leads to the node of `key`.
+    bool leadsTo(const Prefix& prefix, const K& key) const {
+      return next && nextPrefix == prefix && next->entry().key == key;
+    }
   };
 
-  /// The key's prefix and the levels 0 to `top` come first, so that a step of a search mostly reads one cache line
-  /// of the node; the entry follows in the same allocation.
+  /// The links of a node, without its entry: a search reads nothing else, and the smaller the nodes the more of
+  /// them stay in the caches. The entry lies apart, in memory of its own.
   struct Node {
-    Prefix prefix;
+    Entry* held;
     int top;
 
     static constexpr std::size_t levelsAt =
-        (sizeof(Prefix) + sizeof(int) + alignof(Level) - 1) / alignof(Level) * alignof(Level);
+        (sizeof(Entry*) + sizeof(int) + alignof(Level) - 1) / alignof(Level) * alignof(Level);
     static constexpr std::size_t alignment = std::max({alignof(Node), alignof(Level), alignof(Entry)});
 
-    static std::size_t entryAt(int top) {
-      const std::size_t end = levelsAt + sizeof(Level) * std::size_t(top + 1);
-      return (end + alignof(Entry) - 1) / alignof(Entry) * alignof(Entry);
+    /// A multiple of the alignment, so that nodes can follow each other in a block.
+    static std::size_t bytes(int top) {
+      return (levelsAt + sizeof(Level) * std::size_t(top + 1) + alignment - 1) / alignment * alignment;
     }
-    static std::size_t bytes(int top) { return entryAt(top) + sizeof(Entry); }
+    static constexpr std::size_t entryBytes = (sizeof(Entry) + alignment - 1) / alignment * alignment;
 
-    char* memory() { return reinterpret_cast<char*>(this); }
-    Level* levels() { return std::launder(reinterpret_cast<Level*>(memory() + levelsAt)); }
+    Level* levels() { return std::launder(reinterpret_cast<Level*>(reinterpret_cast<char*>(this) + levelsAt)); }
     const Level* levels() const { return const_cast<Node*>(this)->levels(); }
-    Entry& entry() { return *std::launder(reinterpret_cast<Entry*>(memory() + entryAt(top))); }
-    const Entry& entry() const { return const_cast<Node*>(this)->entry(); }
+    Entry& entry() { return *held; }
+    const Entry& entry() const { return *held; }
 
-    bool isBefore(const Prefix& otherPrefix, const K& key) const {
-      return prefix != otherPrefix ? prefix < otherPrefix : entry().key < key;
-    }
-
-    static Node* make(const Prefix& prefix, const K& key, V value, int top) {
-      char* memory = static_cast<char*>(::operator new(bytes(top), std::align_val_t(alignment)));
-      Node* node = new (memory) Node{prefix, top};
+    static Node* make(NodePool& pool, const K& key, V&& value, int top) {
+      void* entryMemory = pool.allocate(NodePool::entries, entryBytes);
+      char* memory = nullptr;
+      Entry* entry = nullptr;
+      try {
+        memory = static_cast<char*>(pool.allocate(top, bytes(top)));
+        entry = new (entryMemory) Entry{key, std::move(value)};
+      } catch (...) {
+        if (memory) pool.free(top, memory);
+        pool.free(NodePool::entries, entryMemory);
+        throw;
+      }
+      Node* node = new (memory) Node{entry, top};
       for (int level = 0; level <= top; ++level) new (memory + levelsAt + sizeof(Level) * std::size_t(level)) Level{};
-      new (memory + entryAt(top)) Entry{key, std::move(value)};
       return node;
     }
-    static void destroy(Node* node) {
+    static void destroy(NodePool& pool, Node* node) {
       const int top = node->top;
-      node->entry().~Entry();
+      node->held->~Entry();
+      pool.free(NodePool::entries, node->held);
       node->~Node();
-      ::operator delete(node, bytes(top), std::align_val_t(alignment));
+      pool.free(top, node);
     }
+  };
+
+  /// Memory for the nodes and the entries, carved out of blocks that grow with the list: a run of blocks for the
+  /// nodes of each height, and one for the entries. Among everything else that the program allocates, each node that
+  /// a search reaches would cost a miss of the address translation besides the cache miss; packed so, the nodes of
+  /// the upper levels share few pages. The memory of a removed node is kept for the next one of its run.
+  class NodePool {
+  public:
+    NodePool() = default;
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+    ~NodePool() { release(); }
+
+    /// The run of the entries; the runs of the nodes are numbered by their top level.
+    static constexpr int entries = maxLevels;
+
+    /// `bytes` must be the same whenever a run is asked.
+    void* allocate(int index, std::size_t bytes) {
+      Run& run = runs_[index];
+      if (void* reused = run.free) {
+        run.free = *static_cast<void**>(reused);
+        return reused;
+      }
+      if (std::size_t(run.end - run.next) < bytes) grow(run, bytes);
+      return std::exchange(run.next, run.next + bytes);
+    }
+    void free(int index, void* memory) {
+      *static_cast<void**>(memory) = runs_[index].free;
+      runs_[index].free = memory;
+    }
+    /// Gives all memory back; no node may be left.
+    void release() {
+      for (const auto& [memory, bytes] : blocks_) ::operator delete(memory, bytes, std::align_val_t(Node::alignment));
+      blocks_.clear();
+      runs_.fill({});
+    }
+
+  private:
+    static constexpr std::size_t firstBlockBytes = 2 << 10;
+    static constexpr std::size_t largestBlockBytes = 1 << 20;
+
+    struct Run {
+      char* next = nullptr;
+      char* end = nullptr;
+      std::size_t blockBytes = firstBlockBytes / 2;
+      void* free = nullptr;
+    };
+
+    void grow(Run& run, std::size_t needed) {
+      run.blockBytes = std::min(2 * run.blockBytes, largestBlockBytes);
+      const std::size_t bytes = std::max(needed, run.blockBytes);
+      blocks_.reserve(blocks_.size() + 1);
+      run.next = static_cast<char*>(::operator new(bytes, std::align_val_t(Node::alignment)));
+      run.end = run.next + bytes;
+      blocks_.emplace_back(run.next, bytes);
+    }
+
+    std::vector<std::pair<char*, std::size_t>> blocks_;
+    std::array<Run, maxLevels + 1> runs_{};
   };
 
   /// On each level, the links of the last node before a key (or of the head) and that node's position.
@@ -264,10 +336,9 @@ private:
     Level* levels = head_.data();
     qsizetype position = 0;
     for (int level = height_ - 1; level >= 0; --level) {
-      while (Node* next = levels[level].next) {
-        if (!next->isBefore(prefix, key)) break;
-        position += next->levels()[level].width;
-        levels = next->levels();
+      while (levels[level].leadsBefore(prefix, key)) {
+        position += levels[level].width;
+        levels = levels[level].next->levels();
       }
       path.preceding[level] = levels;
       path.position[level] = position;
@@ -285,6 +356,7 @@ private:
     return std::min(std::countr_zero(bits), maxLevels - 1);
   }
 
+  NodePool pool_;
   std::array<Level, maxLevels> head_{};
   int height_ = 1;
   qsizetype length_ = 0;

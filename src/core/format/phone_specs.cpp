@@ -1,4 +1,4 @@
-#include "core/format/phone_spec.h"
+#include "core/format/phone_specs.h"
 
 #include "core/format/labels.h"
 #include "core/format/phone_attributes.h"
