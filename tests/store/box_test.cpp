@@ -40,6 +40,18 @@ TEST_F(Boxes, KeepKeysInOrderWithIntegersFirst) {
   EXPECT_THAT(std::vector<BoxKey>(box.keys().begin(), box.keys().end()), ElementsAre(2, 10, "B", "a", "b"));
 }
 
+TEST_F(Boxes, HandOutTheirRecordsInKeyOrderAsTheyStoodThen) {
+  phones().put("p2", phone("222"));
+  phones().put("p1", phone("111"));
+  const auto records = phones().records();
+  phones().update("p1", [](Phone& p) { p.imei = u"999"_s; });
+
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0]->imei, u"111"_s);
+  EXPECT_EQ(records[1]->imei, u"222"_s);
+  EXPECT_EQ(records[1], phones().get("p2"));
+}
+
 TEST_F(Boxes, TellANullValueFromAnAbsentOne) {
   settings().put("none", Value());
   EXPECT_TRUE(settings().get("none", true).isNull());

@@ -113,6 +113,11 @@ inline SettingKey<Json> demandsCache(const QString& shopId) {
 /// The user's edited profile and the owner's edited shop, waiting for the next upload.
 inline const SettingKey<std::optional<ValueMap>> pendingProfile{u"pending_profile"_s};
 inline const SettingKey<std::optional<ValueMap>> pendingShop{u"pending_shop"_s};
+/// Expenses deleted on this machine whose deletion the server has not confirmed, one list per shop. The unsuffixed
+/// list of older versions counts as the shop's until the shop's own is written (`DeletedExpenseIds`).
+inline SettingKey<QStringList> deletedExpenseIdsOf(const QString& shopId) {
+  return {u"deleted_expense_ids_"_s + shopId};
+}
 inline const SettingKey<QStringList> deletedExpenseIds{u"deleted_expense_ids"_s};
 /// The server's time of the last completed phone download; none: the next one is full.
 inline const SettingKey<OptionalText> phonesPullSince{u"phones_pull_since"_s};

@@ -78,6 +78,23 @@ public:
            });
   }
 
+  /// Every record in key order, shared with the box, so that a list made from them stays whole while the box moves
+  /// on. One walk of the index, where reading each key's record in turn would look every key up.
+  std::vector<std::shared_ptr<const T>> records() const
+    requires holdsRecords
+  {
+    checkOpen();
+    std::vector<std::shared_ptr<const T>> found;
+    found.reserve(size_t(keystore().length()));
+    for (const Keystore::Entries::Entry& entry : keystore().entries()) {
+      if (!entry.value.value || entry.value.value->isNull()) continue;
+      auto record = std::dynamic_pointer_cast<const T>(entry.value.value->template as<Value::Record>());
+      if (!record) throw std::bad_cast();
+      found.push_back(std::move(record));
+    }
+    return found;
+  }
+
   void put(const BoxKey& key, T value) { putValue(key, toValue(std::move(value))); }
 
   /// All or nothing, in the order given.

@@ -1,0 +1,330 @@
+#include "modules/accounting/accounting_notifier.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+#include "core/access/access.h"
+#include "core/access/permission_keys.h"
+#include "core/branches/branches.h"
+#include "core/interaction/sync_trigger.h"
+#include "core/interaction/user_prompts.h"
+#include "core/services/audit_log.h"
+#include "core/services/dovra_service.h"
+#include "data/record_id.h"
+#include "l10n/app_trans.h"
+#include "modules/accounting/cash_book.h"
+#include "modules/accounting/date_lock.h"
+#include "modules/accounting/voucher_numbers.h"
+#include "modules/branches/record_branch.h"
+#include "platform/clock.h"
+#include "platform/stable_sort.h"
+
+namespace kelvaro {
+namespace {
+
+bool belongs(const QString& recordShop, const QString& shopId) {
+  return shopId.isEmpty() || recordShop == shopId;
+}
+
+/// Oldest first; of two on one date, the one made first.
+bool earlier(const Shared<Voucher>& a, const Shared<Voucher>& b) {
+  if (a->date != b->date) return a->date < b->date;
+  return a->createdAt < b->createdAt;
+}
+
+QString orDash(const OptionalText& text) {
+  return text && !text->isEmpty() ? *text : u"-"_s;
+}
+
+}  // namespace
+
+AccountingState::AccountingState(Records<Account> accounts, Records<Voucher> vouchers, QString typeFilter,
+                                 ListSort sort)
+    : accounts_(std::move(accounts)), vouchers_(std::move(vouchers)), typeFilter_(std::move(typeFilter)), sort_(sort) {
+  for (const auto& voucher : vouchers_) {
+    if (voucher->accountClientId) posted_[*voucher->accountClientId] += voucher->signedAmount();
+  }
+}
+
+Records<Voucher> AccountingState::filteredVouchers() const {
+  Records<Voucher> kept;
+  for (const auto& voucher : vouchers_) {
+    if (typeFilter_ == allTypes || voucher->type == typeFilter_) kept.push_back(voucher);
+  }
+  if (sort_ == ListSort::dateNewest) return kept;
+  return sort_.apply(
+      kept,
+      [](const Shared<Voucher>& voucher) {
+        for (const OptionalText* name : {&voucher->partyName, &voucher->description, &voucher->accountName}) {
+          if (*name && !(*name)->trimmed().isEmpty()) return **name;
+        }
+        return QString();
+      },
+      [](const Shared<Voucher>& voucher) { return std::optional(voucher->date); });
+}
+
+Rupees AccountingState::totalReceived() const {
+  Rupees total = 0;
+  for (const auto& voucher : filteredVouchers()) total += voucher->isReceive() ? voucher->amount : 0;
+  return total;
+}
+
+Rupees AccountingState::totalPaid() const {
+  Rupees total = 0;
+  for (const auto& voucher : filteredVouchers()) total += voucher->isReceive() ? 0 : voucher->amount;
+  return total;
+}
+
+Rupees AccountingState::cashOnHand() const {
+  Rupees total = 0;
+  for (const auto& account : accounts_) total += account->isCashLike() ? balanceOf(*account) : 0;
+  return total;
+}
+
+Rupees AccountingState::balanceOf(const Account& account) const {
+  return account.openingBalance + posted_.value(account.clientId);
+}
+
+Records<Voucher> AccountingState::vouchersFor(const QString& accountId) const {
+  Records<Voucher> found;
+  for (const auto& voucher : vouchers_) {
+    if (voucher->accountClientId == accountId) found.push_back(voucher);
+  }
+  return found;
+}
+
+std::vector<LedgerLine> AccountingState::ledgerFor(const Account& account) const {
+  Records<Voucher> vouchers = vouchersFor(account.clientId);
+  stableSort(vouchers, earlier);
+  std::vector<LedgerLine> lines;
+  lines.reserve(vouchers.size());
+  Rupees balance = account.openingBalance;
+  for (const auto& voucher : vouchers) {
+    balance += voucher->signedAmount();
+    lines.push_back({balance, voucher});
+  }
+  std::ranges::reverse(lines);
+  return lines;
+}
+
+AccountingState AccountingState::withSort(ListSort sort) const {
+  AccountingState changed = *this;
+  changed.sort_ = sort;
+  return changed;
+}
+
+AccountingState AccountingState::withTypeFilter(QString typeFilter) const {
+  AccountingState changed = *this;
+  changed.typeFilter_ = std::move(typeFilter);
+  return changed;
+}
+
+AccountingNotifier::AccountingNotifier(DovraService& dovra, const Observable<QString>& shopId, UserPrompts& prompts,
+                                       SyncTrigger& sync, const InvoiceReturns& invoiceReturns)
+    : dovra_(dovra), shopId_(shopId), prompts_(prompts), sync_(sync), branches_(dovra, invoiceReturns) {
+  const auto notify = [this](std::span<const BoxEvent>) { changed_.notify(); };
+  // The branch tags, the branch chosen and the records that place automatic vouchers in a branch count too.
+  for (const BoxBase* box :
+       std::initializer_list<const BoxBase*>{&dovra.box(boxes::accounts), &dovra.box(boxes::vouchers),
+                                             &dovra.box(boxes::shopExtras), &dovra.box(boxes::settings)}) {
+    watching_.push_back(box->changed().connect(notify));
+  }
+  watching_.push_back(shopId_.changed().connect([this] { changed_.notify(); }));
+}
+
+BoxRevisions AccountingNotifier::sources() const {
+  return {&dovra_.box(boxes::accounts),      &dovra_.box(boxes::vouchers), &dovra_.box(boxes::shopExtras),
+          &dovra_.box(boxes::settings),      &dovra_.box(boxes::invoices), &dovra_.box(boxes::installments),
+          &dovra_.box(boxes::stockMovements)};
+}
+
+const AccountingState& AccountingNotifier::state() const {
+  const QString& shopId = shopId_.value();
+  auto key = std::pair(sources(), std::pair(shopId, Branches::currentId(dovra_)));
+  if (builtFrom_ && *builtFrom_ == key) return state_;
+
+  Records<Account> accounts;
+  for (const auto& account : recordsOf(dovra_.box(boxes::accounts))) {
+    if (!account->isDeleted && belongs(account->shopId, shopId)) accounts.push_back(account);
+  }
+  std::vector<std::pair<QString, Shared<Account>>> byName;
+  for (auto& account : accounts) byName.emplace_back(account->name.toLower(), std::move(account));
+  stableSort(byName, [](const auto& a, const auto& b) { return a.first < b.first; });
+  accounts.clear();
+  for (auto& [name, account] : byName) accounts.push_back(std::move(account));
+
+  Records<Voucher> vouchers;
+  for (const auto& voucher : recordsOf(dovra_.box(boxes::vouchers))) {
+    if (!voucher->isDeleted && belongs(voucher->shopId, shopId)) vouchers.push_back(voucher);
+  }
+  vouchers = branches_.scoped(vouchers);
+  stableSort(vouchers, [](const Shared<Voucher>& a, const Shared<Voucher>& b) { return earlier(b, a); });
+
+  state_ = AccountingState(std::move(accounts), std::move(vouchers), typeFilter_, sort_);
+  builtFrom_ = std::move(key);
+  return state_;
+}
+
+void AccountingNotifier::setSort(ListSort sort) {
+  sort_ = sort;
+  state_ = state_.withSort(sort);
+  changed_.notify();
+}
+
+void AccountingNotifier::setTypeFilter(const QString& typeFilter) {
+  typeFilter_ = typeFilter;
+  state_ = state_.withTypeFilter(typeFilter);
+  changed_.notify();
+}
+
+bool AccountingNotifier::isLocked(DateTime date) const {
+  const Result<> open = DateLock(dovra_).check(shopId_.value(), date);
+  if (!open) prompts_.error(open.error().title, open.error().message);
+  return !open;
+}
+
+Shared<Voucher> AccountingNotifier::addVoucher(const VoucherDraft& draft) {
+  if (Access::deny(permission::accountingCreate, prompts_)) return nullptr;
+  if (isLocked(draft.date)) return nullptr;
+  const auto account = draft.account ? dovra_.box(boxes::accounts).get(draft.account->clientId) : nullptr;
+  if (!account) throw std::invalid_argument("a voucher was posted to an account that does not exist");
+
+  const QString& shopId = shopId_.value();
+  Box<Voucher>& vouchers = dovra_.box(boxes::vouchers);
+  const DateTime now = Clock::now();
+  Voucher voucher;
+  voucher.clientId = newUuid();
+  voucher.shopId = shopId;
+  voucher.accountClientId = account->clientId;
+  voucher.accountName = account->name;
+  voucher.type = draft.type;
+  voucher.number = VoucherNumbers::next(vouchers, shopId, VoucherNumbers::prefixFor(draft.type));
+  voucher.amount = draft.amount;
+  voucher.date = draft.date;
+  voucher.description = trimmedOrNone(draft.description);
+  voucher.partyName = trimmedOrNone(draft.partyName);
+  voucher.partyPhone = trimmedOrNone(draft.partyPhone);
+  voucher.partyType = draft.partyType;
+  voucher.phoneClientId = draft.phoneClientId;
+  voucher.createdAt = now;
+  voucher.updatedAt = now;
+  const QString id = voucher.clientId;
+  dovra_.dovra().commit([&] {
+    RecordBranch::vouchers.stamp(dovra_, sync_, shopId, id);
+    vouchers.put(id, std::move(voucher));
+  });
+  sync_.triggerSync();
+  return vouchers.get(id);
+}
+
+bool AccountingNotifier::editVoucher(const QString& voucherId, const VoucherDraft& draft) {
+  if (Access::deny(permission::accountingEdit, prompts_)) return false;
+  Box<Voucher>& vouchers = dovra_.box(boxes::vouchers);
+  const auto voucher = vouchers.get(voucherId);
+  if (!voucher) return false;
+  if (CashBook::isAuto(*voucher)) {
+    prompts_.info("autoEntryBadge"_tr, "autoEntryLocked"_tr);
+    return false;
+  }
+  // A voucher may be moved neither out of a locked period nor into one.
+  if (isLocked(voucher->date) || (draft.date != voucher->date && isLocked(draft.date))) return false;
+  const auto account = draft.account ? dovra_.box(boxes::accounts).get(draft.account->clientId) : nullptr;
+  if (!account) throw std::invalid_argument("a voucher was moved to an account that does not exist");
+
+  QStringList changes;
+  if (draft.amount != voucher->amount) {
+    changes.push_back(u"amount %1 → %2"_s.arg(voucher->amount).arg(draft.amount));
+  }
+  if (draft.date != voucher->date) {
+    changes.push_back(u"date %1 → %2"_s.arg(voucher->date.toIsoDate(), draft.date.toIsoDate()));
+  }
+  if (voucher->accountClientId != account->clientId) {
+    changes.push_back(u"account %1 → %2"_s.arg(orDash(voucher->accountName), account->name));
+  }
+  const OptionalText partyName = trimmedOrNone(draft.partyName);
+  if (trimmedOrNone(voucher->partyName) != partyName) {
+    changes.push_back(u"person %1 → %2"_s.arg(orDash(voucher->partyName), orDash(partyName)));
+  }
+  const OptionalText description = trimmedOrNone(draft.description);
+  if (trimmedOrNone(voucher->description) != description) changes.push_back(u"description"_s);
+
+  vouchers.update(voucherId, [&](Voucher& changed) {
+    changed.accountClientId = account->clientId;
+    changed.accountName = account->name;
+    changed.amount = draft.amount;
+    changed.date = draft.date;
+    changed.description = description;
+    changed.partyName = partyName;
+    changed.partyPhone = trimmedOrNone(draft.partyPhone);
+    changed.partyType = draft.partyType;
+    changed.phoneClientId = draft.phoneClientId;
+    changed.isSynced = false;
+    changed.updatedAt = Clock::now();
+  });
+  QString summary = u"Edited "_s + voucher->number;
+  if (!changes.isEmpty()) summary += u" ("_s + changes.join(u", "_s) + u')';
+  AuditLog::record(audit_action::voucherEdit, summary, voucherId);
+  sync_.triggerSync();
+  return true;
+}
+
+bool AccountingNotifier::cancelVoucher(const QString& voucherId, const QString& reason) {
+  if (Access::deny(permission::accountingDelete, prompts_)) return false;
+  Box<Voucher>& vouchers = dovra_.box(boxes::vouchers);
+  const auto voucher = vouchers.get(voucherId);
+  if (!voucher || voucher->isDeleted) return false;
+  if (isLocked(voucher->date)) return false;
+
+  vouchers.update(voucherId, [](Voucher& cancelled) {
+    cancelled.isDeleted = true;
+    cancelled.isSynced = false;
+    cancelled.updatedAt = Clock::now();
+  });
+  QString summary = u"Cancelled "_s + voucher->number + u" (PKR "_s + QString::number(voucher->amount);
+  if (voucher->partyName && !voucher->partyName->isEmpty()) summary += u" · "_s + *voucher->partyName;
+  summary += u')';
+  if (const QString why = reason.trimmed(); !why.isEmpty()) summary += u" — "_s + why;
+  AuditLog::record(audit_action::voucherCancel, summary, voucherId);
+  sync_.triggerSync();
+  return true;
+}
+
+Shared<Account> AccountingNotifier::saveAccount(const std::optional<QString>& accountId, const AccountDraft& draft) {
+  if (Access::deny(accountId ? permission::accountingEdit : permission::accountingCreate, prompts_)) return nullptr;
+  Box<Account>& accounts = dovra_.box(boxes::accounts);
+  const DateTime now = Clock::now();
+  Account account;
+  if (accountId) {
+    const auto stored = accounts.get(*accountId);
+    if (!stored) throw std::invalid_argument("an account that does not exist was saved");
+    account = *stored;
+  } else {
+    account.clientId = newUuid();
+    account.shopId = shopId_.value();
+    account.createdAt = now;
+  }
+  account.name = draft.name.trimmed();
+  account.type = draft.type;
+  account.openingBalance = draft.openingBalance;
+  account.note = trimmedOrNone(draft.note);
+  account.isActive = draft.isActive;
+  account.isSynced = false;
+  account.updatedAt = now;
+  const QString id = account.clientId;
+  accounts.put(id, std::move(account));
+  sync_.triggerSync();
+  return accounts.get(id);
+}
+
+bool AccountingNotifier::deleteAccount(const QString& accountId) {
+  if (Access::deny(permission::accountingDelete, prompts_)) return false;
+  const bool removed = dovra_.box(boxes::accounts).update(accountId, [](Account& account) {
+    account.isDeleted = true;
+    account.isSynced = false;
+    account.updatedAt = Clock::now();
+  });
+  if (removed) sync_.triggerSync();
+  return removed;
+}
+
+}  // namespace kelvaro

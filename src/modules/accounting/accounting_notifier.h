@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "core/util/list_sort.h"
+#include "data/box_revisions.h"
+#include "data/models/account.h"
+#include "data/models/voucher.h"
+#include "data/records.h"
+#include "modules/accounting/voucher_branch.h"
+#include "modules/payables/voucher_posting.h"
+#include "platform/observable.h"
+#include "platform/signal.h"
+
+namespace kelvaro {
+
+class DovraService;
+class SyncTrigger;
+class UserPrompts;
+class InvoiceReturns;
+
+/// One line of an account's ledger: a voucher and the account's balance just after it.
+struct LedgerLine {
+  Rupees balance = 0;
+  Shared<Voucher> voucher;
+};
+
+/// The shop's accounts and the vouchers that the branch shown sees, with the order and the type filter of the
+/// vouchers page. Balances are never stored: an account's balance is its opening balance and its vouchers of the
+/// branch shown, so the opening balance counts in full in every branch.
+class AccountingState {
+public:
+  inline static const QString allTypes = u"all"_s;
+
+  AccountingState() = default;
+  /// `accounts` live, by name; `vouchers` live, newest first.
+  AccountingState(Records<Account> accounts, Records<Voucher> vouchers, QString typeFilter, ListSort sort);
+
+  const Records<Account>& accounts() const { return accounts_; }
+  const Records<Voucher>& vouchers() const { return vouchers_; }
+  const QString& typeFilter() const { return typeFilter_; }
+  ListSort sort() const { return sort_; }
+
+  /// The vouchers of the type filter in the chosen order; by name, a voucher is known by its party, else its
+  /// description, else its account.
+  Records<Voucher> filteredVouchers() const;
+  Rupees totalReceived() const;
+  Rupees totalPaid() const;
+  /// The balances of the live cash and bank accounts together.
+  Rupees cashOnHand() const;
+
+  Rupees balanceOf(const Account& account) const;
+  /// The account's vouchers, newest first.
+  Records<Voucher> vouchersFor(const QString& accountId) const;
+  /// Newest first; the first line's balance is the account's balance.
+  std::vector<LedgerLine> ledgerFor(const Account& account) const;
+
+  AccountingState withSort(ListSort sort) const;
+  AccountingState withTypeFilter(QString typeFilter) const;
+
+private:
+  Records<Account> accounts_;
+  Records<Voucher> vouchers_;
+  QString typeFilter_ = allTypes;
+  ListSort sort_;
+  /// What the vouchers of each account come to.
+  QHash<QString, Rupees> posted_;
+};
+
+/// An account as its form gives it.
+struct AccountDraft {
+  QString name;
+  QString type = account_type::cash;
+  Rupees openingBalance = 0;
+  OptionalText note;
+  bool isActive = true;
+};
+
+/// The one writer of accounts and of typed vouchers; every book that moves money of its own (collections, loans,
+/// cheques, payables, transfers) posts through `addVoucher` and takes a voucher back with `cancelVoucher`. Vouchers
+/// are numbered in the shop's two series, shared with the automatic cash book, whose own vouchers can be cancelled
+/// here but not edited.
+///
+/// A refusal is told to the user through `prompts` ("No access", "Books locked", "Auto") and the operation writes
+/// nothing; a broken disk throws, with nothing written. Each write asks for a sync.
+class AccountingNotifier final : public VoucherPosting {
+public:
+  /// `invoiceReturns` places the refund of a returned phone in the branch of its invoice. All must outlive the
+  /// notifier.
+  AccountingNotifier(DovraService& dovra, const Observable<QString>& shopId, UserPrompts& prompts, SyncTrigger& sync,
+                     const InvoiceReturns& invoiceReturns);
+
+  /// Rebuilt when next read after a change of the accounts, the vouchers, the branch tags, the shop or the branch.
+  const AccountingState& state() const;
+  /// After a change of what the state is made of, or of its order or filter.
+  const Signal<>& changed() const { return changed_; }
+
+  void setSort(ListSort sort);
+  void setTypeFilter(const QString& typeFilter);
+
+  /// The stored voucher in `draft.account`, tagged with the branch shown; null when the role or the date lock
+  /// refused.
+  Shared<Voucher> addVoucher(const VoucherDraft& draft) override;
+  /// Changes a typed voucher, moving it to `draft.account`; its number, type and branch stay. False when refused: the
+  /// role, an automatic voucher, or a date lock on its old or its new day.
+  bool editVoucher(const QString& voucherId, const VoucherDraft& draft);
+  /// Takes a live voucher back, automatic ones too, and records why. False when the role or the date lock refused,
+  /// or there is no live voucher of that id.
+  bool cancelVoucher(const QString& voucherId, const QString& reason = {}) override;
+
+  /// A new account for no id, else that account changed. Null when the role refused.
+  Shared<Account> saveAccount(const std::optional<QString>& accountId, const AccountDraft& draft);
+  /// Removes the account; its vouchers stay. False when the role refused.
+  bool deleteAccount(const QString& accountId);
+
+private:
+  bool isLocked(DateTime date) const;
+  BoxRevisions sources() const;
+
+  DovraService& dovra_;
+  const Observable<QString>& shopId_;
+  UserPrompts& prompts_;
+  SyncTrigger& sync_;
+  VoucherBranch branches_;
+  Signal<> changed_;
+  std::vector<Connection> watching_;
+
+  mutable AccountingState state_;
+  mutable std::optional<std::pair<BoxRevisions, std::pair<QString, OptionalText>>> builtFrom_;
+  ListSort sort_;
+  QString typeFilter_ = AccountingState::allTypes;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,81 @@
+#include "modules/installments/qist_day.h"
+
+#include <QSet>
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/services/dovra_service.h"
+#include "data/record_indexes.h"
+#include "modules/branches/phone_location.h"
+#include "modules/installments/invoice_plans.h"
+#include "modules/installments/qist_schedule.h"
+#include "modules/sales/invoice_book.h"
+
+namespace kelvaro {
+
+namespace {
+
+/// Adds to `figures` what is due today and late: late at most what is due, due at most what is owed.
+template <class Figures>
+void addDue(Figures& figures, Rupees owed, Rupees dueToday, Rupees late) {
+  const Rupees due = std::clamp<Rupees>(dueToday + late, 0, std::max<Rupees>(owed, 0));
+  const Rupees overdue = std::clamp<Rupees>(late, 0, due);
+  if (due > 0) figures.plansDue += 1;
+  figures.overdue += overdue;
+  figures.dueToday += due - overdue;
+}
+
+}  // namespace
+
+void QistFigures::add(const PhoneRecord& phone, DateTime day) {
+  const Rupees remaining = phone.installmentOutstanding();
+  if (!phone.isInstallment || !phone.sellDate || remaining <= 0) return;
+  addDue(*this, remaining, QistSchedule::dueBetween(phone, day, day), QistSchedule::overdue(phone, day));
+}
+
+QistFigures QistFigures::of(std::span<const Shared<PhoneRecord>> phones, DateTime day) {
+  QistFigures figures;
+  for (const Shared<PhoneRecord>& phone : phones) figures.add(*phone, day);
+  return figures;
+}
+
+QistDay QistDay::of(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId, DateTime moment) {
+  const DateTime today = moment.startOfDay();
+  QistDay day;
+  QistFigures phoneFigures;
+  QSet<QString> counted;
+  for (const PhoneRecord& phone : PhoneLocation::scoped(dovra, dovra.box(boxes::phones).values())) {
+    if ((!shopId.isEmpty() && phone.shopId != shopId) || phone.isDeleted || !phone.isInstallment || !phone.sellDate) {
+      continue;
+    }
+    phoneFigures.add(phone, today);
+    counted.insert(phone.clientId);
+  }
+  // Only today's payments are read, whatever the shop's history.
+  Box<InstallmentEntry>& installments = dovra.box(boxes::installments);
+  for (const BoxKey& key : record_index::installmentsByDay(installments).find(today.dayNumber())) {
+    const auto entry = installments.get(key);
+    if (!entry->counts() || !counted.contains(entry->phoneClientId)) continue;
+    day.collected += entry->amount;
+    day.payments += 1;
+  }
+  day.dueToday = phoneFigures.dueToday;
+  day.overdue = phoneFigures.overdue;
+  day.plansDue = phoneFigures.plansDue;
+
+  const CollectionsMap collections = invoices.collectionsAll(shopId);
+  std::unordered_set<QString> vouchersSeen;
+  for (const PlanBalance& balance : InvoicePlans::withBalances(dovra, invoices, shopId)) {
+    const InvoicePlan& plan = *balance.plan;
+    addDue(day, balance.owed, InvoicePlans::dueBetween(plan, balance.owed, today, today),
+           InvoicePlans::overdue(plan, balance.owed, today));
+    for (const Collected& part : collections.value(plan.invoiceId)) {
+      if (!part.voucher->date.isSameDay(today)) continue;
+      day.collected += part.amount;
+      if (vouchersSeen.insert(part.voucher->clientId).second) day.payments += 1;
+    }
+  }
+  return day;
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,378 @@
+#include "modules/ledger/ledger_directory.h"
+
+#include <QSet>
+#include <algorithm>
+#include <deque>
+
+#include "data/automatic_voucher_id.h"
+#include "data/models/party_type.h"
+#include "data/party_key.h"
+#include "l10n/app_trans.h"
+#include "modules/sales/invoice_book.h"
+#include "platform/stable_sort.h"
+
+namespace kelvaro {
+
+namespace {
+
+bool isBlank(const OptionalText& text) {
+  return !text || text->trimmed().isEmpty();
+}
+
+/// The cash book posts the purchases of phones and accessories by itself; the purchases count on their own.
+bool isPostedPurchase(const Voucher& voucher) {
+  const auto automatic = AutomaticVoucherId::parse(voucher.clientId);
+  return automatic && (automatic->kind == u"purchase" || automatic->kind == u"accbuy");
+}
+
+/// One side of the book while it is gathered: the people in the order they were first made, by key.
+class Side {
+public:
+  explicit Side(LedgerPersonType type) : type_(type) {}
+
+  LedgerPersonRecords* find(const QString& key) {
+    const auto at = index_.constFind(key);
+    return at == index_.constEnd() ? nullptr : &people_[*at];
+  }
+
+  LedgerPersonRecords& make(QString key, QString name, OptionalText phone, OptionalText cnic = std::nullopt) {
+    const QString lowerName = name.trimmed().toLower();
+    index_.insert(key, people_.size());
+    byName_.insert(lowerName, people_.size());  // the first made keeps the name
+    people_.push_back({.key = std::move(key),
+                       .name = std::move(name),
+                       .phone = std::move(phone),
+                       .cnic = std::move(cnic),
+                       .type = type_});
+    return people_.back();
+  }
+
+  /// The first person made whose trimmed name, in lower case, is `lowerName`.
+  LedgerPersonRecords* findByName(const QString& lowerName) {
+    const auto at = byName_.constFind(lowerName);
+    return at == byName_.constEnd() ? nullptr : &people_[*at];
+  }
+
+  std::deque<LedgerPersonRecords>& people() { return people_; }
+
+private:
+  LedgerPersonType type_;
+  std::deque<LedgerPersonRecords> people_;  // a person made stays where it is
+  QHash<QString, size_t> index_;
+  QHash<QString, size_t> byName_;
+};
+
+class Gatherer {
+public:
+  explicit Gatherer(const LedgerSources& sources) : sources_(sources) {}
+
+  void gather();
+  Side& customers() { return customers_; }
+  Side& suppliers() { return suppliers_; }
+
+private:
+  bool inShop(const QString& shopId) const { return sources_.shopId.isEmpty() || shopId == sources_.shopId; }
+  /// The vouchers that the book looks at at all.
+  bool counts(const Voucher& voucher) const { return inShop(voucher.shopId) && !isPostedPurchase(voucher); }
+
+  void addCustomer(const Shared<PhoneRecord>& phone, const OptionalText& name, const OptionalText& phoneNumber,
+                   const OptionalText& cnic);
+  LedgerPersonRecords& customerFor(const OptionalText& phone, const OptionalText& name);
+  LedgerPersonRecords* supplierFor(const OptionalText& phone, const OptionalText& name);
+
+  const LedgerSources& sources_;
+  Side customers_{LedgerPersonType::customer};
+  Side suppliers_{LedgerPersonType::supplier};
+};
+
+void Gatherer::gather() {
+  // Payments tied to a phone, by phone, for its seller; refunds to its buyer are not among them.
+  QHash<QString, Records<Voucher>> phonePayments;
+  for (const Shared<Voucher>& voucher : sources_.vouchers) {
+    if (counts(*voucher) && !voucher->isDeleted && voucher->type == voucher_type::payment && voucher->phoneClientId &&
+        voucher->partyType != party_type::customer) {
+      phonePayments[*voucher->phoneClientId].push_back(voucher);
+    }
+  }
+
+  for (const Shared<PhoneRecord>& phone : sources_.phones) {
+    if (phone->isDeleted || !inShop(phone->shopId)) continue;
+    const QString sellerName = phone->sellerName.trimmed();
+    const OptionalText sellerPhone = trimmedOrNone(phone->sellerPhone);
+    if (sellerName.isEmpty() && !sellerPhone) continue;
+    const QString key = sellerPhone.value_or(sellerName.toLower());
+    LedgerPersonRecords* supplier = suppliers_.find(key);
+    if (!supplier) {
+      supplier = &suppliers_.make(key, sellerName.isEmpty() ? u"Unknown"_s : phone->sellerName, phone->sellerPhone,
+                                  phone->sellerCnic);
+    }
+    supplier->phones.push_back(phone);
+    const Records<Voucher>& paid = phonePayments.value(phone->clientId);
+    supplier->payments.insert(supplier->payments.end(), paid.begin(), paid.end());
+  }
+  // Money paid for a phone since returned to its seller, or deleted, was paid to the seller all the same.
+  for (const Shared<PhoneRecord>& phone : sources_.phones) {
+    if (!phone->isDeleted || !inShop(phone->shopId)) continue;
+    const auto paid = phonePayments.constFind(phone->clientId);
+    if (paid == phonePayments.constEnd()) continue;
+    if (LedgerPersonRecords* supplier = supplierFor(phone->sellerPhone, phone->sellerName)) {
+      supplier->removedPhones.push_back(phone);
+      supplier->payments.insert(supplier->payments.end(), paid->begin(), paid->end());
+    }
+  }
+
+  QHash<QString, Shared<SaleReversal>> lastReversal;
+  for (const Shared<SaleReversal>& reversal : sources_.reversals) {
+    if (!reversal->isDeleted && inShop(reversal->shopId)) lastReversal.insert(reversal->phoneClientId, reversal);
+  }
+  for (const Shared<PhoneRecord>& phone : sources_.phones) {
+    if (phone->isDeleted || !inShop(phone->shopId)) continue;
+    if (phone->sellDate) {
+      addCustomer(phone, phone->buyerName, phone->buyerPhone, phone->buyerCnic);
+    } else if (phone->isReturned) {
+      if (const Shared<SaleReversal> reversal = lastReversal.value(phone->clientId)) {
+        addCustomer(phone, reversal->buyerName, reversal->buyerPhone, reversal->buyerCnic);
+      }
+    }
+  }
+
+  for (const Shared<SaleReversal>& reversal : sources_.reversals) {
+    if (reversal->isDeleted || !inShop(reversal->shopId)) continue;
+    const OptionalText key = partyKeyOf(reversal->buyerPhone, reversal->buyerName);
+    if (!key) continue;
+    LedgerPersonRecords* customer = customers_.find(*key);
+    if (!customer) {
+      const OptionalText name = trimmedOrNone(reversal->buyerName);
+      customer = &customers_.make(*key, name.value_or("unknownFallback"_tr), trimmedOrNone(reversal->buyerPhone),
+                                  reversal->buyerCnic);
+    }
+    customer->reversals.push_back(reversal);
+  }
+
+  for (const Shared<RepairTicket>& ticket : sources_.repairTickets) {
+    if (ticket->isDeleted || !inShop(ticket->shopId)) continue;
+    LedgerPersonRecords* customer = customers_.find(ticket->customerKey);
+    if (!customer) {
+      customer = &customers_.make(ticket->customerKey,
+                                  ticket->customerName.isEmpty() ? QString("unknownFallback"_tr) : ticket->customerName,
+                                  ticket->customerPhone);
+    }
+    customer->repairs.push_back(ticket);
+  }
+
+  for (const Shared<Invoice>& invoice : sources_.invoices) {
+    if (invoice->isCancelled || !inShop(invoice->shopId)) continue;
+    if (isBlank(invoice->customerName) && isBlank(invoice->customerPhone)) continue;
+    customerFor(invoice->customerPhone, invoice->customerName).invoices.push_back(invoice);
+  }
+  for (const Shared<Voucher>& voucher : sources_.vouchers) {
+    if (!counts(*voucher) || (isBlank(voucher->partyName) && isBlank(voucher->partyPhone))) continue;
+    if (InvoiceBook::isCollection(*voucher)) {
+      customerFor(voucher->partyPhone, voucher->partyName).collections.push_back(voucher);
+    } else if (!voucher->isDeleted && voucher->type == voucher_type::payment &&
+               voucher->partyType == party_type::customer && !voucher->phoneClientId &&
+               !AutomaticVoucherId::isAutomatic(voucher->clientId)) {
+      customerFor(voucher->partyPhone, voucher->partyName).customerPayments.push_back(voucher);
+    }
+  }
+
+  for (const Shared<ContactEntry>& contact : sources_.contacts) {
+    if (contact->isDeleted || !inShop(contact->shopId)) continue;
+    const QString key = ContactEntry::keyFor(contact->name, contact->phone);
+    if (key.isEmpty()) continue;
+    Side& side = contact->type == party_type::customer ? customers_ : suppliers_;
+    LedgerPersonRecords* person = side.find(key);
+    if (!person) person = &side.make(key, contact->name, contact->phone, contact->cnic);
+    person->contactClientId = contact->clientId;
+    person->address = contact->address;
+    person->notes = contact->notes;
+  }
+
+  QHash<QString, Shared<Product>> products;
+  for (const Shared<Product>& product : sources_.products) products.insert(product->clientId, product);
+  for (const Shared<StockMovement>& movement : sources_.stockMovements) {
+    if (movement->isDeleted || !inShop(movement->shopId)) continue;
+    const bool purchase = movement->kind == movement_kind::purchase;
+    if (!purchase && movement->kind != movement_kind::returnOut) continue;
+    LedgerPersonRecords* supplier = supplierFor(movement->partyPhone, movement->partyName);
+    if (!supplier) continue;
+    (purchase ? supplier->stockPurchases : supplier->stockReturns).push_back(movement);
+    if (const Shared<Product> product = products.value(movement->productId)) {
+      supplier->productsById.insert(product->clientId, product);
+    }
+  }
+
+  for (const Shared<Voucher>& voucher : sources_.vouchers) {
+    if (!counts(*voucher) || voucher->isDeleted || voucher->type != voucher_type::payment || voucher->phoneClientId ||
+        voucher->partyType != party_type::supplier) {
+      continue;
+    }
+    if (LedgerPersonRecords* supplier = supplierFor(voucher->partyPhone, voucher->partyName)) {
+      supplier->payments.push_back(voucher);
+    }
+  }
+}
+
+void Gatherer::addCustomer(const Shared<PhoneRecord>& phone, const OptionalText& name, const OptionalText& phoneNumber,
+                           const OptionalText& cnic) {
+  const OptionalText key = partyKeyOf(phoneNumber, name);
+  if (!key) return;
+  LedgerPersonRecords* customer = customers_.find(*key);
+  if (!customer) {
+    customer =
+        &customers_.make(*key, trimmedOrNone(name).value_or("unknownFallback"_tr), trimmedOrNone(phoneNumber), cnic);
+  }
+  customer->phones.push_back(phone);
+}
+
+LedgerPersonRecords& Gatherer::customerFor(const OptionalText& phone, const OptionalText& name) {
+  const QString key = *partyKeyOf(phone, name);  // callers pass over records with neither
+  if (LedgerPersonRecords* customer = customers_.find(key)) return *customer;
+  return customers_.make(key, trimmedOrNone(name).value_or("unknownFallback"_tr), trimmedOrNone(phone));
+}
+
+LedgerPersonRecords* Gatherer::supplierFor(const OptionalText& phone, const OptionalText& name) {
+  const OptionalText trimmedPhone = trimmedOrNone(phone);
+  const OptionalText trimmedName = trimmedOrNone(name);
+  if (!trimmedPhone && !trimmedName) return nullptr;
+  if (trimmedPhone) {
+    if (LedgerPersonRecords* supplier = suppliers_.find(*trimmedPhone)) return supplier;
+  }
+  // A supplier met under one number is found again by its name under another.
+  if (trimmedName) {
+    const QString lowerName = trimmedName->toLower();
+    if (LedgerPersonRecords* supplier = suppliers_.find(lowerName)) return supplier;
+    if (LedgerPersonRecords* supplier = suppliers_.findByName(lowerName)) return supplier;
+  }
+  return &suppliers_.make(trimmedPhone.value_or(trimmedName.value_or(QString()).toLower()),
+                          trimmedName.value_or(u"Unknown"_s), trimmedPhone);
+}
+
+std::vector<LedgerPerson> settled(std::deque<LedgerPersonRecords>& people, const SalesReturns& returns) {
+  std::vector<LedgerPerson> settled;
+  settled.reserve(people.size());
+  for (LedgerPersonRecords& records : people) settled.emplace_back(std::move(records), returns);
+  stableSort(settled, [](const LedgerPerson& a, const LedgerPerson& b) { return a.totalAmount() > b.totalAmount(); });
+  return settled;
+}
+
+QHash<QString, size_t> indexOf(const std::vector<LedgerPerson>& people) {
+  QHash<QString, size_t> index;
+  for (size_t i = 0; i < people.size(); ++i) index.insert(people[i].key(), i);
+  return index;
+}
+
+bool nameMatches(const LedgerPerson& person, const QString& lowerName) {
+  return !lowerName.isEmpty() && person.name().trimmed().toLower() == lowerName;
+}
+
+}  // namespace
+
+LedgerDirectory LedgerDirectory::build(const LedgerSources& sources) {
+  Gatherer gatherer(sources);
+  gatherer.gather();
+  // What came back from an invoice is read from every reversal of its phones, as the invoice book reads it.
+  const ReturnsInRecords returns(sources.reversals, sources.stockMovements);
+  LedgerDirectory directory;
+  directory.customers_ = settled(gatherer.customers().people(), returns);
+  directory.suppliers_ = settled(gatherer.suppliers().people(), returns);
+  directory.customerAt_ = indexOf(directory.customers_);
+  directory.supplierAt_ = indexOf(directory.suppliers_);
+  return directory;
+}
+
+const LedgerPerson* LedgerDirectory::customer(const QString& key) const {
+  const auto at = customerAt_.constFind(key);
+  return at == customerAt_.constEnd() ? nullptr : &customers_[*at];
+}
+
+const LedgerPerson* LedgerDirectory::supplier(const QString& key) const {
+  const auto at = supplierAt_.constFind(key);
+  return at == supplierAt_.constEnd() ? nullptr : &suppliers_[*at];
+}
+
+std::optional<QString> LedgerDirectory::partyTypeFor(bool customerFirst, const OptionalText& name,
+                                                     const OptionalText& phone) const {
+  const QString givenPhone = orEmpty(phone).trimmed();
+  const QString givenName = orEmpty(name).trimmed().toLower();
+  if (givenPhone.isEmpty() && givenName.isEmpty()) return std::nullopt;
+  const auto matches = [&](const LedgerPerson& person) {
+    const QString ownPhone = orEmpty(person.phone()).trimmed();
+    if (!givenPhone.isEmpty() && !ownPhone.isEmpty()) return givenPhone == ownPhone;
+    return nameMatches(person, givenName);
+  };
+  const bool customer = std::ranges::any_of(customers_, matches);
+  const bool supplier = std::ranges::any_of(suppliers_, matches);
+  if (customer && (customerFirst || !supplier)) return party_type::customer;
+  if (supplier) return party_type::supplier;
+  return std::nullopt;
+}
+
+OptionalText LedgerDirectory::uniquePhoneFor(const QString& name) const {
+  const QString lowerName = name.trimmed().toLower();
+  if (lowerName.isEmpty()) return std::nullopt;
+  QSet<QString> phones;
+  for (const std::vector<LedgerPerson>* side : {&customers_, &suppliers_}) {
+    for (const LedgerPerson& person : *side) {
+      if (nameMatches(person, lowerName) && !isBlank(person.phone())) phones.insert(person.phone()->trimmed());
+    }
+  }
+  return phones.size() == 1 ? OptionalText(*phones.begin()) : std::nullopt;
+}
+
+std::vector<const LedgerPerson*> LedgerDirectory::suppliersMatching(const QString& text) const {
+  const QString wanted = text.trimmed().toLower();
+  std::vector<const LedgerPerson*> found;
+  for (const LedgerPerson& supplier : suppliers_) {
+    if (found.size() == 8) break;
+    if (wanted.isEmpty() || supplier.name().toLower().contains(wanted) || orEmpty(supplier.phone()).contains(wanted)) {
+      found.push_back(&supplier);
+    }
+  }
+  return found;
+}
+
+QHash<QString, Rupees> purchaseOutstandingOf(const std::vector<LedgerPerson>& suppliers) {
+  QHash<QString, Rupees> outstanding;
+  for (const LedgerPerson& supplier : suppliers) {
+    for (const Shared<PhoneRecord>& phone : supplier.records().phones) {
+      if (phone->purchaseCreditAmount.value_or(0) <= 0) continue;
+      // From what the phone can owe, as the payments were applied.
+      const Rupees owed = std::min(*phone->purchaseCreditAmount, phone->buyPrice);
+      outstanding.insert(phone->clientId, owed - supplier.allocation().value(phone->clientId));
+    }
+  }
+  return outstanding;
+}
+
+std::vector<AgingDebt> invoiceDebtsOf(const std::vector<LedgerPerson>& customers) {
+  std::vector<AgingDebt> debts;
+  for (const LedgerPerson& customer : customers) {
+    for (const Shared<Invoice>& invoice : customer.records().invoices) {
+      const auto due = customer.invoiceDues().constFind(invoice->clientId);
+      if (due == customer.invoiceDues().constEnd()) continue;
+      debts.push_back({.key = customer.key(),
+                       .name = customer.name(),
+                       .phone = customer.phone(),
+                       .date = invoice->date,
+                       .amount = *due});
+    }
+  }
+  return debts;
+}
+
+std::vector<AgingDebt> stockDebtsOf(const std::vector<LedgerPerson>& suppliers) {
+  std::vector<AgingDebt> debts;
+  for (const LedgerPerson& supplier : suppliers) {
+    for (const StockDebt& debt : supplier.stockDebts()) {
+      debts.push_back({.key = supplier.key(),
+                       .name = supplier.name(),
+                       .phone = supplier.phone(),
+                       .date = debt.purchase->date,
+                       .amount = debt.owed});
+    }
+  }
+  return debts;
+}
+
+}  // namespace kelvaro

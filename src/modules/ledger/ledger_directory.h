@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "data/models/contact_entry.h"
+#include "data/models/invoice.h"
+#include "data/models/phone_record.h"
+#include "data/models/product.h"
+#include "data/models/repair_ticket.h"
+#include "data/models/sale_reversal.h"
+#include "data/models/stock_movement.h"
+#include "data/models/voucher.h"
+#include "data/records.h"
+#include "modules/ledger/ledger_person.h"
+
+namespace kelvaro {
+
+/// What the ledger directory is built from: the whole contents of the boxes, of every branch, and the shop.
+struct LedgerSources {
+  Records<ContactEntry> contacts;
+  Records<Invoice> invoices;
+  Records<PhoneRecord> phones;
+  Records<Product> products;
+  Records<RepairTicket> repairTickets;
+  Records<SaleReversal> reversals;
+  Records<StockMovement> stockMovements;
+  Records<Voucher> vouchers;
+  /// Empty: every shop's records.
+  QString shopId;
+};
+
+/// One open item of a person for the aging report: an invoice still owing, or an accessory purchase on credit.
+struct AgingDebt {
+  QString key;
+  QString name;
+  OptionalText phone;
+  DateTime date;
+  Rupees amount = 0;
+};
+
+/// The shop's book of people: every customer and every supplier, each one `LedgerPerson` with the records that
+/// concern them and the figures worked out from those. Customers and suppliers are filed apart, by party key: the
+/// trimmed phone, else the trimmed name in lower case; one party may be on both sides. Branches play no part.
+///
+/// Where the records come from:
+/// - suppliers: the sellers of the live phones, the parties of accessory purchases and returns to suppliers, and of
+///   payment vouchers to suppliers; a payment tied to a phone goes to that phone's seller, also when the phone has
+///   since been deleted;
+/// - customers: the buyers of sold phones and of returned ones (by their last reversal), reversals, repair tickets,
+///   live invoices with a name or phone, collections and payments to customers;
+/// - both: saved contacts, which also make a person of their own.
+/// The cash book's own vouchers of phone and accessory purchases never count: the purchases count themselves.
+class LedgerDirectory {
+public:
+  LedgerDirectory() = default;
+
+  static LedgerDirectory build(const LedgerSources& sources);
+
+  /// Largest `totalAmount` first; of equal ones, the person met first.
+  const std::vector<LedgerPerson>& customers() const { return customers_; }
+  const std::vector<LedgerPerson>& suppliers() const { return suppliers_; }
+  /// Null when there is none.
+  const LedgerPerson* customer(const QString& key) const;
+  const LedgerPerson* supplier(const QString& key) const;
+
+  /// "customer", "supplier" or none: which side knows the party, `customerFirst` telling which side is asked first.
+  /// A phone given decides alone against a person who has one; otherwise the trimmed name in any case does.
+  std::optional<QString> partyTypeFor(bool customerFirst, const OptionalText& name, const OptionalText& phone) const;
+  /// The one phone that the people of this name (in any case) have; none when they have none or several.
+  OptionalText uniquePhoneFor(const QString& name) const;
+  /// The first 8 suppliers, in directory order, whose name in any case or stored phone holds the text; the first 8
+  /// for an empty text.
+  std::vector<const LedgerPerson*> suppliersMatching(const QString& text) const;
+
+private:
+  std::vector<LedgerPerson> customers_;
+  std::vector<LedgerPerson> suppliers_;
+  QHash<QString, size_t> customerAt_;
+  QHash<QString, size_t> supplierAt_;
+};
+
+/// Phone client id → what is still owed on each phone bought on credit: what the phone owes (its credit amount, up
+/// to its buy price) less what the supplier's payments paid of it; a phone paid off gives 0.
+QHash<QString, Rupees> purchaseOutstandingOf(const std::vector<LedgerPerson>& suppliers);
+/// The invoices of the customers still owing, in order of the customers and of their invoices.
+std::vector<AgingDebt> invoiceDebtsOf(const std::vector<LedgerPerson>& customers);
+/// The accessory purchases of the suppliers still owing after return credit and payments, oldest first per supplier.
+std::vector<AgingDebt> stockDebtsOf(const std::vector<LedgerPerson>& suppliers);
+
+}  // namespace kelvaro

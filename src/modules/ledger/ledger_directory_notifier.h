@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "data/box_revisions.h"
+#include "modules/ledger/ledger_directory.h"
+#include "platform/observable.h"
+#include "platform/signal.h"
+
+namespace kelvaro {
+
+class DovraService;
+
+/// The one ledger directory of the program, for the session's shop. It is built when first read, and built again
+/// when read after a change of a box it comes from, or of the shop; until then nothing is worked out, so a page
+/// that is not shown costs nothing. `changed` tells once for each burst of changes, after the boxes have told
+/// theirs, so that a shown page reads the directory again.
+class LedgerDirectoryNotifier {
+public:
+  /// Must outlive neither the store nor `shopId`.
+  LedgerDirectoryNotifier(DovraService& dovra, const Observable<QString>& shopId);
+  LedgerDirectoryNotifier(const LedgerDirectoryNotifier&) = delete;
+  LedgerDirectoryNotifier& operator=(const LedgerDirectoryNotifier&) = delete;
+  ~LedgerDirectoryNotifier();
+
+  /// The directory as the boxes stand now. It stays whole for whoever holds it, also after later changes. A box
+  /// that is not open counts as empty.
+  std::shared_ptr<const LedgerDirectory> directory() const;
+  const Signal<>& changed() const { return changed_; }
+
+private:
+  BoxRevisions revisionsNow() const;
+  void scheduleChanged();
+
+  DovraService& dovra_;
+  const Observable<QString>& shopId_;
+  mutable std::shared_ptr<const LedgerDirectory> directory_;
+  mutable QString builtFor_;
+  mutable BoxRevisions builtAt_;
+  Signal<> changed_;
+  std::vector<Connection> connections_;
+  QObject context_;
+  bool scheduled_ = false;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,124 @@
+#include "modules/ledger/ledger_person.h"
+
+#include <algorithm>
+
+#include "modules/ledger/customer_account.h"
+#include "platform/stable_sort.h"
+
+namespace kelvaro {
+
+namespace {
+
+void keepLatest(std::optional<DateTime>& latest, DateTime time) {
+  if (!latest || time > *latest) latest = time;
+}
+
+std::optional<DateTime> lastActivityOf(const LedgerPersonRecords& records) {
+  std::optional<DateTime> latest;
+  for (const Shared<PhoneRecord>& phone : records.phones) {
+    keepLatest(latest, phone->buyDate);
+    if (phone->sellDate) keepLatest(latest, *phone->sellDate);
+  }
+  for (const Shared<Invoice>& invoice : records.invoices) keepLatest(latest, invoice->date);
+  for (const Records<Voucher>* vouchers : {&records.payments, &records.collections, &records.customerPayments}) {
+    for (const Shared<Voucher>& voucher : *vouchers) keepLatest(latest, voucher->date);
+  }
+  return latest;
+}
+
+}  // namespace
+
+QString toString(LedgerPersonType type) {
+  return type == LedgerPersonType::customer ? u"LedgerPersonType.customer"_s : u"LedgerPersonType.supplier"_s;
+}
+
+LedgerPerson::LedgerPerson(LedgerPersonRecords records, const SalesReturns& returns) : records_(std::move(records)) {
+  for (const Shared<PhoneRecord>& phone : records_.phones) {
+    if (phone->sellDate && phone->isInstallment && !phone->isFullyPaid()) figures_.activePlans.push_back(phone);
+  }
+  figures_.lastActivity = lastActivityOf(records_);
+  if (isSupplier()) {
+    settleSupplier();
+  } else {
+    settleCustomer(returns);
+  }
+}
+
+void LedgerPerson::settleCustomer(const SalesReturns& returns) {
+  Figures& f = figures_;
+  for (const Shared<PhoneRecord>& phone : records_.phones) {
+    if (phone->sellDate) f.totalAmount += phone->sellPrice.value_or(0);
+  }
+  // Only the accessory part of an invoice counts here, less what came back of it; its phones count above.
+  for (const Shared<Invoice>& invoice : records_.invoices) {
+    if (invoice->isCancelled) continue;
+    f.totalAmount += invoice->accessoriesTotal.value_or(0) - InvoiceBook::returnedAccessoryValue(*invoice, returns);
+  }
+
+  f.invoiceDues = InvoiceBook::dueByInvoice(records_.invoices, records_.collections, returns);
+  for (const Rupees due : std::as_const(f.invoiceDues)) f.invoiceDue += due;
+  f.outstanding = f.invoiceDue;
+  for (const Shared<PhoneRecord>& phone : f.activePlans) f.outstanding += phone->installmentOutstanding();
+
+  Rupees paidOut = 0;
+  for (const Shared<Voucher>& voucher : records_.customerPayments) {
+    if (!voucher->isDeleted) paidOut += voucher->amount;
+  }
+  f.invoiceAdvance = InvoiceBook::advance(records_.invoices, records_.collections, paidOut);
+  f.creditAvailable = CustomerAccount::creditRemaining(records_.phones, records_.reversals) + f.invoiceAdvance;
+}
+
+void LedgerPerson::settleSupplier() {
+  Figures& f = figures_;
+  for (const Shared<PhoneRecord>& phone : records_.phones) f.totalAmount += phone->buyPrice;
+  for (const Shared<StockMovement>& movement : records_.stockPurchases) f.totalAmount += movement->total();
+  for (const Shared<StockMovement>& movement : records_.stockReturns) f.totalAmount -= movement->total();
+
+  // The deleted phones take part only so that payments tied to them count as untied ones.
+  Records<PhoneRecord> phones = records_.phones;
+  phones.insert(phones.end(), records_.removedPhones.begin(), records_.removedPhones.end());
+  f.allocation = SupplierAccount::allocate(phones, records_.payments);
+  const Rupees unapplied = SupplierAccount::unappliedPayments(phones, records_.payments, f.allocation);
+  Rupees pool = unapplied;
+  const Rupees phonesOwed = SupplierAccount::payablesOutstanding(phones, f.allocation);
+  f.unpaidPurchases = SupplierAccount::unpaidPurchases(phones, f.allocation);
+
+  for (const Shared<StockMovement>& movement : records_.stockReturns) f.stockReturnCredit += stockCreditOf(*movement);
+  Records<StockMovement> onCredit;
+  for (const Shared<StockMovement>& movement : records_.stockPurchases) {
+    if (stockCreditOf(*movement) > 0) onCredit.push_back(movement);
+  }
+  stableSort(onCredit,
+             [](const Shared<StockMovement>& a, const Shared<StockMovement>& b) { return a->date < b->date; });
+
+  Rupees returnCredit = f.stockReturnCredit;
+  Rupees paidToStock = 0;
+  for (const Shared<StockMovement>& purchase : onCredit) {
+    Rupees owed = stockCreditOf(*purchase);
+    const Rupees setOff = std::min(returnCredit, owed);
+    returnCredit -= setOff;
+    owed -= setOff;
+    const Rupees paid = std::clamp<Rupees>(pool, 0, owed);
+    pool -= paid;
+    paidToStock += paid;
+    f.stockPaid.insert(purchase->clientId, paid);
+    if (owed - paid > 0) {
+      f.stockDebts.push_back({.purchase = purchase, .owed = owed - paid});
+      f.stockOutstanding += owed - paid;
+    }
+  }
+  f.outstanding = phonesOwed + f.stockOutstanding;
+  f.advance = unapplied - paidToStock + returnCredit;
+}
+
+std::optional<DateTime> LedgerPerson::nextDueDate() const {
+  if (isSupplier()) return std::nullopt;
+  return CustomerAccount::earliestDue(figures_.activePlans);
+}
+
+Rupees LedgerPerson::stockCreditOf(const StockMovement& movement) {
+  const Rupees credit = movement.creditAmount.value_or(0);
+  return credit < 1 ? 0 : std::min(credit, movement.total());
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "core/branches/branch_notifier.h"
+#include "core/expenses/expense_list.h"
+#include "core/state/screen_controller.h"
+#include "core/util/debouncer.h"
+#include "data/models/expense_entry.h"
+#include "data/models/phone_record.h"
+#include "data/models/stock_movement.h"
+#include "data/records.h"
+#include "modules/ledger/ledger_directory.h"
+
+namespace kelvaro {
+
+class AuthService;
+class DovraService;
+class LedgerDirectoryNotifier;
+
+enum class ReportPeriod { today, week, month, year, allTime, custom };
+
+/// One of the most profitable phones sold in the period.
+struct ProfitablePhoneStat {
+  QString label;  ///< Brand, a blank and model.
+  DateTime sellDate;
+  Rupees profit = 0;  ///< 0 for a phone without a sell price.
+
+  bool operator==(const ProfitablePhoneStat&) const = default;
+};
+
+/// The period's expenses of one category, exactly as the category was typed.
+struct ExpenseCategoryStat {
+  QString category;
+  Rupees amount = 0;
+  qint64 percent = 0;  ///< Of all the period's expenses, to the nearest whole percent.
+
+  bool operator==(const ExpenseCategoryStat&) const = default;
+};
+
+/// One slot of the period's chart.
+struct DailyStat {
+  QString label;
+  Rupees revenue = 0;
+  Rupees profit = 0;
+  Rupees purchases = 0;
+
+  bool operator==(const DailyStat&) const = default;
+};
+
+/// The first and last instant of a period, both included.
+struct PeriodRange {
+  DateTime start;
+  DateTime end;
+};
+
+/// The figures of the shop's period reports page: sales, purchases, profit and expenses over the chosen period,
+/// the stock on hand, the expenses by category, the most profitable phones, a chart of the period in slots, and
+/// the shop's people from the ledger directory. One lives for the whole run.
+///
+/// Everything is worked out again by `refresh`: at once when the period, the branch shown, the shop or the day
+/// changes, and 300 ms after the last change of the phones, stock movements, expenses, sale reversals, contacts or
+/// vouchers. Phones, accessories and expenses are those of the session's shop (every shop's while none is chosen)
+/// in the branch shown; the people are of every branch. Periods step by calendar days and keep the time of day.
+class ReportsController final : public ScreenController {
+public:
+  /// Every argument must outlive the controller. Refreshes once.
+  ReportsController(DovraService& dovra, const AuthService& session, LedgerDirectoryNotifier& ledger,
+                    const Observable<BranchState>& branches);
+  ~ReportsController() override;
+
+  const FieldValue<ReportPeriod>& selectedPeriod() const { return selectedPeriod_; }
+  const FieldValue<DateTime>& customFrom() const { return customFrom_; }
+  const FieldValue<DateTime>& customTo() const { return customTo_; }
+
+  /// Sell prices of the phones sold, and accessory sales less returns.
+  const FieldValue<Rupees>& totalRevenue() const { return totalRevenue_; }
+  /// Buy prices of the phones bought; accessory purchases are not in it.
+  const FieldValue<Rupees>& totalPurchaseAmount() const { return totalPurchaseAmount_; }
+  const FieldValue<Rupees>& totalProfit() const { return totalProfit_; }
+  const FieldValue<Rupees>& totalExpenses() const { return totalExpenses_; }
+  const FieldValue<Rupees>& netProfit() const { return netProfit_; }
+  const FieldValue<qint64>& unitsSold() const { return unitsSold_; }
+  const FieldValue<qint64>& unitsBought() const { return unitsBought_; }
+  /// Phones in stock now, whatever the period, and their buy prices.
+  const FieldValue<qint64>& inStock() const { return inStock_; }
+  const FieldValue<Rupees>& stockOnHandValue() const { return stockOnHandValue_; }
+  /// The largest first.
+  const ListValue<ExpenseCategoryStat>& expenseCategories() const { return expenseCategories_; }
+  /// At most five, the most profitable first.
+  const ListValue<ProfitablePhoneStat>& topProfitablePhones() const { return topProfitablePhones_; }
+  const ListValue<DailyStat>& chartData() const { return chartData_; }
+
+  /// The person a page opened on the person ledger page; refreshes leave it alone.
+  const FieldValue<std::shared_ptr<const LedgerPerson>>& selectedPerson() const { return selectedPerson_; }
+  void setSelectedPerson(std::shared_ptr<const LedgerPerson> person) { selectedPerson_.set(std::move(person)); }
+  /// The people of the ledger directory at the last refresh, in its order.
+  const std::vector<LedgerPerson>& ledgerCustomers() const;
+  const std::vector<LedgerPerson>& ledgerSuppliers() const;
+
+  /// Choosing the period already chosen changes nothing.
+  void setPeriod(ReportPeriod period);
+  /// From the first instant of `from`'s day to the last of `to`'s, as given; then the custom period, refreshed.
+  void setCustomRange(DateTime from, DateTime to);
+  QString periodLabel() const;
+  /// The period's first and last instant, at `now`.
+  PeriodRange rangeOf(ReportPeriod period, DateTime now) const;
+
+  void refresh();
+
+  /// For the period report export, over rolling windows: today, the last 7, 30 or 365 days, or since 2000 (also
+  /// for a custom period); with no end. Newest first. Read afresh on every call.
+  Records<PhoneRecord> soldPhonesForExport(ReportPeriod period);
+  Records<PhoneRecord> purchasedPhonesForExport(ReportPeriod period);
+  /// The expenses from the window's start to now.
+  Rupees expensesForExport(ReportPeriod period);
+  std::vector<ExpenseEntry> expenseEntriesForExport(ReportPeriod period);
+
+  /// Stops following the boxes, the branches, the shop and the clock; a refresh still waiting is dropped.
+  void dispose() override;
+
+private:
+  struct Slot {
+    QString label;
+    DateTime begin;
+    DateTime end;  ///< Not included.
+  };
+
+  QString shopId() const;
+  Records<PhoneRecord> shopPhones();
+  std::vector<ExpenseEntry> shopExpenses();
+  std::vector<Slot> slotsOf(const PeriodRange& range, DateTime now, const Records<PhoneRecord>& sold,
+                            const Records<PhoneRecord>& bought) const;
+  DateTime rollingStart(ReportPeriod period, DateTime now) const;
+
+  DovraService& dovra_;
+  const AuthService& session_;
+  LedgerDirectoryNotifier& ledger_;
+  ExpenseList expenseList_;
+
+  FieldValue<ReportPeriod>& selectedPeriod_;
+  FieldValue<DateTime>& customFrom_;
+  FieldValue<DateTime>& customTo_;
+  FieldValue<Rupees>& totalRevenue_;
+  FieldValue<Rupees>& totalPurchaseAmount_;
+  FieldValue<Rupees>& totalProfit_;
+  FieldValue<Rupees>& totalExpenses_;
+  FieldValue<Rupees>& netProfit_;
+  FieldValue<qint64>& unitsSold_;
+  FieldValue<qint64>& unitsBought_;
+  FieldValue<qint64>& inStock_;
+  FieldValue<Rupees>& stockOnHandValue_;
+  ListValue<ExpenseCategoryStat>& expenseCategories_;
+  ListValue<ProfitablePhoneStat>& topProfitablePhones_;
+  ListValue<DailyStat>& chartData_;
+  FieldValue<std::shared_ptr<const LedgerPerson>>& selectedPerson_;
+
+  std::shared_ptr<const LedgerDirectory> directory_;
+  Debouncer debouncer_;
+  std::vector<Connection> connections_;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,275 @@
+#include "modules/accounting/accounting_notifier.h"
+
+#include <gtest/gtest.h>
+
+#include "core/access/access.h"
+#include "core/access/permission_keys.h"
+#include "core/branches/branches.h"
+#include "data/models/audit_event.h"
+#include "modules/accounting/account_transfer.h"
+#include "modules/accounting/date_lock.h"
+#include "platform/stable_sort.h"
+#include "support/cash_records.h"
+#include "support/recording_sync.h"
+#include "support/shop_fixture.h"
+#include "support/signed_in.h"
+#include "support/stored_invoice_returns.h"
+
+namespace kelvaro {
+namespace {
+
+class AccountingNotifierTest : public testing::Test {
+protected:
+  AccountingNotifierTest() { test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s)); }
+
+  VoucherDraft draft(const QString& account, const QString& type, Rupees amount,
+                     std::optional<DateTime> date = std::nullopt) const {
+    return {.account = shop.box(boxes::accounts).get(account),
+            .amount = amount,
+            .date = date.value_or(Clock::now()),
+            .type = type};
+  }
+
+  /// Signed in as a cashier whom the server granted only `permissions`.
+  void signInAsCashier(const QStringList& permissions) {
+    test::signIn(shop, test::userOf(u"u2"_s, u"cashier"_s));
+    Access::remember(u"u2"_s, permissions);
+  }
+
+  std::vector<QString> auditSummaries() {
+    std::vector<QString> summaries;
+    for (const AuditEvent& event : shop.box(boxes::auditEvents).values()) summaries.push_back(event.summary);
+    return summaries;
+  }
+
+  test::ShopFixture shop;
+  test::CashRecords records{shop, u"shop1"_s};
+  Observable<QString> shopId{u"shop1"_s};
+  test::RecordingSync sync;
+  test::StoredInvoiceReturns returns{shop.dovra};
+  AccountingNotifier accounting{shop.dovra, shopId, shop.prompts, sync, returns};
+};
+
+TEST_F(AccountingNotifierTest, ReceiptsAndPaymentsAreNumberedInTheirSeriesAfterTheHighestEverUsed) {
+  const QString drawer = records.account(u"Drawer"_s);
+  records.voucher(drawer, voucher_type::receive, 100, u"CRV-000004"_s);
+  records.markDeleted(boxes::vouchers, records.voucher(drawer, voucher_type::receive, 100, u"CRV-000009"_s));
+
+  VoucherDraft receipt = draft(drawer, voucher_type::receive, 2'500);
+  receipt.description = u"  advance  "_s;
+  receipt.partyName = u" Ali "_s;
+  receipt.partyPhone = u"  "_s;
+  const auto stored = accounting.addVoucher(receipt);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->number, u"CRV-000010"_s);
+  EXPECT_EQ(stored->accountName, u"Drawer"_s);
+  EXPECT_EQ(stored->description, u"advance"_s);
+  EXPECT_EQ(stored->partyName, u"Ali"_s);
+  EXPECT_EQ(stored->partyPhone, std::nullopt);
+  EXPECT_EQ(stored->shopId, u"shop1"_s);
+  EXPECT_EQ(accounting.addVoucher(draft(drawer, voucher_type::payment, 300))->number, u"CPV-000001"_s);
+  EXPECT_EQ(sync.requests, 2);
+  EXPECT_FALSE(shop.box(boxes::shopExtras).get(u"vb:"_s + stored->clientId)) << "the main branch is never tagged";
+}
+
+TEST_F(AccountingNotifierTest, AnAccountsLedgerRunsOldestFirstAndIsShownNewestFirst) {
+  const QString drawer = records.account(u"Drawer"_s, account_type::cash, 1'000);
+  records.account(u"bank"_s, account_type::bank, 4'000);
+  records.account(u"Rent"_s, account_type::expense, 9'000);
+  const DateTime day = Clock::now();
+  accounting.addVoucher(draft(drawer, voucher_type::receive, 500, day.addDays(-1)));
+  accounting.addVoucher(draft(drawer, voucher_type::payment, 300, day.addDays(-2)));
+  shop.clock.advance(std::chrono::minutes(1));
+  const auto later = accounting.addVoucher(draft(drawer, voucher_type::receive, 50, day.addDays(-1)));
+
+  const AccountingState& state = accounting.state();
+  ASSERT_EQ(state.accounts().size(), 3u);
+  EXPECT_EQ(state.accounts()[0]->name, u"bank"_s) << "names compare in lower case";
+  const Account& account = *state.accounts()[1];
+  std::vector<std::pair<Rupees, Rupees>> lines;
+  for (const LedgerLine& line : state.ledgerFor(account)) lines.emplace_back(line.balance, line.voucher->amount);
+  EXPECT_EQ(lines, (std::vector<std::pair<Rupees, Rupees>>{{1'250, 50}, {1'200, 500}, {700, 300}}));
+  EXPECT_EQ(state.balanceOf(account), 1'250);
+  EXPECT_EQ(state.vouchers().front()->clientId, later->clientId) << "of one date, the later made comes first";
+  EXPECT_EQ(state.cashOnHand(), 5'250);
+  EXPECT_EQ(state.totalReceived(), 550);
+  EXPECT_EQ(state.totalPaid(), 300);
+}
+
+TEST_F(AccountingNotifierTest, TheTypeFilterAndTheOrderSurviveANewState) {
+  const QString drawer = records.account(u"Drawer"_s);
+  for (const auto& [party, description] :
+       {std::pair<OptionalText, QString>{u"zafar"_s, u""_s}, {std::nullopt, u"Bijli bill"_s}, {u"  "_s, u""_s}}) {
+    VoucherDraft payment = draft(drawer, voucher_type::payment, 100);
+    payment.partyName = party;
+    payment.description = description;
+    accounting.addVoucher(payment);
+  }
+  accounting.addVoucher(draft(drawer, voucher_type::receive, 900));
+  accounting.setTypeFilter(voucher_type::payment);
+  accounting.setSort(ListSort::nameAsc);
+  accounting.addVoucher(draft(drawer, voucher_type::payment, 100));
+
+  std::vector<OptionalText> order;
+  for (const auto& voucher : accounting.state().filteredVouchers()) {
+    order.push_back(voucher->partyName ? voucher->partyName : voucher->description);
+  }
+  // Known by their party, else description, else account: "bijli bill", "drawer", "drawer", "zafar".
+  EXPECT_EQ(order, (std::vector<OptionalText>{u"Bijli bill"_s, std::nullopt, std::nullopt, u"zafar"_s}));
+  EXPECT_EQ(accounting.state().totalPaid(), 400);
+}
+
+TEST_F(AccountingNotifierTest, ARoleWithoutTheRightWritesNothing) {
+  const QString drawer = records.account(u"Drawer"_s);
+  const QString voucher = records.voucher(drawer, voucher_type::receive, 100, u"CRV-000001"_s);
+  signInAsCashier({permission::accountingView});
+  const auto before = test::revisionsOf(shop);
+
+  EXPECT_FALSE(accounting.addVoucher(draft(drawer, voucher_type::receive, 100)));
+  EXPECT_FALSE(accounting.editVoucher(voucher, draft(drawer, voucher_type::receive, 200)));
+  EXPECT_FALSE(accounting.cancelVoucher(voucher));
+  EXPECT_FALSE(accounting.saveAccount(std::nullopt, {.name = u"Till"_s}));
+  EXPECT_FALSE(accounting.deleteAccount(drawer));
+  EXPECT_EQ(test::revisionsOf(shop), before);
+  EXPECT_EQ(shop.prompts.toastTitles(), std::vector<QString>(5, u"No access"_s));
+}
+
+TEST_F(AccountingNotifierTest, ALockedDayTakesNoVoucherAndGivesNoneUp) {
+  const QString drawer = records.account(u"Drawer"_s);
+  const DateTime today = Clock::now();
+  const QString old = records.voucher(drawer, voucher_type::receive, 100, u"CRV-000001"_s, today.addDays(-3));
+  const QString fresh = records.voucher(drawer, voucher_type::receive, 100, u"CRV-000002"_s, today);
+  DateLock(shop.dovra).set(u"shop1"_s, today.addDays(-1));
+  const auto before = test::revisionsOf(shop);
+
+  EXPECT_FALSE(accounting.addVoucher(draft(drawer, voucher_type::receive, 100, today.addDays(-1))));
+  EXPECT_FALSE(accounting.editVoucher(old, draft(drawer, voucher_type::receive, 100, today)));
+  EXPECT_FALSE(accounting.editVoucher(fresh, draft(drawer, voucher_type::receive, 100, today.addDays(-2))));
+  EXPECT_FALSE(accounting.cancelVoucher(old));
+  EXPECT_EQ(test::revisionsOf(shop), before);
+  EXPECT_EQ(shop.prompts.toastTitles(), std::vector<QString>(4, u"Books locked"_s));
+  EXPECT_TRUE(accounting.addVoucher(draft(drawer, voucher_type::receive, 100, today)));
+}
+
+TEST_F(AccountingNotifierTest, AnEditSaysWhatChangedAndACancelWhatAndWhy) {
+  const QString drawer = records.account(u"Drawer"_s);
+  const QString bank = records.account(u"HBL"_s, account_type::bank);
+  VoucherDraft paid = draft(drawer, voucher_type::payment, 300, DateTime::local(2026, 3, 9, 9));
+  paid.partyName = u"Zafar"_s;
+  const auto voucher = accounting.addVoucher(paid);
+
+  paid.account = shop.box(boxes::accounts).get(bank);
+  paid.amount = 350;
+  paid.date = DateTime::local(2026, 3, 9, 17);
+  paid.partyName = u"  "_s;
+  paid.description = u"tea"_s;
+  ASSERT_TRUE(accounting.editVoucher(voucher->clientId, paid));
+  const auto edited = shop.box(boxes::vouchers).get(voucher->clientId);
+  EXPECT_EQ(edited->accountName, u"HBL"_s);
+  EXPECT_EQ(edited->number, u"CPV-000001"_s);
+  EXPECT_EQ(edited->partyName, std::nullopt);
+
+  EXPECT_TRUE(accounting.cancelVoucher(voucher->clientId, u"  typed twice "_s));
+  EXPECT_TRUE(shop.box(boxes::vouchers).get(voucher->clientId)->isDeleted);
+  EXPECT_EQ(auditSummaries(),
+            (std::vector<QString>{u"Edited CPV-000001 (amount 300 → 350, date 2026-03-09 → 2026-03-09, account "
+                                  u"Drawer → HBL, person Zafar → -, description)"_s,
+                                  u"Cancelled CPV-000001 (PKR 350) — typed twice"_s}));
+  EXPECT_TRUE(accounting.state().vouchers().empty());
+}
+
+TEST_F(AccountingNotifierTest, AnAutomaticVoucherCanBeCancelledButNotEdited) {
+  const QString drawer = records.account(u"Drawer"_s);
+  const QString automatic =
+      records.voucher(drawer, voucher_type::receive, 500, u"CRV-000001"_s, {}, u"cb:repair:repair-1:500:cash"_s);
+  EXPECT_FALSE(accounting.editVoucher(automatic, draft(drawer, voucher_type::receive, 600)));
+  ASSERT_EQ(shop.prompts.toasts.size(), 1u);
+  EXPECT_EQ(shop.prompts.toasts[0].kind, ToastKind::info);
+  EXPECT_EQ(shop.prompts.toasts[0].title, u"Auto"_s);
+  EXPECT_EQ(shop.box(boxes::vouchers).get(automatic)->amount, 500);
+
+  EXPECT_TRUE(accounting.cancelVoucher(automatic));
+  EXPECT_TRUE(shop.box(boxes::vouchers).get(automatic)->isDeleted);
+}
+
+TEST_F(AccountingNotifierTest, ARemovedAccountKeepsItsVouchersButLeavesTheCashOnHand) {
+  const auto till = accounting.saveAccount(std::nullopt, {.name = u" Till "_s, .openingBalance = 700, .note = u" "_s});
+  ASSERT_TRUE(till);
+  EXPECT_EQ(till->name, u"Till"_s);
+  EXPECT_EQ(till->note, std::nullopt);
+  accounting.addVoucher(draft(till->clientId, voucher_type::receive, 300));
+  EXPECT_EQ(accounting.state().cashOnHand(), 1'000);
+
+  EXPECT_TRUE(accounting.deleteAccount(till->clientId));
+  EXPECT_EQ(accounting.state().cashOnHand(), 0);
+  EXPECT_EQ(accounting.state().vouchers().size(), 1u);
+}
+
+TEST_F(AccountingNotifierTest, EachBranchSeesItsOwnVouchersAndTheWholeOpeningBalance) {
+  const QString drawer = records.account(u"Drawer"_s, account_type::cash, 1'000);
+  const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+  const QString clifton = Branches::add(shop.dovra, u"Clifton"_s)->id;
+  Branches::select(shop.dovra, saddar);
+  accounting.addVoucher(draft(drawer, voucher_type::receive, 300));
+  Branches::select(shop.dovra, clifton);
+  accounting.addVoucher(draft(drawer, voucher_type::receive, 50));
+
+  const auto balance = [&] { return accounting.state().balanceOf(*accounting.state().accounts().front()); };
+  EXPECT_EQ(balance(), 1'050);
+  Branches::select(shop.dovra, saddar);
+  EXPECT_EQ(balance(), 1'300);
+  Branches::select(shop.dovra, std::nullopt);
+  EXPECT_EQ(balance(), 1'350);
+}
+
+TEST_F(AccountingNotifierTest, ATransferIsAPaymentOutAndAReceiptInOfTheSameMoney) {
+  const QString drawer = records.account(u"Cash Drawer"_s, account_type::cash, 8'000);
+  const QString bank = records.account(u"Bank"_s, account_type::bank);
+  const DateTime when = Clock::now();
+  ASSERT_TRUE(AccountTransfer::transfer(
+      shop.dovra, accounting,
+      {.fromAccountId = drawer, .toAccountId = bank, .amount = 5'000, .date = when, .note = u"  deposit "_s}));
+
+  const AccountingState& state = accounting.state();
+  ASSERT_EQ(state.vouchers().size(), 2u);
+  std::vector<std::tuple<QString, QString, QString>> posted;
+  for (const auto& voucher : state.vouchers()) {
+    EXPECT_EQ(voucher->date, when);
+    EXPECT_EQ(voucher->partyType, u"other"_s);
+    posted.emplace_back(voucher->number, *voucher->accountName, *voucher->description);
+  }
+  stableSort(posted, [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+  EXPECT_EQ(posted, (std::vector<std::tuple<QString, QString, QString>>{
+                        {u"CPV-000001"_s, u"Cash Drawer"_s, u"Transfer to Bank — deposit"_s},
+                        {u"CRV-000001"_s, u"Bank"_s, u"Transfer from Cash Drawer — deposit"_s}}));
+  EXPECT_EQ(state.balanceOf(*state.accounts()[1]), 3'000);
+  EXPECT_EQ(state.cashOnHand(), 8'000);
+}
+
+TEST_F(AccountingNotifierTest, ARefusedTransferWritesNeitherSide) {
+  const QString drawer = records.account(u"Cash Drawer"_s);
+  const QString bank = records.account(u"Bank"_s, account_type::bank);
+  const DateTime today = Clock::now();
+  DateLock(shop.dovra).set(u"shop1"_s, today.addDays(-1));
+  auto before = test::revisionsOf(shop);
+  const auto refusal = [&](TransferDraft transfer) {
+    const Result<> done = AccountTransfer::transfer(shop.dovra, accounting, transfer);
+    return done ? QString() : done.error().message;
+  };
+
+  EXPECT_EQ(refusal({.fromAccountId = drawer, .toAccountId = drawer, .amount = 10, .date = today}),
+            u"Choose two different accounts."_s);
+  EXPECT_EQ(refusal({.fromAccountId = drawer, .toAccountId = bank, .amount = 0, .date = today}), u"Enter an amount."_s);
+  EXPECT_TRUE(refusal({.fromAccountId = drawer, .toAccountId = bank, .amount = 10, .date = today.addDays(-1)})
+                  .startsWith(u"The books are locked up to"_s));
+  EXPECT_EQ(test::revisionsOf(shop), before);
+
+  signInAsCashier({permission::accountingView});
+  before = test::revisionsOf(shop);
+  EXPECT_EQ(refusal({.fromAccountId = drawer, .toAccountId = bank, .amount = 10, .date = today}),
+            u"The transfer could not be recorded."_s);
+  EXPECT_EQ(test::revisionsOf(shop), before);
+}
+
+}  // namespace
+}  // namespace kelvaro

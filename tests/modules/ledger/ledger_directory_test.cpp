@@ -1,0 +1,210 @@
+#include "modules/ledger/ledger_directory.h"
+
+#include <QCoreApplication>
+
+#include <gmock/gmock.h>
+
+#include "modules/ledger/ledger_directory_notifier.h"
+#include "support/shop_records.h"
+
+namespace kelvaro {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::ShopFixture;
+using testing::ElementsAre;
+
+DateTime day(int days) {
+  return ShopFixture::startTime().addDays(days);
+}
+
+class LedgerDirectoryTest : public testing::Test {
+protected:
+  std::shared_ptr<const LedgerDirectory> directory() { return ledgers.directory(); }
+  std::vector<QString> keysOf(const std::vector<LedgerPerson>& people) {
+    std::vector<QString> keys;
+    for (const LedgerPerson& person : people) keys.push_back(person.key());
+    return keys;
+  }
+
+  ShopFixture shop;
+  test::ShopRecords records{shop};
+  Observable<QString> shopId{test::testShopId};
+  LedgerDirectoryNotifier ledgers{shop.dovra, shopId};
+};
+
+TEST_F(LedgerDirectoryTest, ASellerIsOneSupplierByPhoneOrName) {
+  const auto first = records.phone({.buyPrice = 5'000, .seller = u"Ziv"_s});
+  records.phone({.buyPrice = 6'000, .seller = u"Ziv"_s});
+  records.phone({.buyPrice = 7'000, .seller = u"ZIV "_s});
+  records.phone({.buyPrice = 1'000, .seller = u"Ali"_s, .sellerPhone = u" 0321 5550000"_s});
+  // A purchase under another number finds Ziv by name; one from nobody known makes a supplier of its number.
+  records.movement({.kind = movement_kind::purchase,
+                    .quantity = 1,
+                    .unitPrice = 100,
+                    .party = u"ziv"_s,
+                    .partyPhone = u"0300 7777777"_s});
+  records.movement({.kind = movement_kind::purchase,
+                    .quantity = 1,
+                    .unitPrice = 100,
+                    .party = u"Bilal"_s,
+                    .partyPhone = u"0333 1111111"_s});
+
+  const auto book = directory();
+  EXPECT_THAT(keysOf(book->suppliers()), ElementsAre(u"ziv"_s, u"0321 5550000"_s, u"0333 1111111"_s));
+  const LedgerPerson* ziv = book->supplier(u"ziv"_s);
+  EXPECT_EQ(ziv->name(), u"Ziv"_s);
+  EXPECT_EQ(ziv->records().phones.front(), first);
+  EXPECT_EQ(ziv->totalAmount(), 18'100);
+  EXPECT_EQ(book->supplier(u"0333 1111111"_s)->name(), u"Bilal"_s);
+}
+
+TEST_F(LedgerDirectoryTest, CustomersComeFromSalesReturnsRepairsInvoicesAndContacts) {
+  const auto returned = records.phone({.sellPrice = 9'000, .buyer = u"Old buyer"_s, .returned = true});
+  records.reversal({.phone = returned->clientId, .at = day(-3), .buyer = u"Old buyer"_s});
+  records.reversal({.phone = returned->clientId, .at = day(-1), .buyer = u"Sara"_s});
+  RepairTicket ticket;
+  ticket.clientId = u"t1"_s;
+  ticket.shopId = test::testShopId;
+  ticket.customerKey = u"0345 9999999"_s;
+  ticket.customerName = u"Hina"_s;
+  ticket.customerPhone = u"0345 9999999"_s;
+  records.put(boxes::repairTickets, ticket);
+  records.invoice({.customer = u"Walk in"_s, .total = 500});
+  records.invoice({.total = 700});  // nobody named: no ledger
+  ContactEntry contact;
+  contact.clientId = u"c1"_s;
+  contact.shopId = test::testShopId;
+  contact.type = u"supplier"_s;
+  contact.name = u"Gulberg Traders"_s;
+  contact.address = u"Hall Road"_s;
+  records.put(boxes::contacts, contact);
+
+  const auto book = directory();
+  EXPECT_THAT(book->customer(u"sara"_s)->records().phones, ElementsAre(returned));  // by the last reversal
+  EXPECT_THAT(book->customer(u"old buyer"_s)->records().phones, testing::IsEmpty());
+  EXPECT_EQ(book->customer(u"0345 9999999"_s)->records().repairs.size(), 1u);
+  EXPECT_EQ(book->customer(u"walk in"_s)->records().invoices.size(), 1u);
+  EXPECT_EQ(book->customers().size(), 4u);
+  EXPECT_EQ(book->supplier(u"gulberg traders"_s)->records().address, u"Hall Road"_s);
+}
+
+TEST_F(LedgerDirectoryTest, TheCashBooksOwnPurchaseVouchersAndRefundsPayNoSupplier) {
+  const auto phone = records.phone({.buyPrice = 20'000, .seller = u"Ali"_s, .credit = 20'000});
+  records.voucher({.id = u"cb:purchase:"_s + phone->clientId + u":20000:cash"_s,
+                   .type = voucher_type::payment,
+                   .amount = 20'000,
+                   .party = u"Ali"_s,
+                   .partyType = party_type::supplier,
+                   .phone = phone->clientId});
+  records.voucher({.id = u"cb:refund:r1:5000:cash"_s,
+                   .type = voucher_type::payment,
+                   .amount = 5'000,
+                   .party = u"Ziv"_s,
+                   .phone = phone->clientId});
+  records.supplierPayment(3'000, u"Ali"_s, phone->clientId);
+  records.supplierPayment(9'000, u"Ali"_s, std::nullopt, day(0));
+  records.voucher({.type = voucher_type::payment,
+                   .amount = 1'000,
+                   .party = u"Ali"_s,
+                   .partyType = party_type::supplier,
+                   .deleted = true});
+
+  const LedgerPerson* ali = directory()->supplier(u"ali"_s);
+  EXPECT_EQ(ali->records().payments.size(), 2u);
+  EXPECT_EQ(ali->outstanding(), 8'000);
+}
+
+TEST_F(LedgerDirectoryTest, AnotherShopsRecordsStayOut) {
+  records.phone({.seller = u"Ali"_s, .shopId = u"shop-2"_s});
+  records.phone({.sellDate = day(0), .sellPrice = 1'000, .buyer = u"Ziv"_s, .shopId = u"shop-2"_s});
+  records.phone({.seller = u"Ali"_s, .deleted = true});
+  records.invoice({.customer = u"Ziv"_s, .total = 1'000, .cancelled = true});
+  EXPECT_TRUE(directory()->suppliers().empty());
+  EXPECT_TRUE(directory()->customers().empty());
+
+  shopId.set(u""_s);
+  EXPECT_EQ(directory()->suppliers().size(), 1u);
+  EXPECT_EQ(directory()->customers().size(), 1u);
+}
+
+TEST_F(LedgerDirectoryTest, WhoAPartyIs) {
+  records.phone({.seller = u"Ali"_s, .sellerPhone = u"0321 1"_s});
+  records.phone({.sellDate = day(0), .sellPrice = 1'000, .buyer = u"Ali"_s, .buyerPhone = u"0321 2"_s});
+  records.phone({.sellDate = day(0), .sellPrice = 1'000, .buyer = u"Ziv"_s});
+  const auto book = directory();
+
+  EXPECT_EQ(book->partyTypeFor(true, u"ALI"_s, u"0321 1"_s), u"supplier"_s);  // the phone decides
+  EXPECT_EQ(book->partyTypeFor(true, u"ali"_s, std::nullopt), u"customer"_s);
+  EXPECT_EQ(book->partyTypeFor(false, u"ali"_s, std::nullopt), u"supplier"_s);
+  EXPECT_EQ(book->partyTypeFor(false, u" ziv"_s, u"0300 9"_s), u"customer"_s);  // Ziv has no phone: the name
+  EXPECT_EQ(book->partyTypeFor(true, u""_s, u" "_s), std::nullopt);
+
+  EXPECT_EQ(book->uniquePhoneFor(u"ali"_s), std::nullopt);  // two numbers
+  records.phone({.sellDate = day(0), .sellPrice = 1'000, .buyer = u"Sara"_s, .buyerPhone = u"0345 3"_s});
+  EXPECT_EQ(directory()->uniquePhoneFor(u"SARA"_s), u"0345 3"_s);
+}
+
+TEST_F(LedgerDirectoryTest, SuppliersMatchingASearchAreTheFirstEightByTotal) {
+  for (int i = 1; i <= 10; ++i) {
+    records.phone({.buyPrice = i * 1'000,
+                   .seller = u"Seller "_s + QString::number(i),
+                   .sellerPhone = u"0300 00"_s + QString::number(i)});
+  }
+  const auto book = directory();
+  const auto all = book->suppliersMatching(u"  "_s);
+  ASSERT_EQ(all.size(), 8u);
+  EXPECT_EQ(all.front()->name(), u"Seller 10"_s);
+  EXPECT_EQ(book->suppliersMatching(u"SELLER 1"_s).size(), 2u);  // 1 and 10
+  EXPECT_EQ(book->suppliersMatching(u"0300 007"_s).size(), 1u);
+}
+
+TEST_F(LedgerDirectoryTest, AgingListsWhatIsStillOwed) {
+  const auto old = records.invoice({.date = day(-40), .customer = u"Ziv"_s, .total = 3'000});
+  records.invoice({.date = day(-10), .customer = u"Ziv"_s, .total = 2'000});
+  records.collection(4'000, u"Ziv"_s);
+  records.movement({.kind = movement_kind::purchase,
+                    .quantity = 3,
+                    .unitPrice = 1'000,
+                    .credit = 3'000,
+                    .party = u"Ali"_s,
+                    .date = day(-20)});
+  records.movement({.kind = movement_kind::returnOut,
+                    .quantity = -1,
+                    .unitPrice = 1'000,
+                    .credit = 1'000,
+                    .party = u"Ali"_s,
+                    .date = day(-5)});
+
+  const auto book = directory();
+  const std::vector<AgingDebt> invoices = invoiceDebtsOf(book->customers());
+  ASSERT_EQ(invoices.size(), 1u);
+  EXPECT_EQ(invoices[0].date, day(-10));
+  EXPECT_EQ(invoices[0].amount, 1'000);
+  EXPECT_NE(invoices[0].date, old->date);
+  const std::vector<AgingDebt> stock = stockDebtsOf(book->suppliers());
+  ASSERT_EQ(stock.size(), 1u);
+  EXPECT_EQ(stock[0].amount, 2'000);
+  EXPECT_EQ(stock[0].name, u"Ali"_s);
+}
+
+TEST_F(LedgerDirectoryTest, TheDirectoryIsBuiltAgainOnlyAfterAChange) {
+  records.phone({.seller = u"Ali"_s});
+  int told = 0;
+  const Connection listening = ledgers.changed().connect([&] { ++told; });
+  const auto first = directory();
+  EXPECT_EQ(directory(), first);
+
+  records.phone({.seller = u"Ziv"_s});
+  records.supplierPayment(100, u"Ziv"_s);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(told, 1);
+  const auto second = directory();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->suppliers().size(), 2u);
+  EXPECT_EQ(first->suppliers().size(), 1u);  // what was handed out stays as it was
+}
+
+}  // namespace
+}  // namespace kelvaro

@@ -1,0 +1,84 @@
+#include "modules/warranty/warranty_book.h"
+
+#include <gtest/gtest.h>
+
+#include "support/shop_fixture.h"
+
+namespace kelvaro {
+namespace {
+
+using test::ShopFixture;
+
+class Warranties : public testing::Test {
+protected:
+  void soldPhone(QString id, std::optional<qint64> days, DateTime sold, QString shopId = u"s1"_s) {
+    PhoneRecord phone;
+    phone.clientId = id;
+    phone.shopId = std::move(shopId);
+    phone.brand = u"Vivo"_s;
+    phone.model = u"Y21"_s;
+    phone.imei = u"356000000000001"_s;
+    phone.buyerName = u"   "_s;
+    phone.sellDate = sold;
+    phone.warrantyDays = days;
+    shop.box(boxes::phones).put(id, phone);
+  }
+  void product(QString id, std::optional<qint64> days) {
+    Product made;
+    made.clientId = id;
+    made.name = u"Fast Charger"_s;
+    made.warrantyDays = days;
+    shop.box(boxes::products).put(id, made);
+  }
+  void movement(QString id, QString productId, QString kind, qint64 quantity, DateTime date) {
+    StockMovement made;
+    made.clientId = id;
+    made.shopId = u"s1"_s;
+    made.productId = std::move(productId);
+    made.kind = std::move(kind);
+    made.quantity = quantity;
+    made.date = date;
+    made.partyName = u"Ali"_s;
+    shop.box(boxes::stockMovements).put(id, made);
+  }
+
+  ShopFixture shop;
+};
+
+TEST_F(Warranties, ListTheWarrantiedPhonesAndAccessorySalesByExpiry) {
+  const DateTime march1 = DateTime::local(2026, 3, 1, 10);
+  soldPhone(u"p1"_s, 7, march1);
+  soldPhone(u"p2"_s, 0, march1);
+  soldPhone(u"p3"_s, std::nullopt, march1);
+  soldPhone(u"p4"_s, 365, march1, u"s2"_s);
+  product(u"charger"_s, 3);
+  product(u"case"_s, 0);
+  movement(u"m1"_s, u"charger"_s, u"sale"_s, -3, march1);
+  movement(u"m2"_s, u"charger"_s, u"return_in"_s, 1, march1);
+  movement(u"m3"_s, u"case"_s, u"sale"_s, -1, march1);
+  movement(u"m4"_s, u"gone"_s, u"sale"_s, -1, march1);
+
+  const std::vector<WarrantyItem> items = WarrantyBook::build(shop.dovra, u"s1"_s);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].item, u"3 × Fast Charger"_s);
+  EXPECT_EQ(items[0].customer, u"Ali"_s);
+  EXPECT_EQ(items[1].item, u"Vivo Y21"_s);
+  EXPECT_EQ(items[1].customer, u"Walk-in"_s);
+  EXPECT_EQ(items[1].expiresAt(), DateTime::local(2026, 3, 8, 10));
+  EXPECT_EQ(WarrantyBook::build(shop.dovra, {}).size(), 3u);
+}
+
+TEST(WarrantyItem, DaysLeftCountCalendarDays) {
+  const WarrantyItem phone{.soldAt = DateTime::local(2026, 3, 1, 10), .days = 7};
+  EXPECT_EQ(phone.daysLeft(DateTime::local(2026, 3, 1)), 7);
+  EXPECT_EQ(phone.stateAt(DateTime::local(2026, 3, 1)), WarrantyState::expiringSoon);
+  EXPECT_EQ(phone.daysLeft(DateTime::local(2026, 3, 8, 23)), 0);
+  EXPECT_EQ(phone.daysLeft(DateTime::local(2026, 3, 9, 0, 30)), -1);
+  EXPECT_EQ(phone.stateAt(DateTime::local(2026, 3, 9)), WarrantyState::expired);
+  const WarrantyItem year{.soldAt = DateTime::local(2026, 3, 1, 10), .days = 365};
+  EXPECT_EQ(year.stateAt(DateTime::local(2027, 1, 29)), WarrantyState::active);  // 31 days left
+  EXPECT_EQ(year.stateAt(DateTime::local(2027, 1, 30)), WarrantyState::expiringSoon);
+}
+
+}  // namespace
+}  // namespace kelvaro
