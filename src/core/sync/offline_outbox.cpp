@@ -1,6 +1,7 @@
 #include "core/sync/offline_outbox.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <random>
 
 #include "core/services/auth_service.h"
@@ -195,7 +196,11 @@ std::optional<qint64> serverIdAt(const Json& answer, const QString& idPath) {
   const Json* value = &answer;
   for (const QString& key : idPath.split(u'.')) value = &json::member(*value, key.toStdString());
   if (value->is_number_integer()) return value->get<qint64>();
-  if (value->is_number()) return qint64(value->get<double>());
+  if (value->is_number()) {
+    const double number = value->get<double>();
+    if (!std::isfinite(number) || std::abs(number) >= 9.2e18) return std::nullopt;
+    return qint64(number);
+  }
   if (value->is_null()) return std::nullopt;
   return parseInteger(json::textOf(*value));
 }
