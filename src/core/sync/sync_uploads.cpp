@@ -12,6 +12,7 @@
 #include "core/sync/pending_edits.h"
 #include "core/sync/sync_records.h"
 #include "core/util/json_value.h"
+#include "core/util/time_slices.h"
 #include "platform/stable_sort.h"
 
 namespace kelvaro::sync_upload {
@@ -113,12 +114,17 @@ PushFamily typedFamily(Box<T>& box, QString path, std::string bodyKey, JsonOf<T>
 }
 
 /// The keys of the records that wait for the server and that `belongs` takes, in key order or, with `time`, by that
-/// time, oldest first (key order among equal times).
+/// time, oldest first (key order among equal times). Read in short slices: after a restore, thousands may wait.
 template <class T, class Belongs>
-std::vector<BoxKey> waitingKeys(Box<T>& box, Belongs belongs, DateTime T::* time = nullptr) {
+QCoro::Task<std::vector<BoxKey>> waitingKeys(SyncJob job, Box<T>* box, Belongs belongs, DateTime T::* time = nullptr) {
   std::vector<std::pair<BoxKey, std::shared_ptr<const T>>> waiting;
-  for (const BoxKey& key : unsyncedKeys(box)) {
-    if (auto record = box.get(key); record && belongs(*record)) waiting.emplace_back(key, std::move(record));
+  TimeSlices slices;
+  for (const BoxKey& key : unsyncedKeys(*box)) {
+    if (slices.due()) {
+      co_await slices.pause();
+      job.ensureCurrent();
+    }
+    if (auto record = box->get(key); record && belongs(*record)) waiting.emplace_back(key, std::move(record));
   }
   if (time) {
     stableSort(waiting.begin(), waiting.end(),
@@ -127,7 +133,7 @@ std::vector<BoxKey> waitingKeys(Box<T>& box, Belongs belongs, DateTime T::* time
   std::vector<BoxKey> keys;
   keys.reserve(waiting.size());
   for (auto& [key, record] : waiting) keys.push_back(std::move(key));
-  return keys;
+  co_return keys;
 }
 
 /// Records of the step's shop, and those that belong to no shop.
@@ -139,7 +145,7 @@ template <class T>
 QCoro::Task<> pushTyped(SyncJob job, const StoreBox<T>* which, QString path, std::string bodyKey, JsonOf<T> element,
                         DateTime T::* time = nullptr) {
   Box<T>& box = job.dovra().box(*which);
-  std::vector<BoxKey> keys = waitingKeys(box, ofShop(job.shopId()), time);
+  std::vector<BoxKey> keys = co_await waitingKeys(job, &box, ofShop(job.shopId()), time);
   co_await pushInBatches(job, std::move(keys), typedFamily(box, std::move(path), std::move(bodyKey), element));
 }
 
@@ -267,7 +273,7 @@ QCoro::Task<> pushInstallments(SyncJob job) {
     const auto phone = phones.get(entry.phoneClientId);
     return !phone || phone->shopId.isEmpty() || phone->shopId == shopId;
   };
-  std::vector<BoxKey> keys = waitingKeys(box, belongs, &InstallmentEntry::createdAt);
+  std::vector<BoxKey> keys = co_await waitingKeys(job, &box, belongs, &InstallmentEntry::createdAt);
   co_await pushInBatches(job, std::move(keys),
                          typedFamily(box, u"/installments/push"_s, "entries", &plainJson<InstallmentEntry>));
 }
@@ -275,7 +281,7 @@ QCoro::Task<> pushInstallments(SyncJob job) {
 QCoro::Task<> pushAccounts(SyncJob job) {
   Box<Account>& box = job.dovra().box(boxes::accounts);
   const QString shopId = job.shopId();
-  std::vector<BoxKey> keys = waitingKeys(box, ofShop(shopId), &Account::createdAt);
+  std::vector<BoxKey> keys = co_await waitingKeys(job, &box, ofShop(shopId), &Account::createdAt);
 
   std::exception_ptr lookupFailure;
   const auto isFresh = [&](const BoxKey& key) {
