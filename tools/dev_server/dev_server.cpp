@@ -652,7 +652,9 @@ DevServer::DevServer(DevServerOptions options) {
                                       [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
       }
-      response.set_content(content, "application/json");
+      // With its charset the type is one that the HTTP library does not compress: on loopback, compressing a
+      // large answer (brotli, as the client accepts it) takes far longer than sending it.
+      response.set_content(content, "application/json; charset=utf-8");
     };
     const std::string full = std::string(kApi) + pattern;
     if (method == "GET") {

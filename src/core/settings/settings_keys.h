@@ -122,6 +122,22 @@ inline const SettingKey<QStringList> deletedExpenseIds{u"deleted_expense_ids"_s}
 /// The server's time of the last completed phone download; none: the next one is full.
 inline const SettingKey<OptionalText> phonesPullSince{u"phones_pull_since"_s};
 inline const SettingKey<OptionalText> phonesPullFullAt{u"phones_pull_full_at"_s};
+/// The profile edit of one user and the shop edit of one shop that wait for the next upload. The unsuffixed keys
+/// of older versions count as the signed-in user's and shop's until theirs are written.
+inline SettingKey<std::optional<ValueMap>> pendingProfileOf(const QString& userId) {
+  return {u"pending_profile_"_s + userId};
+}
+inline SettingKey<std::optional<ValueMap>> pendingShopOf(const QString& shopId) {
+  return {u"pending_shop_"_s + shopId};
+}
+/// The phone download's cursor of one shop: the server's time of its last completed download (none: the next is
+/// full), and when its last full download began, as ISO 8601 local time. The unsuffixed keys are not read.
+inline SettingKey<OptionalText> phonesPullSinceOf(const QString& shopId) {
+  return {u"phones_pull_since_"_s + shopId};
+}
+inline SettingKey<OptionalText> phonesPullFullAtOf(const QString& shopId) {
+  return {u"phones_pull_full_at_"_s + shopId};
+}
 /// The cursors of a generic record kind's downloads for one shop: the server's time of the last page, and its id
 /// of the last record while a download is unfinished. What the server acknowledged of each record of a kind is
 /// kept under keys of `AcknowledgedRecords`.

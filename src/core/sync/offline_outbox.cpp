@@ -1,6 +1,7 @@
 #include "core/sync/offline_outbox.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <random>
 
 #include "core/services/auth_service.h"
@@ -195,7 +196,11 @@ std::optional<qint64> serverIdAt(const Json& answer, const QString& idPath) {
   const Json* value = &answer;
   for (const QString& key : idPath.split(u'.')) value = &json::member(*value, key.toStdString());
   if (value->is_number_integer()) return value->get<qint64>();
-  if (value->is_number()) return qint64(value->get<double>());
+  if (value->is_number()) {
+    const double number = value->get<double>();
+    if (!std::isfinite(number) || std::abs(number) >= 9.2e18) return std::nullopt;
+    return qint64(number);
+  }
   if (value->is_null()) return std::nullopt;
   return parseInteger(json::textOf(*value));
 }
@@ -277,7 +282,11 @@ QString cacheKeyOf(const QString& shop, const QString& cacheKey) {
 
 void writeCacheOf(const QString& shop, const QString& cacheKey, const Json& value) {
   moveCacheOutOfSettings();
-  queueBox().putValue(cacheKeyOf(shop, cacheKey), QString::fromStdString(value.dump()));
+  const QString key = cacheKeyOf(shop, cacheKey);
+  const QString text = QString::fromStdString(value.dump());
+  // Every sync reads the same lists again: a write that would change nothing is left out.
+  if (const Value* stored = queueBox().valueOf(key); stored && *stored == Value(text)) return;
+  queueBox().putValue(key, text);
 }
 
 DateTime nextItemTime() {

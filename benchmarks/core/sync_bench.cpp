@@ -1,0 +1,285 @@
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "core/services/api_service.h"
+#include "core/services/auth_service.h"
+#include "core/services/dovra_service.h"
+#include "core/sync/sync_service.h"
+#include "dev_server/dev_server.h"
+#include "platform/clock.h"
+#include "platform/credential_store.h"
+#include "support/options.h"
+#include "support/temporary_folder.h"
+
+namespace kelvaro::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+class MemoryCredentials final : public CredentialStore {
+public:
+  std::optional<QString> read(const QString& name) override {
+    if (name == DovraService::storeKeyName) return QString::fromLatin1(QByteArray(32, 'k').toBase64());
+    const auto found = values_.find(name);
+    return found == values_.end() ? std::nullopt : std::optional(found->second);
+  }
+  void write(const QString& name, const QString& value) override { values_[name] = value; }
+  void remove(const QString& name) override { values_.erase(name); }
+
+private:
+  std::map<QString, QString> values_;
+};
+
+/// Runs the task to its end on a nested event loop; a failure ends the benchmark program.
+template <class T>
+T finish(QCoro::Task<T> task) {
+  return QCoro::waitFor(std::move(task));
+}
+
+QString idOf(const char* prefix, qsizetype n) {
+  return u"%1-%2-4a1b-8c2d-%3"_s.arg(QLatin1StringView(prefix))
+      .arg(qlonglong(n), 8, 16, QLatin1Char('0'))
+      .arg(qlonglong(n) * 7919, 12, 16, QLatin1Char('0'));
+}
+
+/// A busy shop's vouchers (three fifths of --records) and invoices (a fifth), made on this computer and synced with a
+/// development server in this process: what the sync finds on a normal day.
+class SyncedShop {
+public:
+  static SyncedShop& get() {
+    if (!instance) {
+      instance = new SyncedShop;
+      instance->settle();
+      // Before the application object goes, with the services and the event loop still there.
+      qAddPostRoutine([] { delete std::exchange(instance, nullptr); });
+    }
+    return *instance;
+  }
+
+  void sync() { finish(service->sync()); }
+
+  Box<Voucher>& vouchers() const { return dovra->box(boxes::vouchers); }
+  Box<Invoice>& invoices() const { return dovra->box(boxes::invoices); }
+  DovraService& store() const { return *dovra; }
+
+private:
+  SyncedShop() : server({.dataFile = ":memory:", .port = 0, .passwordIterations = 1000, .console = [](auto&) {}}) {
+    server.start();
+    dovra = &Services::put(std::make_unique<DovraService>(root, credentials));
+    if (!dovra->initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
+    session = &Services::put(std::make_unique<AuthService>(credentials));
+    ApiService& api = Services::put(
+        std::make_unique<ApiService>(ApiService::Options{.baseUrl = QUrl(QString::fromStdString(server.baseUrl()))}));
+    signUp(api);
+    fill();
+    service = &Services::put(std::make_unique<SyncService>());
+  }
+
+  /// The first runs send everything and take the server's copies back, twenty pages of each generic kind at a
+  /// time, until a run finds nothing to write. Nothing of it is measured.
+  void settle();
+  ~SyncedShop() {
+    Services::clear();
+    server.stop();
+  }
+
+  void signUp(ApiService& api) {
+    const ApiResult signedUp = finish(api.post(
+        u"/auth/register"_s, Json{{"name", "Owner"}, {"email", "owner@example.com"}, {"password", "secret-pass"}}));
+    if (!signedUp) throw std::runtime_error("no owner");
+    const QString token = QString::fromStdString(signedUp->body["token"].get<std::string>());
+    const QString userId = json::textOf(signedUp->body["user"]["id"]);
+    session->saveSession({.token = token, .userId = userId, .shopId = {}, .role = u"owner"_s});
+    const ApiResult made = finish(api.post(u"/shop"_s, Json{{"name", "City Mobiles"}}));
+    if (!made) throw std::runtime_error("no shop");
+    shopId = json::textOf(made->body["shop"]["id"]);
+    session->saveSession({.token = token, .userId = userId, .shopId = shopId, .role = u"owner"_s});
+  }
+
+  void fill() {
+    const qsizetype invoiceCount = recordCount() / 5;
+    const DateTime start = DateTime::local(2024, 1, 1, 11);
+    std::vector<std::pair<BoxKey, Invoice>> invoices;
+    for (qsizetype n = 0; n < invoiceCount; ++n) {
+      Invoice invoice;
+      invoice.clientId = idOf("invoice", n);
+      invoice.shopId = shopId;
+      invoice.number = u"INV-2025-%1"_s.arg(qlonglong(n), 5, 10, QLatin1Char('0'));
+      invoice.date = start.addDays(n % 900);
+      invoice.customerName = u"Muhammad Bilal"_s;
+      invoice.customerPhone = u"0321%1"_s.arg(qlonglong(n % 5'000), 7, 10, QLatin1Char('0'));
+      invoice.phoneIds = {idOf("phone", n)};
+      invoice.subTotal = invoice.total = 66'500 + n % 40'000;
+      invoice.payMethods = {u"cash"_s};
+      invoice.payAmounts = {invoice.total};
+      invoices.emplace_back(invoice.clientId, std::move(invoice));
+    }
+    std::vector<std::pair<BoxKey, Voucher>> vouchers;
+    for (qsizetype n = 0; n < invoiceCount * 3; ++n) {
+      Voucher voucher;
+      voucher.clientId = idOf("voucher", n);
+      voucher.shopId = shopId;
+      voucher.number = u"CRV-%1"_s.arg(qlonglong(n), 6, 10, QLatin1Char('0'));
+      voucher.type = u"receive"_s;
+      voucher.amount = 1'000 + n % 20'000;
+      voucher.date = voucher.updatedAt = voucher.createdAt = start.addDays(n % 900);
+      voucher.description = u"Qist received"_s;
+      voucher.partyName = u"Muhammad Bilal"_s;
+      voucher.partyPhone = u"0321%1"_s.arg(qlonglong(n % 5'000), 7, 10, QLatin1Char('0'));
+      voucher.partyType = u"customer"_s;
+      vouchers.emplace_back(voucher.clientId, std::move(voucher));
+    }
+    dovra->box(boxes::invoices).putAll(std::move(invoices));
+    dovra->box(boxes::vouchers).putAll(std::move(vouchers));
+  }
+
+  static inline SyncedShop* instance = nullptr;
+
+  TemporaryFolder folder;
+  dev::DevServer server;
+  MemoryCredentials credentials;
+  Dovra root;
+  DovraService* dovra = nullptr;
+  AuthService* session = nullptr;
+  SyncService* service = nullptr;
+  QString shopId;
+};
+
+/// While it lives: the longest time the event loop was kept from turning, with the most of its own processor time that
+/// the UI thread spent between two turns (which tells a busy machine's pauses from ours), and the writes to every box
+/// but the download cursors of the "settings" box.
+class Watch {
+public:
+  explicit Watch(const DovraService& dovra) {
+    for (const BoxBase* box : dovra.dovra().openBoxes()) {
+      const bool isSettings = box->name() == box_name::settings;
+      connections_.push_back(box->changed().connect([this, isSettings](std::span<const BoxEvent> events) {
+        for (const BoxEvent& event : events) {
+          if (!isSettings || !isCursor(event.key.toString())) ++writes_;
+        }
+      }));
+    }
+    ticker_.setTimerType(Qt::PreciseTimer);
+    ticker_.setInterval(1);
+    QObject::connect(&ticker_, &QTimer::timeout, [this] { tick(); });
+    ticker_.start();
+    since_.start();
+  }
+
+  /// Lets the gathered change events arrive, and stops watching.
+  void end() {
+    QCoreApplication::processEvents();
+    tick();
+    ticker_.stop();
+  }
+
+  double longestMilliseconds() const { return double(longest_) / 1e6; }
+  double longestWorkMilliseconds() const { return double(longestWork_) / 1e6; }
+  qint64 writes() const { return writes_; }
+
+private:
+  static bool isCursor(const QString& key) {
+    return key.startsWith(u"phones_pull_"_s) || key.startsWith(u"rs_since_"_s) || key.startsWith(u"rs_after_"_s);
+  }
+
+  static qint64 threadTime() {
+    timespec spent{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return qint64(spent.tv_sec) * 1'000'000'000 + spent.tv_nsec;
+  }
+
+  void tick() {
+    const qint64 spent = threadTime();
+    longest_ = std::max(longest_, since_.nsecsElapsed());
+    longestWork_ = std::max(longestWork_, spent - spentAt_);
+    since_.restart();
+    spentAt_ = spent;
+  }
+
+  QTimer ticker_;
+  QElapsedTimer since_;
+  qint64 longest_ = 0;
+  qint64 longestWork_ = 0;
+  qint64 spentAt_ = threadTime();
+  qint64 writes_ = 0;
+  std::vector<Connection> connections_;
+};
+
+void SyncedShop::settle() {
+  service->setStepTimeLimit(1h);
+  for (int run = 0; run < 20; ++run) {
+    Watch watch(*dovra);
+    sync();
+    watch.end();
+    if (watch.writes() == 0) break;
+  }
+  service->setStepTimeLimit(SyncService::stepTimeLimit);
+}
+
+struct Worst {
+  double longest = 0;
+  double longestWork = 0;
+  qint64 writes = 0;
+
+  void add(const Watch& watch) {
+    longest = std::max(longest, watch.longestMilliseconds());
+    longestWork = std::max(longestWork, watch.longestWorkMilliseconds());
+    writes = std::max(writes, watch.writes());
+  }
+  void report(benchmark::State& state) const {
+    state.counters["longest_ms"] = longest;
+    state.counters["longest_work_ms"] = longestWork;
+    state.counters["writes"] = double(writes);
+  }
+};
+
+// A run on a normal day when nothing has changed: only the download cursors may be written.
+void idle(benchmark::State& state) {
+  SyncedShop& shop = SyncedShop::get();
+  Worst worst;
+  for (auto _ : state) {
+    Watch watch(shop.store());
+    shop.sync();
+    watch.end();
+    worst.add(watch);
+  }
+  worst.report(state);
+}
+
+// The run after a cashier changed one voucher and one invoice.
+void afterOneChange(benchmark::State& state) {
+  SyncedShop& shop = SyncedShop::get();
+  Worst worst;
+  qsizetype n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString voucher = idOf("voucher", n % shop.vouchers().length());
+    shop.vouchers().update(voucher, [](Voucher& v) {
+      v.amount += 1;
+      v.isSynced = false;
+      v.updatedAt = Clock::now();
+    });
+    shop.invoices().update(idOf("invoice", n % shop.invoices().length()), [](Invoice& i) { i.total += 1; });
+    ++n;
+    state.ResumeTiming();
+    Watch watch(shop.store());
+    shop.sync();
+    watch.end();
+    worst.add(watch);
+  }
+  worst.report(state);
+}
+
+BENCHMARK(idle)->Name("sync/idle")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(afterOneChange)->Name("sync/after_one_change")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+}  // namespace kelvaro::bench
