@@ -28,11 +28,8 @@ ChequeBook::ChequeBook(DovraService& dovra, SyncTrigger& sync, QString shopId)
 
 Records<Cheque> ChequeBook::all() const {
   Records<Cheque> mine;
-  const Box<Cheque>& box = dovra_.box(boxes::cheques);
-  for (const BoxKey& key : box.keys()) {
-    if (auto cheque = box.get(key); !cheque->isDeleted && (shopId_.isEmpty() || cheque->shopId == shopId_)) {
-      mine.push_back(std::move(cheque));
-    }
+  for (Shared<Cheque> cheque : dovra_.box(boxes::cheques).records()) {
+    if (!cheque->isDeleted && (shopId_.isEmpty() || cheque->shopId == shopId_)) mine.push_back(std::move(cheque));
   }
   return RecordBranch::cheques.scoped(dovra_, mine, [](const auto& cheque) { return cheque->clientId; });
 }

@@ -18,11 +18,9 @@ bool belongsTo(const InvoicePlan& plan, const QString& shopId) {
 }  // namespace
 
 std::vector<std::shared_ptr<const InvoicePlan>> InvoicePlans::live(const DovraService& dovra, const QString& shopId) {
-  const Box<InvoicePlan>& plans = dovra.box(boxes::invoicePlans);
   const Box<Invoice>& invoices = dovra.box(boxes::invoices);
   std::vector<std::shared_ptr<const InvoicePlan>> found;
-  for (const BoxKey& key : plans.keys()) {
-    std::shared_ptr<const InvoicePlan> plan = plans.get(key);
+  for (std::shared_ptr<const InvoicePlan> plan : dovra.box(boxes::invoicePlans).records()) {
     if (plan->isCancelled || !belongsTo(*plan, shopId)) continue;
     const auto invoice = invoices.get(plan->invoiceId);
     if (invoice && !invoice->isCancelled) found.push_back(std::move(plan));

@@ -301,11 +301,8 @@ Result<> LoanBook::cancel(const QString& entryId, VoucherPosting& vouchers) cons
 
 Records<LoanEntry> LoanBook::entries() const {
   Records<LoanEntry> live;
-  const Box<LoanEntry>& loans = dovra_.box(boxes::loans);
-  for (const BoxKey& key : loans.keys()) {
-    if (auto entry = loans.get(key); !entry->isDeleted && (shopId_.isEmpty() || entry->shopId == shopId_)) {
-      live.push_back(std::move(entry));
-    }
+  for (Shared<LoanEntry> entry : dovra_.box(boxes::loans).records()) {
+    if (!entry->isDeleted && (shopId_.isEmpty() || entry->shopId == shopId_)) live.push_back(std::move(entry));
   }
   if (!branchScoped_) return live;
   return RecordBranch::loans.scoped(dovra_, live, [](const auto& entry) { return entry->loanId; });

@@ -30,11 +30,8 @@ void QuotationService::followShop() {
 void QuotationService::reloadSaved() {
   const QString& shopId = session_.shopId().value();
   Records<SavedQuotation> mine;
-  const Box<SavedQuotation>& box = dovra_.box(boxes::savedQuotations);
-  for (const BoxKey& key : box.keys()) {
-    if (auto quotation = box.get(key); quotation->shopId == shopId && !quotation->isDeleted) {
-      mine.push_back(std::move(quotation));
-    }
+  for (Shared<SavedQuotation> quotation : dovra_.box(boxes::savedQuotations).records()) {
+    if (quotation->shopId == shopId && !quotation->isDeleted) mine.push_back(std::move(quotation));
   }
   Records<SavedQuotation> shown =
       RecordBranch::quotations.scoped(dovra_, mine, [](const auto& quotation) { return quotation->clientId; });

@@ -197,11 +197,13 @@ DateTime ReportsController::rollingStart(ReportPeriod period, DateTime now) cons
 
 Records<PhoneRecord> ReportsController::shopPhones() {
   const QString shop = shopId();
+  const OptionalText branch = Branches::currentId(dovra_);
+  const QHash<QString, QString> locations = branch ? PhoneLocation::map(dovra_) : QHash<QString, QString>();
   Records<PhoneRecord> phones;
-  const Box<PhoneRecord>& box = dovra_.box(boxes::phones);
-  for (const PhoneRecord& phone : PhoneLocation::scoped(dovra_, box.values())) {
-    if (phone.isDeleted || (!shop.isEmpty() && phone.shopId != shop)) continue;
-    phones.push_back(box.get(phone.clientId));
+  for (Shared<PhoneRecord> phone : dovra_.box(boxes::phones).records()) {
+    if (phone->isDeleted || (!shop.isEmpty() && phone->shopId != shop)) continue;
+    if (branch && !PhoneLocation::isAt(locations, *phone, *branch)) continue;
+    phones.push_back(std::move(phone));
   }
   return phones;
 }
