@@ -244,7 +244,7 @@ bool Payables::markPaid(const QString& rowId, const Voucher& voucher) const {
 std::vector<DueRow> Payables::dueList(const std::vector<LedgerPerson>& suppliers) const {
   std::vector<DueRow> rows;
   std::unordered_set<QString> planned;
-  for (Shared<PayPlanItem> row : dovra_.box(boxes::payPlans).records()) {
+  for (const Shared<PayPlanItem>& row : dovra_.box(boxes::payPlans).records()) {
     if (!row->isInstalment() || row->paidAt || !isMine(*row)) continue;
     planned.insert(row->partyKey);
     if (!row->dueDate) continue;
