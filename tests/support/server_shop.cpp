@@ -4,9 +4,10 @@
 
 namespace kelvaro::test {
 
-ServerShop::ServerShop()
+ServerShop::ServerShop(std::chrono::milliseconds receiveTimeout)
     : session(Services::put(std::make_unique<AuthService>(shop.credentials))),
-      api(Services::put(std::make_unique<ApiService>(ApiService::Options{.baseUrl = server.baseUrl()}))) {
+      api(Services::put(std::make_unique<ApiService>(
+          ApiService::Options{.baseUrl = server.baseUrl(), .receiveTimeout = receiveTimeout}))) {
   signUpOwner(QStringLiteral("owner@example.com"));
 }
 
