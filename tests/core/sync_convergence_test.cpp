@@ -328,7 +328,7 @@ protected:
   }
 
   // A short wait for answers, so that a late one is lost.
-  test::ServerShop server{1s};
+  test::ServerShop server{2s};
   test::ShopComputer first{server};
   test::ShopComputer second{server, test::ShopComputer::ownStore};
 };
@@ -336,20 +336,21 @@ protected:
 TEST_F(TwoComputersOfOneShop, AgreeAfterTwoCleanRunsWhateverTheNetworkDidMeanwhile) {
   Shopkeeper here(first.dovra(), u"a"_s, server.shopId, 3);
   Shopkeeper there(second.dovra(), u"b"_s, server.shopId, 17);
-  std::mt19937 faults(5);
+  std::mt19937 atPath(5);
   const std::array<std::string, 11> paths{
       "/phones",  "/expenses", "/installments", "/accounts",         "/customer-profiles", "/phone-models",
       "/repairs", "/contacts", "/reversals",    "/purchase-returns", "/vouchers"};
   int failedRuns = 0;
-  for (int round = 0; round < 8; ++round) {
+  for (int round = 0; round < 7; ++round) {
     for (int i = 0; i < 12; ++i) {
       here.change();
       server.shop.clock.advance(1s);
       there.change();
       server.shop.clock.advance(1s);
     }
-    const std::string& path = paths[size_t(std::uniform_int_distribution<int>(0, int(paths.size()) - 1)(faults))];
-    switch (std::uniform_int_distribution<int>(0, 6)(faults)) {
+    const std::string& path = paths[size_t(std::uniform_int_distribution<int>(0, int(paths.size()) - 1)(atPath))];
+    // Each kind of fault in turn.
+    switch (round % 7) {
       case 0:
         server.server.fail(path, 503, 2);
         break;
@@ -371,7 +372,7 @@ TEST_F(TwoComputersOfOneShop, AgreeAfterTwoCleanRunsWhateverTheNetworkDidMeanwhi
         break;
       case 5:
         // Carried out, but the answer comes after the client gave up on it.
-        server.server.answerLate(path + "/push", 1300ms, 1);
+        server.server.answerLate(path + "/push", 2500ms, 1);
         break;
       default:
         server.server.stop();
