@@ -4,8 +4,9 @@
 
 namespace kelvaro::test {
 
-ServerShop::ServerShop(std::chrono::milliseconds receiveTimeout)
-    : session(Services::put(std::make_unique<AuthService>(shop.credentials))),
+ServerShop::ServerShop(std::chrono::milliseconds receiveTimeout, FileSystem& files)
+    : shop(files),
+      session(Services::put(std::make_unique<AuthService>(shop.credentials))),
       api(Services::put(std::make_unique<ApiService>(
           ApiService::Options{.baseUrl = server.baseUrl(), .receiveTimeout = receiveTimeout}))) {
   signUpOwner(QStringLiteral("owner@example.com"));
