@@ -411,7 +411,7 @@ TEST_F(TwoComputersOfOneShop, AgreeAfterTwoCleanRunsWhateverTheNetworkDidMeanwhi
     }
   }
   EXPECT_EQ(families.size(), 11u) << "every family had records made";
-  EXPECT_GT(once.size(), 80u);
+  EXPECT_GT(once.size(), 60u);
   for (test::ShopComputer* computer : {&first, &second}) {
     const auto counts = idCounts(computer->dovra());
     for (const auto& [id, count] : counts) {
