@@ -26,8 +26,8 @@ public:
   /// What the credential store holds as the store key.
   static QByteArray testKey();
 
-  /// Throws when the store does not open.
-  ShopFixture();
+  /// Over `files`, which must outlive it. Throws when the store does not open.
+  explicit ShopFixture(FileSystem& files = FileSystem::system());
   ShopFixture(const ShopFixture&) = delete;
   ShopFixture& operator=(const ShopFixture&) = delete;
   /// Ends every registered service, then closes the store.
