@@ -229,6 +229,12 @@ TEST_F(SignIn, FailuresAndMalformedAnswersBecomeMessagesAndLeaveTheSessionAlone)
          s.answer("/auth/cashier-login", {{"token", 5}, {"user", {{"id", 1}}}});
        },
        {u"Error"_s, u"Something went wrong. Please try again."_s}},
+      {"a user without an id",
+       [](auto& s) { s.answer("/auth/login", {{"token", "t"}, {"user", Json::object()}}); },
+       {u"Error"_s, u"Something went wrong. Please try again."_s}},
+      {"a shop without an id",
+       [](auto& s) { s.answer("/auth/login", {{"token", "t"}, {"user", {{"id", 1}}}, {"shop", Json::object()}}); },
+       {u"Error"_s, u"Something went wrong. Please try again."_s}},
       {"a shop that is no object",
        [](auto& s) { s.answer("/auth/login", {{"token", "t"}, {"user", {{"id", 1}}}, {"shop", "x"}}); },
        {u"Error"_s, u"Something went wrong. Please try again."_s}},
