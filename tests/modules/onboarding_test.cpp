@@ -61,7 +61,7 @@ TEST_F(Onboarding, AHealedShopWithoutARoleLeavesTheUserACashier) {
   const auto owner = server.createOwner(u"owner@example.com"_s);
   signInWithoutShop(owner.token, owner.userId, u"owner"_s);
   server.answer("/shop", {{"shop", {{"id", 44}, {"name", "City Mobiles"}}}});
-  EXPECT_TRUE(test::finish(tryHealMissingShop(session, 1s)));
+  EXPECT_TRUE(test::finish(tryHealMissingShop(1s)));
   EXPECT_EQ(session.shopId().value(), u"44"_s);
   EXPECT_EQ(session.role().value(), u"cashier"_s);
 
@@ -69,7 +69,7 @@ TEST_F(Onboarding, AHealedShopWithoutARoleLeavesTheUserACashier) {
     signInWithoutShop(owner.token, owner.userId, u"owner"_s);
     server.clearFaults();
     server.answer("/shop", body);
-    EXPECT_FALSE(test::finish(tryHealMissingShop(session, 1s))) << body.dump();
+    EXPECT_FALSE(test::finish(tryHealMissingShop(1s))) << body.dump();
     EXPECT_TRUE(session.shopId().value().isEmpty());
   }
 }

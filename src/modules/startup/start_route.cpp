@@ -18,7 +18,7 @@ QCoro::Task<StartRoute> resolveStartRoute(StartTimeLimits limits) {
   if (!session->isLoggedIn().value()) co_return StartRoute{.path = route::login};
 
   if (session->shopId().value().isEmpty()) {
-    const bool healed = co_await tryHealMissingShop(*session, limits.shopFetch);
+    const bool healed = co_await tryHealMissingShop(limits.shopFetch);
     co_return StartRoute{.path = healed ? route::dashboard : route::shopSetup};
   }
 
@@ -32,25 +32,26 @@ QCoro::Task<StartRoute> resolveStartRoute(StartTimeLimits limits) {
   co_return StartRoute{.path = route::dashboard, .syncAfterFirstFrame = true};
 }
 
-QCoro::Task<bool> tryHealMissingShop(AuthService& session, std::chrono::milliseconds limit) {
+QCoro::Task<bool> tryHealMissingShop(std::chrono::milliseconds limit) {
   auto* api = Services::maybeFind<ApiService>();
-  if (session.isOfflineSession().value() || !api) co_return false;
-  const QString userId = session.userId().value();
+  auto* session = Services::maybeFind<AuthService>();
+  if (!session || session->isOfflineSession().value() || !api) co_return false;
+  const QString userId = session->userId().value();
   try {
     const std::optional<ApiResult> answer = co_await withinTimeLimit(api->get(u"/shop"_s), limit);
     if (!answer || !*answer) co_return false;
     // The session may have ended, or become another's, while the answer was on its way.
-    auto* now = Services::maybeFind<AuthService>();
-    if (now != &session || !session.isLoggedIn().value() || session.userId().value() != userId) co_return false;
+    session = Services::maybeFind<AuthService>();
+    if (!session || !session->isLoggedIn().value() || session->userId().value() != userId) co_return false;
 
     const Json& object = json::member((*answer)->body, "shop");
     if (!object.is_object() || json::textOrEmpty(object, "id").isEmpty()) co_return false;
     const ShopModel shop = ShopModel::fromJson(object);
     Services::find<DovraService>().box(boxes::shops).put(shop.id, shop);
-    session.saveSession({.token = session.getToken().value_or(QString()),
-                         .userId = userId,
-                         .shopId = shop.id,
-                         .role = json::strictText(object, "role").value_or(user_role::cashier)});
+    session->saveSession({.token = session->getToken().value_or(QString()),
+                          .userId = userId,
+                          .shopId = shop.id,
+                          .role = json::strictText(object, "role").value_or(user_role::cashier)});
     co_return true;
   } catch (const std::exception&) {
     co_return false;

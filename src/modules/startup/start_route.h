@@ -7,8 +7,6 @@
 
 namespace kelvaro {
 
-class AuthService;
-
 /// Where the program opens, and whether a sync is to start once that page is drawn.
 struct StartRoute {
   /// The sign-in page, the first shop's setup or the dashboard.
@@ -29,6 +27,6 @@ QCoro::Task<StartRoute> resolveStartRoute(StartTimeLimits limits = {});
 
 /// Fetches the session's missing shop from the server and makes it the session's: whether that worked. Nothing is
 /// asked in an offline session. A shop stored before a later step failed stays stored.
-QCoro::Task<bool> tryHealMissingShop(AuthService& session, std::chrono::milliseconds limit);
+QCoro::Task<bool> tryHealMissingShop(std::chrono::milliseconds limit);
 
 }  // namespace kelvaro
