@@ -123,10 +123,10 @@ TEST_F(SignIn, AnEarlierOwnerRecordStillSignsInWithTheRightPasswordOnly) {
 }
 
 TEST_F(SignIn, ACashierTypingThePinIsSignedInByTheServerAsACashier) {
-  server.addCashier(owner, u"cash@example.com"_s, u"4321"_s);
+  server.addCashier(owner, u"cash@example.com"_s, u"864209"_s);
   test::CapturedLog log;
 
-  const AuthResult result = login(u"cash@example.com"_s, u"4321"_s);
+  const AuthResult result = login(u"cash@example.com"_s, u"864209"_s);
   ASSERT_TRUE(std::holds_alternative<AuthSignedIn>(result));
   EXPECT_TRUE(std::get<AuthSignedIn>(result).hasShop);
   EXPECT_NE(session.role().value(), user_role::owner);
@@ -134,6 +134,7 @@ TEST_F(SignIn, ACashierTypingThePinIsSignedInByTheServerAsACashier) {
   // Only an owner's online sign-in leaves an offline record.
   EXPECT_FALSE(shop.box(boxes::syncQueue).containsKey(AuthNotifier::ownerKey(u"cash@example.com"_s)));
   EXPECT_FALSE(log.text().contains(session.getToken().value_or(u"-"_s)));
+  EXPECT_FALSE(log.text().contains(u"864209"_s));
 }
 
 TEST_F(SignIn, ACashierAnswerWithoutARoleLeavesTheCashierACashier) {
