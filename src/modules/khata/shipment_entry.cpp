@@ -78,7 +78,7 @@ QString ShipmentEntry::instalmentPreview(Rupees owed, Rupees each) {
   for (qint64 i = 0; i < std::min<qint64>(count, 4); ++i) {
     shown.append(PkrFormatter::format(i == count - 1 ? owed - each * (count - 1) : each));
   }
-  QString preview = QString::number(count) + u' ' + "payments"_tr.tr() + u": "_s + shown.join(u" + "_s);
+  QString preview = QString::number(count) + u' ' + "instalmentPayments"_tr.tr() + u": "_s + shown.join(u" + "_s);
   if (count > 4) preview += u" …"_s;
   return preview;
 }
