@@ -216,6 +216,37 @@ TEST_F(Purchases, SuggestsCatalogueModelsBeforeThoseOnlyInStock) {
   EXPECT_EQ(purchases.shopBrands().count(u"Samsung"_s) + purchases.shopBrands().count(u"samsung"_s), 1);
 }
 
+class PurchasesOnAFailingDisk : public Purchases {
+protected:
+  PurchasesOnAFailingDisk() : Purchases(disk) {}
+  static inline test::FaultyFileSystem disk;
+};
+
+TEST_F(PurchasesOnAFailingDisk, APurchaseIsStoredWithItsAccountBranchAndModelOrNotAtAll) {
+  const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+  Branches::select(shop.dovra, saddar);
+  PhoneDraft draft = draftOf(imeiA);
+  draft.paidFrom = u"acct:meezan"_s;
+  int failures = 0;
+  for (int n = 1;; ++n) {
+    disk.failAt(n);
+    try {
+      ASSERT_TRUE(purchases.add(draft, false));
+    } catch (const std::exception&) {
+      ++failures;
+      EXPECT_EQ(phoneCount(), 0) << "failure at operation " << n;
+      EXPECT_FALSE(entryFor(u"Samsung"_s, u"A15"_s)) << "failure at operation " << n;
+      EXPECT_TRUE(BuyAccount(shop.dovra).map().isEmpty()) << "failure at operation " << n;
+      EXPECT_TRUE(PhoneLocation::map(shop.dovra).isEmpty()) << "failure at operation " << n;
+      continue;
+    }
+    disk.failAt(0);
+    if (phoneCount() == 1) break;
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_EQ(sync.requests, 1);
+}
+
 TEST(PhonePurchaseLists, SplitsPastedIMEIs) {
   EXPECT_EQ(PhonePurchases::parseImeiList(u"111, 222;;333\n 444 \n,"_s),
             (QStringList{u"111"_s, u"222"_s, u"333"_s, u"444"_s}));
