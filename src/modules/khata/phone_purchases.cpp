@@ -165,6 +165,10 @@ ImeiVerdict PhonePurchases::checkImei(QStringView imei, const ImeiOffer& offer) 
   return ImeiLedger::checkIn(phones(), imei, shopId(), offer);
 }
 
+Shipment::InStock PhonePurchases::stockCheck() const {
+  return [this](const QString& imei) { return checkImei(imei).state == ImeiState::inStock; };
+}
+
 OptionalText PhonePurchases::imeiInStock(const PhoneDraft& draft, const OptionalText& exceptId) const {
   for (const QString& imei : draft.imeis()) {
     if (checkImei(imei, {.exceptId = exceptId}).state == ImeiState::inStock) return imei;

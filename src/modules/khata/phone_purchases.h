@@ -13,6 +13,7 @@
 #include "data/records.h"
 #include "modules/khata/imei_ledger.h"
 #include "modules/khata/phone_draft.h"
+#include "modules/khata/shipment.h"
 
 namespace kelvaro {
 
@@ -72,6 +73,8 @@ public:
 
   /// The IMEI against every phone of the current shop.
   ImeiVerdict checkImei(QStringView imei, const ImeiOffer& offer = {}) const;
+  /// Whether a shipment's IMEI is in stock in the current shop: the check its intake and its rows are given.
+  Shipment::InStock stockCheck() const;
   /// The first IMEI of the draft that is in stock on a phone other than `exceptId`.
   OptionalText imeiInStock(const PhoneDraft& draft, const OptionalText& exceptId = {}) const;
 
