@@ -235,7 +235,16 @@ Records<PhoneModelEntry> PhonePurchases::catalogue() const {
   return entries;
 }
 
-std::vector<PhoneModelEntry> PhonePurchases::knownModels() const {
+const std::vector<PhoneModelEntry>& PhonePurchases::knownModels() const {
+  auto current = std::pair(BoxRevisions{&phones(), &dovra_.box(boxes::phoneModels)}, shopId());
+  if (knownFor_ != current) {
+    known_ = workOutKnownModels();
+    knownFor_ = std::move(current);
+  }
+  return known_;
+}
+
+std::vector<PhoneModelEntry> PhonePurchases::workOutKnownModels() const {
   std::vector<PhoneModelEntry> known;
   QSet<QString> keys;
   for (const Shared<PhoneModelEntry>& entry : catalogue()) {
@@ -288,11 +297,11 @@ std::vector<PhoneModelEntry> PhonePurchases::suggestionsFor(const QString& brand
   const QString b = brand.trimmed().toLower();
   const QString m = model.trimmed().toLower();
   std::vector<PhoneModelEntry> found;
-  for (PhoneModelEntry& entry : knownModels()) {
+  for (const PhoneModelEntry& entry : knownModels()) {
     if (limit && qsizetype(found.size()) >= *limit) break;
     if (!b.isEmpty() && entry.brand.toLower() != b) continue;
     if (!m.isEmpty() && !entry.model.toLower().contains(m)) continue;
-    found.push_back(std::move(entry));
+    found.push_back(entry);
   }
   return found;
 }

@@ -211,6 +211,13 @@ TEST_F(Purchases, SuggestsCatalogueModelsBeforeThoseOnlyInStock) {
   EXPECT_EQ(fromStock[0].clientId, u"stock:samsung|galaxy a05"_s);
   EXPECT_EQ(purchases.suggestionsFor({}, {}, 2).size(), 2u);
   EXPECT_EQ(purchases.modelsFor(u"Samsung"_s).size(), 4u);
+  PhoneRecord later;
+  later.clientId = newUuid();
+  later.shopId = shopId();
+  later.brand = u"Samsung"_s;
+  later.model = u"Galaxy Z"_s;
+  shop.box(boxes::phones).put(later.clientId, later);
+  EXPECT_EQ(purchases.modelsFor(u"Samsung"_s).size(), 5u) << "worked out again after the phones changed";
 
   purchases.learnModel(u"samsung"_s, u"Fold"_s, {}, 1, false, {});
   EXPECT_EQ(purchases.shopBrands().count(u"Samsung"_s) + purchases.shopBrands().count(u"samsung"_s), 1);
