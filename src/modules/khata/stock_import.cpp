@@ -31,12 +31,15 @@ QCoro::Task<> StockImport::pickFile() {
   if (busy_) co_return;
   error_.reset();
   setBusy(true);
+  const std::shared_ptr<bool> alive = alive_;
   std::optional<QString> path;
   try {
     path = co_await prompts_.chooseFileToOpen({.title = "importChooseFile"_tr, .filter = u"CSV (*.csv *.txt)"_s});
+    if (!*alive) co_return;
     if (path) read(QFileInfo(*path).fileName(), QString::fromUtf8(files_.read(*path)));
   } catch (const std::exception& failure) {
     qDebug("stock import failed: %s", failure.what());
+    if (!*alive) co_return;
     error_ = "importReadFailed"_tr.tr();
   }
   setBusy(false);
