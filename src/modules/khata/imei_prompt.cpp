@@ -53,8 +53,14 @@ QStringList imeiWarnings(const ImeiVerdict& verdict) {
   return warnings;
 }
 
-QCoro::Task<ImeiPromptResult> promptForImeis(DovraService& dovra, UserPrompts& prompts, DuplicatePhoneDialog& dialog,
-                                             const PhoneDraft& draft, std::function<bool()> pageShown) {
+namespace {
+
+// Holds copies and pointers: a caller's reference would not outlive the first suspension.
+QCoro::Task<ImeiPromptResult> prompting(DovraService* store, UserPrompts* asker, DuplicatePhoneDialog* duplicates,
+                                        PhoneDraft draft, std::function<bool()> pageShown) {
+  DovraService& dovra = *store;
+  UserPrompts& prompts = *asker;
+  DuplicatePhoneDialog& dialog = *duplicates;
   const QString shopId = sessionShopId();
   for (const QString& imei : draft.imeis()) {
     // Read again for each IMEI: the store may have moved on while a dialog was open.
@@ -88,6 +94,13 @@ QCoro::Task<ImeiPromptResult> promptForImeis(DovraService& dovra, UserPrompts& p
     }
   }
   co_return {ImeiPromptKind::proceed, nullptr};
+}
+
+}  // namespace
+
+QCoro::Task<ImeiPromptResult> promptForImeis(DovraService& dovra, UserPrompts& prompts, DuplicatePhoneDialog& dialog,
+                                             const PhoneDraft& draft, std::function<bool()> pageShown) {
+  return prompting(&dovra, &prompts, &dialog, draft, std::move(pageShown));
 }
 
 std::optional<ImeiHistory> imeiHistoryOf(DovraService& dovra, const PhoneRecord& phone, const QString& shopId) {
