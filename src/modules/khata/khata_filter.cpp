@@ -34,6 +34,18 @@ bool KhataFilter::matchesStatus(const PhoneRecord& phone, const QString& status)
 
 Records<PhoneRecord> KhataFilter::applyExceptStatus(const Records<PhoneRecord>& phones, const QString& shopId,
                                                     bool includeDeleted) const {
+  return applyExceptStatus(phones, shopId, includeDeleted, {});
+}
+
+Records<PhoneRecord> KhataFilter::applyExceptStatus(const Records<PhoneRecord>& phones, const QString& shopId,
+                                                    bool includeDeleted,
+                                                    const QHash<QString, PhoneSearch::Key>& searchKeys) const {
+  const PhoneSearch::Query query = PhoneSearch::Query::of(search);
+  const auto found = [&](const PhoneRecord& phone) {
+    if (query.isEmpty()) return true;
+    const auto key = searchKeys.constFind(phone.clientId);
+    return PhoneSearch::matches(key != searchKeys.constEnd() ? *key : PhoneSearch::Key::of(phone), query);
+  };
   const std::optional<qint64> fromDay = dateFrom ? std::optional(dateFrom->toLocal().dayNumber()) : std::nullopt;
   const std::optional<qint64> toDay = dateTo ? std::optional(dateTo->toLocal().dayNumber()) : std::nullopt;
   Records<PhoneRecord> kept;
@@ -48,7 +60,7 @@ Records<PhoneRecord> KhataFilter::applyExceptStatus(const Records<PhoneRecord>& 
       const qint64 bought = phone->buyDate.toLocal().dayNumber();
       if ((fromDay && bought < *fromDay) || (toDay && bought > *toDay)) continue;
     }
-    if (!search.isEmpty() && !PhoneSearch::matches(*phone, search)) continue;
+    if (!found(*phone)) continue;
     kept.push_back(phone);
   }
   return sort.apply(

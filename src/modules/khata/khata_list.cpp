@@ -53,6 +53,16 @@ Records<PhoneRecord> KhataListNotifier::scopedPhones() const {
   return phones;
 }
 
+const QHash<QString, PhoneSearch::Key>& KhataListNotifier::searchKeys() const {
+  const Box<PhoneRecord>& phones = dovra_.box(boxes::phones);
+  if (keysAt_ == phones.revision()) return keys_;
+  keys_.clear();
+  keys_.reserve(phones.length());
+  for (const PhoneRecord& phone : phones.values()) keys_.insert(phone.clientId, PhoneSearch::Key::of(phone));
+  keysAt_ = phones.revision();
+  return keys_;
+}
+
 Records<PhoneRecord> KhataListNotifier::returnedToSupplier(const Records<PhoneRecord>& scoped,
                                                            const QString& shopId) const {
   QSet<QString> ids;
@@ -70,9 +80,11 @@ KhataListState KhataListNotifier::compute(const KhataFilter& filter, bool keepPa
   const QString shopId = shopId_.value();
   const Records<PhoneRecord> scoped = scopedPhones();
   KhataListState state{.filter = filter};
-  const Records<PhoneRecord> base = filter.applyExceptStatus(scoped, shopId);
+  static const QHash<QString, PhoneSearch::Key> noKeys;
+  const QHash<QString, PhoneSearch::Key>& keys = filter.search.trimmed().isEmpty() ? noKeys : searchKeys();
+  const Records<PhoneRecord> base = filter.applyExceptStatus(scoped, shopId, false, keys);
   if (filter.status == khata_status::supplierReturned) {
-    state.phones = filter.applyExceptStatus(returnedToSupplier(scoped, shopId), shopId, true);
+    state.phones = filter.applyExceptStatus(returnedToSupplier(scoped, shopId), shopId, true, keys);
   } else {
     for (const Shared<PhoneRecord>& phone : base) {
       if (KhataFilter::matchesStatus(*phone, filter.status)) state.phones.push_back(phone);

@@ -78,6 +78,8 @@ private:
   const KhataListState& publish(KhataListState state);
   void restart();
   Records<PhoneRecord> scopedPhones() const;
+  /// The search keys of every phone, worked out again only after a change of the box.
+  const QHash<QString, PhoneSearch::Key>& searchKeys() const;
   Records<PhoneRecord> returnedToSupplier(const Records<PhoneRecord>& scoped, const QString& shopId) const;
 
   DovraService& dovra_;
@@ -87,6 +89,8 @@ private:
   Signal<> changed_;
   Debouncer debouncer_;
   std::vector<Connection> watching_;
+  mutable QHash<QString, PhoneSearch::Key> keys_;
+  mutable std::optional<quint64> keysAt_;
 };
 
 }  // namespace kelvaro
