@@ -39,17 +39,19 @@ Records<PhoneRecord> KhataFilter::applyExceptStatus(const Records<PhoneRecord>& 
 
 Records<PhoneRecord> KhataFilter::applyExceptStatus(const Records<PhoneRecord>& phones, const QString& shopId,
                                                     bool includeDeleted,
-                                                    const QHash<QString, PhoneSearch::Key>& searchKeys) const {
+                                                    const std::vector<const PhoneSearch::Key*>& searchKeys) const {
   const PhoneSearch::Query query = PhoneSearch::Query::of(search);
-  const auto found = [&](const PhoneRecord& phone) {
+  const bool keyed = searchKeys.size() == phones.size();
+  const auto found = [&](size_t at) {
     if (query.isEmpty()) return true;
-    const auto key = searchKeys.constFind(phone.clientId);
-    return PhoneSearch::matches(key != searchKeys.constEnd() ? *key : PhoneSearch::Key::of(phone), query);
+    return keyed ? PhoneSearch::matches(*searchKeys[at], query)
+                 : PhoneSearch::matches(PhoneSearch::Key::of(*phones[at]), query);
   };
   const std::optional<qint64> fromDay = dateFrom ? std::optional(dateFrom->toLocal().dayNumber()) : std::nullopt;
   const std::optional<qint64> toDay = dateTo ? std::optional(dateTo->toLocal().dayNumber()) : std::nullopt;
   Records<PhoneRecord> kept;
-  for (const Shared<PhoneRecord>& phone : phones) {
+  for (size_t at = 0; at < phones.size(); ++at) {
+    const Shared<PhoneRecord>& phone = phones[at];
     if (!shopId.isEmpty() && phone->shopId != shopId) continue;
     if (!includeDeleted && phone->isDeleted) continue;
     // The brand as stored: a brand typed with a leading blank is another brand to this filter.
@@ -60,7 +62,7 @@ Records<PhoneRecord> KhataFilter::applyExceptStatus(const Records<PhoneRecord>& 
       const qint64 bought = phone->buyDate.toLocal().dayNumber();
       if ((fromDay && bought < *fromDay) || (toDay && bought > *toDay)) continue;
     }
-    if (!found(*phone)) continue;
+    if (!found(at)) continue;
     kept.push_back(phone);
   }
   return sort.apply(
@@ -107,7 +109,8 @@ KhataFilterOptions KhataFilterOptions::of(const Records<PhoneRecord>& phones, co
   for (const QString& extra : extraBrands) {
     if (const QString brand = extra.trimmed(); !brand.isEmpty()) addBrand(brand);
   }
-  for (const Shared<PhoneRecord>& phone : phones) {
+  for (size_t at = 0; at < phones.size(); ++at) {
+    const Shared<PhoneRecord>& phone = phones[at];
     if (!shopId.isEmpty() && phone->shopId != shopId) continue;
     const QString brand = phone->brand.trimmed();
     const QString model = phone->model.trimmed();

@@ -46,10 +46,10 @@ struct KhataFilter {
   /// left out unless `includeDeleted`, in the filter's order; phones that compare equal keep the order given.
   Records<PhoneRecord> applyExceptStatus(const Records<PhoneRecord>& phones, const QString& shopId,
                                          bool includeDeleted = false) const;
-  /// The same, with the phones' search keys worked out beforehand, by client id; a phone without one is keyed on
-  /// the spot.
+  /// The same, with the phones' search keys worked out beforehand: `searchKeys[i]` is the key of `phones[i]`. Empty,
+  /// each phone is keyed on the spot.
   Records<PhoneRecord> applyExceptStatus(const Records<PhoneRecord>& phones, const QString& shopId, bool includeDeleted,
-                                         const QHash<QString, PhoneSearch::Key>& searchKeys) const;
+                                         const std::vector<const PhoneSearch::Key*>& searchKeys) const;
 
   /// Whether the list shows every match at once: a search text (blanks count), a brand, model, category or date.
   bool showsAllMatches() const;
