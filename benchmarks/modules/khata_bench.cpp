@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "core/branches/branch_notifier.h"
 #include "core/services/dovra_service.h"
-#include "modules/khata/khata_list.h"
+#include "modules/khata/imei_ledger.h"
+#include "modules/khata/phone_search.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
 #include "support/temporary_folder.h"
@@ -19,46 +19,47 @@ public:
   void remove(const QString&) override {}
 };
 
-/// The khata of a busy shop at the default size (--records=100000): 20,000 phones of 12 brands and 300 models from
-/// 200 sellers, most of them sold, a fifth of those on qist.
+QString imeiOf(qsizetype n) {
+  return u"35%1"_s.arg(qlonglong(n) * 7'919, 13, 10, QLatin1Char('0'));
+}
+
+/// The khata of a busy shop at the default size (--records=100000): 20,000 phones, a fifth of them bought back once,
+/// so that their IMEI stands on two records; most sold, the rest in stock.
 struct KhataShop {
   KhataShop() : dovra(root, key) {
     if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
-    static const QStringList brands{u"Samsung"_s, u"Apple"_s,   u"OPPO"_s,   u"Vivo"_s,   u"Google"_s, u"OnePlus"_s,
-                                    u"Tecno"_s,   u"Infinix"_s, u"Realme"_s, u"Xiaomi"_s, u"Huawei"_s, u"Nokia"_s};
     const qsizetype count = std::max<qsizetype>(recordCount() / 5, 10);
     const DateTime start = DateTime::local(2024, 1, 1, 11);
-    std::vector<std::pair<BoxKey, PhoneRecord>> phones;
+    std::vector<std::pair<BoxKey, PhoneRecord>> records;
     for (qsizetype n = 0; n < count; ++n) {
       PhoneRecord phone;
       phone.clientId = u"ph:%1"_s.arg(qlonglong(n), 7, 10, QLatin1Char('0'));
       phone.shopId = u"shop-1"_s;
-      phone.brand = brands[n % brands.size()];
-      phone.model = u"Model %1"_s.arg(n % 300);
-      phone.imei = u"35%1"_s.arg(qlonglong(n), 13, 10, QLatin1Char('0'));
+      phone.brand = n % 3 == 0 ? u"Samsung"_s : u"Tecno"_s;
+      phone.model = u"Model %1 128GB"_s.arg(n % 40);
+      phone.imei = imeiOf(n % 5 == 4 ? n - 1 : n);
       phone.imeis = {phone.imei};
       phone.buyDate = start.addDays(n % 700);
       phone.buyPrice = 30'000;
-      phone.sellerName = u"Seller %1"_s.arg(n % 200);
+      phone.sellerName = u"Supplier %1"_s.arg(n % 200);
+      phone.sellerPhone = u"0300-%1"_s.arg(qlonglong(n % 200), 7, 10, QLatin1Char('0'));
       if (n % 4 != 0) {
-        phone.sellDate = phone.buyDate.addDays(5);
-        phone.sellPrice = 36'000;
-        phone.buyerName = u"Buyer %1"_s.arg(n % 5'000);
-        phone.isInstallment = n % 5 == 0;
+        phone.sellDate = phone.buyDate.addDays(3);
+        phone.buyerName = u"Customer %1"_s.arg(n % 5'000);
       }
-      phones.emplace_back(phone.clientId, std::move(phone));
+      records.emplace_back(phone.clientId, std::move(phone));
     }
-    dovra.box(boxes::phones).putAll(std::move(phones));
-    list.emplace(dovra, shopId, branches);
+    dovra.box(boxes::phones).putAll(std::move(records));
+    phones = dovra.box(boxes::phones).records();
+    list.emplace(phones);
   }
 
   TemporaryFolder folder;
-  Dovra root;
   FixedKey key;
+  Dovra root;
   DovraService dovra;
-  Observable<QString> shopId{u"shop-1"_s};
-  Observable<BranchState> branches;
-  std::optional<KhataListNotifier> list;
+  Records<PhoneRecord> phones;
+  std::optional<PhoneSearchList> list;
 };
 
 KhataShop& shop() {
@@ -66,20 +67,37 @@ KhataShop& shop() {
   return shop;
 }
 
-/// One keystroke in the khata list's search box: the matches, their order and the figures worked out again.
-void searchKeystroke(benchmark::State& state) {
-  KhataListNotifier& list = *shop().list;
-  list.setSearch(u"sam"_s);
-  bool longer = false;
+// What a typed or scanned IMEI asks before a purchase, a trade-in or a shipment unit.
+void imeiCheck(benchmark::State& state) {
+  KhataShop& khata = shop();
+  qsizetype n = 0;
   for (auto _ : state) {
-    longer = !longer;
-    benchmark::DoNotOptimize(list.setSearch(longer ? u"sams"_s : u"sam"_s).phones.size());
+    n = (n + 97) % qsizetype(khata.phones.size());
+    benchmark::DoNotOptimize(ImeiLedger::checkIn(khata.dovra.box(boxes::phones), imeiOf(n), u"shop-1"_s).state);
   }
-  list.setSearch(QString());
 }
 
-}  // namespace
+// One keystroke in the khata's search box: the list's keys were worked out when the phones last changed.
+void searchKeystroke(benchmark::State& state) {
+  KhataShop& khata = shop();
+  const QString typed[] = {u"sam"_s, u"model 12"_s, u"0300-00001"_s, u"3237"_s};
+  size_t next = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(khata.list->filter(typed[next++ % std::size(typed)]).size());
+}
 
+// A scanned IMEI at the till.
+void scan(benchmark::State& state) {
+  KhataShop& khata = shop();
+  qsizetype n = 0;
+  for (auto _ : state) {
+    n = (n + 89) % qsizetype(khata.phones.size());
+    benchmark::DoNotOptimize(khata.list->single(imeiOf(n)));
+  }
+}
+
+BENCHMARK(imeiCheck)->Name("khata/imei_check")->Unit(benchmark::kMicrosecond);
 BENCHMARK(searchKeystroke)->Name("khata/search")->Unit(benchmark::kMillisecond);
+BENCHMARK(scan)->Name("khata/scan")->Unit(benchmark::kMicrosecond);
 
+}  // namespace
 }  // namespace kelvaro::bench
