@@ -1,6 +1,7 @@
 #include "ui/kit/card.h"
 
 #include <QBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -35,6 +36,63 @@ void CardFrame::paintEvent(QPaintEvent* /*event*/) {
   painter.fillPath(shape, QColor(colour::surface));
   painter.setPen(QPen(QColor(colour::hairline), 1));
   painter.drawPath(shape);
+}
+
+namespace {
+
+/// Above the card's children: the page background outside the rounded face, and the border over the edge.
+class CardCorners : public QWidget {
+public:
+  explicit CardCorners(CardFrame* card) : QWidget(card), card_(card) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    const QRectF face = card_->face();
+    const qreal r = card_->radius();
+    const QRect corners[] = {
+        QRect(0, 0, qCeil(r), qCeil(r)), QRect(width() - qCeil(r), 0, qCeil(r), qCeil(r)),
+        QRect(0, qFloor(face.bottom() - r), qCeil(r), qCeil(r) + CardFrame::shadowRoom + 1),
+        QRect(width() - qCeil(r), qFloor(face.bottom() - r), qCeil(r), qCeil(r) + CardFrame::shadowRoom + 1)};
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(face, r, r);
+    for (const QRect& corner : corners) {
+      if (!event->rect().intersects(corner)) continue;
+      QPainterPath outside;
+      outside.addRect(corner);
+      painter.fillPath(outside.subtracted(shape), QColor(colour::background));
+      painter.save();
+      painter.setClipRect(corner);
+      painter.setPen(QPen(QColor(colour::hairline), 1));
+      painter.drawPath(shape);
+      painter.restore();
+    }
+  }
+
+private:
+  CardFrame* card_;
+};
+
+}  // namespace
+
+void CardFrame::roundChildren() {
+  if (corners_) return;
+  corners_ = new CardCorners(this);
+  corners_->setGeometry(rect());
+  corners_->raise();
+  corners_->show();
+}
+
+void CardFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (corners_) {
+    corners_->setGeometry(rect());
+    corners_->raise();
+  }
 }
 
 CardFrame* Card::build() const {

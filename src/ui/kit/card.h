@@ -19,11 +19,16 @@ public:
   /// The room kept below the face for the shadow.
   static constexpr int shadowRoom = 4;
 
+  /// Rounds the corners of what the children paint, for content that reaches the card's edge (a table).
+  void roundChildren();
+
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   int radius_;
+  QWidget* corners_ = nullptr;
 };
 
 /// A card holding one item (often a column) with `padding` on every side.

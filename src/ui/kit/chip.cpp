@@ -33,8 +33,9 @@ QSize ChipView::sizeHint() const {
   const QFontMetrics metrics(font());
   int width = 2 * across + metrics.horizontalAdvance(text());
   if (icon_ != Icon::none) width += look_.iconSize + 6;
-  if (count_) width += badgeGap + qMax(22, QFontMetrics(textFont(12, Weight::bold)).horizontalAdvance(countText(*count_)) + 12);
-  return {qMin(width, 320), 38};
+  if (count_)
+    width += badgeGap + qMax(22, QFontMetrics(textFont(12, Weight::bold)).horizontalAdvance(countText(*count_)) + 12);
+  return {qMin(width + 4, 320), 38};
 }
 
 void ChipView::paintEvent(QPaintEvent* /*event*/) {
@@ -89,11 +90,8 @@ void ChipView::paintEvent(QPaintEvent* /*event*/) {
 }
 
 Chip Chip::filter(QString label, qint64 count, bool selected, std::function<void()> onTap) {
-  return {.label = std::move(label),
-          .selected = selected,
-          .onTap = std::move(onTap),
-          .count = count,
-          .showCount = true};
+  return {
+      .label = std::move(label), .selected = selected, .onTap = std::move(onTap), .count = count, .showCount = true};
 }
 
 ChipView* Chip::build() const {
