@@ -1,9 +1,10 @@
+#include "ui/kit/table.h"
+
 #include <QStandardItemModel>
 #include <QTest>
 
 #include "ui/kit/header.h"
 #include "ui/kit/kpi_strip.h"
-#include "ui/kit/table.h"
 
 namespace kelvaro::ui {
 namespace {
@@ -81,7 +82,8 @@ TEST(Table, AnEmptyTableKeepsItsHeaderAndShowsItsEmptyState) {
 
 TEST(Table, ScrollsSidewaysOnlyBelow640) {
   QStandardItemModel model(0, 1);
-  std::unique_ptr<TableCardView> card(TableCard{.columns = {{.title = "Name"}}, .model = &model, .minimumWidth = 960}.build());
+  std::unique_ptr<TableCardView> card(
+      TableCard{.columns = {{.title = "Name"}}, .model = &model, .minimumWidth = 960}.build());
   card->show();
   for (const auto& [width, sideways] : {std::pair{600, true}, {639, true}, {640, false}, {1200, false}}) {
     card->resize(width, 300);

@@ -1,6 +1,7 @@
+#include "ui/feedback/toast.h"
+
 #include <QTest>
 
-#include "ui/feedback/toast.h"
 #include "ui/feedback/window_prompts.h"
 
 namespace kelvaro::ui {

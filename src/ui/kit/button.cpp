@@ -22,7 +22,7 @@ QFont labelFontFor(ButtonType type) {
 }  // namespace
 
 PushButton::PushButton(const QString& label, Icon icon, Look look, QWidget* parent)
-    : QAbstractButton(parent), icon_(icon), look_(std::move(look)) {
+    : QAbstractButton(parent), icon_(icon), look_(look) {
   setText(label);
   setAccessibleName(label);
   setFont(labelFontFor(look_.type));

@@ -19,7 +19,7 @@ QString countText(qint64 count) {
 
 ChipView::ChipView(const QString& label, Icon icon, std::optional<qint64> count, bool selected, Look look,
                    QWidget* parent)
-    : QAbstractButton(parent), icon_(icon), count_(count), selected_(selected), look_(std::move(look)) {
+    : QAbstractButton(parent), icon_(icon), count_(count), selected_(selected), look_(look) {
   setText(label);
   setAccessibleName(count_ ? label + QStringLiteral(" ") + countText(*count_) : label);
   setCheckable(false);
