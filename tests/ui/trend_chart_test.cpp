@@ -11,12 +11,22 @@ TrendChart profitChart(std::vector<qint64> income, std::vector<qint64> profit) {
 }
 
 TEST(TrendChart, StepsAndAxisLabelsAreRound) {
-  for (const auto& [x, step] : {std::pair{0.0, 250.0}, {-5.0, 250.0}, {2'600.0, 3'000.0}, {0.3, 1.0}, {1.5, 1.5},
-                                {1'000.0, 1'000.0}, {7'000.0, 8'000.0}, {9'000.0, 10'000.0}})
+  for (const auto& [x, step] : {std::pair{0.0, 250.0},
+                                {-5.0, 250.0},
+                                {2'600.0, 3'000.0},
+                                {0.3, 1.0},
+                                {1.5, 1.5},
+                                {1'000.0, 1'000.0},
+                                {7'000.0, 8'000.0},
+                                {9'000.0, 10'000.0}})
     EXPECT_EQ(TrendChart::niceStep(x), step) << x;
-  for (const auto& [value, label] :
-       {std::pair{3'000.0, "3K"}, {2'500.0, "2.5K"}, {250'000.0, "2.5L"}, {30'000'000.0, "3Cr"}, {750.0, "750"},
-        {-1'200.0, "-1.2K"}, {0.0, "0"}})
+  for (const auto& [value, label] : {std::pair{3'000.0, "3K"},
+                                     {2'500.0, "2.5K"},
+                                     {250'000.0, "2.5L"},
+                                     {30'000'000.0, "3Cr"},
+                                     {750.0, "750"},
+                                     {-1'200.0, "-1.2K"},
+                                     {0.0, "0"}})
     EXPECT_EQ(TrendChart::axisLabel(value), QString::fromLatin1(label)) << value;
 }
 

@@ -30,8 +30,8 @@ QString oneDecimal(double value) {
 
 }  // namespace
 
-TrendChart::TrendChart(QStringList xLabels, std::vector<TrendSeries> bars, std::optional<TrendSeries> line,
-                       int height, QColor lineColour, QWidget* parent)
+TrendChart::TrendChart(QStringList xLabels, std::vector<TrendSeries> bars, std::optional<TrendSeries> line, int height,
+                       QColor lineColour, QWidget* parent)
     : QWidget(parent),
       xLabels_(std::move(xLabels)),
       bars_(std::move(bars)),
@@ -163,7 +163,8 @@ void TrendChart::paintEvent(QPaintEvent* /*event*/) {
     for (int i = 0; i < n; ++i) {
       qreal x = centreX(i) - group / 2;
       for (const auto& series : bars_) {
-        const qint64 value = i < static_cast<int>(series.values.size()) ? series.values[static_cast<std::size_t>(i)] : 0;
+        const qint64 value =
+            i < static_cast<int>(series.values.size()) ? series.values[static_cast<std::size_t>(i)] : 0;
         const qreal y = valueY(double(value));
         const QRectF bar(x, qMin(y, zero), rod, std::abs(zero - y));
         if (bar.height() > 0.5) {
@@ -286,8 +287,10 @@ void TrendChart::paintLegend(QPainter& painter, qreal top) {
     const QRectF mark(x, top + 4, 10, 10);
     painter.setPen(Qt::NoPen);
     painter.setBrush(entry.colour);
-    if (entry.round) painter.drawEllipse(mark);
-    else painter.drawRoundedRect(mark, 3, 3);
+    if (entry.round)
+      painter.drawEllipse(mark);
+    else
+      painter.drawRoundedRect(mark, 3, 3);
     painter.setPen(QColor(colour::slate));
     const qreal w = metrics.horizontalAdvance(entry.label);
     painter.drawText(QRectF(x + 16, top, w + 1, 18), Qt::AlignVCenter, entry.label);
@@ -302,7 +305,8 @@ bool TrendChart::event(QEvent* event) {
     const int index = static_cast<int>((help->pos().x() - plotLeft) / slot);
     if (help->pos().x() >= plotLeft && index >= 0 && index < periods() && help->pos().y() < chartHeight_)
       QToolTip::showText(help->globalPos(), tooltipFor(index), this);
-    else QToolTip::hideText();
+    else
+      QToolTip::hideText();
     return true;
   }
   return QWidget::event(event);

@@ -44,11 +44,19 @@ void Switch::paintEvent(QPaintEvent* /*event*/) {
 }
 
 Stepper::Stepper(qint64 value, qint64 minimum, qint64 maximum, std::function<void(qint64)> onChange, QWidget* parent)
-    : QWidget(parent), value_(std::clamp(value, minimum, maximum)), minimum_(minimum), maximum_(maximum),
+    : QWidget(parent),
+      value_(std::clamp(value, minimum, maximum)),
+      minimum_(minimum),
+      maximum_(maximum),
       onChange_(std::move(onChange)) {
   auto look = [](Icon icon, QString name, std::function<void()> press) {
-    auto* button = Button{.label = {}, .icon = icon, .onPress = std::move(press), .type = ButtonType::outlined,
-                          .border = QColor(colour::inputBorder), .height = 36, .radius = 10}
+    auto* button = Button{.label = {},
+                          .icon = icon,
+                          .onPress = std::move(press),
+                          .type = ButtonType::outlined,
+                          .border = QColor(colour::inputBorder),
+                          .height = 36,
+                          .radius = 10}
                        .build();
     button->setFixedSize(36, 36);
     button->setToolTip(name);
@@ -92,8 +100,7 @@ void Stepper::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-SegmentedChoice::SegmentedChoice(QStringList options, int current, std::function<void(int)> onChange,
-                                 QWidget* parent)
+SegmentedChoice::SegmentedChoice(QStringList options, int current, std::function<void(int)> onChange, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), current_(current), onChange_(std::move(onChange)) {
   setFont(textFont(13, Weight::semiBold));
   setFocusPolicy(Qt::StrongFocus);
@@ -158,7 +165,8 @@ void SegmentedChoice::mousePressEvent(QMouseEvent* event) {
 
 void SegmentedChoice::keyPressEvent(QKeyEvent* event) {
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
-  if (event->key() == Qt::Key_Right) return setCurrent(qMin(current_ + (mirrored ? -1 : 1), static_cast<int>(options_.size()) - 1));
+  if (event->key() == Qt::Key_Right)
+    return setCurrent(qMin(current_ + (mirrored ? -1 : 1), static_cast<int>(options_.size()) - 1));
   if (event->key() == Qt::Key_Left) return setCurrent(qMax(0, current_ + (mirrored ? 1 : -1)));
   QWidget::keyPressEvent(event);
 }

@@ -77,8 +77,7 @@ public:
     QString detail;
   };
 
-  RadioTiles(std::vector<Option> options, int current, std::function<void(int)> onChange,
-             QWidget* parent = nullptr);
+  RadioTiles(std::vector<Option> options, int current, std::function<void(int)> onChange, QWidget* parent = nullptr);
 
   int current() const { return current_; }
 

@@ -31,9 +31,9 @@ DateInput::DateInput(const QString& label, std::optional<QDate> date, DateBounds
   edit->setReadOnly(true);
   edit->setPlaceholderText("dd/mm/yyyy"_tr);
   edit->setCursor(Qt::PointingHandCursor);
-  edit->installEventFilter(this);
   field_ = new TextInput(label, edit, Icon::calendar);
   field_->box()->setCursor(Qt::PointingHandCursor);
+  edit->installEventFilter(this);
   field_->box()->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins({});
@@ -87,7 +87,7 @@ void DateInput::pick() {
 }
 
 bool DateInput::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease) {
+  if (event->type() == QEvent::MouseButtonRelease && isEnabled()) {
     pick();
     return true;
   }

@@ -25,8 +25,8 @@ struct DateBounds {
 /// A date that cannot be typed: "dd/mm/yyyy" in a read-only box, and a calendar on click, Enter or Space.
 class DateInput : public QWidget {
 public:
-  DateInput(const QString& label, std::optional<QDate> date, DateBounds bounds,
-            std::function<void(QDate)> onChange, QWidget* parent = nullptr);
+  DateInput(const QString& label, std::optional<QDate> date, DateBounds bounds, std::function<void(QDate)> onChange,
+            QWidget* parent = nullptr);
 
   std::optional<QDate> date() const { return date_; }
   /// Shows `date` (none empties the box) without calling back: the page's own change.
