@@ -1,6 +1,7 @@
 #include "ui/kit/card.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,6 +94,64 @@ void CardFrame::resizeEvent(QResizeEvent* event) {
     corners_->setGeometry(rect());
     corners_->raise();
   }
+}
+
+namespace {
+
+QLabel* boldTitle(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(textFont(15, Weight::bold));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, QColor(colour::ink));
+  label->setPalette(palette);
+  return label;
+}
+
+class SmallTile : public QWidget {
+public:
+  explicit SmallTile(Icon icon) : icon_(icon) { setFixedSize(32, 32); }
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour::withOpacity(colour::primary, 0.1));
+    painter.drawRoundedRect(QRectF(rect()), 9, 9);
+    paintIcon(painter, QRectF(rect()), icon_, QColor(colour::primary), 18);
+  }
+
+private:
+  Icon icon_;
+};
+
+}  // namespace
+
+CardFrame* SectionCard::build() const {
+  auto* card = new CardFrame(padding);
+  auto* layout = static_cast<QVBoxLayout*>(card->layout());
+  if (!title.isEmpty()) {
+    layout->addWidget(boldTitle(title));
+    layout->addSpacing(12);
+  }
+  layout->addWidget(content.widget());
+  return card;
+}
+
+CardFrame* FormCard::build() const {
+  auto* card = new CardFrame(padding);
+  auto* layout = static_cast<QVBoxLayout*>(card->layout());
+  auto* head = new QHBoxLayout;
+  head->setSpacing(10);
+  head->addWidget(new SmallTile(icon));
+  auto* shown = boldTitle(title);
+  shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  head->addWidget(shown, 1);
+  layout->addLayout(head);
+  layout->addSpacing(14);
+  layout->addWidget(content.widget());
+  return card;
 }
 
 CardFrame* Card::build() const {

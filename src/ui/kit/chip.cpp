@@ -94,6 +94,12 @@ Chip Chip::filter(QString label, qint64 count, bool selected, std::function<void
       .label = std::move(label), .selected = selected, .onTap = std::move(onTap), .count = count, .showCount = true};
 }
 
+Chip Chip::choice(QString label, bool selected, std::function<void(bool)> onSelected) {
+  return {.label = std::move(label), .selected = selected, .onTap = [selected, onSelected = std::move(onSelected)] {
+            if (onSelected) onSelected(!selected);
+          }};
+}
+
 ChipView* Chip::build() const {
   ChipView::Look look{
       .background = background.isValid() ? background : QColor(selected ? colour::primary : colour::surface),
