@@ -52,6 +52,8 @@ TrendChart::TrendChart(QStringList xLabels, std::vector<TrendSeries> bars, std::
   axis_.top = 4 * axis_.step;
   if (min < 0) axis_.bottom = -std::clamp(niceStep(-min / axis_.step) * axis_.step, axis_.step, 8 * axis_.step);
   setMouseTracking(true);
+  // Time runs left to right and figures read left to right in Urdu too, as in the documents.
+  setLayoutDirection(Qt::LeftToRight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(chartHeight_ + (periods() > 0 ? 10 + legendHeight(600) : 0));
 }
@@ -315,6 +317,7 @@ bool TrendChart::event(QEvent* event) {
 RingChart::RingChart(std::vector<Part> parts, QString centreCaption, QString centreValue, QWidget* parent)
     : QWidget(parent), parts_(std::move(parts)), caption_(std::move(centreCaption)), value_(std::move(centreValue)) {
   setMouseTracking(true);
+  setLayoutDirection(Qt::LeftToRight);
   setMinimumSize(160, 160);
 }
 

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/observable.h"
+
 class QAbstractItemModel;
 
 namespace kelvaro::ui {
@@ -16,6 +18,8 @@ public:
 private:
   std::unique_ptr<QAbstractItemModel> model_;
   std::unique_ptr<QAbstractItemModel> emptyModel_;
+  std::unique_ptr<QAbstractItemModel> suppliers_;
+  Observable<QString> price_{QStringLiteral("48500")};
 };
 
 }  // namespace kelvaro::ui
