@@ -282,9 +282,9 @@ void TrendChart::paintLegend(QPainter& painter, qreal top) {
   for (const auto& series : bars_) entries.push_back({series.label, series.colour, false});
   if (line_) entries.push_back({line_->label, lineColour_, true});
   qreal total = 0;
-  for (const auto& entry : entries) total += 16 + metrics.horizontalAdvance(entry.label);
-  total -= entries.empty() ? 0 : 0;
-  qreal x = (width() - total + 16) / 2;
+  // Each entry is its mark, 6 of space and its label, and entries stand 16 apart.
+  for (const auto& entry : entries) total += 16 + metrics.horizontalAdvance(entry.label) + 16;
+  qreal x = (width() - (total - 16)) / 2;
   for (const auto& entry : entries) {
     const QRectF mark(x, top + 4, 10, 10);
     painter.setPen(Qt::NoPen);
