@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   kelvaro::ui::KitGallery gallery;
   gallery.resize(match.captured(1).toInt(), match.captured(2).toInt());
   gallery.show();
+  gallery.showSampleToast();
   const QString name = QStringLiteral("gallery-%1-%2").arg(code, parser.value(size));
   return writeScreens(gallery, folder, name) > 0 ? 0 : 1;
 }

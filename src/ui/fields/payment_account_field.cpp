@@ -9,6 +9,7 @@
 #include "modules/accounting/cash_book_runner.h"
 #include "ui/kit/button.h"
 #include "ui/kit/dropdown.h"
+#include "ui/kit/layout.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -20,7 +21,7 @@ class Notice : public QWidget {
 public:
   explicit Notice(std::function<void()> turnOn) {
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(38, 8, 8, 8);
+    layout->setContentsMargins(startEndMargins(this, 38, 8, 8, 8));
     auto* text = new QLabel("The automatic cash book is off, so this will not change your account balances."_tr);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);

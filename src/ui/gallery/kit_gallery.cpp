@@ -6,6 +6,7 @@
 #include "l10n/app_localizer.h"
 #include "l10n/app_trans.h"
 #include "ui/charts/trend_chart.h"
+#include "ui/feedback/window_prompts.h"
 #include "ui/kit/alert_card.h"
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
@@ -157,6 +158,7 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent), model_(samplePhones()
                         .leadingIcon = Icon::phone,
                         .error = "Enter 11 digits"_tr}}
               .align(Qt::AlignTop),
+          TextArea{.label = "Note"_tr, .hint = "Anything the next person should know"_tr},
           new CashChangeCalculator(2'650),
           Row{Stretch{}, Button{.label = "Cancel"_tr, .type = ButtonType::outlined},
               Button{.label = "Save"_tr, .icon = Icon::check}, Button{.label = "Saving"_tr, .loading = true},
@@ -227,5 +229,13 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent), model_(samplePhones()
 }
 
 KitGallery::~KitGallery() = default;
+
+void KitGallery::showSampleToast() {
+  if (!prompts_) prompts_ = std::make_unique<WindowPrompts>(this);
+  prompts_->show({.kind = ToastKind::success,
+                  .title = "Sale saved"_tr,
+                  .message = "Invoice INV-100245 is ready to print."_tr,
+                  .action = ToastAction{.label = "Print"_tr, .handler = [] {}}});
+}
 
 }  // namespace kelvaro::ui

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/observable.h"
+#include "ui/feedback/window_prompts.h"
 
 class QAbstractItemModel;
 
@@ -15,7 +16,11 @@ public:
   explicit KitGallery(QWidget* parent = nullptr);
   ~KitGallery() override;
 
+  /// Raises a toast with an action at the foot of the gallery's window, which stays until it is used.
+  void showSampleToast();
+
 private:
+  std::unique_ptr<WindowPrompts> prompts_;
   std::unique_ptr<QAbstractItemModel> model_;
   std::unique_ptr<QAbstractItemModel> emptyModel_;
   std::unique_ptr<QAbstractItemModel> suppliers_;
