@@ -19,7 +19,7 @@ bool RouterAppNavigator::refused(const QString& path) {
 
 QString RouterAppNavigator::locationFor(const QString& path, const std::any& args) {
   if (const auto* phone = std::any_cast<PhoneRecord>(&args)) {
-    return path + u"?id=" + QString::fromLatin1(QUrl::toPercentEncoding(phone->clientId));
+    return path + QStringLiteral("?id=") + QString::fromLatin1(QUrl::toPercentEncoding(phone->clientId));
   }
   return path;
 }

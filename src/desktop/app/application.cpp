@@ -20,10 +20,15 @@
 #include "desktop/app/desktop_pages.h"
 #include "desktop/app/desktop_router.h"
 #include "desktop/app/page_registry.h"
-#include "desktop/app/window_prompts.h"
+#include "desktop/app/app_prompts.h"
 #include "desktop/startup/splash_view.h"
 #include "platform/credential_store.h"
 #include "platform/folders.h"
+#include "core/navigation/routes.h"
+#include "core/services/desktop_update_service.h"
+#include "core/services/dovra_service.h"
+#include "core/services/owner_approval.h"
+#include "ui/feedback/window_prompts.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro {
@@ -94,13 +99,14 @@ public:
   explicit Application(StartOptions options) : options_(std::move(options)) {}
   ~Application() {
     navigatorInstalled_.reset();
+    promptsInstalled_.reset();
     window_.reset();
     router_.reset();
     Services::clear();
   }
 
   Result<> start() {
-    ui::Theme::install(*qApp);
+    ui::applyTheme(*qApp);
     window_ = std::make_unique<QWidget>();
     window_->setWindowTitle(u"Kelvaro"_s);
     window_->setMinimumSize(minimumSize);
@@ -108,7 +114,8 @@ public:
     if (const QScreen* screen = window_->screen()) {
       window_->move(screen->availableGeometry().center() - window_->rect().center());
     }
-    prompts_ = std::make_unique<WindowPrompts>(*window_);
+    prompts_ = std::make_unique<ui::WindowPrompts>(window_.get(), ownerPin());
+    promptsInstalled_.emplace(*prompts_);
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
     splash_ = new SplashView(window_.get());
@@ -142,11 +149,27 @@ public:
     splash_->deleteLater();
     splash_ = nullptr;
     if (options_.quitWhenReady) quitOnceUsable(*app);
+    if (auto* updates = Services::maybeFind<DesktopUpdateService>(); updates && !options_.quitWhenReady) {
+      updates->start();
+    }
     if (!options_.windowSize) maximise();
     return {};
   }
 
 private:
+  // The shop's owner PIN, read when it is asked for: the store opens after the prompts are made.
+  static ui::WindowPrompts::OwnerPin ownerPin() {
+    return {.isEnabled =
+                [] {
+                  auto* dovra = Services::maybeFind<DovraService>();
+                  return dovra && OwnerApproval(*dovra).isEnabled();
+                },
+            .verify = [](const QString& typed) {
+              auto* dovra = Services::maybeFind<DovraService>();
+              return dovra && OwnerApproval(*dovra).verify(typed);
+            }};
+  }
+
   void maximise() {
     QTimer::singleShot(0, window_.get(), [window = window_.get()] { window->showMaximized(); });
     QTimer::singleShot(maximiseCheck, window_.get(), [window = window_.get()] {
@@ -165,7 +188,8 @@ private:
 
   StartOptions options_;
   std::unique_ptr<QWidget> window_;
-  std::unique_ptr<WindowPrompts> prompts_;
+  std::unique_ptr<ui::WindowPrompts> prompts_;
+  std::optional<AppPromptsInstalled> promptsInstalled_;
   std::unique_ptr<CredentialStore> credentials_;
   CoreParts parts_;
   SplashView* splash_ = nullptr;

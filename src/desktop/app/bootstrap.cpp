@@ -1,6 +1,8 @@
 #include "desktop/app/bootstrap.h"
 
+#include "core/branches/branch_notifier.h"
 #include "core/services/api_service.h"
+#include "core/services/desktop_update_service.h"
 #include "core/services/app_config_service.h"
 #include "core/services/auth_service.h"
 #include "core/services/connectivity_service.h"
@@ -45,9 +47,11 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
   Services::put(std::make_unique<BrandService>());
   Services::put(std::make_unique<ExpenseCatalogService>());
   Services::put(std::make_unique<QuotationService>(dovra, auth, *parts.prompts, sync));
+  Services::put(std::make_unique<BranchNotifier>());
   AppConfigService& config = Services::put(std::make_unique<AppConfigService>());
   config.refresh();
-  // The self-update service is registered here once it exists, and the backup service after it.
+  Services::put(std::make_unique<DesktopUpdateService>());
+  // The backup service is registered here once it exists.
 
   ensurePaymentAccounts(dovra, auth.shopId().value());
   parts.shopChanged = auth.shopId().changed().connect([&dovra, &auth] { ensurePaymentAccounts(dovra, auth.shopId().value()); });

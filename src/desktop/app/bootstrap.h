@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "core/result.h"
+#include "core/settings/app_preferences.h"
 #include "platform/signal.h"
 #include "store/dovra.h"
 
 namespace kelvaro {
 
-class AppPreferences;
 class CredentialStore;
 class UserPrompts;
 

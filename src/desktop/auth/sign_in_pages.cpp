@@ -8,7 +8,7 @@
 #include "core/format/validators.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
-#include "desktop/app/window_prompts.h"
+#include "desktop/app/app_prompts.h"
 #include "desktop/auth/auth_layout.h"
 #include "l10n/app_trans.h"
 #include "ui/kit/button.h"
@@ -67,7 +67,7 @@ QCoro::Task<> registerFrom(QPointer<RegisterPage> page, AuthNotifier& auth, QStr
                                                          std::move(confirmation));
   if (!page) co_return;
   if (std::holds_alternative<AuthSignedIn>(result)) {
-    WindowPrompts::current().success("Welcome to Kelvaro!"_tr, "Your account is ready. Let's set up your shop."_tr);
+    appPrompts().success("Welcome to Kelvaro!"_tr, "Your account is ready. Let's set up your shop."_tr);
   }
   handleAuthResult(result);
 }
@@ -76,11 +76,11 @@ QCoro::Task<> sendReset(QPointer<QDialog> dialog, std::shared_ptr<AuthNotifier> 
   const auto failed = co_await auth->forgotPassword(email);
   if (!dialog) co_return;
   if (failed) {
-    WindowPrompts::current().error(AppTrans::translate(failed->title), AppTrans::translate(failed->message));
+    appPrompts().error(AppTrans::translate(failed->title), AppTrans::translate(failed->message));
     co_return;
   }
   dialog->accept();
-  WindowPrompts::current().success("Email Sent"_tr,
+  appPrompts().success("Email Sent"_tr,
                                    "Password reset link sent to @v1. Check your inbox."_tr.trParams({{"v1", email}}));
 }
 
@@ -90,7 +90,7 @@ void handleAuthResult(const AuthResult& result) {
   if (const auto* signedIn = std::get_if<AuthSignedIn>(&result)) {
     AppNavigator::current().resetTo(signedIn->hasShop ? route::dashboard : route::shopSetup);
   } else if (const auto* failed = std::get_if<AuthFailed>(&result)) {
-    WindowPrompts::current().error(AppTrans::translate(failed->title), AppTrans::translate(failed->message));
+    appPrompts().error(AppTrans::translate(failed->title), AppTrans::translate(failed->message));
   }
 }
 

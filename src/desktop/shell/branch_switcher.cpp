@@ -12,7 +12,7 @@
 #include "core/branches/branch_notifier.h"
 #include "core/providers/current_shop.h"
 #include "data/models/shop_model.h"
-#include "desktop/app/window_prompts.h"
+#include "desktop/app/app_prompts.h"
 #include "l10n/app_trans.h"
 #include "ui/kit/button.h"
 #include "ui/kit/field.h"
@@ -48,11 +48,11 @@ QLabel* plain(const QString& text, qreal size, ui::Weight weight, QRgb colour) {
 
 // The failure of an add or a rename, as the branch store words it.
 void tellRefused(const Refusal& refusal) {
-  WindowPrompts::current().error("Branch"_tr, refusal.message);
+  appPrompts().error("Branch"_tr, refusal.message);
 }
 
 void renameBranch(QWidget* over, const Branch& branch) {
-  if (Access::deny(permission::settingsEdit, WindowPrompts::current())) return;
+  if (Access::deny(permission::settingsEdit, appPrompts())) return;
   auto* dialog = new QDialog(over);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle("Rename branch"_tr);
@@ -208,7 +208,7 @@ void showManageBranches(QWidget* over) {
   auto* name = ui::TextField{.hint = "New branch name"_tr}.build();
   auto* add = ui::Button{.label = "Add"_tr}.build();
   const auto addBranch = [name] {
-    if (Access::deny(permission::settingsEdit, WindowPrompts::current())) return;
+    if (Access::deny(permission::settingsEdit, appPrompts())) return;
     auto* notifier = Services::maybeFind<BranchNotifier>();
     if (!notifier) return;
     auto added = notifier->add(name->edit()->text());
@@ -217,7 +217,7 @@ void showManageBranches(QWidget* over) {
       return;
     }
     name->edit()->clear();
-    WindowPrompts::current().success("Branch added"_tr, added->name);
+    appPrompts().success("Branch added"_tr, added->name);
   };
   QObject::connect(add, &QAbstractButton::clicked, dialog, addBranch);
   QObject::connect(name->edit(), &QLineEdit::returnPressed, dialog, addBranch);

@@ -92,7 +92,7 @@ DesktopShell::DesktopShell(Router& router, QWidget* parent)
   connect(back, &QShortcut::activated, this, [this] {
     if (NavItems::isSubPage(path_)) goBack();
   });
-  for (const auto keys : {QKeySequence(Qt::CTRL | Qt::Key_K), QKeySequence(Qt::META | Qt::Key_K)}) {
+  for (const auto& keys : {QKeySequence(Qt::CTRL | Qt::Key_K), QKeySequence(Qt::META | Qt::Key_K)}) {
     auto* search = new QShortcut(keys, this);
     search->setContext(Qt::WidgetWithChildrenShortcut);
     connect(search, &QShortcut::activated, this, [this] { sidebar_->focusSearch(); });

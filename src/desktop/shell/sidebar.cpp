@@ -18,7 +18,7 @@
 #include "core/sync/sync_service.h"
 #include "data/models/shop_model.h"
 #include "data/models/user_model.h"
-#include "desktop/app/window_prompts.h"
+#include "desktop/app/app_prompts.h"
 #include "desktop/shell/branch_switcher.h"
 #include "desktop/shell/nav_button.h"
 #include "desktop/shell/sidebar_state.h"
@@ -377,7 +377,7 @@ void Sidebar::rebuild() {
 
 void confirmLogout(QWidget* over) {
   [](QPointer<QWidget> window) -> QCoro::Task<> {
-    UserPrompts& prompts = WindowPrompts::current();
+    UserPrompts& prompts = appPrompts();
     const bool confirmed = co_await prompts.confirm(
         {.title = "logoutConfirm"_tr, .message = "logoutMsg"_tr, .confirmLabel = "logout"_tr, .destructive = true});
     if (!confirmed || !window) co_return;

@@ -45,7 +45,7 @@ QLabel* crumb(const QString& text, bool last) {
 TopBar::TopBar(std::function<void()> onBack, std::function<void()> onMenu, QWidget* parent)
     : QWidget(parent),
       menu_(iconButton(ui::Icon::moreVertical, "Menu"_tr, false)),
-      back_(iconButton(ui::Icon::chevronLeft, "back"_tr.tr() + u"  (Alt + ←)", true)),
+      back_(iconButton(ui::Icon::chevronLeft, "back"_tr.tr() + QStringLiteral("  (Alt + ←)"), true)),
       crumbs_(new QWidget) {
   setFixedHeight(barHeight);
   connect(menu_, &QToolButton::clicked, this, std::move(onMenu));
