@@ -95,6 +95,8 @@ void attachAuthColumn(QWidget* page, std::initializer_list<ui::Item> items) {
   centre->addStretch();
   content->setMinimumWidth(qMin(columnWidth, 360));
   scroll->setWidget(holder);
+  // The scroll area fills what it holds with the window colour; the gradient must show through.
+  holder->setAutoFillBackground(false);
 }
 
 QWidget* authBrandHeader() {

@@ -162,7 +162,7 @@ ShopSetupPage::ShopSetupPage(QWidget* parent)
                             .gap(12),
                         24}
                     .build();
-  form->setMaximumWidth(formWidth);
+  form->setFixedWidth(formWidth);
   auto* holder = new QWidget;
   auto* centre = new QVBoxLayout(holder);
   centre->setContentsMargins(ui::metric::pagePadding, ui::metric::pagePadding, ui::metric::pagePadding,
@@ -205,9 +205,9 @@ VerifyEmailBanner::VerifyEmailBanner(QWidget* parent) : QWidget(parent) {
   auto* row = new QVBoxLayout(this);
   row->setContentsMargins(16, 8, 12, 8);
   row->addWidget(
-      ui::Row{text("Confirm your email to protect your account."_tr, 14, ui::Weight::semiBold, ui::colour::ink),
-              ui::Stretch{}, enter}
+      ui::Row{text("Confirm your email to protect your account."_tr, 14, ui::Weight::semiBold, ui::colour::ink), enter}
           .gap(12)
+          .stretch(0, 1)
           .build());
   hide();
   check(this);

@@ -53,7 +53,10 @@ void addEye(std::initializer_list<ui::TextInput*> fields) {
 }
 
 ui::TextInput* field(const QString& label, const QString& hint = {}, bool obscured = false) {
-  return ui::TextField{.label = label, .hint = hint, .obscured = obscured}.build();
+  auto* input = ui::TextField{.label = label, .hint = hint, .obscured = obscured}.build();
+  // As tall as its label, box and error need: a wrapped line beside it must not squeeze it.
+  input->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return input;
 }
 
 QCoro::Task<> signInFrom(QPointer<LoginPage> page, AuthNotifier& auth, QString email, QString password) {

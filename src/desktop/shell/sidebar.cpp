@@ -358,6 +358,8 @@ void Sidebar::rebuild() {
   QWidget* list = entryList();
   list->setAutoFillBackground(false);
   scroll->setWidget(list);
+  // The scroll area fills what it holds; the panel's gradient must show through.
+  list->setAutoFillBackground(false);
   layout_->addWidget(scroll, 1);
 
   if (QWidget* line = syncLine()) layout_->addWidget(line);
