@@ -58,7 +58,9 @@ Result<StartOptions> StartOptions::parse(const QStringList& arguments) {
       const int height = sides.size() == 2 ? sides[1].toInt() : 0;
       if (width <= 0 || height <= 0) return refuse(u"The size is not WIDTHxHEIGHT: "_s + arguments[i]);
       options.windowSize = QSize(width, height);
-    } else if (!name.startsWith(u"-platform") && !name.startsWith(u"-style")) {
+    } else if ((name == u"-platform" || name == u"-style" || name == u"-display") && hasValue) {
+      ++i;  // Qt's own, which it has read already
+    } else {
       return refuse(u"Unknown argument: "_s + name);
     }
   }
