@@ -1,9 +1,9 @@
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <benchmark/benchmark.h>
 
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
@@ -57,9 +57,9 @@ void startBusy(benchmark::State& state) {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer elapsed;
     elapsed.start();
-    process.start(program, {u"--data-folder"_s, shop.data(), u"--credentials"_s, shop.credentials(),
-                            u"--quit-when-ready"_s, u"--size"_s, u"1360x840"_s, u"--server"_s,
-                            u"http://127.0.0.1:9/api/v1"_s});
+    process.start(program,
+                  {u"--data-folder"_s, shop.data(), u"--credentials"_s, shop.credentials(), u"--quit-when-ready"_s,
+                   u"--size"_s, u"1360x840"_s, u"--server"_s, u"http://127.0.0.1:9/api/v1"_s});
     if (!process.waitForFinished(30'000) || process.exitCode() != 0) {
       state.SkipWithError("the program did not reach its shell");
       return;

@@ -1,11 +1,11 @@
 // The program's executable: it loads the application library from "data/app.so" beside itself and hands it the
 // process. Everything else lives in the library.
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstdio>
 #include <string>
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include "host/kelvaro_app.h"
 

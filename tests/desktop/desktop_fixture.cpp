@@ -37,7 +37,9 @@ DesktopFixture::~DesktopFixture() {
   Services::clear();
 }
 
-bool DesktopFixture::waitUntil(const std::function<bool()>& done, int limit) { return QTest::qWaitFor(done, limit); }
+bool DesktopFixture::waitUntil(const std::function<bool()>& done, int limit) {
+  return QTest::qWaitFor(done, limit);
+}
 
 void DesktopFixture::type(QWidget* edit, const QString& text) {
   auto* line = qobject_cast<QLineEdit*>(edit);

@@ -60,8 +60,9 @@ TEST_F(SignInFlow, ANewOwnerRegistersSetsUpTheShopAndIsShownTheNameAsTyped) {
   ASSERT_NE(app->shell(), nullptr);
   EXPECT_TRUE(session().isOwner());
   const auto buttons = app->shell()->sidebar()->findChildren<QAbstractButton*>();
-  EXPECT_TRUE(std::ranges::any_of(buttons, [](const QAbstractButton* b) { return b->accessibleName() == u"<b>x</b>&y"; }))
-      << "the user card names the user as typed";
+  EXPECT_TRUE(std::ranges::any_of(buttons, [](const QAbstractButton* b) {
+    return b->accessibleName() == u"<b>x</b>&y";
+  })) << "the user card names the user as typed";
 }
 
 TEST_F(SignInFlow, AnOwnerSignsOutAndBackInOnlineThenOfflineWithTheRecordsKept) {

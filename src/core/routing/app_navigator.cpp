@@ -17,8 +17,12 @@ AppNavigator& AppNavigator::current() {
   return *installed;
 }
 
-AppNavigator::Installed::Installed(AppNavigator& navigator) : previous_(installed) { installed = &navigator; }
+AppNavigator::Installed::Installed(AppNavigator& navigator) : previous_(installed) {
+  installed = &navigator;
+}
 
-AppNavigator::Installed::~Installed() { installed = previous_; }
+AppNavigator::Installed::~Installed() {
+  installed = previous_;
+}
 
 }  // namespace kelvaro

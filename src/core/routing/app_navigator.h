@@ -14,7 +14,7 @@ public:
   virtual ~AppNavigator() = default;
 
   /// Opens the page over the current one; completes with what that page hands back when it closes, or nothing.
-  virtual QCoro::Task<std::any> push(const QString& path, std::any args = {}) = 0;
+  virtual QCoro::Task<std::any> push(QString path, std::any args = {}) = 0;
   /// Puts the page in place of the current one.
   virtual void replace(const QString& path, std::any args = {}) = 0;
   /// Goes to the page, and the pages opened before are no longer behind it.

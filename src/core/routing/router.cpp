@@ -106,7 +106,8 @@ void Router::place(int branch, std::vector<Entry> stack) {
   }
   std::vector<Entry>& target = stackOf(branch);
   for (auto& entry : target) {
-    const bool kept = std::ranges::any_of(stack, [&](const Entry& e) { return e.location.serial == entry.location.serial; });
+    const bool kept =
+        std::ranges::any_of(stack, [&](const Entry& e) { return e.location.serial == entry.location.serial; });
     if (!kept) dropped.push_back(std::move(entry));
   }
   target = std::move(stack);
@@ -131,7 +132,7 @@ void Router::go(const QString& location, std::any argument) {
   place(branch, std::move(stack));
 }
 
-QCoro::Task<std::any> Router::push(const QString& location, std::any argument) {
+QCoro::Task<std::any> Router::push(QString location, std::any argument) {
   const auto target = resolve(location);
   if (!target) co_return std::any{};
   if (*target != location) {
@@ -166,7 +167,9 @@ void Router::replace(const QString& location, std::any argument) {
   place(branch, std::move(stack));
 }
 
-bool Router::canPop() const { return stackOf(branch_).size() > 1; }
+bool Router::canPop() const {
+  return stackOf(branch_).size() > 1;
+}
 
 void Router::pop(std::any result) {
   std::vector<Entry>& stack = stackOf(branch_);

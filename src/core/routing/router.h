@@ -64,7 +64,7 @@ public:
   /// Lays the location over the current page of its branch and shows it; completes with what `pop` hands back when
   /// it is closed, or nothing when it is dropped by some other move. A redirected push is a `go` to the redirect's
   /// target, and completes with nothing at once.
-  QCoro::Task<std::any> push(const QString& location, std::any argument = {});
+  QCoro::Task<std::any> push(QString location, std::any argument = {});
   /// Puts the location in place of the current page; a redirected one is a `go` as above.
   void replace(const QString& location, std::any argument = {});
   /// Whether a page was pushed over another in the shown stack.

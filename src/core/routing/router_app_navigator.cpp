@@ -24,7 +24,7 @@ QString RouterAppNavigator::locationFor(const QString& path, const std::any& arg
   return path;
 }
 
-QCoro::Task<std::any> RouterAppNavigator::push(const QString& path, std::any args) {
+QCoro::Task<std::any> RouterAppNavigator::push(QString path, std::any args) {
   if (refused(path)) co_return std::any{};
   if (branchRoots_.contains(path)) {
     router_.go(path, std::move(args));
@@ -40,6 +40,8 @@ void RouterAppNavigator::replace(const QString& path, std::any args) {
   router_.replace(location, std::move(args));
 }
 
-void RouterAppNavigator::resetTo(const QString& path) { router_.go(path); }
+void RouterAppNavigator::resetTo(const QString& path) {
+  router_.go(path);
+}
 
 }  // namespace kelvaro

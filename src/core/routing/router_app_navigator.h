@@ -18,7 +18,7 @@ public:
   RouterAppNavigator(Router& router, QSet<QString> branchRoots, UserPrompts& prompts);
 
   /// Completes with nothing at once for a refused path and for a branch root.
-  QCoro::Task<std::any> push(const QString& path, std::any args = {}) override;
+  QCoro::Task<std::any> push(QString path, std::any args = {}) override;
   void replace(const QString& path, std::any args = {}) override;
   /// No access check of its own: the router's gates apply.
   void resetTo(const QString& path) override;

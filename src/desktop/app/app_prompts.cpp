@@ -15,8 +15,12 @@ UserPrompts& appPrompts() {
   return *installed;
 }
 
-AppPromptsInstalled::AppPromptsInstalled(UserPrompts& prompts) : previous_(installed) { installed = &prompts; }
+AppPromptsInstalled::AppPromptsInstalled(UserPrompts& prompts) : previous_(installed) {
+  installed = &prompts;
+}
 
-AppPromptsInstalled::~AppPromptsInstalled() { installed = previous_; }
+AppPromptsInstalled::~AppPromptsInstalled() {
+  installed = previous_;
+}
 
 }  // namespace kelvaro

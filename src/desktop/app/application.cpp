@@ -10,24 +10,24 @@
 
 #include "core/config/build_options.h"
 #include "core/navigation/nav_items.h"
+#include "core/navigation/routes.h"
 #include "core/routing/router.h"
 #include "core/routing/router_app_navigator.h"
 #include "core/services/api_service.h"
 #include "core/services/auth_service.h"
+#include "core/services/desktop_update_service.h"
+#include "core/services/dovra_service.h"
+#include "core/services/owner_approval.h"
 #include "core/services/services.h"
+#include "desktop/app/app_prompts.h"
 #include "desktop/app/bootstrap.h"
 #include "desktop/app/desktop_app.h"
 #include "desktop/app/desktop_pages.h"
 #include "desktop/app/desktop_router.h"
 #include "desktop/app/page_registry.h"
-#include "desktop/app/app_prompts.h"
 #include "desktop/startup/splash_view.h"
 #include "platform/credential_store.h"
 #include "platform/folders.h"
-#include "core/navigation/routes.h"
-#include "core/services/desktop_update_service.h"
-#include "core/services/dovra_service.h"
-#include "core/services/owner_approval.h"
 #include "ui/feedback/window_prompts.h"
 #include "ui/theme/theme.h"
 
@@ -166,10 +166,11 @@ private:
                   auto* dovra = Services::maybeFind<DovraService>();
                   return dovra && OwnerApproval(*dovra).isEnabled();
                 },
-            .verify = [](const QString& typed) {
-              auto* dovra = Services::maybeFind<DovraService>();
-              return dovra && OwnerApproval(*dovra).verify(typed);
-            }};
+            .verify =
+                [](const QString& typed) {
+                  auto* dovra = Services::maybeFind<DovraService>();
+                  return dovra && OwnerApproval(*dovra).verify(typed);
+                }};
   }
 
   void maximise() {

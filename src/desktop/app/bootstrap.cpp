@@ -2,10 +2,10 @@
 
 #include "core/branches/branch_notifier.h"
 #include "core/services/api_service.h"
-#include "core/services/desktop_update_service.h"
 #include "core/services/app_config_service.h"
 #include "core/services/auth_service.h"
 #include "core/services/connectivity_service.h"
+#include "core/services/desktop_update_service.h"
 #include "core/services/dovra_service.h"
 #include "core/services/remote_catalog.h"
 #include "core/settings/app_preferences.h"
@@ -54,7 +54,8 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
   // The backup service is registered here once it exists.
 
   ensurePaymentAccounts(dovra, auth.shopId().value());
-  parts.shopChanged = auth.shopId().changed().connect([&dovra, &auth] { ensurePaymentAccounts(dovra, auth.shopId().value()); });
+  parts.shopChanged =
+      auth.shopId().changed().connect([&dovra, &auth] { ensurePaymentAccounts(dovra, auth.shopId().value()); });
   return {};
 }
 

@@ -6,7 +6,9 @@
 
 namespace kelvaro {
 
-void DesktopPages::add(const QString& path, PageSpec spec) { pages_.insert_or_assign(path, std::move(spec)); }
+void DesktopPages::add(const QString& path, PageSpec spec) {
+  pages_.insert_or_assign(path, std::move(spec));
+}
 
 const PageSpec* DesktopPages::find(const QString& path) const {
   const auto found = pages_.find(path);

@@ -20,14 +20,14 @@ PageSpec plain(int maxWidth = 0) {
 
 void registerPages(DesktopPages& pages, const StartContext& start) {
   pages.add(route::splash, {.make = [shownSince = start.shownSince](const Location&) {
-                              return std::make_unique<SplashPage>(shownSince);
-                            }});
+              return std::make_unique<SplashPage>(shownSince);
+            }});
   pages.add(route::login, plain<LoginPage>());
   pages.add(route::registration, plain<RegisterPage>());
   pages.add(route::verifyEmail, {.make = [](const Location& location) {
-                                   const auto* email = std::any_cast<QString>(&location.argument);
-                                   return std::make_unique<VerifyEmailPage>(email ? *email : QString());
-                                 }});
+              const auto* email = std::any_cast<QString>(&location.argument);
+              return std::make_unique<VerifyEmailPage>(email ? *email : QString());
+            }});
   pages.add(route::shopSetup, plain<ShopSetupPage>());
   pages.add(route::noAccess, plain<NoAccessScreen>(860));
 }

@@ -59,9 +59,9 @@ QString messageOf(const ApiError& error) {
   return "Could not reach the server. Try again."_tr;
 }
 
-QCoro::Task<> saveFrom(QPointer<ShopSetupPage> page, ShopSetup& setup, QString area, QString shopName,
-                       QString ownerName) {
-  const auto failed = co_await setup.createShop(std::move(area), std::move(shopName), std::move(ownerName));
+// The page may be gone when the answer comes: then nothing is shown and nothing opens.
+QCoro::Task<> saved(QPointer<ShopSetupPage> page, QCoro::Task<std::optional<QString>> creation) {
+  const auto failed = co_await std::move(creation);
   if (!page) co_return;
   if (!failed) {
     if (Services::find<AuthService>().hasShop()) AppNavigator::current().resetTo(route::dashboard);
@@ -161,7 +161,7 @@ ShopSetupPage::ShopSetupPage(QWidget* parent)
                         }
                             .gap(12),
                         24}
-                    .build();
+                   .build();
   form->setFixedWidth(formWidth);
   auto* holder = new QWidget;
   auto* centre = new QVBoxLayout(holder);
@@ -196,7 +196,7 @@ void ShopSetupPage::save() {
   const bool shopOk = passes(shopName_, Validators::minLength(shopName_->edit()->text(), "Shop Name"_tr));
   const bool ownerOk = passes(ownerName_, Validators::minLength(ownerName_->edit()->text(), "Owner Name"_tr));
   if (!shopOk || !ownerOk) return;
-  saveFrom(this, setup_, area_->edit()->text(), shopName_->edit()->text(), ownerName_->edit()->text());
+  saved(this, setup_.createShop(area_->edit()->text(), shopName_->edit()->text(), ownerName_->edit()->text()));
 }
 
 VerifyEmailBanner::VerifyEmailBanner(QWidget* parent) : QWidget(parent) {
@@ -226,15 +226,15 @@ void VerifyEmailBanner::paintEvent(QPaintEvent* /*event*/) {
 VerifyEmailPage::VerifyEmailPage(QString email, QWidget* parent) : QWidget(parent), email_(std::move(email)) {
   auto* resendButton = ui::Button{.label = "resendEmail"_tr, .type = ui::ButtonType::outlined}.build();
   connect(resendButton, &QAbstractButton::clicked, this, [this] {
-    [](QPointer<VerifyEmailPage> page, AuthNotifier& auth, QString email) -> QCoro::Task<> {
-      const bool sent = co_await auth.resendVerification(std::move(email));
+    [](QPointer<VerifyEmailPage> page, QCoro::Task<bool> resending) -> QCoro::Task<> {
+      const bool sent = co_await std::move(resending);
       if (!page) co_return;
       if (sent) {
         appPrompts().success("Email Sent"_tr, "Verification email sent. Check your inbox."_tr);
       } else {
         appPrompts().error("Error"_tr, "Could not resend email. Try again."_tr);
       }
-    }(this, auth_, email_);
+    }(this, auth_.resendVerification(email_));
   });
   auto* back = ui::Button{.label = "Back to Login"_tr,
                           .onPress = [] { AppNavigator::current().resetTo(route::login); },
@@ -244,10 +244,10 @@ VerifyEmailPage::VerifyEmailPage(QString email, QWidget* parent) : QWidget(paren
   auto* message = text("verifyEmailMsg"_tr, 14, ui::Weight::regular, ui::colour::slate);
   headline->setAlignment(Qt::AlignCenter);
   message->setAlignment(Qt::AlignCenter);
-  attachAuthColumn(this, {authFormCard("verifyEmail"_tr, {},
-                                       ui::Column{new AppLogoTile(56), headline, message, resendButton, back}
-                                           .gap(12)
-                                           .align(Qt::AlignHCenter))});
+  attachAuthColumn(this,
+                   {authFormCard("verifyEmail"_tr, {},
+                                 ui::Column{new AppLogoTile(56), headline, message, resendButton, back}.gap(12).align(
+                                     Qt::AlignHCenter))});
 }
 
 }  // namespace kelvaro

@@ -59,15 +59,14 @@ ui::TextInput* field(const QString& label, const QString& hint = {}, bool obscur
   return input;
 }
 
-QCoro::Task<> signInFrom(QPointer<LoginPage> page, AuthNotifier& auth, QString email, QString password) {
-  const AuthResult result = co_await auth.loginWithEmail(std::move(email), std::move(password));
+// The page may be gone when the answer comes: then nothing is shown and nothing opens.
+QCoro::Task<> signedIn(QPointer<LoginPage> page, QCoro::Task<AuthResult> signIn) {
+  const AuthResult result = co_await std::move(signIn);
   if (page) handleAuthResult(result);
 }
 
-QCoro::Task<> registerFrom(QPointer<RegisterPage> page, AuthNotifier& auth, QString name, QString email,
-                           QString password, QString confirmation) {
-  const AuthResult result = co_await auth.registerOwner(std::move(name), std::move(email), std::move(password),
-                                                         std::move(confirmation));
+QCoro::Task<> registered(QPointer<RegisterPage> page, QCoro::Task<AuthResult> registration) {
+  const AuthResult result = co_await std::move(registration);
   if (!page) co_return;
   if (std::holds_alternative<AuthSignedIn>(result)) {
     appPrompts().success("Welcome to Kelvaro!"_tr, "Your account is ready. Let's set up your shop."_tr);
@@ -84,7 +83,7 @@ QCoro::Task<> sendReset(QPointer<QDialog> dialog, std::shared_ptr<AuthNotifier> 
   }
   dialog->accept();
   appPrompts().success("Email Sent"_tr,
-                                   "Password reset link sent to @v1. Check your inbox."_tr.trParams({{"v1", email}}));
+                       "Password reset link sent to @v1. Check your inbox."_tr.trParams({{"v1", email}}));
 }
 
 }  // namespace
@@ -117,21 +116,20 @@ LoginPage::LoginPage(QWidget* parent)
                            .build();
   busy_ = auth_.busy().changed().connect([this] { submit_->setLoading(auth_.busy().value()); });
 
-  attachAuthColumn(this, {
-                             authBrandHeader(),
-                             authFormCard("login"_tr, "welcomeBackSubtitle"_tr,
-                                          ui::Column{
-                                              email_,
-                                              password_,
-                                              greyLine("Cashiers: type the 4–8 digit PIN your owner gave you."_tr, 12),
-                                              ui::Row{ui::Stretch{}, forgot},
-                                              submit_,
-                                          }
-                                              .gap(10)),
-                             ui::Row{ui::Stretch{}, whiteLine("dontHaveAccount"_tr, 14, false), registerLink,
-                                     ui::Stretch{}}
-                                 .gap(0),
-                         });
+  attachAuthColumn(
+      this, {
+                authBrandHeader(),
+                authFormCard("login"_tr, "welcomeBackSubtitle"_tr,
+                             ui::Column{
+                                 email_,
+                                 password_,
+                                 greyLine("Cashiers: type the 4–8 digit PIN your owner gave you."_tr, 12),
+                                 ui::Row{ui::Stretch{}, forgot},
+                                 submit_,
+                             }
+                                 .gap(10)),
+                ui::Row{ui::Stretch{}, whiteLine("dontHaveAccount"_tr, 14, false), registerLink, ui::Stretch{}}.gap(0),
+            });
   setTabOrder(email_->edit(), password_->edit());
   setTabOrder(password_->edit(), submit_);
   email_->edit()->setFocus();
@@ -143,7 +141,7 @@ void LoginPage::signIn() {
   const bool emailOk = passes(email_, Validators::email(email_->edit()->text()));
   const bool passwordOk = passes(password_, Validators::passwordOrPin(password_->edit()->text()));
   if (!emailOk || !passwordOk) return;
-  signInFrom(this, auth_, email_->edit()->text(), password_->edit()->text());
+  signedIn(this, auth_.loginWithEmail(email_->edit()->text(), password_->edit()->text()));
 }
 
 RegisterPage::RegisterPage(QWidget* parent)
@@ -189,8 +187,8 @@ void RegisterPage::registerOwner() {
   const bool sameOk =
       passes(confirmation_, Validators::confirmPassword(confirmation_->edit()->text(), password_->edit()->text()));
   if (!nameOk || !emailOk || !passwordOk || !sameOk) return;
-  registerFrom(this, auth_, name_->edit()->text(), email_->edit()->text(), password_->edit()->text(),
-               confirmation_->edit()->text());
+  registered(this, auth_.registerOwner(name_->edit()->text(), email_->edit()->text(), password_->edit()->text(),
+                                       confirmation_->edit()->text()));
 }
 
 void showForgotPasswordDialog(QWidget* over, const QString& email) {
@@ -203,9 +201,8 @@ void showForgotPasswordDialog(QWidget* over, const QString& email) {
   auto* cancel = ui::Button{.label = "cancel"_tr, .type = ui::ButtonType::text}.build();
   auto* send = ui::Button{.label = "Send Reset Link"_tr}.build();
   QObject::connect(cancel, &QAbstractButton::clicked, dialog, &QDialog::reject);
-  QObject::connect(send, &QAbstractButton::clicked, dialog, [dialog, auth, address] {
-    sendReset(dialog, auth, address->edit()->text());
-  });
+  QObject::connect(send, &QAbstractButton::clicked, dialog,
+                   [dialog, auth, address] { sendReset(dialog, auth, address->edit()->text()); });
   auth->busy().changed().connect(dialog, [send, auth] { send->setLoading(auth->busy().value()); });
   auto* title = new QLabel("forgotPassword"_tr);
   title->setFont(ui::textFont(18, ui::Weight::bold));

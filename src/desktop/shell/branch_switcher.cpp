@@ -112,7 +112,9 @@ QString BranchHeader::subtitle() const {
   return current == state.branches.end() ? QString() : current->name;
 }
 
-QSize BranchHeader::sizeHint() const { return {240, logoSize + 28}; }
+QSize BranchHeader::sizeHint() const {
+  return {240, logoSize + 28};
+}
 
 void BranchHeader::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
@@ -191,7 +193,8 @@ void showManageBranches(QWidget* over) {
       delete item;
     }
     for (const Branch& branch : branchState().branches) {
-      auto* rename = ui::Button{.label = "Rename branch"_tr, .icon = ui::Icon::edit, .type = ui::ButtonType::text}.build();
+      auto* rename =
+          ui::Button{.label = "Rename branch"_tr, .icon = ui::Icon::edit, .type = ui::ButtonType::text}.build();
       QObject::connect(rename, &QAbstractButton::clicked, dialog, [dialog, branch] { renameBranch(dialog, branch); });
       auto* names = ui::Column{plain(branch.name, 14, ui::Weight::semiBold, ui::colour::ink),
                                branch.id == branch_id::main

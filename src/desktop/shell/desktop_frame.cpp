@@ -82,23 +82,25 @@ PendingModuleScreen::PendingModuleScreen(const QString& title, QWidget* parent) 
                             .gap(14)
                             .align(Qt::AlignHCenter),
                         28}
-                    .build();
+                   .build();
   centreIn(this, card, 420, Qt::AlignVCenter);
 }
 
 NoAccessScreen::NoAccessScreen(QWidget* parent) : QWidget(parent) {
-  auto* back = ui::Button{.label = "Back to home"_tr,
-                          .onPress = [] { AppNavigator::current().resetTo(route::dashboard); }}
-                   .build();
-  auto* column = ui::Column{
-      iconTile(ui::Icon::lock, 72, ui::colour::hairline, ui::colour::slate),
-      centred("No access"_tr, 22, ui::Weight::extraBold, ui::colour::ink),
-      centred("Your role does not allow this. Ask the shop owner."_tr, 14, ui::Weight::regular, ui::colour::slate),
-      back,
-  }
-                     .gap(16)
-                     .align(Qt::AlignHCenter)
-                     .build();
+  auto* back = ui::Button{
+      .label = "Back to home"_tr, .onPress = [] {
+        AppNavigator::current().resetTo(route::dashboard);
+      }}.build();
+  auto* column =
+      ui::Column{
+          iconTile(ui::Icon::lock, 72, ui::colour::hairline, ui::colour::slate),
+          centred("No access"_tr, 22, ui::Weight::extraBold, ui::colour::ink),
+          centred("Your role does not allow this. Ask the shop owner."_tr, 14, ui::Weight::regular, ui::colour::slate),
+          back,
+      }
+          .gap(16)
+          .align(Qt::AlignHCenter)
+          .build();
   centreIn(this, column, 420, Qt::AlignVCenter);
 }
 

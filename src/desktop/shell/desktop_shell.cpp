@@ -55,7 +55,9 @@ DesktopShell::Layout DesktopShell::layoutFor(int width) {
   return Layout::wide;
 }
 
-qreal DesktopShell::drawerWidth(int width) { return std::clamp(0.82 * width, 240.0, 300.0); }
+qreal DesktopShell::drawerWidth(int width) {
+  return std::clamp(0.82 * width, 240.0, 300.0);
+}
 
 DesktopShell::DesktopShell(Router& router, QWidget* parent)
     : QWidget(parent),
@@ -108,7 +110,9 @@ void DesktopShell::show(const QString& path) {
   topBar_->show(path, layout_ == Layout::narrow);
 }
 
-void DesktopShell::goBack() { desktopGoBack(router_, path_); }
+void DesktopShell::goBack() {
+  desktopGoBack(router_, path_);
+}
 
 void DesktopShell::openDrawer(bool open) {
   if (layout_ != Layout::narrow) return;

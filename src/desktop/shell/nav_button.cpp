@@ -66,9 +66,13 @@ void NavButton::setHighlighted(bool highlighted) {
   update();
 }
 
-QSize NavButton::sizeHint() const { return {200, nested_ ? nestedHeight : rowHeight}; }
+QSize NavButton::sizeHint() const {
+  return {200, nested_ ? nestedHeight : rowHeight};
+}
 
-QSize NavButton::minimumSizeHint() const { return {rowHeight, nested_ ? nestedHeight : rowHeight}; }
+QSize NavButton::minimumSizeHint() const {
+  return {rowHeight, nested_ ? nestedHeight : rowHeight};
+}
 
 void NavButton::enterEvent(QEnterEvent* event) {
   hovered_ = true;

@@ -37,7 +37,9 @@ namespace {
 constexpr int panelMargin = 6;
 constexpr int avatarSize = 36;
 
-QString iconText(QLatin1StringView ligature) { return QString(ligature); }
+QString iconText(QLatin1StringView ligature) {
+  return QString(ligature);
+}
 
 QString userName() {
   const auto* session = Services::maybeFind<AuthService>();
@@ -151,7 +153,9 @@ Sidebar::Sidebar(Router& router, QWidget* parent) : QWidget(parent), router_(rou
 
 Sidebar::~Sidebar() = default;
 
-bool Sidebar::isCollapsed() const { return forcedCollapsed_ || SidebarState::instance().collapsed(); }
+bool Sidebar::isCollapsed() const {
+  return forcedCollapsed_ || SidebarState::instance().collapsed();
+}
 
 void Sidebar::setLocation(const QString& path) {
   if (path == location_) return;
@@ -272,9 +276,9 @@ QWidget* Sidebar::syncLine() {
   const OptionalText& error = sync->lastError().value();
   const auto& lastSync = sync->lastSyncAt().value();
 
-  QColor colour = error ? QColor(ui::colour::error).lighter(190)
-                        : pending <= 0 ? QColor(ui::colour::success).lighter(210)
-                                       : QColor(ui::colour::warning).lighter(170);
+  QColor colour = error          ? QColor(ui::colour::error).lighter(190)
+                  : pending <= 0 ? QColor(ui::colour::success).lighter(210)
+                                 : QColor(ui::colour::warning).lighter(170);
   QString label;
   if (syncing) {
     label = "Syncing…"_tr;
@@ -365,8 +369,7 @@ void Sidebar::rebuild() {
   if (QWidget* line = syncLine()) layout_->addWidget(line);
   const auto settings = std::ranges::find(NavItems::all(), route::settings, &NavLeaf::path);
   const NavAudience audience = NavAudience::current();
-  if (settings != NavItems::all().end() &&
-      sidebarShows(*settings, audience, shop_ ? shop_->value().get() : nullptr)) {
+  if (settings != NavItems::all().end() && sidebarShows(*settings, audience, shop_ ? shop_->value().get() : nullptr)) {
     const NavLeaf* activeLeaf = NavItems::leafForLocation(location_);
     auto* entry = new NavButton(iconText(settings->icon), settings->labelKey.tr());
     entry->setActive(activeLeaf && activeLeaf->path == route::settings);

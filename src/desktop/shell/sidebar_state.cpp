@@ -25,7 +25,9 @@ SidebarState& SidebarState::instance() {
   return state;
 }
 
-SidebarState::SidebarState() { reload(); }
+SidebarState::SidebarState() {
+  reload();
+}
 
 void SidebarState::reload() {
   std::optional<Settings> holder;

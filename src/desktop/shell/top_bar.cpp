@@ -91,7 +91,9 @@ QStringList TopBar::trail() const {
   return texts;
 }
 
-bool TopBar::showsBack() const { return !back_->isHidden(); }
+bool TopBar::showsBack() const {
+  return !back_->isHidden();
+}
 
 void TopBar::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);

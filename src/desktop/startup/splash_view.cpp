@@ -1,16 +1,15 @@
 #include "desktop/startup/splash_view.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <QApplication>
-
 #include "core/routing/app_navigator.h"
 #include "core/sync/sync_service.h"
 #include "core/util/time_limit.h"
-#include "modules/startup/start_route.h"
 #include "l10n/app_trans.h"
+#include "modules/startup/start_route.h"
 #include "ui/kit/layout.h"
 
 namespace kelvaro {
@@ -39,8 +38,8 @@ QCoro::Task<> startFrom(QPointer<SplashPage> page, QElapsedTimer shownSince) {
 
 SplashView::SplashView(QWidget* parent) : AuthBackdrop(parent) {
   auto* logo = new AppLogoTile(120);
-  ui::Column{ui::Stretch{}, logo, ui::Space{32}, whiteLine("appName"_tr, 34, true),
-             whiteLine("tagline"_tr, 15, false), ui::Stretch{}}
+  ui::Column{ui::Stretch{}, logo, ui::Space{32}, whiteLine("appName"_tr, 34, true), whiteLine("tagline"_tr, 15, false),
+             ui::Stretch{}}
       .gap(8)
       .align(Qt::AlignHCenter)
       .attachTo(this);

@@ -23,7 +23,9 @@ struct Fetched {
   std::optional<ApiResult> answer;
 };
 
-QCoro::Task<> fetchShop(ApiService* api, std::shared_ptr<Fetched> into) { into->answer = co_await api->get(u"/shop"_s); }
+QCoro::Task<> fetchShop(ApiService* api, std::shared_ptr<Fetched> into) {
+  into->answer = co_await api->get(u"/shop"_s);
+}
 
 }  // namespace
 
