@@ -1,8 +1,9 @@
+#include "ui/kit/cash_change.h"
+
 #include <QLineEdit>
 #include <QTest>
 
 #include "core/format/pkr_formatter.h"
-#include "ui/kit/cash_change.h"
 #include "ui/kit/chip.h"
 #include "ui/theme/theme.h"
 

@@ -52,11 +52,10 @@ DialogFrame::DialogFrame(Options options, QWidget* parent) : QDialog(parent) {
   const QString cancelText = options.cancelLabel.isEmpty() ? QString("Cancel"_tr) : options.cancelLabel;
   const QString confirmText = options.confirmLabel.isEmpty() ? QString("Confirm"_tr) : options.confirmLabel;
   cancelButton_ = Button{.label = cancelText, .onPress = [this] { reject(); }, .type = ButtonType::outlined}.build();
-  confirmButton_ =
-      Button{.label = confirmText,
-             .onPress = [this] { confirm_ ? confirm_() : accept(); },
-             .background = options.destructive ? QColor(colour::error) : QColor()}
-          .build();
+  confirmButton_ = Button{.label = confirmText,
+                          .onPress = [this] { confirm_ ? confirm_() : accept(); },
+                          .background = options.destructive ? QColor(colour::error) : QColor()}
+                       .build();
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(10);
   buttons->addStretch();

@@ -33,8 +33,8 @@ QCoro::Task<bool> WindowPrompts::confirm(Confirmation question) {
 
 QCoro::Task<bool> WindowPrompts::askOwnerApproval(QString reason) {
   if (!ownerPin_.isEnabled || !ownerPin_.verify || !ownerPin_.isEnabled()) co_return true;
-  QPointer dialog = new DialogFrame(
-      {.title = "Owner approval"_tr, .message = reason, .confirmLabel = "Approve"_tr}, window_);
+  QPointer dialog =
+      new DialogFrame({.title = "Owner approval"_tr, .message = reason, .confirmLabel = "Approve"_tr}, window_);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   auto* pin = TextField{.label = "Owner PIN"_tr, .obscured = true, .maxLength = 8}.build();
   dialog->setBody(pin);

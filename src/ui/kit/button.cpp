@@ -22,7 +22,7 @@ QFont labelFontFor(ButtonType type) {
 }  // namespace
 
 PushButton::PushButton(const QString& label, Icon icon, Look look, QWidget* parent)
-    : QAbstractButton(parent), icon_(icon), look_(std::move(look)) {
+    : QAbstractButton(parent), icon_(icon), look_(look) {
   setText(label);
   setAccessibleName(label);
   setFont(labelFontFor(look_.type));
@@ -90,7 +90,20 @@ void PushButton::paintEvent(QPaintEvent* /*event*/) {
 
   QPainterPath shape;
   shape.addRoundedRect(box, look_.radius, look_.radius);
-  painter.fillPath(shape, background);
+  if (look_.gradientEnd.isValid() && look_.type == ButtonType::filled) {
+    if (loading_) {
+      painter.fillPath(shape, QColor(colour::hint));
+    } else {
+      QLinearGradient gradient(box.topLeft(), box.bottomRight());
+      gradient.setColorAt(0, background);
+      QColor end = look_.gradientEnd;
+      end.setAlphaF(background.alphaF());
+      gradient.setColorAt(1, end);
+      painter.fillPath(shape, gradient);
+    }
+  } else {
+    painter.fillPath(shape, background);
+  }
   if (active && (hovered_ || isDown())) {
     const QColor overlay = look_.type == ButtonType::filled
                                ? colour::withOpacity(0xFFFFFFFF, isDown() ? 0.16 : 0.08)
@@ -108,9 +121,13 @@ void PushButton::paintEvent(QPaintEvent* /*event*/) {
 
   // The content, centred: spinner or icon, then the label cut to the room left.
   const QFontMetrics metrics(font());
-  const int lead = loading_ ? spinnerSize + gap : (icon_ != Icon::none ? look_.iconSize + iconGap : 0);
+  const bool spinnerOnly = loading_ && look_.gradientEnd.isValid();
+  const int lead = loading_ ? spinnerSize + (spinnerOnly ? 0 : gap)
+                            : (icon_ != Icon::none && !text().isEmpty() ? look_.iconSize + iconGap
+                               : icon_ != Icon::none                    ? look_.iconSize
+                                                                        : 0);
   const int room = width() - 2 * (look_.type == ButtonType::text ? 8 : 12) - lead;
-  const QString label = metrics.elidedText(text(), Qt::ElideRight, qMax(0, room));
+  const QString label = spinnerOnly ? QString() : metrics.elidedText(text(), Qt::ElideRight, qMax(0, room));
   const int contentWidth = lead + metrics.horizontalAdvance(label);
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   const qreal start = (width() - contentWidth) / 2.0;
@@ -157,6 +174,31 @@ void PushButton::changeEvent(QEvent* event) {
   QAbstractButton::changeEvent(event);
 }
 
+Button Button::compact(QString label, Icon icon, QColor colour, bool filled, std::function<void()> onPress) {
+  return {.label = std::move(label),
+          .icon = icon,
+          .onPress = std::move(onPress),
+          .type = filled ? ButtonType::filled : ButtonType::outlined,
+          .fullWidth = false,
+          .background = filled ? colour : QColor(Qt::transparent),
+          .text = filled ? QColor(Qt::white) : colour,
+          .border = colour,
+          .iconSize = 16,
+          .height = 34,
+          .radius = 8};
+}
+
+Button Button::gradient(QString label, Icon icon, std::function<void()> onPress, bool loading) {
+  return {.label = std::move(label),
+          .icon = icon,
+          .onPress = std::move(onPress),
+          .fullWidth = true,
+          .height = 50,
+          .radius = 12,
+          .loading = loading,
+          .gradientEnd = QColor(0xFF0B3C8C)};
+}
+
 Button Button::action(QString label, Icon icon, std::function<void()> onPress) {
   return {.label = std::move(label),
           .icon = icon,
@@ -179,7 +221,8 @@ PushButton* Button::build() const {
                         .iconSize = iconSize,
                         .height = height,
                         .radius = radius,
-                        .fullWidth = fullWidth.value_or(type != ButtonType::text)};
+                        .fullWidth = fullWidth.value_or(type != ButtonType::text),
+                        .gradientEnd = gradientEnd};
   if (!look.text.isValid())
     look.text = QColor(type == ButtonType::filled ? colour::onPrimary
                        : type == ButtonType::text ? colour::slate

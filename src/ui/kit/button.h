@@ -24,6 +24,9 @@ public:
     int height = 40;
     int radius = 10;
     bool fullWidth = false;
+    /// With a colour, a filled button runs from `background` to it; while busy it turns grey and shows only the
+    /// spinner.
+    QColor gradientEnd;
   };
 
   PushButton(const QString& label, Icon icon, Look look, QWidget* parent = nullptr);
@@ -71,9 +74,14 @@ struct Button {
   int radius = 10;
   bool enabled = true;
   bool loading = false;
+  QColor gradientEnd;
 
   /// The secondary action of a page header (print, add, share): outlined, white, a hairline border, 44 high.
   static Button action(QString label, Icon icon, std::function<void()> onPress);
+  /// The small button of a narrow page: filled with `colour` and white content, or outlined in it.
+  static Button compact(QString label, Icon icon, QColor colour, bool filled, std::function<void()> onPress);
+  /// The full-width main button of a narrow page, blue running to deep blue.
+  static Button gradient(QString label, Icon icon, std::function<void()> onPress, bool loading = false);
 
   PushButton* build() const;
 };

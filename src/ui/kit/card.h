@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "ui/kit/layout.h"
+#include "ui/theme/icon.h"
 
 namespace kelvaro::ui {
 
@@ -19,11 +20,35 @@ public:
   /// The room kept below the face for the shadow.
   static constexpr int shadowRoom = 4;
 
+  /// Rounds the corners of what the children paint, for content that reaches the card's edge (a table).
+  void roundChildren();
+
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   int radius_;
+  QWidget* corners_ = nullptr;
+};
+
+/// A card with a bold title above its content, when it has one.
+struct SectionCard {
+  QString title;
+  Item content;
+  int padding = 16;
+
+  CardFrame* build() const;
+};
+
+/// A form's card: a small blue tile with the icon and the title, then the content across the width.
+struct FormCard {
+  QString title;
+  Icon icon = Icon::edit;
+  Item content;
+  int padding = 18;
+
+  CardFrame* build() const;
 };
 
 /// A card holding one item (often a column) with `padding` on every side.

@@ -56,9 +56,10 @@ CashChangeCalculator::CashChangeCalculator(Rupees amount, QWidget* parent) : QWi
   flow->setGap(8);
   flow->addWidget(Chip{.label = "exactAmount"_tr, .selected = true, .onTap = [this] { set(amount_); }}.build());
   for (const Rupees step : steps) {
-    flow->addWidget(Chip{.label = QStringLiteral("+") + PkrFormatter::formatNoPrefix(step),
-                         .onTap = [this, step] { set(received() + step); }}
-                        .build());
+    flow->addWidget(Chip{
+        .label = QStringLiteral("+") + PkrFormatter::formatNoPrefix(step), .onTap = [this, step] {
+          set(received() + step);
+        }}.build());
   }
   clear_ = Chip{.label = "clearAmount"_tr, .onTap = [this] { set(0); }}.build();
   flow->addWidget(clear_);

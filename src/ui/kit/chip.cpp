@@ -19,7 +19,7 @@ QString countText(qint64 count) {
 
 ChipView::ChipView(const QString& label, Icon icon, std::optional<qint64> count, bool selected, Look look,
                    QWidget* parent)
-    : QAbstractButton(parent), icon_(icon), count_(count), selected_(selected), look_(std::move(look)) {
+    : QAbstractButton(parent), icon_(icon), count_(count), selected_(selected), look_(look) {
   setText(label);
   setAccessibleName(count_ ? label + QStringLiteral(" ") + countText(*count_) : label);
   setCheckable(false);
@@ -33,8 +33,9 @@ QSize ChipView::sizeHint() const {
   const QFontMetrics metrics(font());
   int width = 2 * across + metrics.horizontalAdvance(text());
   if (icon_ != Icon::none) width += look_.iconSize + 6;
-  if (count_) width += badgeGap + qMax(22, QFontMetrics(textFont(12, Weight::bold)).horizontalAdvance(countText(*count_)) + 12);
-  return {qMin(width, 320), 38};
+  if (count_)
+    width += badgeGap + qMax(22, QFontMetrics(textFont(12, Weight::bold)).horizontalAdvance(countText(*count_)) + 12);
+  return {qMin(width + 4, 320), 38};
 }
 
 void ChipView::paintEvent(QPaintEvent* /*event*/) {
@@ -89,11 +90,14 @@ void ChipView::paintEvent(QPaintEvent* /*event*/) {
 }
 
 Chip Chip::filter(QString label, qint64 count, bool selected, std::function<void()> onTap) {
-  return {.label = std::move(label),
-          .selected = selected,
-          .onTap = std::move(onTap),
-          .count = count,
-          .showCount = true};
+  return {
+      .label = std::move(label), .selected = selected, .onTap = std::move(onTap), .count = count, .showCount = true};
+}
+
+Chip Chip::choice(QString label, bool selected, std::function<void(bool)> onSelected) {
+  return {.label = std::move(label), .selected = selected, .onTap = [selected, onSelected = std::move(onSelected)] {
+            if (onSelected) onSelected(!selected);
+          }};
 }
 
 ChipView* Chip::build() const {

@@ -57,6 +57,9 @@ struct Chip {
   /// The status tab above a list: label in semi-bold and its count always shown.
   static Chip filter(QString label, qint64 count, bool selected, std::function<void()> onTap);
 
+  /// A choice chip without a tick; `onSelected` gets the new state.
+  static Chip choice(QString label, bool selected, std::function<void(bool)> onSelected);
+
   ChipView* build() const;
 };
 

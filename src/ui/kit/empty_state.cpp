@@ -35,6 +35,8 @@ QLabel* centred(const QString& text, const QFont& font, QRgb colour) {
   label->setWordWrap(true);
   label->setFont(font);
   label->setMaximumWidth(420);
+  // A wrapping label asks for little width; give it the width of its text, up to the 420 it may take.
+  label->setMinimumWidth(qMin(420, QFontMetrics(font).horizontalAdvance(text) + 4));
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor(colour));
   label->setPalette(palette);

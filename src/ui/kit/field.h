@@ -23,6 +23,7 @@ public:
   void setError(bool error);
   bool hasError() const { return error_; }
   QWidget* input() const { return input_; }
+  QSize sizeHint() const override { return {280, 44}; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;

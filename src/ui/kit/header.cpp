@@ -12,7 +12,7 @@ namespace {
 /// The 44 px tile: a diagonal gradient of the colour, the icon in white.
 class IconTile : public QWidget {
 public:
-  IconTile(Icon icon, QColor colour) : icon_(icon), colour_(std::move(colour)) { setFixedSize(48, 50); }
+  IconTile(Icon icon, QColor colour) : icon_(icon), colour_(colour) { setFixedSize(48, 50); }
 
 protected:
   void paintEvent(QPaintEvent* /*event*/) override {

@@ -33,8 +33,10 @@ protected:
     paintIcon(painter, square, item_.icon, item_.colour, 21);
 
     QRectF text = inner;
-    if (mirrored) text.setRight(square.left() - 12);
-    else text.setLeft(square.right() + 12);
+    if (mirrored)
+      text.setRight(square.left() - 12);
+    else
+      text.setLeft(square.right() + 12);
     const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
     QFont label = textFont(10.5, Weight::bold);
     label.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);

@@ -169,7 +169,9 @@ int FlowLayout::arrange(const QRect& rect, bool place) const {
         const int h =
             item->hasHeightForWidth() ? item->heightForWidth(qRound(placed.width)) : item->sizeHint().height();
         int top = 0;
-        if (itemAlignment_.testFlag(Qt::AlignBottom))
+        if (perLine > 0)
+          top = 0;
+        else if (itemAlignment_.testFlag(Qt::AlignBottom))
           top = lineHeight - h;
         else if (itemAlignment_.testFlag(Qt::AlignVCenter))
           top = (lineHeight - h) / 2;

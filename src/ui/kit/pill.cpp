@@ -23,11 +23,16 @@ QFont pillFont() {
 
 QRgb toneColour(PillTone tone) {
   switch (tone) {
-    case PillTone::success: return colour::success;
-    case PillTone::neutral: return colour::slate;
-    case PillTone::warning: return colour::warning;
-    case PillTone::danger: return colour::error;
-    case PillTone::info: break;
+    case PillTone::success:
+      return colour::success;
+    case PillTone::neutral:
+      return colour::slate;
+    case PillTone::warning:
+      return colour::warning;
+    case PillTone::danger:
+      return colour::error;
+    case PillTone::info:
+      break;
   }
   return colour::primary;
 }

@@ -4,8 +4,8 @@
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
@@ -36,6 +36,12 @@ const QFont& secondFont() {
   return font;
 }
 
+/// What a user typed runs in its own direction: a Latin name stays left to right inside an Urdu page.
+void drawData(QPainter& painter, const QRectF& box, Qt::Alignment align, const QString& text) {
+  painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  painter.drawText(box, align, text);
+}
+
 /// Compares two sort keys: numbers as numbers, dates as dates, anything else as text by UTF-16 code units.
 bool keyLess(const QVariant& a, const QVariant& b) {
   return QVariant::compare(a, b) == QPartialOrdering::Less;
@@ -43,7 +49,8 @@ bool keyLess(const QVariant& a, const QVariant& b) {
 
 }  // namespace
 
-TableView::TableView(std::vector<TableColumn> columns, QWidget* parent) : QWidget(parent), columns_(std::move(columns)) {
+TableView::TableView(std::vector<TableColumn> columns, QWidget* parent)
+    : QWidget(parent), columns_(std::move(columns)) {
   Q_ASSERT(!columns_.empty());
   for (const auto& column : columns_) {
     if (column.kind == CellKind::twoLines) rowHeight_ = 58;
@@ -135,8 +142,10 @@ std::pair<qreal, qreal> TableView::columnSpan(int column, qreal width) const {
   qreal fixed = 0;
   int flex = 0;
   for (const auto& c : columns_) {
-    if (c.width > 0) fixed += c.width;
-    else flex += qMax(1, c.flex);
+    if (c.width > 0)
+      fixed += c.width;
+    else
+      flex += qMax(1, c.flex);
   }
   const qreal gaps = columnGap * qreal(columns_.size() - 1);
   const qreal room = qMax<qreal>(0, width - 2 * sidePadding - gaps - fixed);
@@ -229,8 +238,10 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
       const qreal arrowX = (end != mirrored) ? cell.left() : cell.right() - 14;
       paintIcon(painter, QRectF(arrowX, cell.top(), 14, cell.height()),
                 sortOrder_ == Qt::AscendingOrder ? Icon::arrowUp : Icon::arrowDown, QColor(colour::primary), 14);
-      if (end != mirrored) textBox.setLeft(cell.left() + 16);
-      else textBox.setRight(cell.right() - 16);
+      if (end != mirrored)
+        textBox.setLeft(cell.left() + 16);
+      else
+        textBox.setRight(cell.right() - 16);
     }
     painter.drawText(textBox, QStyle::visualAlignment(layoutDirection(), align), title);
   }
@@ -238,11 +249,14 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
 
 void TableView::paintRow(QPainter& painter, int visualRow) {
   const QRectF line(0, headerHeight + qreal(visualRow) * rowHeight_, width(), rowHeight_);
-  if (visualRow == current_ && hasFocus()) painter.fillRect(line, colour::withOpacity(colour::primary, 0.08));
-  else if (visualRow == hovered_) painter.fillRect(line, colour::withOpacity(colour::primary, 0.04));
+  if (visualRow == current_ && hasFocus())
+    painter.fillRect(line, colour::withOpacity(colour::primary, 0.08));
+  else if (visualRow == hovered_)
+    painter.fillRect(line, colour::withOpacity(colour::primary, 0.04));
   painter.fillRect(QRectF(0, line.bottom() - 1, width(), 1), QColor(colour::hairline));
 
   const int row = modelRow(visualRow);
+  const Qt::LayoutDirection direction = painter.layoutDirection();
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
     const auto& c = columns_[static_cast<std::size_t>(column)];
@@ -253,10 +267,10 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
       case CellKind::amount: {
         painter.setFont(cellFont());
         painter.setPen(QColor(colour::ink));
-        const QString text = painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight,
-                                                              qRound(cell.width()));
+        const QString text =
+            painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight, qRound(cell.width()));
         const Qt::Alignment align = c.kind == CellKind::amount ? Qt::AlignTrailing : Qt::AlignLeading;
-        painter.drawText(cell, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), align), text);
+        drawData(painter, cell, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), align), text);
         break;
       }
       case CellKind::twoLines: {
@@ -264,14 +278,14 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         painter.setFont(cellFont());
         painter.setPen(QColor(colour::ink));
         const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
-        painter.drawText(QRectF(cell.left(), middle - 21, cell.width(), 21), Qt::AlignBottom | align,
-                         painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight,
-                                                          qRound(cell.width())));
+        drawData(
+            painter, QRectF(cell.left(), middle - 21, cell.width(), 21), Qt::AlignBottom | align,
+            painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight, qRound(cell.width())));
         painter.setFont(secondFont());
         painter.setPen(QColor(colour::slate));
-        painter.drawText(QRectF(cell.left(), middle + 1, cell.width(), 19), Qt::AlignTop | align,
-                         painter.fontMetrics().elidedText(model_->data(index, TableRole::secondLine).toString(),
-                                                          Qt::ElideRight, qRound(cell.width())));
+        drawData(painter, QRectF(cell.left(), middle + 1, cell.width(), 19), Qt::AlignTop | align,
+                 painter.fontMetrics().elidedText(model_->data(index, TableRole::secondLine).toString(), Qt::ElideRight,
+                                                  qRound(cell.width())));
         break;
       }
       case CellKind::pill: {
@@ -303,6 +317,7 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         break;
     }
   }
+  painter.setLayoutDirection(direction);
 }
 
 void TableView::mouseMoveEvent(QMouseEvent* event) {
@@ -356,12 +371,24 @@ void TableView::keyPressEvent(QKeyEvent* event) {
   const int rows = rowCount();
   const int page = qMax(1, 600 / rowHeight_);
   switch (event->key()) {
-    case Qt::Key_Down: setCurrentRow(current_ + 1); return;
-    case Qt::Key_Up: setCurrentRow(qMax(0, current_ - 1)); return;
-    case Qt::Key_PageDown: setCurrentRow(current_ + page); return;
-    case Qt::Key_PageUp: setCurrentRow(qMax(0, current_ - page)); return;
-    case Qt::Key_Home: setCurrentRow(0); return;
-    case Qt::Key_End: setCurrentRow(rows - 1); return;
+    case Qt::Key_Down:
+      setCurrentRow(current_ + 1);
+      return;
+    case Qt::Key_Up:
+      setCurrentRow(qMax(0, current_ - 1));
+      return;
+    case Qt::Key_PageDown:
+      setCurrentRow(current_ + page);
+      return;
+    case Qt::Key_PageUp:
+      setCurrentRow(qMax(0, current_ - page));
+      return;
+    case Qt::Key_Home:
+      setCurrentRow(0);
+      return;
+    case Qt::Key_End:
+      setCurrentRow(rows - 1);
+      return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (current_ >= 0 && activate_) activate_(modelRow(current_));
@@ -369,7 +396,8 @@ void TableView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Menu:
       if (current_ >= 0) openMenu(current_, cellRect(0, current_).bottomLeft().toPoint());
       return;
-    default: break;
+    default:
+      break;
   }
   QWidget::keyPressEvent(event);
 }
@@ -393,8 +421,10 @@ bool TableView::event(QEvent* event) {
     auto* help = static_cast<QHelpEvent*>(event);
     const int row = visualRowAt(help->pos().y());
     const int action = row >= 0 ? actionAt(help->pos(), row) : -1;
-    if (action >= 0) QToolTip::showText(help->globalPos(), actions_[static_cast<std::size_t>(action)].tooltip, this);
-    else QToolTip::hideText();
+    if (action >= 0)
+      QToolTip::showText(help->globalPos(), actions_[static_cast<std::size_t>(action)].tooltip, this);
+    else
+      QToolTip::hideText();
     return true;
   }
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
@@ -426,6 +456,7 @@ TableCardView::TableCardView(TableView* table, int minimumTableWidth, QWidget* t
   layout->addWidget(scroll_);
   if (emptyState_) layout->addWidget(emptyState_);
   if (footer) layout->addWidget(footer);
+  roundChildren();
   if (auto* model = table_->model()) {
     connect(model, &QAbstractItemModel::modelReset, this, [this] { refresh(); });
     connect(model, &QAbstractItemModel::layoutChanged, this, [this] { refresh(); });
