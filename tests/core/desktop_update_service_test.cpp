@@ -1,6 +1,7 @@
 #include "core/services/desktop_update_service.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -139,6 +140,25 @@ TEST_F(SelfUpdate, AnInstallerThatCannotStartIsToldAndTheProgramStaysOpen) {
   processes.starts = false;
 
   test::finish(updates->install());
+  EXPECT_EQ(quits, 0);
+  EXPECT_EQ(updates->phase().value(), UpdatePhase::ready);
+  ASSERT_EQ(shop.prompts.toasts.size(), 1u);
+  EXPECT_EQ(shop.prompts.toasts[0].kind, ToastKind::error);
+}
+
+TEST_F(SelfUpdate, WithoutASafetyCopyNothingIsInstalled) {
+  offer();
+  test::finish(updates->check());
+  waitUntil([&] { return updates->phase().value() == UpdatePhase::ready; });
+  // A file where the copies' folder belongs: no copy can be made.
+  const QString snapshots = shop.dovra.dataSafety()->snapshotsDir();
+  QDir(snapshots).removeRecursively();
+  QFile blocker(snapshots);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+
+  test::finish(updates->install());
+  EXPECT_TRUE(processes.started.empty());
   EXPECT_EQ(quits, 0);
   EXPECT_EQ(updates->phase().value(), UpdatePhase::ready);
   ASSERT_EQ(shop.prompts.toasts.size(), 1u);

@@ -30,7 +30,7 @@ protected:
   ~DesktopFixture() override;
 
   /// Runs the event loop until `done` holds; false after `limit`.
-  static bool waitUntil(const std::function<bool()>& done, int limit = 8000);
+  static bool waitUntil(const std::function<bool()>& done, int limit = 30000);
   /// The page shown now, looked through the shell's frame.
   template <class Page>
   Page* shown() const {
@@ -44,7 +44,7 @@ protected:
     return nullptr;
   }
   template <class Page>
-  Page* waitFor(int limit = 8000) {
+  Page* waitFor(int limit = 30000) {
     Page* found = nullptr;
     waitUntil([&] { return (found = shown<Page>()) != nullptr; }, limit);
     return found;

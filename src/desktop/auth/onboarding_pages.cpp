@@ -11,11 +11,11 @@
 #include "core/format/validators.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
-#include "core/services/api_service.h"
 #include "core/services/auth_service.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/auth/auth_layout.h"
 #include "l10n/app_trans.h"
+#include "modules/auth/email_verification.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
@@ -48,65 +48,24 @@ bool passes(ui::TextInput* field, const std::optional<QString>& refusal) {
   return !refusal;
 }
 
-// The server's "message", or the text for a server that was not reached.
-QString messageOf(const ApiError& error) {
-  if (const auto& answer = error.response(); answer && answer->body.is_object()) {
-    const Json& body = answer->body;
-    if (body.contains("message") && body["message"].is_string() && !body["message"].get<std::string>().empty()) {
-      return QString::fromStdString(body["message"].get<std::string>());
-    }
-  }
-  return "Could not reach the server. Try again."_tr;
-}
-
-// The page may be gone when the answer comes: then nothing is shown and nothing opens.
-QCoro::Task<> saved(QPointer<ShopSetupPage> page, QCoro::Task<std::optional<QString>> creation) {
-  const auto failed = co_await std::move(creation);
+QCoro::Task<> saved(QPointer<ShopSetupPage> page, QCoro::Task<ShopSetupOutcome> creation) {
+  const ShopSetupOutcome outcome = co_await std::move(creation);
   if (!page) co_return;
-  if (!failed) {
-    if (Services::find<AuthService>().hasShop()) AppNavigator::current().resetTo(route::dashboard);
-    co_return;
+  if (outcome.kind == ShopSetupOutcome::Kind::created) {
+    AppNavigator::current().resetTo(route::dashboard);
+  } else if (outcome.kind == ShopSetupOutcome::Kind::failed) {
+    appPrompts().error("Could not create shop"_tr, outcome.message);
   }
-  appPrompts().error("Could not create shop"_tr, *failed);
 }
 
 QCoro::Task<> check(QPointer<VerifyEmailBanner> banner) {
-  const auto* session = Services::maybeFind<AuthService>();
-  auto* api = Services::maybeFind<ApiService>();
-  if (!session || !api || session->isOfflineSession().value()) co_return;
-  const ApiResult answer = co_await api->get(u"/auth/me"_s);
-  if (!banner || !answer) co_return;
-  const Json& body = answer->body;
-  if (body.is_object() && body.contains("user") && body["user"].is_object()) {
-    const Json& user = body["user"];
-    if (user.contains("email_verified") && user["email_verified"].is_boolean() && !user["email_verified"].get<bool>()) {
-      banner->show();
-    }
-  }
+  const bool unconfirmed = co_await EmailVerification::isUnconfirmed();
+  if (banner && unconfirmed) banner->show();
 }
 
-QCoro::Task<> verify(QPointer<ui::DialogFrame> dialog, QString code) {
-  auto& api = Services::find<ApiService>();
-  Json body = Json::object();
-  body["code"] = code.toStdString();
-  const ApiResult answer = co_await api.post(u"/auth/verify-email"_s, body);
-  if (answer) {
-    appPrompts().success("Email confirmed"_tr);
-    if (dialog) dialog->accept();
-    co_return;
-  }
-  if (!dialog) co_return;
-  dialog->setBusy(false);
-  dialog->setError(messageOf(answer.error()));
-}
-
-QCoro::Task<> resend(QPointer<ui::DialogFrame> dialog) {
-  const ApiResult answer = co_await Services::find<ApiService>().post(u"/auth/resend-verification"_s);
-  if (answer) {
-    appPrompts().success("Code sent"_tr, "Check your email."_tr);
-  } else if (dialog) {
-    dialog->setError(messageOf(answer.error()));
-  }
+QCoro::Task<> confirmed(QPointer<ui::DialogFrame> dialog, QCoro::Task<bool> confirmation) {
+  const bool done = co_await std::move(confirmation);
+  if (done && dialog) dialog->accept();
 }
 
 void enterCode(QPointer<VerifyEmailBanner> banner) {
@@ -116,21 +75,17 @@ void enterCode(QPointer<VerifyEmailBanner> banner) {
                                       .cancelLabel = "Later"_tr},
                                      banner ? banner->window() : nullptr);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  auto verification = std::make_shared<EmailVerification>(appPrompts());
+  verification->error().changed().connect(
+      dialog, [dialog, verification] { dialog->setError(verification->error().value().value_or(QString())); });
+  verification->busy().changed().connect(dialog,
+                                         [dialog, verification] { dialog->setBusy(verification->busy().value()); });
   auto* code = ui::TextField{.label = "Code"_tr, .maxLength = 6}.build();
   code->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
   auto* again = ui::Button{.label = "Send a new code"_tr, .type = ui::ButtonType::text}.build();
-  QObject::connect(again, &QAbstractButton::clicked, dialog, [dialog] { resend(dialog); });
+  QObject::connect(again, &QAbstractButton::clicked, dialog, [verification] { verification->resend(); });
   dialog->setBody(ui::Column{code, ui::Row{again, ui::Stretch{}}}.gap(6).build());
-  const auto confirm = [dialog, code] {
-    const QString typed = code->edit()->text().trimmed();
-    if (typed.size() != 6) {
-      dialog->setError("Enter the 6-digit code."_tr);
-      return;
-    }
-    dialog->setBusy(true);
-    dialog->setError({});
-    verify(dialog, typed);
-  };
+  const auto confirm = [dialog, code, verification] { confirmed(dialog, verification->confirm(code->edit()->text())); };
   dialog->onConfirm(confirm);
   QObject::connect(code->edit(), &QLineEdit::returnPressed, dialog, confirm);
   QObject::connect(dialog, &QDialog::accepted, banner, [banner] {

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "modules/auth/auth_notifier.h"
-#include "modules/onboarding/shop_setup.h"
+#include "modules/onboarding/shop_setup_notifier.h"
 
 namespace kelvaro {
 
@@ -25,7 +25,7 @@ public:
   void save();
 
 private:
-  ShopSetup setup_;
+  ShopSetupNotifier setup_;
   ui::TextInput* shopName_;
   ui::TextInput* ownerName_;
   ui::TextInput* area_;

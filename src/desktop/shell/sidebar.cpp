@@ -11,6 +11,7 @@
 #include "core/navigation/nav_items.h"
 #include "core/navigation/routes.h"
 #include "core/providers/current_shop.h"
+#include "core/providers/sync_status.h"
 #include "core/routing/app_navigator.h"
 #include "core/routing/router.h"
 #include "core/services/auth_service.h"
@@ -143,10 +144,8 @@ Sidebar::Sidebar(Router& router, QWidget* parent) : QWidget(parent), router_(rou
   if (shop_) connections_.push_back(shop_->changed().connect(later));
   if (session) connections_.push_back(session->currentUser().changed().connect(later));
   if (const auto* sync = Services::maybeFind<SyncService>()) {
-    connections_.push_back(sync->isSyncing().changed().connect(later));
-    connections_.push_back(sync->pendingCount().changed().connect(later));
-    connections_.push_back(sync->lastError().changed().connect(later));
-    connections_.push_back(sync->lastSyncAt().changed().connect(later));
+    syncStatus_ = std::make_unique<SyncStatusWatch>(*sync);
+    connections_.push_back(syncStatus_->changed().connect(later));
   }
   rebuild();
 }
@@ -271,39 +270,25 @@ QWidget* Sidebar::syncLine() {
   const auto* sync = Services::maybeFind<SyncService>();
   if (!sync) return nullptr;
   const bool collapsed = isCollapsed();
-  const bool syncing = sync->isSyncing().value();
-  const qint64 pending = sync->pendingCount().value();
-  const OptionalText& error = sync->lastError().value();
-  const auto& lastSync = sync->lastSyncAt().value();
-
-  QColor colour = error          ? QColor(ui::colour::error).lighter(190)
-                  : pending <= 0 ? QColor(ui::colour::success).lighter(210)
-                                 : QColor(ui::colour::warning).lighter(170);
-  QString label;
-  if (syncing) {
-    label = "Syncing…"_tr;
-  } else if (error) {
-    label = "Sync failed"_tr;
-  } else if (pending <= 0) {
-    label = lastSync ? "Synced"_tr.tr() : "Not synced yet"_tr.tr();
-  } else {
-    label = "@n pending"_tr.trParams({{"n", pending}});
-  }
+  const SyncStatus status = syncStatus_ ? syncStatus_->value() : SyncStatus{};
+  const QColor colour = status.tone() == SyncStatus::Tone::failed   ? QColor(ui::colour::error).lighter(190)
+                        : status.tone() == SyncStatus::Tone::synced ? QColor(ui::colour::success).lighter(210)
+                                                                    : QColor(ui::colour::warning).lighter(170);
   QString tooltip;
-  if (error) {
-    tooltip = *error;
-  } else if (!lastSync) {
+  if (status.lastError) {
+    tooltip = *status.lastError;
+  } else if (!status.lastSyncAt) {
     tooltip = "Tap to sync"_tr;
   } else {
-    tooltip = "Last synced @t — tap to sync now"_tr.trParams({{"t", relativeTime(*lastSync, Clock::now())}});
+    tooltip = "Last synced @t — tap to sync now"_tr.trParams({{"t", relativeTime(*status.lastSyncAt, Clock::now())}});
   }
-  auto* line = new NavButton(error ? u"sync_problem"_s : u"sync"_s, label);
+  auto* line = new NavButton(status.lastError ? u"sync_problem"_s : u"sync"_s, status.label());
   line->setTint(colour);
   line->setActive(true);
   line->setCompact(collapsed);
   line->setDot(collapsed);
   line->setToolTip(tooltip);
-  line->setEnabled(!syncing);
+  line->setEnabled(status.canStartSync());
   connect(line, &QAbstractButton::clicked, this, [] {
     if (auto* service = Services::maybeFind<SyncService>()) service->triggerSync();
   });

@@ -14,6 +14,7 @@ namespace kelvaro {
 class BranchHeader;
 class CurrentShop;
 class Router;
+class SyncStatusWatch;
 
 /// The program's main menu on a blue panel: the shop and its branch switcher, a search, the entries and groups the
 /// user may open in this shop (or the entries a search finds), the sync status, Settings and the user's card.
@@ -54,6 +55,7 @@ private:
   bool forcedCollapsed_ = false;
   std::function<void()> onNavigate_;
   std::unique_ptr<CurrentShop> shop_;
+  std::unique_ptr<SyncStatusWatch> syncStatus_;
   QVBoxLayout* layout_;
   BranchHeader* header_ = nullptr;
   QWidget* searchBox_ = nullptr;

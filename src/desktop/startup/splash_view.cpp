@@ -5,9 +5,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QCoro/QCoroTimer>
+
 #include "core/routing/app_navigator.h"
 #include "core/sync/sync_service.h"
-#include "core/util/time_limit.h"
 #include "l10n/app_trans.h"
 #include "modules/startup/start_route.h"
 #include "ui/kit/layout.h"
@@ -22,7 +23,7 @@ constexpr auto splashTime = 400ms;
 
 QCoro::Task<> startFrom(QPointer<SplashPage> page, QElapsedTimer shownSince) {
   const auto shown = std::chrono::milliseconds(shownSince.isValid() ? shownSince.elapsed() : 0);
-  if (shown < splashTime) co_await waitFor(splashTime - shown);
+  if (shown < splashTime) co_await QCoro::sleepFor(splashTime - shown);
   const StartRoute start = co_await resolveStartRoute();
   if (!page) co_return;
   AppNavigator::current().resetTo(start.path);

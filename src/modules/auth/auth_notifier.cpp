@@ -156,7 +156,10 @@ SignInAnswer readAnswer(const Json& body, Caller caller) {
   const Json& user = json::member(body, "user");
   const Json& shop = json::member(body, "shop");
   if (!token.is_string() || !user.is_object()) throw JsonTypeError("The sign-in answer has no token or user.");
-  if (!shop.is_null() && !shop.is_object()) throw JsonTypeError("The sign-in answer's shop is no object.");
+  if (json::textOrEmpty(user, "id").isEmpty()) throw JsonTypeError("The sign-in answer's user has no id.");
+  if (!shop.is_null() && (!shop.is_object() || json::textOrEmpty(shop, "id").isEmpty())) {
+    throw JsonTypeError("The sign-in answer's shop is no shop.");
+  }
 
   SignInAnswer answer{.token = QString::fromStdString(token.get<std::string>()), .user = UserModel::fromJson(user)};
   const Json& permissions = json::member(user, "permissions");

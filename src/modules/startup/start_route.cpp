@@ -7,70 +7,55 @@
 #include "core/sync/sync_service.h"
 #include "core/util/time_limit.h"
 #include "data/models/shop_model.h"
+#include "data/models/user_model.h"
 
 namespace kelvaro {
 
-using namespace Qt::StringLiterals;
+QCoro::Task<StartRoute> resolveStartRoute(StartTimeLimits limits) {
+  auto* session = Services::maybeFind<AuthService>();
+  if (!session) co_return StartRoute{.path = route::login};
+  session->loadSession();
+  if (!session->isLoggedIn().value()) co_return StartRoute{.path = route::login};
 
-namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto shopFetchLimit = 5s;
-constexpr auto refreshLimit = 4s;
-
-struct Fetched {
-  std::optional<ApiResult> answer;
-};
-
-QCoro::Task<> fetchShop(ApiService* api, std::shared_ptr<Fetched> into) {
-  into->answer = co_await api->get(u"/shop"_s);
-}
-
-}  // namespace
-
-QCoro::Task<bool> healMissingShop() {
-  auto& auth = Services::find<AuthService>();
-  auto* api = Services::maybeFind<ApiService>();
-  if (auth.isOfflineSession().value() || !api) co_return false;
-
-  auto fetched = std::make_shared<Fetched>();
-  if (!co_await withinTime(fetchShop(api, fetched), shopFetchLimit)) co_return false;
-  if (!fetched->answer || !*fetched->answer) co_return false;
-  try {
-    const Json& body = (*fetched->answer)->body;
-    if (!body.is_object() || !body.contains("shop") || !body["shop"].is_object()) co_return false;
-    const Json& object = body["shop"];
-    const ShopModel shop = ShopModel::fromJson(object);
-    if (shop.id.isEmpty()) co_return false;
-    auto* dovra = Services::maybeFind<DovraService>();
-    if (!dovra) co_return false;
-    dovra->box(boxes::shops).put(shop.id, shop);
-    const auto role = object.contains("role") && object["role"].is_string()
-                          ? QString::fromStdString(object["role"].get<std::string>())
-                          : u"cashier"_s;
-    auth.saveSession({.token = auth.getToken().value_or(QString()),
-                      .userId = auth.userId().value(),
-                      .shopId = shop.id,
-                      .role = role});
-    co_return true;
-  } catch (const std::exception& error) {
-    qWarning("The account's shop could not be taken over: %s", error.what());
-    co_return false;
-  }
-}
-
-QCoro::Task<StartRoute> resolveStartRoute() {
-  auto& auth = Services::find<AuthService>();
-  auth.loadSession();
-  if (!auth.isLoggedIn().value()) co_return StartRoute{.path = route::login};
-  if (!auth.hasShop()) {
-    const bool healed = co_await healMissingShop();
+  if (session->shopId().value().isEmpty()) {
+    const bool healed = co_await tryHealMissingShop(limits.shopFetch);
     co_return StartRoute{.path = healed ? route::dashboard : route::shopSetup};
   }
+
   auto* sync = Services::maybeFind<SyncService>();
-  if (sync) co_await withinTime(sync->pullUserAndShopData(), refreshLimit);
-  co_return StartRoute{.path = route::dashboard, .syncAfterFirstFrame = sync != nullptr};
+  if (!sync) co_return StartRoute{.path = route::dashboard};
+  try {
+    // The refresh goes on past the limit; the dashboard does not wait for it.
+    co_await withinTimeLimit(sync->pullUserAndShopData(), limits.profileRefresh);
+  } catch (const std::exception&) {
+  }
+  co_return StartRoute{.path = route::dashboard, .syncAfterFirstFrame = true};
+}
+
+QCoro::Task<bool> tryHealMissingShop(std::chrono::milliseconds limit) {
+  auto* api = Services::maybeFind<ApiService>();
+  auto* session = Services::maybeFind<AuthService>();
+  if (!session || session->isOfflineSession().value() || !api) co_return false;
+  const QString userId = session->userId().value();
+  try {
+    const std::optional<ApiResult> answer = co_await withinTimeLimit(api->get(u"/shop"_s), limit);
+    if (!answer || !*answer) co_return false;
+    // The session may have ended, or become another's, while the answer was on its way.
+    session = Services::maybeFind<AuthService>();
+    if (!session || !session->isLoggedIn().value() || session->userId().value() != userId) co_return false;
+
+    const Json& object = json::member((*answer)->body, "shop");
+    if (!object.is_object() || json::textOrEmpty(object, "id").isEmpty()) co_return false;
+    const ShopModel shop = ShopModel::fromJson(object);
+    Services::find<DovraService>().box(boxes::shops).put(shop.id, shop);
+    session->saveSession({.token = session->getToken().value_or(QString()),
+                          .userId = userId,
+                          .shopId = shop.id,
+                          .role = json::strictText(object, "role").value_or(user_role::cashier)});
+    co_return true;
+  } catch (const std::exception&) {
+    co_return false;
+  }
 }
 
 }  // namespace kelvaro

@@ -1,27 +1,32 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 
 #include <QCoro/QCoroTask>
 
 namespace kelvaro {
 
-/// Where the program opens, decided once the store is open.
+/// Where the program opens, and whether a sync is to start once that page is drawn.
 struct StartRoute {
-  /// "/login", "/shop-setup" or "/dashboard".
+  /// The sign-in page, the first shop's setup or the dashboard.
   QString path;
-  /// A full sync is to start once the dashboard has been drawn.
   bool syncAfterFirstFrame = false;
 };
 
-/// Reloads the session, then: nobody signed in gives "/login"; a session without a shop tries to fetch the account's
-/// shop from the server for up to 5 s ("/dashboard" when it arrives, else "/shop-setup"); a session with a shop
-/// refreshes the user and shop for up to 4 s and gives "/dashboard" either way. Never fails: every server step
-/// swallows its own failure.
-QCoro::Task<StartRoute> resolveStartRoute();
+/// The time limits of the server steps of the start, so that no server keeps the user on the splash page.
+struct StartTimeLimits {
+  std::chrono::milliseconds shopFetch{5000};
+  std::chrono::milliseconds profileRefresh{4000};
+};
 
-/// Whether the session's missing shop was found on the server and the session now has it, as its shop and with the
-/// shop's role ("cashier" when the answer names none). False without asking in an offline session.
-QCoro::Task<bool> healMissingShop();
+/// Reloads the session and decides where the user belongs: signed out to the sign-in page; without a shop, to the
+/// dashboard when the server has the shop after all, else to shop setup; with a shop, to the dashboard after
+/// refreshing the user and the shop from the server for a short time. Never fails once start-up is over.
+QCoro::Task<StartRoute> resolveStartRoute(StartTimeLimits limits = {});
+
+/// Fetches the session's missing shop from the server and makes it the session's: whether that worked. Nothing is
+/// asked in an offline session. A shop stored before a later step failed stays stored.
+QCoro::Task<bool> tryHealMissingShop(std::chrono::milliseconds limit);
 
 }  // namespace kelvaro

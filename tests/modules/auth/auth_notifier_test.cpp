@@ -123,10 +123,10 @@ TEST_F(SignIn, AnEarlierOwnerRecordStillSignsInWithTheRightPasswordOnly) {
 }
 
 TEST_F(SignIn, ACashierTypingThePinIsSignedInByTheServerAsACashier) {
-  server.addCashier(owner, u"cash@example.com"_s, u"4321"_s);
+  server.addCashier(owner, u"cash@example.com"_s, u"864209"_s);
   test::CapturedLog log;
 
-  const AuthResult result = login(u"cash@example.com"_s, u"4321"_s);
+  const AuthResult result = login(u"cash@example.com"_s, u"864209"_s);
   ASSERT_TRUE(std::holds_alternative<AuthSignedIn>(result));
   EXPECT_TRUE(std::get<AuthSignedIn>(result).hasShop);
   EXPECT_NE(session.role().value(), user_role::owner);
@@ -134,6 +134,7 @@ TEST_F(SignIn, ACashierTypingThePinIsSignedInByTheServerAsACashier) {
   // Only an owner's online sign-in leaves an offline record.
   EXPECT_FALSE(shop.box(boxes::syncQueue).containsKey(AuthNotifier::ownerKey(u"cash@example.com"_s)));
   EXPECT_FALSE(log.text().contains(session.getToken().value_or(u"-"_s)));
+  EXPECT_FALSE(log.text().contains(u"864209"_s));
 }
 
 TEST_F(SignIn, ACashierAnswerWithoutARoleLeavesTheCashierACashier) {
@@ -228,6 +229,12 @@ TEST_F(SignIn, FailuresAndMalformedAnswersBecomeMessagesAndLeaveTheSessionAlone)
          s.answer("/auth/login", Json::object(), 401);
          s.answer("/auth/cashier-login", {{"token", 5}, {"user", {{"id", 1}}}});
        },
+       {u"Error"_s, u"Something went wrong. Please try again."_s}},
+      {"a user without an id",
+       [](auto& s) { s.answer("/auth/login", {{"token", "t"}, {"user", Json::object()}}); },
+       {u"Error"_s, u"Something went wrong. Please try again."_s}},
+      {"a shop without an id",
+       [](auto& s) { s.answer("/auth/login", {{"token", "t"}, {"user", {{"id", 1}}}, {"shop", Json::object()}}); },
        {u"Error"_s, u"Something went wrong. Please try again."_s}},
       {"a shop that is no object",
        [](auto& s) { s.answer("/auth/login", {{"token", "t"}, {"user", {{"id", 1}}}, {"shop", "x"}}); },
