@@ -3,6 +3,7 @@
 #include "core/navigation/routes.h"
 #include "desktop/app/desktop_pages.h"
 #include "desktop/auth/onboarding_pages.h"
+#include "desktop/backup/backup_page.h"
 #include "desktop/auth/sign_in_pages.h"
 #include "desktop/shell/desktop_frame.h"
 #include "desktop/startup/splash_view.h"
@@ -30,6 +31,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
             }});
   pages.add(route::shopSetup, plain<ShopSetupPage>());
   pages.add(route::noAccess, plain<NoAccessScreen>(860));
+  pages.add(route::settingsBackup, plain<BackupPage>(860));
 }
 
 }  // namespace kelvaro
