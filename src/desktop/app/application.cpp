@@ -26,9 +26,11 @@
 #include "desktop/app/desktop_router.h"
 #include "desktop/app/page_registry.h"
 #include "desktop/startup/splash_view.h"
+#include "l10n/app_localizer.h"
 #include "platform/credential_store.h"
 #include "platform/folders.h"
 #include "ui/feedback/window_prompts.h"
+#include "ui/theme/brand_mark.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro {
@@ -45,6 +47,11 @@ Result<StartOptions> StartOptions::parse(const QStringList& arguments) {
       options.quitWhenReady = true;
     } else if (name == u"--data-folder" && hasValue) {
       options.dataFolder = arguments[++i];
+    } else if (name == u"--language" && hasValue) {
+      options.language = arguments[++i];
+      if (!QStringList{u"en"_s, u"ur"_s, u"rur"_s}.contains(*options.language)) {
+        return refuse(u"The language is en, ur or rur: "_s + *options.language);
+      }
     } else if (name == u"--credentials" && hasValue) {
       options.credentialsFile = arguments[++i];
     } else if (name == u"--server" && hasValue) {
@@ -111,6 +118,7 @@ public:
     ui::applyTheme(*qApp);
     window_ = std::make_unique<QWidget>();
     window_->setWindowTitle(u"Kelvaro"_s);
+    window_->setWindowIcon(ui::programIcon());
     window_->setMinimumSize(minimumSize);
     window_->resize(options_.windowSize.value_or(startSize));
     if (const QScreen* screen = window_->screen()) {
@@ -137,6 +145,9 @@ public:
       return started;
     }
 
+    if (options_.language) parts_.preferences->setLanguage(AppLocalizer::languageFor(*options_.language));
+    followLanguage();
+
     auto& session = Services::find<AuthService>();
     router_ = buildDesktopRouter(session);
     QSet<QString> roots;
@@ -150,6 +161,11 @@ public:
     layout->replaceWidget(splash_, app);
     splash_->deleteLater();
     splash_ = nullptr;
+    app_ = app;
+    rebuild_ = parts_.preferences->rebuildRequested().connect([this] {
+      followLanguage();
+      app_->rebuildPages();
+    });
     if (options_.quitWhenReady) quitOnceUsable(*app);
     if (auto* updates = Services::maybeFind<DesktopUpdateService>(); updates && !options_.quitWhenReady) {
       updates->start();
@@ -159,6 +175,11 @@ public:
   }
 
 private:
+  // Urdu is read from the right: the whole window mirrors, while amounts and numbers keep their own direction.
+  static void followLanguage() {
+    QApplication::setLayoutDirection(AppLocalizer::language() == Language::urdu ? Qt::RightToLeft : Qt::LeftToRight);
+  }
+
   // The shop's owner PIN, read when it is asked for: the store opens after the prompts are made.
   static ui::WindowPrompts::OwnerPin ownerPin() {
     return {.isEnabled =
@@ -202,6 +223,8 @@ private:
   std::unique_ptr<RouterAppNavigator> navigator_;
   std::optional<AppNavigator::Installed> navigatorInstalled_;
   Connection ready_;
+  DesktopApp* app_ = nullptr;
+  Connection rebuild_;
 };
 
 }  // namespace

@@ -21,6 +21,8 @@ struct StartOptions {
   QUrl serverUrl;
   /// "--size WxH": a window of this size that is not maximised.
   std::optional<QSize> windowSize;
+  /// "--language en|ur|rur": switches the language, and keeps the choice.
+  std::optional<QString> language;
   /// "--quit-when-ready": ends once the shell is usable, to measure the start.
   bool quitWhenReady = false;
 

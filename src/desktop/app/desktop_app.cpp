@@ -105,6 +105,19 @@ void DesktopApp::dropShell() {
   if (router_.currentBranch() != Router::outside) follow();
 }
 
+void DesktopApp::rebuildPages() {
+  for (const Shown& shown : outside_.pages) {
+    outside_.view->removeWidget(shown.page);
+    shown.page->deleteLater();
+  }
+  outside_.pages.clear();
+  if (shell_) {
+    dropShell();
+  } else {
+    follow();
+  }
+}
+
 void DesktopApp::dropBranchScoped() {
   for (PageStack& stack : branches_) {
     std::erase_if(stack.pages, [&](const Shown& shown) {

@@ -27,6 +27,8 @@ public:
   DesktopShell* shell() const { return shell_; }
   /// The page shown now.
   QWidget* currentPage() const;
+  /// Makes every page again, as after a change of language or amount format; the locations stay.
+  void rebuildPages();
 
 private:
   struct Shown {

@@ -3,8 +3,8 @@
 #include "core/navigation/routes.h"
 #include "desktop/app/desktop_pages.h"
 #include "desktop/auth/onboarding_pages.h"
-#include "desktop/backup/backup_page.h"
 #include "desktop/auth/sign_in_pages.h"
+#include "desktop/backup/backup_page.h"
 #include "desktop/shell/desktop_frame.h"
 #include "desktop/startup/splash_view.h"
 

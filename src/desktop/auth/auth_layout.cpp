@@ -8,6 +8,7 @@
 
 #include "l10n/app_trans.h"
 #include "ui/kit/card.h"
+#include "ui/theme/brand_mark.h"
 #include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
 
@@ -54,19 +55,11 @@ AppLogoTile::AppLogoTile(int size, QWidget* parent) : QWidget(parent) {
 void AppLogoTile::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF box(rect());
   QPainterPath tile;
-  tile.addRoundedRect(box, box.width() * 0.24, box.width() * 0.24);
+  tile.addRoundedRect(QRectF(rect()), width() * 0.24, width() * 0.24);
   painter.fillPath(tile, QColor(ui::colour::surface));
-  // The mark: a "K" of two strokes beside a phone's outline.
-  const qreal unit = box.width() / 10;
-  QPen pen(QColor(ui::colour::primary), unit * 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  painter.setPen(pen);
-  painter.drawLine(QPointF(unit * 3, unit * 2.6), QPointF(unit * 3, unit * 7.4));
-  painter.drawLine(QPointF(unit * 6.6, unit * 2.6), QPointF(unit * 3.3, unit * 5.1));
-  painter.drawLine(QPointF(unit * 4.3, unit * 4.5), QPointF(unit * 6.9, unit * 7.4));
-  painter.setPen(QPen(QColor(ui::colour::secondary), unit * 0.5, Qt::SolidLine, Qt::RoundCap));
-  painter.drawPoint(QPointF(unit * 7.4, unit * 2.6));
+  ui::paintBrandMark(painter,
+                     QRectF(rect()).adjusted(width() * 0.14, width() * 0.14, -width() * 0.14, -width() * 0.14));
 }
 
 void attachAuthColumn(QWidget* page, std::initializer_list<ui::Item> items) {

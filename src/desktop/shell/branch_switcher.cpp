@@ -138,8 +138,11 @@ void BranchHeader::paintEvent(QPaintEvent* /*event*/) {
   const auto align = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
   painter.setPen(QColor(ui::colour::onPrimary));
   painter.setFont(ui::textFont(15, ui::Weight::bold));
+  // The shop's name and city read in their own direction, also inside a mirrored panel.
+  painter.setLayoutDirection(title().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   painter.drawText(lines.adjusted(0, 0, 0, -logoSize / 2.0), align,
                    painter.fontMetrics().elidedText(title(), Qt::ElideRight, int(lines.width())));
+  painter.setLayoutDirection(subtitle().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   painter.setPen(ui::colour::withOpacity(ui::colour::onPrimary, 0.7));
   painter.setFont(ui::textFont(12.5));
   painter.drawText(lines.adjusted(0, logoSize / 2.0, 0, 0), align,

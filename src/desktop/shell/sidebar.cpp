@@ -95,8 +95,11 @@ protected:
     painter.setPen(QColor(ui::colour::onPrimary));
     painter.setFont(ui::textFont(13.5, ui::Weight::semiBold));
     const QRectF nameBox = email.isEmpty() ? lines : lines.adjusted(0, 0, 0, -lines.height() / 2 + 2);
+    // What the user typed reads in its own direction, also inside a mirrored panel.
+    painter.setLayoutDirection(name.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     painter.drawText(nameBox, align | Qt::TextSingleLine,
                      painter.fontMetrics().elidedText(name, Qt::ElideRight, int(lines.width())));
+    painter.setLayoutDirection(Qt::LeftToRight);
     if (!email.isEmpty()) {
       painter.setPen(ui::colour::withOpacity(ui::colour::onPrimary, 0.7));
       painter.setFont(ui::textFont(11.5));
@@ -115,7 +118,8 @@ private:
 
 Sidebar::Sidebar(Router& router, QWidget* parent) : QWidget(parent), router_(router), layout_(new QVBoxLayout(this)) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
-  layout_->setContentsMargins(panelMargin + 4, panelMargin, panelMargin + 4, panelMargin + 6);
+  // Room at the sides for the collapse toggle, which stands on the panel's edge.
+  layout_->setContentsMargins(panelMargin + 10, panelMargin, panelMargin + 10, panelMargin + 6);
   layout_->setSpacing(8);
   auto* session = Services::maybeFind<AuthService>();
   auto* dovra = Services::maybeFind<DovraService>();
@@ -342,6 +346,8 @@ void Sidebar::rebuild() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The wheel scrolls the list; a bar would be the only light thing on the panel.
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->viewport()->setAutoFillBackground(false);
   scroll->setAutoFillBackground(false);
   QWidget* list = entryList();
