@@ -12,6 +12,7 @@
 #include "desktop/shell/sidebar.h"
 #include "desktop/shell/sidebar_state.h"
 #include "desktop/shell/top_bar.h"
+#include "desktop/shell/update_banner.h"
 #include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
 
@@ -76,7 +77,7 @@ DesktopShell::DesktopShell(Router& router, QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(topBar_);
-  // The self-update banner stands here, between the top bar and the page, once the update service exists.
+  column->addWidget(new DesktopUpdateBanner);
   column->addWidget(pageArea_, 1);
   scrim_->hide();
 
