@@ -18,6 +18,7 @@
 #include "desktop/app/desktop_pages.h"
 #include "desktop/app/desktop_router.h"
 #include "desktop/app/page_registry.h"
+#include "l10n/app_localizer.h"
 #include "platform/credential_store.h"
 #include "ui/feedback/window_prompts.h"
 
@@ -65,10 +66,13 @@ int writeRouteScreens(QSize size, const std::function<int(QWidget&, const QStrin
     parts.serverUrl = QUrl(u"http://127.0.0.1:9/api/v1"_s);
     parts.credentials = credentials.get();
     parts.prompts = &prompts;
+    // The start applies the stored language, which this shop has none of: the chosen one is put back after it.
+    const Language chosen = AppLocalizer::language();
     if (auto started = bootstrapCore(folder.filePath(u"data"_s), parts); !started) {
       std::fprintf(stderr, "screens: %s\n", qPrintable(started.error().message));
       return -1;
     }
+    parts.preferences->setLanguage(chosen);
     ShopModel shop;
     shop.id = u"shop-1"_s;
     shop.name = u"City Mobiles"_s;

@@ -33,6 +33,13 @@ QLabel* greyLine(const QString& text, qreal size, bool italic = false) {
   return line;
 }
 
+// One line under the password: a wrapped label beside the fields would squeeze them.
+QLabel* pinHint() {
+  QLabel* hint = greyLine("Cashiers: type the 4–8 digit PIN your owner gave you."_tr, 12);
+  hint->setWordWrap(false);
+  return hint;
+}
+
 // Shows the field's refusal under it, and tells whether there was none.
 bool passes(ui::TextInput* field, const std::optional<QString>& refusal) {
   field->setError(refusal.value_or(QString()));
@@ -123,7 +130,7 @@ LoginPage::LoginPage(QWidget* parent)
                              ui::Column{
                                  email_,
                                  password_,
-                                 greyLine("Cashiers: type the 4–8 digit PIN your owner gave you."_tr, 12),
+                                 pinHint(),
                                  ui::Row{ui::Stretch{}, forgot},
                                  submit_,
                              }

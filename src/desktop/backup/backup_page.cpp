@@ -85,7 +85,7 @@ protected:
     ui::paintIcon(painter, tile, icon_, QColor(ui::colour::primary), 20);
     const QRectF lines = rtl ? QRectF(40, 8, tile.left() - 52, height() - 16)
                              : QRectF(tile.right() + 12, 8, width() - tile.right() - 52, height() - 16);
-    const auto align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const auto align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     painter.setPen(QColor(isEnabled() ? ui::colour::ink : ui::colour::hint));
     painter.setFont(ui::textFont(14.5, ui::Weight::semiBold));
     painter.drawText(lines.adjusted(0, 0, 0, -lines.height() / 2), align, text());

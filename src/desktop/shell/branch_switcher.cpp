@@ -135,7 +135,7 @@ void BranchHeader::paintEvent(QPaintEvent* /*event*/) {
   const qreal textStart = logo.right() + 12;
   QRectF lines = rtl ? QRectF(16 + 24, logo.top(), logo.left() - 12 - 40, logoSize)
                      : QRectF(textStart, logo.top(), width() - textStart - 12 - 24, logoSize);
-  const auto align = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+  const auto align = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
   painter.setPen(QColor(ui::colour::onPrimary));
   painter.setFont(ui::textFont(15, ui::Weight::bold));
   // The shop's name and city read in their own direction, also inside a mirrored panel.

@@ -66,9 +66,13 @@ DesktopFrame::DesktopFrame(std::unique_ptr<QWidget> content, int maxWidth, QWidg
   setPalette(palette);
   content_->setParent(this);
   content_->setMaximumWidth(maxWidth);
+  // As wide as the room allows up to its maximum, centred by the stretches beside it.
+  content_->setSizePolicy(QSizePolicy::Expanding, content_->sizePolicy().verticalPolicy());
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(content_, 1, Qt::AlignHCenter);
+  row->addStretch(1);
+  row->addWidget(content_, 100);
+  row->addStretch(1);
 }
 
 PendingModuleScreen::PendingModuleScreen(const QString& title, QWidget* parent) : QWidget(parent), title_(title) {

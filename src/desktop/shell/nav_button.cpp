@@ -127,7 +127,8 @@ void NavButton::paintEvent(QPaintEvent* /*event*/) {
   painter.setPen(active_ ? full : dimmed);
   painter.setFont(ui::textFont(nested_ ? 13 : 14, active_ ? ui::Weight::semiBold : ui::Weight::medium));
   const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(labelBox.width()));
-  painter.drawText(labelBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+  // The sides are worked out for the direction already: Qt must not mirror them again.
+  painter.drawText(labelBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, shown);
 
   if (trailing_ != Trailing::none) {
     const ui::Icon arrow = trailing_ == Trailing::arrowUp     ? ui::Icon::arrowUp

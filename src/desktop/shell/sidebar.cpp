@@ -91,7 +91,7 @@ protected:
     const qreal start = avatar.right() + 10;
     QRectF lines = rtl ? QRectF(face.left() + 34, face.top(), avatar.left() - 10 - face.left() - 34, face.height())
                        : QRectF(start, face.top(), face.right() - 34 - start, face.height());
-    const auto align = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    const auto align = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     painter.setPen(QColor(ui::colour::onPrimary));
     painter.setFont(ui::textFont(13.5, ui::Weight::semiBold));
     const QRectF nameBox = email.isEmpty() ? lines : lines.adjusted(0, 0, 0, -lines.height() / 2 + 2);

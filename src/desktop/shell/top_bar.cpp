@@ -35,7 +35,8 @@ QLabel* crumb(const QString& text, bool last) {
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor(last ? ui::colour::ink : ui::colour::slate));
   label->setPalette(palette);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // The current page takes what room is left and is cut short first; the trail before it keeps its width.
+  label->setSizePolicy(last ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Preferred);
   label->setMinimumWidth(24);
   return label;
 }
