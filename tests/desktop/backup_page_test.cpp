@@ -1,9 +1,10 @@
+#include "desktop/backup/backup_page.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 
 #include "core/navigation/routes.h"
 #include "core/services/dovra_service.h"
-#include "desktop/backup/backup_page.h"
 #include "desktop/desktop_fixture.h"
 
 namespace kelvaro {
@@ -43,7 +44,8 @@ protected:
   }
   bool says(const QString& text) const {
     const auto labels = page->findChildren<QLabel*>();
-    return std::ranges::any_of(labels, [&](const QLabel* label) { return label->isVisible() && label->text() == text; });
+    return std::ranges::any_of(labels,
+                               [&](const QLabel* label) { return label->isVisible() && label->text() == text; });
   }
   BackupPage* page = nullptr;
 };
