@@ -1,7 +1,7 @@
+#include "ui/kit/card_grid.h"
+
 #include <QStandardItemModel>
 #include <QTest>
-
-#include "ui/kit/card_grid.h"
 
 namespace kelvaro::ui {
 namespace {
@@ -16,8 +16,8 @@ TEST(CardGrid, FitsAsManyCardsAcrossAsTheirWidthAllowsAndMovesByKey) {
   grid.onActivate([&](int row) { opened.push_back(row); });
   grid.show();
 
-  for (const auto& [width, across, height] : {std::tuple{900, 4, 3 * 120 + 2 * 14}, {414, 2, 5 * 120 + 4 * 14},
-                                              {413, 1, 10 * 120 + 9 * 14}}) {
+  for (const auto& [width, across, height] :
+       {std::tuple{900, 4, 3 * 120 + 2 * 14}, {414, 2, 5 * 120 + 4 * 14}, {413, 1, 10 * 120 + 9 * 14}}) {
     grid.resize(width, grid.height());
     EXPECT_EQ(grid.columns(), across) << width;
     EXPECT_EQ(grid.height(), height) << width;

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -130,6 +131,23 @@ TEST(Controls, StepperAndSegmentsStayInTheirRange) {
   QTest::keyClick(&choice, Qt::Key_Right);
   QTest::keyClick(&choice, Qt::Key_Right);
   EXPECT_EQ(picked, (std::vector{0, 1, 2, 2}));
+}
+
+TEST(TextArea, GrowsWithItsTextUpToItsMostLines) {
+  QString last;
+  std::unique_ptr<QWidget> area(
+      TextArea{.label = "Note", .onChange = [&](const QString& t) { last = t; }, .minLines = 2, .maxLines = 4}.build());
+  auto* edit = area->findChild<QPlainTextEdit*>();
+  ASSERT_NE(edit, nullptr);
+  auto* box = edit->parentWidget();
+  const int empty = box->height();
+  edit->setPlainText("one\ntwo\nthree");
+  const int three = box->height();
+  edit->setPlainText("1\n2\n3\n4\n5\n6\n7");
+  EXPECT_GT(three, empty);
+  EXPECT_GT(box->height(), three);
+  EXPECT_EQ(box->height(), three + (three - empty));
+  EXPECT_EQ(last, "1\n2\n3\n4\n5\n6\n7");
 }
 
 TEST(SearchField, ClearingReportsTheEmptyText) {

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   kelvaro::ui::KitGallery gallery;
   gallery.resize(match.captured(1).toInt(), match.captured(2).toInt());
   gallery.show();
+  gallery.showSampleToast();
   const QString name = QStringLiteral("gallery-%1-%2").arg(code, parser.value(size));
   if (writeScreens(gallery, folder, name) <= 0) return 1;
   gallery.hide();

@@ -52,6 +52,8 @@ TrendChart::TrendChart(QStringList xLabels, std::vector<TrendSeries> bars, std::
   axis_.top = 4 * axis_.step;
   if (min < 0) axis_.bottom = -std::clamp(niceStep(-min / axis_.step) * axis_.step, axis_.step, 8 * axis_.step);
   setMouseTracking(true);
+  // Time runs left to right and figures read left to right in Urdu too, as in the documents.
+  setLayoutDirection(Qt::LeftToRight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(chartHeight_ + (periods() > 0 ? 10 + legendHeight(600) : 0));
 }
@@ -280,9 +282,9 @@ void TrendChart::paintLegend(QPainter& painter, qreal top) {
   for (const auto& series : bars_) entries.push_back({series.label, series.colour, false});
   if (line_) entries.push_back({line_->label, lineColour_, true});
   qreal total = 0;
-  for (const auto& entry : entries) total += 16 + metrics.horizontalAdvance(entry.label);
-  total -= entries.empty() ? 0 : 0;
-  qreal x = (width() - total + 16) / 2;
+  // Each entry is its mark, 6 of space and its label, and entries stand 16 apart.
+  for (const auto& entry : entries) total += 16 + metrics.horizontalAdvance(entry.label) + 16;
+  qreal x = (width() - (total - 16)) / 2;
   for (const auto& entry : entries) {
     const QRectF mark(x, top + 4, 10, 10);
     painter.setPen(Qt::NoPen);
@@ -315,6 +317,7 @@ bool TrendChart::event(QEvent* event) {
 RingChart::RingChart(std::vector<Part> parts, QString centreCaption, QString centreValue, QWidget* parent)
     : QWidget(parent), parts_(std::move(parts)), caption_(std::move(centreCaption)), value_(std::move(centreValue)) {
   setMouseTracking(true);
+  setLayoutDirection(Qt::LeftToRight);
   setMinimumSize(160, 160);
 }
 

@@ -10,6 +10,7 @@
 
 #include "l10n/app_trans.h"
 #include "ui/kit/button.h"
+#include "ui/kit/layout.h"
 #include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
 
@@ -53,7 +54,8 @@ constexpr int bottomGap = 24;
 ToastView::ToastView(Toast toast, QWidget* parent) : QWidget(parent), toast_(std::move(toast)) {
   setAttribute(Qt::WA_TranslucentBackground);
   auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(52, 12, 12, 12);
+  // Room for the icon at the start of the line, which is the right in Urdu.
+  layout->setContentsMargins(startEndMargins(this, 52, 12, 12, 12));
   layout->setSpacing(12);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
@@ -90,7 +92,7 @@ ToastView::ToastView(Toast toast, QWidget* parent) : QWidget(parent), toast_(std
 }
 
 QSize ToastView::sizeHint() const {
-  const int width = qMin(maxWidth, qMax(320, QWidget::sizeHint().width()));
+  const int width = qMin(maxWidth, qMax(420, QWidget::sizeHint().width()));
   return {width, layout()->heightForWidth(width)};
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <QCoro/QCoroSignal>
 
@@ -25,9 +26,12 @@ QCoro::Task<bool> WindowPrompts::confirm(Confirmation question) {
                                      .confirmLabel = question.confirmLabel,
                                      .destructive = question.destructive},
                                     window_);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->open();
+  // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
   const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+  const auto done = qScopeGuard([dialog] {
+    if (dialog) dialog->deleteLater();
+  });
   co_return result == QDialog::Accepted;
 }
 
@@ -35,7 +39,6 @@ QCoro::Task<bool> WindowPrompts::askOwnerApproval(QString reason) {
   if (!ownerPin_.isEnabled || !ownerPin_.verify || !ownerPin_.isEnabled()) co_return true;
   QPointer dialog =
       new DialogFrame({.title = "Owner approval"_tr, .message = reason, .confirmLabel = "Approve"_tr}, window_);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
   auto* pin = TextField{.label = "Owner PIN"_tr, .obscured = true, .maxLength = 8}.build();
   dialog->setBody(pin);
   dialog->onConfirm([dialog, pin, verify = ownerPin_.verify] {
@@ -48,27 +51,37 @@ QCoro::Task<bool> WindowPrompts::askOwnerApproval(QString reason) {
   });
   dialog->open();
   pin->edit()->setFocus();
+  // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
   const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+  const auto done = qScopeGuard([dialog] {
+    if (dialog) dialog->deleteLater();
+  });
   co_return result == QDialog::Accepted;
 }
 
 QCoro::Task<std::optional<QString>> WindowPrompts::chooseFileToSave(FileRequest request) {
   QPointer dialog = new QFileDialog(window_, request.title, request.suggestedName, request.filter);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->open();
+  // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
   const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+  const auto done = qScopeGuard([dialog] {
+    if (dialog) dialog->deleteLater();
+  });
   if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty()) co_return std::nullopt;
   co_return dialog->selectedFiles().constFirst();
 }
 
 QCoro::Task<std::optional<QString>> WindowPrompts::chooseFileToOpen(FileRequest request) {
   QPointer dialog = new QFileDialog(window_, request.title, request.suggestedName, request.filter);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->open();
+  // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
   const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+  const auto done = qScopeGuard([dialog] {
+    if (dialog) dialog->deleteLater();
+  });
   if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty()) co_return std::nullopt;
   co_return dialog->selectedFiles().constFirst();
 }

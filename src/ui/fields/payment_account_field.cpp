@@ -9,6 +9,7 @@
 #include "modules/accounting/cash_book_runner.h"
 #include "ui/kit/button.h"
 #include "ui/kit/dropdown.h"
+#include "ui/kit/layout.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -20,7 +21,7 @@ class Notice : public QWidget {
 public:
   explicit Notice(std::function<void()> turnOn) {
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(38, 8, 8, 8);
+    layout->setContentsMargins(startEndMargins(this, 38, 8, 8, 8));
     auto* text = new QLabel("The automatic cash book is off, so this will not change your account balances."_tr);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
@@ -29,10 +30,8 @@ public:
     palette.setColor(QPalette::WindowText, QColor(0xFF8D3B00));
     text->setPalette(palette);
     layout->addWidget(text, 1);
-    layout->addWidget(Button{.label = "Turn on"_tr,
-                             .onPress = std::move(turnOn),
-                             .type = ButtonType::text,
-                             .text = QColor(colour::warning)}
+    layout->addWidget(Button{
+        .label = "Turn on"_tr, .onPress = std::move(turnOn), .type = ButtonType::text, .text = QColor(colour::warning)}
                           .build());
   }
 
@@ -95,8 +94,7 @@ void PaymentAccountField::refresh() {
   offered_ = sources_.choices ? sources_.choices() : std::vector<PaymentChoice>{};
   const bool known = std::ranges::any_of(offered_, [&](const PaymentChoice& c) { return c.token == value_; });
   // Showing the first account for a token that is not offered would save one account and show another.
-  if (!known && !value_.isEmpty())
-    offered_.push_back({value_, sources_.labelOf ? sources_.labelOf(value_) : value_});
+  if (!known && !value_.isEmpty()) offered_.push_back({value_, sources_.labelOf ? sources_.labelOf(value_) : value_});
   const QString shown = !value_.isEmpty() || offered_.empty() ? value_ : offered_.front().token;
 
   auto* layout = static_cast<QVBoxLayout*>(this->layout());
@@ -108,13 +106,10 @@ void PaymentAccountField::refresh() {
   }
   std::vector<DropdownEntry> entries;
   for (const auto& choice : offered_) entries.push_back({choice.label, choice.token});
-  dropdown_ = Dropdown{.label = label_,
-                       .entries = std::move(entries),
-                       .current = shown,
-                       .onChange = [this](const QVariant& token) {
-                         if (onChanged_) onChanged_(token.toString());
-                       }}
-                  .build();
+  dropdown_ = Dropdown{
+      .label = label_, .entries = std::move(entries), .current = shown, .onChange = [this](const QVariant& token) {
+        if (onChanged_) onChanged_(token.toString());
+      }}.build();
   layout->addWidget(dropdown_);
   notice_ = nullptr;
   if (sources_.cashBookOn && !sources_.cashBookOn()) {

@@ -8,6 +8,7 @@
 
 #include "l10n/app_trans.h"
 #include "ui/kit/button.h"
+#include "ui/kit/layout.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -127,7 +128,7 @@ AlertCardView::AlertCardView(Content content, QWidget* parent) : QWidget(parent)
     chevron_ = new PlainIcon(Icon::chevronRight, colour::hint);
   }
   grid_ = new QGridLayout(this);
-  grid_->setContentsMargins(21, 14, 8, 14);
+  grid_->setContentsMargins(startEndMargins(this, 21, 14, 8, 14));
   grid_->setHorizontalSpacing(14);
   grid_->setVerticalSpacing(12);
   arrange(true);

@@ -147,6 +147,7 @@ void PushButton::paintEvent(QPaintEvent* /*event*/) {
   }
   painter.setPen(textColour);
   painter.setFont(font());
+  painter.setLayoutDirection(label.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   const qreal labelWidth = metrics.horizontalAdvance(label);
   painter.drawText(QRectF(place(start + lead, labelWidth), 0, labelWidth + 1, height()), Qt::AlignVCenter, label);
 }

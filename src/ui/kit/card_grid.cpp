@@ -134,15 +134,20 @@ void CardGrid::keyPressEvent(QKeyEvent* event) {
   const int across = columns();
   const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
   switch (event->key()) {
-    case Qt::Key_Right: return setCurrent(current_ + forward);
-    case Qt::Key_Left: return setCurrent(current_ - forward);
-    case Qt::Key_Down: return setCurrent(current_ < 0 ? 0 : current_ + across);
-    case Qt::Key_Up: return setCurrent(qMax(0, current_ - across));
+    case Qt::Key_Right:
+      return setCurrent(current_ + forward);
+    case Qt::Key_Left:
+      return setCurrent(current_ - forward);
+    case Qt::Key_Down:
+      return setCurrent(current_ < 0 ? 0 : current_ + across);
+    case Qt::Key_Up:
+      return setCurrent(qMax(0, current_ - across));
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (current_ >= 0 && activate_) activate_(current_);
       return;
-    default: QWidget::keyPressEvent(event);
+    default:
+      QWidget::keyPressEvent(event);
   }
 }
 

@@ -75,6 +75,8 @@ void ChipView::paintEvent(QPaintEvent* /*event*/) {
   const qreal labelWidth = metrics.horizontalAdvance(label);
   painter.setPen(look_.text);
   painter.setFont(font());
+  // "+500" reads left to right in Urdu too: a label runs in the direction of its own letters.
+  painter.setLayoutDirection(label.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   painter.drawText(QRectF(place(x, labelWidth + 1), 0, labelWidth + 1, height()), Qt::AlignVCenter, label);
   x += labelWidth + badgeGap;
   if (count_) {

@@ -26,7 +26,7 @@ QDate DateBounds::clamp(QDate date) const {
 
 DateInput::DateInput(const QString& label, std::optional<QDate> date, DateBounds bounds,
                      std::function<void(QDate)> onChange, QWidget* parent)
-    : QWidget(parent), bounds_(std::move(bounds)), onChange_(std::move(onChange)) {
+    : QWidget(parent), bounds_(bounds), onChange_(std::move(onChange)) {
   auto* edit = bareLineEdit();
   edit->setReadOnly(true);
   edit->setPlaceholderText("dd/mm/yyyy"_tr);

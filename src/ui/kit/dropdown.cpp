@@ -68,6 +68,34 @@ public:
   }
 };
 
+/// A combo box painted in the kit's look: the shown text or the hint, and a rounded arrow at the end. The field
+/// box around it draws the frame.
+class BareCombo : public QComboBox {
+public:
+  BareCombo() {
+    setFrame(false);
+    setCursor(Qt::PointingHandCursor);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    const QRectF arrow(mirrored ? 0 : width() - 24, 0, 24, height());
+    paintIcon(painter, arrow, Icon::arrowDropDown, QColor(colour::hint), 22);
+    if (isEditable()) return;
+    const bool chosen = currentIndex() >= 0;
+    const QString text = chosen ? currentText() : placeholderText();
+    painter.setFont(font());
+    painter.setPen(QColor(chosen ? colour::ink : colour::hint));
+    const QRectF box(mirrored ? 26 : 2, 0, width() - 28, height());
+    painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.drawText(box, Qt::AlignVCenter | (mirrored ? Qt::AlignRight : Qt::AlignLeft),
+                     fontMetrics().elidedText(text, Qt::ElideRight, qRound(box.width())));
+  }
+};
+
 QListView* popupList(QAbstractItemDelegate* delegate) {
   auto* list = new QListView;
   // Rows of one height let a list of thousands lay out at once.
@@ -81,14 +109,9 @@ QListView* popupList(QAbstractItemDelegate* delegate) {
 
 DropdownInput::DropdownInput(const QString& label, const QString& hint, QAbstractItemModel* model, bool typeable,
                              QWidget* parent)
-    : QWidget(parent), combo_(new QComboBox) {
-  combo_->setFrame(false);
+    : QWidget(parent), combo_(new BareCombo) {
   combo_->setFont(textFont(13.5));
   combo_->setMaxVisibleItems(12);
-  QPalette palette = combo_->palette();
-  palette.setColor(QPalette::Button, Qt::transparent);
-  palette.setColor(QPalette::Base, Qt::transparent);
-  combo_->setPalette(palette);
   auto* list = popupList(new EntryDelegate(combo_));
   combo_->setView(list);
   combo_->setModel(model);
@@ -99,6 +122,10 @@ DropdownInput::DropdownInput(const QString& label, const QString& hint, QAbstrac
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->lineEdit()->setPlaceholderText(hint);
     combo_->lineEdit()->setFont(textFont(13.5));
+    QPalette editPalette = combo_->lineEdit()->palette();
+    editPalette.setColor(QPalette::Base, Qt::transparent);
+    combo_->lineEdit()->setPalette(editPalette);
+    combo_->lineEdit()->setFrame(false);
     auto* completer = new QCompleter(model, combo_);
     completer->setFilterMode(Qt::MatchContains);
     completer->setCaseSensitivity(Qt::CaseInsensitive);

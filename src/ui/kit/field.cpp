@@ -4,9 +4,12 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "l10n/app_trans.h"
+#include "ui/kit/layout.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -61,7 +64,7 @@ FieldBox::FieldBox(QWidget* input, Icon leading, QWidget* parent) : QWidget(pare
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setMinimumWidth(160);
   auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(leading == Icon::none ? 14 : 10, 0, 8, 0);
+  layout->setContentsMargins(startEndMargins(this, leading == Icon::none ? 14 : 10, 0, 8, 0));
   layout->setSpacing(6);
   if (leading != Icon::none) layout->addWidget(new IconMark(leading));
   layout->addWidget(input, 1);
@@ -171,6 +174,44 @@ TextInput* TextField::build() const {
   input->setError(error);
   if (onChange) QObject::connect(edit, &QLineEdit::textEdited, edit, onChange);
   return input;
+}
+
+QWidget* TextArea::build() const {
+  auto* edit = new QPlainTextEdit;
+  edit->setFrameShape(QFrame::NoFrame);
+  edit->setFont(textFont(13.5));
+  edit->setPlaceholderText(hint);
+  edit->setPlainText(text);
+  edit->setTabChangesFocus(true);
+  edit->setAccessibleName(label.isEmpty() ? hint : label);
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, Qt::transparent);
+  edit->setPalette(palette);
+  edit->viewport()->setAutoFillBackground(false);
+  auto* box = new FieldBox(edit, Icon::none);
+  box->layout()->setContentsMargins(10, 6, 6, 6);
+  const int line = QFontMetrics(edit->font()).lineSpacing();
+  auto fit = [box, edit, line, low = qMax(1, minLines), high = qMax(minLines, maxLines)] {
+    const int lines = std::clamp(static_cast<int>(edit->document()->size().height()), low, high);
+    box->setFixedHeight(lines * line + 12 + 2 * static_cast<int>(edit->document()->documentMargin()));
+  };
+  QObject::connect(edit->document(), &QTextDocument::contentsChanged, box, fit);
+  fit();
+  if (onChange)
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
+                     [edit, onChange = onChange] { onChange(edit->toPlainText()); });
+
+  auto* widget = new QWidget;
+  auto* layout = new QVBoxLayout(widget);
+  layout->setContentsMargins({});
+  layout->setSpacing(0);
+  if (!label.isEmpty()) {
+    layout->addWidget(fieldLabel(label));
+    layout->addSpacing(8);
+  }
+  layout->addWidget(box);
+  widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return widget;
 }
 
 FieldBox* SearchField::build() const {

@@ -74,6 +74,18 @@ struct TextField {
   TextInput* build() const;
 };
 
+/// A text of several lines: its box grows with what is typed, from `minLines` to `maxLines`, then scrolls.
+struct TextArea {
+  QString label;
+  QString hint;
+  QString text;
+  std::function<void(const QString&)> onChange;
+  int minLines = 3;
+  int maxLines = 6;
+
+  QWidget* build() const;
+};
+
 /// A search box: a search icon, the hint, and a clear button while there is text. Clearing reports the empty text
 /// through `onChange`, then calls `onClear`.
 struct SearchField {

@@ -18,6 +18,11 @@ concept Element = requires(const T& element) {
   { element.build() } -> std::convertible_to<QWidget*>;
 };
 
+/// Margins given by the start and the end of a line, which are swapped in Urdu: layouts do not mirror margins.
+inline QMargins startEndMargins(const QWidget* widget, int start, int top, int end, int bottom) {
+  return widget->isRightToLeft() ? QMargins(end, top, start, bottom) : QMargins(start, top, end, bottom);
+}
+
 /// Fixed room between two items.
 struct Space {
   int pixels = 0;

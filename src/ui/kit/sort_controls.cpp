@@ -31,8 +31,8 @@ void openMenu(QWidget* under, const std::vector<QString>& labels, int current, c
 
 class SortPillView : public QAbstractButton {
 public:
-  SortPillView(QString label, std::function<void()> onClick) {
-    setText(std::move(label));
+  SortPillView(const QString& label, std::function<void()> onClick) {
+    setText(label);
     setToolTip("SORT BY"_tr);
     setAccessibleName("SORT BY"_tr);
     setCursor(Qt::PointingHandCursor);
