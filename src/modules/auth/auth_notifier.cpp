@@ -186,6 +186,18 @@ SignInAnswer readAnswer(const Json& body, Caller caller) {
   return answer;
 }
 
+/// Makes `user` the current user, then saves the session; when that fails, the current user is as it was.
+void openSession(AuthService& session, std::shared_ptr<const UserModel> user, const SessionCredentials& credentials) {
+  std::shared_ptr<const UserModel> previous = session.currentUser().value();
+  session.updateCurrentUser(std::move(user));
+  try {
+    session.saveSession(credentials);
+  } catch (...) {
+    session.updateCurrentUser(std::move(previous));
+    throw;
+  }
+}
+
 /// Stores the shop and the user, then saves the session. Throws with the session unchanged when the answer is
 /// malformed or the store cannot be written.
 AuthSignedIn completeSignIn(const Json& body, Caller caller) {
@@ -198,8 +210,8 @@ AuthSignedIn completeSignIn(const Json& body, Caller caller) {
     dovra.box(boxes::users).put(answer.user.id, answer.user);
     Access::remember(answer.user.id, answer.permissions);
   });
-  session.updateCurrentUser(dovra.box(boxes::users).get(answer.user.id));
-  session.saveSession(
+  openSession(
+      session, dovra.box(boxes::users).get(answer.user.id),
       {.token = answer.token, .userId = answer.user.id, .shopId = answer.user.shopId, .role = answer.user.role});
 
   if (answer.shop) {
@@ -242,9 +254,7 @@ QCoro::Task<> rememberOwner(QString email, QString password, int rounds) {
 /// The "users" record of `userId` as the session's current user, then the session itself.
 AuthSignedIn openLocalSession(const SessionCredentials& credentials) {
   auto& dovra = Services::find<DovraService>();
-  auto& session = Services::find<AuthService>();
-  session.updateCurrentUser(dovra.box(boxes::users).get(credentials.userId));
-  session.saveSession(credentials);
+  openSession(Services::find<AuthService>(), dovra.box(boxes::users).get(credentials.userId), credentials);
   return {.hasShop = !credentials.shopId.isEmpty()};
 }
 

@@ -253,6 +253,16 @@ TEST_F(SignIn, FailuresAndMalformedAnswersBecomeMessagesAndLeaveTheSessionAlone)
   }
 }
 
+TEST_F(SignIn, ASessionThatCannotBeKeptLeavesTheCurrentUserAsItWas) {
+  server.stall("/auth/login", std::chrono::milliseconds(200));
+  auto signingIn = notifier.loginWithEmail(u"owner@example.com"_s, owner.password);
+  // The request has gone; the store fails only for the session it is to keep.
+  shop.credentials.unreachable = true;
+  EXPECT_EQ(failureOf(test::finish(std::move(signingIn))).title, u"Error"_s);
+  EXPECT_FALSE(session.isLoggedIn().value());
+  EXPECT_EQ(session.currentUser().value(), nullptr);
+}
+
 TEST_F(SignIn, AnAnswerWithoutAShopSignsInWithoutOne) {
   const auto account = server.createOwner(u"new@example.com"_s, {});
   const AuthResult result = login(account.email, account.password);
