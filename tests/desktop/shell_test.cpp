@@ -1,5 +1,7 @@
 #include <QLineEdit>
+#include <QPointer>
 
+#include "core/branches/branch_notifier.h"
 #include "core/navigation/nav_items.h"
 #include "core/navigation/routes.h"
 #include "desktop/desktop_fixture.h"
@@ -114,6 +116,20 @@ TEST_F(Shell, OpenedGroupsAreKeptInTheirOrderAndTheCollapsedFlagIsNot) {
   EXPECT_EQ(state.expanded(), (QStringList{u"navGroupReports"_s, u"navGroupSale"_s}));
   state.toggleCollapsed();
   EXPECT_FALSE(state.collapsed());
+}
+
+TEST_F(Shell, AChangeOfShopBranchMakesTheBranchScopedPagesAfreshAndKeepsTheOthers) {
+  router->go(route::sales);
+  const QPointer<QWidget> sales = app->currentPage();
+  router->go(route::pos);
+  const QPointer<QWidget> till = app->currentPage();
+  auto& branches = Services::find<BranchNotifier>();
+  const auto added = branches.add(u"Saddar"_s);
+  ASSERT_TRUE(added);
+  branches.select(added->id);
+  ASSERT_TRUE(waitUntil([&] { return till.isNull(); })) << "the till of the other branch is gone";
+  EXPECT_NE(app->currentPage(), nullptr) << "and made again for this one";
+  EXPECT_FALSE(sales.isNull()) << "the sales page keeps what it shows";
 }
 
 }  // namespace
