@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "l10n/app_localizer.h"
+#include "route_screens.h"
 #include "ui/gallery/kit_gallery.h"
 #include "ui/theme/theme.h"
 
@@ -72,5 +73,16 @@ int main(int argc, char** argv) {
   gallery.show();
   gallery.showSampleToast();
   const QString name = QStringLiteral("gallery-%1-%2").arg(code, parser.value(size));
-  return writeScreens(gallery, folder, name) > 0 ? 0 : 1;
+  if (writeScreens(gallery, folder, name) <= 0) return 1;
+  gallery.hide();
+
+  // Then every route of the program, each in one picture of the window.
+  const QString suffix = QStringLiteral("-%1-%2-1").arg(code, parser.value(size));
+  const int routes = kelvaro::screens::writeRouteScreens(gallery.size(), [&](QWidget& window, const QString& route) {
+    const QString file = QDir(folder).filePath(route + suffix + QStringLiteral(".png"));
+    if (!window.grab().save(file)) return -1;
+    std::printf("%s\n", qPrintable(file));
+    return 1;
+  });
+  return routes > 0 ? 0 : 1;
 }
