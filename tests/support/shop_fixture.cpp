@@ -4,9 +4,9 @@ namespace kelvaro::test {
 
 namespace {
 
-DovraService& openedIn(ShopFixture& shop) {
+DovraService& openedIn(ShopFixture& shop, FileSystem& files) {
   shop.credentials.values[DovraService::storeKeyName] = QString::fromLatin1(ShopFixture::testKey().toBase64());
-  auto service = std::make_unique<DovraService>(shop.root, shop.credentials);
+  auto service = std::make_unique<DovraService>(shop.root, shop.credentials, files);
   if (const Result<> opened = service->initDovra(shop.dataDir()); !opened) {
     throw std::runtime_error("The test shop did not open: " + opened.error().message.toStdString());
   }
@@ -23,7 +23,7 @@ QByteArray ShopFixture::testKey() {
   return QByteArray(32, '\x2a');
 }
 
-ShopFixture::ShopFixture() : dovra(openedIn(*this)) {}
+ShopFixture::ShopFixture(FileSystem& files) : dovra(openedIn(*this, files)) {}
 
 ShopFixture::~ShopFixture() {
   Services::clear();
