@@ -24,6 +24,7 @@
 #include "modules/sales/invoice_book.h"
 #include "modules/sales/salesmen.h"
 #include "platform/clock.h"
+#include "platform/stable_sort.h"
 
 namespace kelvaro {
 
@@ -269,7 +270,7 @@ void PosController::record(Recording& sale) {
     // The change comes out of the cash first, then out of the largest sums.
     std::vector<size_t> order(methods.size());
     for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::ranges::stable_sort(order, [&](size_t a, size_t b) {
+    stableSort(order, [&](size_t a, size_t b) {
       const bool cashA = methods[qsizetype(a)] == u"cash"_s;
       const bool cashB = methods[qsizetype(b)] == u"cash"_s;
       if (cashA != cashB) return cashA;

@@ -11,7 +11,7 @@ std::string utf8(const QString& text) {
 }
 
 QString textOr(const Json& object, std::string_view key, const QString& fallback) {
-  return textOrAbsent(object, key).value_or(fallback);
+  return json::textOrAbsent(object, key).value_or(fallback);
 }
 
 }  // namespace
@@ -47,11 +47,11 @@ std::vector<PosHold> PosHold::listFromJson(const Json& json) {
   std::vector<PosHold> holds;
   for (const Json& entry : json) {
     if (!entry.is_object()) throw JsonTypeError("A held cart is not an object.");
-    const std::optional<qint64> id = strictInteger(entry, "id");
+    const std::optional<qint64> id = json::strictInteger(entry, "id");
     if (!id) throw JsonTypeError("A held cart has no id.");
     PosHold hold;
     hold.id = *id;
-    hold.at = textFormDate(entry, "at").value_or(Clock::now());
+    hold.at = json::textFormDate(entry, "at").value_or(Clock::now());
     hold.buyerName = textOr(entry, "buyer_name", {});
     hold.buyerPhone = textOr(entry, "buyer_phone", {});
     hold.paymentMethod = textOr(entry, "payment_method", u"cash"_s);
@@ -59,12 +59,12 @@ std::vector<PosHold> PosHold::listFromJson(const Json& json) {
     hold.discountValue = textOr(entry, "discount_value", u"0"_s);
     hold.taxPercent = textOr(entry, "tax_percent", u"0"_s);
     hold.shipping = textOr(entry, "shipping", u"0"_s);
-    for (const Json& item : member(entry, "items")) {
-      hold.items.push_back({.clientId = textOrEmpty(item, "client_id"), .price = textOrEmpty(item, "price")});
+    for (const Json& item : json::member(entry, "items")) {
+      hold.items.push_back({.clientId = json::textOrEmpty(item, "client_id"), .price = json::textOrEmpty(item, "price")});
     }
-    for (const Json& line : member(entry, "accessories")) {
-      hold.accessories.push_back({.price = textOrEmpty(line, "price"),
-                                  .productId = textOrEmpty(line, "product_id"),
+    for (const Json& line : json::member(entry, "accessories")) {
+      hold.accessories.push_back({.price = json::textOrEmpty(line, "price"),
+                                  .productId = json::textOrEmpty(line, "product_id"),
                                   .qty = textOr(line, "qty", u"1"_s)});
     }
     holds.push_back(std::move(hold));

@@ -6,6 +6,7 @@
 
 #include "data/money.h"
 #include "modules/khata/till_numbers.h"
+#include "platform/text.h"
 
 namespace kelvaro {
 
