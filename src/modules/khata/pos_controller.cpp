@@ -389,14 +389,14 @@ std::vector<LedgerPerson> PosController::buyerSuggestionsFor(const QString& text
   std::vector<LedgerPerson> found;
   for (const LedgerPerson& person : directory->customers()) {
     if (found.size() == 8) break;
-    if (q.isEmpty() || person.name.toLower().contains(q) || orEmpty(person.phone).contains(q)) found.push_back(person);
+    if (q.isEmpty() || person.name().toLower().contains(q) || orEmpty(person.phone()).contains(q)) found.push_back(person);
   }
   return found;
 }
 
 void PosController::applyBuyerSuggestion(const LedgerPerson& person) {
-  bill_.buyerName = person.name;
-  bill_.buyerPhone = orEmpty(person.phone);
+  bill_.buyerName = person.name();
+  bill_.buyerPhone = orEmpty(person.phone());
   notifyBill();
 }
 
