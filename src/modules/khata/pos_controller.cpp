@@ -316,8 +316,7 @@ void PosController::setText(PosInput input, const QString& text) {
     case PosInput::guarantorCnic: bill_.guarantorCnic = text; break;
     case PosInput::guarantorAddress: bill_.guarantorAddress = text; break;
     case PosInput::downPayment: bill_.downPaymentText = text; break;
-    // A scanner emptying a barcode into this field must not make a plan of millions of instalments.
-    case PosInput::installmentCount: bill_.installmentCountText = digitsOf(text).left(2); break;
+    case PosInput::installmentCount: bill_.installmentCountText = text; break;
     case PosInput::dayOfMonth: bill_.dayOfMonthText = text; break;
     case PosInput::discountValue: bill_.discountValueText = text; break;
     case PosInput::taxPercent: bill_.taxPercentText = text; break;

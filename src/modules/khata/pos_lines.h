@@ -58,6 +58,10 @@ struct PosTradeIn {
   Rupees value = 0;
 };
 
+/// How many digits the page's instalment count takes: a barcode scanned into it must not become a plan of
+/// millions of instalments.
+inline constexpr int installmentCountDigits = 2;
+
 /// The inputs of the bill that the page writes as texts.
 enum class PosInput {
   buyerName,
@@ -67,7 +71,7 @@ enum class PosInput {
   guarantorCnic,
   guarantorAddress,
   downPayment,
-  /// Keeps at most two digits, as the sale form's count does.
+  /// The page takes `installmentCountDigits` digits here, as the sale form does; checkout refuses more than 99.
   installmentCount,
   dayOfMonth,
   discountValue,

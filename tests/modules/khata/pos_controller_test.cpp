@@ -154,10 +154,6 @@ TEST_F(Till, QistFiguresRoundTheInstalmentUp) {
     till.setText(PosInput::installmentCount, count);
     EXPECT_EQ(till.perInstallmentAmount(), perMonth) << count.toStdString();
   }
-  // A scanned barcode does not make a plan of millions of instalments.
-  till.setText(PosInput::installmentCount, u"8964000123"_s);
-  EXPECT_EQ(till.bill().installmentCountText, u"89"_s);
-
   EXPECT_EQ(till.validateDownPayment(u" "_s), u"Down Payment is required"_s);
   EXPECT_EQ(till.validateDownPayment(u"10000"_s), u"Must be less than sell price"_s);
   EXPECT_EQ(till.validateDownPayment(u"9999"_s), std::nullopt);
