@@ -175,9 +175,10 @@ QCoro::Task<CheckoutResult> PosController::checkout() {
     store_.dovra().commit([&] { record(sale); });
   } catch (const std::exception& failure) {
     qWarning().noquote() << "POS checkout failed:" << failure.what();
-    co_return finish({.outcome = CheckoutOutcome::refused,
-                      .message = "The sale could not be recorded (@v1). Nothing was charged; please try again."_tr
-                                     .trParams({{"v1", QString::fromUtf8(failure.what())}})});
+    co_return finish(
+        {.outcome = CheckoutOutcome::refused,
+         .message = "The sale could not be recorded (@v1). Nothing was charged; please try again."_tr.trParams(
+             {{"v1", QString::fromUtf8(failure.what())}})});
   }
   lastInvoice_ = sale.invoice;
   afterRecording(sale);
@@ -367,7 +368,8 @@ void PosController::record(Recording& sale) {
 void PosController::afterRecording(const Recording& sale) {
   if (const Shared<Invoice>& invoice = sale.invoice) {
     QString summary = invoice->number + u": PKR "_s + QString::number(invoice->total);
-    if (const Rupees due = invoice->due(); due >= 1) summary += u", PKR "_s + QString::number(due) + u" left on account"_s;
+    if (const Rupees due = invoice->due(); due >= 1)
+      summary += u", PKR "_s + QString::number(due) + u" left on account"_s;
     AuditLog::record(audit_action::invoiceCreate, summary, invoice->clientId);
     for (size_t i = 0; i < sale.phones.size(); ++i) {
       const PhoneRecord& phone = *sale.phones[i];

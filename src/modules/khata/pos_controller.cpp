@@ -234,7 +234,8 @@ PosAccessoryLine PosController::accessoryLineFor(const Shared<Product>& product,
 void PosController::putOnBill(const Shared<PhoneRecord>& phone) {
   bill_.cart.push_back(cartLineFor(phone, bill_.wholesale));
   if (phone->isReturned) {
-    prompts_.warning("Returned phone"_tr, "This phone came back from a customer. Check it before you sell it again."_tr);
+    prompts_.warning("Returned phone"_tr,
+                     "This phone came back from a customer. Check it before you sell it again."_tr);
   }
 }
 
@@ -265,8 +266,8 @@ void PosController::addAccessory(const Product& product) {
     line->qtyText = QString::number(line->qty() + 1);
   } else {
     Shared<Product> stored = store_.box(boxes::products).get(product.clientId);
-    bill_.accessories.push_back(accessoryLineFor(stored ? stored : std::make_shared<const Product>(product),
-                                                 bill_.wholesale));
+    bill_.accessories.push_back(
+        accessoryLineFor(stored ? stored : std::make_shared<const Product>(product), bill_.wholesale));
   }
   syncQist();
   notifyBill();
@@ -309,18 +310,42 @@ void PosController::setWholesale(bool on) {
 
 void PosController::setText(PosInput input, const QString& text) {
   switch (input) {
-    case PosInput::buyerName: bill_.buyerName = text; break;
-    case PosInput::buyerPhone: bill_.buyerPhone = text; break;
-    case PosInput::guarantorName: bill_.guarantorName = text; break;
-    case PosInput::guarantorPhone: bill_.guarantorPhone = text; break;
-    case PosInput::guarantorCnic: bill_.guarantorCnic = text; break;
-    case PosInput::guarantorAddress: bill_.guarantorAddress = text; break;
-    case PosInput::downPayment: bill_.downPaymentText = text; break;
-    case PosInput::installmentCount: bill_.installmentCountText = text; break;
-    case PosInput::dayOfMonth: bill_.dayOfMonthText = text; break;
-    case PosInput::discountValue: bill_.discountValueText = text; break;
-    case PosInput::taxPercent: bill_.taxPercentText = text; break;
-    case PosInput::shipping: bill_.shippingText = text; break;
+    case PosInput::buyerName:
+      bill_.buyerName = text;
+      break;
+    case PosInput::buyerPhone:
+      bill_.buyerPhone = text;
+      break;
+    case PosInput::guarantorName:
+      bill_.guarantorName = text;
+      break;
+    case PosInput::guarantorPhone:
+      bill_.guarantorPhone = text;
+      break;
+    case PosInput::guarantorCnic:
+      bill_.guarantorCnic = text;
+      break;
+    case PosInput::guarantorAddress:
+      bill_.guarantorAddress = text;
+      break;
+    case PosInput::downPayment:
+      bill_.downPaymentText = text;
+      break;
+    case PosInput::installmentCount:
+      bill_.installmentCountText = text;
+      break;
+    case PosInput::dayOfMonth:
+      bill_.dayOfMonthText = text;
+      break;
+    case PosInput::discountValue:
+      bill_.discountValueText = text;
+      break;
+    case PosInput::taxPercent:
+      bill_.taxPercentText = text;
+      break;
+    case PosInput::shipping:
+      bill_.shippingText = text;
+      break;
   }
   notifyBill();
 }
@@ -376,8 +401,8 @@ QStringList PosController::stockShortages() const {
   for (const PosAccessoryLine& line : bill_.accessories) {
     const qint64 onHand = stockOfProduct(*line.product);
     if (onHand >= line.qty()) continue;
-    shortages.append(line.product->name + u" (only "_s + QString::number(std::clamp<qint64>(onHand, 0, qint64(1) << 30)) +
-                     u" in stock)"_s);
+    shortages.append(line.product->name + u" (only "_s +
+                     QString::number(std::clamp<qint64>(onHand, 0, qint64(1) << 30)) + u" in stock)"_s);
   }
   return shortages;
 }
@@ -388,7 +413,8 @@ std::vector<LedgerPerson> PosController::buyerSuggestionsFor(const QString& text
   std::vector<LedgerPerson> found;
   for (const LedgerPerson& person : directory->customers()) {
     if (found.size() == 8) break;
-    if (q.isEmpty() || person.name().toLower().contains(q) || orEmpty(person.phone()).contains(q)) found.push_back(person);
+    if (q.isEmpty() || person.name().toLower().contains(q) || orEmpty(person.phone()).contains(q))
+      found.push_back(person);
   }
   return found;
 }

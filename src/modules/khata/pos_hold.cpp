@@ -20,10 +20,12 @@ Json PosHold::toJson(const std::vector<PosHold>& holds) {
   Json list = Json::array();
   for (const PosHold& hold : holds) {
     Json items = Json::array();
-    for (const Phone& phone : hold.items) items.push_back({{"client_id", utf8(phone.clientId)}, {"price", utf8(phone.price)}});
+    for (const Phone& phone : hold.items)
+      items.push_back({{"client_id", utf8(phone.clientId)}, {"price", utf8(phone.price)}});
     Json accessories = Json::array();
     for (const Accessory& line : hold.accessories) {
-      accessories.push_back({{"product_id", utf8(line.productId)}, {"qty", utf8(line.qty)}, {"price", utf8(line.price)}});
+      accessories.push_back(
+          {{"product_id", utf8(line.productId)}, {"qty", utf8(line.qty)}, {"price", utf8(line.price)}});
     }
     list.push_back({
         {"id", hold.id},
@@ -60,7 +62,8 @@ std::vector<PosHold> PosHold::listFromJson(const Json& json) {
     hold.taxPercent = textOr(entry, "tax_percent", u"0"_s);
     hold.shipping = textOr(entry, "shipping", u"0"_s);
     for (const Json& item : json::member(entry, "items")) {
-      hold.items.push_back({.clientId = json::textOrEmpty(item, "client_id"), .price = json::textOrEmpty(item, "price")});
+      hold.items.push_back(
+          {.clientId = json::textOrEmpty(item, "client_id"), .price = json::textOrEmpty(item, "price")});
     }
     for (const Json& line : json::member(entry, "accessories")) {
       hold.accessories.push_back({.price = json::textOrEmpty(line, "price"),

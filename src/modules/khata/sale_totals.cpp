@@ -21,8 +21,8 @@ SaleTotalsResult SaleTotals::compute(const QString& type, std::span<const Rupees
   result.subtotal = saturated(sum);
   result.shipping = shipping;
 
-  const Rupees rawDiscount = type == discount_type::percentage ? discountValue.timesRounded(result.subtotal, 100)
-                                                                : discountValue.rounded();
+  const Rupees rawDiscount =
+      type == discount_type::percentage ? discountValue.timesRounded(result.subtotal, 100) : discountValue.rounded();
   result.discount = std::clamp<Rupees>(rawDiscount, 0, std::max<Rupees>(result.subtotal, 0));
   result.tax = taxPercent.timesRounded(result.subtotal - result.discount, 100);
   result.total = saturated(__int128(result.subtotal) + result.tax + shipping - result.discount);

@@ -116,7 +116,9 @@ TEST_F(Checkout, TheChangeComesOffCashThenTheLargestMethod) {
   const std::vector<Case> cases = {
       {4'500, {{u"cash"_s, u"3000"_s}, {u"bank"_s, u"2000"_s}}, {u"cash"_s, u"bank"_s}, {2'500, 2'000}},
       {4'800, {{u"bank"_s, u"5000"_s}, {u"cash"_s, u"300"_s}}, {u"bank"_s}, {4'800}},
-      {5'000, {{u"bank"_s, u"2000"_s}, {u"easypaisa"_s, u"1000"_s}, {u"bank"_s, u"2000"_s}}, {u"bank"_s, u"easypaisa"_s},
+      {5'000,
+       {{u"bank"_s, u"2000"_s}, {u"easypaisa"_s, u"1000"_s}, {u"bank"_s, u"2000"_s}},
+       {u"bank"_s, u"easypaisa"_s},
        {4'000, 1'000}},
   };
   for (const Case& c : cases) {

@@ -148,8 +148,8 @@ TEST_F(Till, QistFiguresRoundTheInstalmentUp) {
   till.toggleCart(*phone);
   till.setInstallment(true);
   till.setText(PosInput::downPayment, u"2500"_s);
-  const std::vector<std::pair<QString, Rupees>> counts = {{u"4"_s, 1'875}, {u"3"_s, 2'500}, {u"0"_s, 0},
-                                                         {u"abc"_s, 7'500}, {u"7"_s, 1'072}};
+  const std::vector<std::pair<QString, Rupees>> counts = {
+      {u"4"_s, 1'875}, {u"3"_s, 2'500}, {u"0"_s, 0}, {u"abc"_s, 7'500}, {u"7"_s, 1'072}};
   for (const auto& [count, perMonth] : counts) {
     till.setText(PosInput::installmentCount, count);
     EXPECT_EQ(till.perInstallmentAmount(), perMonth) << count.toStdString();

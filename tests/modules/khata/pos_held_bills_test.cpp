@@ -64,7 +64,8 @@ TEST_F(HeldBills, ADamagedListIsEmptyAndMissingValuesTakeTheirDefaults) {
   }
 
   const auto cable = shop.product(u"Cable"_s, 500);
-  storeHolds(u"[{\"id\":5,\"items\":[],\"accessories\":[{\"product_id\":\""_s + cable->clientId + u"\",\"price\":450}]}]"_s);
+  storeHolds(u"[{\"id\":5,\"items\":[],\"accessories\":[{\"product_id\":\""_s + cable->clientId +
+             u"\",\"price\":450}]}]"_s);
   PosController till(shop.services);
   ASSERT_EQ(till.holds().size(), 1u);
   EXPECT_EQ(till.holds()[0].paymentMethod, u"cash"_s);

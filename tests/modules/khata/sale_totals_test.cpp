@@ -30,7 +30,15 @@ struct TotalsCase {
 TEST(SaleTotals, DiscountTaxAndShippingAreSpreadOverTheLinesToTheRupee) {
   const std::vector<TotalsCase> cases = {
       {"ten percent off", discount_type::percentage, {1'000, 2'000}, 0, u"10"_s, u"0"_s, 300, 0, 2'700, {900, 1'800}},
-      {"a fixed discount split unevenly", discount_type::fixed, {100, 100, 100}, 0, u"100"_s, u"0"_s, 100, 0, 200,
+      {"a fixed discount split unevenly",
+       discount_type::fixed,
+       {100, 100, 100},
+       0,
+       u"100"_s,
+       u"0"_s,
+       100,
+       0,
+       200,
        {67, 67, 66}},
       {"a tax half rounds up", discount_type::fixed, {1'010}, 0, u"0"_s, u"5"_s, 0, 51, 1'061, {1'061}},
       {"a typed half rupee of discount", discount_type::fixed, {1'000}, 0, u"99.5"_s, u"0"_s, 100, 0, 900, {900}},
@@ -40,7 +48,15 @@ TEST(SaleTotals, DiscountTaxAndShippingAreSpreadOverTheLinesToTheRupee) {
       {"percentages are exact", discount_type::percentage, {1'500}, 0, u"2.3"_s, u"0"_s, 35, 0, 1'465, {1'465}},
       {"an empty bill is its shipping", discount_type::fixed, {}, 250, u"0"_s, u"0"_s, 0, 0, 250, {}},
       // Rounding the earlier lines up would leave the last one at -1.
-      {"no line goes below zero", discount_type::fixed, {1'000, 1'000, 1'000, 1}, 0, u"2999"_s, u"0"_s, 2'999, 0, 2,
+      {"no line goes below zero",
+       discount_type::fixed,
+       {1'000, 1'000, 1'000, 1},
+       0,
+       u"2999"_s,
+       u"0"_s,
+       2'999,
+       0,
+       2,
        {1, 1, 0, 0}},
   };
   for (const TotalsCase& c : cases) {
