@@ -114,6 +114,7 @@ QCoro::Task<CheckoutResult> PosController::checkout() {
     co_return CheckoutResult{.outcome = CheckoutOutcome::refused, .message = *std::move(problem)};
   }
   checkingOut_ = true;
+  lastInvoice_ = nullptr;
   notifyBill();
   const std::weak_ptr<bool> alive = alive_;
 

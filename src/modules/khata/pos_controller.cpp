@@ -58,9 +58,15 @@ PosController::PosController(const TillServices& services)
       directory_(services.directory),
       inbox_(services.inbox),
       quotations_(services.quotations) {
-  for (const BoxBase* box : std::initializer_list<const BoxBase*>{
-           &store_.box(boxes::phones), &store_.box(boxes::products), &store_.box(boxes::stockMovements)}) {
-    connections_.push_back(box->changed().connect([this](std::span<const BoxEvent>) { notifyCatalogue(); }));
+  connections_.push_back(
+      store_.box(boxes::phones).changed().connect([this](std::span<const BoxEvent>) { notifyCatalogue(); }));
+  // Products and movements are also shown on the bill's lines, with the stock each has.
+  for (const BoxBase* box : std::initializer_list<const BoxBase*>{&store_.box(boxes::products),
+                                                                  &store_.box(boxes::stockMovements)}) {
+    connections_.push_back(box->changed().connect([this](std::span<const BoxEvent>) {
+      notifyCatalogue();
+      notifyBill();
+    }));
   }
   connections_.push_back(session_.shopId().changed().connect([this] {
     reset();
@@ -121,15 +127,21 @@ Records<PhoneRecord> PosController::availablePhones() const {
 }
 
 Records<PhoneRecord> PosController::filteredPhones() const {
-  Records<PhoneRecord> phones = availablePhones();
-  if (!searchQuery_.trimmed().isEmpty()) phones = PhoneSearch::filter(phones, searchQuery_);
+  Records<PhoneRecord> available = availablePhones();
+  // The grid asks for its page, its count and whether there is more after every keystroke: one search serves all.
+  FilterKey key{searchQuery_, brandFilter_, conditionFilter_, availableAt_};
+  if (filteredAt_ && *filteredAt_ == key) return filtered_;
+  Records<PhoneRecord> phones =
+      searchQuery_.trimmed().isEmpty() ? std::move(available) : PhoneSearch::filter(available, searchQuery_);
   if (brandFilter_ != all || conditionFilter_ != all) {
     std::erase_if(phones, [&](const Shared<PhoneRecord>& phone) {
       return (brandFilter_ != all && phone->brand != brandFilter_) ||
              (conditionFilter_ != all && phone->condition != conditionFilter_);
     });
   }
-  return phones;
+  filtered_ = std::move(phones);
+  filteredAt_ = std::move(key);
+  return filtered_;
 }
 
 Records<PhoneRecord> PosController::visibleStock() const {

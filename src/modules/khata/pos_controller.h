@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -260,8 +261,13 @@ private:
   Shared<Invoice> lastInvoice_;
   std::vector<PosHold> holds_;
 
+  using AvailableKey = std::pair<QString, BoxRevisions>;
+  /// The search, brand and condition, and the available phones they were applied to.
+  using FilterKey = std::tuple<QString, QString, QString, std::optional<AvailableKey>>;
   mutable Records<PhoneRecord> available_;
-  mutable std::optional<std::pair<QString, BoxRevisions>> availableAt_;
+  mutable std::optional<AvailableKey> availableAt_;
+  mutable Records<PhoneRecord> filtered_;
+  mutable std::optional<FilterKey> filteredAt_;
 
   /// Lets a checkout that waits on a question know that the till has gone meanwhile.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
