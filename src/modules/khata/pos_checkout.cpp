@@ -142,7 +142,11 @@ QCoro::Task<CheckoutResult> PosController::checkout() {
 
   Recording sale;
   sale.now = Clock::now();
-  sale.billId = u"bill:"_s + QString::number(sale.now.microsecondsSinceEpoch());
+  // Two bills in one microsecond (a clock that stands still) must not share their movements.
+  for (qint64 micros = sale.now.microsecondsSinceEpoch(); sale.billId.isEmpty(); ++micros) {
+    const QString id = u"bill:"_s + QString::number(micros);
+    if (stock_.movementsOfBill(id).empty()) sale.billId = id;
+  }
   sale.shopId = shopId();
   sale.buyerName = trimmedOrNone(bill_.buyerName);
   sale.buyerPhone = trimmedOrNone(bill_.buyerPhone);

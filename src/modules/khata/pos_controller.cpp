@@ -61,8 +61,8 @@ PosController::PosController(const TillServices& services)
   connections_.push_back(
       store_.box(boxes::phones).changed().connect([this](std::span<const BoxEvent>) { notifyCatalogue(); }));
   // Products and movements are also shown on the bill's lines, with the stock each has.
-  for (const BoxBase* box : std::initializer_list<const BoxBase*>{&store_.box(boxes::products),
-                                                                  &store_.box(boxes::stockMovements)}) {
+  for (const BoxBase* box :
+       std::initializer_list<const BoxBase*>{&store_.box(boxes::products), &store_.box(boxes::stockMovements)}) {
     connections_.push_back(box->changed().connect([this](std::span<const BoxEvent>) {
       notifyCatalogue();
       notifyBill();

@@ -174,6 +174,18 @@ TEST_F(Checkout, AccessoriesGoOutOnTheInvoicesBill) {
   EXPECT_EQ(till.lastInvoice()->stockBillId, std::nullopt);
 }
 
+TEST_F(Checkout, TwoBillsInOneInstantKeepTheirOwnMovements) {
+  const auto cable = shop.product(u"Cable"_s, 500, 10);
+  QStringList bills;
+  for (int i = 0; i < 2; ++i) {
+    till.addAccessory(*cable);
+    ASSERT_TRUE(shop.checkout().recorded());
+    bills.append(*till.lastInvoice()->stockBillId);
+    EXPECT_EQ(shop.stock.movementsOfBill(bills.back()).size(), 1u);
+  }
+  EXPECT_NE(bills[0], bills[1]);
+}
+
 TEST_F(Checkout, ATradeInComesIntoStockBoughtFromTheCustomer) {
   const QString branch = test::openBranch(shop.shop, u"Saddar"_s);
   const auto phone = shop.phone({.retail = 40'000});
