@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ranges>
@@ -202,6 +203,11 @@ private:
                               const OptionalText& note);
   Result<> sendPhoneChecked(const QString& phoneId, const QString& toBranch, const OptionalText& note);
   Result<> receiveChecked(const QString& transferId);
+  /// Books a transfer still on the road into its `branch` (with `note` on the movement) and closes it with `close`,
+  /// in one commit; refused with `closedMessage`, nothing written, when it is no longer on the road or its product
+  /// is gone.
+  Result<> closeTransfer(const QString& transferId, const QString& closedMessage, QString StockTransfer::* branch,
+                         const QString& note, const std::function<void(StockTransfer&)>& close);
   /// The current branch, refused when there is none or it is `toBranch`.
   Result<QString> sendingBranch(const QString& toBranch);
 

@@ -210,62 +210,49 @@ Result<> StockBook::receive(const QString& transferId) {
 }
 
 Result<> StockBook::receiveChecked(const QString& transferId) {
-  const auto transfer = transfers().get(transferId);
-  if (!transfer || transfer->isDeleted || transfer->status != transfer_status::sent) {
-    return refuse("This transfer is already closed."_tr);
-  }
-  std::shared_ptr<const Product> product;
-  if (!transfer->isPhone()) {
-    product = products().get(transfer->productId);
-    if (!product) return refuse("The item no longer exists."_tr);
-  }
-
-  store_.dovra().commit([&] {
-    if (product) {
-      move(*product, movement_kind::adjust, transfer->quantity,
-           {.billId = transfer->billId,
-            .branchId = movementBranch(transfer->toBranch),
-            .note = u"Received from another branch"_s});
-    } else {
-      PhoneLocation::place(store_, transfer->shopId, transfer->productId, transfer->toBranch);
-    }
-    transfers().update(transferId, [now = Clock::now()](StockTransfer& t) {
-      t.status = transfer_status::received;
-      t.receivedAt = now;
-      t.receivedBy = userName();
-      t.updatedAt = now;
-    });
-  });
-  return {};
+  return closeTransfer(transferId, "This transfer is already closed."_tr, &StockTransfer::toBranch,
+                       u"Received from another branch"_s, [now = Clock::now()](StockTransfer& t) {
+                         t.status = transfer_status::received;
+                         t.receivedAt = now;
+                         t.receivedBy = userName();
+                         t.updatedAt = now;
+                       });
 }
 
 Result<> StockBook::cancelTransfer(const QString& transferId) {
   if (Access::deny(permission::khataEdit, prompts_)) return refuse(Access::deniedMessage());
   const auto transfer = transfers().get(transferId);
-  if (!transfer || transfer->isDeleted || transfer->status != transfer_status::sent) {
-    return refuse("Only a transfer still on the road can be cancelled."_tr);
-  }
+  const Result<> cancelled =
+      closeTransfer(transferId, "Only a transfer still on the road can be cancelled."_tr, &StockTransfer::fromBranch,
+                    u"Transfer cancelled"_s, [now = Clock::now()](StockTransfer& t) {
+                      t.status = transfer_status::cancelled;
+                      t.updatedAt = now;
+                    });
+  if (cancelled && transfer->isPhone()) sync_.triggerSync();
+  return cancelled;
+}
+
+Result<> StockBook::closeTransfer(const QString& transferId, const QString& closedMessage,
+                                  QString StockTransfer::* branch, const QString& note,
+                                  const std::function<void(StockTransfer&)>& close) {
+  const auto transfer = transfers().get(transferId);
+  if (!transfer || transfer->isDeleted || transfer->status != transfer_status::sent) return refuse(closedMessage);
   std::shared_ptr<const Product> product;
   if (!transfer->isPhone()) {
     product = products().get(transfer->productId);
     if (!product) return refuse("The item no longer exists."_tr);
   }
 
+  const QString& into = (*transfer).*branch;
   store_.dovra().commit([&] {
     if (product) {
       move(*product, movement_kind::adjust, transfer->quantity,
-           {.billId = transfer->billId,
-            .branchId = movementBranch(transfer->fromBranch),
-            .note = u"Transfer cancelled"_s});
+           {.billId = transfer->billId, .branchId = movementBranch(into), .note = note});
     } else {
-      PhoneLocation::place(store_, transfer->shopId, transfer->productId, transfer->fromBranch);
+      PhoneLocation::place(store_, transfer->shopId, transfer->productId, into);
     }
-    transfers().update(transferId, [now = Clock::now()](StockTransfer& t) {
-      t.status = transfer_status::cancelled;
-      t.updatedAt = now;
-    });
+    transfers().update(transferId, close);
   });
-  if (!product) sync_.triggerSync();
   return {};
 }
 

@@ -9,13 +9,24 @@
 #include "data/models/contact_entry.h"
 #include "data/models/customer_profile.h"
 #include "data/models/day_close.h"
+#include "data/models/installment_entry.h"
+#include "data/models/invoice.h"
+#include "data/models/invoice_plan.h"
 #include "data/models/loan_entry.h"
 #include "data/models/phone_model_entry.h"
+#include "data/models/phone_record.h"
+#include "data/models/product.h"
 #include "data/models/purchase_return_entry.h"
+#include "data/models/record_registry.h"
 #include "data/models/reminder.h"
 #include "data/models/repair_ticket.h"
+#include "data/models/sale_reversal.h"
 #include "data/models/saved_quotation.h"
 #include "data/models/shop_extra.h"
+#include "data/models/shop_model.h"
+#include "data/models/stock_movement.h"
+#include "data/models/stock_transfer.h"
+#include "data/models/user_model.h"
 #include "data/models/voucher.h"
 #include "data/record_test_support.h"
 
@@ -31,9 +42,12 @@ using test::storedForm;
 const DateTime morning = DateTime::local(2026, 3, 9, 10, 15) + 250us;
 const DateTime noonUtc = DateTime::utc(2026, 3, 9, 7, 0);
 const DateTime lastWeek = DateTime::local(2026, 3, 2, 18, 40);
+const DateTime bought = DateTime::local(2026, 1, 5, 11, 30);
+const DateTime sold = DateTime::local(2026, 2, 14, 17, 45, 12);
+const DateTime changed = DateTime::utc(2026, 3, 1, 8, 0, 0) + 250ms;
 
-/// A record of each type with every field set and no value a default, how many fields it stores, the members of its
-/// JSON form in order, and the field numbers that a stored record may lack.
+/// A record of each type with every field set and no value a default, how many fields it stores and, where they are
+/// pinned, the members of its JSON form in order and the field numbers that a stored record may lack.
 template <class R>
 struct Sample;
 
@@ -406,17 +420,330 @@ struct Sample<Reminder> {
   }
 };
 
+template <>
+struct Sample<PhoneRecord> {
+  static constexpr int fieldCount = 61;
+  static PhoneRecord make() {
+    PhoneRecord p;
+    p.clientId = u"ph-1"_s;
+    p.serverId = u"901"_s;
+    p.shopId = u"shop-1"_s;
+    p.buyDate = bought;
+    p.brand = u"Samsung"_s;
+    p.model = u"A54"_s;
+    p.imei = u"356938035643809"_s;
+    p.imeis = {u"356938035643809"_s, u"356938035643817"_s};
+    p.condition = phone_condition::average;
+    p.buyPrice = 62'000;
+    p.sellerName = u"Bilal Traders"_s;
+    p.sellerPhone = u"03001234567"_s;
+    p.sellerCnic = u"42101-1234567-1"_s;
+    p.hasPhoto = true;
+    p.imageUrl = u"https://img.example/1.jpg"_s;
+    p.hasCharger = true;
+    p.hasBox = true;
+    p.hasEarphones = true;
+    p.accessoriesNote = u"cover"_s;
+    p.ram = u"8 GB"_s;
+    p.storage = u"256 GB"_s;
+    p.color = u"black"_s;
+    p.returnWindowDays = 7;
+    p.isReturned = true;
+    p.returnDate = sold.addDays(2).startOfDay();
+    p.returnReason = u"screen"_s;
+    p.creditApplied = 1'500;
+    p.purchaseCreditAmount = 20'000;
+    p.purchaseDueDate = bought.addDays(30).startOfDay();
+    p.sellDate = sold.startOfDay();
+    p.sellPrice = 75'000;
+    p.buyerName = u"Ayesha"_s;
+    p.buyerPhone = u"03111234567"_s;
+    p.buyerCnic = u"42101-7654321-2"_s;
+    p.paymentMethod = u"easypaisa"_s;
+    p.paymentRef = u"TX-77"_s;
+    p.isInstallment = true;
+    p.installmentPaid = 25'000;
+    p.installmentTotal = 75'000;
+    p.installmentPerMonth = 10'000;
+    p.installmentCount = 5;
+    p.installmentDayOfMonth = 10;
+    p.isSynced = true;
+    p.isDeleted = true;
+    p.updatedAt = changed;
+    p.createdAt = bought;
+    p.retailPrice = 78'000;
+    p.tradeInInvoiceId = u"inv-3"_s;
+    p.ptaStatus = pta_status::approved;
+    p.batteryHealth = 91;
+    p.grade = phone_grade::openBox;
+    p.inspection = QStringList{inspection_check::faceId, inspection_check::sim};
+    p.wholesalePrice = 72'000;
+    p.warrantyDays = 30;
+    p.category = u"Android"_s;
+    p.guarantorName = u"Kamran"_s;
+    p.guarantorPhone = u"03211234567"_s;
+    p.guarantorCnic = u"42101-1111111-3"_s;
+    p.guarantorAddress = u"Jinnah Road"_s;
+    p.qistLog = u"2026-02-20 | Ali | Per month 9000 -> 10000"_s;
+    p.isUsed = true;
+    return p;
+  }
+};
+
+template <>
+struct Sample<InstallmentEntry> {
+  static constexpr int fieldCount = 11;
+  static InstallmentEntry make() {
+    InstallmentEntry e;
+    e.clientId = u"in-1"_s;
+    e.serverId = u"77"_s;
+    e.phoneClientId = u"ph-1"_s;
+    e.paymentDate = sold;
+    e.amount = 10'000;
+    e.paymentMethod = u"cash"_s;
+    e.note = u"Down payment"_s;
+    e.isSynced = true;
+    e.createdAt = sold;
+    e.reversalClientId = u"rv-1"_s;
+    e.isDeleted = true;
+    return e;
+  }
+};
+
+template <>
+struct Sample<SaleReversal> {
+  static constexpr int fieldCount = 24;
+  static SaleReversal make() {
+    SaleReversal r;
+    r.clientId = u"rv-1"_s;
+    r.serverId = u"55"_s;
+    r.shopId = u"shop-1"_s;
+    r.phoneClientId = u"ph-1"_s;
+    r.reversedAt = sold.addDays(3).startOfDay();
+    r.reason = u"screen"_s;
+    r.buyerName = u"Ayesha"_s;
+    r.buyerPhone = u"03111234567"_s;
+    r.buyerCnic = u"42101-7654321-2"_s;
+    r.salePrice = 75'000;
+    r.wasInstallment = true;
+    r.installmentPaid = 25'000;
+    r.settlement = settlement_kind::credit;
+    r.settlementAmount = 20'000;
+    r.note = u"kept as credit"_s;
+    r.processedByName = u"Ali"_s;
+    r.balanceBefore = 50'000;
+    r.balanceAfter = 0;
+    r.isSynced = true;
+    r.isDeleted = true;
+    r.updatedAt = changed;
+    r.createdAt = sold;
+    r.phoneLabel = u"Samsung A54"_s;
+    r.creditApplied = 1'500;
+    return r;
+  }
+};
+
+template <>
+struct Sample<ShopModel> {
+  static constexpr int fieldCount = 8;
+  static ShopModel make() {
+    ShopModel s;
+    s.id = u"shop-1"_s;
+    s.name = u"City Mobiles"_s;
+    s.ownerName = u"Imran"_s;
+    s.phone = u"0812345678"_s;
+    s.city = u"Quetta"_s;
+    s.address = u"Liaquat Bazaar"_s;
+    s.creditLimitMode = credit_limit_mode::warn;
+    s.enabledModules = QStringList{u"sales"_s, u"-sales.invoices"_s};
+    return s;
+  }
+};
+
+template <>
+struct Sample<UserModel> {
+  static constexpr int fieldCount = 16;
+  static UserModel make() {
+    UserModel u;
+    u.id = u"12"_s;
+    u.shopId = u"shop-1"_s;
+    u.name = u"Ali"_s;
+    u.email = u"ali@example.com"_s;
+    u.role = user_role::cashier;
+    u.canSeeBuyPrice = true;
+    u.isActive = false;
+    u.phone = u"03001112223"_s;
+    u.canDownloadReports = true;
+    u.canEditShop = true;
+    u.canManageStaff = true;
+    u.canManageExpenses = true;
+    u.canViewReports = true;
+    u.canOverrideCreditLimit = true;
+    u.roleId = 4;
+    u.roleName = u"Cashier"_s;
+    return u;
+  }
+};
+
+template <>
+struct Sample<Invoice> {
+  static constexpr int fieldCount = 22;
+  static Invoice make() {
+    Invoice i;
+    i.clientId = u"inv-1"_s;
+    i.shopId = u"shop-1"_s;
+    i.branchId = u"br-2"_s;
+    i.number = u"INV-2026-0042"_s;
+    i.date = sold;
+    i.customerName = u"Ayesha"_s;
+    i.customerPhone = u"03111234567"_s;
+    i.phoneIds = {u"ph-1"_s, u"ph-2"_s};
+    i.stockBillId = u"bill:1771000000000000"_s;
+    i.subTotal = 152'000;
+    i.discount = 2'000;
+    i.tax = 1'000;
+    i.shipping = 500;
+    i.total = 151'500;
+    i.payMethods = {u"cash"_s, u"acct:meezan"_s};
+    i.payAmounts = {100'000, 41'500};
+    i.tradeInValue = 10'000;
+    i.tradeInPhoneId = u"ph-9"_s;
+    i.isCancelled = true;
+    i.note = u"gift wrap"_s;
+    i.createdBy = u"Ali"_s;
+    i.accessoriesTotal = 2'000;
+    return i;
+  }
+};
+
+template <>
+struct Sample<InvoicePlan> {
+  static constexpr int fieldCount = 20;
+  static InvoicePlan make() {
+    InvoicePlan p;
+    p.clientId = u"inv-1"_s;
+    p.shopId = u"shop-1"_s;
+    p.invoiceId = u"inv-1"_s;
+    p.invoiceNumber = u"INV-2026-0042"_s;
+    p.customerName = u"Ayesha"_s;
+    p.customerPhone = u"03111234567"_s;
+    p.guarantorName = u"Kamran"_s;
+    p.guarantorPhone = u"03211234567"_s;
+    p.guarantorCnic = u"42101-1111111-3"_s;
+    p.guarantorAddress = u"Jinnah Road"_s;
+    p.financed = 120'000;
+    p.downPayment = 31'500;
+    p.count = 12;
+    p.perMonth = 10'000;
+    p.dayOfMonth = 5;
+    p.startDate = sold;
+    p.note = u"first due in March"_s;
+    p.isCancelled = true;
+    p.updatedAt = changed;
+    p.createdAt = sold;
+    return p;
+  }
+};
+
+template <>
+struct Sample<Product> {
+  static constexpr int fieldCount = 22;
+  static Product make() {
+    Product p;
+    p.clientId = u"pr:1771000000000000:1"_s;
+    p.shopId = u"shop-1"_s;
+    p.branchId = u"br-2"_s;
+    p.name = u"Fast charger 25W"_s;
+    p.category = u"Chargers"_s;
+    p.barcode = u"8901234567890"_s;
+    p.costPrice = 900;
+    p.retailPrice = 1'400;
+    p.reorderLevel = 5;
+    p.isDeleted = true;
+    p.createdAt = bought;
+    p.wholesalePrice = 1'200;
+    p.sku = u"CH-25"_s;
+    p.brand = u"Samsung"_s;
+    p.unit = u"pcs"_s;
+    p.location = u"drawer 3"_s;
+    p.notes = u"original"_s;
+    p.supplierName = u"Bilal Traders"_s;
+    p.warrantyDays = 90;
+    p.compatibility = u"USB-C phones"_s;
+    p.isActive = false;
+    p.updatedAt = changed;
+    return p;
+  }
+};
+
+template <>
+struct Sample<StockMovement> {
+  static constexpr int fieldCount = 17;
+  static StockMovement make() {
+    StockMovement m;
+    m.clientId = u"sm:1771000000000000:2"_s;
+    m.shopId = u"shop-1"_s;
+    m.branchId = u"br-2"_s;
+    m.productId = u"pr:1771000000000000:1"_s;
+    m.date = sold;
+    m.kind = movement_kind::sale;
+    m.quantity = -3;
+    m.unitPrice = 1'400;
+    m.unitCost = 900;
+    m.partyName = u"Ayesha"_s;
+    m.partyPhone = u"03111234567"_s;
+    m.paymentMethod = u"cash"_s;
+    m.creditAmount = 1'000;
+    m.note = u"bundle"_s;
+    m.billId = u"bill:1771000000000000"_s;
+    m.isDeleted = true;
+    m.lineTotal = 4'000;
+    return m;
+  }
+};
+
+template <>
+struct Sample<StockTransfer> {
+  static constexpr int fieldCount = 19;
+  static StockTransfer make() {
+    StockTransfer t;
+    t.clientId = u"xfer:1771000000000000:3"_s;
+    t.shopId = u"shop-1"_s;
+    t.number = u"TRF-0007"_s;
+    t.fromBranch = StockTransfer::mainBranch;
+    t.toBranch = u"br-2"_s;
+    t.productId = u"ph-1"_s;
+    t.productName = u"Samsung A54"_s;
+    t.quantity = 1;
+    t.status = transfer_status::received;
+    t.sentAt = sold;
+    t.receivedAt = sold.addDays(1);
+    t.sentBy = u"Ali"_s;
+    t.receivedBy = u"Sana"_s;
+    t.note = u"fragile"_s;
+    t.billId = t.clientId;
+    t.isDeleted = true;
+    t.updatedAt = changed;
+    t.createdAt = sold;
+    t.itemKind = transfer_item_kind::phone;
+    return t;
+  }
+};
+
 template <class R>
 class RecordForms : public testing::Test {};
 template <class R>
 class RecordJsonForms : public testing::Test {};
 
-using RecordTypes =
-    testing::Types<Account, Voucher, DayClose, Cheque, LoanEntry, CustomerProfile, ShopExtra, AuditEvent, RepairTicket,
-                   ContactEntry, PurchaseReturnEntry, PhoneModelEntry, SavedQuotation, Reminder>;
+using RecordTypes = testing::Types<Account, Voucher, DayClose, Cheque, LoanEntry, CustomerProfile, ShopExtra,
+                                   AuditEvent, RepairTicket, ContactEntry, PurchaseReturnEntry, PhoneModelEntry,
+                                   SavedQuotation, Reminder, PhoneRecord, InstallmentEntry, SaleReversal, ShopModel,
+                                   UserModel, Invoice, InvoicePlan, Product, StockMovement, StockTransfer>;
 TYPED_TEST_SUITE(RecordForms, RecordTypes);
-using JsonRecordTypes = testing::Types<Account, Voucher, DayClose, Cheque, LoanEntry, CustomerProfile, ShopExtra,
-                                       AuditEvent, RepairTicket, ContactEntry, PurchaseReturnEntry, PhoneModelEntry>;
+using JsonRecordTypes =
+    testing::Types<Account, Voucher, DayClose, Cheque, LoanEntry, CustomerProfile, ShopExtra, AuditEvent, RepairTicket,
+                   ContactEntry, PurchaseReturnEntry, PhoneModelEntry, PhoneRecord, SaleReversal, Invoice, InvoicePlan,
+                   Product, StockMovement, StockTransfer>;
 TYPED_TEST_SUITE(RecordJsonForms, JsonRecordTypes);
 
 TYPED_TEST(RecordForms, StoredFormKeepsEveryFieldUnderItsTypeAndCount) {
@@ -426,17 +753,27 @@ TYPED_TEST(RecordForms, StoredFormKeepsEveryFieldUnderItsTypeAndCount) {
   EXPECT_EQ(quint8(bytes[0]), TypeParam::typeId + 32);
   EXPECT_EQ(quint8(bytes[1]), Sample<TypeParam>::fieldCount);
   EXPECT_EQ(storedForm(readStored<TypeParam>(bytes)), bytes);
+  const QByteArray bare = storedForm(TypeParam());
+  EXPECT_EQ(storedForm(readStored<TypeParam>(bare)), bare);
 
-  // Fields go in ascending number order.
-  const StoredFields stored = StoredFields::of(bytes);
-  for (int i = 0; i < int(stored.fields.size()); ++i) EXPECT_EQ(stored.fields[i].first, i);
+  // Each field number once; a number left free by a field that was dropped stays free.
+  std::vector<int> numbers;
+  for (const auto& [number, value] : StoredFields::of(bytes).fields) numbers.push_back(number);
+  if constexpr (requires { Sample<TypeParam>::mayLack; }) {
+    // These types number their fields without gaps, in the order they are written.
+    for (int i = 0; i < int(numbers.size()); ++i) EXPECT_EQ(numbers[i], i);
+  }
+  std::ranges::sort(numbers);
+  EXPECT_TRUE(std::ranges::adjacent_find(numbers) == numbers.end());
 }
 
 TYPED_TEST(RecordJsonForms, HaveTheServersKeysInOrderAndReadBackTheSame) {
   const Json json = Sample<TypeParam>::make().toJson();
-  QStringList keys;
-  for (const auto& [key, value] : json.items()) keys.append(QString::fromStdString(key));
-  EXPECT_EQ(keys.join(u' '), QString::fromLatin1(Sample<TypeParam>::jsonKeys));
+  if constexpr (requires { Sample<TypeParam>::jsonKeys; }) {
+    QStringList keys;
+    for (const auto& [key, value] : json.items()) keys.append(QString::fromStdString(key));
+    EXPECT_EQ(keys.join(u' '), QString::fromLatin1(Sample<TypeParam>::jsonKeys));
+  }
 
   const TypeParam back = TypeParam::fromJson(json);
   EXPECT_EQ(back.toJson(), json);
@@ -444,20 +781,23 @@ TYPED_TEST(RecordJsonForms, HaveTheServersKeysInOrderAndReadBackTheSame) {
 }
 
 TYPED_TEST(RecordForms, OlderRecordsLackOnlyFieldsWithADefault) {
-  const StoredFields full = StoredFields::of(storedForm(Sample<TypeParam>::make()));
-  const StoredFields fresh = StoredFields::of(storedForm(TypeParam()));
-  const auto& mayLack = Sample<TypeParam>::mayLack;
+  // Only types whose absent fields are pinned below are checked.
+  if constexpr (requires { Sample<TypeParam>::mayLack; }) {
+    const StoredFields full = StoredFields::of(storedForm(Sample<TypeParam>::make()));
+    const StoredFields fresh = StoredFields::of(storedForm(TypeParam()));
+    const auto& mayLack = Sample<TypeParam>::mayLack;
 
-  for (int number = 0; number < Sample<TypeParam>::fieldCount; ++number) {
-    const QByteArray older = full.without(number).bytes();
-    if (std::ranges::find(mayLack, number) == mayLack.end()) {
-      EXPECT_THROW(readStored<TypeParam>(older), TypeError) << "field " << number;
-      continue;
+    for (int number = 0; number < Sample<TypeParam>::fieldCount; ++number) {
+      const QByteArray older = full.without(number).bytes();
+      if (std::ranges::find(mayLack, number) == mayLack.end()) {
+        EXPECT_THROW(readStored<TypeParam>(older), TypeError) << "field " << number;
+        continue;
+      }
+      // A missing field reads as a new record has it.
+      StoredFields expected = full;
+      std::ranges::find(expected.fields, number, &std::pair<int, Value>::first)->second = fresh.at(number);
+      EXPECT_EQ(storedForm(readStored<TypeParam>(older)), expected.bytes()) << "field " << number;
     }
-    // A missing field reads as a new record has it.
-    StoredFields expected = full;
-    std::ranges::find(expected.fields, number, &std::pair<int, Value>::first)->second = fresh.at(number);
-    EXPECT_EQ(storedForm(readStored<TypeParam>(older)), expected.bytes()) << "field " << number;
   }
 }
 
@@ -465,7 +805,7 @@ TYPED_TEST(RecordForms, NewerRecordsReadWithTheirUnknownFieldsIgnored) {
   const QByteArray bytes = storedForm(Sample<TypeParam>::make());
   StoredFields newer = StoredFields::of(bytes);
   newer.fields.emplace_back(200, Value(u"from a later version"_s));
-  newer.fields.emplace_back(Sample<TypeParam>::fieldCount, Value(qint64(7)));
+  newer.fields.emplace_back(newer.fields.back().first + 1, Value(qint64(7)));
   EXPECT_EQ(storedForm(readStored<TypeParam>(newer.bytes())), bytes);
 }
 
@@ -477,6 +817,14 @@ TYPED_TEST(RecordForms, AFieldOfAnotherKindOrTooFewBytesAreRefused) {
   QByteArray cut = storedForm(Sample<TypeParam>::make());
   cut[1] = char(Sample<TypeParam>::fieldCount + 1);
   EXPECT_THROW(readStored<TypeParam>(cut), RangeError);
+}
+
+TEST(RecordRegistry, RegisteringTwiceAddsNothing) {
+  TypeRegistry registry;
+  registerBuiltInAdapters(registry);
+  registerRecordAdapters(registry);
+  EXPECT_NO_THROW(registerRecordAdapters(registry));
+  EXPECT_TRUE(registry.isAdapterRegistered(PhoneRecord::typeId));
 }
 
 }  // namespace
