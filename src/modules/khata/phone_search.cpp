@@ -58,20 +58,6 @@ QString joinedNumber(const QStringList& words) {
   return words.join(QString());
 }
 
-/// The phones, among `phones`, with an IMEI that `fits` the digits; the one found, or null when none or several.
-template <class Fits>
-std::pair<Shared<PhoneRecord>, int> onlyPhone(const Records<PhoneRecord>& phones, Fits fits) {
-  Shared<PhoneRecord> found;
-  int count = 0;
-  for (const Shared<PhoneRecord>& phone : phones) {
-    if (std::ranges::any_of(PhoneSearch::imeisOf(*phone), fits)) {
-      found = phone;
-      ++count;
-    }
-  }
-  return {count == 1 ? found : nullptr, count};
-}
-
 }  // namespace
 
 QStringList PhoneSearch::imeisOf(const PhoneRecord& phone) {
@@ -85,57 +71,56 @@ QStringList PhoneSearch::imeisOf(const PhoneRecord& phone) {
   return imeis;
 }
 
-bool PhoneSearch::matches(const PhoneRecord& phone, QStringView search) {
-  const QStringList words = wordsOf(search);
-  if (words.isEmpty()) return true;
-  const QStringList imeis = imeisOf(phone);
-  if (const QString joined = joinedNumber(words); joined.size() >= 3 && anyContains(imeis, joined)) return true;
+PhoneSearch::Key PhoneSearch::Key::of(const PhoneRecord& phone) {
+  return {
+      .names = (phone.brand + u' ' + phone.model + u' ' + phone.sellerName + u' ' + orEmpty(phone.buyerName)).toLower(),
+      .numbers = {digitsOf(orEmpty(phone.sellerPhone)), digitsOf(orEmpty(phone.buyerPhone))},
+      .imeis = imeisOf(phone)};
+}
 
-  const QString haystack =
-      (phone.brand + u' ' + phone.model + u' ' + phone.sellerName + u' ' + orEmpty(phone.buyerName)).toLower();
-  const QStringList numbers = {digitsOf(orEmpty(phone.sellerPhone)), digitsOf(orEmpty(phone.buyerPhone))};
-  return std::ranges::all_of(words, [&](const QString& word) {
-    if (namesMatch(haystack, word)) return true;
-    return isNumber(word) && word.size() >= 3 && (anyContains(imeis, word) || anyContains(numbers, word));
+PhoneSearch::Query PhoneSearch::Query::of(QStringView search) {
+  Query query{.words = wordsOf(search)};
+  query.number = joinedNumber(query.words);
+  return query;
+}
+
+bool PhoneSearch::matches(const Key& key, const Query& query) {
+  if (query.isEmpty()) return true;
+  if (query.number.size() >= 3 && anyContains(key.imeis, query.number)) return true;
+  return std::ranges::all_of(query.words, [&](const QString& word) {
+    if (namesMatch(key.names, word)) return true;
+    return isNumber(word) && word.size() >= 3 && (anyContains(key.imeis, word) || anyContains(key.numbers, word));
   });
 }
 
-int PhoneSearch::rank(const PhoneRecord& phone, QStringView search) {
-  const QString joined = joinedNumber(wordsOf(search));
-  if (joined.size() < 3) return 3;
+int PhoneSearch::rank(const Key& key, const Query& query) {
+  if (query.number.size() < 3) return 3;
   int best = 3;
-  for (const QString& imei : imeisOf(phone)) {
-    if (imei == joined) return 0;
-    if (imei.endsWith(joined)) {
+  for (const QString& imei : key.imeis) {
+    if (imei == query.number) return 0;
+    if (imei.endsWith(query.number)) {
       best = std::min(best, 1);
-    } else if (imei.contains(joined)) {
+    } else if (imei.contains(query.number)) {
       best = std::min(best, 2);
     }
   }
   return best;
 }
 
+bool PhoneSearch::matches(const PhoneRecord& phone, QStringView search) {
+  return matches(Key::of(phone), Query::of(search));
+}
+
+int PhoneSearch::rank(const PhoneRecord& phone, QStringView search) {
+  return rank(Key::of(phone), Query::of(search));
+}
+
 Records<PhoneRecord> PhoneSearch::filter(const Records<PhoneRecord>& phones, QStringView search) {
-  if (wordsOf(search).isEmpty()) return phones;
-  std::vector<std::pair<int, Shared<PhoneRecord>>> ranked;
-  for (const Shared<PhoneRecord>& phone : phones) {
-    if (matches(*phone, search)) ranked.emplace_back(rank(*phone, search), phone);
-  }
-  stableSort(ranked, [](const auto& a, const auto& b) { return a.first < b.first; });
-  Records<PhoneRecord> found;
-  found.reserve(ranked.size());
-  for (auto& [rankOf, phone] : ranked) found.push_back(std::move(phone));
-  return found;
+  return PhoneSearchList(phones).filter(search);
 }
 
 Shared<PhoneRecord> PhoneSearch::single(const Records<PhoneRecord>& phones, QStringView code) {
-  const QString digits = ImeiLedger::normalize(code);
-  if (digits.size() < 4) return nullptr;
-  const auto equal = onlyPhone(phones, [&](const QString& imei) { return imei == digits; });
-  if (equal.second > 0) return equal.first;
-  const auto ending = onlyPhone(phones, [&](const QString& imei) { return imei.endsWith(digits); });
-  if (ending.second > 0) return ending.first;
-  return onlyPhone(phones, [&](const QString& imei) { return imei.contains(digits); }).first;
+  return PhoneSearchList(phones).single(code);
 }
 
 bool PhoneSearch::textMatches(QStringView text, QStringView search, const QStringList& imeis) {
@@ -150,6 +135,50 @@ bool PhoneSearch::textMatches(QStringView text, QStringView search, const QStrin
     if (!isNumber(word) || word.size() < 3) return false;
     return anyContains(ims, word) || (word.size() >= 7 && haystackDigits.contains(word));
   });
+}
+
+PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones) : phones_(std::move(phones)) {
+  keys_.reserve(phones_.size());
+  for (size_t i = 0; i < phones_.size(); ++i) {
+    keys_.push_back(PhoneSearch::Key::of(*phones_[i]));
+    for (const QString& imei : keys_.back().imeis) byImei_[imei].push_back(i);
+  }
+}
+
+Shared<PhoneRecord> PhoneSearchList::single(QStringView code) const {
+  const QString digits = ImeiLedger::normalize(code);
+  if (digits.size() < 4) return nullptr;
+  if (const auto exact = byImei_.constFind(digits); exact != byImei_.cend()) {
+    return exact->size() == 1 ? phones_[exact->front()] : nullptr;
+  }
+  // The only phone whose IMEI ends with the digits, else the only one whose IMEI holds them.
+  for (const bool atEnd : {true, false}) {
+    std::optional<size_t> found;
+    int count = 0;
+    for (size_t i = 0; i < keys_.size(); ++i) {
+      const bool fits = std::ranges::any_of(
+          keys_[i].imeis, [&](const QString& imei) { return atEnd ? imei.endsWith(digits) : imei.contains(digits); });
+      if (!fits) continue;
+      found = i;
+      ++count;
+    }
+    if (count > 0) return count == 1 ? phones_[*found] : nullptr;
+  }
+  return nullptr;
+}
+
+Records<PhoneRecord> PhoneSearchList::filter(QStringView search) const {
+  const PhoneSearch::Query query = PhoneSearch::Query::of(search);
+  if (query.isEmpty()) return phones_;
+  std::vector<std::pair<int, size_t>> ranked;
+  for (size_t i = 0; i < phones_.size(); ++i) {
+    if (PhoneSearch::matches(keys_[i], query)) ranked.emplace_back(PhoneSearch::rank(keys_[i], query), i);
+  }
+  stableSort(ranked, [](const auto& a, const auto& b) { return a.first < b.first; });
+  Records<PhoneRecord> found;
+  found.reserve(ranked.size());
+  for (const auto& [rankOf, i] : ranked) found.push_back(phones_[i]);
+  return found;
 }
 
 }  // namespace kelvaro

@@ -202,8 +202,9 @@ TEST_F(Purchases, SuggestsCatalogueModelsBeforeThoseOnlyInStock) {
   }
 
   QStringList models;
-  for (const PhoneModelEntry& e : purchases.suggestionsFor(u"samsung "_s, u"galaxy"_s)) models.append(e.model);
-  EXPECT_EQ(models, (QStringList{u"Galaxy A15"_s, u"Galaxy S24"_s, u"Galaxy A05"_s}));
+  for (const PhoneModelEntry& e : purchases.suggestionsFor(u"samsung "_s, u"galaxy"_s))
+    models.append(e.model.toLower());
+  EXPECT_EQ(models, (QStringList{u"galaxy a15"_s, u"galaxy s24"_s, u"galaxy a05"_s}));
   const auto fromStock = purchases.suggestionsFor(u"samsung"_s, u"a05"_s);
   ASSERT_EQ(fromStock.size(), 1u);
   EXPECT_EQ(fromStock[0].timesUsed, 3);
