@@ -11,6 +11,7 @@
 #include "data/record_indexes.h"
 #include "l10n/app_trans.h"
 #include "modules/accounting/date_lock.h"
+#include "modules/khata/imei_ledger.h"
 #include "modules/khata/khata_session.h"
 #include "modules/khata/phone_sale.h"
 #include "modules/ledger/customer_account.h"
@@ -54,6 +55,28 @@ void undoSale(PhoneRecord& phone, const OptionalText& reason, DateTime now) {
   phone.updatedAt = now;
 }
 
+/// Refused when the same handset was bought back since, on another record, and is in stock again: its sale can no
+/// longer be taken back, or one phone would stand in stock twice.
+Result<> notBoughtBack(DovraService& dovra, const PhoneRecord& phone) {
+  Box<PhoneRecord>& phones = dovra.box(boxes::phones);
+  QStringList seen;
+  for (const QString& imei : QStringList{phone.imei} + phone.imeis) {
+    const QString digits = ImeiLedger::normalize(imei);
+    if (digits.isEmpty() || seen.contains(digits)) continue;
+    seen << digits;
+    const Records<PhoneRecord> records = ImeiLedger::recordsFor(ImeiLedger::carriersIn(phones, digits), digits,
+                                                                phone.shopId, {.exceptId = phone.clientId});
+    const auto inStock = std::ranges::find_if(records, [](const auto& record) { return !record->sellDate; });
+    if (inStock == records.end()) continue;
+    const DateTime bought = (*inStock)->buyDate.toLocal();
+    return refuse(
+        "This phone (IMEI @imei) was bought back on @date and is in stock again, so this old sale cannot be "
+        "returned."_tr.trParams(
+            {{"imei", digits}, {"date", u"%1/%2/%3"_s.arg(bought.day()).arg(bought.month()).arg(bought.year())}}));
+  }
+  return {};
+}
+
 }  // namespace
 
 PhoneActions::PhoneActions(DovraService& dovra, const InvoiceBook& invoices, UserPrompts& prompts, SyncTrigger& sync)
@@ -91,6 +114,7 @@ Result<> PhoneActions::returnSale(const QString& phoneId, const OptionalText& re
   const auto stored = dovra_.box(boxes::phones).get(phoneId);
   if (!stored || stored->isDeleted) return refuse("The item no longer exists."_tr);
   if (!stored->sellDate) return refuse("This phone is not sold, so there is no sale to return."_tr);
+  if (auto bought = notBoughtBack(dovra_, *stored); !bought) return bought;
 
   const PhoneRecord& phone = *stored;
   const OptionalText buyerKey = CustomerAccount::keyOfBuyer(phone);

@@ -145,15 +145,23 @@ Result<> SaleRecorder::record(const PhoneRecord& phone, const SaleDraft& draft) 
 }
 
 QCoro::Task<bool> SaleChecks::pass(const SaleRecorder& recorder, UserPrompts& prompts, const SaleDraft& draft) {
-  if (Access::deny(permission::salesCreate, prompts)) co_return false;
-  const CreditCheck check = recorder.checkCreditLimit(draft);
+  return passing(&recorder, &prompts, draft);
+}
+
+QCoro::Task<bool> SaleChecks::passing(const SaleRecorder* recorder, UserPrompts* prompts, SaleDraft draft) {
+  if (Access::deny(permission::salesCreate, *prompts)) co_return false;
+  const CreditCheck check = recorder->checkCreditLimit(draft);
   if (!check.over || overrideConfirmed_) co_return true;
-  if (!co_await confirmOverLimit(prompts, check, SaleRecorder::canOverrideCreditLimit())) co_return false;
+  if (!co_await asking(prompts, check, SaleRecorder::canOverrideCreditLimit())) co_return false;
   overrideConfirmed_ = true;
   co_return true;
 }
 
 QCoro::Task<bool> SaleChecks::confirmOverLimit(UserPrompts& prompts, const CreditCheck& check, bool mayOverride) {
+  return asking(&prompts, check, mayOverride);
+}
+
+QCoro::Task<bool> SaleChecks::asking(UserPrompts* prompts, CreditCheck check, bool mayOverride) {
   const bool mayProceed = check.mode == credit_limit_mode::warn || mayOverride;
   OverLimitQuestion question{
       .title = check.blocks() ? "creditLimitBlocked"_tr : "creditLimitWarning"_tr,
@@ -163,7 +171,7 @@ QCoro::Task<bool> SaleChecks::confirmOverLimit(UserPrompts& prompts, const Credi
       .refusal = mayProceed ? QString() : "creditLimitAskOwner"_tr,
       .proceedLabel = check.blocks() ? "Override and sell"_tr : "Sell anyway"_tr,
       .mayProceed = mayProceed};
-  co_return co_await prompts.confirmOverLimit(std::move(question));
+  co_return co_await prompts->confirmOverLimit(std::move(question));
 }
 
 }  // namespace kelvaro

@@ -87,6 +87,10 @@ public:
   static QCoro::Task<bool> confirmOverLimit(UserPrompts& prompts, const CreditCheck& check, bool mayOverride);
 
 private:
+  // The coroutines hold copies and pointers: a caller's reference would not outlive the first suspension.
+  QCoro::Task<bool> passing(const SaleRecorder* recorder, UserPrompts* prompts, SaleDraft draft);
+  static QCoro::Task<bool> asking(UserPrompts* prompts, CreditCheck check, bool mayOverride);
+
   bool overrideConfirmed_ = false;
 };
 
