@@ -111,28 +111,31 @@ void PosController::setAccessoryCategory(const QString& category) {
   notifyCatalogue();
 }
 
-Records<PhoneRecord> PosController::availablePhones() const {
+const PhoneSearchList& PosController::stockList() const {
   Box<PhoneRecord>& phones = store_.box(boxes::phones);
   const QString shop = shopId();
   BoxRevisions now{&phones};
-  if (availableAt_ && availableAt_->first == shop && availableAt_->second == now) return available_;
+  if (available_ && availableAt_ && availableAt_->first == shop && availableAt_->second == now) return *available_;
   Records<PhoneRecord> found;
   for (Shared<PhoneRecord>& phone : phones.records()) {
     if (!phone->isDeleted && !phone->sellDate && ofShop(phone->shopId, shop)) found.push_back(std::move(phone));
   }
   stableSort(found, [](const Shared<PhoneRecord>& a, const Shared<PhoneRecord>& b) { return a->buyDate > b->buyDate; });
-  available_ = std::move(found);
+  available_.emplace(std::move(found));
   availableAt_.emplace(shop, std::move(now));
-  return available_;
+  return *available_;
+}
+
+Records<PhoneRecord> PosController::availablePhones() const {
+  return stockList().phones();
 }
 
 Records<PhoneRecord> PosController::filteredPhones() const {
-  Records<PhoneRecord> available = availablePhones();
+  const PhoneSearchList& available = stockList();
   // The grid asks for its page, its count and whether there is more after every keystroke: one search serves all.
   FilterKey key{searchQuery_, brandFilter_, conditionFilter_, availableAt_};
   if (filteredAt_ && *filteredAt_ == key) return filtered_;
-  Records<PhoneRecord> phones =
-      searchQuery_.trimmed().isEmpty() ? std::move(available) : PhoneSearch::filter(available, searchQuery_);
+  Records<PhoneRecord> phones = searchQuery_.trimmed().isEmpty() ? available.phones() : available.filter(searchQuery_);
   if (brandFilter_ != all || conditionFilter_ != all) {
     std::erase_if(phones, [&](const Shared<PhoneRecord>& phone) {
       return (brandFilter_ != all && phone->brand != brandFilter_) ||
@@ -167,7 +170,7 @@ qsizetype PosController::loadMore() {
 QStringList PosController::brands() const {
   QStringList found;
   QSet<QString> seen;
-  for (const Shared<PhoneRecord>& phone : availablePhones()) {
+  for (const Shared<PhoneRecord>& phone : stockList().phones()) {
     const QString brand = phone->brand.trimmed();
     if (brand.isEmpty()) continue;
     if (!seen.contains(phone->brand.toLower())) {
@@ -298,7 +301,7 @@ OptionalText PosController::scan(const QString& code) {
     addAccessory(*product);
     return u"accessory"_s;
   }
-  if (const Shared<PhoneRecord> phone = PhoneSearch::single(availablePhones(), trimmed)) {
+  if (const Shared<PhoneRecord> phone = stockList().single(trimmed)) {
     if (!inCart(phone->clientId)) {
       putOnBill(phone);
       syncQist();

@@ -13,6 +13,7 @@
 #include "data/models/invoice.h"
 #include "data/models/saved_quotation.h"
 #include "data/records.h"
+#include "modules/khata/phone_search.h"
 #include "modules/khata/pos_hold.h"
 #include "modules/khata/pos_lines.h"
 #include "modules/khata/sale_totals.h"
@@ -224,6 +225,8 @@ private:
   void notifyBill() { billChanged_.notify(); }
   void notifyCatalogue() { catalogueChanged_.notify(); }
   QString shopId() const;
+  /// The phones in stock with their search keys, made again after a change of the phones or of the shop.
+  const PhoneSearchList& stockList() const;
   /// Turns qist off once the bill is empty.
   void syncQist();
   PosCartItem cartLineFor(const Shared<PhoneRecord>& phone, bool wholesale) const;
@@ -264,7 +267,7 @@ private:
   using AvailableKey = std::pair<QString, BoxRevisions>;
   /// The search, brand and condition, and the available phones they were applied to.
   using FilterKey = std::tuple<QString, QString, QString, std::optional<AvailableKey>>;
-  mutable Records<PhoneRecord> available_;
+  mutable std::optional<PhoneSearchList> available_;
   mutable std::optional<AvailableKey> availableAt_;
   mutable Records<PhoneRecord> filtered_;
   mutable std::optional<FilterKey> filteredAt_;
