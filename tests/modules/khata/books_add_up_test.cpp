@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include "data/record_indexes.h"
+#include "modules/installments/installments_notifier.h"
 #include "modules/khata/phone_actions.h"
 #include "modules/khata/phone_purchases.h"
 #include "modules/khata/pos_controller.h"
@@ -31,6 +32,13 @@ struct Model {
   /// Left owing on invoices, by customer.
   QHash<QString, Rupees> owed;
   int invoices = 0;
+  /// Still to come on the phones sold on qist on their own.
+  Rupees qistOwed = 0;
+  // How often each kind of operation took place, so that a generator that stops reaching one is noticed.
+  int qistPayments = 0;
+  int returns = 0;
+  int failedCheckouts = 0;
+  int refusals = 0;
 };
 
 /// Everything a refused or failed operation must leave as it was.
@@ -55,7 +63,7 @@ public:
 
   void run(int operations) {
     for (int step = 0; step < operations; ++step) {
-      const int operation = pick(0, 9);
+      const int operation = pick(0, 10);
       SCOPED_TRACE(u"step %1, operation %2"_s.arg(step).arg(operation).toStdString());
       switch (operation) {
         case 0:
@@ -82,11 +90,19 @@ public:
         case 9:
           shop.shop.clock.advance(std::chrono::minutes(pick(1, 60 * 30)));
           break;
+        case 10:
+          payQist();
+          break;
       }
       verify();
       if (testing::Test::HasFailure()) return;
       shop.shop.clock.advance(std::chrono::seconds(pick(1, 90)));
     }
+    EXPECT_GT(model_.invoices, 0);
+    EXPECT_GT(model_.qistPayments, 0);
+    EXPECT_GT(model_.returns, 0);
+    EXPECT_GT(model_.failedCheckouts, 0);
+    EXPECT_GT(model_.refusals, 0);
   }
 
   test::FaultyFileSystem disk;
@@ -212,6 +228,7 @@ private:
     const Snapshot before = snapshot();
     const CheckoutResult result = shop.checkout();
     if (!result.recorded()) {
+      ++model_.refusals;
       EXPECT_EQ(snapshot(), before) << "a refused checkout changed something: " << result.message.toStdString();
       EXPECT_EQ(till.bill().cart.size(), bill.cart.size());
       return;
@@ -225,7 +242,9 @@ private:
     }
     if (onePhoneQist) {
       EXPECT_EQ(int(shop.shop.box(boxes::invoices).length()), invoicesBefore);
-      model_.received += digitsValue(bill.downPaymentText);
+      const Rupees down = digitsValue(bill.downPaymentText);
+      model_.received += down;
+      model_.qistOwed += shop.shop.box(boxes::phones).get(bill.cart.front().id())->sellPrice.value_or(0) - down;
       return;
     }
     ++model_.invoices;
@@ -272,6 +291,29 @@ private:
       ASSERT_TRUE(returned) << returned.error().message.toStdString();
       model_.inStock.insert(phone->clientId);
       model_.received -= refund;
+      ++model_.returns;
+      return;
+    }
+  }
+
+  void payQist() {
+    for (const auto& phone : shop.shop.box(boxes::phones).records()) {
+      const Rupees left = phone->sellPrice.value_or(0) - phone->installmentPaid;
+      if (phone->isDeleted || !phone->sellDate || !phone->isInstallment || left < 1) continue;
+      InstallmentsNotifier payments(shop.shop.dovra, phone->clientId, shop.shop.prompts, shop.sync);
+      // Now and then more than is owed, which the payment form refuses before it records.
+      const Rupees amount = chance(10) ? left + 1 : pick(1, int(std::min<Rupees>(left, 1'000'000)));
+      const Snapshot before = snapshot();
+      if (!payments.validateAmount(QString::number(amount)) &&
+          payments.addPayment(amount, {}, Clock::now(), u"cash"_s)) {
+        EXPECT_LE(amount, left);
+        model_.received += amount;
+        model_.qistOwed -= amount;
+        ++model_.qistPayments;
+      } else {
+        ++model_.refusals;
+        EXPECT_EQ(snapshot(), before) << "a refused payment changed something";
+      }
       return;
     }
   }
@@ -291,6 +333,7 @@ private:
       return;
     }
     EXPECT_TRUE(faulted) << result.message.toStdString();
+    ++model_.failedCheckouts;
     EXPECT_EQ(snapshot(), before) << "a failed checkout changed something";
     EXPECT_EQ(till.bill().cart.size() + till.bill().accessories.size(), lines) << "the bill was lost";
     EXPECT_FALSE(till.isCheckingOut());
@@ -316,6 +359,7 @@ private:
     const Snapshot before = snapshot();
     const CheckoutResult result = shop.checkout();
     EXPECT_FALSE(result.recorded());
+    ++model_.refusals;
     EXPECT_TRUE(result.message.startsWith(u"Not enough stock"_s)) << result.message.toStdString();
     EXPECT_EQ(snapshot(), before);
   }
@@ -351,6 +395,19 @@ private:
       if (reversal->settlement == settlement_kind::refund) received -= reversal->settlementAmount;
     }
     EXPECT_EQ(received, model_.received);
+
+    // A qist phone's paid figure is its payments, and what is still to come is the model's.
+    QHash<QString, Rupees> paidOn;
+    for (const auto& entry : shop.shop.box(boxes::installments).records()) {
+      if (!entry->isDeleted && !entry->reversalClientId) paidOn[entry->phoneClientId] += entry->amount;
+    }
+    Rupees qistOwed = 0;
+    for (const auto& phone : shop.shop.box(boxes::phones).records()) {
+      if (phone->isDeleted || !phone->sellDate || !phone->isInstallment) continue;
+      EXPECT_EQ(phone->installmentPaid, paidOn.value(phone->clientId)) << phone->clientId.toStdString();
+      qistOwed += phone->installmentOutstanding();
+    }
+    EXPECT_EQ(qistOwed, model_.qistOwed);
     EXPECT_EQ(owed, model_.owed);
     EXPECT_EQ(int(shop.shop.box(boxes::invoices).length()), model_.invoices);
 
