@@ -176,14 +176,21 @@ QCoro::Task<CheckoutResult> PosController::checkout() {
   sale.perMonth = perInstallmentAmount();
   sale.phones = std::move(phones);
 
+  OptionalText failure;
   try {
     store_.dovra().commit([&] { record(sale); });
-  } catch (const std::exception& failure) {
-    qWarning().noquote() << "POS checkout failed:" << failure.what();
+  } catch (const std::exception& error) {
+    failure = QString::fromUtf8(error.what());
+  } catch (...) {
+    failure = u"unknown error"_s;
+  }
+  if (failure) {
+    // The commit took back everything it wrote, so the message is true and the bill can be tried again.
+    qWarning().noquote() << "POS checkout failed:" << *failure;
     co_return finish(
         {.outcome = CheckoutOutcome::refused,
          .message = "The sale could not be recorded (@v1). Nothing was charged; please try again."_tr.trParams(
-             {{"v1", QString::fromUtf8(failure.what())}})});
+             {{"v1", *failure}})});
   }
   lastInvoice_ = sale.invoice;
   afterRecording(sale);
@@ -225,7 +232,9 @@ void PosController::record(Recording& sale) {
   const size_t phoneCount = sale.phones.size();
   for (size_t j = 0; j < bill_.accessories.size(); ++j) {
     const PosAccessoryLine& line = bill_.accessories[j];
-    stock_.move(*line.product, movement_kind::sale, line.qty(),
+    // At the cost price it has now, which may have changed since the line went on the bill.
+    const Shared<Product> product = store_.box(boxes::products).get(line.id());
+    stock_.move(product ? *product : *line.product, movement_kind::sale, line.qty(),
                 {.billId = sale.billId,
                  .date = sale.now,
                  .lineTotal = amounts[phoneCount + j],

@@ -126,11 +126,11 @@ const PhoneSearchList& PosController::stockList() const {
   return *available_;
 }
 
-Records<PhoneRecord> PosController::availablePhones() const {
+const Records<PhoneRecord>& PosController::availablePhones() const {
   return stockList().phones();
 }
 
-Records<PhoneRecord> PosController::filteredPhones() const {
+const Records<PhoneRecord>& PosController::filteredPhones() const {
   const PhoneSearchList& available = stockList();
   // The grid asks for its page, its count and whether there is more after every keystroke: one search serves all.
   FilterKey key{searchQuery_, brandFilter_, conditionFilter_, availableAt_};
@@ -148,9 +148,9 @@ Records<PhoneRecord> PosController::filteredPhones() const {
 }
 
 Records<PhoneRecord> PosController::visibleStock() const {
-  Records<PhoneRecord> phones = filteredPhones();
-  if (qsizetype(phones.size()) > visibleCount_) phones.resize(size_t(visibleCount_));
-  return phones;
+  const Records<PhoneRecord>& phones = filteredPhones();
+  const auto end = phones.begin() + std::min(qsizetype(phones.size()), visibleCount_);
+  return Records<PhoneRecord>(phones.begin(), end);
 }
 
 bool PosController::hasMore() const {

@@ -103,9 +103,11 @@ public:
   void setAccessoryCategory(const QString& category);
 
   /// The phones in stock of the shop (every shop's when no shop is chosen), newest purchase first.
-  Records<PhoneRecord> availablePhones() const;
-  /// The available phones matching the search (best match first), then the brand and condition filters.
-  Records<PhoneRecord> filteredPhones() const;
+  /// Valid until the next change of the phones or of the shop.
+  const Records<PhoneRecord>& availablePhones() const;
+  /// The available phones matching the search (best match first), then the brand and condition filters. Valid
+  /// until the next change of the search, the filters, the phones or the shop.
+  const Records<PhoneRecord>& filteredPhones() const;
   /// The first `visibleCount` of the filtered phones.
   Records<PhoneRecord> visibleStock() const;
   bool hasMore() const;
