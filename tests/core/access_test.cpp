@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/access/permission_keys.h"
+#include "core/sync/offline_outbox.h"
 #include "support/signed_in.h"
 
 namespace kelvaro {
@@ -70,6 +71,25 @@ TEST_F(AccessChecks, WithoutAGrantOfTheirOwnTheUsersFlagsDecide) {
   Access::remember(u"u7"_s, std::nullopt);
   expectLegacyAnswers();
   EXPECT_EQ(Access::granted(), std::nullopt);
+}
+
+TEST_F(AccessChecks, WithoutAGrantTheUsersCachedRoleDecidesTheKeysNoFlagCovers) {
+  signInAs(u"cashier"_s, [](UserModel& u) {
+    u.roleId = 4;
+    u.canManageExpenses = true;
+  });
+  OfflineOutbox::writeCache(
+      u"roles"_s, Json{{"roles", Json::array({{{"id", 3}, {"permissions", Json::array({"sales.reverse"})}},
+                                              {{"id", 4}, {"permissions", Json::array({"khata.delete"})}}})}});
+
+  EXPECT_TRUE(Access::can(permission::khataDelete));
+  EXPECT_FALSE(Access::can(permission::salesReverse));
+  EXPECT_FALSE(Access::can(permission::hrmPaySalary));
+  EXPECT_TRUE(Access::can(permission::expensesDelete)) << "the flags still decide their own keys";
+
+  // A role the cache does not hold leaves the keys allowed, as before.
+  signInAs(u"cashier"_s, [](UserModel& u) { u.roleId = 9; });
+  EXPECT_TRUE(Access::can(permission::salesReverse));
 }
 
 TEST_F(AccessChecks, WithoutTheUsersRecordEveryFlaggedKeyIsRefused) {

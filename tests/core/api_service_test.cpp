@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/services/auth_service.h"
+#include "support/captured_log.h"
 #include "support/dev_server.h"
 #include "support/signed_in.h"
 
@@ -23,25 +24,7 @@ void spin(std::chrono::milliseconds duration) {
   loop.exec();
 }
 
-/// Collects what the program prints while it lives.
-class CapturedLog {
-public:
-  CapturedLog() {
-    lines().clear();
-    previous_ =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { lines().append(line); });
-  }
-  ~CapturedLog() { qInstallMessageHandler(previous_); }
-
-  QString text() const { return lines().join(u'\n'); }
-
-private:
-  static QStringList& lines() {
-    static QStringList collected;
-    return collected;
-  }
-  QtMessageHandler previous_;
-};
+using test::CapturedLog;
 
 class ServerClient : public testing::Test {
 protected:

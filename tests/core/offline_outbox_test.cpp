@@ -301,5 +301,21 @@ TEST_F(Outbox, AFlushEndsWithTheSessionButFinishesTheWriteInFlight) {
   EXPECT_EQ(onServer("/demands")["demands"].size(), 1u);
 }
 
+TEST_F(Outbox, APrefetchFillsTheCacheAndEndsWithTheSession) {
+  test::finish(OfflineOutbox::prefetch());
+  for (const std::string path : {"/roles", "/demands", "/hrm/designations", "/hrm/employees", "/hrm/salaries"}) {
+    EXPECT_EQ(server.requests(path), 1) << path;
+  }
+  EXPECT_TRUE(OfflineOutbox::readCache(u"roles"_s).is_object());
+
+  server.stall("/roles", 300ms, 1);
+  QCoro::Task<> prefetching = OfflineOutbox::prefetch();
+  signInAs(cashier(), u"cashier"_s);
+  test::finish(std::move(prefetching));
+  EXPECT_EQ(server.requests("/roles"), 2);
+  EXPECT_EQ(server.requests("/demands"), 1) << "nothing asked for the session that followed";
+  EXPECT_EQ(server.requests("/hrm"), 3);
+}
+
 }  // namespace
 }  // namespace kelvaro

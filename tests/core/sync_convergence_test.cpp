@@ -1,6 +1,7 @@
 #include <QTimer>
 #include <map>
 #include <random>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "data/models/expense_entry.h"
 #include "support/finish.h"
 #include "support/server_shop.h"
+#include "support/shop_computer.h"
 
 namespace kelvaro {
 namespace {
@@ -18,17 +20,8 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-/// A second computer of the shop: a store of its own beside the test shop's, signed in as the same owner.
-struct Computer {
-  Computer() : dovra(root, credentials) {
-    if (!dovra.initDovra(folders.applicationSupport())) throw std::runtime_error("the second store did not open");
-  }
-
-  test::TemporaryFolders folders;
-  test::MemoryCredentialStore credentials;
-  Dovra root;
-  DovraService dovra;
-};
+/// Every id made, by box name.
+using MadeIds = std::map<QString, std::vector<QString>>;
 
 /// Makes random changes, the same ones on every run, to the families that have paths of their own: it adds
 /// records and edits records of either computer, but deletes no expense, edits no payment's note and clears no
@@ -38,16 +31,18 @@ public:
   Shopkeeper(DovraService& dovra, QString name, QString shopId, unsigned seed)
       : dovra_(dovra), name_(std::move(name)), shopId_(std::move(shopId)), random_(seed) {}
 
+  const MadeIds& made() const { return made_; }
+
   void change() {
     const DateTime now = Clock::now();
-    switch (pick(12)) {
+    switch (pick(22)) {
       case 0: {
         PhoneRecord phone;
         phone.clientId = newId("phone");
         phone.shopId = shopId_;
         phone.brand = u"Samsung"_s;
         phone.model = u"A"_s + QString::number(pick(60));
-        phone.imei = u"35"_s + QString::number(1'000'000 + made_);
+        phone.imei = u"35"_s + QString::number(1'000'000 + count_);
         phone.imeis = PhoneRecord::imeisOf(phone.imei);
         phone.buyDate = phone.createdAt = phone.updatedAt = now;
         phone.buyPrice = 20'000 + pick(40'000);
@@ -112,6 +107,7 @@ public:
         const ExpenseEntry expense =
             ExpenseEntry::create(shopId_, 100 + pick(5'000), u"Tea"_s, u"For "_s + name_, now.startOfDay());
         dovra_.box(boxes::expenses).put(expense.id, expense.toMap());
+        made_[boxes::expenses.name].push_back(expense.id);
         return;
       }
       case 9: {
@@ -133,17 +129,96 @@ public:
         reversal.salePrice = 30'000;
         return add(boxes::saleReversals, reversal.clientId, reversal);
       }
-      default:
+      case 11:
         return edit(boxes::saleReversals, [&](SaleReversal& reversal) {
           reversal.reason = u"Reason "_s + QString::number(pick(100));
           reversal.updatedAt = now;
+        });
+      case 12: {
+        Account account;
+        account.clientId = newId("account");
+        account.shopId = shopId_;
+        account.name = u"Till "_s + account.clientId;
+        account.type = pick(2) ? account_type::cash : account_type::bank;
+        account.createdAt = account.updatedAt = now;
+        return add(boxes::accounts, account.clientId, account);
+      }
+      case 13:
+        return edit(boxes::accounts, [&](Account& account) {
+          account.note = u"Checked "_s + QString::number(pick(100));
+          account.isActive = pick(5) != 0;
+          account.updatedAt = now;
+        });
+      case 14: {
+        CustomerProfile profile;
+        profile.clientId = newId("profile");
+        profile.shopId = shopId_;
+        profile.name = u"Customer "_s + profile.clientId;
+        profile.customerKey = CustomerProfile::keyFor(profile.name, profile.phone).value();
+        profile.creditLimit = 5'000 + pick(50'000);
+        profile.createdAt = profile.updatedAt = now;
+        return add(boxes::customerProfiles, profile.customerKey, profile);
+      }
+      case 15:
+        return edit(boxes::customerProfiles, [&](CustomerProfile& profile) {
+          profile.creditLimit = pick(4) ? std::optional<Rupees>(5'000 + pick(50'000)) : std::nullopt;
+          profile.note = u"Pays on "_s + QString::number(1 + pick(28));
+          profile.updatedAt = now;
+        });
+      case 16: {
+        PhoneModelEntry model;
+        model.clientId = newId("model");
+        model.shopId = shopId_;
+        model.brand = u"Infinix"_s;
+        model.model = u"Hot "_s + model.clientId;
+        model.defaultRate = 15'000 + pick(30'000);
+        model.createdAt = model.updatedAt = now;
+        return add(boxes::phoneModels, PhoneModelEntry::keyFor(model.brand, model.model), model);
+      }
+      case 17:
+        return edit(boxes::phoneModels, [&](PhoneModelEntry& model) {
+          model.defaultRate = 15'000 + pick(30'000);
+          model.timesUsed += 1;
+          model.updatedAt = now;
+        });
+      case 18: {
+        RepairTicket ticket;
+        ticket.clientId = newId("repair");
+        ticket.shopId = shopId_;
+        ticket.customerName = u"Walk-in "_s + ticket.clientId;
+        ticket.customerKey = RepairTicket::keyFor(ticket.customerName, ticket.customerPhone);
+        ticket.issueDescription = u"Screen"_s;
+        ticket.estimatedCost = 2'000 + pick(8'000);
+        ticket.receivedDate = ticket.createdAt = ticket.updatedAt = now;
+        return add(boxes::repairTickets, ticket.clientId, ticket);
+      }
+      case 19:
+        return edit(boxes::repairTickets, [&](RepairTicket& ticket) {
+          ticket.status = pick(2) ? repair_status::inProgress : repair_status::completed;
+          ticket.technicianNote = u"Part "_s + QString::number(pick(50));
+          ticket.updatedAt = now;
+        });
+      case 20: {
+        PurchaseReturnEntry entry;
+        entry.clientId = newId("purchase-return");
+        entry.shopId = shopId_;
+        entry.phoneClientId = u"bought"_s;
+        entry.returnedAt = entry.createdAt = entry.updatedAt = now;
+        entry.settlement = return_settlement::adjust;
+        entry.sellerName = u"Seller "_s + QString::number(pick(20));
+        return add(boxes::purchaseReturns, entry.clientId, entry);
+      }
+      default:
+        return edit(boxes::purchaseReturns, [&](PurchaseReturnEntry& entry) {
+          entry.reason = u"Reason "_s + QString::number(pick(100));
+          entry.updatedAt = now;
         });
     }
   }
 
 private:
   int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
-  QString newId(const char* kind) { return name_ + u'-' + QLatin1StringView(kind) + u'-' + QString::number(++made_); }
+  QString newId(const char* kind) { return name_ + u'-' + QLatin1StringView(kind) + u'-' + QString::number(++count_); }
 
   template <class Keys>
   static BoxKey nth(const Keys& keys, int position) {
@@ -155,6 +230,7 @@ private:
 
   template <class T>
   void add(const StoreBox<T>& which, const QString& key, T record) {
+    made_[which.name].push_back(record.clientId);
     dovra_.box(which).put(key, std::move(record));
   }
 
@@ -173,21 +249,25 @@ private:
   QString name_;
   QString shopId_;
   std::mt19937 random_;
-  int made_ = 0;
+  int count_ = 0;
+  MadeIds made_;
 };
 
 class TwoComputersOfOneShop : public testing::Test {
 protected:
   /// One run of the family steps on a computer, uploads then downloads. Whether any step failed.
-  bool sync(DovraService& dovra) {
+  bool sync(test::ShopComputer& computer) {
     using namespace sync_upload;
     using namespace sync_download;
     bool failed = false;
     for (const auto step :
-         {&pushPhones, &pushExpenses, &pushInstallments, &pushContacts, &pushReversals, &pushVouchers, &pullPhones,
-          &pullExpenses, &pullInstallments, &pullContacts, &pullReversals, &pullVouchers}) {
+         {&pushPhones,           &pushExpenses,    &pushInstallments, &pushAccounts,     &pushCustomerProfiles,
+          &pushPhoneModels,      &pushRepairs,     &pushContacts,     &pushReversals,    &pushPurchaseReturns,
+          &pushVouchers,         &pullPhones,      &pullExpenses,     &pullInstallments, &pullAccounts,
+          &pullCustomerProfiles, &pullPhoneModels, &pullRepairs,      &pullContacts,     &pullReversals,
+          &pullPurchaseReturns,  &pullVouchers}) {
       try {
-        test::finish(step(SyncJob(server.api, dovra, server.session)));
+        test::finish(step(SyncJob(computer.api(), computer.dovra(), server.session)));
       } catch (const std::exception&) {
         failed = true;
       }
@@ -195,21 +275,26 @@ protected:
     return failed;
   }
 
-  /// Every live record of the families, by family and key, as it would go up.
-  static std::map<QString, std::string> uploadedForms(DovraService& dovra) {
-    std::map<QString, std::string> forms;
+  /// Calls `each` with the box name and the id of every record of the families, deleted ones included, and with
+  /// the key and its JSON as it would go up.
+  template <class Each>
+  static void eachRecord(DovraService& dovra, Each each) {
     const auto collect = [&]<class T>(const StoreBox<T>& which, auto element) {
       Box<T>& box = dovra.box(which);
       for (const BoxKey& key : box.keys()) {
-        if (const auto record = box.get(key); !record->isDeleted) {
-          forms[which.name + u'/' + key.toString()] = element(*record).dump();
-        }
+        const auto record = box.get(key);
+        each(which.name, record->clientId, key, record->isDeleted, element(*record));
       }
     };
     const auto plain = [](const auto& record) { return record.toJson(); };
     collect(boxes::phones, plain);
     collect(boxes::installments, plain);
+    collect(boxes::accounts, plain);
+    collect(boxes::customerProfiles, plain);
+    collect(boxes::phoneModels, plain);
+    collect(boxes::repairTickets, plain);
     collect(boxes::contacts, plain);
+    collect(boxes::purchaseReturns, plain);
     collect(boxes::vouchers, plain);
     collect(boxes::saleReversals, [](const SaleReversal& reversal) {
       Json json = reversal.toJson();
@@ -220,30 +305,52 @@ protected:
     for (const BoxKey& key : expenses.keys()) {
       Json json = jsonOf(*expenses.get(key));
       json.erase("isSynced");
-      forms[u"expenses/"_s + key.toString()] = json.dump();
+      each(boxes::expenses.name, json::textOf(json["id"]), key, false, json);
     }
+  }
+
+  /// Every live record of the families, by family and key, as it would go up.
+  static std::map<QString, std::string> uploadedForms(DovraService& dovra) {
+    std::map<QString, std::string> forms;
+    eachRecord(dovra, [&](const QString& box, const QString&, const BoxKey& key, bool deleted, const Json& json) {
+      if (!deleted) forms[box + u'/' + key.toString()] = json.dump();
+    });
     return forms;
   }
 
-  test::ServerShop server;
-  Computer second;
+  /// How often each id stands in the families' boxes, by family and id.
+  static std::map<QString, int> idCounts(DovraService& dovra) {
+    std::map<QString, int> counts;
+    eachRecord(dovra, [&](const QString& box, const QString& id, const BoxKey&, bool, const Json&) {
+      ++counts[box + u'/' + id];
+    });
+    return counts;
+  }
+
+  // A short wait for answers, so that a late one is lost.
+  test::ServerShop server{2s};
+  test::ShopComputer first{server};
+  test::ShopComputer second{server, test::ShopComputer::ownStore};
 };
 
 TEST_F(TwoComputersOfOneShop, AgreeAfterTwoCleanRunsWhateverTheNetworkDidMeanwhile) {
-  Shopkeeper here(server.shop.dovra, u"a"_s, server.shopId, 3);
-  Shopkeeper there(second.dovra, u"b"_s, server.shopId, 17);
-  std::mt19937 faults(5);
-  const std::array<std::string, 6> paths{"/phones",   "/expenses",  "/installments",
-                                         "/contacts", "/reversals", "/vouchers"};
+  Shopkeeper here(first.dovra(), u"a"_s, server.shopId, 3);
+  Shopkeeper there(second.dovra(), u"b"_s, server.shopId, 17);
+  std::mt19937 atPath(5);
+  const std::array<std::string, 11> paths{
+      "/phones",  "/expenses", "/installments", "/accounts",         "/customer-profiles", "/phone-models",
+      "/repairs", "/contacts", "/reversals",    "/purchase-returns", "/vouchers"};
   int failedRuns = 0;
-  for (int round = 0; round < 8; ++round) {
-    for (int i = 0; i < 10; ++i) {
+  for (int round = 0; round < 7; ++round) {
+    for (int i = 0; i < 12; ++i) {
       here.change();
+      server.shop.clock.advance(1s);
       there.change();
       server.shop.clock.advance(1s);
     }
-    const std::string& path = paths[size_t(std::uniform_int_distribution<int>(0, 5)(faults))];
-    switch (std::uniform_int_distribution<int>(0, 5)(faults)) {
+    const std::string& path = paths[size_t(std::uniform_int_distribution<int>(0, int(paths.size()) - 1)(atPath))];
+    // Each kind of fault in turn.
+    switch (round % 7) {
       case 0:
         server.server.fail(path, 503, 2);
         break;
@@ -257,29 +364,33 @@ TEST_F(TwoComputersOfOneShop, AgreeAfterTwoCleanRunsWhateverTheNetworkDidMeanwhi
         server.server.answer(path, Json{{"synced", {1, 2}}, {"phones", "none"}}, 200, 2);
         break;
       case 4:
-        // Late, and the cashier goes on working meanwhile.
-        server.server.answerLate(path, 300ms, 1);
+        // Slow, and the cashier goes on working meanwhile.
+        server.server.stall(path, 300ms, 1);
         QTimer::singleShot(100ms, [&] {
           for (int i = 0; i < 6; ++i) here.change();
         });
+        break;
+      case 5:
+        // Carried out, but the answer comes after the client gave up on it.
+        server.server.answerLate(path + "/push", 2500ms, 1);
         break;
       default:
         server.server.stop();
         break;
     }
-    failedRuns += sync(server.shop.dovra);
-    failedRuns += sync(second.dovra);
+    failedRuns += sync(first);
+    failedRuns += sync(second);
     server.server.start();
   }
   EXPECT_GT(failedRuns, 0) << "the faults did reach the steps";
 
   server.server.clearFaults();
   for (int clean = 0; clean < 2; ++clean) {
-    EXPECT_FALSE(sync(server.shop.dovra));
-    EXPECT_FALSE(sync(second.dovra));
+    EXPECT_FALSE(sync(first));
+    EXPECT_FALSE(sync(second));
   }
-  const auto mine = uploadedForms(server.shop.dovra);
-  const auto theirs = uploadedForms(second.dovra);
+  const auto mine = uploadedForms(first.dovra());
+  const auto theirs = uploadedForms(second.dovra());
   EXPECT_EQ(mine.size(), theirs.size());
   for (const auto& [key, form] : mine) {
     const auto found = theirs.find(key);
@@ -289,7 +400,25 @@ TEST_F(TwoComputersOfOneShop, AgreeAfterTwoCleanRunsWhateverTheNetworkDidMeanwhi
       EXPECT_EQ(form, found->second) << key.toStdString();
     }
   }
-  EXPECT_GT(mine.size(), 60u);
+
+  // None lost, none doubled, none from elsewhere.
+  std::map<QString, int> once;
+  std::set<QString> families;
+  for (const Shopkeeper* keeper : {&here, &there}) {
+    for (const auto& [box, ids] : keeper->made()) {
+      families.insert(box);
+      for (const QString& id : ids) once[box + u'/' + id] = 1;
+    }
+  }
+  EXPECT_EQ(families.size(), 11u) << "every family had records made";
+  EXPECT_GT(once.size(), 60u);
+  for (test::ShopComputer* computer : {&first, &second}) {
+    const auto counts = idCounts(computer->dovra());
+    for (const auto& [id, count] : counts) {
+      EXPECT_EQ(count, once.contains(id) ? 1 : 0) << id.toStdString();
+    }
+    for (const auto& [id, _] : once) EXPECT_TRUE(counts.contains(id)) << "lost: " << id.toStdString();
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/services/dovra_service.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
+#include "support/faulty_file_system.h"
 #include "support/finish.h"
 #include "support/server_shop.h"
 
@@ -203,6 +204,26 @@ TEST_F(Syncing, RefusedOfflineWritesAreShownOnce) {
 
   run();
   EXPECT_EQ(sync->lastError().value(), std::nullopt);
+}
+
+TEST(SyncingOnAFailingDisk, ADownloadThatCannotBeStoredIsReportedUnderItsLabel) {
+  test::FaultyFileSystem disk;
+  ServerShop server(30s, disk);
+  SyncService& sync = Services::put(std::make_unique<SyncService>());
+  server.call("POST", "/vouchers/push",
+              {{"vouchers", {{{"client_id", "v1"}, {"type", "receive"}, {"amount", 500}, {"date", "2026-03-08"}}}}});
+  std::vector<std::string> errors;
+  Connection watching = sync.lastError().changed().connect([&] {
+    if (sync.lastError().value()) errors.push_back(sync.lastError().value()->toStdString());
+  });
+  disk.onlyOn(u"vouchers"_s);
+  disk.failAt(1);
+
+  test::finish(sync.sync());
+
+  EXPECT_TRUE(disk.faulted());
+  EXPECT_THAT(errors, testing::ElementsAre(testing::StartsWith("Vouchers download failed: ")));
+  EXPECT_EQ(sync.lastSyncAt().value(), test::ShopFixture::startTime()) << "the run itself went through";
 }
 
 }  // namespace

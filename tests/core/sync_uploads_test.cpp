@@ -159,6 +159,15 @@ TEST_F(Uploads, ExpensesGoAsStoredAndComeBackMarked) {
   const Json listed = serverList("/expenses", "expenses");
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0]["amount"], 1'500);
+
+  // Edited while its push is out: it goes again next time.
+  ValueMap edited = unmarked;
+  edited[2].second = qint64(1'800);
+  expenses.put(u"e1"_s, unmarked);
+  server.server.stall("/expenses/push", 300ms, 1);
+  meanwhile(100ms, [&] { expenses.put(u"e1"_s, edited); });
+  run(sync_upload::pushExpenses);
+  EXPECT_EQ(expenses.get(u"e1"_s), Value(edited));
 }
 
 TEST_F(Uploads, APaymentGoesWithItsPhonesShop) {
@@ -266,8 +275,17 @@ TEST_F(Uploads, TheProfileEditOfTheSessionsUserGoesAndIsRemovedUnlessSavedAgain)
   meanwhile(100ms, [&] { settings.put(setting::pendingProfileOf(server.userId), std::optional(later)); });
   run(sync_upload::pushProfile);
   EXPECT_EQ(settings.get(setting::pendingProfileOf(server.userId)), later);
-
   settings.remove(setting::pendingProfileOf(server.userId).name);
+
+  // The shop's edit likewise.
+  settings.put(setting::pendingShopOf(server.shopId), std::optional(ValueMap{{u"name"_s, u"Khan Mobiles"_s}}));
+  server.server.stall("/shop", 300ms, 1);
+  const ValueMap laterShop{{u"name"_s, u"Khan Mobiles & Repairs"_s}};
+  meanwhile(100ms, [&] { settings.put(setting::pendingShopOf(server.shopId), std::optional(laterShop)); });
+  run(sync_upload::pushProfile);
+  EXPECT_EQ(settings.get(setting::pendingShopOf(server.shopId)), laterShop);
+  settings.remove(setting::pendingShopOf(server.shopId).name);
+
   settings.box().put(setting::pendingProfile.name, u"not a map"_s);
   run(sync_upload::pushProfile);
   EXPECT_EQ(server.server.requests("/auth/profile"), 2);

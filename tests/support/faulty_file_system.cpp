@@ -88,7 +88,13 @@ int FaultyFileSystem::operations() const {
   return operations_;
 }
 
+void FaultyFileSystem::onlyOn(const QString& part) {
+  const std::scoped_lock lock(mutex_);
+  only_ = part;
+}
+
 void FaultyFileSystem::count(const char* operation, const QString& path) {
+  if (!path.contains(only_)) return;
   ++operations_;
   if (operations_ == failAt_) {
     faulted_ = true;

@@ -22,6 +22,8 @@ public:
   void failAt(int n) { arm(n, false); }
   /// The `n`th operation from now and all after it fail.
   void cutPowerAt(int n) { arm(n, true); }
+  /// From now on only operations on a path that contains `part` count and fail; all of them when it is empty.
+  void onlyOn(const QString& part);
   /// Stops failing, and drops every byte that was not flushed to its file and every name created, renamed or
   /// removed since its folder was last flushed. Whoever wrote through this file system must be gone. Folders are
   /// not followed, so this cannot undo the renaming or removal of a folder with files in it.
@@ -67,6 +69,7 @@ private:
   int operations_ = 0;
   bool faulted_ = false;
   bool powerOff_ = false;
+  QString only_;
   std::map<QString, std::shared_ptr<Content>> names_;
   std::map<QString, std::shared_ptr<Content>> durableNames_;
   std::set<QString> tracked_;

@@ -4,9 +4,11 @@
 
 namespace kelvaro::test {
 
-ServerShop::ServerShop()
-    : session(Services::put(std::make_unique<AuthService>(shop.credentials))),
-      api(Services::put(std::make_unique<ApiService>(ApiService::Options{.baseUrl = server.baseUrl()}))) {
+ServerShop::ServerShop(std::chrono::milliseconds receiveTimeout, FileSystem& files)
+    : shop(files),
+      session(Services::put(std::make_unique<AuthService>(shop.credentials))),
+      api(Services::put(std::make_unique<ApiService>(
+          ApiService::Options{.baseUrl = server.baseUrl(), .receiveTimeout = receiveTimeout}))) {
   signUpOwner(QStringLiteral("owner@example.com"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 
 #include "core/services/api_service.h"
 #include "core/services/auth_service.h"
@@ -13,7 +14,10 @@ namespace kelvaro::test {
 /// in as the owner of a new shop on that server.
 class ServerShop {
 public:
-  ServerShop();
+  /// The client waits `receiveTimeout` for an answer; a shorter wait lets a test lose a late answer quickly. The
+  /// store is kept on `files`, which must outlive it.
+  explicit ServerShop(std::chrono::milliseconds receiveTimeout = std::chrono::seconds(30),
+                      FileSystem& files = FileSystem::system());
   ServerShop(const ServerShop&) = delete;
   ServerShop& operator=(const ServerShop&) = delete;
   ~ServerShop();

@@ -8,6 +8,7 @@
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
+#include "core/sync/offline_outbox.h"
 #include "data/models/user_model.h"
 #include "l10n/app_trans.h"
 
@@ -147,6 +148,27 @@ const Value* grantedList() {
   return list && (list->is<QStringList>() || list->is<ValueList>()) ? list : nullptr;
 }
 
+/// Whether the user's role, as the shop's cached roles list it, grants `wanted`; none when the user has no role id
+/// or the cache does not hold that role. Lets a cashier signed in without the server keep to the role's keys.
+std::optional<bool> grantedByCachedRole(const QString& permission, const QString& wanted) {
+  const std::shared_ptr<const UserModel> user = sessionUser();
+  if (!user || !user->roleId || !storeIfRegistered()) return std::nullopt;
+  const Json cached = OfflineOutbox::readCache(u"roles"_s);
+  const Json& roles = json::member(cached, "roles");
+  if (!roles.is_array()) return std::nullopt;
+  for (const Json& role : roles) {
+    const Json& id = json::member(role, "id");
+    if (id.is_null() || json::textOf(id) != QString::number(*user->roleId)) continue;
+    const Json& keys = json::member(role, "permissions");
+    if (!keys.is_array()) return false;
+    return std::ranges::any_of(keys, [&](const Json& key) {
+      const QString text = json::textOf(key);
+      return text == permission || text == wanted;
+    });
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool Access::can(const QString& permission) {
@@ -159,7 +181,10 @@ bool Access::can(const QString& permission) {
   }
 
   const auto flag = legacyFlagFor(permission);
-  if (!flag) return true;
+  if (!flag) {
+    const QString& wanted = permission == permission::customersCreate ? permission::customersEdit : permission;
+    return grantedByCachedRole(permission, wanted).value_or(true);
+  }
   const std::shared_ptr<const UserModel> user = sessionUser();
   return user && (*user).*flag;
 }

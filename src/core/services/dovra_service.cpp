@@ -149,12 +149,12 @@ qint64 DovraService::recordCount(const QString& box) const {
   return open && open->isOpen() ? open->length() : 0;
 }
 
-std::optional<SnapshotInfo> DovraService::snapshotNow() {
+std::optional<SnapshotInfo> DovraService::snapshotNow(const QString& reason) {
   if (!dataSafety_) return std::nullopt;
   boxes::forEach([&](const auto& which) {
     if (BoxBase* box = root_.boxWithoutCheck(which.name); box && box->isOpen()) box->flush();
   });
-  return dataSafety_->createSnapshot(u"manual"_s);
+  return dataSafety_->createSnapshot(reason);
 }
 
 }  // namespace kelvaro

@@ -56,9 +56,9 @@ public:
   /// start to the next; 0 for any other box and one that is not open.
   qint64 recordCount(const QString& box) const;
 
-  /// Flushes every box and takes a safety copy "manual". None when there is nothing to copy or no data-safety
-  /// object. Throws `FileError`.
-  std::optional<SnapshotInfo> snapshotNow();
+  /// Flushes every box and takes a safety copy, "manual" unless another reason is given. None when there is nothing
+  /// to copy or no data-safety object. Throws `FileError`.
+  std::optional<SnapshotInfo> snapshotNow(const QString& reason = QStringLiteral("manual"));
 
 protected:
   void onInit() override;

@@ -411,25 +411,30 @@ QCoro::Task<std::optional<Json>> OfflineOutbox::fetch(QString path, QString cach
 }
 
 QCoro::Task<> OfflineOutbox::prefetch() {
-  const auto quietly = [](QString path, QString cacheKey, QueryParams params = {}) -> QCoro::Task<std::optional<Json>> {
+  // Each read belongs to the session that the prefetch began for: once that is over, nothing more is asked.
+  const SessionScope scope = SessionScope::current();
+  const auto quietly = [](SessionScope scope, QString path, QString cacheKey,
+                          QueryParams params = {}) -> QCoro::Task<std::optional<Json>> {
+    if (!scope.holds()) co_return std::nullopt;
     try {
       co_return co_await fetch(std::move(path), std::move(cacheKey), std::move(params));
     } catch (const std::exception&) {
       co_return std::nullopt;
     }
   };
-  co_await quietly(u"/roles"_s, u"roles"_s);
-  co_await quietly(u"/demands"_s, u"demands"_s);
-  co_await quietly(u"/hrm/designations"_s, u"hrm_designations"_s);
-  co_await quietly(u"/hrm/employees"_s, u"hrm_employees"_s, {{u"show"_s, u"all"_s}});
+  co_await quietly(scope, u"/roles"_s, u"roles"_s);
+  co_await quietly(scope, u"/demands"_s, u"demands"_s);
+  co_await quietly(scope, u"/hrm/designations"_s, u"hrm_designations"_s);
+  co_await quietly(scope, u"/hrm/employees"_s, u"hrm_employees"_s, {{u"show"_s, u"all"_s}});
   const DateTime now = Clock::now();
   const QString year = QString::number(now.year());
   const QString month = QString::number(now.month());
-  const std::optional<Json> salaries = co_await quietly(u"/hrm/salaries"_s, u"hrm_salaries_"_s + year + u'_' + month,
-                                                        {{u"year"_s, year}, {u"month"_s, month}});
+  const std::optional<Json> salaries = co_await quietly(
+      scope, u"/hrm/salaries"_s, u"hrm_salaries_"_s + year + u'_' + month, {{u"year"_s, year}, {u"month"_s, month}});
+  if (!scope.holds()) co_return;
   try {
     if (salaries && !json::member(*salaries, "accounts").is_null()) {
-      writeCache(u"hrm_salary_accounts"_s, (*salaries)["accounts"]);
+      writeCacheOf(scope.shopId(), u"hrm_salary_accounts"_s, (*salaries)["accounts"]);
     }
   } catch (const std::exception&) {
   }

@@ -66,7 +66,7 @@ public:
   static QCoro::Task<std::optional<Json>> fetch(QString path, QString cacheKey, QueryParams params = {});
 
   /// Fills the read cache of roles, demands, designations, employees and this month's salaries; every failure
-  /// is passed over.
+  /// is passed over. Once the session is another than the one it began for, it asks and caches nothing more.
   static QCoro::Task<> prefetch();
 
   /// The cached value of the session's shop, or null.

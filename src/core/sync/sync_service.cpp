@@ -128,6 +128,11 @@ void SyncService::triggerSync() {
   [](SyncService* self) -> QCoro::Task<> { co_await self->sync(); }(this);
 }
 
+void SyncService::dismissErrors() {
+  lastError_.set(std::nullopt);
+  failedCount_.set(0);
+}
+
 QCoro::Task<> SyncService::syncIfStale() {
   if (const auto last = lastSyncAt_.value(); last && Clock::now() - *last < 20s) co_return;
   co_await sync();

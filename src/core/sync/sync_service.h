@@ -74,6 +74,9 @@ public:
   /// The session's shop's deletions still to send, in the order they were made.
   static QStringList deletedExpenseIds(DovraService& dovra);
 
+  /// Forgets the failures shown: `lastError` becomes none and `failedCount` 0.
+  void dismissErrors();
+
   /// Counts `pendingCount` again.
   void updatePendingCount();
 
