@@ -207,12 +207,14 @@ private:
   bool fillBill(bool overShelf = false) {
     PosController& till = shop.till();
     till.reset();
-    std::vector<QString> phones(model_.inStock.begin(), model_.inStock.end());
-    std::ranges::sort(phones);
+    Records<PhoneRecord> phones;
+    for (const auto& phone : phonesInTurn()) {
+      if (model_.inStock.contains(phone->clientId)) phones.push_back(phone);
+    }
     std::ranges::shuffle(phones, random_);
     const int phoneCount = std::min<int>(pick(0, 2), int(phones.size()));
     for (int i = 0; i < phoneCount; ++i) {
-      const auto phone = shop.shop.box(boxes::phones).get(phones[size_t(i)]);
+      const auto& phone = phones[size_t(i)];
       till.toggleCart(*phone);
       till.setPhonePrice(phone->clientId, QString::number(std::max<Rupees>(phone->buyPrice + 500 * pick(-2, 10), 100)));
     }
@@ -241,7 +243,7 @@ private:
     if (!fillBill()) return;
     PosController& till = shop.till();
     const bool named = !till.bill().buyerName.isEmpty();
-    if (named && chance(25)) {
+    if (named && chance(40)) {
       till.setInstallment(true);
       till.setText(PosInput::downPayment, QString::number(till.qistSalePrice() / 4));
       till.setText(PosInput::installmentCount, QString::number(pick(1, 12)));
@@ -313,9 +315,20 @@ private:
     if (bill.isInstallment) EXPECT_EQ(invoice->due(), payable - paid);
   }
 
+  /// Every phone, from a random place on, in an order that does not hang on their random ids, so that a seed
+  /// always makes the same shop.
+  Records<PhoneRecord> phonesInTurn() {
+    Records<PhoneRecord> phones = shop.shop.box(boxes::phones).records();
+    std::ranges::sort(phones, [](const Shared<PhoneRecord>& a, const Shared<PhoneRecord>& b) {
+      return std::tie(a->imei, a->createdAt) < std::tie(b->imei, b->createdAt);
+    });
+    if (!phones.empty()) std::ranges::rotate(phones, phones.begin() + pick(0, int(phones.size()) - 1));
+    return phones;
+  }
+
   void returnSale() {
     // A phone sold in full on an invoice, so that what its customer owes stays as the model has it.
-    for (const auto& phone : shop.shop.box(boxes::phones).records()) {
+    for (const auto& phone : phonesInTurn()) {
       if (phone->isDeleted || !phone->sellDate || phone->isInstallment) continue;
       const Shared<Invoice> invoice = shop.invoices.currentInvoiceOf(phone->clientId);
       if (!invoice || invoice->due() > 0 || invoice->stockBillId) continue;
@@ -338,7 +351,7 @@ private:
   }
 
   void payQist() {
-    for (const auto& phone : shop.shop.box(boxes::phones).records()) {
+    for (const auto& phone : phonesInTurn()) {
       const Rupees left = phone->sellPrice.value_or(0) - phone->installmentPaid;
       if (phone->isDeleted || !phone->sellDate || !phone->isInstallment || left < 1) continue;
       InstallmentsNotifier payments(shop.shop.dovra, phone->clientId, shop.shop.prompts, shop.sync);
