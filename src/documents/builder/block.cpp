@@ -1,0 +1,7 @@
+#include "documents/builder/block.h"
+
+namespace kelvaro::documents {
+
+Block::Split Block::split(qreal /*width*/, qreal /*height*/) const { return {}; }
+
+}  // namespace kelvaro::documents
