@@ -75,12 +75,13 @@ QStringList PdfReader::codes(int page) const {
   return found.split(u'\n', Qt::SkipEmptyParts);
 }
 
-void PdfReader::renderTo(const QString& path, int dpi, int page) const {
+void PdfReader::renderTo(const QString& path, int dpi, int page, int height) const {
   const auto number = QString::number(page);
   auto stem = path;
   stem.chop(4);
-  run(u"pdftoppm"_s,
-      {u"-r"_s, QString::number(dpi), u"-png"_s, u"-singlefile"_s, u"-f"_s, number, u"-l"_s, number, file_, stem});
+  QStringList arguments{u"-r"_s, QString::number(dpi), u"-png"_s, u"-singlefile"_s, u"-f"_s, number, u"-l"_s, number};
+  if (height > 0) arguments << u"-H"_s << QString::number(height);
+  run(u"pdftoppm"_s, arguments << file_ << stem);
 }
 
 }  // namespace kelvaro::test

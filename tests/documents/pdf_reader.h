@@ -28,8 +28,9 @@ public:
   QStringList fonts() const;
   /// The codes found on page `page` rendered at 203 dpi, as "QR-Code:data", "CODE-128:data", "EAN-13:data".
   QStringList codes(int page = 1) const;
-  /// Renders page `page` as a PNG at `dpi` into `path`, for looking at by eye.
-  void renderTo(const QString& path, int dpi = 80, int page = 1) const;
+  /// Renders page `page` as a PNG at `dpi` into `path`, for looking at by eye; only its top `height` pixels when
+  /// that is above 0.
+  void renderTo(const QString& path, int dpi = 80, int page = 1, int height = 0) const;
 
 private:
   QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr) const;

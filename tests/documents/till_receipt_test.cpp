@@ -18,7 +18,7 @@ ReceiptContent sale() {
                    .address = u"Hall Road"_s},
           .number = u"INV-2025-0042"_s,
           .date = u"09/03/2025"_s,
-          .customerLine = u"Ali Raza  ·  0321 7654321"_s,
+          .customerLine = customerLine(u"Ali Raza"_s, u"0321 7654321"_s),
           .lines = {{.name = u"Samsung Galaxy A54"_s,
                      .detail = u"IMEI 356789012345678  ·  8GB / 256GB"_s,
                      .amount = 85'000,
@@ -51,6 +51,12 @@ TEST(Settlement, ReturnsAndCollectionsComeOffWhatIsDue) {
   }
 }
 
+TEST(TillReceipt, TheCustomerLineLeavesOutWhatIsEmpty) {
+  EXPECT_EQ(customerLine(u" "_s, u""_s), u""_s);
+  EXPECT_EQ(customerLine(u""_s, u"0300 1"_s), u"0300\u00A01"_s);
+  EXPECT_TRUE(customerLine(u"Ali"_s, u""_s).startsWith(u"Ali"_s));
+}
+
 TEST(TillReceipt, PrintsTheSaleOnOneRollPageWithAReadableCode) {
   const PdfReader pdf(buildRollReceipt(sale()));
   ASSERT_TRUE(pdf.isSound());
@@ -78,7 +84,7 @@ TEST(TillReceipt, AReturnShowsWhatItTookOffAndThenPaidInFull) {
 TEST(TillReceipt, ManyLinesStayOnOnePageThatGrows) {
   auto receipt = sale();
   const auto shortHeight = PdfReader(buildRollReceipt(receipt)).pageSize().height();
-  receipt.customerLine = u"محمد عبدالرحمٰن قریشی موبائل سینٹر والے  ·  0300 1234567"_s;
+  receipt.customerLine = customerLine(u"محمد عبدالرحمٰن قریشی موبائل سینٹر والے"_s, u"0300 1234567"_s);
   for (int i = 0; i < 200; ++i) {
     receipt.lines.push_back({.name = u"Screen protector %1"_s.arg(i), .amount = 300, .unitPrice = 300});
   }
@@ -88,7 +94,7 @@ TEST(TillReceipt, ManyLinesStayOnOnePageThatGrows) {
   EXPECT_THAT(pdf.text().toStdString(), HasSubstr("Screen protector 199"));
   if (qEnvironmentVariableIsSet("KELVARO_DOCUMENT_PNG")) {
     PdfReader(buildRollReceipt(sale())).renderTo(qEnvironmentVariable("KELVARO_DOCUMENT_PNG") + u".receipt.png"_s);
-    pdf.renderTo(qEnvironmentVariable("KELVARO_DOCUMENT_PNG") + u".long_receipt.png"_s);
+    pdf.renderTo(qEnvironmentVariable("KELVARO_DOCUMENT_PNG") + u".long_receipt.png"_s, 110, 1, 420);
   }
 }
 

@@ -73,8 +73,8 @@ private:
     layout_ = std::make_unique<QTextLayout>(content_, font_, pointDevice());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // Documents never mirror, but a line written in Urdu still reads from the right.
-    option.setTextDirection(Qt::LayoutDirectionAuto);
+    // Documents never mirror: a paragraph runs left to right, and an Urdu name inside it still reads from the right.
+    option.setTextDirection(Qt::LeftToRight);
     layout_->setTextOption(option);
     layout_->beginLayout();
     qreal y = 0;

@@ -41,6 +41,14 @@ BlockPtr lineBlock(const InvoiceLine& line) {
 
 }  // namespace
 
+QString customerLine(const QString& name, const QString& phone) {
+  QStringList parts;
+  // The mark ends the name's right-to-left run, so that the digits after it are not drawn into it.
+  if (!name.trimmed().isEmpty()) parts << name.trimmed() + QChar(0x200E);
+  if (!phone.trimmed().isEmpty()) parts << phone.trimmed().replace(u' ', QChar(0x00A0));
+  return parts.join(u"  ·  "_s);
+}
+
 Settlement settlementOf(Rupees due, Rupees owed, Rupees collected) {
   const Rupees owedNow = std::max<Rupees>(0, owed);
   return {.collected = collected,

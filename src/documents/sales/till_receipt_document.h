@@ -32,6 +32,10 @@ struct Settlement {
 /// of the collections applied to it.
 Settlement settlementOf(Rupees due, Rupees owed, Rupees collected);
 
+/// The customer's name and phone that are not empty, joined by "  ·  "; empty when neither is given. The phone
+/// keeps its digits together and reads left to right also after an Urdu name.
+QString customerLine(const QString& name, const QString& phone);
+
 struct ReceiptPayment {
   QString label;  ///< The method's printed label.
   Rupees amount = 0;
