@@ -1,4 +1,4 @@
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
 
@@ -60,7 +60,9 @@ int main(int argc, char** argv) {
   const bool table = printsTable(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (!takeOwnFlags(argc, argv) || benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  const QCoreApplication application(argc, argv);
+  // Documents measure text with the fonts of a GUI application; no window is shown.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QGuiApplication application(argc, argv);
   benchmark::AddCustomContext("records", std::to_string(kelvaro::bench::recordCount()));
   kelvaro::bench::ComparingReporter comparing;
   benchmark::RunSpecifiedBenchmarks(table ? &comparing : nullptr);
