@@ -45,7 +45,8 @@ void stockList(benchmark::State& state) {
       phone.sellPrice = phone.buyPrice + 4'000;
     }
   }
-  const KhataListContext context{.shop = {.name = u"City Mobiles"_s}, .printedStamp = u"Printed"_s, .showBuyPrices = true};
+  const KhataListContext context{
+      .shop = {.name = u"City Mobiles"_s}, .printedStamp = u"Printed"_s, .showBuyPrices = true};
   for (auto _ : state) benchmark::DoNotOptimize(buildKhataListPdf(phones, u"All phones"_s, context));
 }
 

@@ -20,7 +20,8 @@ TableContent numberedRows(int count) {
   content.columns = {{Width::content()}, {Width::weight(1)}, {Width::of(80), Qt::AlignRight, Qt::AlignRight}};
   content.heading = {u"No"_s, u"Item"_s, u"Amount"_s};
   for (int i = 1; i <= count; ++i) {
-    content.rows.push_back({{QString::number(i)}, {u"Item %1"_s.arg(i), u"detail %1"_s.arg(i)}, {u"%1"_s.arg(i * 100)}});
+    content.rows.push_back(
+        {{QString::number(i)}, {u"Item %1"_s.arg(i), u"detail %1"_s.arg(i)}, {u"%1"_s.arg(i * 100)}});
   }
   content.totals = {{u""_s}, {u"Total"_s}, {u"999999"_s}};
   content.style.zebra = QColor(0xF3, 0xF7, 0xFF);
@@ -42,12 +43,13 @@ TEST(Builder, ALongTableRunsOnWithItsHeadingAndANumberedFooterOnEveryPage) {
   EXPECT_NEAR(pdf.pageSize(pages).height(), 841.89, 0.5);
   for (int page = 1; page <= pages; ++page) {
     EXPECT_THAT(pdf.text(page).toStdString(), AllOf(HasSubstr(u"Amount"_s.toStdString()),
-                                      HasSubstr(u"page %1/%2"_s.arg(page).arg(pages).toStdString())))
+                                                    HasSubstr(u"page %1/%2"_s.arg(page).arg(pages).toStdString())))
         << "page " << page;
   }
   // Every row is printed once, and the totals come last.
   const auto all = pdf.text();
-  for (const int i : {1, 57, 143, 200}) EXPECT_EQ(all.count(u"Item %1 "_s.arg(i)) + all.count(u"Item %1\n"_s.arg(i)), 1);
+  for (const int i : {1, 57, 143, 200})
+    EXPECT_EQ(all.count(u"Item %1 "_s.arg(i)) + all.count(u"Item %1\n"_s.arg(i)), 1);
   EXPECT_THAT(pdf.text(pages).toStdString(), HasSubstr("999999"));
   EXPECT_THAT(pdf.text(1).toStdString(), Not(HasSubstr("999999")));
 }
@@ -118,7 +120,8 @@ TEST(Builder, EveryKindOfCodeReadsBackFromAThermalRendering) {
 TEST(Builder, ACodeThatCannotBePrintedLeavesItsTextAndNoBars) {
   Document document(PageFormat::a4());
   // Far too long for 40 points, and letters that EAN-13 cannot hold.
-  document.add(code(CodeKind::code128, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s, {.width = 40, .height = 30, .showDigits = true}));
+  document.add(
+      code(CodeKind::code128, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s, {.width = 40, .height = 30, .showDigits = true}));
   document.add(code(CodeKind::ean13, u"not digits"_s, {.width = 120, .height = 50}));
   const PdfReader pdf(document.toPdf());
   EXPECT_TRUE(pdf.codes().isEmpty());
@@ -145,8 +148,8 @@ TEST(Builder, RowsShareTheirWidthAfterFixedAndNaturalChildren) {
     };
     return std::make_shared<Probe>(expectedWidth);
   };
-  const auto line = row({{probe(100), Width::of(100)}, {probe(65), Width::weight(1)}, {probe(195), Width::weight(3)}},
-                        {.gap = 20});
+  const auto line =
+      row({{probe(100), Width::of(100)}, {probe(65), Width::weight(1)}, {probe(195), Width::weight(3)}}, {.gap = 20});
   EXPECT_EQ(line->heightFor(400), 10);
   const auto wrapping = row({{spacer(10, 150)}, {spacer(20, 150)}, {spacer(30, 150)}}, {.gap = 10, .wraps = true});
   EXPECT_EQ(wrapping->heightFor(400), 20 + 30) << "two on the first line, one on the second";

@@ -1,10 +1,11 @@
-#include <gmock/gmock.h>
+#include "documents/actions/document_actions.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <gmock/gmock.h>
+
 #include "core/interaction/system_actions.h"
-#include "documents/actions/document_actions.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "support/faulty_file_system.h"

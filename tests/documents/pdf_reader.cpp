@@ -19,7 +19,9 @@ PdfReader::PdfReader(const QByteArray& pdf) {
   if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size()) qFatal("cannot write the test PDF");
 }
 
-PdfReader::~PdfReader() { QDir(folder_).removeRecursively(); }
+PdfReader::~PdfReader() {
+  QDir(folder_).removeRecursively();
+}
 
 QString PdfReader::run(const QString& program, const QStringList& arguments, int* exitCode) const {
   QProcess process;
@@ -29,7 +31,9 @@ QString PdfReader::run(const QString& program, const QStringList& arguments, int
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString PdfReader::text() const { return run(u"pdftotext"_s, {u"-layout"_s, u"-enc"_s, u"UTF-8"_s, file_, u"-"_s}); }
+QString PdfReader::text() const {
+  return run(u"pdftotext"_s, {u"-layout"_s, u"-enc"_s, u"UTF-8"_s, file_, u"-"_s});
+}
 
 QString PdfReader::text(int page) const {
   const auto number = QString::number(page);

@@ -1,6 +1,6 @@
-#include <gmock/gmock.h>
-
 #include <limits>
+
+#include <gmock/gmock.h>
 
 #include "documents/shared/document_blocks.h"
 #include "documents/shared/money_text.h"

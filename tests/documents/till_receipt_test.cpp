@@ -14,7 +14,10 @@ using testing::HasSubstr;
 using testing::Not;
 
 ReceiptContent sale() {
-  return {.shop = {.name = u"City Mobiles"_s, .owner = u"Imran"_s, .phone = u"0300 1234567"_s, .city = u"Lahore"_s,
+  return {.shop = {.name = u"City Mobiles"_s,
+                   .owner = u"Imran"_s,
+                   .phone = u"0300 1234567"_s,
+                   .city = u"Lahore"_s,
                    .address = u"Hall Road"_s},
           .number = u"INV-2025-0042"_s,
           .date = u"09/03/2025"_s,
@@ -39,10 +42,10 @@ TEST(Settlement, ReturnsAndCollectionsComeOffWhatIsDue) {
   const struct {
     Rupees due, owed, collected, remaining, returned;
   } cases[] = {
-      {20'000, 20'000, 5'000, 15'000, 0},  // no return
+      {20'000, 20'000, 5'000, 15'000, 0},     // no return
       {20'000, 8'000, 5'000, 3'000, 12'000},  // a return set against the debt
-      {20'000, -4'000, 0, 0, 20'000},          // returns cover more than the balance
-      {20'000, 8'000, 9'000, 0, 12'000},       // collected beyond what is owed
+      {20'000, -4'000, 0, 0, 20'000},         // returns cover more than the balance
+      {20'000, 8'000, 9'000, 0, 12'000},      // collected beyond what is owed
   };
   for (const auto& c : cases) {
     const auto s = settlementOf(c.due, c.owed, c.collected);

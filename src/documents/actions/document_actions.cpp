@@ -1,7 +1,5 @@
 #include "documents/actions/document_actions.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QUuid>
 
 #include "core/interaction/system_actions.h"
@@ -30,19 +28,19 @@ QString safeFileName(const QString& name) {
   return clean;
 }
 
-QCoro::Task<std::optional<QString>> downloadDocument(UserPrompts& prompts, FileSystem& files, QByteArray bytes,
+QCoro::Task<std::optional<QString>> downloadDocument(UserPrompts* prompts, FileSystem* files, QByteArray bytes,
                                                      QString fileName, QString extension) {
   const QString suggested = safeFileName(fileName);
   std::optional<QString> path;
   try {
-    path = co_await prompts.chooseFileToSave({.title = "downloadAction"_tr,
-                                              .suggestedName = suggested,
-                                              .filter = u"%1 (*.%2)"_s.arg(extension.toUpper(), extension)});
+    path = co_await prompts->chooseFileToSave({.title = "downloadAction"_tr,
+                                               .suggestedName = suggested,
+                                               .filter = u"%1 (*.%2)"_s.arg(extension.toUpper(), extension)});
     if (!path) co_return std::nullopt;
     // The dialog only asks whether to replace a file; writing is ours, and a failure must leave the old file.
-    files.replace(*path, bytes);
+    files->replace(*path, bytes);
   } catch (const std::exception& failure) {
-    prompts.error("downloadFailed"_tr, QString::fromUtf8(failure.what()));
+    prompts->error("downloadFailed"_tr, QString::fromUtf8(failure.what()));
     co_return std::nullopt;
   }
   co_return path;
@@ -56,7 +54,10 @@ std::shared_ptr<DocumentActions> DocumentActions::create(DocumentBuilder builder
 
 DocumentActions::DocumentActions(DocumentBuilder builder, QString fileName, QString title, PageFormat format,
                                  Services services)
-    : builder_(std::move(builder)), fileName_(safeFileName(fileName)), title_(std::move(title)), format_(format),
+    : builder_(std::move(builder)),
+      fileName_(safeFileName(fileName)),
+      title_(std::move(title)),
+      format_(format),
       services_(services) {}
 
 const QByteArray& DocumentActions::bytes() {
@@ -77,52 +78,70 @@ void DocumentActions::setBusy(QString key) {
   if (busyChanged_) busyChanged_();
 }
 
-QCoro::Task<> DocumentActions::run(QString key, std::function<QCoro::Task<>()> action) {
+QCoro::Task<> DocumentActions::run(Action action) {
   if (!busy_.isEmpty()) co_return;
   // The sheet may close while the action runs; the action still finishes.
   const auto self = shared_from_this();
-  setBusy(std::move(key));
+  static const QString keys[] = {u"download"_s, u"print"_s, u"share"_s};
+  setBusy(keys[static_cast<int>(action)]);
   try {
-    co_await action();
+    co_await perform(action);
   } catch (const std::exception& failure) {
     services_.prompts.error("error"_tr, QString::fromUtf8(failure.what()));
   }
   setBusy({});
 }
 
+QCoro::Task<> DocumentActions::perform(Action action) {
+  switch (action) {
+    case Action::download:
+      co_await saveAndOpen();
+      break;
+    case Action::print:
+      co_await services_.views.print(bytes(), format_, fileName_);
+      break;
+    case Action::share: {
+      const auto& document = bytes();
+      // A folder of its own, so that the file is found at once and nothing else lies beside it.
+      const QString folder =
+          joinPath(services_.folders.temporary(), u"kelvaro-share-"_s + QUuid::createUuid().toString(QUuid::Id128));
+      services_.files.createFolder(folder);
+      services_.files.write(joinPath(folder, fileName_), document);
+      services_.system.openFile(folder);
+      break;
+    }
+  }
+}
+
 QCoro::Task<> DocumentActions::saveAndOpen() {
-  const auto path = co_await downloadDocument(services_.prompts, services_.files, bytes(), fileName_);
+  const auto path = co_await downloadDocument(&services_.prompts, &services_.files, bytes(), fileName_);
   if (!path) co_return;
   services_.prompts.success("downloadedTitle"_tr, *path);
   services_.system.openFile(*path);
 }
 
 QCoro::Task<> DocumentActions::download() {
-  co_await run(u"download"_s, [this]() -> QCoro::Task<> { co_await saveAndOpen(); });
+  co_await run(Action::download);
 }
 
 QCoro::Task<> DocumentActions::print() {
-  co_await run(u"print"_s,
-               [this]() -> QCoro::Task<> { co_await services_.views.print(bytes(), format_, fileName_); });
+  co_await run(Action::print);
 }
 
 QCoro::Task<> DocumentActions::share() {
-  co_await run(u"share"_s, [this]() -> QCoro::Task<> {
-    const auto& document = bytes();
-    // A folder of its own, so that the file is found at once and nothing else lies beside it.
-    const QString folder =
-        joinPath(services_.folders.temporary(), u"kelvaro-share-"_s + QUuid::createUuid().toString(QUuid::Id128));
-    services_.files.createFolder(folder);
-    services_.files.write(joinPath(folder, fileName_), document);
-    services_.system.openFile(folder);
-    co_return;
-  });
+  co_await run(Action::share);
 }
 
-void DocumentActions::view() { services_.views.preview(shared_from_this()); }
+void DocumentActions::view() {
+  services_.views.preview(shared_from_this());
+}
 
-QCoro::Task<> DocumentActions::downloadFromPreview() { co_await saveAndOpen(); }
+QCoro::Task<> DocumentActions::downloadFromPreview() {
+  co_await saveAndOpen();
+}
 
-QCoro::Task<> DocumentActions::printFromPreview() { co_await services_.views.print(bytes(), format_, fileName_); }
+QCoro::Task<> DocumentActions::printFromPreview() {
+  co_await services_.views.print(bytes(), format_, fileName_);
+}
 
 }  // namespace kelvaro::documents

@@ -29,8 +29,8 @@ QString safeFileName(const QString& name);
 /// Asks where to save `bytes` under the cleaned `fileName` and writes them there through a temporary file and a
 /// rename, also over a file that already has content (the dialog has asked about replacing it). Gives the path, or
 /// none when the user cancelled or the write failed; a failure shows "Could not save the file" and leaves any file
-/// that was there as it was.
-QCoro::Task<std::optional<QString>> downloadDocument(UserPrompts& prompts, FileSystem& files, QByteArray bytes,
+/// that was there as it was. Both services must outlive the task.
+QCoro::Task<std::optional<QString>> downloadDocument(UserPrompts* prompts, FileSystem* files, QByteArray bytes,
                                                      QString fileName, QString extension = QStringLiteral("pdf"));
 
 /// The platform's side of the document actions, which the widget kit provides: the print dialog and the preview.
@@ -85,7 +85,9 @@ public:
 private:
   DocumentActions(DocumentBuilder builder, QString fileName, QString title, PageFormat format, Services services);
 
-  QCoro::Task<> run(QString key, std::function<QCoro::Task<>()> action);
+  enum class Action { download, print, share };
+  QCoro::Task<> run(Action action);
+  QCoro::Task<> perform(Action action);
   QCoro::Task<> saveAndOpen();
   void setBusy(QString key);
 

@@ -2,6 +2,8 @@
 
 namespace kelvaro::documents {
 
-Block::Split Block::split(qreal /*width*/, qreal /*height*/) const { return {}; }
+Block::Split Block::split(qreal /*width*/, qreal /*height*/) const {
+  return {};
+}
 
 }  // namespace kelvaro::documents

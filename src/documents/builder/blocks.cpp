@@ -12,8 +12,11 @@ namespace {
 class TextBlock final : public Block {
 public:
   TextBlock(QString content, TextStyle style, int firstLine = 0, int lineCount = -1)
-      : content_(std::move(content)), style_(std::move(style)), font_(documentFont(style_)),
-        firstLine_(firstLine), lineCount_(lineCount) {}
+      : content_(std::move(content)),
+        style_(style),
+        font_(documentFont(style_)),
+        firstLine_(firstLine),
+        lineCount_(lineCount) {}
 
   qreal heightFor(qreal width) const override {
     layOut(width);
@@ -418,9 +421,11 @@ private:
 }  // namespace
 
 BlockPtr text(QString content, TextStyle style) {
-  return std::make_shared<TextBlock>(std::move(content), std::move(style));
+  return std::make_shared<TextBlock>(std::move(content), style);
 }
-BlockPtr spacer(qreal height, qreal width) { return std::make_shared<SpacerBlock>(height, width); }
+BlockPtr spacer(qreal height, qreal width) {
+  return std::make_shared<SpacerBlock>(height, width);
+}
 BlockPtr rule(qreal thickness, QColor color, qreal above, qreal below) {
   return std::make_shared<RuleBlock>(thickness, color, above, below);
 }
@@ -433,8 +438,12 @@ BlockPtr image(QImage picture, qreal height, Qt::Alignment align) {
 BlockPtr circle(qreal diameter, QColor fill, QColor outline, Qt::Alignment align) {
   return std::make_shared<CircleBlock>(diameter, fill, outline, align);
 }
-BlockPtr stroke(Stroke line) { return std::make_shared<StrokeBlock>(std::move(line)); }
-BlockPtr box(BlockPtr child, BoxStyle style) { return std::make_shared<BoxBlock>(std::move(child), style); }
+BlockPtr stroke(Stroke line) {
+  return std::make_shared<StrokeBlock>(std::move(line));
+}
+BlockPtr box(BlockPtr child, BoxStyle style) {
+  return std::make_shared<BoxBlock>(std::move(child), style);
+}
 BlockPtr column(std::vector<BlockPtr> children, qreal gap) {
   return std::make_shared<ColumnBlock>(std::move(children), gap);
 }

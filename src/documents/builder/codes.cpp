@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+
 #include <zint.h>
 
 #include "documents/builder/blocks.h"
@@ -39,8 +40,8 @@ std::optional<Symbol> encode(CodeKind kind, const QString& data) {
   symbol->border_width = 0;
   symbol->scale = 0.5F;  // one module is one unit
   const QByteArray bytes = data.toUtf8();
-  const int status = ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                       static_cast<int>(bytes.size()), 0);
+  const int status = ZBarcode_Encode_and_Buffer_Vector(
+      symbol.get(), reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), 0);
   if (status >= ZINT_ERROR || !symbol->vector) return std::nullopt;
   if (kind == CodeKind::ean13 && (data.size() < 12 || data.size() > 13)) return std::nullopt;
   Symbol result;

@@ -12,7 +12,9 @@ namespace {
 
 constexpr qreal pointsPerMillimetre = 72 / 25.4;
 
-QSizeF turned(QSizeF size, bool landscape) { return landscape ? size.transposed() : size; }
+QSizeF turned(QSizeF size, bool landscape) {
+  return landscape ? size.transposed() : size;
+}
 
 }  // namespace
 
@@ -115,8 +117,8 @@ Layout Document::layout() const {
       auto& page = result.pages[static_cast<std::size_t>(i)];
       const auto block = footer_(i + 1, total);
       const qreal height = block->heightFor(width);
-      page.blocks.push_back({block, QRectF(margins.left(), format_.size.height() - margins.bottom() - height, width,
-                                           height)});
+      page.blocks.push_back(
+          {block, QRectF(margins.left(), format_.size.height() - margins.bottom() - height, width, height)});
     }
   }
   return result;
@@ -135,7 +137,9 @@ void Document::paintPage(QPainter& painter, const Layout& layout, std::size_t in
   painter.restore();
 }
 
-QByteArray Document::toPdf() const { return toPdf(layout()); }
+QByteArray Document::toPdf() const {
+  return toPdf(layout());
+}
 
 QByteArray Document::toPdf(const Layout& layout) const {
   QByteArray bytes;

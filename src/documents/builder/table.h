@@ -32,7 +32,7 @@ struct TableStyle {
   QColor totalsFill = Qt::transparent;
   QColor zebra = Qt::transparent;  ///< The fill of every second body row.
   QColor grid = Qt::black;
-  qreal gridWidth = 0;           ///< 0 draws no lines.
+  qreal gridWidth = 0;            ///< 0 draws no lines.
   QMarginsF padding{5, 5, 5, 5};  ///< Inside every cell.
   bool repeatHeading = true;      ///< On every page the table runs on to.
 };

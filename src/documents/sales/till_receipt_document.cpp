@@ -9,7 +9,9 @@ namespace {
 
 constexpr qreal base = 9;
 
-QString signedAmount(Rupees amount) { return moneyText(amount); }
+QString signedAmount(Rupees amount) {
+  return moneyText(amount);
+}
 
 BlockPtr kv(const QString& label, const QString& value, bool bold = false, std::optional<QColor> color = {}) {
   return labelValueRow({.label = label,
@@ -19,7 +21,9 @@ BlockPtr kv(const QString& label, const QString& value, bool bold = false, std::
                         .padding = QMarginsF(0, 1.5, 0, 1.5)});
 }
 
-BlockPtr receiptRule() { return rule(0.6, colours::ruleGrey, 5, 5); }
+BlockPtr receiptRule() {
+  return rule(0.6, colours::ruleGrey, 5, 5);
+}
 
 BlockPtr centred(const QString& line, TextStyle style) {
   style.align = Qt::AlignHCenter;
@@ -32,8 +36,8 @@ BlockPtr lineBlock(const InvoiceLine& line) {
            {text(fullAmount(line.amount), {.size = base, .bold = true, .align = Qt::AlignRight}), Width::content()}},
           {.gap = 6})};
   if (line.quantity > 1) {
-    parts.push_back(text(u"%1 × %2"_s.arg(line.quantity).arg(fullAmount(line.unitPrice)),
-                         {.size = 8, .color = colours::grey}));
+    parts.push_back(
+        text(u"%1 × %2"_s.arg(line.quantity).arg(fullAmount(line.unitPrice)), {.size = 8, .color = colours::grey}));
   }
   if (line.detail) parts.push_back(text(*line.detail, {.size = 7.5, .color = colours::grey}));
   return box(column(std::move(parts), 0.5), {.padding = QMarginsF(0, 2, 0, 2)});
@@ -85,9 +89,9 @@ QByteArray buildRollReceipt(const ReceiptContent& receipt) {
   if (receipt.shipping > 0) document.add(kv(u"Shipping"_s, moneyText(receipt.shipping)));
   if (receipt.tradeInValue > 0) document.add(kv(u"Trade-in allowance"_s, moneyText(-receipt.tradeInValue)));
   document.add(spacer(3));
-  document.add(row({{text(u"TOTAL"_s, {.size = 12, .bold = true}), Width::weight(1)},
-                    {text(moneyText(receipt.total - receipt.tradeInValue), {.size = 12, .bold = true}),
-                     Width::content()}}));
+  document.add(
+      row({{text(u"TOTAL"_s, {.size = 12, .bold = true}), Width::weight(1)},
+           {text(moneyText(receipt.total - receipt.tradeInValue), {.size = 12, .bold = true}), Width::content()}}));
   document.add(receiptRule());
 
   for (const auto& payment : receipt.payments) {

@@ -50,8 +50,8 @@ struct ReceiptContent {
   ShopBlock shop;
   QImage logo;  ///< Null for none.
   QString number;
-  QString date;                 ///< dd/MM/yyyy
-  QString customerLine;         ///< Empty for a cash sale.
+  QString date;          ///< dd/MM/yyyy
+  QString customerLine;  ///< Empty for a cash sale.
   std::vector<InvoiceLine> lines;
   Rupees subTotal = 0;
   Rupees discount = 0;

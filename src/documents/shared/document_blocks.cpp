@@ -35,19 +35,20 @@ BlockPtr shopBand(const ShopBand& band) {
 BlockPtr labelValueRow(const LabelValue& row_) {
   auto valueStyle = row_.valueStyle;
   valueStyle.align = Qt::AlignRight;
-  return box(row({{text(row_.label, row_.labelStyle), Width::weight(1)}, {text(row_.value, valueStyle), Width::content()}},
-                 {.gap = 8}),
-             {.padding = row_.padding});
+  return box(
+      row({{text(row_.label, row_.labelStyle), Width::weight(1)}, {text(row_.value, valueStyle), Width::content()}},
+          {.gap = 8}),
+      {.padding = row_.padding});
 }
 
 BlockPtr summaryBox(const std::vector<SummaryFigure>& figures, QColor fill, qreal padding) {
   std::vector<RowItem> cells;
   for (const auto& figure : figures) {
-    cells.push_back({column({text(figure.figure, {.size = 16, .bold = true, .align = Qt::AlignHCenter}),
-                             text(figure.label, {.size = 9, .color = colours::grey, .align = Qt::AlignHCenter}),
-                             text(figure.value,
-                                  {.size = 9, .bold = true, .color = colours::blue, .align = Qt::AlignHCenter})},
-                            1)});
+    cells.push_back(
+        {column({text(figure.figure, {.size = 16, .bold = true, .align = Qt::AlignHCenter}),
+                 text(figure.label, {.size = 9, .color = colours::grey, .align = Qt::AlignHCenter}),
+                 text(figure.value, {.size = 9, .bold = true, .color = colours::blue, .align = Qt::AlignHCenter})},
+                1)});
   }
   return box(row(std::move(cells)),
              {.padding = QMarginsF(padding, padding, padding, padding), .fill = fill, .radius = 8});
@@ -68,8 +69,8 @@ QString cleanFileName(const QString& name) {
   clean.reserve(name.size());
   bool inRun = false;
   for (const QChar c : name) {
-    const bool kept = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
-                      c == u'_' || c == u'.' || c == u'-';
+    const bool kept = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+                      c == u'.' || c == u'-';
     if (kept) {
       clean += c;
       inRun = false;

@@ -67,7 +67,8 @@ BlockPtr summaryBox(const std::vector<SummaryFigure>& figures, QColor fill = col
 BlockPtr pageFooter(const QString& line, Qt::Alignment align = Qt::AlignRight);
 
 /// A QR code of `data`, `side` points square, with a small caption centred under it.
-BlockPtr qrWithCaption(const QString& data, const QString& caption, qreal side = 56, QColor color = QColor(0x42, 0x42, 0x42));
+BlockPtr qrWithCaption(const QString& data, const QString& caption, qreal side = 56,
+                       QColor color = QColor(0x42, 0x42, 0x42));
 
 /// A file name made safe for every system: each run of characters other than A-Z, a-z, 0-9, "_", "." and "-"
 /// becomes one "_", and a name that would be empty or only dots becomes "document".

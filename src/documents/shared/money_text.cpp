@@ -17,7 +17,9 @@ QString fullAmount(Rupees amount) {
   return grouped;
 }
 
-QString moneyText(Rupees amount) { return (amount < 0 ? u"-PKR "_s : u"PKR "_s) + fullAmount(amount); }
+QString moneyText(Rupees amount) {
+  return (amount < 0 ? u"-PKR "_s : u"PKR "_s) + fullAmount(amount);
+}
 
 QString methodLabel(const QString& token, const std::function<QString(const QString&)>& accountName) {
   if (token.startsWith(u"acct:"_s)) {
