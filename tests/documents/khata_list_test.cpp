@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/format/pkr_formatter.h"
+#include "documents/shared/current_shop.h"
 #include "documents/stock/khata_list_document.h"
 #include "pdf_reader.h"
 #include "platform/text.h"
@@ -111,6 +112,20 @@ TEST_F(KhataList, ALongListRunsOnWithTheHeadingAndPageCountOnEveryPage) {
   }
   EXPECT_THAT(squeezed(pdf.text(pages)), HasSubstr("Model 199"));
   if (qEnvironmentVariableIsSet("KELVARO_DOCUMENT_PNG")) pdf.renderTo(qEnvironmentVariable("KELVARO_DOCUMENT_PNG"));
+}
+
+TEST_F(KhataList, WithoutASignedInShopTheHeadingIsTheProgramsName) {
+  const auto context = currentKhataListContext();
+  EXPECT_EQ(context.shop.name, u"Kelvaro"_s);
+  EXPECT_TRUE(context.shop.owner.isEmpty() && context.shop.phone.isEmpty() && context.shop.address.isEmpty());
+
+  ShopModel shop;
+  shop.name = u""_s;
+  shop.ownerName = u"Imran"_s;
+  shop.address = u"Hall Road"_s;
+  const auto block = shopBlockOf(&shop);
+  EXPECT_EQ(block.name, u""_s) << "a stored empty name stays empty";
+  EXPECT_EQ(block.address, u"Hall Road"_s);
 }
 
 }  // namespace

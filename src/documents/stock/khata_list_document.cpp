@@ -1,9 +1,11 @@
 #include "documents/stock/khata_list_document.h"
 
+#include "core/access/access.h"
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
 #include "documents/builder/document.h"
 #include "documents/builder/table.h"
+#include "documents/shared/current_shop.h"
 #include "platform/text.h"
 
 namespace kelvaro::documents {
@@ -58,6 +60,10 @@ std::vector<TableCell> rowOf(const PhoneRecord& phone, bool showBuyPrices) {
 }
 
 }  // namespace
+
+KhataListContext currentKhataListContext() {
+  return {.shop = currentShopBlock(), .printedStamp = DateFormatter::printed(), .showBuyPrices = Access::canSeeCost()};
+}
 
 QByteArray buildKhataListPdf(const std::vector<PhoneRecord>& phones, const QString& subtitle,
                              const KhataListContext& context) {

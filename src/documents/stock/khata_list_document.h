@@ -16,6 +16,9 @@ struct KhataListContext {
   bool showBuyPrices = false;  ///< The signed-in user may see buy prices; without it they print as "-".
 };
 
+/// The signed-in shop's heading, the print stamp of now, and whether the signed-in user may see buy prices.
+KhataListContext currentKhataListContext();
+
 /// The A4 stock list of `phones`, in the given order, under `subtitle` (printed unchanged): the four group figures,
 /// the qist still outstanding, one table row per phone and a numbered footer. Returns the PDF bytes.
 QByteArray buildKhataListPdf(const std::vector<PhoneRecord>& phones, const QString& subtitle,
