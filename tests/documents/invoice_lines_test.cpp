@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "core/services/store_boxes.h"
+#include "documents/sales/receipt_content.h"
 #include "modules/sales/invoice_book.h"
+#include "pdf_reader.h"
 #include "platform/text.h"
 #include "support/shop_fixture.h"
 
@@ -103,6 +105,35 @@ TEST_F(InvoiceLines, APhoneThatCameBackIsPricedAsItWasSoldHere) {
   EXPECT_EQ(lines[0].amount, 85'000);
   EXPECT_EQ(lines[0].unitPrice, 85'000);
   EXPECT_THAT(lines[0].detail.value_or(u""_s).toStdString(), testing::Not(testing::HasSubstr("Warranty")));
+}
+
+TEST_F(InvoiceLines, TheReceiptOfAnInvoiceWhosePhoneCameBackOwesNothingAndSaysWhy) {
+  shop.box(boxes::phones).put(u"p1"_s, phone(u"p1"_s, 50'000));
+  SaleReversal reversal;
+  reversal.clientId = u"r1"_s;
+  reversal.shopId = u"s1"_s;
+  reversal.phoneClientId = u"p1"_s;
+  reversal.reversedAt = DateTime::local(2026, 3, 4);
+  reversal.salePrice = 50'000;
+  shop.box(boxes::saleReversals).put(u"r1"_s, reversal);
+  auto sale = invoice();
+  sale.phoneIds = {u"p1"_s};
+  sale.stockBillId.reset();
+  sale.customerName = u"Ali Raza"_s;
+  sale.customerPhone = u"0321 7654321"_s;
+  sale.subTotal = sale.total = 50'000;
+  sale.payMethods = {u"cash"_s};
+  sale.payAmounts = {20'000};
+  const InvoiceBook book(shop.dovra);
+  ASSERT_EQ(sale.due(), 30'000);
+
+  const auto content = receiptContentOf(shop.dovra, book, sale, {.name = u"City Mobiles"_s});
+  EXPECT_EQ(content.settlement.remainingDue, 0);
+  const auto text = test::PdfReader(buildRollReceipt(content)).text().simplified().toStdString();
+  EXPECT_THAT(text, testing::AllOf(testing::HasSubstr("Paid by Cash PKR 20,000"),
+                                   testing::HasSubstr("Returned -PKR 30,000"), testing::HasSubstr("PAID IN FULL"),
+                                   testing::Not(testing::HasSubstr("Balance due")), testing::HasSubstr("Ali Raza")));
+  EXPECT_TRUE(content.verifyUrl.endsWith(u"/inv-1"_s));
 }
 
 }  // namespace
