@@ -10,6 +10,7 @@ struct Sheet {
   mutable qreal measuredFor = -1;
   mutable std::vector<qreal> widths;
   mutable std::vector<qreal> rowHeights;  ///< Body rows, then the totals row.
+  mutable std::vector<qreal> rowTops;     ///< The sum of the heights before each row, and after the last.
   mutable qreal headingHeight = 0;
 
   const TextStyle& styleOf(const TableCell& cell, const TextStyle& fallback) const {
@@ -73,6 +74,9 @@ struct Sheet {
     rowHeights.reserve(content.rows.size() + 1);
     for (const auto& cells : content.rows) rowHeights.push_back(measureCells(cells, content.style.body));
     if (!content.totals.empty()) rowHeights.push_back(measureCells(content.totals, content.style.totals));
+    // A part's height is then one subtraction, so that laying out a long table stays linear in its rows.
+    rowTops.assign(rowHeights.size() + 1, 0);
+    for (std::size_t i = 0; i < rowHeights.size(); ++i) rowTops[i + 1] = rowTops[i] + rowHeights[i];
   }
 
   void paintCells(QPainter& painter, const std::vector<TableCell>& cells, const TextStyle& base, qreal top,
@@ -113,9 +117,7 @@ public:
 
   qreal heightFor(qreal width) const override {
     sheet_->measure(width);
-    qreal height = heading_ ? sheet_->headingHeight : 0;
-    for (std::size_t i = from_; i < to_; ++i) height += sheet_->rowHeights[i];
-    return height;
+    return (heading_ ? sheet_->headingHeight : 0) + sheet_->rowTops[to_] - sheet_->rowTops[from_];
   }
 
   void paint(QPainter& painter, const QRectF& area) const override {
