@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/services/store_boxes.h"
+#include "documents/sales/phone_invoice.h"
 #include "documents/sales/receipt_content.h"
 #include "modules/sales/invoice_book.h"
 #include "pdf_reader.h"
@@ -134,6 +135,43 @@ TEST_F(InvoiceLines, TheReceiptOfAnInvoiceWhosePhoneCameBackOwesNothingAndSaysWh
                                    testing::HasSubstr("Returned -PKR 30,000"), testing::HasSubstr("PAID IN FULL"),
                                    testing::Not(testing::HasSubstr("Balance due")), testing::HasSubstr("Ali Raza")));
   EXPECT_TRUE(content.verifyUrl.endsWith(u"/inv-1"_s));
+}
+
+TEST_F(InvoiceLines, APhoneResoldAfterAReturnPrintsItsNewBuyersInvoice) {
+  auto record = phone(u"p1"_s, 99'000);
+  record.sellDate = DateTime::local(2026, 3, 6);
+  shop.box(boxes::phones).put(u"p1"_s, record);
+  auto first = invoice();
+  first.phoneIds = {u"p1"_s};
+  first.customerName = u"Earlier Buyer"_s;
+  shop.box(boxes::invoices).put(first.clientId, first);
+  SaleReversal reversal;
+  reversal.clientId = u"r1"_s;
+  reversal.shopId = u"s1"_s;
+  reversal.phoneClientId = u"p1"_s;
+  reversal.reversedAt = DateTime::local(2026, 3, 4);
+  reversal.salePrice = 50'000;
+  shop.box(boxes::saleReversals).put(u"r1"_s, reversal);
+  auto second = first;
+  second.clientId = u"inv-2"_s;
+  second.number = u"INV-2026-0002"_s;
+  second.date = DateTime::local(2026, 3, 6);
+  second.customerName = u"Next Buyer"_s;
+  shop.box(boxes::invoices).put(second.clientId, second);
+
+  EXPECT_EQ(invoiceForPhone(shop.dovra, InvoiceBook(shop.dovra), record).number, u"INV-2026-0002"_s);
+}
+
+TEST_F(InvoiceLines, APhoneWithoutAnInvoiceGetsOneMadeFromItsRecord) {
+  auto record = phone(u"3f2a9c1e-77b0-4d"_s, 45'000);
+  record.buyerName = u"Ali"_s;
+  const auto made = invoiceForPhone(shop.dovra, InvoiceBook(shop.dovra), record);
+  EXPECT_EQ(made.number, u"KV-3F2A9C1E77"_s);
+  EXPECT_EQ(made.total, 45'000);
+  EXPECT_EQ(made.payMethods, QStringList{u"cash"_s});
+  EXPECT_EQ(made.payAmounts, std::vector<Rupees>{45'000});
+  EXPECT_EQ(made.customerName, u"Ali"_s);
+  EXPECT_EQ(phoneReceiptNumber(phone(u"ab-c"_s, 0)), u"KV-ABC"_s);
 }
 
 }  // namespace
