@@ -7,9 +7,10 @@
 namespace kelvaro::documents {
 
 QFont documentFont(const TextStyle& style) {
-  // Noto Sans carries the Latin texts; Noto Naskh Arabic the Urdu ones. Both are embedded by the PDF writer.
+  // Poppins once the program has registered its faces, Noto Sans where it has not (tests and tools); Noto Naskh
+  // Arabic for Urdu. The PDF writer embeds what it uses.
   QFont font;
-  font.setFamilies({u"Noto Sans"_s, u"Noto Naskh Arabic"_s});
+  font.setFamilies({u"Poppins"_s, u"Noto Sans"_s, u"Noto Naskh Arabic"_s});
   font.setPointSizeF(style.size);
   font.setBold(style.bold);
   // Hinting would make the measured widths depend on the device; the layout must be the same everywhere.
