@@ -66,6 +66,20 @@ TEST(Builder, TextTallerThanAPageSplitsBetweenLines) {
   EXPECT_THAT(all.toStdString(), AllOf(HasSubstr("word0 "), HasSubstr("word750 "), HasSubstr("word1499")));
 }
 
+TEST(Builder, ARowTallerThanAPageIsCutOffAndTheRowsAfterItStillPrint) {
+  QStringList words;
+  for (int i = 0; i < 3000; ++i) words << u"w%1"_s.arg(i);
+  TableContent content;
+  content.columns = {{Width::weight(1)}};
+  content.heading = {u"Notes"_s};
+  content.rows = {{{words.join(u' ')}}, {{u"after 1"_s}}, {{u"after 2"_s}}};
+  Document document(PageFormat::a5());
+  document.add(text(u"Title"_s)).add(table(std::move(content))).add(text(u"closing line"_s));
+  const PdfReader pdf(document.toPdf());
+  ASSERT_TRUE(pdf.isSound());
+  EXPECT_THAT(pdf.text().toStdString(), AllOf(HasSubstr("after 2"), HasSubstr("closing line"), HasSubstr("w0 ")));
+}
+
 TEST(Builder, TheRollIsAsTallAsItsContent) {
   auto roll = [](int lines) {
     Document document(PageFormat::roll80());

@@ -2,7 +2,7 @@
 
 namespace kelvaro::documents {
 
-Block::Split Block::split(qreal /*width*/, qreal /*height*/) const {
+Block::Split Block::split(qreal /*width*/, qreal /*height*/, bool /*atTop*/) const {
   return {};
 }
 

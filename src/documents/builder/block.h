@@ -29,11 +29,13 @@ public:
 
   /// The part of the block that fits into `height` at `width`, and the rest. A block that cannot be cut there gives
   /// a null first part (and the whole of itself may then move on to the next page); the rest is null when all fits.
+  /// At the top of a page (`atTop`) a block that can be cut gives at least its first line or row, even one taller
+  /// than `height`, so that nothing after it is lost.
   struct Split {
     BlockPtr head;
     BlockPtr rest;
   };
-  virtual Split split(qreal width, qreal height) const;
+  virtual Split split(qreal width, qreal height, bool atTop) const;
 };
 
 }  // namespace kelvaro::documents

@@ -53,7 +53,7 @@ public:
     }
   }
 
-  Split split(qreal width, qreal height) const override {
+  Split split(qreal width, qreal height, bool atTop) const override {
     layOut(width);
     const auto [first, last] = range();
     const qreal top = first < last ? layout_->lineAt(first).y() : 0;
@@ -63,6 +63,7 @@ public:
       if (line.y() + line.height() - top > height) break;
       ++fit;
     }
+    if (fit == first && atTop && first < last) fit = first + 1;
     if (fit == first) return {};
     if (fit == last) return {std::make_shared<TextBlock>(content_, style_, first, last - first), nullptr};
     return {std::make_shared<TextBlock>(content_, style_, first, fit - first),
@@ -293,7 +294,7 @@ public:
     }
   }
 
-  Split split(qreal width, qreal height) const override {
+  Split split(qreal width, qreal height, bool atTop) const override {
     std::vector<BlockPtr> head;
     qreal used = 0;
     for (std::size_t i = 0; i < children_.size(); ++i) {
@@ -305,7 +306,10 @@ public:
         continue;
       }
       std::vector<BlockPtr> rest;
-      const auto cut = children_[i]->split(width, height - top);
+      const bool childAtTop = atTop && head.empty();
+      auto cut = children_[i]->split(width, height - top, childAtTop);
+      // A first child that cannot be cut goes on this page cut off, and the others follow on the next.
+      if (!cut.head && childAtTop) cut.head = children_[i];
       if (cut.head) head.push_back(cut.head);
       if (head.empty()) return {};
       if (cut.head) {

@@ -97,7 +97,7 @@ Layout Document::layout() const {
         place(block, height);
         break;
       }
-      const auto cut = block->split(width, bottom - y);
+      const auto cut = block->split(width, bottom - y, y == margins.top());
       if (cut.head) {
         place(cut.head, cut.head->heightFor(width));
         block = cut.rest;

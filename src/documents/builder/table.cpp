@@ -145,11 +145,12 @@ public:
     }
   }
 
-  Split split(qreal width, qreal height) const override {
+  Split split(qreal width, qreal height, bool atTop) const override {
     sheet_->measure(width);
     qreal used = heading_ ? sheet_->headingHeight : 0;
     std::size_t fit = from_;
     while (fit < to_ && used + sheet_->rowHeights[fit] <= height) used += sheet_->rowHeights[fit++];
+    if (fit == from_ && atTop && from_ < to_) fit = from_ + 1;
     if (fit == from_) return {};
     if (fit == to_) return {std::make_shared<TablePart>(sheet_, from_, to_, heading_), nullptr};
     const bool headingAgain = !sheet_->content.heading.empty() && sheet_->content.style.repeatHeading;
