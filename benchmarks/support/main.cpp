@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   const bool table = printsTable(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (!takeOwnFlags(argc, argv) || benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  // The kit's benchmarks paint widgets, without a screen.
+  // The kit's benchmarks paint widgets and the documents measure text, without a screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   kelvaro::ui::applyTheme(application);

@@ -1,0 +1,147 @@
+#include "documents/actions/document_actions.h"
+
+#include <QUuid>
+
+#include "core/interaction/system_actions.h"
+#include "core/interaction/user_prompts.h"
+#include "l10n/app_localizer.h"
+#include "l10n/app_trans.h"
+#include "platform/file_system.h"
+#include "platform/folders.h"
+#include "platform/text.h"
+
+namespace kelvaro::documents {
+
+QString safeFileName(const QString& name) {
+  QString clean;
+  clean.reserve(name.size());
+  bool inSpace = false;
+  for (const QChar c : name) {
+    if (c.isSpace()) {
+      if (!inSpace) clean += u'_';
+      inSpace = true;
+      continue;
+    }
+    inSpace = false;
+    clean += u"\\/:*?\"<>|"_s.contains(c) ? QChar(u'-') : c;
+  }
+  return clean;
+}
+
+QCoro::Task<std::optional<QString>> downloadDocument(UserPrompts* prompts, FileSystem* files, QByteArray bytes,
+                                                     QString fileName, QString extension) {
+  const QString suggested = safeFileName(fileName);
+  std::optional<QString> path;
+  try {
+    path = co_await prompts->chooseFileToSave({.title = "downloadAction"_tr,
+                                               .suggestedName = suggested,
+                                               .filter = u"%1 (*.%2)"_s.arg(extension.toUpper(), extension)});
+    if (!path) co_return std::nullopt;
+    // The dialog only asks whether to replace a file; writing is ours, and a failure must leave the old file.
+    files->replace(*path, bytes);
+  } catch (const std::exception& failure) {
+    prompts->error("downloadFailed"_tr, QString::fromUtf8(failure.what()));
+    co_return std::nullopt;
+  }
+  co_return path;
+}
+
+std::shared_ptr<DocumentActions> DocumentActions::create(DocumentBuilder builder, QString fileName, QString title,
+                                                         PageFormat format, Services services) {
+  return std::shared_ptr<DocumentActions>(
+      new DocumentActions(std::move(builder), std::move(fileName), std::move(title), format, services));
+}
+
+DocumentActions::DocumentActions(DocumentBuilder builder, QString fileName, QString title, PageFormat format,
+                                 Services services)
+    : builder_(std::move(builder)),
+      fileName_(safeFileName(fileName)),
+      title_(std::move(title)),
+      format_(format),
+      services_(services) {}
+
+const QByteArray& DocumentActions::bytes() {
+  if (!built_) {
+    built_ = true;
+    try {
+      bytes_ = AppLocalizer::inEnglish(builder_);
+    } catch (const std::exception& failure) {
+      failure_ = QString::fromUtf8(failure.what());
+    }
+  }
+  if (failure_) throw std::runtime_error(failure_->toStdString());
+  return bytes_;
+}
+
+void DocumentActions::setBusy(QString key) {
+  busy_ = std::move(key);
+  if (busyChanged_) busyChanged_();
+}
+
+QCoro::Task<> DocumentActions::run(Action action) {
+  if (!busy_.isEmpty()) co_return;
+  // The sheet may close while the action runs; the action still finishes.
+  const auto self = shared_from_this();
+  static const QString keys[] = {u"download"_s, u"print"_s, u"share"_s};
+  setBusy(keys[static_cast<int>(action)]);
+  try {
+    co_await perform(action);
+  } catch (const std::exception& failure) {
+    services_.prompts.error("error"_tr, QString::fromUtf8(failure.what()));
+  }
+  setBusy({});
+}
+
+QCoro::Task<> DocumentActions::perform(Action action) {
+  switch (action) {
+    case Action::download:
+      co_await saveAndOpen();
+      break;
+    case Action::print:
+      co_await services_.views.print(bytes(), format_, fileName_);
+      break;
+    case Action::share: {
+      const auto& document = bytes();
+      // A folder of its own, so that the file is found at once and nothing else lies beside it.
+      const QString folder =
+          joinPath(services_.folders.temporary(), u"kelvaro-share-"_s + QUuid::createUuid().toString(QUuid::Id128));
+      services_.files.createFolder(folder);
+      services_.files.write(joinPath(folder, fileName_), document);
+      services_.system.openFile(folder);
+      break;
+    }
+  }
+}
+
+QCoro::Task<> DocumentActions::saveAndOpen() {
+  const auto path = co_await downloadDocument(&services_.prompts, &services_.files, bytes(), fileName_);
+  if (!path) co_return;
+  services_.prompts.success("downloadedTitle"_tr, *path);
+  services_.system.openFile(*path);
+}
+
+QCoro::Task<> DocumentActions::download() {
+  co_await run(Action::download);
+}
+
+QCoro::Task<> DocumentActions::print() {
+  co_await run(Action::print);
+}
+
+QCoro::Task<> DocumentActions::share() {
+  co_await run(Action::share);
+}
+
+void DocumentActions::view() {
+  services_.views.preview(shared_from_this());
+}
+
+QCoro::Task<> DocumentActions::downloadFromPreview() {
+  co_await saveAndOpen();
+}
+
+QCoro::Task<> DocumentActions::printFromPreview() {
+  co_await services_.views.print(bytes(), format_, fileName_);
+}
+
+}  // namespace kelvaro::documents

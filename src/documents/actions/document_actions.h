@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+#include "documents/builder/document.h"
+
+namespace kelvaro {
+class FileSystem;
+class Folders;
+class SystemActions;
+class UserPrompts;
+}  // namespace kelvaro
+
+namespace kelvaro::documents {
+
+/// A function that makes a document's PDF bytes. It may throw; the failure's text is shown to the user.
+using DocumentBuilder = std::function<QByteArray()>;
+
+/// `name` with each of \ / : * ? " < > | replaced by "-" and every run of white space by one "_"; letters of any
+/// script, digits, dots and dashes stay.
+QString safeFileName(const QString& name);
+
+/// Asks where to save `bytes` under the cleaned `fileName` and writes them there through a temporary file and a
+/// rename, also over a file that already has content (the dialog has asked about replacing it). Gives the path, or
+/// none when the user cancelled or the write failed; a failure shows "Could not save the file" and leaves any file
+/// that was there as it was. Both services must outlive the task.
+QCoro::Task<std::optional<QString>> downloadDocument(UserPrompts* prompts, FileSystem* files, QByteArray bytes,
+                                                     QString fileName, QString extension = QStringLiteral("pdf"));
+
+/// The platform's side of the document actions, which the widget kit provides: the print dialog and the preview.
+class DocumentViews {
+public:
+  virtual ~DocumentViews() = default;
+  /// Opens the print dialog for the bytes; returns when it closes. Throws on a printer's failure.
+  virtual QCoro::Task<> print(QByteArray bytes, PageFormat format, QString name) = 0;
+  /// Opens the preview above everything else; its Print and Download come back to `actions`.
+  virtual void preview(std::shared_ptr<class DocumentActions> actions) = 0;
+};
+
+/// What the user can do with one document: view, download, print and share it. The document is built the first time
+/// an action needs it, in English, and never again while this lives, also after a failure, which every later action
+/// reports again. One action runs at a time; a tap while one runs is ignored.
+class DocumentActions : public std::enable_shared_from_this<DocumentActions> {
+public:
+  struct Services {
+    UserPrompts& prompts;
+    FileSystem& files;
+    SystemActions& system;
+    Folders& folders;
+    DocumentViews& views;
+  };
+
+  static std::shared_ptr<DocumentActions> create(DocumentBuilder builder, QString fileName, QString title,
+                                                 PageFormat format, Services services);
+
+  const QString& fileName() const { return fileName_; }
+  const QString& title() const { return title_; }
+  const PageFormat& format() const { return format_; }
+  /// The key of the running action ("download", "print", "share"), or empty.
+  const QString& busy() const { return busy_; }
+  /// Called whenever `busy` changes, so that the tiles can be redrawn.
+  void onBusyChanged(std::function<void()> listener) { busyChanged_ = std::move(listener); }
+
+  /// The document's bytes, built now if no action has needed them yet. Throws the build's failure.
+  const QByteArray& bytes();
+
+  /// Saves through the save dialog, says "Saved" with the path and opens the saved file.
+  QCoro::Task<> download();
+  QCoro::Task<> print();
+  /// Saves into a folder of its own under the temporary folder and opens that folder: there is no share sheet.
+  QCoro::Task<> share();
+  /// Hands the document to the preview. Shows no busy mark.
+  void view();
+
+  /// Download and print from the preview: as above, but a failure to build or print is left to the preview.
+  QCoro::Task<> downloadFromPreview();
+  QCoro::Task<> printFromPreview();
+
+private:
+  DocumentActions(DocumentBuilder builder, QString fileName, QString title, PageFormat format, Services services);
+
+  enum class Action { download, print, share };
+  QCoro::Task<> run(Action action);
+  QCoro::Task<> perform(Action action);
+  QCoro::Task<> saveAndOpen();
+  void setBusy(QString key);
+
+  DocumentBuilder builder_;
+  QString fileName_;
+  QString title_;
+  PageFormat format_;
+  Services services_;
+  bool built_ = false;
+  QByteArray bytes_;
+  std::optional<QString> failure_;
+  QString busy_;
+  std::function<void()> busyChanged_;
+};
+
+}  // namespace kelvaro::documents

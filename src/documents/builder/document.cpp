@@ -1,0 +1,167 @@
+#include "documents/builder/document.h"
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "platform/text.h"
+
+namespace kelvaro::documents {
+namespace {
+
+constexpr qreal pointsPerMillimetre = 72 / 25.4;
+
+QSizeF turned(QSizeF size, bool landscape) {
+  return landscape ? size.transposed() : size;
+}
+
+}  // namespace
+
+PageFormat PageFormat::a4(bool landscape, qreal margin) {
+  return {turned(QSizeF(595.28, 841.89), landscape), QMarginsF(margin, margin, margin, margin)};
+}
+PageFormat PageFormat::a5(bool landscape, qreal margin) {
+  return {turned(QSizeF(419.53, 595.28), landscape), QMarginsF(margin, margin, margin, margin)};
+}
+PageFormat PageFormat::fixed(QSizeF size, qreal margin) {
+  return {size, QMarginsF(margin, margin, margin, margin), false};
+}
+PageFormat PageFormat::roll80(qreal margin) {
+  return {QSizeF(80 * pointsPerMillimetre, 0), QMarginsF(margin, margin, margin, margin), false, true};
+}
+PageFormat PageFormat::label(QSizeF size, qreal margin) {
+  return {size, QMarginsF(margin, margin, margin, margin), false};
+}
+
+Document::Document(PageFormat format) : format_(format) {}
+
+Document& Document::add(BlockPtr block) {
+  if (block) items_.push_back({std::move(block)});
+  return *this;
+}
+Document& Document::newPage() {
+  items_.push_back({nullptr});
+  return *this;
+}
+Document& Document::setFooter(std::function<BlockPtr(int, int)> footer, qreal gap) {
+  footer_ = std::move(footer);
+  footerGap_ = gap;
+  return *this;
+}
+Document& Document::setTitle(QString title) {
+  title_ = std::move(title);
+  return *this;
+}
+
+Layout Document::layout() const {
+  const auto& margins = format_.margins;
+  const qreal width = format_.size.width() - margins.left() - margins.right();
+  Layout result;
+
+  if (format_.growsWithContent) {
+    Layout::Page page;
+    qreal y = margins.top();
+    for (const auto& item : items_) {
+      if (!item.block) continue;
+      const qreal height = item.block->heightFor(width);
+      page.blocks.push_back({item.block, QRectF(margins.left(), y, width, height)});
+      y += height;
+    }
+    page.size = QSizeF(format_.size.width(), y + margins.bottom());
+    result.pages.push_back(std::move(page));
+    return result;
+  }
+
+  // The footer's height is the same on every page: it is measured once, with a stand-in page count.
+  const qreal footerHeight = footer_ ? footer_(1, 1)->heightFor(width) + footerGap_ : 0;
+  const qreal bottom = format_.size.height() - margins.bottom() - footerHeight;
+  const qreal room = bottom - margins.top();
+  auto startPage = [&] { result.pages.push_back({format_.size, {}}); };
+  startPage();
+  qreal y = margins.top();
+  auto place = [&](const BlockPtr& block, qreal height) {
+    result.pages.back().blocks.push_back({block, QRectF(margins.left(), y, width, height)});
+    y += height;
+  };
+  for (const auto& item : items_) {
+    if (!item.block) {
+      startPage();
+      y = margins.top();
+      continue;
+    }
+    BlockPtr block = item.block;
+    while (block) {
+      const qreal height = block->heightFor(width);
+      if (y + height <= bottom || !format_.flows) {
+        place(block, height);
+        break;
+      }
+      const auto cut = block->split(width, bottom - y, y == margins.top());
+      if (cut.head) {
+        place(cut.head, cut.head->heightFor(width));
+        block = cut.rest;
+        if (!block) break;
+      } else if (y == margins.top() && height > room) {
+        // Nothing of it fits even on an empty page: it is printed cut off rather than lost.
+        place(block, room);
+        break;
+      }
+      startPage();
+      y = margins.top();
+    }
+  }
+  if (footer_) {
+    const int total = static_cast<int>(result.pages.size());
+    for (int i = 0; i < total; ++i) {
+      auto& page = result.pages[static_cast<std::size_t>(i)];
+      const auto block = footer_(i + 1, total);
+      const qreal height = block->heightFor(width);
+      page.blocks.push_back(
+          {block, QRectF(margins.left(), format_.size.height() - margins.bottom() - height, width, height)});
+    }
+  }
+  return result;
+}
+
+void Document::paintPage(QPainter& painter, const Layout& layout, std::size_t index) {
+  const auto& page = layout.pages.at(index);
+  painter.save();
+  painter.setClipRect(QRectF(QPointF(0, 0), page.size));
+  for (const auto& placed : page.blocks) {
+    painter.save();
+    painter.setClipRect(placed.area.adjusted(-2, -2, 2, 2), Qt::IntersectClip);
+    placed.block->paint(painter, placed.area);
+    painter.restore();
+  }
+  painter.restore();
+}
+
+QByteArray Document::toPdf() const {
+  return toPdf(layout());
+}
+
+QByteArray Document::toPdf(const Layout& layout) const {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(72);
+  writer.setCreator(u"Kelvaro"_s);
+  writer.setTitle(title_);
+  auto pageSize = [](QSizeF size) { return QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch); };
+  writer.setPageSize(pageSize(layout.pages.front().size));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+  QPainter painter(&writer);
+  for (std::size_t i = 0; i < layout.pages.size(); ++i) {
+    if (i > 0) {
+      writer.setPageSize(pageSize(layout.pages[i].size));
+      writer.newPage();
+    }
+    paintPage(painter, layout, i);
+  }
+  painter.end();
+  return bytes;
+}
+
+}  // namespace kelvaro::documents

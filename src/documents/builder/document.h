@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMarginsF>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "documents/builder/block.h"
+
+class QPainter;
+
+namespace kelvaro::documents {
+
+/// The paper a document is laid out on, in points. The PDF writer rounds the page size it records to whole points.
+struct PageFormat {
+  QSizeF size;
+  QMarginsF margins;
+  bool flows = true;              ///< Content runs on to new pages; otherwise everything is on one page.
+  bool growsWithContent = false;  ///< The page is as tall as its content (a receipt roll).
+
+  static PageFormat a4(bool landscape = false, qreal margin = 28);
+  static PageFormat a5(bool landscape = false, qreal margin = 28);
+  /// One page of the given size; content that does not fit is cut off at its bottom.
+  static PageFormat fixed(QSizeF size, qreal margin);
+  /// The 80 mm roll: 226.77 points wide and as tall as what is printed on it.
+  static PageFormat roll80(qreal margin = 10);
+  /// Small pages of one label each; `Document::newPage` starts the next label.
+  static PageFormat label(QSizeF size, qreal margin);
+};
+
+/// A block placed on a page.
+struct Placed {
+  BlockPtr block;
+  QRectF area;
+};
+
+/// The blocks of a document laid out into pages. It is computed once and painted to any device.
+struct Layout {
+  struct Page {
+    QSizeF size;
+    std::vector<Placed> blocks;
+  };
+  std::vector<Page> pages;
+};
+
+/// A document declared as blocks from top to bottom. Layout happens once, in `layout`; the PDF, the preview and the
+/// printer all paint that one layout at the page's own size.
+class Document {
+public:
+  explicit Document(PageFormat format);
+
+  Document& add(BlockPtr block);
+  /// Ends the current page (a label page, or a section that must start on a new page).
+  Document& newPage();
+  /// A footer for every page, given the page number from 1 and the number of pages. It is reserved at the bottom
+  /// of each page, `gap` below the content.
+  Document& setFooter(std::function<BlockPtr(int page, int pages)> footer, qreal gap = 8);
+  Document& setTitle(QString title);
+
+  Layout layout() const;
+  /// The PDF of the layout: text stays text in embedded fonts, codes and rules stay vectors.
+  QByteArray toPdf() const;
+  QByteArray toPdf(const Layout& layout) const;
+  /// Paints page `index` of `layout` with its top left at the painter's origin, one unit to a point.
+  static void paintPage(QPainter& painter, const Layout& layout, std::size_t index);
+
+private:
+  struct Item {
+    BlockPtr block;  ///< Null for a page break.
+  };
+  PageFormat format_;
+  std::vector<Item> items_;
+  std::function<BlockPtr(int, int)> footer_;
+  qreal footerGap_ = 8;
+  QString title_;
+};
+
+}  // namespace kelvaro::documents

@@ -1,0 +1,178 @@
+#include "documents/builder/table.h"
+
+#include <QPainter>
+
+namespace kelvaro::documents {
+namespace {
+
+struct Sheet {
+  TableContent content;
+  mutable qreal measuredFor = -1;
+  mutable std::vector<qreal> widths;
+  mutable std::vector<qreal> rowHeights;  ///< Body rows, then the totals row.
+  mutable std::vector<qreal> rowTops;     ///< The sum of the heights before each row, and after the last.
+  mutable qreal headingHeight = 0;
+
+  const TextStyle& styleOf(const TableCell& cell, const TextStyle& fallback) const {
+    return cell.style ? *cell.style : fallback;
+  }
+
+  BlockPtr cellBlock(const TableCell& cell, const TextStyle& base, Qt::Alignment align) const {
+    auto style = styleOf(cell, base);
+    style.align = align;
+    auto main = text(cell.text, style);
+    if (!cell.detail) return main;
+    auto second = content.style.detail;
+    second.align = align;
+    return column({main, text(*cell.detail, second)}, 1);
+  }
+
+  qreal measureCells(const std::vector<TableCell>& cells, const TextStyle& base) const {
+    const auto& pad = content.style.padding;
+    qreal height = 0;
+    for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
+      const auto block = cellBlock(cells[c], base, content.columns[c].align);
+      height = std::max(height, block->heightFor(widths[c] - pad.left() - pad.right()));
+    }
+    return height + pad.top() + pad.bottom();
+  }
+
+  void measure(qreal width) const {
+    if (measuredFor == width) return;
+    measuredFor = width;
+    const auto& pad = content.style.padding;
+    const std::size_t count = content.columns.size();
+    widths.assign(count, 0);
+    qreal taken = 0;
+    qreal weights = 0;
+    for (std::size_t c = 0; c < count; ++c) {
+      const auto& column = content.columns[c];
+      if (column.width.kind == Width::fixed) widths[c] = column.width.value;
+      if (column.width.kind == Width::natural) {
+        qreal widest = c < content.heading.size() ? text(content.heading[c], content.style.heading)->naturalWidth() : 0;
+        for (const auto& cells : content.rows) {
+          if (c < cells.size()) widest = std::max(widest, cellBlock(cells[c], content.style.body, {})->naturalWidth());
+        }
+        widths[c] = widest + pad.left() + pad.right();
+      }
+      if (column.width.kind == Width::weighted) {
+        weights += column.width.value;
+      } else {
+        taken += widths[c];
+      }
+    }
+    const qreal free = std::max<qreal>(0, width - taken);
+    for (std::size_t c = 0; c < count; ++c) {
+      if (content.columns[c].width.kind == Width::weighted && weights > 0) {
+        widths[c] = free * content.columns[c].width.value / weights;
+      }
+    }
+    std::vector<TableCell> heading;
+    for (const auto& title : content.heading) heading.push_back({title});
+    headingHeight = heading.empty() ? 0 : measureCells(heading, content.style.heading);
+    rowHeights.clear();
+    rowHeights.reserve(content.rows.size() + 1);
+    for (const auto& cells : content.rows) rowHeights.push_back(measureCells(cells, content.style.body));
+    if (!content.totals.empty()) rowHeights.push_back(measureCells(content.totals, content.style.totals));
+    // A part's height is then one subtraction, so that laying out a long table stays linear in its rows.
+    rowTops.assign(rowHeights.size() + 1, 0);
+    for (std::size_t i = 0; i < rowHeights.size(); ++i) rowTops[i + 1] = rowTops[i] + rowHeights[i];
+  }
+
+  void paintCells(QPainter& painter, const std::vector<TableCell>& cells, const TextStyle& base, qreal top,
+                  qreal height, qreal left, QColor fill, bool heading) const {
+    const auto& pad = content.style.padding;
+    qreal total = 0;
+    for (const auto w : widths) total += w;
+    if (fill.alpha() != 0) painter.fillRect(QRectF(left, top, total, height), fill);
+    qreal x = left;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+      if (c < cells.size()) {
+        const auto& column = content.columns[c];
+        const auto block = cellBlock(cells[c], base, heading ? column.headingAlign : column.align);
+        const qreal inner = widths[c] - pad.left() - pad.right();
+        block->paint(painter, QRectF(x + pad.left(), top + pad.top(), inner, block->heightFor(inner)));
+      }
+      x += widths[c];
+    }
+    if (content.style.gridWidth > 0) {
+      painter.save();
+      painter.setPen(QPen(content.style.grid, content.style.gridWidth));
+      painter.setBrush(Qt::NoBrush);
+      x = left;
+      for (const auto w : widths) {
+        painter.drawRect(QRectF(x, top, w, height));
+        x += w;
+      }
+      painter.restore();
+    }
+  }
+};
+
+/// The rows [from, to) of a sheet, with the heading when it is shown on this part.
+class TablePart final : public Block {
+public:
+  TablePart(std::shared_ptr<const Sheet> sheet, std::size_t from, std::size_t to, bool heading)
+      : sheet_(std::move(sheet)), from_(from), to_(to), heading_(heading) {}
+
+  qreal heightFor(qreal width) const override {
+    sheet_->measure(width);
+    return (heading_ ? sheet_->headingHeight : 0) + sheet_->rowTops[to_] - sheet_->rowTops[from_];
+  }
+
+  void paint(QPainter& painter, const QRectF& area) const override {
+    sheet_->measure(area.width());
+    const auto& content = sheet_->content;
+    qreal y = area.top();
+    if (heading_) {
+      std::vector<TableCell> cells;
+      for (const auto& title : content.heading) cells.push_back({title});
+      sheet_->paintCells(painter, cells, content.style.heading, y, sheet_->headingHeight, area.left(),
+                         content.style.headingFill, true);
+      y += sheet_->headingHeight;
+    }
+    const std::size_t bodyRows = content.rows.size();
+    for (std::size_t i = from_; i < to_; ++i) {
+      const qreal height = sheet_->rowHeights[i];
+      if (i < bodyRows) {
+        const QColor fill = i % 2 == 1 ? content.style.zebra : QColor(Qt::transparent);
+        sheet_->paintCells(painter, content.rows[i], content.style.body, y, height, area.left(), fill, false);
+      } else {
+        sheet_->paintCells(painter, content.totals, content.style.totals, y, height, area.left(),
+                           content.style.totalsFill, false);
+      }
+      y += height;
+    }
+  }
+
+  Split split(qreal width, qreal height, bool atTop) const override {
+    sheet_->measure(width);
+    qreal used = heading_ ? sheet_->headingHeight : 0;
+    std::size_t fit = from_;
+    while (fit < to_ && used + sheet_->rowHeights[fit] <= height) used += sheet_->rowHeights[fit++];
+    if (fit == from_ && atTop && from_ < to_) fit = from_ + 1;
+    if (fit == from_) return {};
+    if (fit == to_) return {std::make_shared<TablePart>(sheet_, from_, to_, heading_), nullptr};
+    const bool headingAgain = !sheet_->content.heading.empty() && sheet_->content.style.repeatHeading;
+    return {std::make_shared<TablePart>(sheet_, from_, fit, heading_),
+            std::make_shared<TablePart>(sheet_, fit, to_, headingAgain)};
+  }
+
+private:
+  std::shared_ptr<const Sheet> sheet_;
+  std::size_t from_;
+  std::size_t to_;
+  bool heading_;
+};
+
+}  // namespace
+
+BlockPtr table(TableContent content) {
+  auto sheet = std::make_shared<Sheet>();
+  sheet->content = std::move(content);
+  const std::size_t rows = sheet->content.rows.size() + (sheet->content.totals.empty() ? 0 : 1);
+  const bool heading = !sheet->content.heading.empty();
+  return std::make_shared<TablePart>(std::move(sheet), 0, rows, heading);
+}
+
+}  // namespace kelvaro::documents

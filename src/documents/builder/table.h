@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "documents/builder/block.h"
+#include "documents/builder/blocks.h"
+#include "documents/builder/fonts.h"
+
+namespace kelvaro::documents {
+
+/// A cell: its text, and an optional second line in a second style (a name over its detail).
+struct TableCell {
+  QString text;
+  std::optional<QString> detail = std::nullopt;
+  std::optional<TextStyle> style = std::nullopt;  ///< In place of the row's style.
+};
+
+struct TableColumn {
+  Width width = Width::weight(1);  ///< Fixed points, the widest cell's content, or a share of what is left.
+  Qt::Alignment align = Qt::AlignLeft;
+  Qt::Alignment headingAlign = Qt::AlignHCenter;
+};
+
+struct TableStyle {
+  TextStyle heading{.size = 9, .bold = true, .color = Qt::white};
+  QColor headingFill = QColor(0x15, 0x65, 0xC0);
+  TextStyle body{.size = 8.5};
+  TextStyle detail{.size = 7.5, .color = QColor(0x75, 0x75, 0x75)};
+  TextStyle totals{.size = 9, .bold = true};
+  QColor totalsFill = Qt::transparent;
+  QColor zebra = Qt::transparent;  ///< The fill of every second body row.
+  QColor grid = Qt::black;
+  qreal gridWidth = 0;            ///< 0 draws no lines.
+  QMarginsF padding{5, 5, 5, 5};  ///< Inside every cell.
+  bool repeatHeading = true;      ///< On every page the table runs on to.
+};
+
+struct TableContent {
+  std::vector<TableColumn> columns;
+  std::vector<QString> heading;  ///< Empty for no heading row.
+  std::vector<std::vector<TableCell>> rows;
+  std::vector<TableCell> totals;  ///< Empty for no totals row.
+  TableStyle style;
+};
+
+/// A table that runs on over pages between rows. Laying it out costs time in proportion to its rows.
+BlockPtr table(TableContent content);
+
+}  // namespace kelvaro::documents
