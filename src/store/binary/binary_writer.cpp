@@ -48,12 +48,14 @@ QString valueTypeName(const Value& value) {
 }  // namespace
 
 BinaryWriter::BinaryWriter(const TypeRegistry& registry, qsizetype capacity)
-    : registry_(registry), buffer_(capacity, Qt::Uninitialized) {}
+    : registry_(registry), buffer_(capacity, Qt::Uninitialized), data_(buffer_.data()), capacity_(buffer_.size()) {}
 
 // Out of line, so that the common case of `reserve` stays small enough to be inlined into every write.
 [[gnu::noinline]] void BinaryWriter::grow(qsizetype needed) {
   // Powers of two, so that a batch of many frames is copied only a few times.
   buffer_.resize(qsizetype(std::bit_ceil(quint64(2 * needed))));
+  data_ = buffer_.data();
+  capacity_ = buffer_.size();
 }
 
 qsizetype BinaryWriter::encodeUtf8(const QString& text, char* out) {
@@ -269,10 +271,9 @@ void BinaryWriter::writeEncrypted(const Value& value, const DovraCipher& cipher)
     write(value);
     const qsizetype plainLength = position_ - start;
     char* encrypted = reserve(DovraCipher::maxEncryptedLength(plainLength));
-    const qsizetype encryptedLength =
-        cipher.encrypt(QByteArrayView(buffer_.constData() + start, plainLength), encrypted);
+    const qsizetype encryptedLength = cipher.encrypt(QByteArrayView(data_ + start, plainLength), encrypted);
     Q_ASSERT(encryptedLength <= DovraCipher::maxEncryptedLength(plainLength));
-    std::memmove(buffer_.data() + start, encrypted, encryptedLength);
+    std::memmove(data_ + start, encrypted, encryptedLength);
     position_ = start + encryptedLength;
   } catch (...) {
     position_ = start;
@@ -290,8 +291,8 @@ quint32 BinaryWriter::writeFrame(const Frame& frame, const DovraCipher* cipher) 
 
     const qsizetype length = position_ - start + 4;
     if (length > maxCount) throw DovraError(QStringLiteral("Cannot write a frame of more than 4294967295 bytes."));
-    qToLittleEndian(quint32(length), buffer_.data() + start);
-    writeUint32(Crc32::compute(QByteArrayView(buffer_.constData() + start, length - 4), cipher ? cipher->keyCrc() : 0));
+    qToLittleEndian(quint32(length), data_ + start);
+    writeUint32(Crc32::compute(QByteArrayView(data_ + start, length - 4), cipher ? cipher->keyCrc() : 0));
     return quint32(length);
   } catch (...) {
     position_ = start;

@@ -21,6 +21,9 @@ class TypeRegistry;
 class BinaryWriter {
 public:
   explicit BinaryWriter(const TypeRegistry& registry, qsizetype capacity = 4096);
+  /// A copy would share the buffer that the writer writes into.
+  BinaryWriter(const BinaryWriter&) = delete;
+  BinaryWriter& operator=(const BinaryWriter&) = delete;
 
   void writeByte(int byte) {
     *reserve(1) = char(byte);
@@ -85,7 +88,7 @@ public:
   quint32 writeFrame(const Frame& frame, const DovraCipher* cipher);
 
   /// What was written so far; valid until the next write.
-  QByteArrayView bytes() const { return {buffer_.constData(), position_}; }
+  QByteArrayView bytes() const { return {data_, position_}; }
   qsizetype size() const { return position_; }
   /// Drops everything from `position` on.
   void truncate(qsizetype position) { position_ = std::min(position_, position); }
@@ -95,10 +98,10 @@ public:
 private:
   /// Room for `count` more bytes at the position, which stays where it is.
   char* reserve(qsizetype count) {
-    if (buffer_.size() - position_ < count) [[unlikely]] {
+    if (capacity_ - position_ < count) [[unlikely]] {
       grow(position_ + count);
     }
-    return buffer_.data() + position_;
+    return data_ + position_;
   }
   void grow(qsizetype needed);
   /// Writes the UTF-8 form of `text` to `out`, which has room for three bytes per code unit, and returns its length.
@@ -106,7 +109,11 @@ private:
   void writeCount(qsizetype count);
 
   const TypeRegistry& registry_;
+  /// Never shared, so that its bytes are written through `data_` without asking the array whether to detach on
+  /// every write.
   QByteArray buffer_;
+  char* data_ = nullptr;
+  qsizetype capacity_ = 0;
   qsizetype position_ = 0;
   int depth_ = 0;
 };
