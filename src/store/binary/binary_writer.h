@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QtEndian>
+#include <array>
 #include <bit>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -13,6 +15,7 @@
 
 namespace kelvaro {
 
+class AesCbcPkcs7;
 class DovraCipher;
 class TypeRegistry;
 
@@ -96,8 +99,11 @@ public:
   const TypeRegistry& registry() const { return registry_; }
 
 private:
-  /// Room for `count` more bytes at the position, which stays where it is.
+  /// Room for `count` more bytes at the position, which stays where it is. Every write asks for room first, so the
+  /// bytes before the position are final then: while a value is encrypted, its blocks written so far are encrypted
+  /// here.
   char* reserve(qsizetype count) {
+    if (position_ >= encryptAt_) encryptWritten();
     if (capacity_ - position_ < count) [[unlikely]] {
       grow(position_ + count);
     }
@@ -107,6 +113,9 @@ private:
   /// Writes the UTF-8 form of `text` to `out`, which has room for three bytes per code unit, and returns its length.
   static qsizetype encodeUtf8(const QString& text, char* out);
   void writeCount(qsizetype count);
+  /// Encrypts the whole blocks of the value being encrypted that are written.
+  void encryptWritten();
+  void stopEncrypting() noexcept;
 
   const TypeRegistry& registry_;
   /// Never shared, so that its bytes are written through `data_` without asking the array whether to detach on
@@ -114,6 +123,14 @@ private:
   QByteArray buffer_;
   char* data_ = nullptr;
   qsizetype capacity_ = 0;
+
+  static constexpr qsizetype notEncrypting = std::numeric_limits<qsizetype>::max();
+  /// While `writeEncrypted` writes a value through a block cipher: how far it is encrypted, the last ciphertext
+  /// block, and the position at which the next block is whole.
+  const AesCbcPkcs7* streaming_ = nullptr;
+  qsizetype encryptedTo_ = 0;
+  qsizetype encryptAt_ = notEncrypting;
+  std::array<quint8, 16> chain_{};
   qsizetype position_ = 0;
   int depth_ = 0;
 };
