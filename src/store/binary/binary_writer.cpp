@@ -289,7 +289,7 @@ void BinaryWriter::writeEncrypted(const Value& value, const DovraCipher& cipher)
     position_ += block;
     streaming_ = blocks;
     encryptedTo_ = position_;
-    encryptAt_ = encryptedTo_ + block;
+    encryptAt_ = encryptedTo_ + encryptedRun;
     write(value);
     encryptWritten();
     stopEncrypting();
@@ -313,7 +313,7 @@ void BinaryWriter::writeEncrypted(const Value& value, const DovraCipher& cipher)
   auto* bytes = reinterpret_cast<quint8*>(data_ + encryptedTo_);
   streaming_->encryptBlocks(chain_.data(), bytes, blocks, bytes);
   encryptedTo_ += blocks * block;
-  encryptAt_ = encryptedTo_ + block;
+  encryptAt_ = encryptedTo_ + encryptedRun;
 }
 
 void BinaryWriter::stopEncrypting() noexcept {

@@ -125,8 +125,10 @@ private:
   qsizetype capacity_ = 0;
 
   static constexpr qsizetype notEncrypting = std::numeric_limits<qsizetype>::max();
+  /// Blocks are encrypted four at a time: fewer runs cost less to start, longer ones keep the encoding waiting.
+  static constexpr qsizetype encryptedRun = 64;
   /// While `writeEncrypted` writes a value through a block cipher: how far it is encrypted, the last ciphertext
-  /// block, and the position at which the next block is whole.
+  /// block, and the position at which the next run of blocks is whole.
   const AesCbcPkcs7* streaming_ = nullptr;
   qsizetype encryptedTo_ = 0;
   qsizetype encryptAt_ = notEncrypting;
