@@ -142,6 +142,44 @@ TEST_F(Frames, EncryptedKeepLengthKeyAndChecksumInClear) {
   }
 }
 
+TEST_F(Frames, EncryptTheirValueAsTheCipherDoesAWholeBuffer) {
+  // The writer encrypts a value block by block while it writes it; the region must still be the IV and the
+  // AES-CBC of the whole typed value, whatever lengths the value's parts have around the blocks.
+  const QByteArray key(32, 7);
+  const std::span<const quint8, 32> keyBytes(reinterpret_cast<const quint8*>(key.constData()), 32);
+  ValueList parts;
+  for (int length = 0; length < 40; ++length) {
+    parts.emplace_back(QString(length, u'x'));
+    parts.emplace_back(qint64(length));
+    for (const auto engine : {AesCbcPkcs7::Engine::best, AesCbcPkcs7::Engine::portable}) {
+      const DovraAesCipher cipher(key, engine);
+      const QByteArray plain = bytesOf(parts);
+      const QByteArray bytes = frameBytes(Frame::put("a", parts), &cipher);
+      const QByteArray region = bytes.sliced(4 + 3, bytes.size() - 4 - 3 - 4);
+      ASSERT_EQ(region.size(), 16 + AesCbcPkcs7::encryptedLength(plain.size()));
+
+      QByteArray expected(AesCbcPkcs7::encryptedLength(plain.size()), Qt::Uninitialized);
+      AesCbcPkcs7(keyBytes, AesCbcPkcs7::Engine::portable)
+          .encrypt(reinterpret_cast<const quint8*>(region.constData()), reinterpret_cast<const quint8*>(plain.data()),
+                   plain.size(), reinterpret_cast<quint8*>(expected.data()));
+      EXPECT_EQ(region.sliced(16), expected) << "after " << length << " parts";
+    }
+  }
+}
+
+TEST_F(Frames, ThatFailWhileEncryptedLeaveTheWriterAsItWas) {
+  const DovraAesCipher cipher(QByteArray(32, 7));
+  const Frame plain = Frame::put("a", QString(200, u'y'));
+  BinaryWriter writer(registry);
+  writer.writeFrame(plain, nullptr);
+  // Blocks of the long text are encrypted before the record that no adapter writes fails the value.
+  const Value failing = ValueList{QString(100, u'x'), Value(Value::Record())};
+  EXPECT_THROW(writer.writeFrame(Frame::put("b", failing), &cipher), DovraError);
+  EXPECT_EQ(writer.bytes(), frameBytes(plain));
+  writer.writeFrame(plain, nullptr);
+  EXPECT_EQ(writer.bytes(), frameBytes(plain) + frameBytes(plain));
+}
+
 TEST_F(Frames, WrittenUnderOneKeyAreNoFrameUnderAnotherOrNone) {
   const DovraAesCipher cipher(QByteArray(32, 7));
   const DovraAesCipher sameKey(QByteArray(32, 7), AesCbcPkcs7::Engine::portable);

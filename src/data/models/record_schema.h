@@ -438,7 +438,9 @@ public:
   int typeId() const override { return R::typeId; }
 
   Value read(BinaryReader& reader) const override {
-    auto record = std::make_shared<R>();
+    // Default-initialised, not zeroed first: every member of a record has a constructor or an initialiser, and
+    // zeroing a large record before constructing it costs a pass over its memory for each one read.
+    auto record = std::make_shared_for_overwrite<R>();
     table_.readInto(reader, *record);
     return Value(Value::Record(std::move(record)));
   }

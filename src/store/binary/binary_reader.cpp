@@ -62,9 +62,12 @@ public:
   /// The text of `ascii`, which holds 1 to `longest` ASCII bytes.
   QString textOf(QByteArrayView ascii) {
     const quint64 hash = hashOf(ascii);
-    Set& set = sets_[hash >> (64 - setBits)];
+    const quint64 tag = hash | 1;  // 0 marks an empty place
+    const std::size_t index = hash >> (64 - setBits);
+    Set& set = sets_[index];
+    std::array<quint64, 2>& tags = tags_[index];
     for (int way = 0; way < 2; ++way) {
-      if (set.ways[way].holds(ascii)) {
+      if (tags[way] == tag && set.ways[way].holds(ascii)) {
         set.older = 1 - way;
         return set.ways[way].text;
       }
@@ -76,6 +79,7 @@ public:
       seen = (hash & ~sightingBits) | (sightings + 1);
       return QString::fromLatin1(ascii);
     }
+    tags[set.older] = tag;
     Slot& slot = set.ways[set.older];
     set.older = 1 - set.older;
     slot.text = QString::fromLatin1(ascii);
@@ -104,16 +108,35 @@ private:
   };
 
   /// From the length and the first and last eight bytes, which tell most texts apart: a hash of every byte would
-  /// cost as much as the allocation it saves.
+  /// cost as much as the allocation it saves. Read in loads of a fixed width, overlapping for a short text: a copy of
+  /// a varying length to the stack would stall the load that reads it back.
   static quint64 hashOf(QByteArrayView bytes) {
+    const char* at = bytes.data();
+    const auto size = size_t(bytes.size());
     quint64 head = 0;
     quint64 tail = 0;
-    const auto size = size_t(bytes.size());
-    std::memcpy(&head, bytes.data(), std::min<size_t>(size, 8));
-    if (size > 8) std::memcpy(&tail, bytes.data() + size - 8, 8);
+    if (size >= 8) {
+      head = loadOf<quint64>(at);
+      tail = loadOf<quint64>(at + size - 8);
+    } else if (size >= 4) {
+      head = loadOf<quint32>(at);
+      tail = loadOf<quint32>(at + size - 4);
+    } else {
+      head = quint64(uchar(at[0])) | quint64(uchar(at[size / 2])) << 8 | quint64(uchar(at[size - 1])) << 16;
+    }
     return (head * 0x9E3779B97F4A7C15 ^ tail * 0xC2B2AE3D27D4EB4F ^ size) * 0x165667B19E3779F9;
   }
 
+  template <class T>
+  static T loadOf(const char* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  }
+
+  /// The hashes of the texts in each set, apart from the texts: a search reads these few lines, and a text's own
+  /// only when its hash matches.
+  std::array<std::array<quint64, 2>, size_t(1) << setBits> tags_{};
   std::array<Set, size_t(1) << setBits> sets_;
   /// Hashes of texts seen before, in places of their own.
   std::array<quint64, 4096> seen_{};

@@ -13,6 +13,7 @@
 
 #include "store/binary/nesting_guard.h"
 #include "store/binary/type_bytes.h"
+#include "store/crypto/aes_cbc_pkcs7.h"
 #include "store/crypto/crc32.h"
 #include "store/crypto/dovra_cipher.h"
 #include "store/dovra_error.h"
@@ -48,12 +49,14 @@ QString valueTypeName(const Value& value) {
 }  // namespace
 
 BinaryWriter::BinaryWriter(const TypeRegistry& registry, qsizetype capacity)
-    : registry_(registry), buffer_(capacity, Qt::Uninitialized) {}
+    : registry_(registry), buffer_(capacity, Qt::Uninitialized), data_(buffer_.data()), capacity_(buffer_.size()) {}
 
 // Out of line, so that the common case of `reserve` stays small enough to be inlined into every write.
 [[gnu::noinline]] void BinaryWriter::grow(qsizetype needed) {
   // Powers of two, so that a batch of many frames is copied only a few times.
   buffer_.resize(qsizetype(std::bit_ceil(quint64(2 * needed))));
+  data_ = buffer_.data();
+  capacity_ = buffer_.size();
 }
 
 qsizetype BinaryWriter::encodeUtf8(const QString& text, char* out) {
@@ -262,22 +265,60 @@ void BinaryWriter::writeTyped(std::span<const qint64> numbers) {
 }
 
 void BinaryWriter::writeEncrypted(const Value& value, const DovraCipher& cipher) {
-  // The typed value is written in place, encrypted into the room right after it, and the result moved down over
-  // it: no buffer of its own for each value.
   const qsizetype start = position_;
+  const AesCbcPkcs7* blocks = cipher.cbcBlocks();
   try {
+    if (!blocks) {
+      // The typed value is written in place, encrypted into the room right after it, and the result moved down over
+      // it: no buffer of its own for each value.
+      write(value);
+      const qsizetype plainLength = position_ - start;
+      char* encrypted = reserve(DovraCipher::maxEncryptedLength(plainLength));
+      const qsizetype encryptedLength = cipher.encrypt(QByteArrayView(data_ + start, plainLength), encrypted);
+      Q_ASSERT(encryptedLength <= DovraCipher::maxEncryptedLength(plainLength));
+      std::memmove(data_ + start, encrypted, encryptedLength);
+      position_ = start + encryptedLength;
+      return;
+    }
+
+    // The value is written after its IV and encrypted in place, a block as soon as it is written (see `reserve`):
+    // each block waits for the one before it, and the encoding meanwhile runs beside it instead of after it.
+    constexpr qsizetype block = AesCbcPkcs7::blockSize;
+    cipher.writeIv(reserve(block));
+    std::memcpy(chain_.data(), data_ + position_, block);
+    position_ += block;
+    streaming_ = blocks;
+    encryptedTo_ = position_;
+    encryptAt_ = encryptedTo_ + encryptedRun;
     write(value);
-    const qsizetype plainLength = position_ - start;
-    char* encrypted = reserve(DovraCipher::maxEncryptedLength(plainLength));
-    const qsizetype encryptedLength =
-        cipher.encrypt(QByteArrayView(buffer_.constData() + start, plainLength), encrypted);
-    Q_ASSERT(encryptedLength <= DovraCipher::maxEncryptedLength(plainLength));
-    std::memmove(buffer_.data() + start, encrypted, encryptedLength);
-    position_ = start + encryptedLength;
+    encryptWritten();
+    stopEncrypting();
+
+    // The rest of the value, below a block, padded to one.
+    const qsizetype rest = position_ - encryptedTo_;
+    reserve(block - rest);
+    auto* last = reinterpret_cast<quint8*>(data_ + encryptedTo_);
+    blocks->encrypt(chain_.data(), last, rest, last);
+    position_ = encryptedTo_ + block;
   } catch (...) {
+    stopEncrypting();
     position_ = start;
     throw;
   }
+}
+
+[[gnu::noinline]] void BinaryWriter::encryptWritten() {
+  constexpr qsizetype block = AesCbcPkcs7::blockSize;
+  const qsizetype blocks = (position_ - encryptedTo_) / block;
+  auto* bytes = reinterpret_cast<quint8*>(data_ + encryptedTo_);
+  streaming_->encryptBlocks(chain_.data(), bytes, blocks, bytes);
+  encryptedTo_ += blocks * block;
+  encryptAt_ = encryptedTo_ + encryptedRun;
+}
+
+void BinaryWriter::stopEncrypting() noexcept {
+  streaming_ = nullptr;
+  encryptAt_ = notEncrypting;
 }
 
 quint32 BinaryWriter::writeFrame(const Frame& frame, const DovraCipher* cipher) {
@@ -290,8 +331,8 @@ quint32 BinaryWriter::writeFrame(const Frame& frame, const DovraCipher* cipher) 
 
     const qsizetype length = position_ - start + 4;
     if (length > maxCount) throw DovraError(QStringLiteral("Cannot write a frame of more than 4294967295 bytes."));
-    qToLittleEndian(quint32(length), buffer_.data() + start);
-    writeUint32(Crc32::compute(QByteArrayView(buffer_.constData() + start, length - 4), cipher ? cipher->keyCrc() : 0));
+    qToLittleEndian(quint32(length), data_ + start);
+    writeUint32(Crc32::compute(QByteArrayView(data_ + start, length - 4), cipher ? cipher->keyCrc() : 0));
     return quint32(length);
   } catch (...) {
     position_ = start;

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QtEndian>
+#include <array>
 #include <bit>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -13,6 +15,7 @@
 
 namespace kelvaro {
 
+class AesCbcPkcs7;
 class DovraCipher;
 class TypeRegistry;
 
@@ -21,6 +24,9 @@ class TypeRegistry;
 class BinaryWriter {
 public:
   explicit BinaryWriter(const TypeRegistry& registry, qsizetype capacity = 4096);
+  /// A copy would share the buffer that the writer writes into.
+  BinaryWriter(const BinaryWriter&) = delete;
+  BinaryWriter& operator=(const BinaryWriter&) = delete;
 
   void writeByte(int byte) {
     *reserve(1) = char(byte);
@@ -85,7 +91,7 @@ public:
   quint32 writeFrame(const Frame& frame, const DovraCipher* cipher);
 
   /// What was written so far; valid until the next write.
-  QByteArrayView bytes() const { return {buffer_.constData(), position_}; }
+  QByteArrayView bytes() const { return {data_, position_}; }
   qsizetype size() const { return position_; }
   /// Drops everything from `position` on.
   void truncate(qsizetype position) { position_ = std::min(position_, position); }
@@ -93,20 +99,40 @@ public:
   const TypeRegistry& registry() const { return registry_; }
 
 private:
-  /// Room for `count` more bytes at the position, which stays where it is.
+  /// Room for `count` more bytes at the position, which stays where it is. Every write asks for room first, so the
+  /// bytes before the position are final then: while a value is encrypted, its blocks written so far are encrypted
+  /// here.
   char* reserve(qsizetype count) {
-    if (buffer_.size() - position_ < count) [[unlikely]] {
+    if (position_ >= encryptAt_) encryptWritten();
+    if (capacity_ - position_ < count) [[unlikely]] {
       grow(position_ + count);
     }
-    return buffer_.data() + position_;
+    return data_ + position_;
   }
   void grow(qsizetype needed);
   /// Writes the UTF-8 form of `text` to `out`, which has room for three bytes per code unit, and returns its length.
   static qsizetype encodeUtf8(const QString& text, char* out);
   void writeCount(qsizetype count);
+  /// Encrypts the whole blocks of the value being encrypted that are written.
+  void encryptWritten();
+  void stopEncrypting() noexcept;
 
   const TypeRegistry& registry_;
+  /// Never shared, so that its bytes are written through `data_` without asking the array whether to detach on
+  /// every write.
   QByteArray buffer_;
+  char* data_ = nullptr;
+  qsizetype capacity_ = 0;
+
+  static constexpr qsizetype notEncrypting = std::numeric_limits<qsizetype>::max();
+  /// Blocks are encrypted four at a time: fewer runs cost less to start, longer ones keep the encoding waiting.
+  static constexpr qsizetype encryptedRun = 64;
+  /// While `writeEncrypted` writes a value through a block cipher: how far it is encrypted, the last ciphertext
+  /// block, and the position at which the next run of blocks is whole.
+  const AesCbcPkcs7* streaming_ = nullptr;
+  qsizetype encryptedTo_ = 0;
+  qsizetype encryptAt_ = notEncrypting;
+  std::array<quint8, 16> chain_{};
   qsizetype position_ = 0;
   int depth_ = 0;
 };

@@ -84,6 +84,7 @@ void CommitLog::finish() noexcept {
       // Stays recorded: it is settled before the next write, or at the next start.
     }
   }
+  for (Step& step : steps_) step.box->keystore_.endTransaction(std::move(step.transaction));
   steps_.clear();
   touched_.clear();
   journals_.clear();

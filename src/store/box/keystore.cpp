@@ -77,8 +77,7 @@ void Keystore::checkBinding(const Frame& frame) const {
   }
 }
 
-std::optional<Frame> Keystore::apply(Frame frame) {
-  const BoxKey key = frame.key;
+std::optional<Frame> Keystore::apply(const BoxKey& key, Frame frame) {
   DovraObject* record = recordOf(&frame);
   std::optional<Frame> displaced;
   const bool notify = notifier_.isHeard();
@@ -104,13 +103,14 @@ std::optional<Frame> Keystore::apply(Frame frame) {
 
 Keystore::Transaction Keystore::beginTransaction(std::span<Frame> frames) {
   Transaction transaction;
+  transaction.steps_.swap(spareSteps_);
   try {
     for (Frame& frame : frames) {
       checkBinding(frame);
       if (frame.isDeletion() && !entries_.find(frame.key)) continue;
       const qint64 deletedBefore = deletedEntries_;
       BoxKey key = frame.key;
-      std::optional<Frame> displaced = apply(std::move(frame));
+      std::optional<Frame> displaced = apply(key, std::move(frame));
       transaction.steps_.push_back({std::move(key), std::move(displaced), deletedBefore});
     }
   } catch (...) {
@@ -123,6 +123,14 @@ Keystore::Transaction Keystore::beginTransaction(std::span<Frame> frames) {
 void Keystore::cancelTransaction(Transaction& transaction) {
   for (auto step = transaction.steps_.rbegin(); step != transaction.steps_.rend(); ++step) undo(*step);
   transaction.steps_.clear();
+}
+
+void Keystore::endTransaction(Transaction&& transaction) noexcept {
+  constexpr std::size_t keptSteps = 16;  // a large batch's memory is not held on to
+  transaction.steps_.clear();
+  if (transaction.steps_.capacity() <= keptSteps && transaction.steps_.capacity() > spareSteps_.capacity()) {
+    spareSteps_.swap(transaction.steps_);
+  }
 }
 
 void Keystore::undo(Transaction::Step& step) {

@@ -55,6 +55,8 @@ public:
   Transaction beginTransaction(std::span<Frame> frames);
   /// Takes a batch back. Batches must be cancelled newest first. A record put back is bound to its key again.
   void cancelTransaction(Transaction& transaction);
+  /// Ends a batch that stands: what it displaced is let go, and its memory is kept for the next batch.
+  void endTransaction(Transaction&& transaction) noexcept;
 
   /// The next free integer key: one above the highest integer key stored or handed out so far.
   qint64 autoIncrement() { return ++lastIntKey_; }
@@ -76,8 +78,9 @@ public:
   void addIndex(IndexMaintainer& index);
 
 private:
-  /// Applies one frame, checked already, and records what it displaced.
-  std::optional<Frame> apply(Frame frame);
+  /// Applies one frame, checked already, and records what it displaced. `key` is the frame's, held apart by the
+  /// caller, since the frame moves into the index.
+  std::optional<Frame> apply(const BoxKey& key, Frame frame);
   void checkBinding(const Frame& frame) const;
   void indexChange(const BoxKey& key, const Frame* before, const Frame* after);
   void undo(Transaction::Step& step);
@@ -86,6 +89,8 @@ private:
   ChangeNotifier& notifier_;
   Entries entries_;
   std::vector<IndexMaintainer*> indexes_;
+  /// The steps of an ended batch, emptied, so that a put allocates none of its own.
+  std::vector<Transaction::Step> spareSteps_;
   qint64 deletedEntries_ = 0;
   qint64 lastIntKey_ = -1;
   quint64 revision_ = 0;

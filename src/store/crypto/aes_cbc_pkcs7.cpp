@@ -48,6 +48,18 @@ qsizetype AesCbcPkcs7::encrypt(const quint8* iv, const quint8* input, qsizetype 
   return (fullBlocks + 1) * blockSize;
 }
 
+void AesCbcPkcs7::encryptBlocks(quint8* chain, const quint8* input, qsizetype blocks, quint8* output) const {
+  if (accelerated_) {
+    aes_instructions::encryptCbc(encryptionBytes_.data(), chain, input, blocks, output);
+    return;
+  }
+  for (qsizetype block = 0; block < blocks; ++block) {
+    xorBlock(chain, input + block * blockSize);
+    AesEngine::encryptBlock(encryptionKey_, chain, chain);
+    std::memcpy(output + block * blockSize, chain, blockSize);
+  }
+}
+
 void AesCbcPkcs7::encryptBlock(const quint8* input, quint8* output) const {
   if (accelerated_) {
     quint8 chain[blockSize] = {};

@@ -35,6 +35,11 @@ public:
   /// Encrypts one 16-byte block alone, without chaining or padding.
   void encryptBlock(const quint8* input, quint8* output) const;
 
+  /// Encrypts `blocks` whole blocks chained from `chain`, which then holds the last ciphertext block, without padding:
+  /// a value encrypted in pieces this way, its last piece by `encrypt` from that chain, gives the bytes of one
+  /// `encrypt`. Output may be the input.
+  void encryptBlocks(quint8* chain, const quint8* input, qsizetype blocks, quint8* output) const;
+
   /// Decrypts `length` bytes into `output`, which has room for as many and must not overlap the input, and returns
   /// the length of the plain text without its padding. Throws `DovraError` `badLengthMessage` for a length that is no
   /// positive multiple of 16, and `badPadMessage` when the padding is wrong; the output is then undefined.

@@ -59,6 +59,10 @@ qsizetype DovraAesCipher::encrypt(QByteArrayView input, char* output) const {
   return ivLength + cipher_.encrypt(out, reinterpret_cast<const quint8*>(input.data()), input.size(), out + ivLength);
 }
 
+void DovraAesCipher::writeIv(char* iv) const {
+  nextIv(iv);
+}
+
 qsizetype DovraAesCipher::decrypt(QByteArrayView input, char* output) const {
   if (input.size() < ivLength + AesCbcPkcs7::blockSize || (input.size() - ivLength) % AesCbcPkcs7::blockSize != 0) {
     throw DovraError(AesCbcPkcs7::badLengthMessage);

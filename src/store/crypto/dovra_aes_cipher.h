@@ -29,6 +29,9 @@ public:
   /// of 16 long (`AesCbcPkcs7::badLengthMessage`), and for wrong padding (`AesCbcPkcs7::badPadMessage`).
   qsizetype decrypt(QByteArrayView input, char* output) const override;
 
+  const AesCbcPkcs7* cbcBlocks() const override { return &cipher_; }
+  void writeIv(char* iv) const override;
+
 private:
   AesCbcPkcs7 cipher_;
   quint32 keyCrc_;
