@@ -2,6 +2,7 @@
 
 #include "core/services/dovra_service.h"
 #include "platform/credential_store.h"
+#include "support/busy_shop.h"
 #include "support/options.h"
 #include "support/temporary_folder.h"
 
@@ -18,103 +19,6 @@ public:
   void remove(const QString&) override {}
 };
 
-QString idOf(const char* prefix, qsizetype n) {
-  return u"%1-%2-4a1b-8c2d-%3"_s.arg(QLatin1StringView(prefix))
-      .arg(qlonglong(n), 8, 16, QLatin1Char('0'))
-      .arg(qlonglong(n) * 7919, 12, 16, QLatin1Char('0'));
-}
-
-/// A busy shop at the default size (--records=100000): 20,000 phones and invoices, 60,000 vouchers, 40,000 stock
-/// movements and 5,000 customers, with the fields a real one fills.
-void fillShop(DovraService& dovra) {
-  const qsizetype phones = recordCount() / 5;
-  const DateTime start = DateTime::local(2024, 1, 1, 11);
-  std::vector<std::pair<BoxKey, PhoneRecord>> phoneRecords;
-  std::vector<std::pair<BoxKey, Invoice>> invoices;
-  for (qsizetype n = 0; n < phones; ++n) {
-    PhoneRecord phone;
-    phone.clientId = idOf("phone", n);
-    phone.shopId = u"shop-1"_s;
-    phone.buyDate = start.addDays(n % 900);
-    phone.brand = n % 3 ? u"Samsung"_s : u"Apple"_s;
-    phone.model = u"Galaxy A54 5G"_s;
-    phone.imei = u"35693803%1"_s.arg(qlonglong(n), 7, 10, QLatin1Char('0'));
-    phone.imeis = {phone.imei, u"35693804%1"_s.arg(qlonglong(n), 7, 10, QLatin1Char('0'))};
-    phone.buyPrice = 60'000 + n % 40'000;
-    phone.sellerName = u"Ahmed Traders"_s;
-    phone.sellerPhone = u"03001234567"_s;
-    phone.ram = u"8GB"_s;
-    phone.storage = u"256GB"_s;
-    phone.color = u"Awesome Graphite"_s;
-    phone.ptaStatus = u"pta"_s;
-    phone.updatedAt = phone.createdAt = phone.buyDate;
-    if (n % 4) {
-      phone.sellDate = phone.buyDate.addDays(12);
-      phone.sellPrice = phone.buyPrice + 6'500;
-      phone.buyerName = u"Muhammad Bilal"_s;
-      phone.buyerPhone = u"0321%1"_s.arg(qlonglong(n % 5'000), 7, 10, QLatin1Char('0'));
-      phone.paymentMethod = u"cash"_s;
-    }
-    Invoice invoice;
-    invoice.clientId = idOf("invoice", n);
-    invoice.shopId = phone.shopId;
-    invoice.number = u"INV-2025-%1"_s.arg(qlonglong(n), 5, 10, QLatin1Char('0'));
-    invoice.date = phone.buyDate.addDays(12);
-    invoice.customerName = u"Muhammad Bilal"_s;
-    invoice.customerPhone = phone.buyerPhone;
-    invoice.phoneIds = {phone.clientId};
-    invoice.subTotal = invoice.total = phone.buyPrice + 6'500;
-    invoice.payMethods = {u"cash"_s};
-    invoice.payAmounts = {invoice.total};
-    phoneRecords.emplace_back(phone.clientId, std::move(phone));
-    invoices.emplace_back(invoice.clientId, std::move(invoice));
-  }
-  std::vector<std::pair<BoxKey, Voucher>> vouchers;
-  for (qsizetype n = 0; n < phones * 3; ++n) {
-    Voucher voucher;
-    voucher.clientId = idOf("voucher", n);
-    voucher.shopId = u"shop-1"_s;
-    voucher.number = u"CRV-%1"_s.arg(qlonglong(n), 6, 10, QLatin1Char('0'));
-    voucher.type = u"receive"_s;
-    voucher.amount = 1'000 + n % 20'000;
-    voucher.date = voucher.updatedAt = voucher.createdAt = start.addDays(n % 900);
-    voucher.description = u"Qist received"_s;
-    voucher.partyName = u"Muhammad Bilal"_s;
-    voucher.partyPhone = u"0321%1"_s.arg(qlonglong(n % 5'000), 7, 10, QLatin1Char('0'));
-    voucher.partyType = u"customer"_s;
-    vouchers.emplace_back(voucher.clientId, std::move(voucher));
-  }
-  std::vector<std::pair<BoxKey, StockMovement>> movements;
-  for (qsizetype n = 0; n < phones * 2; ++n) {
-    StockMovement movement;
-    movement.clientId = idOf("movement", n);
-    movement.shopId = u"shop-1"_s;
-    movement.productId = idOf("product", n % 300);
-    movement.date = start.addDays(n % 900);
-    movement.kind = u"sale"_s;
-    movement.unitPrice = 1'500;
-    movement.unitCost = 900;
-    movement.billId = idOf("bill", n / 3);
-    movements.emplace_back(movement.clientId, std::move(movement));
-  }
-  std::vector<std::pair<BoxKey, CustomerProfile>> customers;
-  for (qsizetype n = 0; n < phones / 4; ++n) {
-    CustomerProfile customer;
-    customer.clientId = idOf("customer", n);
-    customer.shopId = u"shop-1"_s;
-    customer.phone = u"0321%1"_s.arg(qlonglong(n), 7, 10, QLatin1Char('0'));
-    customer.customerKey = u"p:"_s + *customer.phone;
-    customer.name = u"Muhammad Bilal"_s;
-    customer.creditLimit = 50'000;
-    customers.emplace_back(customer.clientId, std::move(customer));
-  }
-  dovra.box(boxes::phones).putAll(std::move(phoneRecords));
-  dovra.box(boxes::invoices).putAll(std::move(invoices));
-  dovra.box(boxes::vouchers).putAll(std::move(vouchers));
-  dovra.box(boxes::stockMovements).putAll(std::move(movements));
-  dovra.box(boxes::customerProfiles).putAll(std::move(customers));
-}
-
 /// One busy shop for every benchmark of this file, made on first use.
 const QString& busyShop() {
   static TemporaryFolder folder;
@@ -123,7 +27,7 @@ const QString& busyShop() {
     Dovra root;
     DovraService dovra(root, key);
     if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
-    fillShop(dovra);
+    fillBusyShop(dovra, u"shop-1"_s);
     return folder.path(u"data"_s);
   }();
   return data;

@@ -96,6 +96,14 @@ QString AppTrans::tr() const {
   return found->second[std::to_underlying(AppLocalizer::shownLanguage())];
 }
 
+QString AppTrans::translate(const QString& wording) {
+  const auto& texts = table();
+  const QByteArray utf8 = wording.toUtf8();
+  const auto found = texts.find(std::string_view(utf8.constData(), size_t(utf8.size())));
+  if (found == texts.end()) return wording;
+  return found->second[std::to_underlying(AppLocalizer::shownLanguage())];
+}
+
 Language AppLocalizer::language() {
   return chosen.load(std::memory_order_relaxed);
 }

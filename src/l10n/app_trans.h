@@ -34,6 +34,10 @@ public:
 
   friend constexpr bool operator==(AppTrans, AppTrans) = default;
 
+  /// A wording that arrives as a value, such as the title of a refused sign-in, in the language shown now; a text
+  /// the tables do not hold (the server's own message) comes back as it is.
+  static QString translate(const QString& wording);
+
 private:
   friend consteval AppTrans operator""_tr(const char* text, std::size_t length);
   constexpr explicit AppTrans(std::string_view source) : source_(source) {}

@@ -1,0 +1,254 @@
+#include "desktop/app/application.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cstdio>
+
+#include "core/config/build_options.h"
+#include "core/navigation/nav_items.h"
+#include "core/navigation/routes.h"
+#include "core/routing/router.h"
+#include "core/routing/router_app_navigator.h"
+#include "core/services/api_service.h"
+#include "core/services/auth_service.h"
+#include "core/services/desktop_update_service.h"
+#include "core/services/dovra_service.h"
+#include "core/services/owner_approval.h"
+#include "core/services/services.h"
+#include "desktop/app/app_prompts.h"
+#include "desktop/app/bootstrap.h"
+#include "desktop/app/desktop_app.h"
+#include "desktop/app/desktop_pages.h"
+#include "desktop/app/desktop_router.h"
+#include "desktop/app/page_registry.h"
+#include "desktop/startup/splash_view.h"
+#include "l10n/app_localizer.h"
+#include "platform/credential_store.h"
+#include "platform/folders.h"
+#include "ui/feedback/window_prompts.h"
+#include "ui/theme/brand_mark.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro {
+
+using namespace Qt::StringLiterals;
+
+Result<StartOptions> StartOptions::parse(const QStringList& arguments) {
+  StartOptions options;
+  options.serverUrl = build::serverUrl();
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& name = arguments[i];
+    const bool hasValue = i + 1 < arguments.size();
+    if (name == u"--quit-when-ready") {
+      options.quitWhenReady = true;
+    } else if (name == u"--data-folder" && hasValue) {
+      options.dataFolder = arguments[++i];
+    } else if (name == u"--language" && hasValue) {
+      options.language = arguments[++i];
+      if (!QStringList{u"en"_s, u"ur"_s, u"rur"_s}.contains(*options.language)) {
+        return refuse(u"The language is en, ur or rur: "_s + *options.language);
+      }
+    } else if (name == u"--credentials" && hasValue) {
+      options.credentialsFile = arguments[++i];
+    } else if (name == u"--server" && hasValue) {
+      options.serverUrl = QUrl(arguments[++i]);
+      if (!build::isAllowedServerAddress(options.serverUrl)) {
+        return refuse(u"The server must be an https address or one on this machine: "_s + arguments[i]);
+      }
+    } else if (name == u"--size" && hasValue) {
+      const QStringList sides = arguments[++i].split(u'x');
+      const int width = sides.size() == 2 ? sides[0].toInt() : 0;
+      const int height = sides.size() == 2 ? sides[1].toInt() : 0;
+      if (width <= 0 || height <= 0) return refuse(u"The size is not WIDTHxHEIGHT: "_s + arguments[i]);
+      options.windowSize = QSize(width, height);
+    } else if ((name == u"-platform" || name == u"-style" || name == u"-display") && hasValue) {
+      ++i;  // Qt's own, which it has read already
+    } else {
+      return refuse(u"Unknown argument: "_s + name);
+    }
+  }
+  return options;
+}
+
+namespace {
+
+// The window the program opens in, and its smallest size.
+constexpr QSize startSize{1360, 840};
+constexpr QSize minimumSize{1024, 640};
+// A maximise request that the window manager lost is made again this long after the first.
+constexpr auto maximiseCheck = std::chrono::milliseconds(600);
+
+void tellStartFailed(const QString& message, bool quietly) {
+  std::fprintf(stderr, "Kelvaro could not start: %s\n", qPrintable(message));
+  if (quietly) return;
+  QMessageBox box(QMessageBox::Critical, u"Kelvaro"_s, "Kelvaro could not start."_tr, QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setInformativeText(message);
+  box.exec();
+}
+
+// The user's own credential store. A build against a server on this machine may run where no secret service does:
+// it then keeps them in a file outside the data folder.
+std::unique_ptr<CredentialStore> credentialsFor(const StartOptions& options) {
+  if (options.credentialsFile) return fileCredentialStore(*options.credentialsFile);
+  const QString host = options.serverUrl.host();
+  const bool local = host == u"localhost" || host.startsWith(u"127.") || host == u"::1";
+  if (!local) return systemCredentialStore();
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return systemCredentialStore(folder + u"/Kelvaro/development-credentials"_s);
+}
+
+// Everything that lives from the start to the end of the run, destroyed in the reverse order.
+class Application {
+public:
+  explicit Application(StartOptions options) : options_(std::move(options)) {}
+  ~Application() {
+    navigatorInstalled_.reset();
+    promptsInstalled_.reset();
+    window_.reset();
+    router_.reset();
+    Services::clear();
+  }
+
+  Result<> start() {
+    ui::applyTheme(*qApp);
+    window_ = std::make_unique<QWidget>();
+    window_->setWindowTitle(u"Kelvaro"_s);
+    window_->setWindowIcon(ui::programIcon());
+    window_->setMinimumSize(minimumSize);
+    window_->resize(options_.windowSize.value_or(startSize));
+    if (const QScreen* screen = window_->screen()) {
+      window_->move(screen->availableGeometry().center() - window_->rect().center());
+    }
+    prompts_ = std::make_unique<ui::WindowPrompts>(window_.get(), ownerPin());
+    promptsInstalled_.emplace(*prompts_);
+    auto* layout = new QVBoxLayout(window_.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    splash_ = new SplashView(window_.get());
+    layout->addWidget(splash_);
+    window_->show();
+    shownSince_.start();
+    // The splash is drawn before the boxes open, which takes the longest part of the start.
+    QCoreApplication::processEvents();
+
+    credentials_ = credentialsFor(options_);
+    parts_.serverUrl = options_.serverUrl;
+    parts_.credentials = credentials_.get();
+    parts_.prompts = prompts_.get();
+    const QString folder = options_.dataFolder.value_or(QString());
+    if (auto started = bootstrapCore(folder.isEmpty() ? Folders::system().applicationSupport() : folder, parts_);
+        !started) {
+      return started;
+    }
+
+    if (options_.language) parts_.preferences->setLanguage(AppLocalizer::languageFor(*options_.language));
+    followLanguage();
+
+    auto& session = Services::find<AuthService>();
+    router_ = buildDesktopRouter(session);
+    QSet<QString> roots;
+    for (const NavLeaf& leaf : NavItems::all()) roots.insert(leaf.path);
+    navigator_ = std::make_unique<RouterAppNavigator>(*router_, std::move(roots), *prompts_);
+    navigatorInstalled_.emplace(*navigator_);
+    Services::find<ApiService>().setSignedOutHook([router = router_.get()] { router->go(route::login); });
+
+    registerPages(pages_, {.shownSince = shownSince_});
+    auto* app = new DesktopApp(*router_, pages_, window_.get());
+    layout->replaceWidget(splash_, app);
+    splash_->deleteLater();
+    splash_ = nullptr;
+    app_ = app;
+    rebuild_ = parts_.preferences->rebuildRequested().connect([this] {
+      followLanguage();
+      app_->rebuildPages();
+    });
+    if (options_.quitWhenReady) quitOnceUsable(*app);
+    if (auto* updates = Services::maybeFind<DesktopUpdateService>(); updates && !options_.quitWhenReady) {
+      updates->start();
+    }
+    if (!options_.windowSize) maximise();
+    return {};
+  }
+
+private:
+  // Urdu is read from the right: the whole window mirrors, while amounts and numbers keep their own direction.
+  static void followLanguage() {
+    QApplication::setLayoutDirection(AppLocalizer::language() == Language::urdu ? Qt::RightToLeft : Qt::LeftToRight);
+  }
+
+  // The shop's owner PIN, read when it is asked for: the store opens after the prompts are made.
+  static ui::WindowPrompts::OwnerPin ownerPin() {
+    return {.isEnabled =
+                [] {
+                  auto* dovra = Services::maybeFind<DovraService>();
+                  return dovra && OwnerApproval(*dovra).isEnabled();
+                },
+            .verify =
+                [](const QString& typed) {
+                  auto* dovra = Services::maybeFind<DovraService>();
+                  return dovra && OwnerApproval(*dovra).verify(typed);
+                }};
+  }
+
+  void maximise() {
+    QTimer::singleShot(0, window_.get(), [window = window_.get()] { window->showMaximized(); });
+    QTimer::singleShot(maximiseCheck, window_.get(), [window = window_.get()] {
+      if (!window->isMaximized()) window->showMaximized();
+    });
+  }
+
+  // The start is over once the shell shows a page and has drawn it.
+  void quitOnceUsable(DesktopApp& app) {
+    ready_ = router_->changed().connect([this, &app] {
+      if (router_->currentBranch() == Router::outside || !app.currentPage()) return;
+      ready_.disconnect();
+      QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    });
+  }
+
+  StartOptions options_;
+  std::unique_ptr<QWidget> window_;
+  std::unique_ptr<ui::WindowPrompts> prompts_;
+  std::optional<AppPromptsInstalled> promptsInstalled_;
+  std::unique_ptr<CredentialStore> credentials_;
+  CoreParts parts_;
+  SplashView* splash_ = nullptr;
+  QElapsedTimer shownSince_;
+  DesktopPages pages_;
+  std::unique_ptr<Router> router_;
+  std::unique_ptr<RouterAppNavigator> navigator_;
+  std::optional<AppNavigator::Installed> navigatorInstalled_;
+  Connection ready_;
+  DesktopApp* app_ = nullptr;
+  Connection rebuild_;
+};
+
+}  // namespace
+
+int runApplication(int argc, char** argv) {
+  QApplication qt(argc, argv);
+  QApplication::setApplicationName(u"Kelvaro"_s);
+  auto options = StartOptions::parse(QApplication::arguments());
+  if (!options) {
+    tellStartFailed(options.error().message, true);
+    return 1;
+  }
+  const bool quietly = options->quitWhenReady;
+  try {
+    Application application(*std::move(options));
+    if (auto started = application.start(); !started) {
+      tellStartFailed(started.error().message, quietly);
+      return 1;
+    }
+    return QApplication::exec();
+  } catch (const std::exception& error) {
+    tellStartFailed(QString::fromUtf8(error.what()), quietly);
+    return 1;
+  }
+}
+
+}  // namespace kelvaro

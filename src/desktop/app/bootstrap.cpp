@@ -1,0 +1,62 @@
+#include "desktop/app/bootstrap.h"
+
+#include "core/branches/branch_notifier.h"
+#include "core/services/api_service.h"
+#include "core/services/app_config_service.h"
+#include "core/services/auth_service.h"
+#include "core/services/connectivity_service.h"
+#include "core/services/desktop_update_service.h"
+#include "core/services/dovra_service.h"
+#include "core/services/remote_catalog.h"
+#include "core/settings/app_preferences.h"
+#include "core/sync/sync_service.h"
+#include "modules/accounting/payment_accounts.h"
+#include "modules/quotation/quotation_service.h"
+
+namespace kelvaro {
+
+namespace {
+
+// Best effort: a shop without its default accounts still opens, and the next start tries again.
+void ensurePaymentAccounts(DovraService& dovra, const QString& shopId) {
+  if (shopId.isEmpty()) return;
+  try {
+    PaymentAccounts(dovra).ensureForShop(shopId);
+  } catch (const std::exception& error) {
+    qWarning("The default payment accounts could not be made: %s", error.what());
+  }
+}
+
+}  // namespace
+
+Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
+  auto storage = std::make_unique<DovraService>(parts.root, *parts.credentials);
+  if (auto opened = storage->initDovra(folder); !opened) return opened;
+  DovraService& dovra = Services::put(std::move(storage));
+
+  parts.preferences = std::make_unique<AppPreferences>(Settings(dovra.box(boxes::settings)));
+  parts.preferences->load();
+
+  auto session = std::make_unique<AuthService>(*parts.credentials);
+  session->loadSession();
+  AuthService& auth = Services::put(std::move(session));
+
+  Services::put(std::make_unique<ApiService>(ApiService::Options{.baseUrl = parts.serverUrl}));
+  Services::put(std::make_unique<ConnectivityService>());
+  SyncService& sync = Services::put(std::make_unique<SyncService>());
+  Services::put(std::make_unique<BrandService>());
+  Services::put(std::make_unique<ExpenseCatalogService>());
+  Services::put(std::make_unique<QuotationService>(dovra, auth, *parts.prompts, sync));
+  Services::put(std::make_unique<BranchNotifier>());
+  AppConfigService& config = Services::put(std::make_unique<AppConfigService>());
+  config.refresh();
+  Services::put(std::make_unique<DesktopUpdateService>());
+  // The backup service is registered here once it exists.
+
+  ensurePaymentAccounts(dovra, auth.shopId().value());
+  parts.shopChanged =
+      auth.shopId().changed().connect([&dovra, &auth] { ensurePaymentAccounts(dovra, auth.shopId().value()); });
+  return {};
+}
+
+}  // namespace kelvaro

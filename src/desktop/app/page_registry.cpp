@@ -1,0 +1,37 @@
+#include "desktop/app/page_registry.h"
+
+#include "core/navigation/routes.h"
+#include "desktop/app/desktop_pages.h"
+#include "desktop/auth/onboarding_pages.h"
+#include "desktop/auth/sign_in_pages.h"
+#include "desktop/backup/backup_page.h"
+#include "desktop/shell/desktop_frame.h"
+#include "desktop/startup/splash_view.h"
+
+namespace kelvaro {
+
+namespace {
+
+template <class Page>
+PageSpec plain(int maxWidth = 0) {
+  return {.make = [](const Location&) { return std::make_unique<Page>(); }, .maxWidth = maxWidth};
+}
+
+}  // namespace
+
+void registerPages(DesktopPages& pages, const StartContext& start) {
+  pages.add(route::splash, {.make = [shownSince = start.shownSince](const Location&) {
+              return std::make_unique<SplashPage>(shownSince);
+            }});
+  pages.add(route::login, plain<LoginPage>());
+  pages.add(route::registration, plain<RegisterPage>());
+  pages.add(route::verifyEmail, {.make = [](const Location& location) {
+              const auto* email = std::any_cast<QString>(&location.argument);
+              return std::make_unique<VerifyEmailPage>(email ? *email : QString());
+            }});
+  pages.add(route::shopSetup, plain<ShopSetupPage>());
+  pages.add(route::noAccess, plain<NoAccessScreen>(860));
+  pages.add(route::settingsBackup, plain<BackupPage>(860));
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,170 @@
+#include "desktop/shell/desktop_shell.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QToolButton>
+
+#include "core/navigation/nav_items.h"
+#include "core/routing/router.h"
+#include "desktop/shell/sidebar.h"
+#include "desktop/shell/sidebar_state.h"
+#include "desktop/shell/top_bar.h"
+#include "desktop/shell/update_banner.h"
+#include "ui/theme/icon.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr int narrowBelow = 640;
+constexpr int mediumBelow = 900;
+constexpr int toggleSize = 28;
+constexpr int toggleTop = 86;
+
+// The dimmed room beside the open drawer; a press on it closes the drawer.
+class Scrim final : public QWidget {
+public:
+  explicit Scrim(std::function<void()> onPress, QWidget* parent) : QWidget(parent), onPress_(std::move(onPress)) {}
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter(this).fillRect(rect(), ui::colour::withOpacity(ui::colour::ink, 0.35));
+  }
+  void mousePressEvent(QMouseEvent* /*event*/) override { onPress_(); }
+
+private:
+  std::function<void()> onPress_;
+};
+
+}  // namespace
+
+void desktopGoBack(Router& router, const QString& path) {
+  if (router.canPop()) {
+    router.pop();
+    return;
+  }
+  router.go(NavItems::parentRouteFor(path));
+}
+
+DesktopShell::Layout DesktopShell::layoutFor(int width) {
+  if (width < narrowBelow) return Layout::narrow;
+  if (width < mediumBelow) return Layout::medium;
+  return Layout::wide;
+}
+
+qreal DesktopShell::drawerWidth(int width) {
+  return std::clamp(0.82 * width, 240.0, 300.0);
+}
+
+DesktopShell::DesktopShell(Router& router, QWidget* parent)
+    : QWidget(parent),
+      router_(router),
+      sidebar_(new Sidebar(router, this)),
+      topBar_(new TopBar([this] { goBack(); }, [this] { openDrawer(true); })),
+      pageArea_(new QStackedWidget),
+      column_(new QWidget(this)),
+      scrim_(new Scrim([this] { openDrawer(false); }, this)) {
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor(ui::colour::background));
+  setPalette(palette);
+
+  auto* column = new QVBoxLayout(column_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(topBar_);
+  column->addWidget(new DesktopUpdateBanner);
+  column->addWidget(pageArea_, 1);
+  scrim_->hide();
+
+  auto* toggle = new QToolButton(this);
+  toggle->setFixedSize(toggleSize, toggleSize);
+  toggle->setCursor(Qt::PointingHandCursor);
+  toggle->setIcon(ui::toQIcon(ui::Icon::swapVertical, QColor(ui::colour::slate), 18));
+  connect(toggle, &QToolButton::clicked, this, [] { SidebarState::instance().toggleCollapsed(); });
+  toggle_ = toggle;
+  sidebar_->setOnNavigate([this] { openDrawer(false); });
+
+  // Shortcuts act while the focus is in the shell, not in a dialog over it.
+  auto* back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+  back->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(back, &QShortcut::activated, this, [this] {
+    if (NavItems::isSubPage(path_)) goBack();
+  });
+  for (const auto& keys : {QKeySequence(Qt::CTRL | Qt::Key_K), QKeySequence(Qt::META | Qt::Key_K)}) {
+    auto* search = new QShortcut(keys, this);
+    search->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(search, &QShortcut::activated, this, [this] { sidebar_->focusSearch(); });
+  }
+  qApp->installEventFilter(this);
+  SidebarState::instance().changed().connect(this, [this] { arrange(layout_); });
+  arrange(layoutFor(width()));
+}
+
+void DesktopShell::show(const QString& path) {
+  path_ = path;
+  sidebar_->setLocation(path);
+  topBar_->show(path, layout_ == Layout::narrow);
+}
+
+void DesktopShell::goBack() {
+  desktopGoBack(router_, path_);
+}
+
+void DesktopShell::openDrawer(bool open) {
+  if (layout_ != Layout::narrow) return;
+  scrim_->setVisible(open);
+  sidebar_->setVisible(open);
+  if (open) {
+    scrim_->setGeometry(rect());
+    scrim_->raise();
+    sidebar_->setGeometry(0, 0, int(drawerWidth(width())), height());
+    sidebar_->raise();
+  }
+}
+
+void DesktopShell::arrange(Layout layout) {
+  layout_ = layout;
+  sidebar_->setForcedCollapsed(layout == Layout::medium);
+  const bool narrow = layout == Layout::narrow;
+  const int side = narrow ? 0 : (sidebar_->isCollapsed() ? Sidebar::railWidth : Sidebar::fullWidth);
+  if (narrow) {
+    sidebar_->setVisible(scrim_->isVisible());
+    if (scrim_->isVisible()) sidebar_->setFixedWidth(int(drawerWidth(width())));
+  } else {
+    scrim_->hide();
+    sidebar_->setVisible(true);
+  }
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  if (!narrow) sidebar_->setGeometry(rtl ? width() - side : 0, 0, side, height());
+  column_->setGeometry(rtl ? 0 : side, 0, width() - side, height());
+  toggle_->setVisible(layout == Layout::wide);
+  toggle_->move(rtl ? width() - side - toggleSize / 2 : side - toggleSize / 2, toggleTop);
+  toggle_->setToolTip(sidebar_->isCollapsed() ? QStringLiteral("Expand sidebar") : QStringLiteral("Collapse sidebar"));
+  toggle_->raise();
+  topBar_->show(path_, narrow);
+}
+
+void DesktopShell::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  arrange(layoutFor(width()));
+  if (scrim_->isVisible()) openDrawer(true);
+}
+
+bool DesktopShell::eventFilter(QObject* watched, QEvent* event) {
+  // The mouse's back button anywhere in the shell.
+  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && (widget == this || isAncestorOf(widget)) && NavItems::isSubPage(path_)) {
+      goBack();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QStackedWidget>
+#include <QWidget>
+
+namespace kelvaro {
+
+class Router;
+class Sidebar;
+class TopBar;
+
+/// The frame of every signed-in page: the sidebar beside the page column, which holds the top bar with the back
+/// button and the breadcrumb, then the page area. Below 640 px the sidebar moves into a drawer that the top bar's
+/// menu button opens; from 640 it is a rail of icons; from 900 it is full, and the user may collapse it.
+/// Alt+Left and the mouse's back button go back on a sub-page; Ctrl+K focuses the sidebar's search.
+class DesktopShell final : public QWidget {
+public:
+  enum class Layout { narrow, medium, wide };
+
+  /// The router must outlive the shell.
+  explicit DesktopShell(Router& router, QWidget* parent = nullptr);
+
+  /// Where the pages of the branches are stacked.
+  QStackedWidget* pageArea() const { return pageArea_; }
+  /// Shows the frame for the location's path.
+  void show(const QString& path);
+  Sidebar* sidebar() const { return sidebar_; }
+  TopBar* topBar() const { return topBar_; }
+  Layout layoutNow() const { return layout_; }
+
+  /// The layout for a width: strictly below 640 narrow, strictly below 900 medium.
+  static Layout layoutFor(int width);
+  /// The drawer's width for a window width: 0.82 of it, within 240 to 300.
+  static qreal drawerWidth(int width);
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void arrange(Layout layout);
+  void goBack();
+  void openDrawer(bool open);
+
+  Router& router_;
+  QString path_;
+  Layout layout_ = Layout::wide;
+  Sidebar* sidebar_;
+  TopBar* topBar_;
+  QStackedWidget* pageArea_;
+  QWidget* column_;
+  QWidget* scrim_;
+  QWidget* toggle_;
+};
+
+/// Back from the path: closes a page that was opened over another, else goes to the path's parent entry.
+void desktopGoBack(Router& router, const QString& path);
+
+}  // namespace kelvaro

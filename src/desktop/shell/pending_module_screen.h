@@ -1,0 +1,3 @@
+#pragma once
+
+#include "desktop/shell/desktop_frame.h"

@@ -1,0 +1,392 @@
+#include "desktop/shell/sidebar.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/navigation/nav_items.h"
+#include "core/navigation/routes.h"
+#include "core/providers/current_shop.h"
+#include "core/providers/sync_status.h"
+#include "core/routing/app_navigator.h"
+#include "core/routing/router.h"
+#include "core/services/auth_service.h"
+#include "core/services/dovra_service.h"
+#include "core/sync/sync_service.h"
+#include "data/models/shop_model.h"
+#include "data/models/user_model.h"
+#include "desktop/app/app_prompts.h"
+#include "desktop/shell/branch_switcher.h"
+#include "desktop/shell/nav_button.h"
+#include "desktop/shell/sidebar_state.h"
+#include "l10n/app_trans.h"
+#include "platform/clock.h"
+#include "ui/kit/field.h"
+#include "ui/theme/icon.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int panelMargin = 6;
+constexpr int avatarSize = 36;
+
+QString iconText(QLatin1StringView ligature) {
+  return QString(ligature);
+}
+
+QString userName() {
+  const auto* session = Services::maybeFind<AuthService>();
+  const auto user = session ? session->currentUser().value() : nullptr;
+  return user && !user->name.trimmed().isEmpty() ? user->name : "appName"_tr.tr();
+}
+
+QString userEmail() {
+  const auto* session = Services::maybeFind<AuthService>();
+  const auto user = session ? session->currentUser().value() : nullptr;
+  return user ? user->email : QString();
+}
+
+// The user's avatar, name and e-mail at the foot of the panel; pressed, it opens the user's menu.
+class UserCard final : public QAbstractButton {
+public:
+  explicit UserCard(bool compact) : compact_(compact) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(userName());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override { return {240, avatarSize + 20}; }
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF face = QRectF(rect()).adjusted(2, 2, -2, -2);
+    QPainterPath back;
+    back.addRoundedRect(face, ui::metric::controlRadius, ui::metric::controlRadius);
+    painter.fillPath(back, ui::colour::withOpacity(ui::colour::onPrimary, underMouse() ? 0.16 : 0.1));
+
+    const QString name = userName();
+    QRectF avatar(0, 0, avatarSize, avatarSize);
+    avatar.moveCenter(face.center());
+    if (!compact_) avatar.moveLeft(rtl ? face.right() - 10 - avatarSize : face.left() + 10);
+    QPainterPath tile;
+    tile.addRoundedRect(avatar, 10, 10);
+    painter.fillPath(tile, QColor(ui::colour::surface));
+    painter.setPen(QColor(ui::colour::primary));
+    painter.setFont(ui::textFont(16, ui::Weight::bold));
+    painter.drawText(avatar, Qt::AlignCenter, name.left(1).toUpper());
+    if (compact_) return;
+
+    const QString email = userEmail();
+    const qreal start = avatar.right() + 10;
+    QRectF lines = rtl ? QRectF(face.left() + 34, face.top(), avatar.left() - 10 - face.left() - 34, face.height())
+                       : QRectF(start, face.top(), face.right() - 34 - start, face.height());
+    const auto align = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    painter.setPen(QColor(ui::colour::onPrimary));
+    painter.setFont(ui::textFont(13.5, ui::Weight::semiBold));
+    const QRectF nameBox = email.isEmpty() ? lines : lines.adjusted(0, 0, 0, -lines.height() / 2 + 2);
+    // What the user typed reads in its own direction, also inside a mirrored panel.
+    painter.setLayoutDirection(name.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.drawText(nameBox, align | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(name, Qt::ElideRight, int(lines.width())));
+    painter.setLayoutDirection(Qt::LeftToRight);
+    if (!email.isEmpty()) {
+      painter.setPen(ui::colour::withOpacity(ui::colour::onPrimary, 0.7));
+      painter.setFont(ui::textFont(11.5));
+      painter.drawText(lines.adjusted(0, lines.height() / 2 - 2, 0, 0), align | Qt::TextSingleLine,
+                       painter.fontMetrics().elidedText(email, Qt::ElideRight, int(lines.width())));
+    }
+    QRectF chevron(rtl ? face.left() + 8 : face.right() - 28, face.top(), 20, face.height());
+    ui::paintIcon(painter, chevron, ui::Icon::swapVertical, ui::colour::withOpacity(ui::colour::onPrimary, 0.7), 18);
+  }
+
+private:
+  bool compact_;
+};
+
+}  // namespace
+
+Sidebar::Sidebar(Router& router, QWidget* parent) : QWidget(parent), router_(router), layout_(new QVBoxLayout(this)) {
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+  // Room at the sides for the collapse toggle, which stands on the panel's edge.
+  layout_->setContentsMargins(panelMargin + 10, panelMargin, panelMargin + 10, panelMargin + 6);
+  layout_->setSpacing(8);
+  auto* session = Services::maybeFind<AuthService>();
+  auto* dovra = Services::maybeFind<DovraService>();
+  if (session && dovra) shop_ = std::make_unique<CurrentShop>(session->shopId(), dovra->box(boxes::shops));
+
+  if (shop_) {
+    header_ = new BranchHeader(*shop_, this);
+    layout_->addWidget(header_);
+  }
+  searchBox_ = ui::SearchField{.hint = "Search"_tr,
+                               .onChange = [](const QString& text) { SidebarState::instance().setQuery(text); },
+                               .onClear = {},
+                               .text = SidebarState::instance().query()}
+                   .build();
+  search_ = qobject_cast<QLineEdit*>(static_cast<ui::FieldBox*>(searchBox_)->input());
+  layout_->addWidget(searchBox_);
+
+  const auto later = [this] {
+    if (std::exchange(rebuildQueued_, true)) return;
+    QTimer::singleShot(0, this, [this] {
+      rebuildQueued_ = false;
+      rebuild();
+    });
+  };
+  connections_.push_back(SidebarState::instance().changed().connect(later));
+  if (shop_) connections_.push_back(shop_->changed().connect(later));
+  if (session) connections_.push_back(session->currentUser().changed().connect(later));
+  if (const auto* sync = Services::maybeFind<SyncService>()) {
+    syncStatus_ = std::make_unique<SyncStatusWatch>(*sync);
+    connections_.push_back(syncStatus_->changed().connect(later));
+  }
+  rebuild();
+}
+
+Sidebar::~Sidebar() = default;
+
+bool Sidebar::isCollapsed() const {
+  return forcedCollapsed_ || SidebarState::instance().collapsed();
+}
+
+void Sidebar::setLocation(const QString& path) {
+  if (path == location_) return;
+  location_ = path;
+  rebuild();
+}
+
+void Sidebar::setForcedCollapsed(bool forced) {
+  if (forced == forcedCollapsed_) return;
+  forcedCollapsed_ = forced;
+  rebuild();
+}
+
+void Sidebar::focusSearch() {
+  if (search_ && searchBox_->isVisible()) search_->setFocus(Qt::ShortcutFocusReason);
+}
+
+void Sidebar::go(const QString& path) {
+  if (onNavigate_) onNavigate_();
+  router_.go(path);
+}
+
+void Sidebar::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF panel = QRectF(rect()).adjusted(panelMargin, panelMargin, -panelMargin, -panelMargin);
+  QLinearGradient gradient(panel.topLeft(), panel.bottomRight());
+  gradient.setColorAt(0, QColor(ui::colour::primary));
+  gradient.setColorAt(1, ui::colour::darker(ui::colour::primary, 0.45));
+  QPainterPath path;
+  path.addRoundedRect(panel, ui::metric::cardRadius, ui::metric::cardRadius);
+  painter.fillPath(path, gradient);
+}
+
+QWidget* Sidebar::entryList() {
+  const bool collapsed = isCollapsed();
+  const NavAudience audience = NavAudience::current();
+  const ShopModel* shop = shop_ ? shop_->value().get() : nullptr;
+  const NavLeaf* activeLeaf = NavItems::leafForLocation(location_);
+  const QString active = activeLeaf ? activeLeaf->path : QString();
+
+  auto* list = new QWidget;
+  auto* column = new QVBoxLayout(list);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  const auto addLeaf = [&](const NavLeaf& leaf, bool nested) {
+    auto* entry = new NavButton(iconText(leaf.icon), leaf.labelKey.tr(), list);
+    entry->setActive(leaf.path == active);
+    entry->setNested(nested);
+    entry->setCompact(collapsed);
+    connect(entry, &QAbstractButton::clicked, this, [this, path = leaf.path] { go(path); });
+    column->addWidget(entry);
+  };
+
+  const QString query = SidebarState::instance().query();
+  if (!collapsed && !query.trimmed().isEmpty()) {
+    const auto found = sidebarSearch(query, audience, shop);
+    for (const NavLeaf* leaf : found) addLeaf(*leaf, false);
+    if (found.empty()) {
+      auto* nothing = new NavButton(QString(), "Nothing matches"_tr, list);
+      nothing->setEnabled(false);
+      column->addWidget(nothing);
+    }
+    column->addStretch();
+    return list;
+  }
+
+  for (const NavLeaf& leaf : NavItems::all()) {
+    const bool fixed = leaf.path == route::dashboard || leaf.path == route::today || leaf.path == route::khata;
+    if (fixed && sidebarShows(leaf, audience, shop)) addLeaf(leaf, false);
+  }
+  for (const NavGroup& group : NavItems::groups()) {
+    std::vector<const NavLeaf*> visible;
+    for (const NavLeaf& leaf : group.leaves) {
+      if (sidebarShows(leaf, audience, shop)) visible.push_back(&leaf);
+    }
+    // A group the user may open nothing of leaves no trace.
+    if (visible.empty()) continue;
+    const QString key = QString::fromLatin1(group.labelKey.source());
+    const bool holdsActive = std::ranges::any_of(visible, [&](const NavLeaf* leaf) { return leaf->path == active; });
+    const bool open = SidebarState::instance().isExpanded(key);
+    auto* header = new NavButton(iconText(group.icon), group.labelKey.tr(), list);
+    header->setCompact(collapsed);
+    header->setHighlighted(holdsActive && (!open || collapsed));
+    header->setActive(collapsed && holdsActive);
+    column->addWidget(header);
+    if (collapsed) {
+      // In the rail a group opens as a menu beside its icon.
+      connect(header, &QAbstractButton::clicked, this, [this, header, visible, active] {
+        QMenu flyout(header);
+        for (const NavLeaf* leaf : visible) {
+          QAction* item = flyout.addAction(QString(leaf->labelKey.tr()).replace(u'&', u"&&"_s));
+          item->setData(leaf->path);
+          if (leaf->path == active) flyout.setActiveAction(item);
+        }
+        const QPoint at = layoutDirection() == Qt::RightToLeft ? QPoint(-flyout.sizeHint().width() - 8, 0)
+                                                               : QPoint(header->width() + 8, 0);
+        if (const QAction* chosen = flyout.exec(header->mapToGlobal(at))) go(chosen->data().toString());
+      });
+      continue;
+    }
+    header->setTrailing(open ? NavButton::Trailing::arrowUp : NavButton::Trailing::arrowDown);
+    connect(header, &QAbstractButton::clicked, this, [key] { SidebarState::instance().toggleGroup(key); });
+    if (open) {
+      for (const NavLeaf* leaf : visible) addLeaf(*leaf, true);
+    }
+  }
+  column->addStretch();
+  return list;
+}
+
+QWidget* Sidebar::syncLine() {
+  const auto* sync = Services::maybeFind<SyncService>();
+  if (!sync) return nullptr;
+  const bool collapsed = isCollapsed();
+  const SyncStatus status = syncStatus_ ? syncStatus_->value() : SyncStatus{};
+  const QColor colour = status.tone() == SyncStatus::Tone::failed   ? QColor(ui::colour::error).lighter(190)
+                        : status.tone() == SyncStatus::Tone::synced ? QColor(ui::colour::success).lighter(210)
+                                                                    : QColor(ui::colour::warning).lighter(170);
+  QString tooltip;
+  if (status.lastError) {
+    tooltip = *status.lastError;
+  } else if (!status.lastSyncAt) {
+    tooltip = "Tap to sync"_tr;
+  } else {
+    tooltip = "Last synced @t — tap to sync now"_tr.trParams({{"t", relativeTime(*status.lastSyncAt, Clock::now())}});
+  }
+  auto* line = new NavButton(status.lastError ? u"sync_problem"_s : u"sync"_s, status.label());
+  line->setTint(colour);
+  line->setActive(true);
+  line->setCompact(collapsed);
+  line->setDot(collapsed);
+  line->setToolTip(tooltip);
+  line->setEnabled(status.canStartSync());
+  connect(line, &QAbstractButton::clicked, this, [] {
+    if (auto* service = Services::maybeFind<SyncService>()) service->triggerSync();
+  });
+  return line;
+}
+
+QWidget* Sidebar::userCard() {
+  auto* card = new UserCard(isCollapsed());
+  connect(card, &QAbstractButton::clicked, this, [this, card] {
+    QMenu menu(card);
+    const QString email = userEmail();
+    QAction* who = menu.addAction(email.isEmpty() ? userName() : userName() + u" · "_s + email);
+    who->setEnabled(false);
+    menu.addSeparator();
+    menu.addAction(ui::toQIcon(ui::Icon::settings, QColor(ui::colour::slate)), "Account settings"_tr)
+        ->setData(u"account"_s);
+    menu.addAction(ui::toQIcon(ui::Icon::info, QColor(ui::colour::slate)), "Notifications"_tr)
+        ->setData(u"notifications"_s);
+    menu.addSeparator();
+    menu.addAction(ui::toQIcon(ui::Icon::close, QColor(ui::colour::error)), "logout"_tr)->setData(u"logout"_s);
+    const bool rail = isCollapsed();
+    const QPoint at = rail ? QPoint(card->width() + 8, 0) : QPoint(0, -menu.sizeHint().height() - 6);
+    const QAction* chosen = menu.exec(card->mapToGlobal(at));
+    if (!chosen) return;
+    const QString value = chosen->data().toString();
+    if (onNavigate_) onNavigate_();
+    if (value == u"account") {
+      router_.go(route::settingsProfile);
+    } else if (value == u"notifications") {
+      router_.go(route::settingsNotifications);
+    } else if (value == u"logout") {
+      confirmLogout(window());
+    }
+  });
+  return card;
+}
+
+void Sidebar::rebuild() {
+  const bool collapsed = isCollapsed();
+  setFixedWidth(collapsed ? railWidth : fullWidth);
+  if (header_) header_->setCompact(collapsed);
+  searchBox_->setVisible(!collapsed);
+
+  // Everything below the search is made again: a few dozen rows, far cheaper than keeping them in step.
+  while (layout_->count() > (header_ ? 2 : 1)) {
+    QLayoutItem* item = layout_->takeAt(layout_->count() - 1);
+    if (QWidget* widget = item->widget()) widget->deleteLater();
+    delete item;
+  }
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The wheel scrolls the list; a bar would be the only light thing on the panel.
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  scroll->setAutoFillBackground(false);
+  QWidget* list = entryList();
+  list->setAutoFillBackground(false);
+  scroll->setWidget(list);
+  // The scroll area fills what it holds; the panel's gradient must show through.
+  list->setAutoFillBackground(false);
+  layout_->addWidget(scroll, 1);
+
+  if (QWidget* line = syncLine()) layout_->addWidget(line);
+  const auto settings = std::ranges::find(NavItems::all(), route::settings, &NavLeaf::path);
+  const NavAudience audience = NavAudience::current();
+  if (settings != NavItems::all().end() && sidebarShows(*settings, audience, shop_ ? shop_->value().get() : nullptr)) {
+    const NavLeaf* activeLeaf = NavItems::leafForLocation(location_);
+    auto* entry = new NavButton(iconText(settings->icon), settings->labelKey.tr());
+    entry->setActive(activeLeaf && activeLeaf->path == route::settings);
+    entry->setCompact(collapsed);
+    connect(entry, &QAbstractButton::clicked, this, [this] { go(route::settings); });
+    layout_->addWidget(entry);
+  }
+  layout_->addWidget(userCard());
+}
+
+void confirmLogout(QWidget* over) {
+  [](QPointer<QWidget> window) -> QCoro::Task<> {
+    UserPrompts& prompts = appPrompts();
+    const bool confirmed = co_await prompts.confirm(
+        {.title = "logoutConfirm"_tr, .message = "logoutMsg"_tr, .confirmLabel = "logout"_tr, .destructive = true});
+    if (!confirmed || !window) co_return;
+    auto* session = Services::maybeFind<AuthService>();
+    if (!session) co_return;
+    try {
+      session->clearSession();
+    } catch (const std::exception& error) {
+      prompts.error("Error"_tr, QString::fromUtf8(error.what()));
+      co_return;
+    }
+    AppNavigator::current().resetTo(route::login);
+  }(over);
+}
+
+}  // namespace kelvaro

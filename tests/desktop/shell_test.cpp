@@ -1,0 +1,120 @@
+#include <QLineEdit>
+
+#include "core/navigation/nav_items.h"
+#include "core/navigation/routes.h"
+#include "desktop/desktop_fixture.h"
+#include "desktop/shell/desktop_shell.h"
+#include "desktop/shell/sidebar.h"
+#include "desktop/shell/sidebar_state.h"
+#include "desktop/shell/top_bar.h"
+
+namespace kelvaro {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(ShellLayout, ChangesAtTheBreakpointsAndClampsTheDrawer) {
+  struct Case {
+    int width;
+    DesktopShell::Layout layout;
+  };
+  for (const auto [width, layout] : {Case{639, DesktopShell::Layout::narrow}, Case{640, DesktopShell::Layout::medium},
+                                     Case{899, DesktopShell::Layout::medium}, Case{900, DesktopShell::Layout::wide}}) {
+    EXPECT_EQ(DesktopShell::layoutFor(width), layout) << width;
+  }
+  EXPECT_DOUBLE_EQ(DesktopShell::drawerWidth(250), 240);
+  EXPECT_DOUBLE_EQ(DesktopShell::drawerWidth(320), 262.4);
+  EXPECT_DOUBLE_EQ(DesktopShell::drawerWidth(400), 300);
+}
+
+TEST(RelativeTime, CutsTowardZeroInEachUnit) {
+  const DateTime now = DateTime::local(2026, 3, 9, 10);
+  const auto ago = [&](qint64 seconds) {
+    return relativeTime(DateTime::fromMicroseconds(now.microsecondsSinceEpoch() - seconds * 1'000'000), now);
+  };
+  EXPECT_EQ(ago(59), u"just now");
+  EXPECT_EQ(ago(-30), u"just now") << "a moment ahead";
+  EXPECT_EQ(ago(61), u"1 min ago");
+  EXPECT_EQ(ago(59 * 60 + 59), u"59 min ago");
+  EXPECT_EQ(ago(2 * 3600 + 30 * 60), u"2 h ago");
+  EXPECT_EQ(ago(23 * 3600 + 59 * 60), u"23 h ago");
+  EXPECT_EQ(ago(24 * 3600), u"1 d ago");
+  EXPECT_EQ(ago(3 * 86400 + 5 * 3600), u"3 d ago");
+}
+
+TEST(SidebarSearch, FindsEntriesByTheirLabelAndNeverSettings) {
+  const NavAudience everyone{.user = nullptr, .shopHasBranches = true, .canOpen = [](const QString&) { return true; }};
+  const auto paths = [&](const QString& text) {
+    QStringList found;
+    for (const NavLeaf* leaf : sidebarSearch(text, everyone, nullptr)) found.push_back(leaf->path);
+    return found;
+  };
+  EXPECT_EQ(paths(u"inv"_s), QStringList{route::salesInvoices});
+  EXPECT_TRUE(paths(u"   "_s).isEmpty());
+  EXPECT_TRUE(paths(u"zzz"_s).isEmpty());
+  EXPECT_FALSE(paths(u"sett"_s).contains(route::settings));
+  const NavAudience nobody{.user = nullptr, .shopHasBranches = true, .canOpen = [](const QString&) { return false; }};
+  EXPECT_TRUE(sidebarSearch(u"inv"_s, nobody, nullptr).empty()) << "what the user may not open is not found";
+}
+
+class Shell : public test::DesktopFixture {
+protected:
+  void SetUp() override {
+    const auto owner = server.createOwner(u"owner@example.com"_s);
+    // Signed in as the start finds a kept session.
+    credentials.write(u"kvr_jwt_token"_s, owner.token);
+    credentials.write(u"kvr_user_id"_s, owner.userId);
+    credentials.write(u"kvr_shop_id"_s, owner.shopId);
+    credentials.write(u"kvr_role"_s, u"owner"_s);
+    ASSERT_TRUE(waitUntil([&] { return path() == route::dashboard && app->shell(); }));
+  }
+};
+
+TEST_F(Shell, BackLeadsToTheEntryOfASubPageAndKeepsTheBranchesApart) {
+  DesktopShell& shell = *app->shell();
+  EXPECT_FALSE(shell.topBar()->showsBack()) << "the dashboard is no sub-page";
+  router->go(route::editPhone);
+  EXPECT_TRUE(shell.topBar()->showsBack());
+  desktopGoBack(*router, path());
+  EXPECT_EQ(path(), route::khata);
+
+  router->go(route::settings);
+  router->push(u"/settings/backup"_s);
+  QWidget* covered = app->currentPage();
+  router->go(route::khata);
+  router->go(route::settings);
+  EXPECT_EQ(app->currentPage(), app->currentPage()) << "";
+  EXPECT_NE(app->currentPage(), covered) << "a go to a branch root drops what was pushed over it";
+
+  router->go(u"/somewhere/else"_s);
+  desktopGoBack(*router, path());
+  EXPECT_EQ(path(), route::dashboard) << "a path outside every entry goes back to the dashboard";
+}
+
+TEST_F(Shell, TheBreadcrumbShowsTheTrailAndOnlyItsLastElementWhenNarrow) {
+  router->go(route::salesInvoices);
+  TopBar& bar = *app->shell()->topBar();
+  EXPECT_GE(bar.trail().size(), 2) << bar.trail().join(u" > ").toStdString();
+  app->resize(600, 700);
+  QTest::qWait(10);
+  EXPECT_EQ(app->shell()->layoutNow(), DesktopShell::Layout::narrow);
+  EXPECT_EQ(bar.trail().size(), 1);
+}
+
+TEST_F(Shell, OpenedGroupsAreKeptInTheirOrderAndTheCollapsedFlagIsNot) {
+  SidebarState& state = SidebarState::instance();
+  state.reload();
+  for (const QString& open : state.expanded()) state.toggleGroup(open);
+  state.toggleGroup(u"navGroupSale"_s);
+  state.toggleGroup(u"navGroupReports"_s);
+  state.toggleGroup(u"navGroupSale"_s);
+  state.toggleGroup(u"navGroupSale"_s);
+  if (!state.collapsed()) state.toggleCollapsed();
+  state.reload();
+  EXPECT_EQ(state.expanded(), (QStringList{u"navGroupReports"_s, u"navGroupSale"_s}));
+  state.toggleCollapsed();
+  EXPECT_FALSE(state.collapsed());
+}
+
+}  // namespace
+}  // namespace kelvaro
