@@ -1,0 +1,278 @@
+#include "desktop/khata/khata_list_page.h"
+
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/access/access.h"
+#include "core/format/pkr_formatter.h"
+#include "core/navigation/routes.h"
+#include "core/routing/app_navigator.h"
+#include "l10n/app_localizer.h"
+#include "l10n/app_trans.h"
+#include "ui/kit/button.h"
+#include "ui/kit/card.h"
+#include "ui/kit/chip.h"
+#include "ui/kit/empty_state.h"
+#include "ui/kit/field.h"
+#include "ui/kit/kpi_strip.h"
+#include "ui/kit/layout.h"
+#include "ui/kit/pill.h"
+#include "ui/kit/table.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString dash = u"—"_s;
+
+// "9 Mar 2026": the day without a leading zero and the month's short name in the language shown.
+QString dayText(const DateTime& moment) {
+  const QDate day = QDateTime::fromMSecsSinceEpoch(moment.millisecondsSinceEpoch()).date();
+  return QString::number(day.day()) + u' ' + AppLocalizer::monthShort(day.month()) + u' ' + QString::number(day.year());
+}
+
+QString pkr(Rupees amount) {
+  return "PKR @v1"_tr.trParams({{"v1", PkrFormatter::grouped(amount)}});
+}
+
+// The sign of a gain is written, a loss carries its minus in the amount.
+QString signedPkr(Rupees amount) {
+  return "@v1PKR @v2"_tr.trParams({{"v1", amount >= 0 ? u"+"_s : QString()}, {"v2", PkrFormatter::grouped(amount)}});
+}
+
+int shareOf(qint64 part, qint64 total) {
+  return total == 0 ? 0 : static_cast<int>(std::lround(100.0 * double(part) / double(total)));
+}
+
+// Empties a holder's layout, so that it can take the next build of its part. The old part may be running the
+// press that asked for the new one, so it goes later, but out of the page at once.
+void clear(QVBoxLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->setParent(nullptr);
+      widget->deleteLater();
+    }
+    delete item;
+  }
+}
+
+QVBoxLayout* holderLayout(QWidget* holder) {
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins({});
+  return layout;
+}
+
+}  // namespace
+
+void KhataPhoneRows::show(Records<PhoneRecord> phones, bool seeCost) {
+  beginResetModel();
+  phones_ = std::move(phones);
+  seeCost_ = seeCost;
+  endResetModel();
+}
+
+int KhataPhoneRows::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(phones_.size());
+}
+
+int KhataPhoneRows::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : columnCount_;
+}
+
+QVariant KhataPhoneRows::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const PhoneRecord& phone = phoneAt(index.row());
+  const bool sold = phone.sellDate.has_value();
+  const Rupees sellPrice = phone.sellPrice.value_or(0);
+  switch (index.column()) {
+    case Column::phone:
+      if (role == Qt::DisplayRole) return QString(phone.brand + u' ' + phone.model);
+      if (role == ui::TableRole::secondLine) return phone.imei.isEmpty() ? QString("No IMEI"_tr) : phone.imei;
+      if (role == ui::TableRole::sortKey) return QString(phone.brand + u' ' + phone.model).toLower();
+      break;
+    case Column::bought:
+      if (role == Qt::DisplayRole) return sold ? "Bought"_tr + u' ' + dayText(phone.buyDate) : dayText(phone.buyDate);
+      if (role == ui::TableRole::secondLine) {
+        if (sold) return QString("Sold"_tr + u' ' + dayText(*phone.sellDate));
+        return phone.sellerName.isEmpty() ? QString("Walk-in"_tr) : phone.sellerName;
+      }
+      if (role == ui::TableRole::sortKey) return phone.buyDate.millisecondsSinceEpoch();
+      break;
+    case Column::status: {
+      const auto pill = ui::StatusPill::forPhone(phone);
+      if (role == Qt::DisplayRole) return pill.text;
+      if (role == ui::TableRole::pillTone) return static_cast<int>(pill.tone);
+      break;
+    }
+    case Column::cost:
+      if (role == Qt::DisplayRole) return seeCost_ ? pkr(phone.buyPrice) : dash;
+      if (role == ui::TableRole::sortKey) return seeCost_ ? phone.buyPrice : 0;
+      break;
+    case Column::soldFor:
+      if (role == Qt::DisplayRole) return sold ? pkr(sellPrice) : dash;
+      if (role == ui::TableRole::sortKey) return sold ? sellPrice : -1;
+      break;
+    case Column::profit:
+      // A sale without a price counts as no gain rather than as a loss of the whole cost.
+      if (role == Qt::DisplayRole) {
+        if (!sold || !seeCost_) return dash;
+        return signedPkr(phone.sellPrice ? sellPrice - phone.buyPrice : 0);
+      }
+      if (role == ui::TableRole::sortKey) return sold && seeCost_ && phone.sellPrice ? sellPrice - phone.buyPrice : 0;
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
+KhataListPage::KhataListPage(KhataListNotifier& list, QWidget* parent)
+    : QWidget(parent), list_(list), chips_(nullptr), summary_(nullptr) {
+  using namespace ui;
+  auto* chipsHolder = new QWidget;
+  chips_ = holderLayout(chipsHolder);
+  auto* summaryHolder = new QWidget;
+  summary_ = holderLayout(summaryHolder);
+
+  clear_ = Button{.label = "Clear"_tr,
+                  .icon = Icon::close,
+                  .onPress = [this] { list_.clearFilters(); },
+                  .type = ButtonType::text}
+               .build();
+  loadMore_ =
+      Button{.label = "Load more"_tr, .onPress = [this] { list_.loadMore(); }, .type = ButtonType::text}.build();
+
+  table_ =
+      TableCard{
+          .columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
+                      {.title = "BOUGHT"_tr, .flex = 2, .kind = CellKind::twoLines},
+                      {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
+                      {.title = "COST"_tr, .flex = 2, .kind = CellKind::amount},
+                      {.title = "SOLD FOR"_tr, .flex = 2, .kind = CellKind::amount},
+                      {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
+                      {.width = 48, .kind = CellKind::actions, .sortable = false}},
+          .model = &rows_,
+          .minimumWidth = 860,
+          .rowActions =
+              {{.icon = Icon::chevronRight,
+                .tooltip = "Open"_tr,
+                .run = [this](int row) { AppNavigator::current().push(route::khataDetail, rows_.phoneAt(row)); }}},
+          .onActivate = [this](int row) { AppNavigator::current().push(route::khataDetail, rows_.phoneAt(row)); },
+          .emptyState = EmptyState{.icon = Icon::phone, .title = "No phones found"_tr}.build(),
+          .footer = Row{Stretch{}, loadMore_, Stretch{}}.build(),
+      }
+          .build();
+
+  Page{
+      chipsHolder,
+      summaryHolder,
+      Card{Row{SearchField{.hint = "IMEI, model, brand, supplier or buyer"_tr,
+                           .onChange = [this](const QString& text) { list_.setSearch(text); },
+                           .onClear = [this] { list_.setSearch({}); },
+                           .text = list_.state().filter.search},
+               clear_}
+               .stretch(0, 1),
+           14},
+      table_,
+  }
+      .attachTo(this);
+
+  changed_ = list_.changed().connect([this] {
+    if (isVisible()) refresh();
+  });
+  refresh();
+}
+
+void KhataListPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  refresh();
+}
+
+QWidget* KhataListPage::chipsRow() const {
+  using namespace ui;
+  const KhataStatusSummary& counts = list_.state().summary;
+  const QString& chosen = list_.state().filter.status;
+  const auto chip = [&](AppTrans label, const QString& status, qint64 count) {
+    return Chip::filter(label, count, chosen == status, [this, status] { list_.setStatus(status); });
+  };
+  const qint64 all = counts.availableCount + counts.soldCount + counts.qistCount;
+  return Flow{
+      chip("All"_tr, khata_status::all, all),
+      chip("Available"_tr, khata_status::available, counts.availableCount),
+      chip("Sold"_tr, khata_status::sold, counts.soldCount),
+      chip("Qist"_tr, khata_status::qist, counts.qistCount),
+      chip("Returned"_tr, khata_status::returned, counts.returnedCount),
+      Stretch{},
+      Button::action("Import"_tr, Icon::upload, [] { AppNavigator::current().push(route::khataImport); }),
+      Button{
+          .label = "Add Phone"_tr, .icon = Icon::add, .onPress = [] { AppNavigator::current().push(route::khataAdd); }},
+  }
+      .build();
+}
+
+QWidget* KhataListPage::summary() const {
+  using namespace ui;
+  const KhataStatusSummary& counts = list_.state().summary;
+  const bool seeCost = Access::canSeeCost();
+  const qint64 total = counts.availableCount + counts.soldCount + counts.qistCount;
+  const qint64 sold = counts.soldCount + counts.qistCount;
+  const auto split = [&](qint64 part) {
+    return "@v1 phones · @v2%"_tr.trParams({{"v1", part}, {"v2", shareOf(part, total)}});
+  };
+  return KpiStrip{{
+                      {.label = "In stock"_tr,
+                       .value = split(counts.availableCount),
+                       .icon = Icon::phone,
+                       .hint = "of @v1 phones"_tr.trParams({{"v1", total}})},
+                      {.label = "Sold"_tr,
+                       .value = split(sold),
+                       .icon = Icon::checkCircle,
+                       .colour = QColor(colour::success),
+                       .hint = "of @v1 phones"_tr.trParams({{"v1", total}})},
+                      {.label = "STOCK VALUE"_tr,
+                       .value = seeCost ? pkr(counts.availableCost) : dash,
+                       .icon = Icon::store,
+                       .hint = "on this page, at cost"_tr},
+                      {.label = "SOLD VALUE"_tr,
+                       .value = pkr(counts.soldTotal + counts.qistTotal),
+                       .icon = Icon::money,
+                       .colour = QColor(colour::secondary),
+                       .hint = "on this page"_tr},
+                      {.label = "PROFIT"_tr,
+                       .value = seeCost ? signedPkr(counts.profit) : dash,
+                       .icon = Icon::trendingUp,
+                       .colour = QColor(counts.profit < 0 && seeCost ? colour::error : colour::success),
+                       .hint = "on this page"_tr},
+                  }}
+      .build();
+}
+
+void KhataListPage::refresh() {
+  const KhataListState& state = list_.state();
+  clear(chips_);
+  chips_->addWidget(chipsRow());
+  clear(summary_);
+  summary_->addWidget(summary());
+  rows_.show(state.visible(), Access::canSeeCost());
+  loadMore_->setVisible(state.visibleCount < static_cast<qsizetype>(state.phones.size()));
+  const KhataFilter& filter = state.filter;
+  clear_->setVisible(!filter.brands.isEmpty() || !filter.models.isEmpty() || !filter.categories.isEmpty() ||
+                     filter.dateFrom || filter.dateTo || !filter.search.isEmpty());
+}
+
+QString KhataListPage::figureOf(const QString& label) const {
+  const QString prefix = label.toUpper() + u": "_s;
+  for (const QWidget* child : findChildren<QWidget*>()) {
+    const QString name = child->accessibleName();
+    if (name.toUpper().startsWith(prefix)) return name.mid(prefix.size());
+  }
+  return {};
+}
+
+}  // namespace kelvaro

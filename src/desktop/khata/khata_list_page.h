@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QWidget>
+#include <vector>
+
+#include "data/records.h"
+#include "modules/khata/khata_list.h"
+#include "platform/signal.h"
+
+class QVBoxLayout;
+
+namespace kelvaro {
+
+namespace ui {
+class PushButton;
+class TableCardView;
+}  // namespace ui
+
+/// The shown phones of the khata list as table rows. Buy prices and profits read "—" unless `seeCost`.
+class KhataPhoneRows final : public QAbstractTableModel {
+public:
+  enum Column { phone, bought, status, cost, soldFor, profit, actions, columnCount_ };
+
+  void show(Records<PhoneRecord> phones, bool seeCost);
+  const PhoneRecord& phoneAt(int row) const { return *phones_.at(static_cast<size_t>(row)); }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+  Records<PhoneRecord> phones_;
+  bool seeCost_ = false;
+};
+
+/// The page of "/khata": the status chips with their counts and the page's actions, the split of the phones and
+/// their value, the search, and the phones in a table of pages of 20. Everything comes from the khata list, which
+/// outlives the page; the page writes nothing.
+class KhataListPage final : public QWidget {
+public:
+  /// `list` must outlive the page.
+  explicit KhataListPage(KhataListNotifier& list, QWidget* parent = nullptr);
+
+  /// The figure of a value card as it reads now, by its label; empty when there is none.
+  QString figureOf(const QString& label) const;
+  const KhataPhoneRows& rows() const { return rows_; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void refresh();
+  QWidget* chipsRow() const;
+  QWidget* summary() const;
+
+  KhataListNotifier& list_;
+  KhataPhoneRows rows_;
+  QVBoxLayout* chips_;
+  QVBoxLayout* summary_;
+  ui::TableCardView* table_;
+  ui::PushButton* loadMore_;
+  ui::PushButton* clear_;
+  Connection changed_;
+};
+
+}  // namespace kelvaro

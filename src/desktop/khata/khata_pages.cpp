@@ -1,0 +1,30 @@
+#include "desktop/khata/khata_pages.h"
+
+#include "core/navigation/routes.h"
+#include "core/services/auth_service.h"
+#include "core/services/dovra_service.h"
+#include "desktop/app/desktop_pages.h"
+#include "desktop/khata/khata_list_page.h"
+
+namespace kelvaro {
+
+KhataListService& KhataListService::get() {
+  if (auto* found = Services::maybeFind<KhataListService>()) return *found;
+  return Services::put(std::make_unique<KhataListService>());
+}
+
+void KhataListService::onInit() {
+  AppService::onInit();
+  const auto* session = Services::maybeFind<AuthService>();
+  const auto* branches = Services::maybeFind<BranchNotifier>();
+  list_ = std::make_unique<KhataListNotifier>(Services::find<DovraService>(), session ? session->shopId() : noShop_,
+                                              branches ? branches->state() : allBranches_);
+}
+
+void registerKhataPages(DesktopPages& pages) {
+  pages.add(route::khata,
+            {.make = [](const Location&) { return std::make_unique<KhataListPage>(KhataListService::get().list()); },
+             .branchScoped = false});
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "core/branches/branch_notifier.h"
+#include "core/services/services.h"
+#include "modules/khata/khata_list.h"
+#include "platform/observable.h"
+
+namespace kelvaro {
+
+class DesktopPages;
+
+/// Keeps the khata list for the rest of the run, so that its filter and rows outlive the page. Follows the session's
+/// shop and the branch shown when their services are there, else lists every shop and branch. Needs the storage
+/// service registered before it.
+class KhataListService final : public AppService {
+public:
+  /// The service, registered on first use.
+  static KhataListService& get();
+  KhataListNotifier& list() { return *list_; }
+
+protected:
+  void onInit() override;
+
+private:
+  Observable<QString> noShop_;
+  Observable<BranchState> allBranches_;
+  std::unique_ptr<KhataListNotifier> list_;
+};
+
+/// Adds the khata's pages to the table.
+void registerKhataPages(DesktopPages& pages);
+
+}  // namespace kelvaro

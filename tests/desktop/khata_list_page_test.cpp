@@ -1,0 +1,131 @@
+#include "desktop/khata/khata_list_page.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/branches/branch_notifier.h"
+#include "modules/khata/khata_list.h"
+#include "support/shop_fixture.h"
+#include "support/signed_in.h"
+#include "ui/kit/button.h"
+#include "ui/kit/chip.h"
+
+namespace kelvaro {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct PhoneSpec {
+  QString id;
+  Rupees buy = 30'000;
+  std::optional<Rupees> sold;  ///< Sold at this price; `soldUnpriced` for a sale with no price.
+  bool soldUnpriced = false;
+  bool qist = false;
+};
+
+class KhataPage : public testing::Test {
+protected:
+  void phone(const PhoneSpec& spec) {
+    PhoneRecord phone;
+    phone.clientId = spec.id;
+    phone.shopId = u"shop1"_s;
+    phone.brand = u"Samsung"_s;
+    phone.model = u"A15"_s;
+    phone.imei = u"35000000000000"_s + spec.id.right(1);
+    phone.buyDate = Clock::now();
+    phone.buyPrice = spec.buy;
+    if (spec.sold || spec.soldUnpriced) {
+      phone.sellDate = Clock::now();
+      phone.sellPrice = spec.sold;
+      phone.isInstallment = spec.qist;
+    }
+    shop.box(boxes::phones).put(phone.clientId, phone);
+  }
+  /// Opens the page over the phones stored so far.
+  void open() {
+    list = std::make_unique<KhataListNotifier>(shop.dovra, shopId, branches);
+    page = std::make_unique<KhataListPage>(*list);
+    page->resize(1360, 840);
+    page->show();
+  }
+  ui::ChipView* chip(const QString& label) const {
+    for (auto* found : page->findChildren<ui::ChipView*>()) {
+      if (found->text() == label) return found;
+    }
+    return nullptr;
+  }
+  QStringList column(int column) const {
+    QStringList cells;
+    const auto& rows = page->rows();
+    for (int row = 0; row < rows.rowCount(); ++row) cells << rows.index(row, column).data().toString();
+    return cells;
+  }
+
+  test::ShopFixture shop;
+  Observable<QString> shopId{u"shop1"_s};
+  Observable<BranchState> branches;
+  std::unique_ptr<KhataListNotifier> list;
+  std::unique_ptr<KhataListPage> page;
+};
+
+TEST_F(KhataPage, AStatusChipNarrowsTheTableButNoCountOrFigure) {
+  phone({.id = u"p1"_s});
+  phone({.id = u"p2"_s, .buy = 20'000});
+  phone({.id = u"p3"_s, .buy = 40'000, .sold = 38'000});
+  phone({.id = u"p4"_s, .buy = 10'000, .sold = 25'000, .qist = true});
+  open();
+  ASSERT_NE(chip(u"All"_s), nullptr);
+  EXPECT_EQ(chip(u"All"_s)->accessibleName(), u"All 4");
+  EXPECT_EQ(page->figureOf(u"STOCK VALUE"_s), u"PKR 50,000");
+  EXPECT_EQ(page->figureOf(u"SOLD VALUE"_s), u"PKR 63,000");
+  EXPECT_EQ(page->figureOf(u"PROFIT"_s), u"+PKR 13,000");
+
+  QTest::mouseClick(chip(u"Sold"_s), Qt::LeftButton);
+  EXPECT_EQ(page->rows().rowCount(), 1) << "the qist sale is not listed under Sold";
+  EXPECT_EQ(column(KhataPhoneRows::soldFor), QStringList{u"PKR 38,000"_s});
+  EXPECT_EQ(column(KhataPhoneRows::profit), QStringList{u"PKR -2,000"_s}) << "a loss carries only its minus";
+  EXPECT_TRUE(chip(u"Sold"_s)->isSelected());
+  EXPECT_EQ(chip(u"All"_s)->accessibleName(), u"All 4");
+  EXPECT_EQ(page->figureOf(u"STOCK VALUE"_s), u"PKR 50,000");
+}
+
+TEST_F(KhataPage, ASaleWithoutAPriceIsAPlusZeroNotALoss) {
+  phone({.id = u"p1"_s, .buy = 30'000, .soldUnpriced = true});
+  open();
+  EXPECT_EQ(column(KhataPhoneRows::soldFor), QStringList{u"PKR 0"_s});
+  EXPECT_EQ(column(KhataPhoneRows::profit), QStringList{u"+PKR 0"_s});
+}
+
+TEST_F(KhataPage, AUserWhoMayNotSeeBuyPricesFindsNoCost) {
+  phone({.id = u"p1"_s, .buy = 30'000});
+  phone({.id = u"p2"_s, .buy = 40'000, .sold = 45'000});
+  auto staff = test::userOf(u"u2"_s, u"staff"_s);
+  staff.canSeeBuyPrice = false;
+  test::signIn(shop, staff);
+  open();
+  EXPECT_EQ(page->figureOf(u"STOCK VALUE"_s), u"—");
+  EXPECT_EQ(page->figureOf(u"PROFIT"_s), u"—");
+  EXPECT_EQ(page->figureOf(u"SOLD VALUE"_s), u"PKR 45,000") << "sell prices are no secret";
+  EXPECT_EQ(column(KhataPhoneRows::cost), (QStringList{u"—"_s, u"—"_s}));
+  EXPECT_EQ(column(KhataPhoneRows::profit), (QStringList{u"—"_s, u"—"_s}));
+  EXPECT_TRUE(column(KhataPhoneRows::soldFor).contains(u"PKR 45,000"_s));
+}
+
+TEST_F(KhataPage, LoadMoreShowsTheNextTwentyAndThenGoes) {
+  for (int i = 0; i < 25; ++i) phone({.id = u"p"_s + QString::number(i)});
+  open();
+  EXPECT_EQ(page->rows().rowCount(), 20);
+  ui::PushButton* more = nullptr;
+  for (auto* button : page->findChildren<ui::PushButton*>()) {
+    if (button->text() == u"Load more") more = button;
+  }
+  ASSERT_NE(more, nullptr);
+  ASSERT_TRUE(more->isVisible());
+  QTest::mouseClick(more, Qt::LeftButton);
+  EXPECT_EQ(page->rows().rowCount(), 25);
+  EXPECT_FALSE(more->isVisible());
+}
+
+}  // namespace
+}  // namespace kelvaro
