@@ -45,7 +45,7 @@ protected:
   /// Opens the page over the phones stored so far.
   void open() {
     list = std::make_unique<KhataListNotifier>(shop.dovra, shopId, branches);
-    page = std::make_unique<KhataListPage>(*list);
+    page = std::make_unique<KhataListPage>(*list, shop.dovra);
     page->resize(1360, 840);
     page->show();
   }
@@ -79,12 +79,13 @@ TEST_F(KhataPage, AStatusChipNarrowsTheTableButNoCountOrFigure) {
   EXPECT_EQ(chip(u"All"_s)->accessibleName(), u"All 4");
   EXPECT_EQ(page->figureOf(u"STOCK VALUE"_s), u"PKR 50,000");
   EXPECT_EQ(page->figureOf(u"SOLD VALUE"_s), u"PKR 63,000");
-  EXPECT_EQ(page->figureOf(u"PROFIT"_s), u"+PKR 13,000");
+  EXPECT_EQ(page->figureOf(u"PROFIT"_s), u"\u2066+PKR 13,000\u2069");
 
   QTest::mouseClick(chip(u"Sold"_s), Qt::LeftButton);
   EXPECT_EQ(page->rows().rowCount(), 1) << "the qist sale is not listed under Sold";
   EXPECT_EQ(column(KhataPhoneRows::soldFor), QStringList{u"PKR 38,000"_s});
-  EXPECT_EQ(column(KhataPhoneRows::profit), QStringList{u"PKR -2,000"_s}) << "a loss carries only its minus";
+  EXPECT_EQ(column(KhataPhoneRows::profit), QStringList{u"\u2066PKR -2,000\u2069"_s})
+      << "a loss carries only its minus";
   EXPECT_TRUE(chip(u"Sold"_s)->isSelected());
   EXPECT_EQ(chip(u"All"_s)->accessibleName(), u"All 4");
   EXPECT_EQ(page->figureOf(u"STOCK VALUE"_s), u"PKR 50,000");
@@ -94,7 +95,7 @@ TEST_F(KhataPage, ASaleWithoutAPriceIsAPlusZeroNotALoss) {
   phone({.id = u"p1"_s, .buy = 30'000, .soldUnpriced = true});
   open();
   EXPECT_EQ(column(KhataPhoneRows::soldFor), QStringList{u"PKR 0"_s});
-  EXPECT_EQ(column(KhataPhoneRows::profit), QStringList{u"+PKR 0"_s});
+  EXPECT_EQ(column(KhataPhoneRows::profit), QStringList{u"\u2066+PKR 0\u2069"_s});
 }
 
 TEST_F(KhataPage, AUserWhoMayNotSeeBuyPricesFindsNoCost) {

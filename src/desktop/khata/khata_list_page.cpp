@@ -9,16 +9,22 @@
 #include "core/format/pkr_formatter.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
+#include "core/services/dovra_service.h"
 #include "l10n/app_localizer.h"
 #include "l10n/app_trans.h"
+#include "modules/khata/khata_session.h"
+#include "modules/khata/phone_purchases.h"
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
 #include "ui/kit/chip.h"
+#include "ui/kit/date_field.h"
+#include "ui/kit/dropdown.h"
 #include "ui/kit/empty_state.h"
 #include "ui/kit/field.h"
 #include "ui/kit/kpi_strip.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/pill.h"
+#include "ui/kit/sort_controls.h"
 #include "ui/kit/table.h"
 #include "ui/theme/theme.h"
 
@@ -40,9 +46,12 @@ QString pkr(Rupees amount) {
   return "PKR @v1"_tr.trParams({{"v1", PkrFormatter::grouped(amount)}});
 }
 
-// The sign of a gain is written, a loss carries its minus in the amount.
+// The sign of a gain is written, a loss carries its minus in the amount. Isolated left to right, so that Urdu
+// keeps the sign in front.
 QString signedPkr(Rupees amount) {
-  return "@v1PKR @v2"_tr.trParams({{"v1", amount >= 0 ? u"+"_s : QString()}, {"v2", PkrFormatter::grouped(amount)}});
+  return u'\u2066' +
+         "@v1PKR @v2"_tr.trParams({{"v1", amount >= 0 ? u"+"_s : QString()}, {"v2", PkrFormatter::grouped(amount)}}) +
+         u'\u2069';
 }
 
 int shareOf(qint64 part, qint64 total) {
@@ -132,13 +141,15 @@ QVariant KhataPhoneRows::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-KhataListPage::KhataListPage(KhataListNotifier& list, QWidget* parent)
-    : QWidget(parent), list_(list), chips_(nullptr), summary_(nullptr) {
+KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, QWidget* parent)
+    : QWidget(parent), list_(list), dovra_(dovra) {
   using namespace ui;
   auto* chipsHolder = new QWidget;
   chips_ = holderLayout(chipsHolder);
   auto* summaryHolder = new QWidget;
   summary_ = holderLayout(summaryHolder);
+  auto* filtersHolder = new QWidget;
+  filters_ = holderLayout(filtersHolder);
 
   clear_ = Button{.label = "Clear"_tr,
                   .icon = Icon::close,
@@ -172,12 +183,13 @@ KhataListPage::KhataListPage(KhataListNotifier& list, QWidget* parent)
   Page{
       chipsHolder,
       summaryHolder,
-      Card{Row{SearchField{.hint = "IMEI, model, brand, supplier or buyer"_tr,
-                           .onChange = [this](const QString& text) { list_.setSearch(text); },
-                           .onClear = [this] { list_.setSearch({}); },
-                           .text = list_.state().filter.search},
-               clear_}
-               .stretch(0, 1),
+      Card{Column{Row{SearchField{.hint = "IMEI, model, brand, supplier or buyer"_tr,
+                                  .onChange = [this](const QString& text) { list_.setSearch(text); },
+                                  .onClear = [this] { list_.setSearch({}); },
+                                  .text = list_.state().filter.search},
+                      clear_}
+                      .stretch(0, 1),
+                  filtersHolder},
            14},
       table_,
   }
@@ -202,18 +214,26 @@ QWidget* KhataListPage::chipsRow() const {
     return Chip::filter(label, count, chosen == status, [this, status] { list_.setStatus(status); });
   };
   const qint64 all = counts.availableCount + counts.soldCount + counts.qistCount;
-  return Flow{
-      chip("All"_tr, khata_status::all, all),
-      chip("Available"_tr, khata_status::available, counts.availableCount),
-      chip("Sold"_tr, khata_status::sold, counts.soldCount),
-      chip("Qist"_tr, khata_status::qist, counts.qistCount),
-      chip("Returned"_tr, khata_status::returned, counts.returnedCount),
-      Stretch{},
-      Button::action("Import"_tr, Icon::upload, [] { AppNavigator::current().push(route::khataImport); }),
-      Button{
-          .label = "Add Phone"_tr, .icon = Icon::add, .onPress = [] { AppNavigator::current().push(route::khataAdd); }},
-  }
-      .build();
+  auto* row =
+      Row{
+          Flow{
+              chip("All"_tr, khata_status::all, all),
+              chip("Available"_tr, khata_status::available, counts.availableCount),
+              chip("Sold"_tr, khata_status::sold, counts.soldCount),
+              chip("Qist"_tr, khata_status::qist, counts.qistCount),
+              chip("Returned"_tr, khata_status::returned, counts.returnedCount),
+          },
+          Stretch{},
+          Button::action("Import"_tr, Icon::upload, [] { AppNavigator::current().push(route::khataImport); }),
+          Button{.label = "Add Phone"_tr,
+                 .icon = Icon::add,
+                 .onPress = [] { AppNavigator::current().push(route::khataAdd); }},
+      }
+          .align(Qt::AlignTop)
+          .build();
+  // The actions stand at the far end of the line, however few chips there are.
+  row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  return row;
 }
 
 QWidget* KhataListPage::summary() const {
@@ -222,34 +242,30 @@ QWidget* KhataListPage::summary() const {
   const bool seeCost = Access::canSeeCost();
   const qint64 total = counts.availableCount + counts.soldCount + counts.qistCount;
   const qint64 sold = counts.soldCount + counts.qistCount;
-  const auto split = [&](qint64 part) {
-    return "@v1 phones · @v2%"_tr.trParams({{"v1", part}, {"v2", shareOf(part, total)}});
-  };
-  return KpiStrip{{
-                      {.label = "In stock"_tr,
-                       .value = split(counts.availableCount),
-                       .icon = Icon::phone,
-                       .hint = "of @v1 phones"_tr.trParams({{"v1", total}})},
-                      {.label = "Sold"_tr,
-                       .value = split(sold),
-                       .icon = Icon::checkCircle,
-                       .colour = QColor(colour::success),
-                       .hint = "of @v1 phones"_tr.trParams({{"v1", total}})},
-                      {.label = "STOCK VALUE"_tr,
-                       .value = seeCost ? pkr(counts.availableCost) : dash,
-                       .icon = Icon::store,
-                       .hint = "on this page, at cost"_tr},
-                      {.label = "SOLD VALUE"_tr,
-                       .value = pkr(counts.soldTotal + counts.qistTotal),
-                       .icon = Icon::money,
-                       .colour = QColor(colour::secondary),
-                       .hint = "on this page"_tr},
-                      {.label = "PROFIT"_tr,
-                       .value = seeCost ? signedPkr(counts.profit) : dash,
-                       .icon = Icon::trendingUp,
-                       .colour = QColor(counts.profit < 0 && seeCost ? colour::error : colour::success),
-                       .hint = "on this page"_tr},
-                  }}
+  return KpiStrip{
+      {
+          {.label = "Khata split"_tr,
+           .value = "@v1 phones"_tr.trParams({{"v1", total}}),
+           .icon = Icon::phone,
+           .hint = "In stock @v1 (@v2%) · Sold @v3 (@v4%)"_tr.trParams({{"v1", counts.availableCount},
+                                                                        {"v2", shareOf(counts.availableCount, total)},
+                                                                        {"v3", sold},
+                                                                        {"v4", shareOf(sold, total)}})},
+          {.label = "STOCK VALUE"_tr,
+           .value = seeCost ? pkr(counts.availableCost) : dash,
+           .icon = Icon::store,
+           .hint = "on this page, at cost"_tr},
+          {.label = "SOLD VALUE"_tr,
+           .value = pkr(counts.soldTotal + counts.qistTotal),
+           .icon = Icon::money,
+           .colour = QColor(colour::secondary),
+           .hint = "on this page"_tr},
+          {.label = "PROFIT"_tr,
+           .value = seeCost ? signedPkr(counts.profit) : dash,
+           .icon = Icon::trendingUp,
+           .colour = QColor(counts.profit < 0 && seeCost ? colour::error : colour::success),
+           .hint = "on this page"_tr},
+      }}
       .build();
 }
 
@@ -259,11 +275,66 @@ void KhataListPage::refresh() {
   chips_->addWidget(chipsRow());
   clear(summary_);
   summary_->addWidget(summary());
+  // The choices are built again only when they change, so that a search keystroke does not rebuild them.
+  KhataFilter choices = state.filter;
+  choices.search.clear();
+  if (!filtersShown_ || *filtersShown_ != choices) {
+    filtersShown_ = choices;
+    clear(filters_);
+    filters_->addWidget(filterChoices());
+  }
   rows_.show(state.visible(), Access::canSeeCost());
   loadMore_->setVisible(state.visibleCount < static_cast<qsizetype>(state.phones.size()));
   const KhataFilter& filter = state.filter;
   clear_->setVisible(!filter.brands.isEmpty() || !filter.models.isEmpty() || !filter.categories.isEmpty() ||
                      filter.dateFrom || filter.dateTo || !filter.search.isEmpty());
+}
+
+QWidget* KhataListPage::filterChoices() const {
+  using namespace ui;
+  const KhataFilter& filter = list_.state().filter;
+  const auto options = KhataFilterOptions::of(dovra_.box(boxes::phones).records(), sessionShopId(), {});
+  // The first entry stands for every value; a chosen value that the shop no longer lists still shows, last.
+  const auto entries = [](AppTrans everything, const QStringList& values, const QStringList& chosen) {
+    std::vector<DropdownEntry> list{{.label = everything, .value = u"all"_s}};
+    for (const QString& value : values) list.push_back({.label = value, .value = value});
+    if (chosen.size() == 1 && !values.contains(chosen.front()))
+      list.push_back({.label = chosen.front(), .value = chosen.front()});
+    return list;
+  };
+  const auto current = [](const QStringList& chosen) {
+    return chosen.size() == 1 ? QVariant(chosen.front()) : QVariant(u"all"_s);
+  };
+  const auto text = [](const QVariant& value) { return value.isValid() ? value.toString() : u"all"_s; };
+  const auto day = [](const std::optional<DateTime>& moment) {
+    return moment ? std::optional<QDate>(moment->date()) : std::nullopt;
+  };
+  return Flow{
+      Dropdown{.label = "BRAND"_tr,
+               .entries = entries("All brands"_tr, options.brands(), filter.brands),
+               .current = current(filter.brands),
+               .onChange = [this, text](const QVariant& value) { list_.setBrand(text(value)); }},
+      Dropdown{.label = "MODEL"_tr,
+               .entries = entries("All models"_tr, options.modelsFor(filter.brands), filter.models),
+               .current = current(filter.models),
+               .onChange = [this, text](const QVariant& value) { list_.setModel(text(value)); }},
+      Dropdown{.label = "CATEGORY"_tr,
+               .entries = entries("All categories"_tr, PhonePurchases::categoryOptions(), filter.categories),
+               .current = current(filter.categories),
+               .onChange = [this, text](const QVariant& value) { list_.setCategory(text(value)); }},
+      standardSort(
+          filter.sort, [this](const ListSort& sort) { list_.setSort(sort); }, SortLook::dropdown),
+      DateField{.label = "BOUGHT FROM"_tr,
+                .date = day(filter.dateFrom),
+                .onChange =
+                    [this](QDate date) { list_.setDateRange(DateTime::fromDate(date), list_.state().filter.dateTo); }},
+      DateField{
+          .label = "BOUGHT TO"_tr,
+          .date = day(filter.dateTo),
+          .onChange =
+              [this](QDate date) { list_.setDateRange(list_.state().filter.dateFrom, DateTime::fromDate(date)); }},
+  }
+      .build();
 }
 
 QString KhataListPage::figureOf(const QString& label) const {

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "data/records.h"
@@ -11,6 +12,8 @@
 class QVBoxLayout;
 
 namespace kelvaro {
+
+class DovraService;
 
 namespace ui {
 class PushButton;
@@ -39,8 +42,8 @@ private:
 /// outlives the page; the page writes nothing.
 class KhataListPage final : public QWidget {
 public:
-  /// `list` must outlive the page.
-  explicit KhataListPage(KhataListNotifier& list, QWidget* parent = nullptr);
+  /// `list` and `dovra` must outlive the page.
+  KhataListPage(KhataListNotifier& list, DovraService& dovra, QWidget* parent = nullptr);
 
   /// The figure of a value card as it reads now, by its label; empty when there is none.
   QString figureOf(const QString& label) const;
@@ -53,11 +56,16 @@ private:
   void refresh();
   QWidget* chipsRow() const;
   QWidget* summary() const;
+  QWidget* filterChoices() const;
 
   KhataListNotifier& list_;
+  DovraService& dovra_;
   KhataPhoneRows rows_;
-  QVBoxLayout* chips_;
-  QVBoxLayout* summary_;
+  QVBoxLayout* chips_ = nullptr;
+  QVBoxLayout* summary_ = nullptr;
+  QVBoxLayout* filters_ = nullptr;
+  /// The filter, without its search text, that the choices were last built for.
+  std::optional<KhataFilter> filtersShown_;
   ui::TableCardView* table_;
   ui::PushButton* loadMore_;
   ui::PushButton* clear_;

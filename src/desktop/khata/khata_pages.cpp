@@ -22,9 +22,12 @@ void KhataListService::onInit() {
 }
 
 void registerKhataPages(DesktopPages& pages) {
-  pages.add(route::khata,
-            {.make = [](const Location&) { return std::make_unique<KhataListPage>(KhataListService::get().list()); },
-             .branchScoped = false});
+  pages.add(route::khata, {.make =
+                               [](const Location&) {
+                                 return std::make_unique<KhataListPage>(KhataListService::get().list(),
+                                                                        Services::find<DovraService>());
+                               },
+                           .branchScoped = false});
 }
 
 }  // namespace kelvaro
