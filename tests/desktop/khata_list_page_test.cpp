@@ -1,13 +1,20 @@
 #include "desktop/khata/khata_list_page.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "core/branches/branch_notifier.h"
 #include "modules/khata/khata_list.h"
+#include "modules/khata/phone_actions.h"
+#include "modules/sales/invoice_book.h"
+#include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/signed_in.h"
+#include "ui/feedback/dialog_frame.h"
+#include "ui/khata/phone_return_dialog.h"
 #include "ui/kit/button.h"
 #include "ui/kit/chip.h"
 
@@ -45,7 +52,7 @@ protected:
   /// Opens the page over the phones stored so far.
   void open() {
     list = std::make_unique<KhataListNotifier>(shop.dovra, shopId, branches);
-    page = std::make_unique<KhataListPage>(*list, shop.dovra);
+    page = std::make_unique<KhataListPage>(*list, shop.dovra, actions, shop.prompts);
     page->resize(1360, 840);
     page->show();
   }
@@ -66,6 +73,9 @@ protected:
   Observable<QString> shopId{u"shop1"_s};
   Observable<BranchState> branches;
   std::unique_ptr<KhataListNotifier> list;
+  InvoiceBook invoices{shop.dovra};
+  test::RecordingSync sync;
+  PhoneActions actions{shop.dovra, invoices, shop.prompts, sync};
   std::unique_ptr<KhataListPage> page;
 };
 
@@ -126,6 +136,52 @@ TEST_F(KhataPage, LoadMoreShowsTheNextTwentyAndThenGoes) {
   QTest::mouseClick(more, Qt::LeftButton);
   EXPECT_EQ(page->rows().rowCount(), 25);
   EXPECT_FALSE(more->isVisible());
+}
+
+}  // namespace
+}  // namespace kelvaro
+
+namespace kelvaro {
+namespace {
+
+TEST(TypedAmount, EveryDigitCountsWhateverSurroundsIt) {
+  EXPECT_EQ(typedAmount(u"Rs. 12,000/-"_s), 12'000);
+  EXPECT_EQ(typedAmount(u"1a2b3"_s), 123);
+  EXPECT_EQ(typedAmount(u"none"_s), std::nullopt);
+  EXPECT_EQ(typedAmount(u""_s), std::nullopt);
+}
+
+TEST_F(KhataPage, ReturningToTheSupplierSettlesWhatWasTypedAndSaysSo) {
+  phone({.id = u"p1"_s, .buy = 30'000});
+  open();
+  auto* dialog =
+      openPhoneReturnDialog(page.get(), page->rows().phoneAt(0), PhoneReturn::toSupplier, actions, shop.prompts);
+  QLineEdit* amount = nullptr;
+  for (auto* edit : dialog->findChildren<QLineEdit*>()) {
+    if (edit->text() == u"30000") amount = edit;
+  }
+  ASSERT_NE(amount, nullptr) << "the amount starts at what was paid";
+  amount->selectAll();
+  QTest::keyClicks(amount, u"Rs 12,000"_s);
+  auto* settlement = dialog->findChild<QComboBox*>();
+  ASSERT_NE(settlement, nullptr);
+  settlement->setCurrentIndex(0);  // a refund in cash
+  QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+
+  const auto returns = shop.box(boxes::purchaseReturns).records();
+  ASSERT_EQ(returns.size(), 1u);
+  EXPECT_EQ(returns.front()->settlementAmount, 12'000);
+  EXPECT_EQ(returns.front()->settlement, u"refund");
+  ASSERT_FALSE(shop.prompts.toasts.empty());
+  EXPECT_EQ(shop.prompts.toasts.back().message, u"Samsung A15 sent back to supplier.");
+}
+
+TEST_F(KhataPage, AReturnOfASaleThatWasNotPaidOffersNoSettlement) {
+  phone({.id = u"p1"_s, .buy = 30'000, .soldUnpriced = true});
+  open();
+  auto* dialog = openPhoneReturnDialog(page.get(), page->rows().phoneAt(0), PhoneReturn::sale, actions, shop.prompts);
+  EXPECT_EQ(dialog->findChild<QComboBox*>(), nullptr);
+  dialog->reject();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "desktop/khata/khata_list_page.h"
 
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <cmath>
@@ -14,6 +16,7 @@
 #include "l10n/app_trans.h"
 #include "modules/khata/khata_session.h"
 #include "modules/khata/phone_purchases.h"
+#include "ui/khata/phone_return_dialog.h"
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
 #include "ui/kit/chip.h"
@@ -141,8 +144,9 @@ QVariant KhataPhoneRows::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, QWidget* parent)
-    : QWidget(parent), list_(list), dovra_(dovra) {
+KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, PhoneActions& actions, UserPrompts& prompts,
+                             QWidget* parent)
+    : QWidget(parent), list_(list), dovra_(dovra), actions_(actions), prompts_(prompts) {
   using namespace ui;
   auto* chipsHolder = new QWidget;
   chips_ = holderLayout(chipsHolder);
@@ -159,26 +163,26 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, QWidg
   loadMore_ =
       Button{.label = "Load more"_tr, .onPress = [this] { list_.loadMore(); }, .type = ButtonType::text}.build();
 
-  table_ =
-      TableCard{
-          .columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
-                      {.title = "BOUGHT"_tr, .flex = 2, .kind = CellKind::twoLines},
-                      {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
-                      {.title = "COST"_tr, .flex = 2, .kind = CellKind::amount},
-                      {.title = "SOLD FOR"_tr, .flex = 2, .kind = CellKind::amount},
-                      {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
-                      {.width = 48, .kind = CellKind::actions, .sortable = false}},
-          .model = &rows_,
-          .minimumWidth = 860,
-          .rowActions =
-              {{.icon = Icon::chevronRight,
-                .tooltip = "Open"_tr,
-                .run = [this](int row) { AppNavigator::current().push(route::khataDetail, rows_.phoneAt(row)); }}},
-          .onActivate = [this](int row) { AppNavigator::current().push(route::khataDetail, rows_.phoneAt(row)); },
-          .emptyState = EmptyState{.icon = Icon::phone, .title = "No phones found"_tr}.build(),
-          .footer = Row{Stretch{}, loadMore_, Stretch{}}.build(),
-      }
-          .build();
+  table_ = TableCard{
+      .columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
+                  {.title = "BOUGHT"_tr, .flex = 2, .kind = CellKind::twoLines},
+                  {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
+                  {.title = "COST"_tr, .flex = 2, .kind = CellKind::amount},
+                  {.title = "SOLD FOR"_tr, .flex = 2, .kind = CellKind::amount},
+                  {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
+                  {.width = 84, .kind = CellKind::actions, .sortable = false}},
+      .model = &rows_,
+      .minimumWidth = 860,
+      .rowActions = {{.icon = Icon::chevronRight,
+                      .tooltip = "Open"_tr,
+                      .run =
+                          [this](int row) { AppNavigator::current().push(route::khataDetail, rows_.phoneAt(row)); }}},
+      .onActivate = [this](int row) { AppNavigator::current().push(route::khataDetail, rows_.phoneAt(row)); },
+      .rowMenu = [this](QMenu& menu, int row) { fillRowMenu(menu, row); },
+      .emptyState = EmptyState{.icon = Icon::phone, .title = "No phones found"_tr}.build(),
+      .footer = Row{Stretch{}, loadMore_, Stretch{}}.build(),
+  }
+               .build();
 
   Page{
       chipsHolder,
@@ -204,6 +208,14 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, QWidg
 void KhataListPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   refresh();
+}
+
+void KhataListPage::fillRowMenu(QMenu& menu, int row) {
+  const PhoneRecord phone = rows_.phoneAt(row);
+  const bool sold = phone.sellDate.has_value();
+  const auto way = sold ? PhoneReturn::sale : PhoneReturn::toSupplier;
+  menu.addAction(sold ? "Return Sale"_tr : "Return to Supplier"_tr,
+                 [this, phone, way] { openPhoneReturnDialog(window(), phone, way, actions_, prompts_); });
 }
 
 QWidget* KhataListPage::chipsRow() const {

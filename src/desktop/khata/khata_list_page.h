@@ -9,11 +9,14 @@
 #include "modules/khata/khata_list.h"
 #include "platform/signal.h"
 
+class QMenu;
 class QVBoxLayout;
 
 namespace kelvaro {
 
 class DovraService;
+class PhoneActions;
+class UserPrompts;
 
 namespace ui {
 class PushButton;
@@ -42,8 +45,9 @@ private:
 /// outlives the page; the page writes nothing.
 class KhataListPage final : public QWidget {
 public:
-  /// `list` and `dovra` must outlive the page.
-  KhataListPage(KhataListNotifier& list, DovraService& dovra, QWidget* parent = nullptr);
+  /// Every argument must outlive the page.
+  KhataListPage(KhataListNotifier& list, DovraService& dovra, PhoneActions& actions, UserPrompts& prompts,
+                QWidget* parent = nullptr);
 
   /// The figure of a value card as it reads now, by its label; empty when there is none.
   QString figureOf(const QString& label) const;
@@ -57,9 +61,13 @@ private:
   QWidget* chipsRow() const;
   QWidget* summary() const;
   QWidget* filterChoices() const;
+  /// The ways out of the list that the row's phone offers.
+  void fillRowMenu(QMenu& menu, int row);
 
   KhataListNotifier& list_;
   DovraService& dovra_;
+  PhoneActions& actions_;
+  UserPrompts& prompts_;
   KhataPhoneRows rows_;
   QVBoxLayout* chips_ = nullptr;
   QVBoxLayout* summary_ = nullptr;

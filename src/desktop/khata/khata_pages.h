@@ -5,6 +5,8 @@
 #include "core/branches/branch_notifier.h"
 #include "core/services/services.h"
 #include "modules/khata/khata_list.h"
+#include "modules/khata/phone_actions.h"
+#include "modules/sales/invoice_book.h"
 #include "platform/observable.h"
 
 namespace kelvaro {
@@ -19,6 +21,7 @@ public:
   /// The service, registered on first use.
   static KhataListService& get();
   KhataListNotifier& list() { return *list_; }
+  PhoneActions& actions() { return *actions_; }
 
 protected:
   void onInit() override;
@@ -27,6 +30,8 @@ private:
   Observable<QString> noShop_;
   Observable<BranchState> allBranches_;
   std::unique_ptr<KhataListNotifier> list_;
+  std::unique_ptr<InvoiceBook> invoices_;
+  std::unique_ptr<PhoneActions> actions_;
 };
 
 /// Adds the khata's pages to the table.
