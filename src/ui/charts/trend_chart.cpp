@@ -136,6 +136,7 @@ void TrendChart::paintEvent(QPaintEvent* /*event*/) {
   if (periods() == 0) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  painter.setLayoutDirection(Qt::LeftToRight);
   const int n = periods();
   const qreal plotWidth = width() - plotLeft;
   const qreal plotBottom = chartHeight_ - plotBottomRoom;
