@@ -1,12 +1,16 @@
 #include <QLineEdit>
+#include <QPointer>
 
+#include "core/branches/branch_notifier.h"
 #include "core/navigation/nav_items.h"
 #include "core/navigation/routes.h"
+#include "core/services/desktop_update_service.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/shell/desktop_shell.h"
 #include "desktop/shell/sidebar.h"
 #include "desktop/shell/sidebar_state.h"
 #include "desktop/shell/top_bar.h"
+#include "desktop/shell/update_banner.h"
 
 namespace kelvaro {
 namespace {
@@ -114,6 +118,34 @@ TEST_F(Shell, OpenedGroupsAreKeptInTheirOrderAndTheCollapsedFlagIsNot) {
   EXPECT_EQ(state.expanded(), (QStringList{u"navGroupReports"_s, u"navGroupSale"_s}));
   state.toggleCollapsed();
   EXPECT_FALSE(state.collapsed());
+}
+
+TEST_F(Shell, AChangeOfShopBranchMakesTheBranchScopedPagesAfreshAndKeepsTheOthers) {
+  router->go(route::sales);
+  const QPointer<QWidget> sales = app->currentPage();
+  router->go(route::pos);
+  const QPointer<QWidget> till = app->currentPage();
+  auto& branches = Services::find<BranchNotifier>();
+  const auto added = branches.add(u"Saddar"_s);
+  ASSERT_TRUE(added);
+  branches.select(added->id);
+  ASSERT_TRUE(waitUntil([&] { return till.isNull(); })) << "the till of the other branch is gone";
+  EXPECT_NE(app->currentPage(), nullptr) << "and made again for this one";
+  EXPECT_FALSE(sales.isNull()) << "the sales page keeps what it shows";
+}
+
+TEST_F(Shell, TheUpdateBannerAppearsOnlyOnceThereIsAnUpdate) {
+  DesktopUpdateBanner* banner = app->shell()->updateBanner();
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(banner->isHidden());
+  server.offerRelease({.version = "9.9.0", .fileName = "KelvaroSetup-9.9.0.exe", .bytes = std::string(4'000, 'k')});
+  auto& updates = Services::find<DesktopUpdateService>();
+  updates.check(true);
+  ASSERT_TRUE(waitUntil([&] { return updates.phase().value() == UpdatePhase::ready; }));
+  EXPECT_TRUE(waitUntil([&] {
+    return banner->isVisible() &&
+           banner->message() == u"Kelvaro update is ready to install! Restart now to complete the update.";
+  })) << banner->message().toStdString();
 }
 
 }  // namespace

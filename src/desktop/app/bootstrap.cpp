@@ -1,6 +1,9 @@
 #include "desktop/app/bootstrap.h"
 
+#include <QCoreApplication>
+
 #include "core/branches/branch_notifier.h"
+#include "core/config/build_options.h"
 #include "core/services/api_service.h"
 #include "core/services/app_config_service.h"
 #include "core/services/auth_service.h"
@@ -12,6 +15,7 @@
 #include "core/sync/sync_service.h"
 #include "modules/accounting/payment_accounts.h"
 #include "modules/quotation/quotation_service.h"
+#include "platform/folders.h"
 
 namespace kelvaro {
 
@@ -25,6 +29,17 @@ void ensurePaymentAccounts(DovraService& dovra, const QString& shopId) {
   } catch (const std::exception& error) {
     qWarning("The default payment accounts could not be made: %s", error.what());
   }
+}
+
+// The feed the build names, else the "/desktop-update" of the server this run talks to, which may not be the
+// build's (a development server on a port of its own).
+QUrl updateFeedFor(const QUrl& server) {
+  QUrl buildsDefault = build::serverUrl();
+  buildsDefault.setPath(buildsDefault.path() + QStringLiteral("/desktop-update"));
+  if (build::updateFeedUrl() != buildsDefault) return build::updateFeedUrl();
+  QUrl feed = server;
+  feed.setPath(feed.path() + QStringLiteral("/desktop-update"));
+  return feed;
 }
 
 }  // namespace
@@ -50,7 +65,11 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
   Services::put(std::make_unique<BranchNotifier>());
   AppConfigService& config = Services::put(std::make_unique<AppConfigService>());
   config.refresh();
-  Services::put(std::make_unique<DesktopUpdateService>());
+  Services::put(std::make_unique<DesktopUpdateService>(
+      DesktopUpdateService::Options{.version = QCoreApplication::applicationVersion(),
+                                    .feedUrl = updateFeedFor(parts.serverUrl),
+                                    .downloadsIn = Folders::system().temporary(),
+                                    .prompts = parts.prompts}));
   // The backup service is registered here once it exists.
 
   ensurePaymentAccounts(dovra, auth.shopId().value());

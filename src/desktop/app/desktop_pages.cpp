@@ -1,6 +1,9 @@
 #include "desktop/app/desktop_pages.h"
 
+#include <array>
+
 #include "core/navigation/nav_items.h"
+#include "core/navigation/routes.h"
 #include "desktop/shell/desktop_frame.h"
 #include "desktop/shell/pending_module_screen.h"
 
@@ -24,6 +27,9 @@ std::unique_ptr<QWidget> DesktopPages::build(const Location& location) const {
 }
 
 bool DesktopPages::isBranchScoped(const QString& path) const {
+  // What these pages show is the current shop branch's, also before their area has added them.
+  static const std::array scoped{route::pos, route::khataAccessories, route::salesInvoices, route::accountsAuditLog};
+  if (std::ranges::find(scoped, path) != scoped.end()) return true;
   const PageSpec* spec = find(path);
   return spec && spec->branchScoped;
 }

@@ -29,6 +29,7 @@ public:
   const PageSpec* find(const QString& path) const;
   /// The page for the location: the added one, else the placeholder.
   std::unique_ptr<QWidget> build(const Location& location) const;
+  /// The till, accessories, invoices and activity log always are; other pages when their area says so.
   bool isBranchScoped(const QString& path) const;
 
 private:

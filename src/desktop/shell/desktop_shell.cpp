@@ -65,6 +65,7 @@ DesktopShell::DesktopShell(Router& router, QWidget* parent)
       router_(router),
       sidebar_(new Sidebar(router, this)),
       topBar_(new TopBar([this] { goBack(); }, [this] { openDrawer(true); })),
+      updateBanner_(new DesktopUpdateBanner),
       pageArea_(new QStackedWidget),
       column_(new QWidget(this)),
       scrim_(new Scrim([this] { openDrawer(false); }, this)) {
@@ -77,7 +78,7 @@ DesktopShell::DesktopShell(Router& router, QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(topBar_);
-  column->addWidget(new DesktopUpdateBanner);
+  column->addWidget(updateBanner_);
   column->addWidget(pageArea_, 1);
   scrim_->hide();
 

@@ -8,6 +8,7 @@ namespace kelvaro {
 class Router;
 class Sidebar;
 class TopBar;
+class DesktopUpdateBanner;
 
 /// The frame of every signed-in page: the sidebar beside the page column, which holds the top bar with the back
 /// button and the breadcrumb, then the page area. Below 640 px the sidebar moves into a drawer that the top bar's
@@ -26,6 +27,7 @@ public:
   void show(const QString& path);
   Sidebar* sidebar() const { return sidebar_; }
   TopBar* topBar() const { return topBar_; }
+  DesktopUpdateBanner* updateBanner() const { return updateBanner_; }
   Layout layoutNow() const { return layout_; }
 
   /// The layout for a width: strictly below 640 narrow, strictly below 900 medium.
@@ -47,6 +49,7 @@ private:
   Layout layout_ = Layout::wide;
   Sidebar* sidebar_;
   TopBar* topBar_;
+  DesktopUpdateBanner* updateBanner_;
   QStackedWidget* pageArea_;
   QWidget* column_;
   QWidget* scrim_;

@@ -43,12 +43,30 @@ QLabel* crumb(const QString& text, bool last) {
 
 }  // namespace
 
+QIcon menuLinesIcon(int size, const QColor& colour) {
+  QPixmap pixmap(size * 2, size * 2);
+  pixmap.setDevicePixelRatio(2);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const qreal stroke = 0.1 * size;
+  painter.setPen(QPen(colour, stroke, Qt::SolidLine, Qt::RoundCap));
+  const qreal end = size - stroke / 2;
+  // Three lines of different lengths, the middle one the longest.
+  for (const auto [height, start] : {std::pair{0.18, 0.25}, std::pair{0.5, 0.0}, std::pair{0.82, 0.45}}) {
+    painter.drawLine(QPointF(start * size + stroke / 2, height * size), QPointF(end, height * size));
+  }
+  painter.end();
+  return QIcon(pixmap);
+}
+
 TopBar::TopBar(std::function<void()> onBack, std::function<void()> onMenu, QWidget* parent)
     : QWidget(parent),
-      menu_(iconButton(ui::Icon::moreVertical, "Menu"_tr, false)),
+      menu_(iconButton(ui::Icon::none, "Menu"_tr, false)),
       back_(iconButton(ui::Icon::chevronLeft, "back"_tr.tr() + QStringLiteral("  (Alt + ←)"), true)),
       crumbs_(new QWidget) {
   setFixedHeight(barHeight);
+  menu_->setIcon(menuLinesIcon(20, QColor(ui::colour::ink)));
   connect(menu_, &QToolButton::clicked, this, std::move(onMenu));
   connect(back_, &QToolButton::clicked, this, std::move(onBack));
   auto* row = new QHBoxLayout(this);

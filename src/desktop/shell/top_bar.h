@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 #include <functional>
 
@@ -7,6 +8,10 @@ class QLabel;
 class QToolButton;
 
 namespace kelvaro {
+
+/// Three rounded lines in a square of `size`, at 18, 50 and 82 % of its height, the top one from a quarter of the
+/// width, the middle one from the start and the bottom one from 45 %: the drawer's button.
+QIcon menuLinesIcon(int size, const QColor& colour);
 
 /// The white bar above the page: the drawer's menu button (narrow only), the back button on a sub-page, and the
 /// breadcrumb of the path, of which the narrow layout shows the last element alone.
