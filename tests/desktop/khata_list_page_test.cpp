@@ -1,6 +1,7 @@
 #include "desktop/khata/khata_list_page.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -17,6 +18,7 @@
 #include "ui/khata/phone_return_dialog.h"
 #include "ui/kit/button.h"
 #include "ui/kit/chip.h"
+#include "ui/kit/table.h"
 
 namespace kelvaro {
 namespace {
@@ -25,11 +27,22 @@ using namespace Qt::StringLiterals;
 
 struct PhoneSpec {
   QString id;
+  QString model = u"A15"_s;
   Rupees buy = 30'000;
   std::optional<Rupees> sold;  ///< Sold at this price; `soldUnpriced` for a sale with no price.
   bool soldUnpriced = false;
   bool qist = false;
 };
+
+// The kit's widgets have no meta-object of their own, so findChildren cannot tell them apart.
+template <class Widget>
+std::vector<Widget*> widgetsOf(const QWidget* parent) {
+  std::vector<Widget*> found;
+  for (QWidget* child : parent->findChildren<QWidget*>()) {
+    if (auto* typed = dynamic_cast<Widget*>(child)) found.push_back(typed);
+  }
+  return found;
+}
 
 class KhataPage : public testing::Test {
 protected:
@@ -38,7 +51,7 @@ protected:
     phone.clientId = spec.id;
     phone.shopId = u"shop1"_s;
     phone.brand = u"Samsung"_s;
-    phone.model = u"A15"_s;
+    phone.model = spec.model;
     phone.imei = u"35000000000000"_s + spec.id.right(1);
     phone.buyDate = Clock::now();
     phone.buyPrice = spec.buy;
@@ -52,13 +65,19 @@ protected:
   /// Opens the page over the phones stored so far.
   void open() {
     list = std::make_unique<KhataListNotifier>(shop.dovra, shopId, branches);
-    page = std::make_unique<KhataListPage>(*list, shop.dovra, actions, shop.prompts);
+    page = std::make_unique<KhataListPage>(*list, shop.dovra, actions, shop.prompts, selection);
     page->resize(1360, 840);
     page->show();
   }
   ui::ChipView* chip(const QString& label) const {
-    for (auto* found : page->findChildren<ui::ChipView*>()) {
+    for (auto* found : widgetsOf<ui::ChipView>(page.get())) {
       if (found->text() == label) return found;
+    }
+    return nullptr;
+  }
+  ui::PushButton* button(const QString& label) const {
+    for (auto* found : widgetsOf<ui::PushButton>(page.get())) {
+      if (found->text() == label && !found->isHidden()) return found;
     }
     return nullptr;
   }
@@ -74,6 +93,7 @@ protected:
   Observable<BranchState> branches;
   std::unique_ptr<KhataListNotifier> list;
   InvoiceBook invoices{shop.dovra};
+  QSet<QString> selection;
   test::RecordingSync sync;
   PhoneActions actions{shop.dovra, invoices, shop.prompts, sync};
   std::unique_ptr<KhataListPage> page;
@@ -128,7 +148,7 @@ TEST_F(KhataPage, LoadMoreShowsTheNextTwentyAndThenGoes) {
   open();
   EXPECT_EQ(page->rows().rowCount(), 20);
   ui::PushButton* more = nullptr;
-  for (auto* button : page->findChildren<ui::PushButton*>()) {
+  for (auto* button : widgetsOf<ui::PushButton>(page.get())) {
     if (button->text() == u"Load more") more = button;
   }
   ASSERT_NE(more, nullptr);
@@ -182,6 +202,39 @@ TEST_F(KhataPage, AReturnOfASaleThatWasNotPaidOffersNoSettlement) {
   auto* dialog = openPhoneReturnDialog(page.get(), page->rows().phoneAt(0), PhoneReturn::sale, actions, shop.prompts);
   EXPECT_EQ(dialog->findChild<QComboBox*>(), nullptr);
   dialog->reject();
+}
+
+TEST_F(KhataPage, DeletingTheTickedPhonesLeavesThoseThatNoLongerMatch) {
+  phone({.id = u"p1"_s, .model = u"S24"_s});
+  phone({.id = u"p2"_s, .sold = 35'000});
+  phone({.id = u"p3"_s});
+  open();
+  const auto tables = widgetsOf<ui::TableView>(page.get());
+  ASSERT_EQ(tables.size(), 1u);
+  ui::TableView* table = tables.front();
+  ASSERT_EQ(table->rowCount(), 3);
+  const auto [left, right] = table->columnSpan(KhataPhoneRows::select, table->width());
+  for (int row = 0; row < 3; ++row) {
+    const QPoint tick(int((left + right) / 2),
+                      ui::TableView::headerHeight + row * table->rowHeight() + table->rowHeight() / 2);
+    QTest::mouseClick(table, Qt::LeftButton, {}, tick);
+  }
+  EXPECT_EQ(selection.size(), 3);
+  list->setSearch(u"A15"_s);
+  EXPECT_TRUE(std::ranges::any_of(page->findChildren<QLabel*>(), [](const QLabel* label) {
+    return label->text() == u"3 selected";
+  })) << "the bar counts every ticked id";
+
+  QTest::mouseClick(button(u"Delete"_s), Qt::LeftButton);
+  ASSERT_EQ(shop.prompts.confirmations.size(), 1u);
+  EXPECT_EQ(shop.prompts.confirmations.front().title, u"Delete 2 phones?");
+  EXPECT_TRUE(
+      shop.prompts.confirmations.front().message.endsWith(u"1 of them was already sold — its sale record goes too."));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return selection.isEmpty(); }));
+  EXPECT_FALSE(shop.box(boxes::phones).get(u"p1"_s)->isDeleted);
+  EXPECT_TRUE(shop.box(boxes::phones).get(u"p2"_s)->isDeleted);
+  EXPECT_TRUE(shop.box(boxes::phones).get(u"p3"_s)->isDeleted);
+  EXPECT_EQ(shop.prompts.toasts.back().message, u"2 phones deleted.");
 }
 
 }  // namespace

@@ -3,18 +3,23 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include <QCoro/QCoroTask>
+
 #include "core/access/access.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/user_prompts.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
 #include "core/services/dovra_service.h"
 #include "l10n/app_localizer.h"
 #include "l10n/app_trans.h"
 #include "modules/khata/khata_session.h"
+#include "modules/khata/phone_actions.h"
 #include "modules/khata/phone_purchases.h"
 #include "ui/khata/phone_return_dialog.h"
 #include "ui/kit/button.h"
@@ -29,6 +34,7 @@
 #include "ui/kit/pill.h"
 #include "ui/kit/sort_controls.h"
 #include "ui/kit/table.h"
+#include "ui/kit/text.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro {
@@ -103,6 +109,9 @@ QVariant KhataPhoneRows::data(const QModelIndex& index, int role) const {
   const bool sold = phone.sellDate.has_value();
   const Rupees sellPrice = phone.sellPrice.value_or(0);
   switch (index.column()) {
+    case Column::select:
+      if (role == Qt::CheckStateRole) return selection_.contains(phone.clientId) ? Qt::Checked : Qt::Unchecked;
+      break;
     case Column::phone:
       if (role == Qt::DisplayRole) return QString(phone.brand + u' ' + phone.model);
       if (role == ui::TableRole::secondLine) return phone.imei.isEmpty() ? QString("No IMEI"_tr) : phone.imei;
@@ -144,9 +153,29 @@ QVariant KhataPhoneRows::data(const QModelIndex& index, int role) const {
   return {};
 }
 
+Qt::ItemFlags KhataPhoneRows::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  return index.column() == Column::select ? flags | Qt::ItemIsUserCheckable : flags;
+}
+
+bool KhataPhoneRows::setData(const QModelIndex& index, const QVariant& /*value*/, int role) {
+  if (!index.isValid() || index.column() != Column::select || role != Qt::CheckStateRole) return false;
+  toggle_(phoneAt(index.row()).clientId);
+  return true;
+}
+
 KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, PhoneActions& actions, UserPrompts& prompts,
-                             QWidget* parent)
-    : QWidget(parent), list_(list), dovra_(dovra), actions_(actions), prompts_(prompts) {
+                             QSet<QString>& selection, QWidget* parent)
+    : QWidget(parent),
+      list_(list),
+      dovra_(dovra),
+      actions_(actions),
+      prompts_(prompts),
+      selection_(selection),
+      rows_(selection, [this](const QString& id) {
+        if (!selection_.remove(id)) selection_.insert(id);
+        refresh();
+      }) {
   using namespace ui;
   auto* chipsHolder = new QWidget;
   chips_ = holderLayout(chipsHolder);
@@ -154,6 +183,8 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
   summary_ = holderLayout(summaryHolder);
   auto* filtersHolder = new QWidget;
   filters_ = holderLayout(filtersHolder);
+  auto* selectionHolder = new QWidget;
+  selectionBar_ = holderLayout(selectionHolder);
 
   clear_ = Button{.label = "Clear"_tr,
                   .icon = Icon::close,
@@ -164,7 +195,8 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
       Button{.label = "Load more"_tr, .onPress = [this] { list_.loadMore(); }, .type = ButtonType::text}.build();
 
   table_ = TableCard{
-      .columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
+      .columns = {{.width = 28, .kind = CellKind::tick, .sortable = false},
+                  {.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
                   {.title = "BOUGHT"_tr, .flex = 2, .kind = CellKind::twoLines},
                   {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
                   {.title = "COST"_tr, .flex = 2, .kind = CellKind::amount},
@@ -195,6 +227,7 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
                       .stretch(0, 1),
                   filtersHolder},
            14},
+      selectionHolder,
       table_,
   }
       .attachTo(this);
@@ -208,6 +241,88 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
 void KhataListPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   refresh();
+}
+
+Records<PhoneRecord> KhataListPage::selectedPhones() const {
+  Records<PhoneRecord> chosen;
+  for (const auto& phone : list_.state().phones) {
+    if (selection_.contains(phone->clientId)) chosen.push_back(phone);
+  }
+  return chosen;
+}
+
+QWidget* KhataListPage::selectionBar() {
+  using namespace ui;
+  QStringList inStock;
+  for (const auto& phone : list_.state().phones) {
+    if (!phone->sellDate) inStock << phone->clientId;
+  }
+  const auto selectAll = [this, inStock] {
+    selection_ = QSet<QString>(inStock.begin(), inStock.end());
+    refresh();
+  };
+  auto* bar = Card{Row{Text{.text = "@v1 selected"_tr.trParams({{"v1", selection_.size()}}),
+                            .weight = Weight::semiBold,
+                            .colour = colour::primary},
+                       Button{.label = "Delete"_tr,
+                              .icon = Icon::trash,
+                              .onPress = [this] { deleteSelected(); },
+                              .type = ButtonType::outlined,
+                              .text = QColor(colour::error),
+                              .border = QColor(colour::error)},
+                       Button{.label = "Clear"_tr,
+                              .onPress =
+                                  [this] {
+                                    selection_.clear();
+                                    refresh();
+                                  },
+                              .type = ButtonType::text},
+                       Stretch{},
+                       !inStock.isEmpty() && inStock.size() != static_cast<qsizetype>(selectedPhones().size())
+                           ? Item(Button{.label = "Select all @v1 in stock"_tr.trParams({{"v1", inStock.size()}}),
+                                         .onPress = selectAll,
+                                         .type = ButtonType::text}
+                                      .build())
+                           : Item(Space{0})},
+                   12}
+                  .build();
+  return bar;
+}
+
+void KhataListPage::deleteSelected() {
+  const Records<PhoneRecord> chosen = selectedPhones();
+  if (chosen.empty()) return;
+  const auto sold = std::ranges::count_if(chosen, [](const auto& phone) { return phone->sellDate.has_value(); });
+  QString message = "They are removed from the khata and from every device."_tr;
+  if (sold > 0) {
+    message += u"\n\n"_s + trCount(sold, "@n of them was already sold — its sale record goes too."_tr,
+                                   "@n of them were already sold — their sale records go too."_tr);
+  }
+  QStringList ids;
+  for (const auto& phone : chosen) ids << phone->clientId;
+  [](QPointer<KhataListPage> page, QStringList ids, QString title, QString message) -> QCoro::Task<> {
+    UserPrompts& prompts = page->prompts_;
+    const bool confirmed = co_await prompts.confirm(
+        {.title = title, .message = message, .confirmLabel = "Delete"_tr, .destructive = true});
+    if (!page || !confirmed) co_return;
+    qint64 deleted = 0;
+    for (const QString& id : ids) {
+      Result<> done;
+      try {
+        done = page->actions_.remove(id);
+      } catch (const std::exception& failure) {
+        done = refuse(QString::fromUtf8(failure.what()));
+      }
+      if (!done) {
+        prompts.error("Error"_tr, done.error().message);
+        break;
+      }
+      ++deleted;
+    }
+    page->selection_.clear();
+    page->refresh();
+    if (deleted > 0) prompts.success("Deleted"_tr, trCount(deleted, "@n phone deleted."_tr, "@n phones deleted."_tr));
+  }(this, ids, trCount(qint64(chosen.size()), "Delete @n phone?"_tr, "Delete @n phones?"_tr), message);
 }
 
 void KhataListPage::fillRowMenu(QMenu& menu, int row) {
@@ -296,6 +411,8 @@ void KhataListPage::refresh() {
     filters_->addWidget(filterChoices());
   }
   rows_.show(state.visible(), Access::canSeeCost());
+  clear(selectionBar_);
+  if (!selection_.isEmpty()) selectionBar_->addWidget(selectionBar());
   loadMore_->setVisible(state.visibleCount < static_cast<qsizetype>(state.phones.size()));
   const KhataFilter& filter = state.filter;
   clear_->setVisible(!filter.brands.isEmpty() || !filter.models.isEmpty() || !filter.categories.isEmpty() ||

@@ -46,7 +46,7 @@ void registerKhataPages(DesktopPages& pages) {
   pages.add(route::khata, {.make = [](const Location&) {
               KhataListService& khata = KhataListService::get();
               return std::make_unique<KhataListPage>(khata.list(), Services::find<DovraService>(), khata.actions(),
-                                                     appPrompts());
+                                                     appPrompts(), khata.selection());
             }});
 }
 

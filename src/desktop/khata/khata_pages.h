@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <memory>
 
 #include "core/branches/branch_notifier.h"
@@ -22,6 +23,8 @@ public:
   static KhataListService& get();
   KhataListNotifier& list() { return *list_; }
   PhoneActions& actions() { return *actions_; }
+  /// The ticked phones of the khata list, kept while the program runs.
+  QSet<QString>& selection() { return selection_; }
 
 protected:
   void onInit() override;
@@ -32,6 +35,7 @@ private:
   std::unique_ptr<KhataListNotifier> list_;
   std::unique_ptr<InvoiceBook> invoices_;
   std::unique_ptr<PhoneActions> actions_;
+  QSet<QString> selection_;
 };
 
 /// Adds the khata's pages to the table.

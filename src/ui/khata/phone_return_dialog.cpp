@@ -1,6 +1,5 @@
 #include "ui/khata/phone_return_dialog.h"
 
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -14,6 +13,7 @@
 #include "ui/kit/dropdown.h"
 #include "ui/kit/field.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/text.h"
 
 namespace kelvaro {
 
@@ -36,11 +36,8 @@ OptionalText typed(const QPlainTextEdit* edit) {
   return text.isEmpty() ? OptionalText() : OptionalText(text);
 }
 
-QLabel* line(const QString& text) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  return label;
+QWidget* line(const QString& text) {
+  return ui::Text{.text = text}.build();
 }
 
 }  // namespace
