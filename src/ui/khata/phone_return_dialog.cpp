@@ -54,7 +54,7 @@ ui::DialogFrame* openPhoneReturnDialog(QWidget* over, const PhoneRecord& phone, 
   dialog->setAttribute(Qt::WA_DeleteOnClose);
 
   const auto area = [](AppTrans label, AppTrans hint) {
-    return TextArea{.label = label, .hint = hint, .minLines = 1, .maxLines = 2}.build();
+    return TextArea{.label = label, .hint = hint, .minLines = 2, .maxLines = 2}.build();
   };
   QWidget* reason = area("Reason"_tr, "Enter reason (optional)"_tr);
   QWidget* note = area("Note"_tr, "Enter note (optional)"_tr);
