@@ -205,7 +205,15 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
                   {.width = 84, .kind = CellKind::actions, .sortable = false}},
       .model = &rows_,
       .minimumWidth = 860,
-      .rowActions = {{.icon = Icon::chevronRight,
+      .rowActions = {{.icon = Icon::moreVertical,
+                      .tooltip = "More"_tr,
+                      .run =
+                          [this](int row) {
+                            QMenu menu(this);
+                            fillRowMenu(menu, row);
+                            menu.exec(QCursor::pos());
+                          }},
+                     {.icon = Icon::chevronRight,
                       .tooltip = "Open"_tr,
                       .run =
                           [this](int row) { AppNavigator::current().push(route::khataDetail, rows_.phoneAt(row)); }}},
