@@ -27,6 +27,7 @@ using namespace Qt::StringLiterals;
 
 struct PhoneSpec {
   QString id;
+  QString brand = u"Samsung"_s;
   QString model = u"A15"_s;
   Rupees buy = 30'000;
   std::optional<Rupees> sold;  ///< Sold at this price; `soldUnpriced` for a sale with no price.
@@ -50,7 +51,7 @@ protected:
     PhoneRecord phone;
     phone.clientId = spec.id;
     phone.shopId = u"shop1"_s;
-    phone.brand = u"Samsung"_s;
+    phone.brand = spec.brand;
     phone.model = spec.model;
     phone.imei = u"35000000000000"_s + spec.id.right(1);
     phone.buyDate = Clock::now();
@@ -235,6 +236,33 @@ TEST_F(KhataPage, DeletingTheTickedPhonesLeavesThoseThatNoLongerMatch) {
   EXPECT_TRUE(shop.box(boxes::phones).get(u"p2"_s)->isDeleted);
   EXPECT_TRUE(shop.box(boxes::phones).get(u"p3"_s)->isDeleted);
   EXPECT_EQ(shop.prompts.toasts.back().message, u"2 phones deleted.");
+}
+
+TEST_F(KhataPage, ABrandNarrowsTheModelsAndClearKeepsTheSearch) {
+  phone({.id = u"p1"_s, .model = u"A15"_s});
+  phone({.id = u"p2"_s, .model = u"S24"_s});
+  phone({.id = u"p3"_s, .brand = u"Tecno"_s, .model = u"Spark 20"_s});
+  open();
+  const auto models = [&] {
+    QStringList items;
+    for (auto* combo : page->findChildren<QComboBox*>()) {
+      if (combo->isHidden() || combo->itemText(0) != u"All models") continue;
+      for (int i = 1; i < combo->count(); ++i) items << combo->itemText(i);
+    }
+    return items;
+  };
+  EXPECT_EQ(models(), (QStringList{u"A15"_s, u"S24"_s, u"Spark 20"_s}));
+  EXPECT_EQ(button(u"Clear"_s), nullptr) << "nothing to clear yet";
+
+  list->setBrand(u"Tecno"_s);
+  EXPECT_EQ(models(), QStringList{u"Spark 20"_s});
+  EXPECT_EQ(page->rows().rowCount(), 1);
+
+  list->clearFilters();
+  list->setSearch(u"A1"_s);
+  ASSERT_NE(button(u"Clear"_s), nullptr) << "a search text alone can be cleared";
+  QTest::mouseClick(button(u"Clear"_s), Qt::LeftButton);
+  EXPECT_EQ(list->state().filter.search, u"A1") << "Clear keeps the search text";
 }
 
 }  // namespace
