@@ -5,6 +5,7 @@
 #include "desktop/auth/onboarding_pages.h"
 #include "desktop/auth/sign_in_pages.h"
 #include "desktop/backup/backup_page.h"
+#include "desktop/khata/khata_pages.h"
 #include "desktop/shell/desktop_frame.h"
 #include "desktop/startup/splash_view.h"
 
@@ -32,6 +33,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   pages.add(route::shopSetup, plain<ShopSetupPage>());
   pages.add(route::noAccess, plain<NoAccessScreen>(860));
   pages.add(route::settingsBackup, plain<BackupPage>(860));
+  registerKhataPages(pages);
 }
 
 }  // namespace kelvaro

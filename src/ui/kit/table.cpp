@@ -364,7 +364,20 @@ void TableView::mousePressEvent(QMouseEvent* event) {
     if (const auto& run = actions_[static_cast<std::size_t>(action)].run) run(modelRow(row));
     return;
   }
+  for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+    if (columns_[static_cast<std::size_t>(column)].kind == CellKind::tick && cellRect(column, row).contains(point) &&
+        toggleTick(row, column))
+      return;
+  }
   if (activate_) activate_(modelRow(row));
+}
+
+bool TableView::toggleTick(int visualRow, int column) {
+  const QModelIndex index = model_->index(modelRow(visualRow), column);
+  if (!(model_->flags(index) & Qt::ItemIsUserCheckable)) return false;
+  const bool ticked = model_->data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
+  model_->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+  return true;
 }
 
 void TableView::keyPressEvent(QKeyEvent* event) {
@@ -392,6 +405,11 @@ void TableView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (current_ >= 0 && activate_) activate_(modelRow(current_));
+      return;
+    case Qt::Key_Space:
+      for (int column = 0; current_ >= 0 && column < static_cast<int>(columns_.size()); ++column) {
+        if (columns_[static_cast<std::size_t>(column)].kind == CellKind::tick && toggleTick(current_, column)) break;
+      }
       return;
     case Qt::Key_Menu:
       if (current_ >= 0) openMenu(current_, cellRect(0, current_).bottomLeft().toPoint());

@@ -22,7 +22,8 @@ enum class CellKind {
   twoLines,  ///< The text, and `TableRole::secondLine` below it in slate.
   amount,    ///< One line, aligned to the end, left to right even in Urdu.
   pill,      ///< A `StatusPill` of the text in the tone `TableRole::pillTone` (an int of `PillTone`).
-  tick,      ///< A tick when `Qt::CheckStateRole` is `Qt::Checked`.
+  tick,      ///< A tick when `Qt::CheckStateRole` is `Qt::Checked`; a click or Space toggles it where the model's flags
+             ///< make the cell `Qt::ItemIsUserCheckable`.
   actions,   ///< The table's row actions as icons.
 };
 
@@ -108,6 +109,8 @@ private:
   void paintHeader(QPainter& painter, const QRect& exposed);
   void paintRow(QPainter& painter, int visualRow);
   void openMenu(int visualRow, QPoint at);
+  /// Toggles the tick of a checkable cell; false, with nothing done, for one that is not.
+  bool toggleTick(int visualRow, int column);
   void ensureVisible(int visualRow);
 
   std::vector<TableColumn> columns_;

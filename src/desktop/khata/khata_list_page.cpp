@@ -1,0 +1,486 @@
+#include "desktop/khata/khata_list_page.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include <QCoro/QCoroTask>
+
+#include "core/access/access.h"
+#include "core/format/pkr_formatter.h"
+#include "core/interaction/user_prompts.h"
+#include "core/navigation/routes.h"
+#include "core/routing/app_navigator.h"
+#include "core/services/dovra_service.h"
+#include "l10n/app_localizer.h"
+#include "l10n/app_trans.h"
+#include "modules/khata/khata_session.h"
+#include "modules/khata/phone_actions.h"
+#include "modules/khata/phone_purchases.h"
+#include "ui/khata/phone_return_dialog.h"
+#include "ui/kit/button.h"
+#include "ui/kit/card.h"
+#include "ui/kit/chip.h"
+#include "ui/kit/date_field.h"
+#include "ui/kit/dropdown.h"
+#include "ui/kit/empty_state.h"
+#include "ui/kit/field.h"
+#include "ui/kit/kpi_strip.h"
+#include "ui/kit/layout.h"
+#include "ui/kit/pill.h"
+#include "ui/kit/sort_controls.h"
+#include "ui/kit/table.h"
+#include "ui/kit/text.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString dash = u"—"_s;
+
+// "9 Mar 2026": the day without a leading zero and the month's short name in the language shown.
+QString dayText(const DateTime& moment) {
+  const QDate day = QDateTime::fromMSecsSinceEpoch(moment.millisecondsSinceEpoch()).date();
+  return QString::number(day.day()) + u' ' + AppLocalizer::monthShort(day.month()) + u' ' + QString::number(day.year());
+}
+
+QString pkr(Rupees amount) {
+  return "PKR @v1"_tr.trParams({{"v1", PkrFormatter::grouped(amount)}});
+}
+
+// The sign of a gain is written, a loss carries its minus in the amount. Isolated left to right, so that Urdu
+// keeps the sign in front.
+QString signedPkr(Rupees amount) {
+  return u'\u2066' +
+         "@v1PKR @v2"_tr.trParams({{"v1", amount >= 0 ? u"+"_s : QString()}, {"v2", PkrFormatter::grouped(amount)}}) +
+         u'\u2069';
+}
+
+int shareOf(qint64 part, qint64 total) {
+  return total == 0 ? 0 : static_cast<int>(std::lround(100.0 * double(part) / double(total)));
+}
+
+// Empties a holder's layout, so that it can take the next build of its part. The old part may be running the
+// press that asked for the new one, so it goes later, but out of the page at once.
+void clear(QVBoxLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->setParent(nullptr);
+      widget->deleteLater();
+    }
+    delete item;
+  }
+}
+
+QVBoxLayout* holderLayout(QWidget* holder) {
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins({});
+  return layout;
+}
+
+}  // namespace
+
+void KhataPhoneRows::show(Records<PhoneRecord> phones, bool seeCost) {
+  beginResetModel();
+  phones_ = std::move(phones);
+  seeCost_ = seeCost;
+  endResetModel();
+}
+
+int KhataPhoneRows::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(phones_.size());
+}
+
+int KhataPhoneRows::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : columnCount_;
+}
+
+QVariant KhataPhoneRows::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const PhoneRecord& phone = phoneAt(index.row());
+  const bool sold = phone.sellDate.has_value();
+  const Rupees sellPrice = phone.sellPrice.value_or(0);
+  switch (index.column()) {
+    case Column::select:
+      if (role == Qt::CheckStateRole) return selection_.contains(phone.clientId) ? Qt::Checked : Qt::Unchecked;
+      break;
+    case Column::phone:
+      if (role == Qt::DisplayRole) return QString(phone.brand + u' ' + phone.model);
+      if (role == ui::TableRole::secondLine) return phone.imei.isEmpty() ? QString("No IMEI"_tr) : phone.imei;
+      if (role == ui::TableRole::sortKey) return QString(phone.brand + u' ' + phone.model).toLower();
+      break;
+    case Column::bought:
+      if (role == Qt::DisplayRole) return sold ? "Bought"_tr + u' ' + dayText(phone.buyDate) : dayText(phone.buyDate);
+      if (role == ui::TableRole::secondLine) {
+        if (sold) return QString("Sold"_tr + u' ' + dayText(*phone.sellDate));
+        return phone.sellerName.isEmpty() ? QString("Walk-in"_tr) : phone.sellerName;
+      }
+      if (role == ui::TableRole::sortKey) return phone.buyDate.millisecondsSinceEpoch();
+      break;
+    case Column::status: {
+      const auto pill = ui::StatusPill::forPhone(phone);
+      if (role == Qt::DisplayRole) return pill.text;
+      if (role == ui::TableRole::pillTone) return static_cast<int>(pill.tone);
+      break;
+    }
+    case Column::cost:
+      if (role == Qt::DisplayRole) return seeCost_ ? pkr(phone.buyPrice) : dash;
+      if (role == ui::TableRole::sortKey) return seeCost_ ? phone.buyPrice : 0;
+      break;
+    case Column::soldFor:
+      if (role == Qt::DisplayRole) return sold ? pkr(sellPrice) : dash;
+      if (role == ui::TableRole::sortKey) return sold ? sellPrice : -1;
+      break;
+    case Column::profit:
+      // A sale without a price counts as no gain rather than as a loss of the whole cost.
+      if (role == Qt::DisplayRole) {
+        if (!sold || !seeCost_) return dash;
+        return signedPkr(phone.sellPrice ? sellPrice - phone.buyPrice : 0);
+      }
+      if (role == ui::TableRole::sortKey) return sold && seeCost_ && phone.sellPrice ? sellPrice - phone.buyPrice : 0;
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
+Qt::ItemFlags KhataPhoneRows::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  return index.column() == Column::select ? flags | Qt::ItemIsUserCheckable : flags;
+}
+
+bool KhataPhoneRows::setData(const QModelIndex& index, const QVariant& /*value*/, int role) {
+  if (!index.isValid() || index.column() != Column::select || role != Qt::CheckStateRole) return false;
+  toggle_(phoneAt(index.row()).clientId);
+  return true;
+}
+
+KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, PhoneActions& actions, UserPrompts& prompts,
+                             QSet<QString>& selection, QWidget* parent)
+    : QWidget(parent),
+      list_(list),
+      dovra_(dovra),
+      actions_(actions),
+      prompts_(prompts),
+      selection_(selection),
+      rows_(selection, [this](const QString& id) {
+        if (!selection_.remove(id)) selection_.insert(id);
+        refresh();
+      }) {
+  using namespace ui;
+  auto* chipsHolder = new QWidget;
+  chips_ = holderLayout(chipsHolder);
+  auto* summaryHolder = new QWidget;
+  summary_ = holderLayout(summaryHolder);
+  auto* filtersHolder = new QWidget;
+  filters_ = holderLayout(filtersHolder);
+  auto* selectionHolder = new QWidget;
+  selectionBar_ = holderLayout(selectionHolder);
+
+  clear_ = Button{.label = "Clear"_tr,
+                  .icon = Icon::close,
+                  .onPress = [this] { list_.clearFilters(); },
+                  .type = ButtonType::text}
+               .build();
+  loadMore_ =
+      Button{.label = "Load more"_tr, .onPress = [this] { list_.loadMore(); }, .type = ButtonType::text}.build();
+
+  table_ = TableCard{
+      .columns = {{.width = 28, .kind = CellKind::tick, .sortable = false},
+                  {.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
+                  {.title = "BOUGHT"_tr, .flex = 2, .kind = CellKind::twoLines},
+                  {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
+                  {.title = "COST"_tr, .flex = 2, .kind = CellKind::amount},
+                  {.title = "SOLD FOR"_tr, .flex = 2, .kind = CellKind::amount},
+                  {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
+                  {.width = 84, .kind = CellKind::actions, .sortable = false}},
+      .model = &rows_,
+      .minimumWidth = 860,
+      .rowActions = {{.icon = Icon::moreVertical,
+                      .tooltip = "More"_tr,
+                      .run =
+                          [this](int row) {
+                            QMenu menu(this);
+                            fillRowMenu(menu, row);
+                            menu.exec(QCursor::pos());
+                          }},
+                     {.icon = Icon::chevronRight,
+                      .tooltip = "Open"_tr,
+                      .run =
+                          [this](int row) { AppNavigator::current().push(route::khataDetail, rows_.phoneAt(row)); }}},
+      .onActivate = [this](int row) { AppNavigator::current().push(route::khataDetail, rows_.phoneAt(row)); },
+      .rowMenu = [this](QMenu& menu, int row) { fillRowMenu(menu, row); },
+      .emptyState = EmptyState{.icon = Icon::phone, .title = "No phones found"_tr}.build(),
+      .footer = Row{Stretch{}, loadMore_, Stretch{}}.build(),
+  }
+               .build();
+
+  Page{
+      chipsHolder,
+      summaryHolder,
+      Card{Column{Row{SearchField{.hint = "IMEI, model, brand, supplier or buyer"_tr,
+                                  .onChange = [this](const QString& text) { list_.setSearch(text); },
+                                  .onClear = [this] { list_.setSearch({}); },
+                                  .text = list_.state().filter.search},
+                      clear_}
+                      .stretch(0, 1),
+                  filtersHolder},
+           14},
+      selectionHolder,
+      table_,
+  }
+      .attachTo(this);
+
+  changed_ = list_.changed().connect([this] {
+    if (isVisible()) refresh();
+  });
+  refresh();
+}
+
+void KhataListPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  refresh();
+}
+
+Records<PhoneRecord> KhataListPage::selectedPhones() const {
+  Records<PhoneRecord> chosen;
+  for (const auto& phone : list_.state().phones) {
+    if (selection_.contains(phone->clientId)) chosen.push_back(phone);
+  }
+  return chosen;
+}
+
+QWidget* KhataListPage::selectionBar() {
+  using namespace ui;
+  QStringList inStock;
+  for (const auto& phone : list_.state().phones) {
+    if (!phone->sellDate) inStock << phone->clientId;
+  }
+  const auto selectAll = [this, inStock] {
+    selection_ = QSet<QString>(inStock.begin(), inStock.end());
+    refresh();
+  };
+  auto* bar = Card{Row{Text{.text = "@v1 selected"_tr.trParams({{"v1", selection_.size()}}),
+                            .weight = Weight::semiBold,
+                            .colour = colour::primary},
+                       Button{.label = "Delete"_tr,
+                              .icon = Icon::trash,
+                              .onPress = [this] { deleteSelected(); },
+                              .type = ButtonType::outlined,
+                              .text = QColor(colour::error),
+                              .border = QColor(colour::error)},
+                       Button{.label = "Clear"_tr,
+                              .onPress =
+                                  [this] {
+                                    selection_.clear();
+                                    refresh();
+                                  },
+                              .type = ButtonType::text},
+                       Stretch{},
+                       !inStock.isEmpty() && inStock.size() != static_cast<qsizetype>(selectedPhones().size())
+                           ? Item(Button{.label = "Select all @v1 in stock"_tr.trParams({{"v1", inStock.size()}}),
+                                         .onPress = selectAll,
+                                         .type = ButtonType::text}
+                                      .build())
+                           : Item(Space{0})},
+                   12}
+                  .build();
+  return bar;
+}
+
+void KhataListPage::deleteSelected() {
+  const Records<PhoneRecord> chosen = selectedPhones();
+  if (chosen.empty()) return;
+  const auto sold = std::ranges::count_if(chosen, [](const auto& phone) { return phone->sellDate.has_value(); });
+  QString message = "They are removed from the khata and from every device."_tr;
+  if (sold > 0) {
+    message += u"\n\n"_s + trCount(sold, "@n of them was already sold — its sale record goes too."_tr,
+                                   "@n of them were already sold — their sale records go too."_tr);
+  }
+  QStringList ids;
+  for (const auto& phone : chosen) ids << phone->clientId;
+  [](QPointer<KhataListPage> page, QStringList ids, QString title, QString message) -> QCoro::Task<> {
+    UserPrompts& prompts = page->prompts_;
+    const bool confirmed = co_await prompts.confirm(
+        {.title = title, .message = message, .confirmLabel = "Delete"_tr, .destructive = true});
+    if (!page || !confirmed) co_return;
+    qint64 deleted = 0;
+    for (const QString& id : ids) {
+      Result<> done;
+      try {
+        done = page->actions_.remove(id);
+      } catch (const std::exception& failure) {
+        done = refuse(QString::fromUtf8(failure.what()));
+      }
+      if (!done) {
+        prompts.error("Error"_tr, done.error().message);
+        break;
+      }
+      ++deleted;
+    }
+    page->selection_.clear();
+    page->refresh();
+    if (deleted > 0) prompts.success("Deleted"_tr, trCount(deleted, "@n phone deleted."_tr, "@n phones deleted."_tr));
+  }(this, ids, trCount(qint64(chosen.size()), "Delete @n phone?"_tr, "Delete @n phones?"_tr), message);
+}
+
+void KhataListPage::fillRowMenu(QMenu& menu, int row) {
+  const PhoneRecord phone = rows_.phoneAt(row);
+  const bool sold = phone.sellDate.has_value();
+  const auto way = sold ? PhoneReturn::sale : PhoneReturn::toSupplier;
+  menu.addAction(sold ? "Return Sale"_tr : "Return to Supplier"_tr,
+                 [this, phone, way] { openPhoneReturnDialog(window(), phone, way, actions_, prompts_); });
+}
+
+QWidget* KhataListPage::chipsRow() const {
+  using namespace ui;
+  const KhataStatusSummary& counts = list_.state().summary;
+  const QString& chosen = list_.state().filter.status;
+  const auto chip = [&](AppTrans label, const QString& status, qint64 count) {
+    return Chip::filter(label, count, chosen == status, [this, status] { list_.setStatus(status); });
+  };
+  const qint64 all = counts.availableCount + counts.soldCount + counts.qistCount;
+  auto* row =
+      Row{
+          Flow{
+              chip("All"_tr, khata_status::all, all),
+              chip("Available"_tr, khata_status::available, counts.availableCount),
+              chip("Sold"_tr, khata_status::sold, counts.soldCount),
+              chip("Qist"_tr, khata_status::qist, counts.qistCount),
+              chip("Returned"_tr, khata_status::returned, counts.returnedCount),
+          },
+          Stretch{},
+          Button::action("Import"_tr, Icon::upload, [] { AppNavigator::current().push(route::khataImport); }),
+          Button{.label = "Add Phone"_tr,
+                 .icon = Icon::add,
+                 .onPress = [] { AppNavigator::current().push(route::khataAdd); }},
+      }
+          .align(Qt::AlignTop)
+          .build();
+  // The actions stand at the far end of the line, however few chips there are.
+  row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  return row;
+}
+
+QWidget* KhataListPage::summary() const {
+  using namespace ui;
+  const KhataStatusSummary& counts = list_.state().summary;
+  const bool seeCost = Access::canSeeCost();
+  const qint64 total = counts.availableCount + counts.soldCount + counts.qistCount;
+  const qint64 sold = counts.soldCount + counts.qistCount;
+  return KpiStrip{
+      {
+          {.label = "Khata split"_tr,
+           .value = "@v1 phones"_tr.trParams({{"v1", total}}),
+           .icon = Icon::phone,
+           .hint = "In stock @v1 (@v2%) · Sold @v3 (@v4%)"_tr.trParams({{"v1", counts.availableCount},
+                                                                        {"v2", shareOf(counts.availableCount, total)},
+                                                                        {"v3", sold},
+                                                                        {"v4", shareOf(sold, total)}})},
+          {.label = "STOCK VALUE"_tr,
+           .value = seeCost ? pkr(counts.availableCost) : dash,
+           .icon = Icon::store,
+           .hint = "on this page, at cost"_tr},
+          {.label = "SOLD VALUE"_tr,
+           .value = pkr(counts.soldTotal + counts.qistTotal),
+           .icon = Icon::money,
+           .colour = QColor(colour::secondary),
+           .hint = "on this page"_tr},
+          {.label = "PROFIT"_tr,
+           .value = seeCost ? signedPkr(counts.profit) : dash,
+           .icon = Icon::trendingUp,
+           .colour = QColor(counts.profit < 0 && seeCost ? colour::error : colour::success),
+           .hint = "on this page"_tr},
+      }}
+      .build();
+}
+
+void KhataListPage::refresh() {
+  const KhataListState& state = list_.state();
+  clear(chips_);
+  chips_->addWidget(chipsRow());
+  clear(summary_);
+  summary_->addWidget(summary());
+  // The choices are built again only when they change, so that a search keystroke does not rebuild them.
+  KhataFilter choices = state.filter;
+  choices.search.clear();
+  if (!filtersShown_ || *filtersShown_ != choices) {
+    filtersShown_ = choices;
+    clear(filters_);
+    filters_->addWidget(filterChoices());
+  }
+  rows_.show(state.visible(), Access::canSeeCost());
+  clear(selectionBar_);
+  if (!selection_.isEmpty()) selectionBar_->addWidget(selectionBar());
+  loadMore_->setVisible(state.visibleCount < static_cast<qsizetype>(state.phones.size()));
+  const KhataFilter& filter = state.filter;
+  clear_->setVisible(!filter.brands.isEmpty() || !filter.models.isEmpty() || !filter.categories.isEmpty() ||
+                     filter.dateFrom || filter.dateTo || !filter.search.isEmpty());
+}
+
+QWidget* KhataListPage::filterChoices() const {
+  using namespace ui;
+  const KhataFilter& filter = list_.state().filter;
+  const auto options = KhataFilterOptions::of(dovra_.box(boxes::phones).records(), sessionShopId(), {});
+  // The first entry stands for every value; a chosen value that the shop no longer lists still shows, last.
+  const auto entries = [](AppTrans everything, const QStringList& values, const QStringList& chosen) {
+    std::vector<DropdownEntry> list{{.label = everything, .value = u"all"_s}};
+    for (const QString& value : values) list.push_back({.label = value, .value = value});
+    if (chosen.size() == 1 && !values.contains(chosen.front()))
+      list.push_back({.label = chosen.front(), .value = chosen.front()});
+    return list;
+  };
+  const auto current = [](const QStringList& chosen) {
+    return chosen.size() == 1 ? QVariant(chosen.front()) : QVariant(u"all"_s);
+  };
+  const auto text = [](const QVariant& value) { return value.isValid() ? value.toString() : u"all"_s; };
+  const auto day = [](const std::optional<DateTime>& moment) {
+    return moment ? std::optional<QDate>(moment->date()) : std::nullopt;
+  };
+  return Flow{
+      Dropdown{.label = "BRAND"_tr,
+               .entries = entries("All brands"_tr, options.brands(), filter.brands),
+               .current = current(filter.brands),
+               .onChange = [this, text](const QVariant& value) { list_.setBrand(text(value)); }},
+      Dropdown{.label = "MODEL"_tr,
+               .entries = entries("All models"_tr, options.modelsFor(filter.brands), filter.models),
+               .current = current(filter.models),
+               .onChange = [this, text](const QVariant& value) { list_.setModel(text(value)); }},
+      Dropdown{.label = "CATEGORY"_tr,
+               .entries = entries("All categories"_tr, PhonePurchases::categoryOptions(), filter.categories),
+               .current = current(filter.categories),
+               .onChange = [this, text](const QVariant& value) { list_.setCategory(text(value)); }},
+      standardSort(
+          filter.sort, [this](const ListSort& sort) { list_.setSort(sort); }, SortLook::dropdown),
+      DateField{.label = "BOUGHT FROM"_tr,
+                .date = day(filter.dateFrom),
+                .onChange =
+                    [this](QDate date) { list_.setDateRange(DateTime::fromDate(date), list_.state().filter.dateTo); }},
+      DateField{
+          .label = "BOUGHT TO"_tr,
+          .date = day(filter.dateTo),
+          .onChange =
+              [this](QDate date) { list_.setDateRange(list_.state().filter.dateFrom, DateTime::fromDate(date)); }},
+  }
+      .build();
+}
+
+QString KhataListPage::figureOf(const QString& label) const {
+  const QString prefix = label.toUpper() + u": "_s;
+  for (const QWidget* child : findChildren<QWidget*>()) {
+    const QString name = child->accessibleName();
+    if (name.toUpper().startsWith(prefix)) return name.mid(prefix.size());
+  }
+  return {};
+}
+
+}  // namespace kelvaro

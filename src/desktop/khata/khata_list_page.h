@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QSet>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "data/records.h"
+#include "modules/khata/khata_list.h"
+#include "platform/signal.h"
+
+class QMenu;
+class QVBoxLayout;
+
+namespace kelvaro {
+
+class DovraService;
+class PhoneActions;
+class UserPrompts;
+
+namespace ui {
+class PushButton;
+class TableCardView;
+}  // namespace ui
+
+/// The shown phones of the khata list as table rows. Buy prices and profits read "—" unless `seeCost`.
+/// The first column ticks the phones of `selection`; a tick or an untick asks `toggle` with the phone's id.
+class KhataPhoneRows final : public QAbstractTableModel {
+public:
+  enum Column { select, phone, bought, status, cost, soldFor, profit, actions, columnCount_ };
+
+  KhataPhoneRows(const QSet<QString>& selection, std::function<void(const QString&)> toggle)
+      : selection_(selection), toggle_(std::move(toggle)) {}
+
+  void show(Records<PhoneRecord> phones, bool seeCost);
+  const PhoneRecord& phoneAt(int row) const { return *phones_.at(static_cast<size_t>(row)); }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+private:
+  const QSet<QString>& selection_;
+  std::function<void(const QString&)> toggle_;
+  Records<PhoneRecord> phones_;
+  bool seeCost_ = false;
+};
+
+/// The page of "/khata": the status chips with their counts and the page's actions, the split of the phones and
+/// their value, the search, and the phones in a table of pages of 20. Everything comes from the khata list, which
+/// outlives the page; the page writes nothing.
+class KhataListPage final : public QWidget {
+public:
+  /// Every argument must outlive the page. `selection` holds the ids of the ticked phones; it may name phones that
+  /// no longer match, which the bulk actions leave alone.
+  KhataListPage(KhataListNotifier& list, DovraService& dovra, PhoneActions& actions, UserPrompts& prompts,
+                QSet<QString>& selection, QWidget* parent = nullptr);
+
+  /// The figure of a value card as it reads now, by its label; empty when there is none.
+  QString figureOf(const QString& label) const;
+  const KhataPhoneRows& rows() const { return rows_; }
+  KhataPhoneRows& rows() { return rows_; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void refresh();
+  QWidget* chipsRow() const;
+  QWidget* summary() const;
+  QWidget* filterChoices() const;
+  QWidget* selectionBar();
+  /// The matching phones whose id is ticked, in list order.
+  Records<PhoneRecord> selectedPhones() const;
+  void deleteSelected();
+  /// The ways out of the list that the row's phone offers.
+  void fillRowMenu(QMenu& menu, int row);
+
+  KhataListNotifier& list_;
+  DovraService& dovra_;
+  PhoneActions& actions_;
+  UserPrompts& prompts_;
+  QSet<QString>& selection_;
+  KhataPhoneRows rows_;
+  QVBoxLayout* chips_ = nullptr;
+  QVBoxLayout* summary_ = nullptr;
+  QVBoxLayout* filters_ = nullptr;
+  QVBoxLayout* selectionBar_ = nullptr;
+  /// The filter, without its search text, that the choices were last built for.
+  std::optional<KhataFilter> filtersShown_;
+  ui::TableCardView* table_;
+  ui::PushButton* loadMore_;
+  ui::PushButton* clear_;
+  Connection changed_;
+};
+
+}  // namespace kelvaro

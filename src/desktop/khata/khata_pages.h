@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSet>
+#include <memory>
+
+#include "core/branches/branch_notifier.h"
+#include "core/services/services.h"
+#include "modules/khata/khata_list.h"
+#include "modules/khata/phone_actions.h"
+#include "modules/sales/invoice_book.h"
+#include "platform/observable.h"
+
+namespace kelvaro {
+
+class DesktopPages;
+
+/// Keeps the khata list for the rest of the run, so that its filter and rows outlive the page. Follows the session's
+/// shop and the branch shown when their services are there, else lists every shop and branch. Needs the storage
+/// service registered before it.
+class KhataListService final : public AppService {
+public:
+  /// The service, registered on first use.
+  static KhataListService& get();
+  KhataListNotifier& list() { return *list_; }
+  PhoneActions& actions() { return *actions_; }
+  /// The ticked phones of the khata list, kept while the program runs.
+  QSet<QString>& selection() { return selection_; }
+
+protected:
+  void onInit() override;
+
+private:
+  Observable<QString> noShop_;
+  Observable<BranchState> allBranches_;
+  std::unique_ptr<KhataListNotifier> list_;
+  std::unique_ptr<InvoiceBook> invoices_;
+  std::unique_ptr<PhoneActions> actions_;
+  QSet<QString> selection_;
+};
+
+/// Adds the khata's pages to the table.
+void registerKhataPages(DesktopPages& pages);
+
+}  // namespace kelvaro
