@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gmock/gmock.h>
 
@@ -115,6 +116,8 @@ TEST_F(DocumentActionsTest, TheDocumentIsBuiltOnceForEveryActionAndThePreview) {
   // Share leaves the file alone in a folder of its own, and opens that folder.
   ASSERT_EQ(system.opened.size(), 1U);
   EXPECT_EQ(QDir(system.opened[0]).entryList(QDir::Files), QStringList{u"Invoice_INV-001-A-.pdf"_s});
+  // Nobody else on the computer may read a customer's bill.
+  EXPECT_EQ(QFileInfo(system.opened[0]).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
   EXPECT_TRUE(sheet->busy().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "documents/actions/document_actions.h"
 
-#include <QUuid>
+#include <QTemporaryDir>
+#include <stdexcept>
 
 #include "core/interaction/system_actions.h"
 #include "core/interaction/user_prompts.h"
@@ -102,12 +103,13 @@ QCoro::Task<> DocumentActions::perform(Action action) {
       break;
     case Action::share: {
       const auto& document = bytes();
-      // A folder of its own, so that the file is found at once and nothing else lies beside it.
-      const QString folder =
-          joinPath(services_.folders.temporary(), u"kelvaro-share-"_s + QUuid::createUuid().toString(QUuid::Id128));
-      services_.files.createFolder(folder);
-      services_.files.write(joinPath(folder, fileName_), document);
-      services_.system.openFile(folder);
+      // A new folder that only this user can open, so that the file is found at once, nothing else lies beside it
+      // and nobody else can read a customer's bill.
+      QTemporaryDir folder(joinPath(services_.folders.temporary(), u"kelvaro-share-XXXXXX"_s));
+      if (!folder.isValid()) throw std::runtime_error(folder.errorString().toStdString());
+      folder.setAutoRemove(false);
+      services_.files.write(joinPath(folder.path(), fileName_), document);
+      services_.system.openFile(folder.path());
       break;
     }
   }
