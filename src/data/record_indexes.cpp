@@ -4,6 +4,19 @@
 
 namespace kelvaro::record_index {
 
+const BoxIndex& phonesByImei(Box<PhoneRecord>& phones) {
+  return phones.addIndex(u"imei"_s, [](const PhoneRecord& phone) {
+    QStringList imeis;
+    const auto add = [&](const QString& imei) {
+      QString digits = digitsOf(imei);
+      if (!digits.isEmpty() && !imeis.contains(digits)) imeis.append(std::move(digits));
+    };
+    add(phone.imei);
+    for (const QString& imei : phone.imeis) add(imei);
+    return imeis;
+  });
+}
+
 const BoxIndex& invoicesByPhone(Box<Invoice>& invoices) {
   return invoices.addIndex(u"phone"_s, [](const Invoice& invoice) -> const QStringList& { return invoice.phoneIds; });
 }

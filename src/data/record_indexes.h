@@ -5,6 +5,7 @@
 #include "data/models/invoice_plan.h"
 #include "data/models/loan_entry.h"
 #include "data/models/pay_plan_item.h"
+#include "data/models/phone_record.h"
 #include "data/models/sale_reversal.h"
 #include "data/models/stock_movement.h"
 #include "data/models/voucher.h"
@@ -17,6 +18,8 @@ namespace kelvaro {
 /// here, so that two callers never register one name with two meanings.
 namespace record_index {
 
+/// Phones by each of their IMEIs, main and others, as digits only (no empty one); deleted and sold ones included.
+const BoxIndex& phonesByImei(Box<PhoneRecord>& phones);
 /// Invoices by each id in `phoneIds`, cancelled ones included.
 const BoxIndex& invoicesByPhone(Box<Invoice>& invoices);
 /// Invoices by the party key of their customer (`partyKeyOf`), cancelled ones included.

@@ -14,10 +14,13 @@ public:
   std::vector<Toast> toasts;
   std::vector<Confirmation> confirmations;
   std::vector<QString> approvalsAsked;
+  std::vector<OverLimitQuestion> overLimitAsked;
   std::vector<FileRequest> filesAsked;
 
   std::deque<bool> confirmAnswers;
   std::deque<bool> approvalAnswers;
+  /// Answers only the questions on which the user may proceed; the others answer false.
+  std::deque<bool> overLimitAnswers;
   std::deque<std::optional<QString>> fileAnswers;
 
   void show(Toast toast) override { toasts.push_back(std::move(toast)); }
@@ -25,6 +28,11 @@ public:
   QCoro::Task<bool> confirm(Confirmation question) override {
     confirmations.push_back(std::move(question));
     co_return next(confirmAnswers, true);
+  }
+  QCoro::Task<bool> confirmOverLimit(OverLimitQuestion question) override {
+    const bool mayProceed = question.mayProceed;
+    overLimitAsked.push_back(std::move(question));
+    co_return mayProceed&& next(overLimitAnswers, true);
   }
   QCoro::Task<bool> askOwnerApproval(QString reason) override {
     approvalsAsked.push_back(std::move(reason));

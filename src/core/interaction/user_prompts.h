@@ -35,6 +35,18 @@ struct Confirmation {
   bool destructive = false;
 };
 
+/// The question asked when a qist sale would take the customer past their credit limit. Texts are already
+/// translated. When `mayProceed` is false the user can only close it, and it answers false.
+struct OverLimitQuestion {
+  QString title;
+  QString message;
+  /// The line in red under the message, shown when the user may not proceed; may be empty.
+  QString refusal;
+  /// The button that sells all the same, shown only when the user may proceed.
+  QString proceedLabel;
+  bool mayProceed = false;
+};
+
 /// What a file dialog asks for. Filters are as the platform's dialogs take them ("PDF files (*.pdf)").
 struct FileRequest {
   QString title;
@@ -70,6 +82,17 @@ public:
 
   /// True only when the user confirmed; closing the question any other way is false.
   virtual QCoro::Task<bool> confirm(Confirmation question) = 0;
+  /// True only when the user chose to sell over the limit. Without a dialog of its own it asks as `confirm` does,
+  /// or, when the user may not proceed, shows the refusal as an error and answers false.
+  virtual QCoro::Task<bool> confirmOverLimit(OverLimitQuestion question) {
+    if (!question.mayProceed) {
+      error(question.title, question.refusal.isEmpty() ? question.message : question.refusal);
+      co_return false;
+    }
+    co_return co_await confirm({.title = std::move(question.title),
+                                .message = std::move(question.message),
+                                .confirmLabel = std::move(question.proceedLabel)});
+  }
   /// True when the owner's PIN was given (the shop's PIN check decides), or when the shop has set no PIN.
   /// `reason` names the action, translated.
   virtual QCoro::Task<bool> askOwnerApproval(QString reason) = 0;

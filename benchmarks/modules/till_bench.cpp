@@ -1,0 +1,209 @@
+#include <QCoro/QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+#include "core/interaction/sync_trigger.h"
+#include "core/interaction/user_prompts.h"
+#include "core/services/auth_service.h"
+#include "core/services/dovra_service.h"
+#include "modules/khata/pos_controller.h"
+#include "modules/khata/pos_inbox.h"
+#include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/products/stock_book.h"
+#include "modules/sales/invoice_book.h"
+#include "platform/credential_store.h"
+#include "support/options.h"
+#include "support/temporary_folder.h"
+
+namespace kelvaro::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FixedKey final : public CredentialStore {
+public:
+  std::optional<QString> read(const QString& name) override {
+    if (name == DovraService::storeKeyName) return QString::fromLatin1(QByteArray(32, 't').toBase64());
+    return std::nullopt;
+  }
+  void write(const QString&, const QString&) override {}
+  void remove(const QString&) override {}
+};
+
+class NoSync final : public SyncTrigger {
+public:
+  void triggerSync() override {}
+};
+
+class NoPrompts final : public UserPrompts {
+public:
+  void show(Toast) override {}
+  QCoro::Task<bool> confirm(Confirmation) override { co_return false; }
+  QCoro::Task<bool> askOwnerApproval(QString) override { co_return false; }
+  QCoro::Task<std::optional<QString>> chooseFileToSave(FileRequest) override { co_return std::nullopt; }
+  QCoro::Task<std::optional<QString>> chooseFileToOpen(FileRequest) override { co_return std::nullopt; }
+};
+
+QString imeiOf(qsizetype n) {
+  return u"35%1"_s.arg(qlonglong(n), 13, 10, QLatin1Char('0'));
+}
+
+/// The till of a busy shop at the default size (--records=100000): 20,000 phones, most of them in stock, and 2,000
+/// accessories with stock to sell.
+struct TillShop {
+  TillShop() : dovra(opened(root, key, folder)), stock(dovra, prompts, sync), invoices(dovra) {
+    const qsizetype phoneCount = std::max<qsizetype>(recordCount() / 5, 10);
+    const DateTime start = DateTime::local(2024, 1, 1, 11);
+    const QStringList brands = {u"Samsung"_s, u"Apple"_s, u"Infinix"_s, u"Tecno"_s, u"Xiaomi"_s, u"Vivo"_s};
+    std::vector<std::pair<BoxKey, PhoneRecord>> phones;
+    for (qsizetype n = 0; n < phoneCount; ++n) {
+      PhoneRecord phone;
+      phone.clientId = u"phone-%1"_s.arg(qlonglong(n), 6, 10, QLatin1Char('0'));
+      phone.shopId = u"shop-1"_s;
+      phone.brand = brands[n % brands.size()];
+      phone.model = u"Model %1"_s.arg(n % 97);
+      phone.imei = imeiOf(n);
+      phone.imeis = {phone.imei};
+      phone.buyPrice = 20'000 + 100 * (n % 300);
+      phone.retailPrice = phone.buyPrice + 3'000;
+      phone.buyDate = start.addDays(n % 700);
+      phone.sellerName = u"Supplier %1"_s.arg(n % 40);
+      if (n % 4 == 0) {
+        phone.sellDate = phone.buyDate.addDays(3);
+        phone.sellPrice = *phone.retailPrice;
+        phone.buyerName = u"Customer %1"_s.arg(n % 5'000);
+      }
+      phones.emplace_back(phone.clientId, std::move(phone));
+    }
+    dovra.box(boxes::phones).putAll(std::move(phones));
+    std::vector<std::pair<BoxKey, Product>> catalogue;
+    for (qsizetype n = 0; n < std::max<qsizetype>(recordCount() / 50, 2); ++n) {
+      Product product;
+      product.clientId = u"pr:%1"_s.arg(qlonglong(n), 6, 10, QLatin1Char('0'));
+      product.shopId = u"shop-1"_s;
+      product.name = u"Fast charger %1"_s.arg(n);
+      product.costPrice = 900;
+      product.retailPrice = 1'500;
+      catalogue.emplace_back(product.clientId, std::move(product));
+    }
+    dovra.box(boxes::products).putAll(std::move(catalogue));
+    for (const auto& product : dovra.box(boxes::products).records()) {
+      stock.move(*product, movement_kind::purchase, 1'000'000);
+    }
+    Services::put(std::make_unique<AuthService>(key));
+    session().saveSession({.token = u"local_bench"_s, .userId = u"owner"_s, .shopId = u"shop-1"_s, .role = u"owner"_s});
+    directory.emplace(dovra, session().shopId());
+    till.emplace(TillServices{.store = dovra,
+                              .session = session(),
+                              .prompts = prompts,
+                              .sync = sync,
+                              .stock = stock,
+                              .invoices = invoices,
+                              .directory = *directory,
+                              .inbox = inbox});
+  }
+
+  TillShop(const TillShop&) = delete;
+  TillShop& operator=(const TillShop&) = delete;
+  /// The registered services go before the store root they stand on.
+  ~TillShop() {
+    till.reset();
+    directory.reset();
+    Services::clear();
+  }
+
+  static AuthService& session() { return Services::find<AuthService>(); }
+  /// Registered, as the audit log and the session find it there.
+  static DovraService& opened(Dovra& root, CredentialStore& key, const TemporaryFolder& folder) {
+    auto store = std::make_unique<DovraService>(root, key);
+    if (!store->initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
+    return Services::put(std::move(store));
+  }
+
+  TemporaryFolder folder;
+  FixedKey key;
+  NoSync sync;
+  NoPrompts prompts;
+  Dovra root;
+  DovraService& dovra;
+  StockBook stock;
+  InvoiceBook invoices;
+  PosInbox inbox;
+  std::optional<LedgerDirectoryNotifier> directory;
+  std::optional<PosController> till;
+};
+
+TillShop& shop() {
+  static TillShop shop;
+  return shop;
+}
+
+// One keystroke in the till's search box: the grid's page, its count and whether there is more.
+void searchKeystroke(benchmark::State& state) {
+  PosController& till = *shop().till;
+  const QStringList typed = {u"s"_s, u"sa"_s, u"sam"_s, u"sams"_s, u"samsung"_s, u"samsung 4"_s};
+  qsizetype n = 0;
+  for (auto _ : state) {
+    till.setSearch(typed[n++ % typed.size()]);
+    benchmark::DoNotOptimize(till.visibleStock().size() + till.phoneMatchCount() + qsizetype(till.hasMore()));
+  }
+  till.setSearch({});
+}
+
+// A scanned IMEI put on the bill, and the bill's figures shown again.
+void scan(benchmark::State& state) {
+  PosController& till = *shop().till;
+  qsizetype n = 1;
+  for (auto _ : state) {
+    const QString imei = imeiOf(n % 4 == 0 ? n + 1 : n);
+    benchmark::DoNotOptimize(till.scan(imei));
+    benchmark::DoNotOptimize(till.totals().total);
+    state.PauseTiming();
+    till.reset();
+    ++n;
+    state.ResumeTiming();
+  }
+}
+
+// A price typed on a bill of three lines, and the figures shown again.
+void editPrice(benchmark::State& state) {
+  TillShop& measured = shop();
+  PosController& till = *measured.till;
+  till.reset();
+  till.scan(imeiOf(1));
+  till.addAccessory(*measured.dovra.box(boxes::products).get(u"pr:000000"_s));
+  till.addAccessory(*measured.dovra.box(boxes::products).get(u"pr:000001"_s));
+  const QString phoneId = till.bill().cart.front().id();
+  qint64 price = 25'000;
+  for (auto _ : state) {
+    till.setPhonePrice(phoneId, QString::number(price++));
+    benchmark::DoNotOptimize(till.totals().total + till.payable() + till.belowCostItems().size());
+  }
+  till.reset();
+}
+
+// A phone and two accessories sold and flushed to the disk.
+void checkout(benchmark::State& state) {
+  TillShop& measured = shop();
+  PosController& till = *measured.till;
+  qsizetype n = 5;
+  for (auto _ : state) {
+    state.PauseTiming();
+    till.reset();
+    while (!till.scan(imeiOf(n))) ++n;
+    ++n;
+    till.addAccessory(*measured.dovra.box(boxes::products).get(u"pr:000000"_s));
+    till.addAccessory(*measured.dovra.box(boxes::products).get(u"pr:000001"_s));
+    state.ResumeTiming();
+    const CheckoutResult result = QCoro::waitFor(till.checkout());
+    if (!result.recorded()) state.SkipWithError(qPrintable(result.message));
+  }
+}
+
+BENCHMARK(searchKeystroke)->Name("till/search")->Unit(benchmark::kMillisecond);
+BENCHMARK(scan)->Name("till/scan")->Unit(benchmark::kMillisecond);
+BENCHMARK(editPrice)->Name("till/edit_price")->Unit(benchmark::kMillisecond);
+BENCHMARK(checkout)->Name("till/checkout")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kelvaro::bench

@@ -1,0 +1,152 @@
+#include "modules/khata/khata_list.h"
+
+#include <QSet>
+#include <algorithm>
+
+#include "core/services/dovra_service.h"
+#include "modules/branches/phone_location.h"
+
+namespace kelvaro {
+
+KhataStatusSummary KhataStatusSummary::of(const Records<PhoneRecord>& phones) {
+  KhataStatusSummary summary;
+  for (const Shared<PhoneRecord>& phone : phones) {
+    if (phone->sellDate && phone->sellPrice) summary.profit += *phone->sellPrice - phone->buyPrice;
+    if (KhataFilter::matchesStatus(*phone, khata_status::available)) {
+      ++summary.availableCount;
+      summary.availableCost += phone->buyPrice;
+    } else if (KhataFilter::matchesStatus(*phone, khata_status::sold)) {
+      ++summary.soldCount;
+      summary.soldTotal += phone->sellPrice.value_or(0);
+    } else {
+      ++summary.qistCount;
+      summary.qistTotal += phone->sellPrice.value_or(0);
+    }
+    if (phone->isReturned) ++summary.returnedCount;
+  }
+  return summary;
+}
+
+KhataListNotifier::KhataListNotifier(DovraService& dovra, const Observable<QString>& shopId,
+                                     const Observable<BranchState>& branches)
+    : dovra_(dovra), shopId_(shopId), branches_(branches) {
+  state_ = compute(KhataFilter(), false);
+  watching_.push_back(dovra_.box(boxes::phones).changed().connect([this](std::span<const BoxEvent>) {
+    debouncer_.call([this] { publish(compute(state_.filter, true)); });
+  }));
+  watching_.push_back(shopId_.changed().connect([this] { restart(); }));
+  watching_.push_back(branches_.changed().connect([this] { restart(); }));
+}
+
+void KhataListNotifier::restart() {
+  debouncer_.dispose();
+  publish(compute(KhataFilter(), false));
+}
+
+Records<PhoneRecord> KhataListNotifier::scopedPhones() const {
+  const OptionalText branch = branches_.value().currentId;
+  Records<PhoneRecord> phones = dovra_.box(boxes::phones).records();
+  if (!branch) return phones;
+  const QHash<QString, QString> locations = PhoneLocation::map(dovra_);
+  std::erase_if(phones,
+                [&](const Shared<PhoneRecord>& phone) { return !PhoneLocation::isAt(locations, *phone, *branch); });
+  return phones;
+}
+
+Records<PhoneRecord> KhataListNotifier::returnedToSupplier(const Records<PhoneRecord>& scoped,
+                                                           const QString& shopId) const {
+  QSet<QString> ids;
+  for (const PurchaseReturnEntry& entry : dovra_.box(boxes::purchaseReturns).values()) {
+    if (!entry.isDeleted && (shopId.isEmpty() || entry.shopId == shopId)) ids.insert(entry.phoneClientId);
+  }
+  Records<PhoneRecord> returned;
+  for (const Shared<PhoneRecord>& phone : scoped) {
+    if (ids.contains(phone->clientId)) returned.push_back(phone);
+  }
+  return returned;
+}
+
+KhataListState KhataListNotifier::compute(const KhataFilter& filter, bool keepPage) const {
+  const QString shopId = shopId_.value();
+  const Records<PhoneRecord> scoped = scopedPhones();
+  KhataListState state{.filter = filter};
+  const Records<PhoneRecord> base = filter.applyExceptStatus(scoped, shopId);
+  if (filter.status == khata_status::supplierReturned) {
+    state.phones = filter.applyExceptStatus(returnedToSupplier(scoped, shopId), shopId, true);
+  } else {
+    for (const Shared<PhoneRecord>& phone : base) {
+      if (KhataFilter::matchesStatus(*phone, filter.status)) state.phones.push_back(phone);
+    }
+  }
+  const auto matches = qsizetype(state.phones.size());
+  const qsizetype shown = filter.showsAllMatches() ? matches
+                          : keepPage               ? std::max(state_.visibleCount, pageSize)
+                                                   : pageSize;
+  state.visibleCount = std::min(shown, matches);
+  state.summary = KhataStatusSummary::of(base);
+  return state;
+}
+
+const KhataListState& KhataListNotifier::publish(KhataListState state) {
+  state_ = std::move(state);
+  changed_.notify();
+  return state_;
+}
+
+const KhataListState& KhataListNotifier::setStatus(const QString& status) {
+  KhataFilter filter = state_.filter;
+  filter.status = status;
+  return publish(compute(filter, false));
+}
+
+const KhataListState& KhataListNotifier::setSearch(const QString& text) {
+  KhataFilter filter = state_.filter;
+  filter.search = text;
+  return publish(compute(filter, false));
+}
+
+const KhataListState& KhataListNotifier::setBrand(const QString& brand) {
+  KhataFilter filter = state_.filter;
+  filter.brands = brand == khata_status::all ? QStringList() : QStringList{brand};
+  filter.models.clear();
+  return publish(compute(filter, false));
+}
+
+const KhataListState& KhataListNotifier::setModel(const QString& model) {
+  KhataFilter filter = state_.filter;
+  filter.models = model == khata_status::all ? QStringList() : QStringList{model};
+  return publish(compute(filter, false));
+}
+
+const KhataListState& KhataListNotifier::setCategory(const QString& category) {
+  KhataFilter filter = state_.filter;
+  filter.categories = category == khata_status::all ? QStringList() : QStringList{category};
+  return publish(compute(filter, false));
+}
+
+const KhataListState& KhataListNotifier::setDateRange(std::optional<DateTime> from, std::optional<DateTime> to) {
+  KhataFilter filter = state_.filter;
+  filter.dateFrom = from;
+  filter.dateTo = to;
+  return publish(compute(filter, false));
+}
+
+const KhataListState& KhataListNotifier::setSort(ListSort sort) {
+  KhataFilter filter = state_.filter;
+  filter.sort = sort;
+  return publish(compute(filter, false));
+}
+
+const KhataListState& KhataListNotifier::clearFilters() {
+  return publish(compute({.search = state_.filter.search, .sort = state_.filter.sort}, false));
+}
+
+void KhataListNotifier::loadMore() {
+  const auto matches = qsizetype(state_.phones.size());
+  if (state_.visibleCount >= matches) return;
+  KhataListState next = state_;
+  next.visibleCount = std::min(state_.visibleCount + pageSize, matches);
+  publish(std::move(next));
+}
+
+}  // namespace kelvaro

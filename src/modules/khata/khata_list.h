@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "core/branches/branch_notifier.h"
+#include "core/util/debouncer.h"
+#include "modules/khata/khata_filter.h"
+#include "platform/observable.h"
+#include "platform/signal.h"
+
+namespace kelvaro {
+
+class DovraService;
+
+/// Counts and money over a list of phones, split by status.
+struct KhataStatusSummary {
+  qint64 availableCount = 0;
+  Rupees availableCost = 0;  ///< Their buy prices.
+  qint64 soldCount = 0;
+  Rupees soldTotal = 0;  ///< Their sell prices.
+  qint64 qistCount = 0;
+  Rupees qistTotal = 0;  ///< Their whole sell prices, however much was collected.
+  /// Whatever their other status.
+  qint64 returnedCount = 0;
+  /// Sell price less buy price over every sold phone; below 0 when phones were sold under cost.
+  Rupees profit = 0;
+
+  bool operator==(const KhataStatusSummary&) const = default;
+
+  static KhataStatusSummary of(const Records<PhoneRecord>& phones);
+};
+
+/// What the khata list shows.
+struct KhataListState {
+  KhataFilter filter;
+  /// Every match of the filter, status included, in its order.
+  Records<PhoneRecord> phones;
+  /// How many of `phones` the table shows; never more than there are.
+  qsizetype visibleCount = 0;
+  /// Over the phones that pass every criterion but the status, never deleted ones.
+  KhataStatusSummary summary;
+
+  Records<PhoneRecord> visible() const { return {phones.begin(), phones.begin() + visibleCount}; }
+};
+
+/// The khata list's controller: the filter, its matches in pages of 20 and their figures, scoped to the branch
+/// shown. It follows the phones 300 ms after the last change of their box, keeping the filter and the rows shown,
+/// and starts over with the default filter when the shop or the branch changes. It only reads. One lives for the
+/// whole run, so the filter outlives the page.
+class KhataListNotifier {
+public:
+  static constexpr qsizetype pageSize = 20;
+
+  /// Every argument must outlive the notifier. Works out the first state at once.
+  KhataListNotifier(DovraService& dovra, const Observable<QString>& shopId, const Observable<BranchState>& branches);
+
+  const KhataListState& state() const { return state_; }
+  /// Told after each new state.
+  const Signal<>& changed() const { return changed_; }
+
+  // Each setter shows the first page again (or every match, as the filter asks) and returns the new state.
+  const KhataListState& setStatus(const QString& status);
+  const KhataListState& setSearch(const QString& text);
+  /// "all" clears the brand; either way the model is cleared.
+  const KhataListState& setBrand(const QString& brand);
+  const KhataListState& setModel(const QString& model);
+  const KhataListState& setCategory(const QString& category);
+  const KhataListState& setDateRange(std::optional<DateTime> from, std::optional<DateTime> to);
+  const KhataListState& setSort(ListSort sort);
+  /// Clears the status, choices and dates; the search text and the sort stay.
+  const KhataListState& clearFilters();
+  /// Shows 20 more rows, when there are more.
+  void loadMore();
+
+private:
+  KhataListState compute(const KhataFilter& filter, bool keepPage) const;
+  const KhataListState& publish(KhataListState state);
+  void restart();
+  Records<PhoneRecord> scopedPhones() const;
+  Records<PhoneRecord> returnedToSupplier(const Records<PhoneRecord>& scoped, const QString& shopId) const;
+
+  DovraService& dovra_;
+  const Observable<QString>& shopId_;
+  const Observable<BranchState>& branches_;
+  KhataListState state_;
+  Signal<> changed_;
+  Debouncer debouncer_;
+  std::vector<Connection> watching_;
+};
+
+}  // namespace kelvaro

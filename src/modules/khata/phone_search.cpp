@@ -1,0 +1,184 @@
+#include "modules/khata/phone_search.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "modules/khata/imei_ledger.h"
+#include "platform/stable_sort.h"
+
+namespace kelvaro {
+namespace {
+
+bool isAsciiDigit(QChar c) {
+  return c >= u'0' && c <= u'9';
+}
+
+bool isNumber(const QString& word) {
+  return !word.isEmpty() && std::ranges::all_of(word, isAsciiDigit);
+}
+
+bool hasDigit(const QString& word) {
+  return std::ranges::any_of(word, isAsciiDigit);
+}
+
+QStringList wordsOf(QStringView search) {
+  static const QRegularExpression separators(u"[\\s\\-./,:;]+"_s);
+  static const QStringList ignored = {u"imei"_s, u"imei1"_s, u"imei2"_s, u"imei:"_s, u"imei1:"_s, u"imei2:"_s};
+  QStringList words;
+  for (const QString& word : search.toString().toLower().split(separators, Qt::SkipEmptyParts)) {
+    if (!ignored.contains(word)) words.append(word);
+  }
+  return words;
+}
+
+/// The word stands in the haystack with no digit right before or after it.
+bool wholeNumber(const QString& haystack, const QString& word) {
+  for (qsizetype at = haystack.indexOf(word); at >= 0; at = haystack.indexOf(word, at + 1)) {
+    const qsizetype end = at + word.size();
+    const bool digitBefore = at > 0 && isAsciiDigit(haystack[at - 1]);
+    const bool digitAfter = end < haystack.size() && isAsciiDigit(haystack[end]);
+    if (!digitBefore && !digitAfter) return true;
+  }
+  return false;
+}
+
+bool namesMatch(const QString& haystack, const QString& word) {
+  return hasDigit(word) ? wholeNumber(haystack, word) : haystack.contains(word);
+}
+
+bool anyContains(const QStringList& texts, const QString& part) {
+  return std::ranges::any_of(texts, [&](const QString& text) { return text.contains(part); });
+}
+
+/// The words written together when every one is a number, else empty.
+QString joinedNumber(const QStringList& words) {
+  if (words.isEmpty() || !std::ranges::all_of(words, isNumber)) return {};
+  return words.join(QString());
+}
+
+}  // namespace
+
+QStringList PhoneSearch::imeisOf(const PhoneRecord& phone) {
+  QStringList imeis;
+  const auto add = [&](const QString& raw) {
+    QString digits = ImeiLedger::normalize(raw);
+    if (!digits.isEmpty() && !imeis.contains(digits)) imeis.append(std::move(digits));
+  };
+  add(phone.imei);
+  for (const QString& imei : phone.imeis) add(imei);
+  return imeis;
+}
+
+PhoneSearch::Key PhoneSearch::Key::of(const PhoneRecord& phone) {
+  return {
+      .names = (phone.brand + u' ' + phone.model + u' ' + phone.sellerName + u' ' + orEmpty(phone.buyerName)).toLower(),
+      .numbers = {digitsOf(orEmpty(phone.sellerPhone)), digitsOf(orEmpty(phone.buyerPhone))},
+      .imeis = imeisOf(phone)};
+}
+
+PhoneSearch::Query PhoneSearch::Query::of(QStringView search) {
+  Query query{.words = wordsOf(search)};
+  query.number = joinedNumber(query.words);
+  return query;
+}
+
+bool PhoneSearch::matches(const Key& key, const Query& query) {
+  if (query.isEmpty()) return true;
+  if (query.number.size() >= 3 && anyContains(key.imeis, query.number)) return true;
+  return std::ranges::all_of(query.words, [&](const QString& word) {
+    if (namesMatch(key.names, word)) return true;
+    return isNumber(word) && word.size() >= 3 && (anyContains(key.imeis, word) || anyContains(key.numbers, word));
+  });
+}
+
+int PhoneSearch::rank(const Key& key, const Query& query) {
+  if (query.number.size() < 3) return 3;
+  int best = 3;
+  for (const QString& imei : key.imeis) {
+    if (imei == query.number) return 0;
+    if (imei.endsWith(query.number)) {
+      best = std::min(best, 1);
+    } else if (imei.contains(query.number)) {
+      best = std::min(best, 2);
+    }
+  }
+  return best;
+}
+
+bool PhoneSearch::matches(const PhoneRecord& phone, QStringView search) {
+  return matches(Key::of(phone), Query::of(search));
+}
+
+int PhoneSearch::rank(const PhoneRecord& phone, QStringView search) {
+  return rank(Key::of(phone), Query::of(search));
+}
+
+Records<PhoneRecord> PhoneSearch::filter(const Records<PhoneRecord>& phones, QStringView search) {
+  return PhoneSearchList(phones).filter(search);
+}
+
+Shared<PhoneRecord> PhoneSearch::single(const Records<PhoneRecord>& phones, QStringView code) {
+  return PhoneSearchList(phones).single(code);
+}
+
+bool PhoneSearch::textMatches(QStringView text, QStringView search, const QStringList& imeis) {
+  const QStringList words = wordsOf(search);
+  if (words.isEmpty()) return true;
+  const QString haystack = text.toString().toLower();
+  QStringList ims;
+  for (const QString& imei : imeis) ims.append(ImeiLedger::normalize(imei));
+  const QString haystackDigits = digitsOf(haystack);
+  return std::ranges::all_of(words, [&](const QString& word) {
+    if (namesMatch(haystack, word)) return true;
+    if (!isNumber(word) || word.size() < 3) return false;
+    return anyContains(ims, word) || (word.size() >= 7 && haystackDigits.contains(word));
+  });
+}
+
+PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones) : phones_(std::move(phones)) {
+  keys_.reserve(phones_.size());
+  for (size_t i = 0; i < phones_.size(); ++i) {
+    keys_.push_back(PhoneSearch::Key::of(*phones_[i]));
+    for (const QString& imei : keys_.back().imeis) byImei_[imei].push_back(i);
+  }
+}
+
+Shared<PhoneRecord> PhoneSearchList::single(QStringView code) const {
+  const QString digits = ImeiLedger::normalize(code);
+  if (digits.size() < 4) return nullptr;
+  if (const auto exact = byImei_.constFind(digits); exact != byImei_.cend()) {
+    return exact->size() == 1 ? phones_[exact->front()] : nullptr;
+  }
+  // The only phone whose IMEI ends with the digits, else the only one whose IMEI holds them.
+  for (const bool atEnd : {true, false}) {
+    std::optional<size_t> found;
+    int count = 0;
+    for (size_t i = 0; i < keys_.size(); ++i) {
+      const bool fits = std::ranges::any_of(
+          keys_[i].imeis, [&](const QString& imei) { return atEnd ? imei.endsWith(digits) : imei.contains(digits); });
+      if (!fits) continue;
+      found = i;
+      ++count;
+    }
+    if (count > 0) return count == 1 ? phones_[*found] : nullptr;
+  }
+  return nullptr;
+}
+
+Records<PhoneRecord> PhoneSearchList::filter(QStringView search) const {
+  const PhoneSearch::Query query = PhoneSearch::Query::of(search);
+  if (query.isEmpty()) return phones_;
+  std::vector<std::pair<int, size_t>> ranked;
+  for (size_t i = 0; i < phones_.size(); ++i) {
+    if (PhoneSearch::matches(keys_[i], query)) ranked.emplace_back(PhoneSearch::rank(keys_[i], query), i);
+  }
+  stableSort(ranked, [](const auto& a, const auto& b) { return a.first < b.first; });
+  Records<PhoneRecord> found;
+  found.reserve(ranked.size());
+  for (const auto& [rankOf, i] : ranked) found.push_back(phones_[i]);
+  return found;
+}
+
+}  // namespace kelvaro

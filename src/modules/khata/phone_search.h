@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <vector>
+
+#include "data/models/phone_record.h"
+#include "data/records.h"
+
+namespace kelvaro {
+
+/// The one search rule for phones: the khata list, the till's stock browser and scanner, and the registers. The
+/// text is cut into words at blanks and at - . / , : ; and every word must match. A word of digits is also looked
+/// for in the IMEIs and the seller's and buyer's numbers, digit groups typed apart still find an IMEI, and a word
+/// with a digit only matches the names as a whole number (12 finds "12C" but not "128GB"). The words "imei",
+/// "imei1" and "imei2" (with or without a colon) are passed over.
+class PhoneSearch {
+public:
+  /// What a search looks at in one phone, worked out once per change of the phone rather than per keystroke.
+  struct Key {
+    QString names;        ///< Brand, model, seller and buyer, in lower case, between single blanks.
+    QStringList numbers;  ///< The digits of the seller's and the buyer's phone numbers.
+    QStringList imeis;    ///< As `imeisOf`.
+
+    static Key of(const PhoneRecord& phone);
+  };
+  /// A search text cut into its words once.
+  struct Query {
+    QStringList words;
+    QString number;  ///< The words written together when every one is a number; else empty.
+
+    static Query of(QStringView search);
+    bool isEmpty() const { return words.isEmpty(); }
+  };
+
+  static bool matches(const Key& key, const Query& query);
+  static int rank(const Key& key, const Query& query);
+
+  /// An empty search matches every phone.
+  static bool matches(const PhoneRecord& phone, QStringView search);
+  /// For a search that is a number of three digits or more: 0 when an IMEI is it, 1 when one ends with it, 2 when
+  /// one holds it; 3 for anything else.
+  static int rank(const PhoneRecord& phone, QStringView search);
+  /// The matching phones, best rank first, in list order within a rank; the list as it is for an empty search.
+  static Records<PhoneRecord> filter(const Records<PhoneRecord>& phones, QStringView search);
+  /// The one phone a scanned code of four digits or more points to: the only one whose IMEI is it, else the only
+  /// one whose IMEI ends with it, else the only one whose IMEI holds it. Null when none or several do.
+  static Shared<PhoneRecord> single(const Records<PhoneRecord>& phones, QStringView code);
+  /// The phone's IMEIs as digits, main first, without repeats or empty ones.
+  static QStringList imeisOf(const PhoneRecord& phone);
+  /// For a line of a register: every word is in the text (numbers as whole numbers), or a number of three digits
+  /// or more is in one of `imeis`, or one of seven digits or more is in the text's digits.
+  static bool textMatches(QStringView text, QStringView search, const QStringList& imeis = {});
+};
+
+/// Phones with their search keys worked out once, for a list that is searched at every keystroke. Made again when
+/// the phones change.
+class PhoneSearchList {
+public:
+  explicit PhoneSearchList(Records<PhoneRecord> phones);
+
+  const Records<PhoneRecord>& phones() const { return phones_; }
+  /// As `PhoneSearch::filter`.
+  Records<PhoneRecord> filter(QStringView search) const;
+  /// As `PhoneSearch::single`; a whole IMEI is found without a walk.
+  Shared<PhoneRecord> single(QStringView code) const;
+
+private:
+  Records<PhoneRecord> phones_;
+  std::vector<PhoneSearch::Key> keys_;
+  /// From an IMEI to the positions of the phones that carry it.
+  QHash<QString, std::vector<size_t>> byImei_;
+};
+
+}  // namespace kelvaro

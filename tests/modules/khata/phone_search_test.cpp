@@ -1,0 +1,99 @@
+#include "modules/khata/phone_search.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvaro {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+Shared<PhoneRecord> phone(const QString& id, const QString& model, const QString& imei,
+                          const OptionalText& sellerPhone = {}) {
+  auto record = std::make_shared<PhoneRecord>();
+  record->clientId = id;
+  record->brand = u"Samsung"_s;
+  record->model = model;
+  record->imei = imei;
+  record->imeis = {imei};
+  record->sellerName = u"City Mobiles"_s;
+  record->sellerPhone = sellerPhone;
+  record->buyerName = u"Bilal"_s;
+  return record;
+}
+
+QStringList idsOf(const Records<PhoneRecord>& records) {
+  QStringList ids;
+  for (const auto& record : records) ids.append(record->clientId);
+  return ids;
+}
+
+TEST(PhoneSearch, MatchesWordsNumbersAndIMEIs) {
+  const auto a12 = phone(u"a12"_s, u"Galaxy A12 128GB"_s, u"490154203237518"_s, u"0300-1112223"_s);
+  const auto note = phone(u"note"_s, u"Note 128GB"_s, u"356938035643809"_s);
+  const auto a155 = phone(u"a155"_s, u"A155"_s, u"352099001761481"_s);
+  const auto a15 = phone(u"a15"_s, u"A15"_s, u"111111111111111"_s);
+  const struct {
+    const char* search;
+    Shared<PhoneRecord> phone;
+    bool matches;
+  } cases[] = {
+      {"", note, true},
+      {" - / ", note, true},
+      {"imei", note, true},
+      {"imei 3237", a12, true},
+      {"49015 42032 37518", a12, true},
+      {"4901-5420-3237-518", a12, true},
+      {"12", a12, true},
+      {"12", note, false},
+      {"a15", a15, true},
+      {"a15", a155, false},
+      {"galaxy bilal", a12, true},
+      {"galaxy ahmed", a12, false},
+      {"0300-1112223", a12, true},
+      {"1112223", a12, true},
+      {"222", a12, true},
+      {"city 999", a12, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PhoneSearch::matches(*c.phone, QString::fromUtf8(c.search)), c.matches)
+        << c.search << " on " << c.phone->clientId.toStdString();
+  }
+}
+
+TEST(PhoneSearch, PutsTheExactIMEIFirstThenEndsThenTheRest) {
+  const auto contains = phone(u"contains"_s, u"A"_s, u"111237518999999"_s);
+  const auto first = phone(u"ends1"_s, u"B"_s, u"490154203237518"_s);
+  const auto exact = phone(u"exact"_s, u"C"_s, u"237518"_s);
+  const auto second = phone(u"ends2"_s, u"D"_s, u"999999999237518"_s);
+  const auto other = phone(u"other"_s, u"E"_s, u"000000000000000"_s);
+  const Records<PhoneRecord> phones = {contains, first, exact, second, other};
+
+  EXPECT_EQ(idsOf(PhoneSearch::filter(phones, u"237518"_s)),
+            (QStringList{u"exact"_s, u"ends1"_s, u"ends2"_s, u"contains"_s}));
+  EXPECT_EQ(PhoneSearch::rank(*other, u"samsung"_s), 3);
+  EXPECT_EQ(idsOf(PhoneSearch::filter(phones, u"imei"_s)), idsOf(phones));
+}
+
+TEST(PhoneSearch, AScanPointsToOnePhoneOrNone) {
+  const auto a = phone(u"a"_s, u"A"_s, u"490154203237518"_s);
+  const auto b = phone(u"b"_s, u"B"_s, u"356938035643518"_s);
+  const Records<PhoneRecord> phones = {a, b};
+  EXPECT_EQ(PhoneSearch::single(phones, u"518"_s), nullptr) << "fewer than four digits";
+  EXPECT_EQ(PhoneSearch::single(phones, u"237518"_s), a);
+  EXPECT_EQ(PhoneSearch::single(phones, u"3518"_s), b);
+  EXPECT_EQ(PhoneSearch::single(phones, u"43518"_s), b);
+  EXPECT_EQ(PhoneSearch::single(phones, u"5518"_s), nullptr);
+  EXPECT_EQ(PhoneSearch::single(phones, u"6938"_s), b) << "held inside, by one phone only";
+}
+
+TEST(PhoneSearch, RegisterLinesFindLongNumbersThroughTheirDigits) {
+  const QString line = u"Bilal · 0300-1234567 · Galaxy A12"_s;
+  EXPECT_TRUE(PhoneSearch::textMatches(line, u"bilal a12"_s));
+  EXPECT_TRUE(PhoneSearch::textMatches(line, u"03001234567"_s));
+  EXPECT_FALSE(PhoneSearch::textMatches(line, u"01234"_s)) << "a short part of a number must stand whole";
+  EXPECT_TRUE(PhoneSearch::textMatches(line, u"1234567"_s));
+  EXPECT_TRUE(PhoneSearch::textMatches(line, u"3237"_s, {u"4901-5420-3237-518"_s}));
+}
+
+}  // namespace
+}  // namespace kelvaro
