@@ -30,6 +30,7 @@
 #include "modules/sales/invoice_book.h"
 #include "platform/clock.h"
 #include "platform/credential_store.h"
+#include "platform/file_system.h"
 #include "store/dovra.h"
 
 namespace kelvaro::sample {
@@ -125,6 +126,47 @@ QString phoneNumber(const QString& prefix, int number) {
   return prefix + QString::number(number).rightJustified(7, u'0');
 }
 
+/// The disk without waiting for it: a generated shop that a crash cut short is simply made again, so the commits
+/// need not each wait for the disk. `flushAll` then makes the whole folder durable at once.
+class LazyDisk final : public FileSystem {
+public:
+  bool exists(const QString& path) override { return disk_.exists(path); }
+  qint64 size(const QString& path) override { return disk_.size(path); }
+  QByteArray read(const QString& path) override { return disk_.read(path); }
+  std::vector<FileInfo> list(const QString& folder) override { return disk_.list(folder); }
+  std::unique_ptr<ReadableFile> openForRead(const QString& path) override { return disk_.openForRead(path); }
+  std::unique_ptr<WritableFile> openForAppend(const QString& path) override {
+    return std::make_unique<LazyFile>(disk_.openForAppend(path));
+  }
+  std::unique_ptr<FileLock> tryLock(const QString& path) override { return disk_.tryLock(path); }
+  void createFolder(const QString& path) override { disk_.createFolder(path); }
+  void rename(const QString& from, const QString& to) override { disk_.rename(from, to); }
+  void remove(const QString& path) override { disk_.remove(path); }
+  void flushFolder(const QString&) override {}
+
+  /// Every file of `folder`, and the folder's names, on the disk for good.
+  void flushAll(const QString& folder) {
+    for (const FileInfo& file : disk_.list(folder)) {
+      if (!file.isFolder) disk_.openForAppend(joinPath(folder, file.name))->flush();
+    }
+    disk_.flushFolder(folder);
+  }
+
+private:
+  class LazyFile final : public WritableFile {
+  public:
+    explicit LazyFile(std::unique_ptr<WritableFile> file) : file_(std::move(file)) {}
+    void append(QByteArrayView bytes) override { file_->append(bytes); }
+    void truncate(qint64 length) override { file_->truncate(length); }
+    void flush() override {}
+
+  private:
+    std::unique_ptr<WritableFile> file_;
+  };
+
+  FileSystem& disk_ = FileSystem::system();
+};
+
 class NoSync final : public SyncTrigger {
 public:
   void triggerSync() override {}
@@ -199,7 +241,7 @@ private:
   void later(int minutes) { clock_.advance(std::chrono::minutes(pick(1, minutes))); }
 
   DovraService& opened() {
-    auto store = std::make_unique<DovraService>(root_, *credentials_);
+    auto store = std::make_unique<DovraService>(root_, *credentials_, disk_);
     if (const Result<> open = store->initDovra(request_.dataFolder); !open) {
       throw std::runtime_error("The sample shop's store did not open: " + open.error().message.toStdString());
     }
@@ -469,6 +511,7 @@ private:
     report_.vouchers = dovra_.box(boxes::vouchers).length();
     report_.stockMovements = dovra_.box(boxes::stockMovements).length();
     dovra_.dovra().flush();
+    disk_.flushAll(request_.dataFolder);
   }
 
   const SampleRequest& request_;
@@ -476,6 +519,7 @@ private:
   std::mt19937 random_;
   ManualClock clock_;
   std::unique_ptr<CredentialStore> credentials_;
+  LazyDisk disk_;
   NoSync sync_;
   GoAhead prompts_;
   Dovra root_;
