@@ -87,9 +87,19 @@ struct TillShop {
       catalogue.emplace_back(product.clientId, std::move(product));
     }
     dovra.box(boxes::products).putAll(std::move(catalogue));
+    std::vector<std::pair<BoxKey, StockMovement>> moved;
     for (const auto& product : dovra.box(boxes::products).records()) {
-      stock.move(*product, movement_kind::purchase, 1'000'000);
+      StockMovement movement;
+      movement.clientId = u"sm:"_s + product->clientId;
+      movement.shopId = u"shop-1"_s;
+      movement.productId = product->clientId;
+      movement.kind = movement_kind::purchase;
+      movement.quantity = 1'000'000;
+      movement.unitCost = product->costPrice;
+      movement.date = start;
+      moved.emplace_back(movement.clientId, std::move(movement));
     }
+    dovra.box(boxes::stockMovements).putAll(std::move(moved));
     Services::put(std::make_unique<AuthService>(key));
     session().saveSession({.token = u"local_bench"_s, .userId = u"owner"_s, .shopId = u"shop-1"_s, .role = u"owner"_s});
     directory.emplace(dovra, session().shopId());
@@ -101,6 +111,8 @@ struct TillShop {
                               .invoices = invoices,
                               .directory = *directory,
                               .inbox = inbox});
+    // The grid as the till page shows it when it opens.
+    benchmark::DoNotOptimize(till->visibleStock().size());
   }
 
   TillShop(const TillShop&) = delete;

@@ -4,7 +4,6 @@
 
 #include "core/services/dovra_service.h"
 #include "platform/clock.h"
-#include "platform/file_system.h"
 #include "store/dovra.h"
 #include "support/memory_credential_store.h"
 #include "support/recording_prompts.h"
@@ -27,8 +26,7 @@ public:
   /// What the credential store holds as the store key.
   static QByteArray testKey();
 
-  /// Throws when the store does not open. Every box file is reached through `files`, which must outlive the shop: a
-  /// `FaultyFileSystem` fails a write on demand.
+  /// Over `files`, which must outlive it. Throws when the store does not open.
   explicit ShopFixture(FileSystem& files = FileSystem::system());
   ShopFixture(const ShopFixture&) = delete;
   ShopFixture& operator=(const ShopFixture&) = delete;

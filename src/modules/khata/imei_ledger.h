@@ -62,8 +62,9 @@ using StockConflicts = std::vector<std::pair<QString, Records<PhoneRecord>>>;
 /// The shop's rules about IMEI numbers. Every purchase of a physical phone is a record of its own, so one IMEI can
 /// stand on many; only a live unsold record of the same shop blocks buying it again. IMEIs compare as their digits.
 ///
-/// The operations read the records handed in and write nothing; an empty shop id takes records of every shop. A
-/// caller that holds the box passes `carriersIn` of it rather than every phone: the answer is the same.
+/// The operations read the records handed in and write nothing; an empty shop id takes records of every shop. For a
+/// question about one IMEI, a caller that holds the box passes `carriersIn` of it rather than every phone: the answer
+/// is the same.
 class ImeiLedger {
 public:
   /// The ASCII digits of the text, in order.

@@ -131,6 +131,22 @@ QString stockConflictTitle(qsizetype imeis) {
   return trCount(imeis, "@n IMEI is in stock twice"_tr, "@n IMEIs are in stock twice"_tr);
 }
 
+QString stockCopyLine(const PhoneRecord& copy) {
+  const QString day = DateFormatter::toDisplay(copy.buyDate);
+  const QString price = u"PKR "_s + PkrFormatter::formatNoPrefix(copy.buyPrice);
+  if (copy.sellerName.isEmpty()) return "Bought @d · @price"_tr.trParams({{"d", day}, {"price", price}});
+  return "Bought @d from @who · @price"_tr.trParams({{"d", day}, {"who", copy.sellerName}, {"price", price}});
+}
+
+Confirmation removeCopyQuestion(const PhoneRecord& copy) {
+  return {.title = "Remove this copy?"_tr,
+          .message = copy.brand + u' ' + copy.model + u" bought "_s + DateFormatter::toDisplay(copy.buyDate) +
+                     " for @v1 will be removed from stock. The other copy stays."_tr.trParams(
+                         {{"v1", PkrFormatter::format(copy.buyPrice)}}),
+          .confirmLabel = "Remove"_tr,
+          .destructive = true};
+}
+
 Result<> removeDuplicateCopy(DovraService& dovra, UserPrompts& prompts, const QString& phoneId) {
   if (Access::deny(permission::khataDelete, prompts)) return refuse(Access::deniedMessage());
   const auto stored = dovra.box(boxes::phones).get(phoneId);

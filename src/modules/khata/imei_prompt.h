@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "core/interaction/user_prompts.h"
 #include "core/result.h"
 #include "data/models/phone_record.h"
 #include "data/records.h"
@@ -84,6 +85,10 @@ std::optional<ImeiHistory> imeiHistoryOf(DovraService& dovra, const PhoneRecord&
 
 /// The dashboard banner's title for that many IMEIs in stock twice.
 QString stockConflictTitle(qsizetype imeis);
+/// How the conflicts dialog names one copy: "Bought 09/03/2026 from City Mobiles · PKR 20,000".
+QString stockCopyLine(const PhoneRecord& copy);
+/// The question before an extra copy is removed.
+Confirmation removeCopyQuestion(const PhoneRecord& copy);
 
 /// Takes an extra copy of a phone out of stock and logs it. Needs "khata.delete"; refused with the lock's text when
 /// its buy or sell day is locked, and when the record is no longer in the box. Starts no sync: the copy goes with

@@ -34,10 +34,24 @@ bool KhataFilter::matchesStatus(const PhoneRecord& phone, const QString& status)
 
 Records<PhoneRecord> KhataFilter::applyExceptStatus(const Records<PhoneRecord>& phones, const QString& shopId,
                                                     bool includeDeleted) const {
+  return applyExceptStatus(phones, shopId, includeDeleted, {});
+}
+
+Records<PhoneRecord> KhataFilter::applyExceptStatus(const Records<PhoneRecord>& phones, const QString& shopId,
+                                                    bool includeDeleted,
+                                                    const std::vector<const PhoneSearch::Key*>& searchKeys) const {
+  const PhoneSearch::Query query = PhoneSearch::Query::of(search);
+  const bool keyed = searchKeys.size() == phones.size();
+  const auto found = [&](size_t at) {
+    if (query.isEmpty()) return true;
+    return keyed ? PhoneSearch::matches(*searchKeys[at], query)
+                 : PhoneSearch::matches(PhoneSearch::Key::of(*phones[at]), query);
+  };
   const std::optional<qint64> fromDay = dateFrom ? std::optional(dateFrom->toLocal().dayNumber()) : std::nullopt;
   const std::optional<qint64> toDay = dateTo ? std::optional(dateTo->toLocal().dayNumber()) : std::nullopt;
   Records<PhoneRecord> kept;
-  for (const Shared<PhoneRecord>& phone : phones) {
+  for (size_t at = 0; at < phones.size(); ++at) {
+    const Shared<PhoneRecord>& phone = phones[at];
     if (!shopId.isEmpty() && phone->shopId != shopId) continue;
     if (!includeDeleted && phone->isDeleted) continue;
     // The brand as stored: a brand typed with a leading blank is another brand to this filter.
@@ -48,7 +62,7 @@ Records<PhoneRecord> KhataFilter::applyExceptStatus(const Records<PhoneRecord>& 
       const qint64 bought = phone->buyDate.toLocal().dayNumber();
       if ((fromDay && bought < *fromDay) || (toDay && bought > *toDay)) continue;
     }
-    if (!search.isEmpty() && !PhoneSearch::matches(*phone, search)) continue;
+    if (!found(at)) continue;
     kept.push_back(phone);
   }
   return sort.apply(
@@ -95,7 +109,8 @@ KhataFilterOptions KhataFilterOptions::of(const Records<PhoneRecord>& phones, co
   for (const QString& extra : extraBrands) {
     if (const QString brand = extra.trimmed(); !brand.isEmpty()) addBrand(brand);
   }
-  for (const Shared<PhoneRecord>& phone : phones) {
+  for (size_t at = 0; at < phones.size(); ++at) {
+    const Shared<PhoneRecord>& phone = phones[at];
     if (!shopId.isEmpty() && phone->shopId != shopId) continue;
     const QString brand = phone->brand.trimmed();
     const QString model = phone->model.trimmed();

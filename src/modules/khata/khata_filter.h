@@ -8,6 +8,7 @@
 #include "core/util/list_sort.h"
 #include "data/models/phone_record.h"
 #include "data/records.h"
+#include "modules/khata/phone_search.h"
 
 namespace kelvaro {
 
@@ -45,6 +46,10 @@ struct KhataFilter {
   /// left out unless `includeDeleted`, in the filter's order; phones that compare equal keep the order given.
   Records<PhoneRecord> applyExceptStatus(const Records<PhoneRecord>& phones, const QString& shopId,
                                          bool includeDeleted = false) const;
+  /// The same, with the phones' search keys worked out beforehand: `searchKeys[i]` is the key of `phones[i]`. Empty,
+  /// each phone is keyed on the spot.
+  Records<PhoneRecord> applyExceptStatus(const Records<PhoneRecord>& phones, const QString& shopId, bool includeDeleted,
+                                         const std::vector<const PhoneSearch::Key*>& searchKeys) const;
 
   /// Whether the list shows every match at once: a search text (blanks count), a brand, model, category or date.
   bool showsAllMatches() const;

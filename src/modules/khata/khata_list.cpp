@@ -43,14 +43,30 @@ void KhataListNotifier::restart() {
   publish(compute(KhataFilter(), false));
 }
 
-Records<PhoneRecord> KhataListNotifier::scopedPhones() const {
+void KhataListNotifier::readPhones(bool withKeys) const {
+  const Box<PhoneRecord>& box = dovra_.box(boxes::phones);
+  if (phonesAt_ != box.revision()) {
+    phones_ = box.records();
+    keys_.clear();
+    phonesAt_ = box.revision();
+  }
+  if (withKeys && keys_.size() != phones_.size()) {
+    keys_.reserve(phones_.size());
+    for (const Shared<PhoneRecord>& phone : phones_) keys_.push_back(PhoneSearch::Key::of(*phone));
+  }
+}
+
+KhataListNotifier::Scoped KhataListNotifier::scopedPhones(bool withKeys) const {
+  readPhones(withKeys);
   const OptionalText branch = branches_.value().currentId;
-  Records<PhoneRecord> phones = dovra_.box(boxes::phones).records();
-  if (!branch) return phones;
-  const QHash<QString, QString> locations = PhoneLocation::map(dovra_);
-  std::erase_if(phones,
-                [&](const Shared<PhoneRecord>& phone) { return !PhoneLocation::isAt(locations, *phone, *branch); });
-  return phones;
+  Scoped scoped;
+  const QHash<QString, QString> locations = branch ? PhoneLocation::map(dovra_) : QHash<QString, QString>();
+  for (size_t at = 0; at < phones_.size(); ++at) {
+    if (branch && !PhoneLocation::isAt(locations, *phones_[at], *branch)) continue;
+    scoped.phones.push_back(phones_[at]);
+    if (withKeys) scoped.keys.push_back(&keys_[at]);
+  }
+  return scoped;
 }
 
 Records<PhoneRecord> KhataListNotifier::returnedToSupplier(const Records<PhoneRecord>& scoped,
@@ -68,11 +84,12 @@ Records<PhoneRecord> KhataListNotifier::returnedToSupplier(const Records<PhoneRe
 
 KhataListState KhataListNotifier::compute(const KhataFilter& filter, bool keepPage) const {
   const QString shopId = shopId_.value();
-  const Records<PhoneRecord> scoped = scopedPhones();
+  const bool searching = !PhoneSearch::Query::of(filter.search).isEmpty();
+  const Scoped scoped = scopedPhones(searching);
   KhataListState state{.filter = filter};
-  const Records<PhoneRecord> base = filter.applyExceptStatus(scoped, shopId);
+  const Records<PhoneRecord> base = filter.applyExceptStatus(scoped.phones, shopId, false, scoped.keys);
   if (filter.status == khata_status::supplierReturned) {
-    state.phones = filter.applyExceptStatus(returnedToSupplier(scoped, shopId), shopId, true);
+    state.phones = filter.applyExceptStatus(returnedToSupplier(scoped.phones, shopId), shopId, true);
   } else {
     for (const Shared<PhoneRecord>& phone : base) {
       if (KhataFilter::matchesStatus(*phone, filter.status)) state.phones.push_back(phone);

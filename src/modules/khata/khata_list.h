@@ -77,7 +77,14 @@ private:
   KhataListState compute(const KhataFilter& filter, bool keepPage) const;
   const KhataListState& publish(KhataListState state);
   void restart();
-  Records<PhoneRecord> scopedPhones() const;
+  /// The phones of the branch shown, in box order, with their search keys when `withKeys`.
+  struct Scoped {
+    Records<PhoneRecord> phones;
+    std::vector<const PhoneSearch::Key*> keys;
+  };
+  Scoped scopedPhones(bool withKeys) const;
+  /// Every phone of the box with its search key, worked out again only after a change of the box.
+  void readPhones(bool withKeys) const;
   Records<PhoneRecord> returnedToSupplier(const Records<PhoneRecord>& scoped, const QString& shopId) const;
 
   DovraService& dovra_;
@@ -87,6 +94,9 @@ private:
   Signal<> changed_;
   Debouncer debouncer_;
   std::vector<Connection> watching_;
+  mutable Records<PhoneRecord> phones_;
+  mutable std::vector<PhoneSearch::Key> keys_;
+  mutable std::optional<quint64> phonesAt_;
 };
 
 }  // namespace kelvaro

@@ -240,4 +240,14 @@ Result<> PhoneActions::remove(const QString& phoneId) {
   return {};
 }
 
+PhonePaid::PhonePaid(DovraService& dovra, QString phoneId) : dovra_(dovra), phoneId_(std::move(phoneId)) {
+  watching_ =
+      dovra_.box(boxes::installments).changed().connect([this](std::span<const BoxEvent>) { changed_.notify(); });
+}
+
+Rupees PhonePaid::value() const {
+  if (!dovra_.box(boxes::phones).containsKey(phoneId_)) return 0;
+  return PhoneActions::paidFor(dovra_, phoneId_);
+}
+
 }  // namespace kelvaro

@@ -6,6 +6,7 @@
 #include "data/models/phone_record.h"
 #include "data/models/purchase_return_entry.h"
 #include "data/models/sale_reversal.h"
+#include "platform/signal.h"
 
 namespace kelvaro {
 
@@ -60,6 +61,22 @@ private:
   const InvoiceBook& invoices_;
   UserPrompts& prompts_;
   SyncTrigger& sync_;
+};
+
+/// What has been paid on one phone (`PhoneActions::paidFor`), for a page that shows it: told after every change of
+/// the payments, 0 for a phone that is not in the box. Must not outlive the store.
+class PhonePaid {
+public:
+  PhonePaid(DovraService& dovra, QString phoneId);
+
+  Rupees value() const;
+  const Signal<>& changed() const { return changed_; }
+
+private:
+  DovraService& dovra_;
+  QString phoneId_;
+  Signal<> changed_;
+  Connection watching_;
 };
 
 }  // namespace kelvaro

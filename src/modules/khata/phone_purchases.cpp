@@ -165,6 +165,10 @@ ImeiVerdict PhonePurchases::checkImei(QStringView imei, const ImeiOffer& offer) 
   return ImeiLedger::checkIn(phones(), imei, shopId(), offer);
 }
 
+Shipment::InStock PhonePurchases::stockCheck() const {
+  return [this](const QString& imei) { return checkImei(imei).state == ImeiState::inStock; };
+}
+
 OptionalText PhonePurchases::imeiInStock(const PhoneDraft& draft, const OptionalText& exceptId) const {
   for (const QString& imei : draft.imeis()) {
     if (checkImei(imei, {.exceptId = exceptId}).state == ImeiState::inStock) return imei;
@@ -231,7 +235,16 @@ Records<PhoneModelEntry> PhonePurchases::catalogue() const {
   return entries;
 }
 
-std::vector<PhoneModelEntry> PhonePurchases::knownModels() const {
+const std::vector<PhoneModelEntry>& PhonePurchases::knownModels() const {
+  auto current = std::pair(BoxRevisions{&phones(), &dovra_.box(boxes::phoneModels)}, shopId());
+  if (knownFor_ != current) {
+    known_ = workOutKnownModels();
+    knownFor_ = std::move(current);
+  }
+  return known_;
+}
+
+std::vector<PhoneModelEntry> PhonePurchases::workOutKnownModels() const {
   std::vector<PhoneModelEntry> known;
   QSet<QString> keys;
   for (const Shared<PhoneModelEntry>& entry : catalogue()) {
@@ -284,11 +297,11 @@ std::vector<PhoneModelEntry> PhonePurchases::suggestionsFor(const QString& brand
   const QString b = brand.trimmed().toLower();
   const QString m = model.trimmed().toLower();
   std::vector<PhoneModelEntry> found;
-  for (PhoneModelEntry& entry : knownModels()) {
+  for (const PhoneModelEntry& entry : knownModels()) {
     if (limit && qsizetype(found.size()) >= *limit) break;
     if (!b.isEmpty() && entry.brand.toLower() != b) continue;
     if (!m.isEmpty() && !entry.model.toLower().contains(m)) continue;
-    found.push_back(std::move(entry));
+    found.push_back(entry);
   }
   return found;
 }

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "core/result.h"
+#include "data/box_revisions.h"
 #include "data/models/phone_model_entry.h"
 #include "data/models/phone_record.h"
 #include "data/records.h"
 #include "modules/khata/imei_ledger.h"
 #include "modules/khata/phone_draft.h"
+#include "modules/khata/shipment.h"
 
 namespace kelvaro {
 
@@ -72,6 +74,8 @@ public:
 
   /// The IMEI against every phone of the current shop.
   ImeiVerdict checkImei(QStringView imei, const ImeiOffer& offer = {}) const;
+  /// Whether a shipment's IMEI is in stock in the current shop: the check its intake and its rows are given.
+  Shipment::InStock stockCheck() const;
   /// The first IMEI of the draft that is in stock on a phone other than `exceptId`.
   OptionalText imeiInStock(const PhoneDraft& draft, const OptionalText& exceptId = {}) const;
 
@@ -88,8 +92,9 @@ public:
   QStringList shopBrands() const;
   /// The shop's live, active catalogue entries, most bought first.
   Records<PhoneModelEntry> catalogue() const;
-  /// The catalogue, then the models met only in stock as unsaved entries ("stock:" ids), most bought first.
-  std::vector<PhoneModelEntry> knownModels() const;
+  /// The catalogue, then the models met only in stock as unsaved entries ("stock:" ids), most bought first. Worked
+  /// out again only after the phones or the catalogue changed.
+  const std::vector<PhoneModelEntry>& knownModels() const;
   /// Known models of the brand (any brand when blank) whose model holds `model` (any when blank), in any letter
   /// case; at most `limit` of them, all without one.
   std::vector<PhoneModelEntry> suggestionsFor(const QString& brand, const QString& model,
@@ -107,10 +112,14 @@ private:
   QString shopId() const;
   Box<PhoneRecord>& phones() const;
 
+  std::vector<PhoneModelEntry> workOutKnownModels() const;
+
   DovraService& dovra_;
   AuthService& session_;
   UserPrompts& prompts_;
   SyncTrigger& sync_;
+  mutable std::vector<PhoneModelEntry> known_;
+  mutable std::optional<std::pair<BoxRevisions, QString>> knownFor_;
 };
 
 }  // namespace kelvaro

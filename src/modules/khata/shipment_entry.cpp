@@ -7,6 +7,7 @@
 #include "data/models/party_type.h"
 #include "l10n/app_trans.h"
 #include "modules/khata/phone_form_model.h"
+#include "modules/khata/phone_purchases.h"
 #include "modules/payables/payables.h"
 
 namespace kelvaro {
@@ -68,6 +69,33 @@ ShipmentTotals ShipmentEntry::totals(const PhoneFormModel& form) {
     totals.paidNow = totals.totalCost - owed;
   }
   return totals;
+}
+
+const QStringList& ShipmentEntry::ramOptions() {
+  static const QStringList sizes = {u"2 GB"_s, u"3 GB"_s, u"4 GB"_s, u"6 GB"_s, u"8 GB"_s, u"12 GB"_s, u"16 GB"_s};
+  return sizes;
+}
+
+const QStringList& ShipmentEntry::storageOptions() {
+  static const QStringList sizes = {u"16 GB"_s,  u"32 GB"_s,  u"64 GB"_s, u"128 GB"_s,
+                                    u"256 GB"_s, u"512 GB"_s, u"1 TB"_s};
+  return sizes;
+}
+
+QStringList ShipmentEntry::choicesWith(const QStringList& options, const QString& current) {
+  QStringList choices;
+  for (const QString& option : options) {
+    if (!choices.contains(option)) choices.append(option);
+  }
+  if (const QString trimmed = current.trimmed(); !trimmed.isEmpty() && !choices.contains(trimmed))
+    choices.append(trimmed);
+  return choices;
+}
+
+QStringList ShipmentEntry::modelChoices(const PhonePurchases& purchases, const QString& brand) {
+  QStringList models;
+  for (const PhoneModelEntry& entry : purchases.modelsFor(brand)) models.append(entry.model);
+  return choicesWith(models, {});
 }
 
 QString ShipmentEntry::instalmentPreview(Rupees owed, Rupees each) {

@@ -13,6 +13,7 @@ namespace kelvaro {
 
 class Payables;
 class PhoneFormModel;
+class PhonePurchases;
 class UserPrompts;
 
 /// What the IMEI field of a shipment becomes after an intake.
@@ -47,6 +48,15 @@ public:
   static QString countText(const Shipment& shipment);
 
   static ShipmentTotals totals(const PhoneFormModel& form);
+
+  /// The RAM and storage sizes a row and the common card offer.
+  static const QStringList& ramOptions();
+  static const QStringList& storageOptions();
+  /// What a drop-down offers: the options in their order, each once, then the trimmed current value when it is
+  /// not empty and not among them, so a value typed elsewhere can still be shown as chosen.
+  static QStringList choicesWith(const QStringList& options, const QString& current);
+  /// The model names known for the brand (as `PhonePurchases::modelsFor`), each once, in that order.
+  static QStringList modelChoices(const PhonePurchases& purchases, const QString& brand);
   /// "3 payments: PKR 200,000 + PKR 200,000 + PKR 100,000", the first four parts and " …" after them; a hint when
   /// the owed amount or the amount each time is not above 0. Builds no more parts than it shows.
   static QString instalmentPreview(Rupees owed, Rupees each);

@@ -10,10 +10,10 @@
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
-#include "data/record_id.h"
 #include "l10n/app_trans.h"
 #include "modules/accounting/date_lock.h"
 #include "modules/branches/phone_location.h"
+#include "modules/khata/phone_draft.h"
 #include "platform/clock.h"
 
 namespace kelvaro {
@@ -31,12 +31,15 @@ QCoro::Task<> StockImport::pickFile() {
   if (busy_) co_return;
   error_.reset();
   setBusy(true);
+  const std::shared_ptr<bool> alive = alive_;
   std::optional<QString> path;
   try {
     path = co_await prompts_.chooseFileToOpen({.title = "importChooseFile"_tr, .filter = u"CSV (*.csv *.txt)"_s});
+    if (!*alive) co_return;
     if (path) read(QFileInfo(*path).fileName(), QString::fromUtf8(files_.read(*path)));
   } catch (const std::exception& failure) {
     qDebug("stock import failed: %s", failure.what());
+    if (!*alive) co_return;
     error_ = "importReadFailed"_tr.tr();
   }
   setBusy(false);
@@ -95,26 +98,23 @@ Result<qsizetype> StockImport::commit() {
 }
 
 PhoneRecord StockImport::phoneOf(const ImportRow& row, const QString& shopId, DateTime now) {
-  PhoneRecord phone;
-  phone.clientId = newUuid();
-  phone.shopId = shopId;
-  phone.brand = row.brand;
-  phone.model = row.model;
-  phone.imei = row.imei;
-  phone.imeis = PhoneRecord::imeisOf(row.imei);
-  phone.condition = row.condition;
-  phone.buyPrice = row.buyPrice;
-  phone.buyDate = row.buyDate;
-  phone.sellerName = row.sellerName;
-  phone.sellerPhone = trimmedOrNone(row.sellerPhone);
-  phone.ram = trimmedOrNone(row.ram);
-  phone.storage = trimmedOrNone(row.storage);
   QStringList note;
   for (const QString& part : {row.color, row.warranty}) {
     if (!part.isEmpty()) note.append(part);
   }
-  phone.accessoriesNote = trimmedOrNone(note.join(u" · "_s));
-  phone.createdAt = now;
+  const PhoneDraft draft{.buyDate = row.buyDate,
+                         .brand = row.brand,
+                         .model = row.model,
+                         .imei = row.imei,
+                         .condition = row.condition,
+                         .buyPrice = row.buyPrice,
+                         .sellerName = row.sellerName,
+                         .sellerPhone = row.sellerPhone,
+                         .accessoriesNote = note.join(u" · "_s),
+                         .ram = row.ram,
+                         .storage = row.storage};
+  PhoneRecord phone = draft.newPhone(shopId, now);
+  // One moment for the whole import, also as the time of the last change.
   phone.updatedAt = now;
   return phone;
 }

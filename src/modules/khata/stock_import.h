@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include <QCoro/QCoroTask>
@@ -27,6 +28,10 @@ public:
   /// Every argument must outlive it.
   StockImport(DovraService& dovra, AuthService& session, UserPrompts& prompts, SyncTrigger& sync,
               FileSystem& files = FileSystem::system());
+  StockImport(const StockImport&) = delete;
+  StockImport& operator=(const StockImport&) = delete;
+  /// A file dialog still open then finds it gone and does nothing.
+  ~StockImport() { *alive_ = false; }
 
   /// The last file read with rows; none before and after a file without rows. A failed read leaves it.
   const std::optional<ImportResult>& preview() const { return preview_; }
@@ -72,6 +77,7 @@ private:
   bool busy_ = false;
   Signal<> changed_;
   Signal<> finished_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace kelvaro

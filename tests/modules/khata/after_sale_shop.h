@@ -22,10 +22,10 @@ struct AfterSaleShop {
 
   AfterSaleShop() { signIn(shop, userOf(QStringLiteral("owner"), QStringLiteral("owner"))); }
 
-  /// A phone of the shop; in stock unless the spec sells it.
-  Shared<PhoneRecord> phone(ShopRecords::PhoneSpec spec) {
-    spec.shopId = shopId;
-    return records.phone(spec);
+  /// A phone of the shop; in stock unless it is given a sell date.
+  Shared<PhoneRecord> phone(ShopRecords::PhoneSpec details) {
+    details.shopId = shopId;
+    return records.phone(details);
   }
   Shared<PhoneRecord> stored(const QString& id) { return shop.box(boxes::phones).get(id); }
 

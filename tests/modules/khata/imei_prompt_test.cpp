@@ -158,5 +158,16 @@ TEST_F(ImeiPrompt, RemovingACopyNeedsTheRightAndAnOpenDay) {
   EXPECT_EQ(shop.sync.requests, 0);
 }
 
+TEST_F(ImeiPrompt, NamesEachCopyByItsPurchase) {
+  const auto named = shop.phone({.id = u"a"_s, .buyPrice = 20'000, .seller = u"City Mobiles"_s});
+  const auto anonymous = shop.phone({.id = u"b"_s, .buyPrice = 20'000});
+  EXPECT_EQ(stockCopyLine(*named), u"Bought 09/03/2026 from City Mobiles · PKR 20K"_s);
+  EXPECT_EQ(stockCopyLine(*anonymous), u"Bought 09/03/2026 · PKR 20K"_s);
+  const Confirmation question = removeCopyQuestion(*named);
+  EXPECT_EQ(question.message,
+            u"Samsung A15 bought 09/03/2026 for PKR 20K will be removed from stock. The other copy stays."_s);
+  EXPECT_TRUE(question.destructive);
+}
+
 }  // namespace
 }  // namespace kelvaro

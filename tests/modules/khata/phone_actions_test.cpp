@@ -81,7 +81,10 @@ TEST_F(PhoneReturns, AQistSaleGivesBackItsLivePaymentsAndTakesThemOutOfTheCount)
   shop.shop.box(boxes::phones).put(paid.clientId, paid);
   EXPECT_EQ(actions.refundableFor(paid), 3'000);
 
+  const PhonePaid paidOnPage(shop.shop.dovra, u"p1"_s);
+  EXPECT_EQ(paidOnPage.value(), 3'000);
   ASSERT_TRUE(actions.returnSale(u"p1"_s, std::nullopt, {settlement_kind::credit, 3'000}, std::nullopt));
+  EXPECT_EQ(paidOnPage.value(), 0);
   const auto reversal = onlyReversal();
   EXPECT_EQ(reversal->installmentPaid, 3'000);
   EXPECT_TRUE(reversal->wasInstallment);

@@ -100,6 +100,15 @@ TEST_F(PhoneForm, SpreadsTheOwedAmountOverTheShipmentsUnits) {
   EXPECT_EQ(tiny[2].purchaseCreditAmount, 1);
 }
 
+TEST_F(PhoneForm, AHiddenCategoryLeavesThePhonesOwn) {
+  test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s));
+  form.category.set(u"Tablets"_s);
+  EXPECT_EQ(form.draft().category, u"Tablets"_s);
+  test::RecordingSync sync;
+  FormFields::setHidden(shop.dovra, sync, u"shop1"_s, FormFields::phoneForm, {u"category"_s});
+  EXPECT_EQ(form.draft().category, std::nullopt);
+}
+
 TEST_F(PhoneForm, ACatalogueModelFillsOnlyWhatIsNotTyped) {
   PhoneModelEntry entry;
   entry.brand = u"Samsung"_s;

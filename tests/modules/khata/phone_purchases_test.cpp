@@ -211,9 +211,47 @@ TEST_F(Purchases, SuggestsCatalogueModelsBeforeThoseOnlyInStock) {
   EXPECT_EQ(fromStock[0].clientId, u"stock:samsung|galaxy a05"_s);
   EXPECT_EQ(purchases.suggestionsFor({}, {}, 2).size(), 2u);
   EXPECT_EQ(purchases.modelsFor(u"Samsung"_s).size(), 4u);
+  PhoneRecord later;
+  later.clientId = newUuid();
+  later.shopId = shopId();
+  later.brand = u"Samsung"_s;
+  later.model = u"Galaxy Z"_s;
+  shop.box(boxes::phones).put(later.clientId, later);
+  EXPECT_EQ(purchases.modelsFor(u"Samsung"_s).size(), 5u) << "worked out again after the phones changed";
 
   purchases.learnModel(u"samsung"_s, u"Fold"_s, {}, 1, false, {});
   EXPECT_EQ(purchases.shopBrands().count(u"Samsung"_s) + purchases.shopBrands().count(u"samsung"_s), 1);
+}
+
+class PurchasesOnAFailingDisk : public Purchases {
+protected:
+  PurchasesOnAFailingDisk() : Purchases(disk) {}
+  static inline test::FaultyFileSystem disk;
+};
+
+TEST_F(PurchasesOnAFailingDisk, APurchaseIsStoredWithItsAccountBranchAndModelOrNotAtAll) {
+  const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+  Branches::select(shop.dovra, saddar);
+  PhoneDraft draft = draftOf(imeiA);
+  draft.paidFrom = u"acct:meezan"_s;
+  int failures = 0;
+  for (int n = 1;; ++n) {
+    disk.failAt(n);
+    try {
+      ASSERT_TRUE(purchases.add(draft, false));
+    } catch (const std::exception&) {
+      ++failures;
+      EXPECT_EQ(phoneCount(), 0) << "failure at operation " << n;
+      EXPECT_FALSE(entryFor(u"Samsung"_s, u"A15"_s)) << "failure at operation " << n;
+      EXPECT_TRUE(BuyAccount(shop.dovra).map().isEmpty()) << "failure at operation " << n;
+      EXPECT_TRUE(PhoneLocation::map(shop.dovra).isEmpty()) << "failure at operation " << n;
+      continue;
+    }
+    disk.failAt(0);
+    if (phoneCount() == 1) break;
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_EQ(sync.requests, 1);
 }
 
 TEST(PhonePurchaseLists, SplitsPastedIMEIs) {

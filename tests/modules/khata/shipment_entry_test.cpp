@@ -69,6 +69,13 @@ TEST(ShipmentFigures, KeepWhatIsOwedWithinTheTotal) {
       << "a huge number of parts is counted, not built";
 }
 
+TEST(ShipmentChoices, OfferEachOptionOnceAndTheValueTypedElsewhere) {
+  const QStringList sizes = ShipmentEntry::ramOptions();
+  EXPECT_EQ(ShipmentEntry::choicesWith(sizes, u" 8 GB "_s), sizes);
+  EXPECT_EQ(ShipmentEntry::choicesWith(sizes, u" 10GB "_s).last(), u"10GB"_s);
+  EXPECT_EQ(ShipmentEntry::choicesWith({u"A"_s, u"B"_s, u"A"_s}, u""_s), (QStringList{u"A"_s, u"B"_s}));
+}
+
 class SupplierPlan : public testing::Test {
 protected:
   SupplierPlan() {

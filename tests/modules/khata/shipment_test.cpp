@@ -151,6 +151,8 @@ TEST_F(ShipmentPurchase, NamesTheFirstFaultOfTheDrafts) {
     EXPECT_EQ(refused.error().message, c.fault);
   }
   EXPECT_EQ(phoneCount(), 1u);
+  EXPECT_TRUE(purchases.stockCheck()(imeiC));
+  EXPECT_FALSE(purchases.stockCheck()(imeiA));
 }
 
 TEST_F(ShipmentPurchase, BuysEveryUnitWithOneIMEIAndTeachesEachModelOnce) {

@@ -53,6 +53,7 @@ TEST_F(Import, WritesTheReadyRowsAsPreviewedInOneGo) {
   for (const auto& phone : stored) {
     EXPECT_EQ(phone->shopId, u"shop1"_s);
     EXPECT_EQ(phone->createdAt, test::ShopFixture::startTime());
+    EXPECT_EQ(phone->updatedAt, phone->createdAt);
     EXPECT_EQ(PhoneLocation::of(shop.dovra, phone->clientId), saddar) << "an imported phone lies where it was added";
     if (phone->brand == u"Samsung"_s) {
       EXPECT_EQ(phone->imeis, QStringList{u"490154203237518"_s});

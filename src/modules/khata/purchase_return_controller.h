@@ -16,10 +16,10 @@ class DovraService;
 
 /// The purchase-returns register: the shop's returns to suppliers, newest first, narrowed by a search text and a
 /// range of days. It loads again 300 ms after the last change of its box. Nothing here writes.
-class PurchaseReturnList {
+class PurchaseReturnController {
 public:
   /// Both must outlive the list. Loads at once.
-  PurchaseReturnList(DovraService& dovra, const Observable<QString>& shopId);
+  PurchaseReturnController(DovraService& dovra, const Observable<QString>& shopId);
 
   /// The returns shown: live ones of the session's shop (every shop's while none is chosen), filtered.
   const Records<PurchaseReturnEntry>& returns() const { return shown_; }

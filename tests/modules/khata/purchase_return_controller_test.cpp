@@ -1,4 +1,4 @@
-#include "modules/khata/purchase_return_list.h"
+#include "modules/khata/purchase_return_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ protected:
 
   test::AfterSaleShop shop;
   Observable<QString> shopId{test::AfterSaleShop::shopId};
-  std::unique_ptr<PurchaseReturnList> list;
+  std::unique_ptr<PurchaseReturnController> list;
 };
 
 TEST_F(PurchaseReturns, ListsTheShopsLiveReturnsNewestFirstAndNarrowsThem) {
@@ -42,7 +42,7 @@ TEST_F(PurchaseReturns, ListsTheShopsLiveReturnsNewestFirstAndNarrowsThem) {
   returned(u"c"_s, DateTime::local(2026, 3, 5, 0, 5), 5'000, u"City Mobiles"_s);
   returned(u"gone"_s, DateTime::local(2026, 3, 5), 1, u"x"_s, true);
   returned(u"other"_s, DateTime::local(2026, 3, 5), 1, u"x"_s, false, u"shop2"_s);
-  list = std::make_unique<PurchaseReturnList>(shop.shop.dovra, shopId);
+  list = std::make_unique<PurchaseReturnController>(shop.shop.dovra, shopId);
   EXPECT_EQ(shown(), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
   EXPECT_EQ(list->totalValueReturned(), 35'000);
   EXPECT_FALSE(list->hasActiveFilter());

@@ -1,4 +1,4 @@
-#include "modules/khata/purchase_return_list.h"
+#include "modules/khata/purchase_return_controller.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 
 namespace kelvaro {
 
-PurchaseReturnList::PurchaseReturnList(DovraService& dovra, const Observable<QString>& shopId)
+PurchaseReturnController::PurchaseReturnController(DovraService& dovra, const Observable<QString>& shopId)
     : dovra_(dovra), shopId_(shopId) {
   load();
   watching_.push_back(dovra_.box(boxes::purchaseReturns).changed().connect([this](std::span<const BoxEvent>) {
@@ -16,7 +16,7 @@ PurchaseReturnList::PurchaseReturnList(DovraService& dovra, const Observable<QSt
   }));
 }
 
-void PurchaseReturnList::load() {
+void PurchaseReturnController::load() {
   const QString shopId = shopId_.value();
   loaded_.clear();
   for (Shared<PurchaseReturnEntry> entry : dovra_.box(boxes::purchaseReturns).records()) {
@@ -27,7 +27,7 @@ void PurchaseReturnList::load() {
   apply();
 }
 
-void PurchaseReturnList::apply() {
+void PurchaseReturnController::apply() {
   const std::optional<qint64> fromDay = from_ ? std::optional(from_->toLocal().dayNumber()) : std::nullopt;
   const std::optional<qint64> toDay = to_ ? std::optional(to_->toLocal().dayNumber()) : std::nullopt;
   shown_.clear();
@@ -45,25 +45,25 @@ void PurchaseReturnList::apply() {
   changed_.notify();
 }
 
-void PurchaseReturnList::setSearch(const QString& text) {
+void PurchaseReturnController::setSearch(const QString& text) {
   search_ = text;
   apply();
 }
 
-void PurchaseReturnList::setDateRange(std::optional<DateTime> from, std::optional<DateTime> to) {
+void PurchaseReturnController::setDateRange(std::optional<DateTime> from, std::optional<DateTime> to) {
   from_ = from;
   to_ = to;
   apply();
 }
 
-void PurchaseReturnList::clearFilters() {
+void PurchaseReturnController::clearFilters() {
   search_.clear();
   from_.reset();
   to_.reset();
   apply();
 }
 
-Rupees PurchaseReturnList::totalValueReturned() const {
+Rupees PurchaseReturnController::totalValueReturned() const {
   Rupees total = 0;
   for (const Shared<PurchaseReturnEntry>& entry : shown_) total += entry->buyPrice;
   return total;
