@@ -1,11 +1,12 @@
 #include "sample_shop.h"
 
-#include <QCoro/QCoroTask>
 #include <QStringList>
 #include <algorithm>
 #include <memory>
 #include <random>
 #include <stdexcept>
+
+#include <QCoro/QCoroTask>
 
 #include "core/expenses/expense_list.h"
 #include "core/interaction/sync_trigger.h"
@@ -16,8 +17,8 @@
 #include "data/models/shop_model.h"
 #include "data/models/user_model.h"
 #include "modules/accounting/cash_book_runner.h"
-#include "modules/accounting/payment_token.h"
 #include "modules/accounting/cash_book_settings.h"
+#include "modules/accounting/payment_token.h"
 #include "modules/expenses/expenses_notifier.h"
 #include "modules/installments/installments_notifier.h"
 #include "modules/khata/phone_actions.h"
@@ -83,12 +84,12 @@ Plan planOf(ShopSize size) {
 }
 
 // Invented names, put together at random; any likeness to a real trader is chance.
-const QStringList firstNames = {u"Ahmed"_s,  u"Bilal"_s,  u"Usman"_s, u"Hamza"_s,  u"Faisal"_s, u"Imran"_s,
+const QStringList firstNames = {u"Ahmed"_s,   u"Bilal"_s,  u"Usman"_s, u"Hamza"_s,  u"Faisal"_s, u"Imran"_s,
                                 u"Zeeshan"_s, u"Kashif"_s, u"Sana"_s,  u"Ayesha"_s, u"Nadia"_s,  u"Rabia"_s,
-                                u"Tariq"_s,  u"Asad"_s,   u"Waqas"_s, u"Hina"_s,   u"Saima"_s,  u"Junaid"_s};
-const QStringList lastNames = {u"Raza"_s,    u"Qureshi"_s, u"Malik"_s, u"Butt"_s,  u"Chaudhry"_s, u"Sheikh"_s,
-                               u"Siddiqui"_s, u"Awan"_s,    u"Mirza"_s, u"Abbasi"_s, u"Rana"_s,    u"Khan"_s};
-const QStringList traders = {u"Al-Noor Mobile Traders"_s, u"Madina Cell Point"_s,   u"Hafeez Phone House"_s,
+                                u"Tariq"_s,   u"Asad"_s,   u"Waqas"_s, u"Hina"_s,   u"Saima"_s,  u"Junaid"_s};
+const QStringList lastNames = {u"Raza"_s,     u"Qureshi"_s, u"Malik"_s, u"Butt"_s,   u"Chaudhry"_s, u"Sheikh"_s,
+                               u"Siddiqui"_s, u"Awan"_s,    u"Mirza"_s, u"Abbasi"_s, u"Rana"_s,     u"Khan"_s};
+const QStringList traders = {u"Al-Noor Mobile Traders"_s, u"Madina Cell Point"_s,    u"Hafeez Phone House"_s,
                              u"Karachi Mobile Mart"_s,    u"Shah Jee Electronics"_s, u"Bismillah Telecom"_s,
                              u"Raja Mobile Centre"_s,     u"New Punjab Cellular"_s};
 
@@ -97,15 +98,22 @@ struct PhoneKind {
   QString model;
   Rupees cost;
 };
-const std::vector<PhoneKind> phoneKinds = {
-    {u"Samsung"_s, u"Galaxy A15"_s, 42'000}, {u"Samsung"_s, u"Galaxy A05"_s, 26'000},
-    {u"Samsung"_s, u"Galaxy S23"_s, 185'000}, {u"Infinix"_s, u"Hot 40"_s, 31'000},
-    {u"Infinix"_s, u"Note 30"_s, 44'000},     {u"Tecno"_s, u"Spark 20"_s, 29'000},
-    {u"Tecno"_s, u"Camon 20"_s, 52'000},      {u"Xiaomi"_s, u"Redmi 13C"_s, 30'000},
-    {u"Xiaomi"_s, u"Redmi Note 13"_s, 56'000}, {u"Vivo"_s, u"Y17s"_s, 33'000},
-    {u"Oppo"_s, u"A18"_s, 32'000},            {u"Apple"_s, u"iPhone 11"_s, 98'000},
-    {u"Apple"_s, u"iPhone 13"_s, 165'000},    {u"Realme"_s, u"C53"_s, 34'000},
-    {u"Nokia"_s, u"105"_s, 4'500},            {u"itel"_s, u"A70"_s, 19'000}};
+const std::vector<PhoneKind> phoneKinds = {{u"Samsung"_s, u"Galaxy A15"_s, 42'000},
+                                           {u"Samsung"_s, u"Galaxy A05"_s, 26'000},
+                                           {u"Samsung"_s, u"Galaxy S23"_s, 185'000},
+                                           {u"Infinix"_s, u"Hot 40"_s, 31'000},
+                                           {u"Infinix"_s, u"Note 30"_s, 44'000},
+                                           {u"Tecno"_s, u"Spark 20"_s, 29'000},
+                                           {u"Tecno"_s, u"Camon 20"_s, 52'000},
+                                           {u"Xiaomi"_s, u"Redmi 13C"_s, 30'000},
+                                           {u"Xiaomi"_s, u"Redmi Note 13"_s, 56'000},
+                                           {u"Vivo"_s, u"Y17s"_s, 33'000},
+                                           {u"Oppo"_s, u"A18"_s, 32'000},
+                                           {u"Apple"_s, u"iPhone 11"_s, 98'000},
+                                           {u"Apple"_s, u"iPhone 13"_s, 165'000},
+                                           {u"Realme"_s, u"C53"_s, 34'000},
+                                           {u"Nokia"_s, u"105"_s, 4'500},
+                                           {u"itel"_s, u"A70"_s, 19'000}};
 
 struct AccessoryKind {
   QString name;
@@ -113,14 +121,14 @@ struct AccessoryKind {
   Rupees cost;
 };
 const std::vector<AccessoryKind> accessoryKinds = {
-    {u"Fast charger 25W"_s, u"Chargers"_s, 900},      {u"Data cable Type-C"_s, u"Cables"_s, 250},
-    {u"Hands-free"_s, u"Audio"_s, 350},               {u"Power bank 10000mAh"_s, u"Power banks"_s, 2'600},
-    {u"Glass protector"_s, u"Protection"_s, 120},     {u"Back cover"_s, u"Protection"_s, 300},
-    {u"Bluetooth earbuds"_s, u"Audio"_s, 2'200},      {u"Car charger"_s, u"Chargers"_s, 650},
-    {u"Memory card 64GB"_s, u"Storage"_s, 1'300},     {u"Smart watch"_s, u"Wearables"_s, 4'800}};
+    {u"Fast charger 25W"_s, u"Chargers"_s, 900},  {u"Data cable Type-C"_s, u"Cables"_s, 250},
+    {u"Hands-free"_s, u"Audio"_s, 350},           {u"Power bank 10000mAh"_s, u"Power banks"_s, 2'600},
+    {u"Glass protector"_s, u"Protection"_s, 120}, {u"Back cover"_s, u"Protection"_s, 300},
+    {u"Bluetooth earbuds"_s, u"Audio"_s, 2'200},  {u"Car charger"_s, u"Chargers"_s, 650},
+    {u"Memory card 64GB"_s, u"Storage"_s, 1'300}, {u"Smart watch"_s, u"Wearables"_s, 4'800}};
 
-const QStringList expenseCategories = {u"Rent"_s, u"Salary"_s, u"Electricity"_s, u"Internet"_s, u"Transport"_s,
-                                       u"Supplies"_s};
+const QStringList expenseCategories = {u"Rent"_s,     u"Salary"_s,    u"Electricity"_s,
+                                       u"Internet"_s, u"Transport"_s, u"Supplies"_s};
 
 QString phoneNumber(const QString& prefix, int number) {
   return prefix + QString::number(number).rightJustified(7, u'0');
@@ -208,7 +216,8 @@ public:
                                .inbox = inbox_});
     expenses_.emplace(dovra_, expenseList_, session_.shopId(), prompts_, sync_);
     for (int i = 0; i < plan_.customers; ++i) {
-      customers_.push_back({pickOf(firstNames) + u' ' + pickOf(lastNames), phoneNumber(u"03%1-"_s.arg(pick(0, 49), 2, 10, QChar(u'0')), 1'000'000 + i)});
+      customers_.push_back({pickOf(firstNames) + u' ' + pickOf(lastNames),
+                            phoneNumber(u"03%1-"_s.arg(pick(0, 49), 2, 10, QChar(u'0')), 1'000'000 + i)});
     }
   }
 
@@ -412,8 +421,8 @@ private:
       till.setTenderAmount(1, QString::number(named && chance(40) ? (payable - first) / 2 : payable - first));
     } else if (kind <= 45 && !taken.empty()) {
       const PhoneKind& old = phoneKinds[size_t(pick(0, int(phoneKinds.size()) - 1))];
-      till.setTradeIn(
-          PosTradeIn{.brand = old.brand, .model = old.model, .imei = freshImei(), .value = old.cost / 100 * pick(20, 40)});
+      till.setTradeIn(PosTradeIn{
+          .brand = old.brand, .model = old.model, .imei = freshImei(), .value = old.cost / 100 * pick(20, 40)});
     } else if (kind <= 60) {
       till.setPaymentMethod(chance(50) ? payment_token::jazzcash : payment_token::bank);
     }
@@ -478,10 +487,10 @@ private:
       const Rupees refundable = actions.refundableFor(*phone);
       const bool canCredit = phone->buyerName || phone->buyerPhone;
       const int how = pick(1, 100);
-      const Settlement settlement =
-          how <= 60                ? Settlement{.kind = settlement_kind::refund, .amount = refundable}
-          : how <= 80 && canCredit ? Settlement{.kind = settlement_kind::credit, .amount = refundable}
-                                   : Settlement{.kind = settlement_kind::adjust, .amount = 0};
+      const Settlement settlement = how <= 60 ? Settlement{.kind = settlement_kind::refund, .amount = refundable}
+                                    : how <= 80 && canCredit
+                                        ? Settlement{.kind = settlement_kind::credit, .amount = refundable}
+                                        : Settlement{.kind = settlement_kind::adjust, .amount = 0};
       if (actions.returnSale(id, u"Customer changed mind"_s, settlement, {})) {
         ++report_.returns;
         inStock_.push_back(id);
