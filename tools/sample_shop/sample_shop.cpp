@@ -308,10 +308,10 @@ private:
       }
       later(8);
     }
-    if (chance(30)) restock();
-    for (int i = about(std::max(1, plan_.checkoutsPerDay / 4)); i > 0; --i) payQist();
+    for (int i = about(std::max(2, plan_.checkoutsPerDay / 4)); i > 0; --i) restock();
+    for (int i = about(std::max(1, plan_.checkoutsPerDay / 3)); i > 0; --i) payQist();
     if (chance(15)) returnSale();
-    if (chance(40)) spend();
+    for (int i = about(std::max(1, plan_.checkoutsPerDay / 10)); i > 0; --i) spend();
   }
 
   QString freshImei() {
@@ -378,7 +378,7 @@ private:
     PosController& till = *till_;
     till.reset();
     std::vector<QString> taken;
-    const int phones = chance(85) ? (chance(90) ? 1 : 2) : 0;
+    const int phones = chance(75) ? (chance(90) ? 1 : 2) : 0;
     for (int i = 0; i < phones; ++i) {
       const auto id = takeInStock();
       if (!id) break;
@@ -388,7 +388,7 @@ private:
       till.setPhonePrice(*id, QString::number(asking - 100 * pick(0, 10)));
       taken.push_back(*id);
     }
-    const int accessories = taken.empty() ? pick(1, 3) : (chance(40) ? pick(1, 2) : 0);
+    const int accessories = taken.empty() ? pick(1, 3) : (chance(70) ? pick(1, 3) : 0);
     for (int i = 0; i < accessories; ++i) {
       const auto& product = products_[size_t(pick(0, int(products_.size()) - 1))];
       if (stock_.stockOf(product->clientId) < 3 || till.bill().accessories.size() > size_t(i)) continue;

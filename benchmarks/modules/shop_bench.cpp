@@ -1,0 +1,199 @@
+// The generated sample shops, busy and huge, each made once by tools/sample_shop and kept in the build folder: the
+// figures the shop must meet whatever its size.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include <benchmark/benchmark.h>
+
+#include "core/interaction/sync_trigger.h"
+#include "core/interaction/user_prompts.h"
+#include "core/services/auth_service.h"
+#include "core/services/dovra_service.h"
+#include "modules/khata/phone_purchases.h"
+#include "modules/khata/phone_search.h"
+#include "modules/ledger/ledger_directory.h"
+#include "platform/credential_store.h"
+#include "sample_shop/sample_shop.h"
+#include "support/options.h"
+#include "support/ratios.h"
+#include "support/temporary_folder.h"
+
+namespace kelvaro::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+using sample::ShopSize;
+
+/// A short run (--records below the default) measures the small shop under both names, so that the suite's quick
+/// pass needs no busy shop.
+ShopSize madeSize(ShopSize asked) {
+  return recordCount() < 100'000 ? ShopSize::small : asked;
+}
+
+/// The folder of the cached shop, made by the tool beside this program when it is missing or of another version.
+QString cachedShop(ShopSize size) {
+  constexpr unsigned seed = 1;
+  const QString name = u"%1-seed%2-v%3"_s.arg(sample::nameOf(size)).arg(seed).arg(sample::generatorVersion);
+  const QString cache = QCoreApplication::applicationDirPath() + u"/../sample_shops/"_s;
+  const QString folder = cache + name;
+  if (QDir(folder).exists()) return folder;
+  const QString making = folder + u".making"_s;
+  QDir(making).removeRecursively();
+  std::fprintf(stderr, "Making the %s sample shop in %s\n", qPrintable(sample::nameOf(size)), qPrintable(folder));
+  QProcess tool;
+  tool.setProcessChannelMode(QProcess::ForwardedChannels);
+  tool.start(QCoreApplication::applicationDirPath() + u"/sample_shop"_s,
+             {u"--size"_s, sample::nameOf(size), u"--seed"_s, QString::number(seed), u"--data-folder"_s,
+              making + u"/data"_s, u"--credentials"_s, making + u"/credentials"_s});
+  if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+    throw std::runtime_error("tools/sample_shop did not make the shop; build it beside the benchmarks");
+  }
+  if (!QDir().rename(making, folder)) throw std::runtime_error("the made sample shop could not be kept");
+  return folder;
+}
+
+/// A fresh copy of the cached shop, so that opening it changes nothing in the cache.
+void copyFolder(const QString& from, const QString& to) {
+  QDir().mkpath(to);
+  for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString target = to + u'/' + entry.fileName();
+    if (entry.isDir()) {
+      copyFolder(entry.filePath(), target);
+    } else if (!QFile::copy(entry.filePath(), target)) {
+      throw std::runtime_error("the sample shop could not be copied");
+    }
+  }
+}
+
+/// What this process holds in memory now, in megabytes; 0 where the system does not say.
+double residentMegabytes() {
+  QFile status(u"/proc/self/status"_s);
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+  }
+  return 0;
+}
+
+/// An open copy of a cached shop, kept for the whole run.
+struct OpenShop {
+  explicit OpenShop(ShopSize size) {
+    copyFolder(cachedShop(madeSize(size)), folder.path(u"shop"_s));
+    credentials = fileCredentialStore(folder.path(u"shop/credentials"_s));
+    dovra = std::make_unique<DovraService>(root, *credentials);
+    if (!dovra->initDovra(folder.path(u"shop/data"_s))) throw std::runtime_error("the sample shop did not open");
+    session = std::make_unique<AuthService>(*credentials);
+    session->loadSession();
+    for (const auto& phone : dovra->box(boxes::phones).records()) {
+      if (!phone->isDeleted && !phone->sellDate) inStock.push_back(phone->imei);
+    }
+    if (inStock.empty()) throw std::runtime_error("the sample shop has no phone in stock");
+  }
+
+  TemporaryFolder folder;
+  std::unique_ptr<CredentialStore> credentials;
+  Dovra root;
+  std::unique_ptr<DovraService> dovra;
+  std::unique_ptr<AuthService> session;
+  QStringList inStock;
+};
+
+OpenShop& shopOf(ShopSize size) {
+  static std::map<ShopSize, std::unique_ptr<OpenShop>> open;
+  auto& shop = open[size];
+  if (!shop) shop = std::make_unique<OpenShop>(size);
+  return *shop;
+}
+
+class NoSync final : public SyncTrigger {
+public:
+  void triggerSync() override {}
+};
+
+class NoPrompts final : public UserPrompts {
+public:
+  void show(Toast) override {}
+  QCoro::Task<bool> confirm(Confirmation) override { co_return false; }
+  QCoro::Task<bool> askOwnerApproval(QString) override { co_return false; }
+  QCoro::Task<std::optional<QString>> chooseFileToSave(FileRequest) override { co_return std::nullopt; }
+  QCoro::Task<std::optional<QString>> chooseFileToOpen(FileRequest) override { co_return std::nullopt; }
+};
+
+// Every box and index of the shop read from its files, as the program's start does.
+void openShop(benchmark::State& state, ShopSize size) {
+  const QString cached = cachedShop(madeSize(size));
+  TemporaryFolder folder;
+  copyFolder(cached, folder.path(u"shop"_s));
+  const auto credentials = fileCredentialStore(folder.path(u"shop/credentials"_s));
+  double resident = 0;
+  for (auto _ : state) {
+    Dovra root;
+    DovraService dovra(root, *credentials);
+    if (!dovra.initDovra(folder.path(u"shop/data"_s))) state.SkipWithError("the sample shop did not open");
+    resident = std::max(resident, residentMegabytes());
+  }
+  state.counters["resident_mb"] = resident;
+}
+
+// A typed IMEI checked against every phone of the shop, as the purchase form does on each keystroke.
+void imeiCheck(benchmark::State& state, ShopSize size) {
+  OpenShop& shop = shopOf(size);
+  NoSync sync;
+  NoPrompts prompts;
+  const PhonePurchases purchases(*shop.dovra, *shop.session, prompts, sync);
+  qsizetype n = 0;
+  for (auto _ : state) {
+    const QString& imei = shop.inStock[n++ % shop.inStock.size()];
+    benchmark::DoNotOptimize(purchases.checkImei(n % 2 ? imei : imei.left(14) + u'9'));
+  }
+}
+
+// One keystroke in the khata's search box over every phone.
+void khataSearch(benchmark::State& state, ShopSize size) {
+  OpenShop& shop = shopOf(size);
+  const auto phones = shop.dovra->box(boxes::phones).records();
+  const QStringList typed = {u"s"_s, u"sa"_s, u"sam"_s, u"samsung"_s, u"samsung a1"_s, u"ahmed"_s};
+  qsizetype n = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(PhoneSearch::filter(phones, typed[n++ % typed.size()]).size());
+}
+
+// The ledger of every customer and supplier worked out again from the records, as after any change of them.
+void ledgerRebuild(benchmark::State& state, ShopSize size) {
+  OpenShop& shop = shopOf(size);
+  DovraService& dovra = *shop.dovra;
+  for (auto _ : state) {
+    const LedgerDirectory directory = LedgerDirectory::build({
+        .contacts = dovra.box(boxes::contacts).records(),
+        .invoices = dovra.box(boxes::invoices).records(),
+        .phones = dovra.box(boxes::phones).records(),
+        .products = dovra.box(boxes::products).records(),
+        .repairTickets = dovra.box(boxes::repairTickets).records(),
+        .reversals = dovra.box(boxes::saleReversals).records(),
+        .stockMovements = dovra.box(boxes::stockMovements).records(),
+        .vouchers = dovra.box(boxes::vouchers).records(),
+        .shopId = shop.session->shopId().value(),
+    });
+    benchmark::DoNotOptimize(&directory);
+  }
+}
+
+/// Each figure of the busy shop, and of the huge one at its budget times `growth`.
+bool measure(const char* name, void (*run)(benchmark::State&, ShopSize), double busyMs, double growth) {
+  const std::string busy = std::string(name) + "/busy";
+  const std::string huge = std::string(name) + "/huge";
+  benchmark::RegisterBenchmark(busy.c_str(), run, ShopSize::busy)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark(huge.c_str(), run, ShopSize::huge)->Unit(benchmark::kMillisecond)->UseRealTime();
+  return budgetAtEnd(busy, busyMs / 1000) && budgetAtEnd(huge, busyMs * growth / 1000);
+}
+
+const bool registered = measure("shop/open", openShop, 700, 6) && measure("khata/imei_check", imeiCheck, 1, 1.5) &&
+                        measure("khata/search", khataSearch, 8, 6) && measure("ledger/rebuild", ledgerRebuild, 100, 6);
+
+}  // namespace
+}  // namespace kelvaro::bench
