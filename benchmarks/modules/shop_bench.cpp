@@ -11,13 +11,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/expenses/expense_list.h"
 #include "core/interaction/sync_trigger.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
+#include "modules/accounting/cash_book_runner.h"
 #include "modules/khata/phone_purchases.h"
 #include "modules/khata/phone_search.h"
+#include "modules/khata/pos_controller.h"
+#include "modules/khata/pos_inbox.h"
 #include "modules/ledger/ledger_directory.h"
+#include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/products/stock_book.h"
+#include "modules/sales/invoice_book.h"
 #include "platform/credential_store.h"
 #include "sample_shop/sample_shop.h"
 #include "support/options.h"
@@ -81,36 +88,6 @@ double residentMegabytes() {
   return 0;
 }
 
-/// An open copy of a cached shop, kept for the whole run.
-struct OpenShop {
-  explicit OpenShop(ShopSize size) {
-    copyFolder(cachedShop(madeSize(size)), folder.path(u"shop"_s));
-    credentials = fileCredentialStore(folder.path(u"shop/credentials"_s));
-    dovra = std::make_unique<DovraService>(root, *credentials);
-    if (!dovra->initDovra(folder.path(u"shop/data"_s))) throw std::runtime_error("the sample shop did not open");
-    session = std::make_unique<AuthService>(*credentials);
-    session->loadSession();
-    for (const auto& phone : dovra->box(boxes::phones).records()) {
-      if (!phone->isDeleted && !phone->sellDate) inStock.push_back(phone->imei);
-    }
-    if (inStock.empty()) throw std::runtime_error("the sample shop has no phone in stock");
-  }
-
-  TemporaryFolder folder;
-  std::unique_ptr<CredentialStore> credentials;
-  Dovra root;
-  std::unique_ptr<DovraService> dovra;
-  std::unique_ptr<AuthService> session;
-  QStringList inStock;
-};
-
-OpenShop& shopOf(ShopSize size) {
-  static std::map<ShopSize, std::unique_ptr<OpenShop>> open;
-  auto& shop = open[size];
-  if (!shop) shop = std::make_unique<OpenShop>(size);
-  return *shop;
-}
-
 class NoSync final : public SyncTrigger {
 public:
   void triggerSync() override {}
@@ -124,6 +101,76 @@ public:
   QCoro::Task<std::optional<QString>> chooseFileToSave(FileRequest) override { co_return std::nullopt; }
   QCoro::Task<std::optional<QString>> chooseFileToOpen(FileRequest) override { co_return std::nullopt; }
 };
+
+/// An open copy of a cached shop, kept for the whole run, with its till.
+struct OpenShop {
+  explicit OpenShop(ShopSize size) {
+    copyFolder(cachedShop(madeSize(size)), folder.path(u"shop"_s));
+    credentials = fileCredentialStore(folder.path(u"shop/credentials"_s));
+    dovra = std::make_unique<DovraService>(root, *credentials);
+    if (!dovra->initDovra(folder.path(u"shop/data"_s))) throw std::runtime_error("the sample shop did not open");
+    session = std::make_unique<AuthService>(*credentials);
+    session->loadSession();
+    for (const auto& phone : dovra->box(boxes::phones).records()) {
+      if (!phone->isDeleted && !phone->sellDate) inStock.push_back(phone->imei);
+    }
+    if (inStock.empty()) throw std::runtime_error("the sample shop has no phone in stock");
+    stock.emplace(*dovra, prompts, sync);
+    invoices.emplace(*dovra);
+    directory.emplace(*dovra, session->shopId());
+    till.emplace(TillServices{.store = *dovra,
+                              .session = *session,
+                              .prompts = prompts,
+                              .sync = sync,
+                              .stock = *stock,
+                              .invoices = *invoices,
+                              .directory = *directory,
+                              .inbox = inbox});
+    // Two accessories with enough stock for every checkout of the run.
+    for (const auto& product : dovra->box(boxes::products).records()) {
+      if (product->isDeleted || accessories.size() == 2) continue;
+      stock->move(*product, movement_kind::purchase, 100'000);
+      accessories.push_back(product);
+    }
+  }
+  OpenShop(const OpenShop&) = delete;
+  OpenShop& operator=(const OpenShop&) = delete;
+  ~OpenShop() {
+    till.reset();
+    directory.reset();
+  }
+
+  /// A phone and the two accessories on a fresh bill.
+  void fillBill() {
+    till->reset();
+    while (!till->scan(inStock[nextPhone++ % inStock.size()])) {
+    }
+    for (const auto& product : accessories) till->addAccessory(*product);
+  }
+
+  TemporaryFolder folder;
+  std::unique_ptr<CredentialStore> credentials;
+  Dovra root;
+  std::unique_ptr<DovraService> dovra;
+  std::unique_ptr<AuthService> session;
+  QStringList inStock;
+  qsizetype nextPhone = 0;
+  NoSync sync;
+  NoPrompts prompts;
+  PosInbox inbox;
+  std::optional<StockBook> stock;
+  std::optional<InvoiceBook> invoices;
+  std::optional<LedgerDirectoryNotifier> directory;
+  std::optional<PosController> till;
+  Records<Product> accessories;
+};
+
+OpenShop& shopOf(ShopSize size) {
+  static std::map<ShopSize, std::unique_ptr<OpenShop>> open;
+  auto& shop = open[size];
+  if (!shop) shop = std::make_unique<OpenShop>(size);
+  return *shop;
+}
 
 // Every box and index of the shop read from its files, as the program's start does.
 void openShop(benchmark::State& state, ShopSize size) {
@@ -183,6 +230,74 @@ void ledgerRebuild(benchmark::State& state, ShopSize size) {
   }
 }
 
+// A phone and two accessories sold at the till and flushed to the disk.
+void tillCheckout(benchmark::State& state, ShopSize size) {
+  OpenShop& shop = shopOf(size);
+  for (auto _ : state) {
+    state.PauseTiming();
+    shop.fillBill();
+    state.ResumeTiming();
+    const CheckoutResult result = QCoro::waitFor(shop.till->checkout());
+    if (!result.recorded()) state.SkipWithError(qPrintable(result.message));
+  }
+}
+
+// A scanned IMEI put on the bill, and the bill's figures shown again.
+void tillScan(benchmark::State& state, ShopSize size) {
+  OpenShop& shop = shopOf(size);
+  PosController& till = *shop.till;
+  qsizetype n = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(till.scan(shop.inStock[n++ % shop.inStock.size()]));
+    benchmark::DoNotOptimize(till.totals().total);
+    state.PauseTiming();
+    till.reset();
+    state.ResumeTiming();
+  }
+}
+
+// A price typed on a bill of three lines, and the figures shown again.
+void tillEditPrice(benchmark::State& state, ShopSize size) {
+  OpenShop& shop = shopOf(size);
+  shop.fillBill();
+  PosController& till = *shop.till;
+  const QString phoneId = till.bill().cart.front().id();
+  qint64 price = 25'000;
+  for (auto _ : state) {
+    till.setPhonePrice(phoneId, QString::number(price++));
+    benchmark::DoNotOptimize(till.totals().total + till.payable() + till.belowCostItems().size());
+  }
+  till.reset();
+}
+
+// One keystroke in the till's search box: the grid's page, its count and whether there is more.
+void tillSearch(benchmark::State& state, ShopSize size) {
+  PosController& till = *shopOf(size).till;
+  const QStringList typed = {u"s"_s, u"sa"_s, u"sam"_s, u"sams"_s, u"samsung"_s, u"samsung a"_s};
+  qsizetype n = 0;
+  for (auto _ : state) {
+    till.setSearch(typed[n++ % typed.size()]);
+    benchmark::DoNotOptimize(till.visibleStock().size() + till.phoneMatchCount() + qsizetype(till.hasMore()));
+  }
+  till.setSearch({});
+}
+
+// The cash book's pass after one more sale at the till.
+void cashBookAfterOneSale(benchmark::State& state, ShopSize size) {
+  OpenShop& shop = shopOf(size);
+  const ExpenseList expenses(shop.dovra->box(boxes::expenses));
+  CashBookRunner runner(*shop.dovra, expenses, *shop.invoices, &shop.sync);
+  runner.setShop(shop.session->shopId().value());
+  runner.runNow();
+  for (auto _ : state) {
+    state.PauseTiming();
+    shop.fillBill();
+    if (!QCoro::waitFor(shop.till->checkout()).recorded()) state.SkipWithError("the sale was refused");
+    state.ResumeTiming();
+    if (runner.runNow().created == 0) state.SkipWithError("the sale was not posted");
+  }
+}
+
 /// Each figure of the busy shop, and of the huge one at its budget times `growth`.
 bool measure(const char* name, void (*run)(benchmark::State&, ShopSize), double busyMs, double growth) {
   const std::string busy = std::string(name) + "/busy";
@@ -193,7 +308,11 @@ bool measure(const char* name, void (*run)(benchmark::State&, ShopSize), double 
 }
 
 const bool registered = measure("shop/open", openShop, 700, 6) && measure("khata/imei_check", imeiCheck, 1, 1.5) &&
-                        measure("khata/search", khataSearch, 8, 6) && measure("ledger/rebuild", ledgerRebuild, 100, 6);
+                        measure("khata/search", khataSearch, 8, 6) &&
+                        measure("ledger/rebuild", ledgerRebuild, 100, 6) &&
+                        measure("till/checkout", tillCheckout, 20, 1.5) && measure("till/scan", tillScan, 1, 1.5) &&
+                        measure("till/edit_price", tillEditPrice, 1, 1.5) && measure("till/search", tillSearch, 8, 6) &&
+                        measure("cash_book/after_one_sale", cashBookAfterOneSale, 50, 6);
 
 }  // namespace
 }  // namespace kelvaro::bench

@@ -8,14 +8,18 @@
 
 #include <QCoro/QCoroTask>
 
+#include "core/branches/branches.h"
 #include "core/expenses/expense_list.h"
 #include "core/interaction/sync_trigger.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
 #include "core/services/services.h"
+#include "data/models/party_type.h"
 #include "data/models/shop_model.h"
 #include "data/models/user_model.h"
+#include "data/record_indexes.h"
+#include "modules/accounting/accounting_notifier.h"
 #include "modules/accounting/cash_book_runner.h"
 #include "modules/accounting/cash_book_settings.h"
 #include "modules/accounting/payment_token.h"
@@ -215,6 +219,14 @@ public:
                                .directory = *directory_,
                                .inbox = inbox_});
     expenses_.emplace(dovra_, expenseList_, session_.shopId(), prompts_, sync_);
+    accounting_.emplace(dovra_, session_.shopId(), prompts_, sync_, invoices_);
+    cash_ = accounting_->saveAccount(std::nullopt, {.name = u"Cash in hand"_s, .type = account_type::cash});
+    if (!cash_) throw std::runtime_error("The shop's cash account was refused");
+    // A second branch across town, which the main branch stocks with accessories; the till works at the main one.
+    const auto branch = Branches::add(dovra_, u"Saddar"_s);
+    if (!branch) throw std::runtime_error("The second branch was refused");
+    branch_ = branch->id;
+    Branches::select(dovra_, u"main"_s);
     for (int i = 0; i < plan_.customers; ++i) {
       customers_.push_back({pickOf(firstNames) + u' ' + pickOf(lastNames),
                             phoneNumber(u"03%1-"_s.arg(pick(0, 49), 2, 10, QChar(u'0')), 1'000'000 + i)});
@@ -224,6 +236,7 @@ public:
   Generator(const Generator&) = delete;
   Generator& operator=(const Generator&) = delete;
   ~Generator() {
+    accounting_.reset();
     expenses_.reset();
     till_.reset();
     directory_.reset();
@@ -308,9 +321,12 @@ private:
       }
       later(8);
     }
+    if (chance(10)) receiveShipment();
+    if (chance(20)) stockTheBranch();
     for (int i = about(std::max(2, plan_.checkoutsPerDay / 4)); i > 0; --i) restock();
     for (int i = about(std::max(1, plan_.checkoutsPerDay / 3)); i > 0; --i) payQist();
     if (chance(15)) returnSale();
+    collect();
     for (int i = about(std::max(1, plan_.checkoutsPerDay / 10)); i > 0; --i) spend();
   }
 
@@ -345,6 +361,45 @@ private:
     } catch (const ImeiInStockException&) {
       ++report_.refusals;
     }
+  }
+
+  /// A trader's delivery of several phones of one model, entered as one shipment.
+  void receiveShipment() {
+    PhonePurchases purchases(dovra_, session_, prompts_, sync_);
+    const PhoneKind& kind = phoneKinds[size_t(pick(0, int(phoneKinds.size()) - 1))];
+    const Customer seller = trader();
+    const Rupees price = kind.cost * pick(85, 95) / 100 / 100 * 100;
+    std::vector<PhoneDraft> drafts;
+    for (int i = about(std::max(6, plan_.phonesPerDay / 2)); i > 0; --i) {
+      PhoneDraft& draft = drafts.emplace_back();
+      draft.buyDate = Clock::now();
+      draft.brand = kind.brand;
+      draft.model = kind.model;
+      draft.imei = freshImei();
+      draft.condition = phone_condition::good;
+      draft.buyPrice = price;
+      draft.retailPrice = price + kind.cost / 10 / 100 * 100;
+      draft.sellerName = seller.name;
+      draft.sellerPhone = seller.phone;
+      draft.hasBox = true;
+      draft.hasCharger = true;
+    }
+    if (!purchases.addBatch(drafts, false)) {
+      ++report_.refusals;
+      return;
+    }
+    ++report_.shipments;
+    const BoxIndex& byImei = record_index::phonesByImei(dovra_.box(boxes::phones));
+    for (const PhoneDraft& draft : drafts) {
+      for (const BoxKey& key : byImei.find(draft.imei)) inStock_.push_back(key.toString());
+      ++report_.phonesBought;
+    }
+  }
+
+  void stockTheBranch() {
+    const auto& product = products_[size_t(pick(0, int(products_.size()) - 1))];
+    if (stock_.stockOf(product->clientId) < 10) return;
+    stock_.transfer(product->clientId, pick(2, 5), branch_) ? ++report_.transfers : ++report_.refusals;
   }
 
   struct Customer {
@@ -439,6 +494,7 @@ private:
     ++report_.checkouts;
     if (const Shared<Invoice>& invoice = till.lastInvoice()) {
       ++report_.invoices;
+      if (invoice->due() > 0 && invoice->customerPhone) owing_.push_back(invoice->clientId);
       if (invoice->tradeInPhoneId) inStock_.push_back(*invoice->tradeInPhoneId);
     }
     auto& kept = onQist ? qistPhones_ : lastSold_;
@@ -501,6 +557,33 @@ private:
     }
   }
 
+  /// Some of the customers who left part of a bill owing come in and pay it, or part of it, at the counter.
+  void collect() {
+    if (owing_.empty()) return;
+    const DueMap dues = invoices_.dueAll(shopId);
+    for (int visits = about(std::max(1, plan_.checkoutsPerDay / 8)); visits > 0 && !owing_.empty(); --visits) {
+      const size_t at = size_t(pick(0, int(owing_.size()) - 1));
+      const auto invoice = dovra_.box(boxes::invoices).get(owing_[at]);
+      const Rupees due = invoice ? dues.value(invoice->clientId) : 0;
+      const bool settles = chance(60);
+      if (due > 0) {
+        const Rupees amount = settles ? due : std::max<Rupees>(due / 100 * pick(20, 80), 1);
+        const Shared<Voucher> paid = accounting_->addVoucher({.account = cash_,
+                                                              .amount = amount,
+                                                              .date = Clock::now(),
+                                                              .description = u"Received against "_s + invoice->number,
+                                                              .partyType = party_type::customer,
+                                                              .type = voucher_type::receive,
+                                                              .partyName = invoice->customerName,
+                                                              .partyPhone = invoice->customerPhone});
+        paid ? ++report_.collections : ++report_.refusals;
+        if (!paid || !settles) continue;
+      }
+      std::swap(owing_[at], owing_.back());
+      owing_.pop_back();
+    }
+  }
+
   void spend() {
     const QString& category = pickOf(expenseCategories);
     const Rupees amount = category == u"Rent" ? 45'000 : category == u"Salary" ? 25'000 : 100 * pick(2, 60);
@@ -513,6 +596,8 @@ private:
 
   /// One cash book pass over every day the shop traded.
   void closeTheBooks() {
+    // The owner looks at all branches at once.
+    Branches::select(dovra_, std::nullopt);
     CashBookSettings(dovra_).enable(shopId, request_.start);
     CashBookRunner runner(dovra_, expenseList_, invoices_, &sync_);
     runner.setShop(shopId);
@@ -542,6 +627,11 @@ private:
   std::optional<LedgerDirectoryNotifier> directory_;
   std::optional<PosController> till_;
   std::optional<ExpensesNotifier> expenses_;
+  std::optional<AccountingNotifier> accounting_;
+  Shared<Account> cash_;
+  QString branch_;
+  /// Invoices left partly unpaid, whose customers may come back to pay.
+  std::vector<QString> owing_;
   std::vector<Customer> customers_;
   Records<Product> products_;
   std::vector<QString> inStock_;

@@ -23,7 +23,7 @@ std::optional<ShopSize> sizeNamed(QStringView name);
 QString nameOf(ShopSize size);
 
 /// Goes up whenever the same seed and size would give another shop, so that cached shops are made again.
-inline constexpr int generatorVersion = 1;
+inline constexpr int generatorVersion = 2;
 
 struct SampleRequest {
   /// The data folder to make; it must not hold a store yet.
@@ -41,21 +41,25 @@ struct SampleRequest {
 /// What the generator did; refused operations are counted apart, having written nothing.
 struct SampleReport {
   qsizetype phonesBought = 0;
+  qsizetype shipments = 0;
   qsizetype checkouts = 0;
   qsizetype invoices = 0;
   qsizetype qistPayments = 0;
+  qsizetype collections = 0;
   qsizetype returns = 0;
   qsizetype expenses = 0;
+  qsizetype transfers = 0;
   qsizetype refusals = 0;
   qsizetype vouchers = 0;
   qsizetype stockMovements = 0;
 };
 
-/// Makes a believable shop through the program's own operations, from `request.seed`: phones bought from invented
-/// suppliers, accessories, every kind of till sale, qist payments, returns and expenses, day after day on a manual
-/// clock, then one cash book pass over all of it. The session it leaves is the owner's, offline. Must run on a
-/// thread with a Qt application object. Throws `std::runtime_error` when the store does not open or a write fails;
-/// the folder may then hold part of a shop.
+/// Makes a believable shop through the program's own operations, from `request.seed`: phones bought one by one and
+/// in shipments from invented suppliers, accessories, every kind of till sale, qist payments, collections on
+/// invoices, returns, expenses and transfers to a second branch, day after day on a manual clock, then one cash book
+/// pass over all of it. The session it leaves is the owner's, offline. Must run on a thread with a Qt application
+/// object, with nothing registered in `Services`, which it fills for the run and clears at the end. Throws
+/// `std::runtime_error` when the store does not open or a write fails; the folder may then hold part of a shop.
 SampleReport makeSampleShop(const SampleRequest& request);
 
 }  // namespace kelvaro::sample

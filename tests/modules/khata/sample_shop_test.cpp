@@ -14,6 +14,7 @@
 #include "core/services/dovra_service.h"
 #include "data/record_indexes.h"
 #include "modules/accounting/cash_book_runner.h"
+#include "modules/accounting/day_closing.h"
 #include "modules/products/stock_book.h"
 #include "modules/sales/invoice_book.h"
 #include "platform/credential_store.h"
@@ -28,12 +29,14 @@ using namespace Qt::StringLiterals;
 
 class SampleShop : public testing::Test {
 protected:
+  static inline const DateTime start = DateTime::local(2026, 1, 5, 10, 0);
+
   static sample::SampleReport make(const QString& folder, unsigned seed) {
     return sample::makeSampleShop({.dataFolder = folder + u"/data"_s,
                                    .credentialsFile = folder + u"/credentials"_s,
                                    .size = sample::ShopSize::small,
                                    .seed = seed,
-                                   .start = DateTime::local(2026, 1, 5, 10, 0)});
+                                   .start = start});
   }
 
   test::TemporaryFolders folders;
@@ -47,6 +50,9 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
   EXPECT_GT(made.invoices, 100);
   EXPECT_GT(made.checkouts, made.invoices) << "no one-phone qist sale";
   EXPECT_GT(made.qistPayments, 0);
+  EXPECT_GT(made.collections, 0);
+  EXPECT_GT(made.shipments, 0);
+  EXPECT_GT(made.transfers, 0);
   EXPECT_GT(made.returns, 0);
   EXPECT_GT(made.expenses, 0);
   EXPECT_GT(made.vouchers, made.invoices);
@@ -112,6 +118,18 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
   ASSERT_TRUE(runner.isEnabled());
   EXPECT_EQ(runner.runNow(), CashBookResult{});
   EXPECT_EQ(dovra.box(boxes::vouchers).length(), made.vouchers);
+
+  // What the drawer should hold at the end of each day is what the next day opens with.
+  const auto accounts = dovra.box(boxes::accounts).records();
+  const auto vouchers = dovra.box(boxes::vouchers).records();
+  Rupees moved = 0;
+  for (DateTime day = start; day < start.addDays(100); day = day.addDays(1)) {
+    const DayCloseSummary today = DayClosing::summarize(accounts, day, vouchers);
+    EXPECT_EQ(today.expected(), DayClosing::summarize(accounts, day.addDays(1), vouchers).opening)
+        << day.toIsoDate().toStdString();
+    moved += today.totalIn() + today.totalOut();
+  }
+  EXPECT_GT(moved, 0);
 
   // The indexes equal a fresh scan.
   Box<PhoneRecord>& phones = dovra.box(boxes::phones);
