@@ -145,6 +145,9 @@ struct OpenShop {
     till->reset();
     while (!till->scan(inStock[nextPhone++ % inStock.size()])) {
     }
+    // A phone taken in trade has no asking price yet: the seller names one.
+    const QString phoneId = till->bill().cart.front().id();
+    till->setPhonePrice(phoneId, QString::number(dovra->box(boxes::phones).get(phoneId)->buyPrice + 3'000));
     for (const auto& product : accessories) till->addAccessory(*product);
   }
 
@@ -238,7 +241,10 @@ void tillCheckout(benchmark::State& state, ShopSize size) {
     shop.fillBill();
     state.ResumeTiming();
     const CheckoutResult result = QCoro::waitFor(shop.till->checkout());
-    if (!result.recorded()) state.SkipWithError(qPrintable(result.message));
+    if (!result.recorded()) {
+      state.SkipWithError(qPrintable(result.message));
+      break;
+    }
   }
 }
 
@@ -292,9 +298,15 @@ void cashBookAfterOneSale(benchmark::State& state, ShopSize size) {
   for (auto _ : state) {
     state.PauseTiming();
     shop.fillBill();
-    if (!QCoro::waitFor(shop.till->checkout()).recorded()) state.SkipWithError("the sale was refused");
+    if (const CheckoutResult sold = QCoro::waitFor(shop.till->checkout()); !sold.recorded()) {
+      state.SkipWithError(qPrintable(sold.message));
+      break;
+    }
     state.ResumeTiming();
-    if (runner.runNow().created == 0) state.SkipWithError("the sale was not posted");
+    if (runner.runNow().created == 0) {
+      state.SkipWithError("the sale was not posted");
+      break;
+    }
   }
 }
 
