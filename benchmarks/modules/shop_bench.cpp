@@ -204,13 +204,12 @@ void imeiCheck(benchmark::State& state, ShopSize size) {
   }
 }
 
-// One keystroke in the khata's search box over every phone.
+// One keystroke in the khata's search box: the list's keys were worked out when the phones last changed.
 void khataSearch(benchmark::State& state, ShopSize size) {
-  OpenShop& shop = shopOf(size);
-  const auto phones = shop.dovra->box(boxes::phones).records();
-  const QStringList typed = {u"s"_s, u"sa"_s, u"sam"_s, u"samsung"_s, u"samsung a1"_s, u"ahmed"_s};
+  const PhoneSearchList list(shopOf(size).dovra->box(boxes::phones).records());
+  const QStringList typed = {u"s"_s, u"sa"_s, u"sam"_s, u"samsung"_s, u"samsung a1"_s, u"ahmed"_s, u"0301"_s};
   qsizetype n = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(PhoneSearch::filter(phones, typed[n++ % typed.size()]).size());
+  for (auto _ : state) benchmark::DoNotOptimize(list.filter(typed[n++ % typed.size()]).size());
 }
 
 // The ledger of every customer and supplier worked out again from the records, as after any change of them.
