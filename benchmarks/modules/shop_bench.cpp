@@ -181,12 +181,14 @@ void openShop(benchmark::State& state, ShopSize size) {
   TemporaryFolder folder;
   copyFolder(cached, folder.path(u"shop"_s));
   const auto credentials = fileCredentialStore(folder.path(u"shop/credentials"_s));
+  // What the open shop adds to the process, so that what earlier benchmarks left behind does not count.
+  const double before = residentMegabytes();
   double resident = 0;
   for (auto _ : state) {
     Dovra root;
     DovraService dovra(root, *credentials);
     if (!dovra.initDovra(folder.path(u"shop/data"_s))) state.SkipWithError("the sample shop did not open");
-    resident = std::max(resident, residentMegabytes());
+    resident = std::max(resident, residentMegabytes() - before);
   }
   state.counters["resident_mb"] = resident;
 }
