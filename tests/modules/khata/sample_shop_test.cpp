@@ -15,6 +15,7 @@
 #include "data/record_indexes.h"
 #include "modules/accounting/cash_book_runner.h"
 #include "modules/accounting/day_closing.h"
+#include "modules/ledger/ledger_directory.h"
 #include "modules/products/stock_book.h"
 #include "modules/sales/invoice_book.h"
 #include "platform/credential_store.h"
@@ -130,6 +131,39 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
     moved += today.totalIn() + today.totalOut();
   }
   EXPECT_GT(moved, 0);
+
+  // What the ledger says each customer owes is their invoices' dues and what their qist phones still have to come.
+  const QString shopId = dovra.box(boxes::users).records().front()->shopId;
+  std::map<QString, Rupees> owed;
+  const DueMap dues = invoices.dueAll(shopId);
+  for (const auto& invoice : dovra.box(boxes::invoices).records()) {
+    if (const auto key = InvoiceBook::customerKey(invoice->customerName, invoice->customerPhone)) {
+      owed[*key] += dues.value(invoice->clientId);
+    }
+  }
+  for (const auto& phone : dovra.box(boxes::phones).records()) {
+    if (phone->isDeleted || !phone->sellDate || !phone->isInstallment) continue;
+    if (const auto key = InvoiceBook::customerKey(phone->buyerName, phone->buyerPhone)) {
+      owed[*key] += phone->installmentOutstanding();
+    }
+  }
+  const LedgerDirectory ledger = LedgerDirectory::build({
+      .contacts = dovra.box(boxes::contacts).records(),
+      .invoices = dovra.box(boxes::invoices).records(),
+      .phones = dovra.box(boxes::phones).records(),
+      .products = dovra.box(boxes::products).records(),
+      .repairTickets = dovra.box(boxes::repairTickets).records(),
+      .reversals = dovra.box(boxes::saleReversals).records(),
+      .stockMovements = dovra.box(boxes::stockMovements).records(),
+      .vouchers = dovra.box(boxes::vouchers).records(),
+      .shopId = shopId,
+  });
+  Rupees owedInAll = 0;
+  for (const LedgerPerson& customer : ledger.customers()) {
+    EXPECT_EQ(customer.outstanding(), owed[customer.key()]) << customer.name().toStdString();
+    owedInAll += customer.outstanding();
+  }
+  EXPECT_GT(owedInAll, 0);
 
   // The indexes equal a fresh scan.
   Box<PhoneRecord>& phones = dovra.box(boxes::phones);
