@@ -1,4 +1,4 @@
-#include <QCoreApplication>
+#include <QApplication>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "support/options.h"
 #include "support/ratios.h"
+#include "ui/theme/theme.h"
 
 namespace kelvaro::bench {
 namespace {
@@ -60,7 +61,10 @@ int main(int argc, char** argv) {
   const bool table = printsTable(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (!takeOwnFlags(argc, argv) || benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  const QCoreApplication application(argc, argv);
+  // The kit's benchmarks paint widgets, without a screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  kelvaro::ui::applyTheme(application);
   benchmark::AddCustomContext("records", std::to_string(kelvaro::bench::recordCount()));
   kelvaro::bench::ComparingReporter comparing;
   benchmark::RunSpecifiedBenchmarks(table ? &comparing : nullptr);

@@ -49,7 +49,10 @@ ComparingReporter::ComparingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ?
 void ComparingReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const auto& run : runs) {
     if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-    seconds_[run.run_name.function_name].push_back(run.real_accumulated_time / double(run.iterations));
+    // Named with their arguments, so that "kit/table_show/100000" can be held against "kit/table_show/1000".
+    const auto& name = run.run_name;
+    seconds_[name.args.empty() ? name.function_name : name.function_name + "/" + name.args].push_back(
+        run.real_accumulated_time / double(run.iterations));
   }
   ConsoleReporter::ReportRuns(runs);
 }

@@ -39,6 +39,7 @@ struct Model {
   int returns = 0;
   int failedCheckouts = 0;
   int refusals = 0;
+  int shipments = 0;
 };
 
 /// Everything a refused or failed operation must leave as it was.
@@ -63,7 +64,7 @@ public:
 
   void run(int operations) {
     for (int step = 0; step < operations; ++step) {
-      const int operation = pick(0, 10);
+      const int operation = pick(0, 11);
       SCOPED_TRACE(u"step %1, operation %2"_s.arg(step).arg(operation).toStdString());
       switch (operation) {
         case 0:
@@ -93,6 +94,9 @@ public:
         case 10:
           payQist();
           break;
+        case 11:
+          buyShipment();
+          break;
       }
       verify();
       if (testing::Test::HasFailure()) return;
@@ -103,6 +107,7 @@ public:
     EXPECT_GT(model_.returns, 0);
     EXPECT_GT(model_.failedCheckouts, 0);
     EXPECT_GT(model_.refusals, 0);
+    EXPECT_GT(model_.shipments, 0);
   }
 
   test::FaultyFileSystem disk;
@@ -160,6 +165,37 @@ private:
     }
   }
 
+  /// A few phones from one supplier in one go, now and then with an IMEI already in stock, which refuses them all.
+  void buyShipment() {
+    PhonePurchases purchases(shop.shop.dovra, test::sessionOf(shop.shop), shop.shop.prompts, shop.sync);
+    std::vector<PhoneDraft> drafts;
+    const bool clash = chance(20) && !model_.inStock.isEmpty();
+    for (int i = pick(1, 4); i > 0; --i) {
+      PhoneDraft draft;
+      draft.buyDate = Clock::now();
+      draft.brand = u"Tecno"_s;
+      draft.model = u"Spark "_s + QString::number(pick(10, 20));
+      draft.imei = freshImei();
+      draft.buyPrice = 1'000 * pick(8, 30);
+      draft.sellerName = u"Hall Road Traders"_s;
+      drafts.push_back(std::move(draft));
+    }
+    if (clash) drafts.back().imei = shop.shop.box(boxes::phones).get(*std::ranges::min_element(model_.inStock))->imei;
+    const Snapshot before = snapshot();
+    const QSet<QString> stockBefore = inStockNow();
+    if (!purchases.addBatch(drafts, false)) {
+      ++model_.refusals;
+      EXPECT_TRUE(clash);
+      EXPECT_EQ(snapshot(), before) << "a refused shipment changed something";
+      return;
+    }
+    EXPECT_FALSE(clash) << "a shipment bought an IMEI already in stock";
+    const QSet<QString> added = inStockNow() - stockBefore;
+    EXPECT_EQ(added.size(), qsizetype(drafts.size()));
+    model_.inStock += added;
+    ++model_.shipments;
+  }
+
   void restock() {
     const auto& product = products_[size_t(pick(0, int(products_.size()) - 1))];
     const int units = pick(1, 12);
@@ -171,12 +207,14 @@ private:
   bool fillBill(bool overShelf = false) {
     PosController& till = shop.till();
     till.reset();
-    std::vector<QString> phones(model_.inStock.begin(), model_.inStock.end());
-    std::ranges::sort(phones);
+    Records<PhoneRecord> phones;
+    for (const auto& phone : phonesInTurn()) {
+      if (model_.inStock.contains(phone->clientId)) phones.push_back(phone);
+    }
     std::ranges::shuffle(phones, random_);
     const int phoneCount = std::min<int>(pick(0, 2), int(phones.size()));
     for (int i = 0; i < phoneCount; ++i) {
-      const auto phone = shop.shop.box(boxes::phones).get(phones[size_t(i)]);
+      const auto& phone = phones[size_t(i)];
       till.toggleCart(*phone);
       till.setPhonePrice(phone->clientId, QString::number(std::max<Rupees>(phone->buyPrice + 500 * pick(-2, 10), 100)));
     }
@@ -205,7 +243,7 @@ private:
     if (!fillBill()) return;
     PosController& till = shop.till();
     const bool named = !till.bill().buyerName.isEmpty();
-    if (named && chance(25)) {
+    if (named && chance(40)) {
       till.setInstallment(true);
       till.setText(PosInput::downPayment, QString::number(till.qistSalePrice() / 4));
       till.setText(PosInput::installmentCount, QString::number(pick(1, 12)));
@@ -277,27 +315,43 @@ private:
     if (bill.isInstallment) EXPECT_EQ(invoice->due(), payable - paid);
   }
 
+  /// Every phone, from a random place on, in an order that does not hang on their random ids, so that a seed
+  /// always makes the same shop.
+  Records<PhoneRecord> phonesInTurn() {
+    Records<PhoneRecord> phones = shop.shop.box(boxes::phones).records();
+    std::ranges::sort(phones, [](const Shared<PhoneRecord>& a, const Shared<PhoneRecord>& b) {
+      return std::tie(a->imei, a->createdAt) < std::tie(b->imei, b->createdAt);
+    });
+    if (!phones.empty()) std::ranges::rotate(phones, phones.begin() + pick(0, int(phones.size()) - 1));
+    return phones;
+  }
+
   void returnSale() {
     // A phone sold in full on an invoice, so that what its customer owes stays as the model has it.
-    for (const auto& phone : shop.shop.box(boxes::phones).records()) {
+    for (const auto& phone : phonesInTurn()) {
       if (phone->isDeleted || !phone->sellDate || phone->isInstallment) continue;
       const Shared<Invoice> invoice = shop.invoices.currentInvoiceOf(phone->clientId);
       if (!invoice || invoice->due() > 0 || invoice->stockBillId) continue;
       PhoneActions actions(shop.shop.dovra, shop.invoices, shop.shop.prompts, shop.sync);
       const Rupees refundable = actions.refundableFor(*phone);
       const Rupees refund = pick(0, int(std::min<Rupees>(refundable, 1'000'000)));
-      const Result<> returned = actions.returnSale(phone->clientId, u"Changed mind"_s,
-                                                   {.kind = settlement_kind::refund, .amount = refund}, {});
+      // Credit needs a customer to hold it; otherwise the money goes back in cash or is set against nothing.
+      const bool named = InvoiceBook::customerKey(phone->buyerName, phone->buyerPhone).has_value();
+      const QString kind = named && chance(30) ? settlement_kind::credit
+                           : chance(20)        ? settlement_kind::adjust
+                                               : settlement_kind::refund;
+      const Result<> returned =
+          actions.returnSale(phone->clientId, u"Changed mind"_s, {.kind = kind, .amount = refund}, {});
       ASSERT_TRUE(returned) << returned.error().message.toStdString();
       model_.inStock.insert(phone->clientId);
-      model_.received -= refund;
+      if (kind == settlement_kind::refund) model_.received -= refund;
       ++model_.returns;
       return;
     }
   }
 
   void payQist() {
-    for (const auto& phone : shop.shop.box(boxes::phones).records()) {
+    for (const auto& phone : phonesInTurn()) {
       const Rupees left = phone->sellPrice.value_or(0) - phone->installmentPaid;
       if (phone->isDeleted || !phone->sellDate || !phone->isInstallment || left < 1) continue;
       InstallmentsNotifier payments(shop.shop.dovra, phone->clientId, shop.shop.prompts, shop.sync);

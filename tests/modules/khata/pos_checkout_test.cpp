@@ -327,3 +327,99 @@ TEST(CheckoutOnAFailingDisk, AWriteFailingAtEachStepInTurnLeavesEverythingAsItWa
 
 }  // namespace
 }  // namespace kelvaro
+
+namespace kelvaro {
+namespace {
+
+// After a power cut at any step of the sale, the program that starts again finds all of the sale or none of it.
+TEST(CheckoutOnAPowerCut, TheStoreOpensWithTheWholeSaleOrNoneOfIt) {
+  test::TemporaryFolders folders;
+  test::MemoryCredentialStore credentials;
+  credentials.values[DovraService::storeKeyName] = QString::fromLatin1(ShopFixture::testKey().toBase64());
+  test::FaultyFileSystem disk;
+  ManualClock clock{ShopFixture::startTime()};
+  test::RecordingPrompts prompts;
+  const QString folder = folders.applicationSupport();
+  std::unique_ptr<Dovra> root;
+  DovraService* store = nullptr;
+  // Each start is a store root of its own over the same folder, as a program started again would have.
+  const auto start = [&] {
+    Services::clear();
+    root.reset();
+    disk.restorePower();
+    root = std::make_unique<Dovra>();
+    auto opened = std::make_unique<DovraService>(*root, credentials, disk);
+    ASSERT_TRUE(opened->initDovra(folder));
+    store = &Services::put(std::move(opened));
+    Services::put(std::make_unique<AuthService>(credentials));
+  };
+  start();
+  const auto signIn = [&] {
+    const UserModel owner = test::userOf(u"owner"_s, u"owner"_s);
+    store->box(boxes::users).put(owner.id, owner);
+    AuthService& session = Services::find<AuthService>();
+    session.saveSession({.token = u"token"_s, .userId = owner.id, .shopId = owner.shopId, .role = owner.role});
+    session.updateCurrentUser(store->box(boxes::users).get(owner.id));
+  };
+
+  bool sold = false;
+  for (int n = 1; !sold && n < 200; ++n) {
+    signIn();
+    if (!store->box(boxes::phones).get(u"phone-1"_s)) {
+      PhoneRecord phone;
+      phone.clientId = u"phone-1"_s;
+      phone.shopId = u"shop1"_s;
+      phone.brand = u"Samsung"_s;
+      phone.model = u"A15"_s;
+      phone.buyPrice = 20'000;
+      phone.retailPrice = 30'000;
+      store->box(boxes::phones).put(phone.clientId, phone);
+      Invoice earlier;
+      earlier.clientId = u"earlier"_s;
+      earlier.shopId = u"shop1"_s;
+      earlier.number = u"INV-2025-0001"_s;
+      earlier.isCancelled = true;
+      store->box(boxes::invoices).put(earlier.clientId, earlier);
+      store->dovra().flush();
+    }
+    {
+      test::RecordingSync sync;
+      StockBook stock(*store, prompts, sync);
+      InvoiceBook invoices(*store);
+      LedgerDirectoryNotifier directory(*store, Services::find<AuthService>().shopId());
+      PosInbox inbox;
+      PosController till({.store = *store,
+                          .session = Services::find<AuthService>(),
+                          .prompts = prompts,
+                          .sync = sync,
+                          .stock = stock,
+                          .invoices = invoices,
+                          .directory = directory,
+                          .inbox = inbox});
+      till.toggleCart(*store->box(boxes::phones).get(u"phone-1"_s));
+      till.setText(PosInput::buyerName, u"Bilal"_s);
+      till.setTradeIn(PosTradeIn{.brand = u"Nokia"_s, .model = u"105"_s, .value = 2'000});
+      disk.cutPowerAt(n);
+      const CheckoutResult result = test::finish(till.checkout());
+      sold = result.recorded() && !disk.faulted();
+    }
+    start();
+    const auto phone = store->box(boxes::phones).get(u"phone-1"_s);
+    const qsizetype invoices = store->box(boxes::invoices).length();
+    const qsizetype phones = store->box(boxes::phones).length();
+    // The sale, its invoice and the trade-in phone stand or fall together.
+    if (phone->sellDate) {
+      EXPECT_EQ(invoices, 2) << n;
+      EXPECT_EQ(phones, 2) << n;
+      sold = true;
+    } else {
+      EXPECT_EQ(invoices, 1) << n;
+      EXPECT_EQ(phones, 1) << n;
+    }
+  }
+  EXPECT_TRUE(sold);
+  Services::clear();
+}
+
+}  // namespace
+}  // namespace kelvaro

@@ -42,22 +42,22 @@ public:
 
   void signIn(const QString& id, const QString& role) { test::signIn(shop, userOf(id, role)); }
 
-  Shared<PhoneRecord> phone(const TillPhone& spec = {}) {
+  Shared<PhoneRecord> phone(const TillPhone& wanted = {}) {
     PhoneRecord phone;
     phone.clientId = u"phone-"_s + QString::number(++count_);
-    phone.shopId = spec.shopId;
-    phone.brand = spec.brand;
-    phone.model = spec.model;
-    phone.imei = spec.imei;
-    phone.imeis = PhoneRecord::imeisOf(spec.imei);
-    phone.buyPrice = spec.buyPrice;
-    phone.buyDate = spec.buyDate;
-    phone.retailPrice = spec.retail;
-    phone.wholesalePrice = spec.wholesale;
-    phone.condition = spec.condition;
-    phone.sellDate = spec.sellDate;
-    phone.isReturned = spec.returned;
-    phone.createdAt = spec.buyDate;
+    phone.shopId = wanted.shopId;
+    phone.brand = wanted.brand;
+    phone.model = wanted.model;
+    phone.imei = wanted.imei;
+    phone.imeis = PhoneRecord::imeisOf(wanted.imei);
+    phone.buyPrice = wanted.buyPrice;
+    phone.buyDate = wanted.buyDate;
+    phone.retailPrice = wanted.retail;
+    phone.wholesalePrice = wanted.wholesale;
+    phone.condition = wanted.condition;
+    phone.sellDate = wanted.sellDate;
+    phone.isReturned = wanted.returned;
+    phone.createdAt = wanted.buyDate;
     shop.box(boxes::phones).put(phone.clientId, phone);
     return shop.box(boxes::phones).get(phone.clientId);
   }

@@ -1,0 +1,86 @@
+#include "ui/feedback/dialog_frame.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+#include "l10n/app_trans.h"
+#include "ui/kit/button.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro::ui {
+
+namespace {
+
+QLabel* textLabel(const QString& text, const QFont& font, QRgb colour) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, QColor(colour));
+  label->setPalette(palette);
+  return label;
+}
+
+}  // namespace
+
+DialogFrame::DialogFrame(Options options, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(options.title);
+  setModal(true);
+  setMinimumWidth(420);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor(colour::surface));
+  setPalette(palette);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 22, 24, 20);
+  layout->setSpacing(0);
+  layout->addWidget(textLabel(options.title, textFont(18, Weight::semiBold), colour::ink));
+  if (!options.message.isEmpty()) {
+    layout->addSpacing(8);
+    layout->addWidget(textLabel(options.message, textFont(14), colour::slate));
+  }
+  content_ = new QVBoxLayout;
+  content_->setContentsMargins(0, 16, 0, 0);
+  layout->addLayout(content_);
+  error_ = textLabel({}, textFont(12.5), colour::error);
+  error_->setContentsMargins(0, 12, 0, 0);
+  error_->hide();
+  layout->addWidget(error_);
+  layout->addSpacing(20);
+
+  const QString cancelText = options.cancelLabel.isEmpty() ? QString("Cancel"_tr) : options.cancelLabel;
+  const QString confirmText = options.confirmLabel.isEmpty() ? QString("Confirm"_tr) : options.confirmLabel;
+  cancelButton_ = Button{.label = cancelText, .onPress = [this] { reject(); }, .type = ButtonType::outlined}.build();
+  confirmButton_ = Button{.label = confirmText,
+                          .onPress = [this] { confirm_ ? confirm_() : accept(); },
+                          .background = options.destructive ? QColor(colour::error) : QColor()}
+                       .build();
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(10);
+  buttons->addStretch();
+  buttons->addWidget(cancelButton_);
+  buttons->addWidget(confirmButton_);
+  layout->addLayout(buttons);
+  confirmButton_->setFocus();
+}
+
+void DialogFrame::setBody(QWidget* body) {
+  content_->addWidget(body);
+}
+
+void DialogFrame::setError(const QString& error) {
+  error_->setText(error);
+  error_->setVisible(!error.isEmpty());
+}
+
+QString DialogFrame::error() const {
+  return error_->text();
+}
+
+void DialogFrame::setBusy(bool busy) {
+  confirmButton_->setLoading(busy);
+  cancelButton_->setEnabled(!busy);
+}
+
+}  // namespace kelvaro::ui

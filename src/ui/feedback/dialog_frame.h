@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace kelvaro::ui {
+
+class PushButton;
+
+/// The frame of every dialog of the program: a title, the body, an inline error line, and the buttons at the foot
+/// (cancel, then the main one, which can show that it is busy). Texts are the program's own, translated by the
+/// caller; the error is shown as given.
+class DialogFrame : public QDialog {
+public:
+  struct Options {
+    QString title;
+    QString message;
+    QString confirmLabel;
+    QString cancelLabel;
+    bool destructive = false;
+  };
+
+  explicit DialogFrame(Options options, QWidget* parent = nullptr);
+
+  /// Puts `body` between the message and the error line.
+  void setBody(QWidget* body);
+  /// Shows `error` in red above the buttons; an empty text hides it.
+  void setError(const QString& error);
+  QString error() const;
+  /// While busy the main button spins and neither button can be pressed.
+  void setBusy(bool busy);
+  /// Runs instead of accepting when the main button is pressed; it accepts (or not) by itself.
+  void onConfirm(std::function<void()> handler) { confirm_ = std::move(handler); }
+
+  PushButton* confirmButton() const { return confirmButton_; }
+  PushButton* cancelButton() const { return cancelButton_; }
+
+private:
+  QVBoxLayout* content_;
+  QLabel* error_;
+  PushButton* confirmButton_;
+  PushButton* cancelButton_;
+  std::function<void()> confirm_;
+};
+
+}  // namespace kelvaro::ui

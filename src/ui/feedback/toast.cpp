@@ -1,0 +1,163 @@
+#include "ui/feedback/toast.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
+
+#include "l10n/app_trans.h"
+#include "ui/kit/button.h"
+#include "ui/kit/layout.h"
+#include "ui/theme/icon.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro::ui {
+
+namespace {
+
+QRgb colourOf(ToastKind kind) {
+  switch (kind) {
+    case ToastKind::success:
+      return colour::success;
+    case ToastKind::error:
+      return colour::error;
+    case ToastKind::warning:
+      return colour::warning;
+    case ToastKind::info:
+      break;
+  }
+  return colour::primary;
+}
+
+Icon iconOf(ToastKind kind) {
+  switch (kind) {
+    case ToastKind::success:
+      return Icon::checkCircle;
+    case ToastKind::error:
+      return Icon::error;
+    case ToastKind::warning:
+      return Icon::warning;
+    case ToastKind::info:
+      break;
+  }
+  return Icon::info;
+}
+
+constexpr int maxWidth = 520;
+constexpr int bottomGap = 24;
+
+}  // namespace
+
+ToastView::ToastView(Toast toast, QWidget* parent) : QWidget(parent), toast_(std::move(toast)) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  auto* layout = new QHBoxLayout(this);
+  // Room for the icon at the start of the line, which is the right in Urdu.
+  layout->setContentsMargins(startEndMargins(this, 52, 12, 12, 12));
+  layout->setSpacing(12);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto makeLabel = [&](const QString& text, const QFont& font, QRgb colour) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(colour));
+    label->setPalette(palette);
+    return label;
+  };
+  texts->addWidget(makeLabel(toast_.title, textFont(14, Weight::semiBold), colour::onPrimary));
+  if (!toast_.message.isEmpty()) texts->addWidget(makeLabel(toast_.message, textFont(13), 0xFFCFD8DC));
+  layout->addLayout(texts, 1);
+
+  if (toast_.action) {
+    auto* action = Button{.label = toast_.action->label,
+                          .onPress = toast_.action->handler,
+                          .type = ButtonType::text,
+                          .text = QColor(0xFF90CAF9)}
+                       .build();
+    layout->addWidget(action);
+  }
+  auto* close =
+      Button{.label = {}, .icon = Icon::close, .type = ButtonType::text, .text = QColor(colour::hint)}.build();
+  close->setFixedSize(32, 32);
+  close->setToolTip("Close"_tr);
+  close->setAccessibleName("Close"_tr);
+  QObject::connect(close, &QAbstractButton::clicked, this, [this] { deleteLater(); });
+  layout->addWidget(close, 0, Qt::AlignTop);
+  setAccessibleName(toast_.title);
+}
+
+QSize ToastView::sizeHint() const {
+  const int width = qMin(maxWidth, qMax(420, QWidget::sizeHint().width()));
+  return {width, layout()->heightForWidth(width)};
+}
+
+void ToastView::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -3);
+  for (int step = 1; step <= 3; ++step) {
+    QPainterPath shadow;
+    shadow.addRoundedRect(box.translated(0, step), 12, 12);
+    painter.fillPath(shadow, QColor(0, 0, 0, 14));
+  }
+  QPainterPath shape;
+  shape.addRoundedRect(box, 12, 12);
+  painter.fillPath(shape, QColor(colour::ink));
+  const bool mirrored = layoutDirection() == Qt::RightToLeft;
+  const QRectF stripe(mirrored ? box.right() - 4 : box.left(), box.top() + 10, 4, box.height() - 20);
+  painter.fillRect(stripe, QColor(colourOf(toast_.kind)));
+  const QRectF iconBox(mirrored ? box.right() - 44 : box.left() + 16, box.top() + 12, 24, 24);
+  paintIcon(painter, iconBox, iconOf(toast_.kind), QColor(colourOf(toast_.kind)).lighter(150), 22);
+}
+
+ToastHost::ToastHost(QWidget* window) : QObject(window), window_(window) {
+  window_->installEventFilter(this);
+}
+
+void ToastHost::show(Toast toast) {
+  dismiss();
+  auto* view = new ToastView(std::move(toast), window_);
+  current_ = view;
+  QObject::connect(view, &QObject::destroyed, this, [this, view] {
+    if (current_ == view) current_ = nullptr;
+  });
+  if (view->closesByItself()) {
+    QTimer::singleShot(view->toast().duration, view, [view] { view->deleteLater(); });
+  }
+  if (view->toast().action) {
+    // Using the action also closes the toast.
+    for (auto* button : view->findChildren<QAbstractButton*>()) {
+      if (!button->text().isEmpty()) QObject::connect(button, &QAbstractButton::clicked, view, &QObject::deleteLater);
+    }
+  }
+  place();
+  view->show();
+  view->raise();
+}
+
+void ToastHost::dismiss() {
+  if (!current_) return;
+  current_->hide();
+  current_->deleteLater();
+  current_ = nullptr;
+}
+
+void ToastHost::place() {
+  if (!current_) return;
+  const QSize size = current_->sizeHint();
+  const int width = qMin(size.width(), window_->width() - 32);
+  const int height = current_->layout()->heightForWidth(width);
+  current_->setGeometry((window_->width() - width) / 2, window_->height() - height - bottomGap, width, height);
+}
+
+bool ToastHost::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::Resize) place();
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kelvaro::ui

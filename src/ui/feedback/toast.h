@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+#include "core/interaction/user_prompts.h"
+
+class QLabel;
+
+namespace kelvaro::ui {
+
+/// One toast on screen: an icon in the kind's colour, the title and message, and the action's button. Without an
+/// action it closes by itself after its duration; with one it stays until used, closed or replaced.
+class ToastView : public QWidget {
+public:
+  explicit ToastView(Toast toast, QWidget* parent = nullptr);
+
+  const Toast& toast() const { return toast_; }
+  /// Whether a timer will close it.
+  bool closesByItself() const { return !toast_.action.has_value(); }
+
+  QSize sizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  Toast toast_;
+};
+
+/// Keeps at most one toast at the foot of `window`, centred, above everything else in it. A new toast replaces the
+/// one shown.
+class ToastHost : public QObject {
+public:
+  explicit ToastHost(QWidget* window);
+
+  void show(Toast toast);
+  /// The toast on screen, if any.
+  ToastView* current() const { return current_; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void place();
+  void dismiss();
+
+  QWidget* window_;
+  ToastView* current_ = nullptr;
+};
+
+}  // namespace kelvaro::ui

@@ -1,0 +1,163 @@
+#include "ui/kit/card.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "ui/theme/theme.h"
+
+namespace kelvaro::ui {
+
+CardFrame::CardFrame(int padding, int radius, QWidget* parent) : QWidget(parent), radius_(radius) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(padding + 1, padding + 1, padding + 1, padding + 1 + shadowRoom);
+  layout->setSpacing(0);
+  setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QRectF CardFrame::face() const {
+  return QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5 - shadowRoom);
+}
+
+void CardFrame::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = face();
+  // A soft shadow, 4 px down: a few widening rounded shapes of very faint black.
+  for (int step = 1; step <= 4; ++step) {
+    QPainterPath shadow;
+    shadow.addRoundedRect(box.translated(0, step).adjusted(-step / 2.0, 0, step / 2.0, 0), radius_ + step / 2.0,
+                          radius_ + step / 2.0);
+    painter.fillPath(shadow, QColor(0, 0, 0, 4));
+  }
+  QPainterPath shape;
+  shape.addRoundedRect(box, radius_, radius_);
+  painter.fillPath(shape, QColor(colour::surface));
+  painter.setPen(QPen(QColor(colour::hairline), 1));
+  painter.drawPath(shape);
+}
+
+namespace {
+
+/// Above the card's children: the page background outside the rounded face, and the border over the edge.
+class CardCorners : public QWidget {
+public:
+  explicit CardCorners(CardFrame* card) : QWidget(card), card_(card) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    const QRectF face = card_->face();
+    const qreal r = card_->radius();
+    const QRect corners[] = {
+        QRect(0, 0, qCeil(r), qCeil(r)), QRect(width() - qCeil(r), 0, qCeil(r), qCeil(r)),
+        QRect(0, qFloor(face.bottom() - r), qCeil(r), qCeil(r) + CardFrame::shadowRoom + 1),
+        QRect(width() - qCeil(r), qFloor(face.bottom() - r), qCeil(r), qCeil(r) + CardFrame::shadowRoom + 1)};
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(face, r, r);
+    for (const QRect& corner : corners) {
+      if (!event->rect().intersects(corner)) continue;
+      QPainterPath outside;
+      outside.addRect(corner);
+      painter.fillPath(outside.subtracted(shape), QColor(colour::background));
+      painter.save();
+      painter.setClipRect(corner);
+      painter.setPen(QPen(QColor(colour::hairline), 1));
+      painter.drawPath(shape);
+      painter.restore();
+    }
+  }
+
+private:
+  CardFrame* card_;
+};
+
+}  // namespace
+
+void CardFrame::roundChildren() {
+  if (corners_) return;
+  corners_ = new CardCorners(this);
+  corners_->setGeometry(rect());
+  corners_->raise();
+  corners_->show();
+}
+
+void CardFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (corners_) {
+    corners_->setGeometry(rect());
+    corners_->raise();
+  }
+}
+
+namespace {
+
+QLabel* boldTitle(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(textFont(15, Weight::bold));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, QColor(colour::ink));
+  label->setPalette(palette);
+  return label;
+}
+
+class SmallTile : public QWidget {
+public:
+  explicit SmallTile(Icon icon) : icon_(icon) { setFixedSize(32, 32); }
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour::withOpacity(colour::primary, 0.1));
+    painter.drawRoundedRect(QRectF(rect()), 9, 9);
+    paintIcon(painter, QRectF(rect()), icon_, QColor(colour::primary), 18);
+  }
+
+private:
+  Icon icon_;
+};
+
+}  // namespace
+
+CardFrame* SectionCard::build() const {
+  auto* card = new CardFrame(padding);
+  auto* layout = static_cast<QVBoxLayout*>(card->layout());
+  if (!title.isEmpty()) {
+    layout->addWidget(boldTitle(title));
+    layout->addSpacing(12);
+  }
+  layout->addWidget(content.widget());
+  return card;
+}
+
+CardFrame* FormCard::build() const {
+  auto* card = new CardFrame(padding);
+  auto* layout = static_cast<QVBoxLayout*>(card->layout());
+  auto* head = new QHBoxLayout;
+  head->setSpacing(10);
+  head->addWidget(new SmallTile(icon));
+  auto* shown = boldTitle(title);
+  shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  head->addWidget(shown, 1);
+  layout->addLayout(head);
+  layout->addSpacing(14);
+  layout->addWidget(content.widget());
+  return card;
+}
+
+CardFrame* Card::build() const {
+  auto* card = new CardFrame(padding);
+  static_cast<QVBoxLayout*>(card->layout())->addWidget(content.widget());
+  return card;
+}
+
+}  // namespace kelvaro::ui

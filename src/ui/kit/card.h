@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ui/kit/layout.h"
+#include "ui/theme/icon.h"
+
+namespace kelvaro::ui {
+
+/// A white card with rounded corners, a hairline border and a soft shadow below it. Its content sits inside
+/// `padding`; the shadow is drawn in room kept outside the card's face.
+class CardFrame : public QWidget {
+public:
+  explicit CardFrame(int padding = 20, int radius = 16, QWidget* parent = nullptr);
+
+  /// The card's face, without the room kept for the shadow.
+  QRectF face() const;
+  int radius() const { return radius_; }
+
+  /// The room kept below the face for the shadow.
+  static constexpr int shadowRoom = 4;
+
+  /// Rounds the corners of what the children paint, for content that reaches the card's edge (a table).
+  void roundChildren();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  int radius_;
+  QWidget* corners_ = nullptr;
+};
+
+/// A card with a bold title above its content, when it has one.
+struct SectionCard {
+  QString title;
+  Item content;
+  int padding = 16;
+
+  CardFrame* build() const;
+};
+
+/// A form's card: a small blue tile with the icon and the title, then the content across the width.
+struct FormCard {
+  QString title;
+  Icon icon = Icon::edit;
+  Item content;
+  int padding = 18;
+
+  CardFrame* build() const;
+};
+
+/// A card holding one item (often a column) with `padding` on every side.
+struct Card {
+  Item content;
+  int padding = 20;
+
+  CardFrame* build() const;
+};
+
+}  // namespace kelvaro::ui

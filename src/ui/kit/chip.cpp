@@ -1,0 +1,119 @@
+#include "ui/kit/chip.h"
+
+#include <QPainter>
+
+#include "ui/theme/theme.h"
+
+namespace kelvaro::ui {
+
+namespace {
+
+constexpr int across = 16;
+constexpr int badgeGap = 8;
+
+QString countText(qint64 count) {
+  return QString::number(count);
+}
+
+}  // namespace
+
+ChipView::ChipView(const QString& label, Icon icon, std::optional<qint64> count, bool selected, Look look,
+                   QWidget* parent)
+    : QAbstractButton(parent), icon_(icon), count_(count), selected_(selected), look_(look) {
+  setText(label);
+  setAccessibleName(count_ ? label + QStringLiteral(" ") + countText(*count_) : label);
+  setCheckable(false);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  setFont(textFont(look_.fontSize, static_cast<Weight>(look_.fontWeight)));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize ChipView::sizeHint() const {
+  const QFontMetrics metrics(font());
+  int width = 2 * across + metrics.horizontalAdvance(text());
+  if (icon_ != Icon::none) width += look_.iconSize + 6;
+  if (count_)
+    width += badgeGap + qMax(22, QFontMetrics(textFont(12, Weight::bold)).horizontalAdvance(countText(*count_)) + 12);
+  return {qMin(width + 4, 320), 38};
+}
+
+void ChipView::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const qreal border = look_.borderWidth;
+  const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+  painter.setPen(QPen(look_.border, border));
+  painter.setBrush(look_.background);
+  const qreal radius = qMin<qreal>(look_.radius, box.height() / 2);
+  painter.drawRoundedRect(box, radius, radius);
+  if (underMouse() && !selected_) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour::withOpacity(colour::primary, 0.05));
+    painter.drawRoundedRect(box, radius, radius);
+  }
+  if (hasFocus()) {
+    painter.setPen(QPen(colour::withOpacity(colour::primary, 0.6), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), radius - 1.5, radius - 1.5);
+  }
+
+  const bool mirrored = layoutDirection() == Qt::RightToLeft;
+  auto place = [&](qreal x, qreal w) { return mirrored ? width() - x - w : x; };
+  qreal x = across;
+  if (icon_ != Icon::none) {
+    paintIcon(painter, QRectF(place(x, look_.iconSize), 0, look_.iconSize, height()), icon_, look_.text,
+              look_.iconSize);
+    x += look_.iconSize + 6;
+  }
+  const QFontMetrics metrics(font());
+  const QFont badgeFont = textFont(12, Weight::bold);
+  const int badgeWidth =
+      count_ ? qMax(22, QFontMetrics(badgeFont).horizontalAdvance(countText(*count_)) + 12) + badgeGap : 0;
+  const int room = qMax(0, width() - qRound(x) - across - badgeWidth);
+  const QString label = metrics.elidedText(text(), Qt::ElideRight, room);
+  const qreal labelWidth = metrics.horizontalAdvance(label);
+  painter.setPen(look_.text);
+  painter.setFont(font());
+  // "+500" reads left to right in Urdu too: a label runs in the direction of its own letters.
+  painter.setLayoutDirection(label.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  painter.drawText(QRectF(place(x, labelWidth + 1), 0, labelWidth + 1, height()), Qt::AlignVCenter, label);
+  x += labelWidth + badgeGap;
+  if (count_) {
+    const qreal w = badgeWidth - badgeGap;
+    const QRectF badge(place(x, w), (height() - 22) / 2.0, w, 22);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(selected_ ? colour::withOpacity(0xFFFFFFFF, 0.25) : QColor(colour::lightBlue));
+    painter.drawRoundedRect(badge, 10, 10);
+    painter.setFont(badgeFont);
+    painter.setPen(selected_ ? QColor(colour::onPrimary) : QColor(colour::primary));
+    painter.drawText(badge, Qt::AlignCenter, countText(*count_));
+  }
+}
+
+Chip Chip::filter(QString label, qint64 count, bool selected, std::function<void()> onTap) {
+  return {
+      .label = std::move(label), .selected = selected, .onTap = std::move(onTap), .count = count, .showCount = true};
+}
+
+Chip Chip::choice(QString label, bool selected, std::function<void(bool)> onSelected) {
+  return {.label = std::move(label), .selected = selected, .onTap = [selected, onSelected = std::move(onSelected)] {
+            if (onSelected) onSelected(!selected);
+          }};
+}
+
+ChipView* Chip::build() const {
+  ChipView::Look look{
+      .background = background.isValid() ? background : QColor(selected ? colour::primary : colour::surface),
+      .text = text.isValid() ? text : QColor(selected ? colour::onPrimary : colour::ink),
+      .border = border.isValid() ? border : QColor(selected ? colour::primary : colour::hairline),
+      .borderWidth = selected ? 2.0 : 1.0,
+      .radius = radius,
+      .fontWeight = showCount ? 600 : 500,
+  };
+  auto* chip = new ChipView(label, icon, showCount ? count : std::nullopt, selected, look);
+  if (onTap) QObject::connect(chip, &QAbstractButton::clicked, chip, onTap);
+  return chip;
+}
+
+}  // namespace kelvaro::ui

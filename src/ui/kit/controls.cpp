@@ -1,0 +1,312 @@
+#include "ui/kit/controls.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+#include "ui/kit/button.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro::ui {
+
+Switch::Switch(const QString& accessibleName, bool on, std::function<void(bool)> onChange, QWidget* parent)
+    : QAbstractButton(parent) {
+  setCheckable(true);
+  setChecked(on);
+  setAccessibleName(accessibleName);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  if (onChange) QObject::connect(this, &QAbstractButton::toggled, this, std::move(onChange));
+}
+
+void Switch::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF track(1, 1, width() - 2, height() - 2);
+  const bool on = isChecked();
+  painter.setPen(Qt::NoPen);
+  QColor fill(on ? colour::primary : colour::inputBorder);
+  if (!isEnabled()) fill.setAlphaF(0.45F);
+  painter.setBrush(fill);
+  painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+  const qreal knob = track.height() - 6;
+  const bool atEnd = on != (layoutDirection() == Qt::RightToLeft);
+  const qreal x = atEnd ? track.right() - 3 - knob : track.left() + 3;
+  painter.setBrush(Qt::white);
+  painter.drawEllipse(QRectF(x, track.top() + 3, knob, knob));
+  if (hasFocus()) {
+    painter.setPen(QPen(colour::withOpacity(colour::primary, 0.5), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(track.adjusted(-0.5, -0.5, 0.5, 0.5), track.height() / 2, track.height() / 2);
+  }
+}
+
+Stepper::Stepper(qint64 value, qint64 minimum, qint64 maximum, std::function<void(qint64)> onChange, QWidget* parent)
+    : QWidget(parent),
+      value_(std::clamp(value, minimum, maximum)),
+      minimum_(minimum),
+      maximum_(maximum),
+      onChange_(std::move(onChange)) {
+  auto look = [](Icon icon, QString name, std::function<void()> press) {
+    auto* button = Button{.label = {},
+                          .icon = icon,
+                          .onPress = std::move(press),
+                          .type = ButtonType::outlined,
+                          .border = QColor(colour::inputBorder),
+                          .height = 36,
+                          .radius = 10}
+                       .build();
+    button->setFixedSize(36, 36);
+    button->setToolTip(name);
+    button->setAccessibleName(name);
+    return button;
+  };
+  minus_ = look(Icon::remove, QStringLiteral("−"), [this] { setValue(value_ - 1); });
+  plus_ = look(Icon::add, QStringLiteral("+"), [this] { setValue(value_ + 1); });
+  shown_ = new QLabel;
+  shown_->setFont(textFont(15, Weight::semiBold));
+  shown_->setAlignment(Qt::AlignCenter);
+  shown_->setMinimumWidth(44);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins({});
+  layout->setSpacing(6);
+  layout->addWidget(minus_);
+  layout->addWidget(shown_);
+  layout->addWidget(plus_);
+  setFocusPolicy(Qt::StrongFocus);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  refresh();
+}
+
+void Stepper::setValue(qint64 value) {
+  value = std::clamp(value, minimum_, maximum_);
+  if (value == value_) return;
+  value_ = value;
+  refresh();
+  if (onChange_) onChange_(value_);
+}
+
+void Stepper::refresh() {
+  shown_->setText(QString::number(value_));
+  minus_->setEnabled(value_ > minimum_);
+  plus_->setEnabled(value_ < maximum_);
+}
+
+void Stepper::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Plus) return setValue(value_ + 1);
+  if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Minus) return setValue(value_ - 1);
+  QWidget::keyPressEvent(event);
+}
+
+SegmentedChoice::SegmentedChoice(QStringList options, int current, std::function<void(int)> onChange, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)), current_(current), onChange_(std::move(onChange)) {
+  setFont(textFont(13, Weight::semiBold));
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize SegmentedChoice::sizeHint() const {
+  const QFontMetrics metrics(font());
+  int widest = 0;
+  for (const auto& option : options_) widest = qMax(widest, metrics.horizontalAdvance(option));
+  return {static_cast<int>(options_.size()) * (widest + 32) + 8, 40};
+}
+
+QRectF SegmentedChoice::segment(int index) const {
+  const qreal each = (width() - 8.0) / qMax<qsizetype>(1, options_.size());
+  const qreal x = layoutDirection() == Qt::RightToLeft ? width() - 4 - (index + 1) * each : 4 + index * each;
+  return {x, 4, each, height() - 8.0};
+}
+
+int SegmentedChoice::segmentAt(QPoint point) const {
+  for (int i = 0; i < static_cast<int>(options_.size()); ++i) {
+    if (segment(i).contains(point)) return i;
+  }
+  return -1;
+}
+
+void SegmentedChoice::setCurrent(int index) {
+  if (index < 0 || index >= options_.size()) return;
+  current_ = index;
+  update();
+  if (onChange_) onChange_(index);
+}
+
+void SegmentedChoice::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(colour::chip));
+  painter.drawRoundedRect(QRectF(rect()), 12, 12);
+  for (int i = 0; i < static_cast<int>(options_.size()); ++i) {
+    const QRectF box = segment(i);
+    if (i == current_) {
+      painter.setPen(QPen(QColor(colour::hairline), 1));
+      painter.setBrush(Qt::white);
+      painter.drawRoundedRect(box, 9, 9);
+    }
+    painter.setPen(QColor(i == current_ ? colour::primary : colour::slate));
+    painter.drawText(box, Qt::AlignCenter, options_[i]);
+  }
+  if (hasFocus() && current_ >= 0) {
+    painter.setPen(QPen(colour::withOpacity(colour::primary, 0.5), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(segment(current_).adjusted(1, 1, -1, -1), 8, 8);
+  }
+}
+
+void SegmentedChoice::mousePressEvent(QMouseEvent* event) {
+  const int index = segmentAt(event->position().toPoint());
+  if (index >= 0) setCurrent(index);
+}
+
+void SegmentedChoice::keyPressEvent(QKeyEvent* event) {
+  const bool mirrored = layoutDirection() == Qt::RightToLeft;
+  if (event->key() == Qt::Key_Right)
+    return setCurrent(qMin(current_ + (mirrored ? -1 : 1), static_cast<int>(options_.size()) - 1));
+  if (event->key() == Qt::Key_Left) return setCurrent(qMax(0, current_ + (mirrored ? 1 : -1)));
+  QWidget::keyPressEvent(event);
+}
+
+namespace {
+
+class RadioTile : public QAbstractButton {
+public:
+  RadioTile(QString title, QString detail) : detail_(std::move(detail)) {
+    setText(title);
+    setAccessibleName(title);
+    setCheckable(true);
+    setAutoExclusive(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override { return {220, detail_.isEmpty() ? 52 : 66}; }
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool on = isChecked();
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(QColor(on ? colour::primary : colour::hairline), on ? 1.5 : 1));
+    painter.setBrush(on ? colour::withOpacity(colour::primary, 0.06) : QColor(Qt::white));
+    painter.drawRoundedRect(box, 12, 12);
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    const QRectF mark(mirrored ? box.right() - 34 : box.left() + 14, box.center().y() - 10, 20, 20);
+    painter.setPen(QPen(QColor(on ? colour::primary : colour::inputBorder), 2));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(mark.adjusted(1, 1, -1, -1));
+    if (on) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QColor(colour::primary));
+      painter.drawEllipse(mark.adjusted(5, 5, -5, -5));
+    }
+    QRectF text = box.adjusted(48, 0, -14, 0);
+    if (mirrored) text = box.adjusted(14, 0, -48, 0);
+    const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
+    painter.setPen(QColor(colour::ink));
+    painter.setFont(textFont(14, Weight::semiBold));
+    if (detail_.isEmpty()) {
+      painter.drawText(text, align | Qt::AlignVCenter, text_());
+    } else {
+      painter.drawText(QRectF(text.left(), box.center().y() - 20, text.width(), 20), align | Qt::AlignBottom, text_());
+      painter.setPen(QColor(colour::slate));
+      painter.setFont(textFont(12));
+      painter.drawText(QRectF(text.left(), box.center().y() + 1, text.width(), 18), align | Qt::AlignTop, detail_);
+    }
+    if (hasFocus()) {
+      painter.setPen(QPen(colour::withOpacity(colour::primary, 0.5), 2));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 11, 11);
+    }
+  }
+
+private:
+  QString text_() const { return text(); }
+  QString detail_;
+};
+
+}  // namespace
+
+RadioTiles::RadioTiles(std::vector<Option> options, int current, std::function<void(int)> onChange, QWidget* parent)
+    : QWidget(parent), current_(current), onChange_(std::move(onChange)) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins({});
+  layout->setSpacing(10);
+  for (int i = 0; i < static_cast<int>(options.size()); ++i) {
+    auto* tile = new RadioTile(options[static_cast<std::size_t>(i)].title, options[static_cast<std::size_t>(i)].detail);
+    tile->setChecked(i == current);
+    QObject::connect(tile, &QAbstractButton::clicked, this, [this, i] { choose(i); });
+    tiles_.push_back(tile);
+    layout->addWidget(tile);
+  }
+}
+
+void RadioTiles::choose(int index) {
+  current_ = index;
+  if (onChange_) onChange_(index);
+}
+
+ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFixedHeight(8);
+}
+
+void ProgressBar::setShare(std::optional<double> share) {
+  share_ = share ? std::optional(std::clamp(*share, 0.0, 1.0)) : std::nullopt;
+  restartTimer();
+  update();
+}
+
+void ProgressBar::restartTimer() {
+  // Only running work without a known length animates, and only while shown: an idle window costs nothing.
+  const bool wanted = !share_ && isVisible();
+  if (wanted && timer_ == 0) timer_ = startTimer(16);
+  if (!wanted && timer_ != 0) {
+    killTimer(timer_);
+    timer_ = 0;
+  }
+}
+
+void ProgressBar::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  restartTimer();
+}
+
+void ProgressBar::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  restartTimer();
+}
+
+void ProgressBar::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != timer_) return QWidget::timerEvent(event);
+  phase_ = (phase_ + 2) % 100;
+  update();
+}
+
+void ProgressBar::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF track(rect());
+  const qreal r = track.height() / 2;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour::withOpacity(colour::primary, 0.12));
+  painter.drawRoundedRect(track, r, r);
+  painter.setBrush(QColor(colour::primary));
+  const bool mirrored = layoutDirection() == Qt::RightToLeft;
+  if (share_) {
+    const qreal w = track.width() * *share_;
+    if (w > 0) painter.drawRoundedRect(QRectF(mirrored ? track.right() - w : 0, 0, w, track.height()), r, r);
+  } else {
+    const qreal w = track.width() * 0.3;
+    const qreal x = (track.width() + w) * phase_ / 100.0 - w;
+    painter.setClipRect(track);
+    painter.drawRoundedRect(QRectF(mirrored ? track.width() - x - w : x, 0, w, track.height()), r, r);
+  }
+}
+
+}  // namespace kelvaro::ui

@@ -1,0 +1,236 @@
+#include "ui/kit/field.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include "l10n/app_trans.h"
+#include "ui/kit/layout.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro::ui {
+
+namespace {
+
+/// A flat 18 px icon button in hint grey.
+class IconButton : public QToolButton {
+public:
+  explicit IconButton(Icon icon) : icon_(icon) {
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(28, 28);
+    setAutoRaise(true);
+    setFocusPolicy(Qt::TabFocus);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (underMouse()) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(colour::withOpacity(colour::slate, 0.1));
+      painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+    paintIcon(painter, QRectF(rect()), icon_, QColor(hasFocus() ? colour::primary : colour::hint), 18);
+  }
+
+private:
+  Icon icon_;
+};
+
+/// The leading icon, not a button.
+class IconMark : public QWidget {
+public:
+  explicit IconMark(Icon icon) : icon_(icon) { setFixedSize(22, 22); }
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    paintIcon(painter, QRectF(rect()), icon_, QColor(colour::hint), 18);
+  }
+
+private:
+  Icon icon_;
+};
+
+}  // namespace
+
+FieldBox::FieldBox(QWidget* input, Icon leading, QWidget* parent) : QWidget(parent), input_(input) {
+  setFixedHeight(44);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setMinimumWidth(160);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(startEndMargins(this, leading == Icon::none ? 14 : 10, 0, 8, 0));
+  layout->setSpacing(6);
+  if (leading != Icon::none) layout->addWidget(new IconMark(leading));
+  layout->addWidget(input, 1);
+  input->installEventFilter(this);
+  setFocusProxy(input);
+}
+
+QToolButton* FieldBox::addTrailing(Icon icon, const QString& tooltip, std::function<void()> action) {
+  auto* button = new IconButton(icon);
+  button->setToolTip(tooltip);
+  button->setAccessibleName(tooltip);
+  QObject::connect(button, &QToolButton::clicked, button, [action = std::move(action)] {
+    if (action) action();
+  });
+  static_cast<QHBoxLayout*>(layout())->addWidget(button);
+  return button;
+}
+
+void FieldBox::setError(bool error) {
+  if (error_ == error) return;
+  error_ = error;
+  update();
+}
+
+void FieldBox::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const bool focused = input_->hasFocus();
+  const qreal width = focused ? 2 : 1;
+  const QRgb border = error_ ? colour::error : focused ? colour::primary : colour::inputBorder;
+  const QRectF box = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+  painter.setPen(QPen(QColor(border), width));
+  painter.setBrush(input_->isEnabled() ? QColor(colour::surface) : QColor(colour::background));
+  painter.drawRoundedRect(box, 10, 10);
+}
+
+bool FieldBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == input_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+  return QWidget::eventFilter(watched, event);
+}
+
+QLineEdit* bareLineEdit() {
+  auto* edit = new QLineEdit;
+  edit->setFrame(false);
+  edit->setFont(textFont(13.5));
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, Qt::transparent);
+  edit->setPalette(palette);
+  edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+  return edit;
+}
+
+QLabel* fieldLabel(const QString& text) {
+  auto* label = new QLabel(text.toUpper());
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(labelFont());
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, QColor(colour::slate));
+  label->setPalette(palette);
+  return label;
+}
+
+TextInput::TextInput(const QString& label, QLineEdit* edit, Icon leading, QWidget* parent)
+    : QWidget(parent), edit_(edit), box_(new FieldBox(edit, leading)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins({});
+  layout->setSpacing(0);
+  if (!label.isEmpty()) {
+    auto* shown = fieldLabel(label);
+    shown->setBuddy(edit);
+    edit->setAccessibleName(label);
+    layout->addWidget(shown);
+    layout->addSpacing(8);
+  }
+  layout->addWidget(box_);
+  error_ = new QLabel;
+  error_->setTextFormat(Qt::PlainText);
+  error_->setFont(textFont(11.5));
+  error_->setWordWrap(true);
+  QPalette palette = error_->palette();
+  palette.setColor(QPalette::WindowText, QColor(colour::error));
+  error_->setPalette(palette);
+  error_->setContentsMargins(0, 6, 0, 0);
+  error_->hide();
+  layout->addWidget(error_);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TextInput::setError(const QString& error) {
+  error_->setText(error);
+  error_->setVisible(!error.isEmpty());
+  box_->setError(!error.isEmpty());
+}
+
+QString TextInput::error() const {
+  return error_->text();
+}
+
+TextInput* TextField::build() const {
+  auto* edit = bareLineEdit();
+  edit->setPlaceholderText(hint);
+  edit->setText(text);
+  if (maxLength > 0) edit->setMaxLength(maxLength);
+  if (obscured) edit->setEchoMode(QLineEdit::Password);
+  auto* input = new TextInput(label, edit, leadingIcon);
+  if (trailingIcon != Icon::none) input->box()->addTrailing(trailingIcon, trailingTooltip, onTrailing);
+  input->setError(error);
+  if (onChange) QObject::connect(edit, &QLineEdit::textEdited, edit, onChange);
+  return input;
+}
+
+QWidget* TextArea::build() const {
+  auto* edit = new QPlainTextEdit;
+  edit->setFrameShape(QFrame::NoFrame);
+  edit->setFont(textFont(13.5));
+  edit->setPlaceholderText(hint);
+  edit->setPlainText(text);
+  edit->setTabChangesFocus(true);
+  edit->setAccessibleName(label.isEmpty() ? hint : label);
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, Qt::transparent);
+  edit->setPalette(palette);
+  edit->viewport()->setAutoFillBackground(false);
+  auto* box = new FieldBox(edit, Icon::none);
+  box->layout()->setContentsMargins(10, 6, 6, 6);
+  const int line = QFontMetrics(edit->font()).lineSpacing();
+  auto fit = [box, edit, line, low = qMax(1, minLines), high = qMax(minLines, maxLines)] {
+    const int lines = std::clamp(static_cast<int>(edit->document()->size().height()), low, high);
+    box->setFixedHeight(lines * line + 12 + 2 * static_cast<int>(edit->document()->documentMargin()));
+  };
+  QObject::connect(edit->document(), &QTextDocument::contentsChanged, box, fit);
+  fit();
+  if (onChange)
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
+                     [edit, onChange = onChange] { onChange(edit->toPlainText()); });
+
+  auto* widget = new QWidget;
+  auto* layout = new QVBoxLayout(widget);
+  layout->setContentsMargins({});
+  layout->setSpacing(0);
+  if (!label.isEmpty()) {
+    layout->addWidget(fieldLabel(label));
+    layout->addSpacing(8);
+  }
+  layout->addWidget(box);
+  widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return widget;
+}
+
+FieldBox* SearchField::build() const {
+  auto* edit = bareLineEdit();
+  edit->setPlaceholderText(hint);
+  edit->setAccessibleName(hint);
+  edit->setText(text);
+  auto* box = new FieldBox(edit, Icon::search);
+  auto* clear = box->addTrailing(Icon::close, "Clear"_tr, [edit, onChange = onChange, onClear = onClear] {
+    edit->clear();
+    if (onChange) onChange({});
+    if (onClear) onClear();
+    edit->setFocus();
+  });
+  clear->setVisible(!text.isEmpty());
+  QObject::connect(edit, &QLineEdit::textChanged, clear,
+                   [clear](const QString& now) { clear->setVisible(!now.isEmpty()); });
+  if (onChange) QObject::connect(edit, &QLineEdit::textEdited, edit, onChange);
+  return box;
+}
+
+}  // namespace kelvaro::ui

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "ui/theme/icon.h"
+
+class QLabel;
+class QToolButton;
+
+namespace kelvaro::ui {
+
+/// The box every input of the kit sits in: 44 px, white, a 1 px hairline border that turns 2 px primary blue
+/// while what it holds has the focus, red when in error, a leading icon and an optional trailing icon button.
+class FieldBox : public QWidget {
+public:
+  FieldBox(QWidget* input, Icon leading, QWidget* parent = nullptr);
+
+  /// Adds an icon button at the end that runs `action`; `tooltip` is its accessible name too.
+  QToolButton* addTrailing(Icon icon, const QString& tooltip, std::function<void()> action);
+  void setError(bool error);
+  bool hasError() const { return error_; }
+  QWidget* input() const { return input_; }
+  QSize sizeHint() const override { return {280, 44}; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QWidget* input_;
+  bool error_ = false;
+};
+
+/// A line edit without a frame of its own, for a `FieldBox`.
+QLineEdit* bareLineEdit();
+
+/// A labelled text field: the label above (upper-cased), the box, and the error text below it when there is one.
+class TextInput : public QWidget {
+public:
+  TextInput(const QString& label, QLineEdit* edit, Icon leading, QWidget* parent = nullptr);
+
+  QLineEdit* edit() const { return edit_; }
+  FieldBox* box() const { return box_; }
+  /// Shows `error` below the box and turns the box red; an empty text clears both. Shown as given.
+  void setError(const QString& error);
+  QString error() const;
+
+private:
+  QLineEdit* edit_;
+  FieldBox* box_;
+  QLabel* error_;
+};
+
+/// The label above a control in the kit's look: upper-cased, small, bold, slate.
+QLabel* fieldLabel(const QString& text);
+
+/// A text field. Texts are the program's own, translated by the caller; `text` is the starting value.
+struct TextField {
+  QString label;
+  QString hint;
+  QString text;
+  std::function<void(const QString&)> onChange;
+  Icon leadingIcon = Icon::none;
+  Icon trailingIcon = Icon::none;
+  std::function<void()> onTrailing;
+  QString trailingTooltip;
+  bool obscured = false;
+  QString error;
+  int maxLength = 0;
+
+  TextInput* build() const;
+};
+
+/// A text of several lines: its box grows with what is typed, from `minLines` to `maxLines`, then scrolls.
+struct TextArea {
+  QString label;
+  QString hint;
+  QString text;
+  std::function<void(const QString&)> onChange;
+  int minLines = 3;
+  int maxLines = 6;
+
+  QWidget* build() const;
+};
+
+/// A search box: a search icon, the hint, and a clear button while there is text. Clearing reports the empty text
+/// through `onChange`, then calls `onClear`.
+struct SearchField {
+  QString hint;
+  std::function<void(const QString&)> onChange;
+  std::function<void()> onClear;
+  QString text;
+
+  FieldBox* build() const;
+};
+
+}  // namespace kelvaro::ui

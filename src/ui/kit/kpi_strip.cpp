@@ -1,0 +1,88 @@
+#include "ui/kit/kpi_strip.h"
+
+#include <QPainter>
+
+#include "ui/kit/card.h"
+#include "ui/kit/layout.h"
+
+namespace kelvaro::ui {
+
+namespace {
+
+/// A tile: the tinted icon square, then label, value (shrunk to fit) and hint.
+class KpiTile : public CardFrame {
+public:
+  explicit KpiTile(KpiItem item) : CardFrame(0), item_(std::move(item)) {
+    setAccessibleName(item_.label + QStringLiteral(": ") + item_.value);
+    setMinimumHeight(hint());
+  }
+  QSize sizeHint() const override { return {220, hint()}; }
+  bool hasHeightForWidth() const override { return false; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    CardFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF inner = face().adjusted(16, 16, -16, -16);
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    const QRectF square(mirrored ? inner.right() - 42 : inner.left(), inner.center().y() - 21, 42, 42);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour::withOpacity(item_.colour.rgb(), 0.12));
+    painter.drawRoundedRect(square, 12, 12);
+    paintIcon(painter, square, item_.icon, item_.colour, 21);
+
+    QRectF text = inner;
+    if (mirrored)
+      text.setRight(square.left() - 12);
+    else
+      text.setLeft(square.right() + 12);
+    const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
+    QFont label = textFont(10.5, Weight::bold);
+    label.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    const qreal blockHeight = 16 + 3 + 28 + (item_.hint.isEmpty() ? 0 : 17);
+    qreal y = inner.center().y() - blockHeight / 2;
+    painter.setFont(label);
+    painter.setPen(QColor(colour::slate));
+    painter.drawText(QRectF(text.left(), y, text.width(), 16), align | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(item_.label.toUpper(), Qt::ElideRight, qRound(text.width())));
+    y += 19;
+    QFont value = textFont(19, Weight::extraBold);
+    const qreal wanted = QFontMetricsF(value).horizontalAdvance(item_.value);
+    if (wanted > text.width() && wanted > 0) value.setPixelSize(qMax(9, int(19 * text.width() / wanted)));
+    painter.setFont(value);
+    painter.setPen(QColor(colour::ink));
+    painter.drawText(QRectF(text.left(), y, text.width(), 28), Qt::AlignLeft | Qt::AlignVCenter, item_.value);
+    y += 28;
+    if (!item_.hint.isEmpty()) {
+      painter.setFont(textFont(11.5));
+      painter.setPen(QColor(colour::hint));
+      painter.drawText(QRectF(text.left(), y, text.width(), 17), align | Qt::AlignVCenter,
+                       painter.fontMetrics().elidedText(item_.hint, Qt::ElideRight, qRound(text.width())));
+    }
+  }
+
+private:
+  int hint() const { return item_.hint.isEmpty() ? 84 : 100; }
+  KpiItem item_;
+};
+
+}  // namespace
+
+int KpiStrip::tilesPerRow(int count, int width) {
+  if (width >= 1000) return qMax(1, count);
+  return width >= 640 ? 2 : 1;
+}
+
+QWidget* KpiStrip::build() const {
+  auto* widget = new QWidget;
+  auto* flow = new FlowLayout(widget);
+  flow->setContentsMargins({});
+  flow->setGap(14);
+  const int count = static_cast<int>(items.size());
+  flow->setColumns([count](int width) { return tilesPerRow(count, width); });
+  for (const auto& item : items) flow->addWidget(new KpiTile(item));
+  return widget;
+}
+
+}  // namespace kelvaro::ui

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "ui/theme/icon.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro::ui {
+
+/// One key figure. The label is the program's own text, translated by the caller; value and hint are shown as given.
+struct KpiItem {
+  QString label;
+  QString value;
+  Icon icon = Icon::trendingUp;
+  QColor colour = QColor(colour::primary);
+  QString hint;
+};
+
+/// Key figures as tiles: all in one row from 1000 px of width, two per row from 640, else one.
+struct KpiStrip {
+  std::vector<KpiItem> items;
+
+  /// Tiles per row for `count` items in `width`.
+  static int tilesPerRow(int count, int width);
+
+  QWidget* build() const;
+};
+
+}  // namespace kelvaro::ui

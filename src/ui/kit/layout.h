@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QLayout>
+#include <QWidget>
+#include <concepts>
+#include <functional>
+#include <initializer_list>
+#include <variant>
+#include <vector>
+
+class QBoxLayout;
+
+namespace kelvaro::ui {
+
+/// An element of the kit: a description of widgets that `build()` turns into a new, unparented widget.
+template <class T>
+concept Element = requires(const T& element) {
+  { element.build() } -> std::convertible_to<QWidget*>;
+};
+
+/// Margins given by the start and the end of a line, which are swapped in Urdu: layouts do not mirror margins.
+inline QMargins startEndMargins(const QWidget* widget, int start, int top, int end, int bottom) {
+  return widget->isRightToLeft() ? QMargins(end, top, start, bottom) : QMargins(start, top, end, bottom);
+}
+
+/// Fixed room between two items.
+struct Space {
+  int pixels = 0;
+};
+/// Room that takes what the others leave.
+struct Stretch {
+  int factor = 1;
+};
+
+/// One thing in a row or a column: a widget (which the layout then owns), a layout, an element, or room.
+class Item {
+public:
+  Item(QWidget* widget) : value_(widget) {}
+  Item(QLayout* layout) : value_(layout) {}
+  Item(Space space) : value_(space) {}
+  Item(Stretch stretch) : value_(stretch) {}
+  template <Element E>
+  Item(const E& element) : value_(static_cast<QWidget*>(element.build())) {}
+
+  /// Adds the item to `layout` with `stretch` (widgets and layouts only).
+  void addTo(QBoxLayout& layout, int stretch = 0) const;
+  /// The item as a widget of its own: a layout is wrapped, room gives an empty widget.
+  QWidget* widget() const;
+
+private:
+  std::variant<QWidget*, QLayout*, Space, Stretch> value_;
+};
+
+/// Items side by side (mirrored in Urdu), `gap` apart, centred across unless aligned otherwise.
+class Row {
+public:
+  Row(std::initializer_list<Item> items) : items_(items) {}
+  Row& gap(int pixels) {
+    gap_ = pixels;
+    return *this;
+  }
+  Row& align(Qt::Alignment alignment) {
+    align_ = alignment;
+    return *this;
+  }
+  /// Gives the item at `index` the share `factor` of the room left.
+  Row& stretch(int index, int factor);
+  QWidget* build() const;
+
+private:
+  std::vector<Item> items_;
+  std::vector<int> stretches_;
+  int gap_ = 12;
+  Qt::Alignment align_ = Qt::AlignVCenter;
+};
+
+/// Items one below the other, `gap` apart, each as wide as the column unless aligned otherwise.
+class Column {
+public:
+  Column(std::initializer_list<Item> items) : items_(items) {}
+  Column& gap(int pixels) {
+    gap_ = pixels;
+    return *this;
+  }
+  Column& margins(QMargins margins) {
+    margins_ = margins;
+    return *this;
+  }
+  Column& align(Qt::Alignment alignment) {
+    align_ = alignment;
+    return *this;
+  }
+  QWidget* build() const;
+  /// Lays the items out in `host`, which must have no layout yet.
+  void attachTo(QWidget* host) const;
+
+private:
+  std::vector<Item> items_;
+  int gap_ = 12;
+  QMargins margins_;
+  Qt::Alignment align_;
+};
+
+/// Items in lines that wrap at the width they have, `gap` apart across and down, mirrored in Urdu. With `columns`,
+/// every line holds that many items of equal width: (width − (n − 1) × gap) / n each.
+class FlowLayout : public QLayout {
+public:
+  explicit FlowLayout(QWidget* parent = nullptr) : QLayout(parent) {}
+  ~FlowLayout() override;
+
+  void setGap(int pixels) { gap_ = pixels; }
+  /// Items per line for a given width; none lets each keep its own width.
+  void setColumns(std::function<int(int width)> columns) { columns_ = std::move(columns); }
+  /// Where items sit in a line that is taller than they are, and where a line sits across the width.
+  void setAlignment(Qt::Alignment alignment) { itemAlignment_ = alignment; }
+
+  void addItem(QLayoutItem* item) override { items_.push_back(item); }
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int index) const override;
+  QLayoutItem* takeAt(int index) override;
+  Qt::Orientations expandingDirections() const override { return {}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+  QSize minimumSize() const override;
+  QSize sizeHint() const override;
+  void setGeometry(const QRect& rect) override;
+
+private:
+  int arrange(const QRect& rect, bool place) const;
+
+  std::vector<QLayoutItem*> items_;
+  std::function<int(int)> columns_;
+  int gap_ = 12;
+  Qt::Alignment itemAlignment_ = Qt::AlignVCenter | Qt::AlignLeading;
+};
+
+/// Items in a `FlowLayout`.
+class Flow {
+public:
+  Flow(std::initializer_list<Item> items) : items_(items) {}
+  Flow& gap(int pixels) {
+    gap_ = pixels;
+    return *this;
+  }
+  Flow& align(Qt::Alignment alignment) {
+    align_ = alignment;
+    return *this;
+  }
+  QWidget* build() const;
+
+private:
+  std::vector<Item> items_;
+  int gap_ = 12;
+  Qt::Alignment align_ = Qt::AlignVCenter | Qt::AlignLeading;
+};
+
+/// A page of the program: its items one below the other on the page background, 20 px apart, with the page's
+/// margins, scrolling as one when taller than the window.
+class Page {
+public:
+  Page(std::initializer_list<Item> items) : items_(items) {}
+  /// Fills `host` with the page; `host` must have no layout yet. Returns the scroll area.
+  QWidget* attachTo(QWidget* host) const;
+
+private:
+  std::vector<Item> items_;
+};
+
+}  // namespace kelvaro::ui

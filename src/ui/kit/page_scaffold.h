@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ui/kit/layout.h"
+#include "ui/theme/icon.h"
+
+namespace kelvaro::ui {
+
+/// A page of one column that also stands on its own. Inside the shell it takes the desktop look: the page header
+/// with its actions and a wide body. On its own it has the gradient header with a close button, a body at most
+/// `maxWidth` wide and centred, and the bottom bar fixed below. Texts are translated by the caller.
+struct PageScaffold {
+  QString title;
+  QString subtitle;
+  Icon icon = Icon::dashboard;
+  std::vector<Item> children;
+  std::vector<Item> actions;
+  int maxWidth = 900;
+  std::optional<int> contentMaxWidth;
+  QWidget* bottomBar = nullptr;
+
+  /// Fills `host`, which has no layout yet. `onClose` is what the close button does on its own.
+  void attachTo(QWidget* host, bool insideShell, std::function<void()> onClose = {}) const;
+};
+
+}  // namespace kelvaro::ui

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+#include <initializer_list>
+#include <vector>
+
+#include "ui/kit/layout.h"
+
+class QBoxLayout;
+
+namespace kelvaro::ui {
+
+/// Two columns side by side from `breakpoint` px of width, top-aligned, else the first above the second. The
+/// second keeps `sideWidth` beside the first, or shares the width equally when `sideWidth` is 0.
+class ResponsiveRowView : public QWidget {
+public:
+  ResponsiveRowView(QWidget* main, QWidget* side, int breakpoint, int sideWidth, QWidget* parent = nullptr);
+
+  bool isSideBySide() const { return sideBySide_; }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void arrange(bool sideBySide);
+
+  QBoxLayout* layout_;
+  QWidget* main_;
+  QWidget* side_;
+  int breakpoint_;
+  int sideWidth_;
+  bool sideBySide_ = true;
+};
+
+/// A main column and a side column of 420 px, side by side from 1000 px.
+struct TwoCol {
+  std::vector<Item> main;
+  std::vector<Item> side;
+  int sideWidth = 420;
+  int breakpoint = 1000;
+
+  ResponsiveRowView* build() const;
+};
+
+/// Two columns of equal width from 900 px, else one above the other.
+struct HalfHalf {
+  std::vector<Item> left;
+  std::vector<Item> right;
+
+  ResponsiveRowView* build() const;
+};
+
+}  // namespace kelvaro::ui

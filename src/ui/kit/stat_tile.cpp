@@ -1,0 +1,147 @@
+#include "ui/kit/stat_tile.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "core/format/pkr_formatter.h"
+#include "ui/theme/icon.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro::ui {
+
+StatTileView::StatTileView(QString label, Rupees amount, QColor colour, QString hint, bool isCount, QWidget* parent)
+    : QWidget(parent),
+      label_(std::move(label)),
+      figure_(isCount ? QString::number(amount) : PkrFormatter::format(amount)),
+      colour_(colour),
+      hint_(std::move(hint)) {
+  setAccessibleName(label_ + QStringLiteral(": ") + figure_);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFixedHeight(sizeHint().height());
+}
+
+void StatTileView::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  painter.setPen(QPen(colour::withOpacity(colour_.rgb(), 0.35), 1));
+  painter.setBrush(colour::withOpacity(colour_.rgb(), 0.07));
+  painter.drawRoundedRect(box, 12, 12);
+  const QRectF inner = box.adjusted(14, 12, -14, -12);
+  const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading) | Qt::AlignVCenter;
+  painter.setFont(textFont(12, Weight::semiBold));
+  painter.setPen(colour_);
+  painter.drawText(QRectF(inner.left(), inner.top(), inner.width(), 18), align,
+                   painter.fontMetrics().elidedText(label_, Qt::ElideRight, qRound(inner.width())));
+  QFont big = textFont(20, Weight::extraBold);
+  const qreal wanted = QFontMetricsF(big).horizontalAdvance(figure_);
+  if (wanted > inner.width() && wanted > 0) big.setPixelSize(qMax(9, int(20 * inner.width() / wanted)));
+  painter.setFont(big);
+  painter.setPen(QColor(colour::ink));
+  painter.drawText(QRectF(inner.left(), inner.top() + 20, inner.width(), 30), align, figure_);
+  if (!hint_.isEmpty()) {
+    painter.setFont(textFont(11.5));
+    painter.setPen(QColor(colour::hint));
+    painter.drawText(QRectF(inner.left(), inner.top() + 50, inner.width(), 18), align,
+                     painter.fontMetrics().elidedText(hint_, Qt::ElideRight, qRound(inner.width())));
+  }
+}
+
+QWidget* StatRow::build() const {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins({});
+  layout->setSpacing(10);
+  for (const auto& tile : tiles) layout->addWidget(tile.build(), 1, Qt::AlignTop);
+  return row;
+}
+
+LedgerLineView::LedgerLineView(QString label, Rupees debit, Rupees credit, bool bold, QWidget* parent)
+    : QWidget(parent),
+      label_(std::move(label)),
+      debit_(debit == 0 ? QString() : PkrFormatter::formatNoPrefix(debit)),
+      credit_(credit == 0 ? QString() : PkrFormatter::formatNoPrefix(credit)),
+      bold_(bold) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFixedHeight(32);
+}
+
+void LedgerLineView::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setFont(textFont(13.5, bold_ ? Weight::bold : Weight::regular));
+  painter.setPen(QColor(colour::ink));
+  const bool mirrored = layoutDirection() == Qt::RightToLeft;
+  const qreal column = 110;
+  auto box = [&](qreal x, qreal w) { return QRectF(mirrored ? width() - x - w : x, 0, w, height()); };
+  const qreal labelWidth = width() - 2 * column - 12;
+  painter.drawText(box(0, labelWidth), Qt::AlignVCenter | (mirrored ? Qt::AlignRight : Qt::AlignLeft),
+                   painter.fontMetrics().elidedText(label_, Qt::ElideRight, qRound(labelWidth)));
+  const auto end = mirrored ? Qt::AlignLeft : Qt::AlignRight;
+  painter.drawText(box(width() - 2 * column, column), Qt::AlignVCenter | end, debit_);
+  painter.drawText(box(width() - column, column), Qt::AlignVCenter | end, credit_);
+}
+
+TwoWaySwitch::TwoWaySwitch(bool leftChosen, Side left, Side right, std::function<void(bool)> onChange, QWidget* parent)
+    : QWidget(parent), left_(leftChosen), sides_{std::move(left), std::move(right)}, onChange_(std::move(onChange)) {
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFixedHeight(48);
+  setAccessibleName(sides_[0].label + QStringLiteral(" / ") + sides_[1].label);
+}
+
+void TwoWaySwitch::choose(bool left) {
+  left_ = left;
+  update();
+  if (onChange_) onChange_(left);
+}
+
+void TwoWaySwitch::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  painter.setPen(QPen(QColor(hasFocus() ? colour::primary : colour::hairline), 1));
+  painter.setBrush(Qt::white);
+  painter.drawRoundedRect(box, 12, 12);
+  const bool mirrored = layoutDirection() == Qt::RightToLeft;
+  for (int i = 0; i < 2; ++i) {
+    const bool isLeft = i == 0;
+    const bool chosen = isLeft == left_;
+    const bool drawnLeft = isLeft != mirrored;
+    const QRectF half(drawnLeft ? box.left() + 4 : box.center().x() + 2, box.top() + 4, box.width() / 2 - 6,
+                      box.height() - 8);
+    const auto& side = sides_[i];
+    if (chosen) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(side.colour);
+      painter.drawRoundedRect(half, 9, 9);
+    }
+    painter.setFont(textFont(13.5, Weight::semiBold));
+    const qreal textWidth = QFontMetricsF(painter.font()).horizontalAdvance(side.label);
+    const qreal all = 18 + 6 + textWidth;
+    const qreal start = half.center().x() - all / 2;
+    const QRectF iconBox(mirrored ? start + all - 18 : start, half.top(), 18, half.height());
+    paintIcon(painter, iconBox, side.icon, chosen ? QColor(Qt::white) : side.colour, 18);
+    painter.setPen(chosen ? QColor(Qt::white) : QColor(colour::ink));
+    painter.drawText(QRectF(mirrored ? start : start + 24, half.top(), textWidth + 1, half.height()), Qt::AlignVCenter,
+                     side.label);
+  }
+}
+
+void TwoWaySwitch::mousePressEvent(QMouseEvent* event) {
+  const bool inLeftHalf = event->position().x() < width() / 2.0;
+  choose(inLeftHalf != (layoutDirection() == Qt::RightToLeft));
+}
+
+void TwoWaySwitch::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+    const bool towardLeft = (event->key() == Qt::Key_Left) != (layoutDirection() == Qt::RightToLeft);
+    return choose(towardLeft);
+  }
+  if (event->key() == Qt::Key_Space) return choose(!left_);
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace kelvaro::ui

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "data/money.h"
+#include "ui/theme/icon.h"
+
+namespace kelvaro::ui {
+
+/// A figure tinted with its colour: the label, the amount (money, or a plain count) shrunk to fit, and a hint.
+class StatTileView : public QWidget {
+public:
+  StatTileView(QString label, Rupees amount, QColor colour, QString hint, bool isCount, QWidget* parent = nullptr);
+
+  /// What the figure reads: "12" for a count, "PKR 1,500" (in the amount format) for money.
+  QString figure() const { return figure_; }
+  QSize sizeHint() const override { return {180, hint_.isEmpty() ? 74 : 92}; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QString label_;
+  QString figure_;
+  QColor colour_;
+  QString hint_;
+};
+
+/// A figure tile of a narrow page. Texts are the program's own, translated by the caller.
+struct StatTile {
+  QString label;
+  Rupees amount = 0;
+  QColor colour;
+  QString hint;
+  bool isCount = false;
+
+  StatTileView* build() const { return new StatTileView(label, amount, colour, hint, isCount); }
+};
+
+/// Tiles side by side, of equal width.
+struct StatRow {
+  std::vector<StatTile> tiles;
+  QWidget* build() const;
+};
+
+/// A line of a statement: the label, then the debit and the credit in two 110 px columns, blank for 0.
+class LedgerLineView : public QWidget {
+public:
+  LedgerLineView(QString label, Rupees debit, Rupees credit, bool bold, QWidget* parent = nullptr);
+
+  QString debitText() const { return debit_; }
+  QString creditText() const { return credit_; }
+  QSize sizeHint() const override { return {400, 32}; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QString label_;
+  QString debit_;
+  QString credit_;
+  bool bold_;
+};
+
+struct LedgerLine {
+  QString label;
+  Rupees debit = 0;
+  Rupees credit = 0;
+  bool bold = false;
+
+  LedgerLineView* build() const { return new LedgerLineView(label, debit, credit, bold); }
+};
+
+/// A choice between two sides, each half a tap target; the chosen half is filled with its colour. A tap reports
+/// its side (true for the left) also when it is already chosen.
+class TwoWaySwitch : public QWidget {
+public:
+  struct Side {
+    QString label;
+    Icon icon = Icon::none;
+    QColor colour;
+  };
+
+  TwoWaySwitch(bool leftChosen, Side left, Side right, std::function<void(bool left)> onChange,
+               QWidget* parent = nullptr);
+
+  bool leftChosen() const { return left_; }
+  QSize sizeHint() const override { return {320, 48}; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void choose(bool left);
+
+  bool left_;
+  Side sides_[2];
+  std::function<void(bool)> onChange_;
+};
+
+}  // namespace kelvaro::ui

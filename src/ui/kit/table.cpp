@@ -1,0 +1,499 @@
+#include "ui/kit/table.h"
+
+#include <QBoxLayout>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include "platform/stable_sort.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro::ui {
+
+namespace {
+
+constexpr int actionSize = 32;
+constexpr int actionGap = 2;
+
+QFont headerFont() {
+  QFont result = textFont(11.5, Weight::bold);
+  result.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+  return result;
+}
+
+const QFont& cellFont() {
+  static const QFont font = textFont(13.5, Weight::medium);
+  return font;
+}
+
+const QFont& secondFont() {
+  static const QFont font = textFont(12);
+  return font;
+}
+
+/// What a user typed runs in its own direction: a Latin name stays left to right inside an Urdu page.
+void drawData(QPainter& painter, const QRectF& box, Qt::Alignment align, const QString& text) {
+  painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  painter.drawText(box, align, text);
+}
+
+/// Compares two sort keys: numbers as numbers, dates as dates, anything else as text by UTF-16 code units.
+bool keyLess(const QVariant& a, const QVariant& b) {
+  return QVariant::compare(a, b) == QPartialOrdering::Less;
+}
+
+}  // namespace
+
+TableView::TableView(std::vector<TableColumn> columns, QWidget* parent)
+    : QWidget(parent), columns_(std::move(columns)) {
+  Q_ASSERT(!columns_.empty());
+  for (const auto& column : columns_) {
+    if (column.kind == CellKind::twoLines) rowHeight_ = 58;
+  }
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFixedHeight(headerHeight);
+}
+
+void TableView::setModel(QAbstractItemModel* model) {
+  for (const auto& connection : connections_) QObject::disconnect(connection);
+  connections_.clear();
+  model_ = model;
+  if (model_) {
+    auto changed = [this] { dataChanged(); };
+    connections_ = {
+        connect(model_, &QAbstractItemModel::modelReset, this, changed),
+        connect(model_, &QAbstractItemModel::rowsInserted, this, changed),
+        connect(model_, &QAbstractItemModel::rowsRemoved, this, changed),
+        connect(model_, &QAbstractItemModel::layoutChanged, this, changed),
+        connect(model_, &QAbstractItemModel::dataChanged, this, [this] { update(); }),
+    };
+  }
+  dataChanged();
+}
+
+void TableView::dataChanged() {
+  order_.clear();
+  const int column = sortColumn_;
+  sortColumn_ = -1;
+  if (column >= 0) sortBy(column, sortOrder_);
+  if (current_ >= rowCount()) current_ = rowCount() - 1;
+  const qint64 height = headerHeight + qint64(rowCount()) * rowHeight_;
+  setFixedHeight(static_cast<int>(qMin<qint64>(height, QWIDGETSIZE_MAX)));
+  update();
+}
+
+int TableView::rowCount() const {
+  return model_ ? model_->rowCount() : 0;
+}
+
+int TableView::modelRow(int visualRow) const {
+  return order_.empty() ? visualRow : order_[static_cast<std::size_t>(visualRow)];
+}
+
+void TableView::sortBy(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= static_cast<int>(columns_.size()) || !model_) return;
+  const int rows = rowCount();
+  std::vector<QVariant> keys(static_cast<std::size_t>(rows));
+  for (int row = 0; row < rows; ++row) {
+    const auto index = model_->index(row, column);
+    QVariant key = model_->data(index, TableRole::sortKey);
+    keys[static_cast<std::size_t>(row)] = key.isValid() ? std::move(key) : model_->data(index, Qt::DisplayRole);
+  }
+  order_.resize(static_cast<std::size_t>(rows));
+  std::iota(order_.begin(), order_.end(), 0);
+  stableSort(order_, [&](int a, int b) {
+    const auto& left = keys[static_cast<std::size_t>(a)];
+    const auto& right = keys[static_cast<std::size_t>(b)];
+    return order == Qt::AscendingOrder ? keyLess(left, right) : keyLess(right, left);
+  });
+  sortColumn_ = column;
+  sortOrder_ = order;
+  update();
+}
+
+void TableView::setCurrentRow(int visualRow) {
+  if (rowCount() == 0) return;
+  current_ = std::clamp(visualRow, 0, rowCount() - 1);
+  ensureVisible(current_);
+  update();
+}
+
+void TableView::ensureVisible(int visualRow) {
+  // The page's scroll area holds the view somewhere up its parents; the rows scroll with it.
+  for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(ancestor);
+        scroll && scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+      const QPoint top = mapTo(scroll->widget(), QPoint(0, headerHeight + visualRow * rowHeight_));
+      scroll->ensureVisible(top.x(), top.y() + rowHeight_ / 2, 0, rowHeight_);
+      return;
+    }
+  }
+}
+
+std::pair<qreal, qreal> TableView::columnSpan(int column, qreal width) const {
+  qreal fixed = 0;
+  int flex = 0;
+  for (const auto& c : columns_) {
+    if (c.width > 0)
+      fixed += c.width;
+    else
+      flex += qMax(1, c.flex);
+  }
+  const qreal gaps = columnGap * qreal(columns_.size() - 1);
+  const qreal room = qMax<qreal>(0, width - 2 * sidePadding - gaps - fixed);
+  qreal x = sidePadding;
+  for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
+    const auto& c = columns_[static_cast<std::size_t>(i)];
+    const qreal w = c.width > 0 ? c.width : room * qMax(1, c.flex) / qMax(1, flex);
+    if (i == column) return {x, x + w};
+    x += w + columnGap;
+  }
+  return {x, x};
+}
+
+QRectF TableView::cellRect(int column, int visualRow) const {
+  const auto [left, right] = columnSpan(column, width());
+  const qreal top = visualRow < 0 ? 0 : headerHeight + qreal(visualRow) * rowHeight_;
+  const qreal height = visualRow < 0 ? headerHeight : rowHeight_;
+  QRectF cell(left, top, right - left, height);
+  if (layoutDirection() == Qt::RightToLeft) cell.moveLeft(width() - right);
+  return cell;
+}
+
+QSize TableView::sizeHint() const {
+  return {600, height()};
+}
+
+QSize TableView::minimumSizeHint() const {
+  return {200, height()};
+}
+
+int TableView::visualRowAt(int y) const {
+  if (y < headerHeight) return -1;
+  const int row = (y - headerHeight) / rowHeight_;
+  return row < rowCount() ? row : -2;
+}
+
+QRectF TableView::actionRect(int index, int visualRow) const {
+  for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+    if (columns_[static_cast<std::size_t>(column)].kind != CellKind::actions) continue;
+    const QRectF cell = cellRect(column, visualRow);
+    const qreal all = qreal(actions_.size()) * actionSize + qreal(actions_.size() - 1) * actionGap;
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    // The icons stand at the end of their cell.
+    const qreal start = mirrored ? cell.left() : cell.right() - all;
+    const qreal x = mirrored ? start + all - (index + 1) * actionSize - index * actionGap
+                             : start + index * (actionSize + actionGap);
+    return {x, cell.center().y() - actionSize / 2.0, actionSize, actionSize};
+  }
+  return {};
+}
+
+int TableView::actionAt(QPoint point, int visualRow) const {
+  for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
+    if (actionRect(i, visualRow).contains(point)) return i;
+  }
+  return -1;
+}
+
+void TableView::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect exposed = event->rect();
+  painter.fillRect(exposed, QColor(colour::surface));
+  if (exposed.top() < headerHeight) paintHeader(painter, exposed);
+  const int rows = rowCount();
+  if (rows == 0) return;
+  const int first = qMax(0, (exposed.top() - headerHeight) / rowHeight_);
+  const int last = qMin(rows - 1, (exposed.bottom() - headerHeight) / rowHeight_);
+  for (int row = first; row <= last; ++row) paintRow(painter, row);
+}
+
+void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
+  painter.fillRect(QRect(0, 0, width(), headerHeight), QColor(colour::tableBand));
+  painter.fillRect(QRect(0, headerHeight - 1, width(), 1), QColor(colour::hairline));
+  painter.setFont(headerFont());
+  const QFontMetrics metrics(painter.font());
+  const bool mirrored = layoutDirection() == Qt::RightToLeft;
+  for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+    const auto& c = columns_[static_cast<std::size_t>(column)];
+    QRectF cell = cellRect(column, -1);
+    const bool end = c.kind == CellKind::amount || c.kind == CellKind::actions;
+    Qt::Alignment align = Qt::AlignVCenter | (end ? Qt::AlignTrailing : Qt::AlignLeading);
+    QString title = c.title.toUpper();
+    qreal room = cell.width();
+    if (column == sortColumn_) room -= 16;
+    title = metrics.elidedText(title, Qt::ElideRight, qRound(qMax<qreal>(0, room)));
+    const bool sorted = column == sortColumn_;
+    painter.setPen(QColor(sorted ? colour::primary : colour::slate));
+    QRectF textBox = cell;
+    if (sorted) {
+      const qreal arrowX = (end != mirrored) ? cell.left() : cell.right() - 14;
+      paintIcon(painter, QRectF(arrowX, cell.top(), 14, cell.height()),
+                sortOrder_ == Qt::AscendingOrder ? Icon::arrowUp : Icon::arrowDown, QColor(colour::primary), 14);
+      if (end != mirrored)
+        textBox.setLeft(cell.left() + 16);
+      else
+        textBox.setRight(cell.right() - 16);
+    }
+    painter.drawText(textBox, QStyle::visualAlignment(layoutDirection(), align), title);
+  }
+}
+
+void TableView::paintRow(QPainter& painter, int visualRow) {
+  const QRectF line(0, headerHeight + qreal(visualRow) * rowHeight_, width(), rowHeight_);
+  if (visualRow == current_ && hasFocus())
+    painter.fillRect(line, colour::withOpacity(colour::primary, 0.08));
+  else if (visualRow == hovered_)
+    painter.fillRect(line, colour::withOpacity(colour::primary, 0.04));
+  painter.fillRect(QRectF(0, line.bottom() - 1, width(), 1), QColor(colour::hairline));
+
+  const int row = modelRow(visualRow);
+  const Qt::LayoutDirection direction = painter.layoutDirection();
+  const bool mirrored = layoutDirection() == Qt::RightToLeft;
+  for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+    const auto& c = columns_[static_cast<std::size_t>(column)];
+    const QRectF cell = cellRect(column, visualRow);
+    const auto index = model_->index(row, column);
+    switch (c.kind) {
+      case CellKind::text:
+      case CellKind::amount: {
+        painter.setFont(cellFont());
+        painter.setPen(QColor(colour::ink));
+        const QString text =
+            painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight, qRound(cell.width()));
+        const Qt::Alignment align = c.kind == CellKind::amount ? Qt::AlignTrailing : Qt::AlignLeading;
+        drawData(painter, cell, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), align), text);
+        break;
+      }
+      case CellKind::twoLines: {
+        const qreal middle = cell.center().y();
+        painter.setFont(cellFont());
+        painter.setPen(QColor(colour::ink));
+        const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
+        drawData(
+            painter, QRectF(cell.left(), middle - 21, cell.width(), 21), Qt::AlignBottom | align,
+            painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight, qRound(cell.width())));
+        painter.setFont(secondFont());
+        painter.setPen(QColor(colour::slate));
+        drawData(painter, QRectF(cell.left(), middle + 1, cell.width(), 19), Qt::AlignTop | align,
+                 painter.fontMetrics().elidedText(model_->data(index, TableRole::secondLine).toString(), Qt::ElideRight,
+                                                  qRound(cell.width())));
+        break;
+      }
+      case CellKind::pill: {
+        const QString text = model_->data(index).toString();
+        if (!text.isEmpty())
+          paintPill(painter, cell, text, static_cast<PillTone>(model_->data(index, TableRole::pillTone).toInt()),
+                    mirrored);
+        break;
+      }
+      case CellKind::tick:
+        if (model_->data(index, Qt::CheckStateRole).toInt() == Qt::Checked) {
+          const QRectF box(mirrored ? cell.right() - 20 : cell.left(), cell.center().y() - 10, 20, 20);
+          paintIcon(painter, box, Icon::checkCircle, QColor(colour::success), 20);
+        }
+        break;
+      case CellKind::actions:
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
+          const QRectF box = actionRect(i, visualRow);
+          const auto& action = actions_[static_cast<std::size_t>(i)];
+          if (visualRow == hovered_ && i == hoveredAction_) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour::withOpacity(action.colour, 0.1));
+            painter.drawRoundedRect(box, 8, 8);
+          }
+          paintIcon(painter, box, action.icon, QColor(action.colour), 18);
+        }
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        break;
+    }
+  }
+  painter.setLayoutDirection(direction);
+}
+
+void TableView::mouseMoveEvent(QMouseEvent* event) {
+  const int row = visualRowAt(event->position().toPoint().y());
+  const int action = row >= 0 ? actionAt(event->position().toPoint(), row) : -1;
+  if (row != hovered_ || action != hoveredAction_) {
+    auto lineOf = [this](int r) { return QRect(0, headerHeight + r * rowHeight_, width(), rowHeight_); };
+    if (hovered_ >= 0) update(lineOf(hovered_));
+    hovered_ = row;
+    hoveredAction_ = action;
+    if (hovered_ >= 0) update(lineOf(hovered_));
+  }
+  const bool clickable = (row == -1 && columns_.size() > 0) || row >= 0;
+  setCursor(clickable && (row >= 0 ? (activate_ || action >= 0) : true) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TableView::leaveEvent(QEvent* event) {
+  hovered_ = -1;
+  hoveredAction_ = -1;
+  update();
+  QWidget::leaveEvent(event);
+}
+
+void TableView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  const QPoint point = event->position().toPoint();
+  const int row = visualRowAt(point.y());
+  if (row == -1) {
+    for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+      if (!columns_[static_cast<std::size_t>(column)].sortable ||
+          columns_[static_cast<std::size_t>(column)].kind == CellKind::actions)
+        continue;
+      if (cellRect(column, -1).adjusted(-columnGap / 2.0, 0, columnGap / 2.0, 0).contains(point)) {
+        const bool again = column == sortColumn_ && sortOrder_ == Qt::AscendingOrder;
+        sortBy(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+        return;
+      }
+    }
+    return;
+  }
+  if (row < 0) return;
+  setCurrentRow(row);
+  if (const int action = actionAt(point, row); action >= 0) {
+    if (const auto& run = actions_[static_cast<std::size_t>(action)].run) run(modelRow(row));
+    return;
+  }
+  if (activate_) activate_(modelRow(row));
+}
+
+void TableView::keyPressEvent(QKeyEvent* event) {
+  const int rows = rowCount();
+  const int page = qMax(1, 600 / rowHeight_);
+  switch (event->key()) {
+    case Qt::Key_Down:
+      setCurrentRow(current_ + 1);
+      return;
+    case Qt::Key_Up:
+      setCurrentRow(qMax(0, current_ - 1));
+      return;
+    case Qt::Key_PageDown:
+      setCurrentRow(current_ + page);
+      return;
+    case Qt::Key_PageUp:
+      setCurrentRow(qMax(0, current_ - page));
+      return;
+    case Qt::Key_Home:
+      setCurrentRow(0);
+      return;
+    case Qt::Key_End:
+      setCurrentRow(rows - 1);
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (current_ >= 0 && activate_) activate_(modelRow(current_));
+      return;
+    case Qt::Key_Menu:
+      if (current_ >= 0) openMenu(current_, cellRect(0, current_).bottomLeft().toPoint());
+      return;
+    default:
+      break;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TableView::contextMenuEvent(QContextMenuEvent* event) {
+  const int row = visualRowAt(event->pos().y());
+  if (row < 0) return;
+  setCurrentRow(row);
+  openMenu(row, event->pos());
+}
+
+void TableView::openMenu(int visualRow, QPoint at) {
+  if (!rowMenu_) return;
+  QMenu menu(this);
+  rowMenu_(menu, modelRow(visualRow));
+  if (!menu.isEmpty()) menu.exec(mapToGlobal(at));
+}
+
+bool TableView::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int row = visualRowAt(help->pos().y());
+    const int action = row >= 0 ? actionAt(help->pos(), row) : -1;
+    if (action >= 0)
+      QToolTip::showText(help->globalPos(), actions_[static_cast<std::size_t>(action)].tooltip, this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusIn && current_ < 0 && rowCount() > 0) current_ = 0;
+    update();
+  }
+  return QWidget::event(event);
+}
+
+TableCardView::TableCardView(TableView* table, int minimumTableWidth, QWidget* toolbar, QWidget* emptyState,
+                             QWidget* footer, QWidget* parent)
+    : CardFrame(0, 16, parent), table_(table), emptyState_(emptyState), minimumTableWidth_(minimumTableWidth) {
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
+  layout->setContentsMargins(1, 1, 1, 1 + shadowRoom);
+  if (toolbar) {
+    auto* holder = new QWidget;
+    auto* box = new QVBoxLayout(holder);
+    box->setContentsMargins(20, 16, 20, 14);
+    box->addWidget(toolbar);
+    layout->addWidget(holder);
+  }
+  scroll_ = new QScrollArea;
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll_->setWidget(table_);
+  scroll_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  layout->addWidget(scroll_);
+  if (emptyState_) layout->addWidget(emptyState_);
+  if (footer) layout->addWidget(footer);
+  roundChildren();
+  if (auto* model = table_->model()) {
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { refresh(); });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { refresh(); });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { refresh(); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { refresh(); });
+  }
+  refresh();
+}
+
+bool TableCardView::scrollsSideways() const {
+  return width() < sidewaysBelow;
+}
+
+void TableCardView::refresh() {
+  table_->setMinimumWidth(scrollsSideways() ? minimumTableWidth_ : 0);
+  const bool sideways = scrollsSideways() && minimumTableWidth_ > scroll_->viewport()->width();
+  const int bar = sideways ? scroll_->horizontalScrollBar()->sizeHint().height() : 0;
+  scroll_->setFixedHeight(qMin(QWIDGETSIZE_MAX, table_->height() + bar));
+  if (emptyState_) emptyState_->setVisible(table_->rowCount() == 0);
+}
+
+void TableCardView::resizeEvent(QResizeEvent* event) {
+  CardFrame::resizeEvent(event);
+  refresh();
+}
+
+void TableCardView::paintEvent(QPaintEvent* event) {
+  CardFrame::paintEvent(event);
+}
+
+TableCardView* TableCard::build() const {
+  auto* table = new TableView(columns);
+  table->setModel(model);
+  table->setRowActions(rowActions);
+  if (onActivate) table->onActivate(onActivate);
+  if (rowMenu) table->onRowMenu(rowMenu);
+  return new TableCardView(table, minimumWidth, toolbar, emptyState, footer);
+}
+
+}  // namespace kelvaro::ui

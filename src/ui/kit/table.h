@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "ui/kit/card.h"
+#include "ui/kit/pill.h"
+#include "ui/theme/icon.h"
+
+class QMenu;
+class QScrollArea;
+
+namespace kelvaro::ui {
+
+/// What a table's cells hold, and so how they are painted. Every kind reads `Qt::DisplayRole` for its text.
+enum class CellKind {
+  text,      ///< One line.
+  twoLines,  ///< The text, and `TableRole::secondLine` below it in slate.
+  amount,    ///< One line, aligned to the end, left to right even in Urdu.
+  pill,      ///< A `StatusPill` of the text in the tone `TableRole::pillTone` (an int of `PillTone`).
+  tick,      ///< A tick when `Qt::CheckStateRole` is `Qt::Checked`.
+  actions,   ///< The table's row actions as icons.
+};
+
+namespace TableRole {
+inline constexpr int secondLine = Qt::UserRole + 1;
+inline constexpr int pillTone = Qt::UserRole + 2;
+/// What a column sorts by; the text when the model gives none. Read once per sort, for every row.
+inline constexpr int sortKey = Qt::UserRole + 3;
+}  // namespace TableRole
+
+/// A column: its title (translated by the caller), and either a fixed width or a share of the width left.
+struct TableColumn {
+  QString title;
+  int flex = 1;
+  int width = 0;
+  CellKind kind = CellKind::text;
+  bool sortable = true;
+};
+
+/// An icon in a row's actions column. `run` gets the model's row.
+struct RowAction {
+  Icon icon = Icon::none;
+  QString tooltip;
+  QRgb colour = 0xFF546E7A;
+  std::function<void(int row)> run;
+};
+
+/// The rows of a model as painted lines under a header band: only the rows in sight are painted, so a hundred
+/// thousand rows cost what twenty do. The view is as tall as its rows and scrolls with the page that holds it.
+/// Clicking a sortable header sorts by it (stably, again to reverse); the keyboard moves through the rows, Enter
+/// opens one and the menu key opens its menu.
+class TableView : public QWidget {
+public:
+  TableView(std::vector<TableColumn> columns, QWidget* parent = nullptr);
+
+  /// The model stays the caller's; it must outlive the view or be replaced first.
+  void setModel(QAbstractItemModel* model);
+  QAbstractItemModel* model() const { return model_; }
+  void setRowActions(std::vector<RowAction> actions) { actions_ = std::move(actions); }
+  /// Called with the model's row when a row is clicked or Enter is pressed on it.
+  void onActivate(std::function<void(int row)> handler) { activate_ = std::move(handler); }
+  /// Fills the menu of a row (right click or the menu key); an empty menu is not shown.
+  void onRowMenu(std::function<void(QMenu& menu, int row)> fill) { rowMenu_ = std::move(fill); }
+
+  /// Sorts by `column`; the same column again reverses the order. Rows with equal keys keep the model's order.
+  void sortBy(int column, Qt::SortOrder order);
+  int sortColumn() const { return sortColumn_; }
+  Qt::SortOrder sortOrder() const { return sortOrder_; }
+
+  /// How many rows the model has, and the model's row shown at `visualRow`.
+  int rowCount() const;
+  int modelRow(int visualRow) const;
+  int currentRow() const { return current_; }
+  void setCurrentRow(int visualRow);
+
+  /// The column's left and right edges in a table `width` wide, before mirroring.
+  std::pair<qreal, qreal> columnSpan(int column, qreal width) const;
+  const std::vector<TableColumn>& columns() const { return columns_; }
+
+  int rowHeight() const { return rowHeight_; }
+  static constexpr int headerHeight = 42;
+  static constexpr int sidePadding = 20;
+  static constexpr int columnGap = 16;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool event(QEvent* event) override;
+
+private:
+  void dataChanged();
+  int visualRowAt(int y) const;
+  int actionAt(QPoint point, int visualRow) const;
+  QRectF actionRect(int index, int visualRow) const;
+  QRectF cellRect(int column, int visualRow) const;
+  void paintHeader(QPainter& painter, const QRect& exposed);
+  void paintRow(QPainter& painter, int visualRow);
+  void openMenu(int visualRow, QPoint at);
+  void ensureVisible(int visualRow);
+
+  std::vector<TableColumn> columns_;
+  std::vector<RowAction> actions_;
+  QPointer<QAbstractItemModel> model_;
+  std::vector<QMetaObject::Connection> connections_;
+  std::vector<int> order_;  // empty while the model's own order is shown
+  std::function<void(int)> activate_;
+  std::function<void(QMenu&, int)> rowMenu_;
+  int sortColumn_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+  int rowHeight_ = 46;
+  int hovered_ = -1;
+  int hoveredAction_ = -1;
+  int current_ = -1;
+};
+
+/// A table in a card: a toolbar, the table, the empty state when it has no rows, and a footer. Narrower than
+/// 640 px the table keeps its minimum width and scrolls sideways.
+class TableCardView : public CardFrame {
+public:
+  TableCardView(TableView* table, int minimumTableWidth, QWidget* toolbar, QWidget* emptyState, QWidget* footer,
+                QWidget* parent = nullptr);
+
+  TableView* table() const { return table_; }
+  QWidget* emptyState() const { return emptyState_; }
+  bool scrollsSideways() const;
+
+  static constexpr int sidewaysBelow = 640;
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  void refresh();
+
+  TableView* table_;
+  QScrollArea* scroll_;
+  QWidget* emptyState_;
+  int minimumTableWidth_;
+};
+
+/// A table card over `model`, which stays the caller's.
+struct TableCard {
+  std::vector<TableColumn> columns;
+  QAbstractItemModel* model = nullptr;
+  int minimumWidth = 760;
+  std::vector<RowAction> rowActions;
+  std::function<void(int row)> onActivate;
+  std::function<void(QMenu& menu, int row)> rowMenu;
+  QWidget* emptyState = nullptr;
+  QWidget* toolbar = nullptr;
+  QWidget* footer = nullptr;
+
+  TableCardView* build() const;
+};
+
+}  // namespace kelvaro::ui

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QRectF>
+
+class QPainter;
+
+namespace kelvaro::ui {
+
+/// The icons of the program, as code points of the icon face.
+enum class Icon : char16_t {
+  none = 0,
+  add = 0xe145,
+  arrowDown = 0xe5db,
+  arrowDropDown = 0xe5c5,
+  arrowUp = 0xe5d8,
+  calendar = 0xe935,
+  cart = 0xe8cc,
+  check = 0xe5ca,
+  checkCircle = 0xe86c,
+  chevronLeft = 0xe5cb,
+  chevronRight = 0xe5cc,
+  close = 0xe5cd,
+  dashboard = 0xe871,
+  download = 0xe2c4,
+  edit = 0xe3c9,
+  error = 0xe000,
+  filter = 0xe152,
+  inbox = 0xe156,
+  info = 0xe88e,
+  lock = 0xe897,
+  money = 0xe227,
+  moreVertical = 0xe5d4,
+  people = 0xe7fb,
+  person = 0xe7fd,
+  phone = 0xe324,
+  print = 0xe8ad,
+  receipt = 0xe8b0,
+  refresh = 0xe5d5,
+  remove = 0xe15b,
+  search = 0xe8b6,
+  settings = 0xe8b8,
+  share = 0xe80d,
+  sort = 0xe164,
+  store = 0xe8d1,
+  swapVertical = 0xe8d5,
+  trash = 0xe872,
+  trendingUp = 0xe8e5,
+  visibility = 0xe8f4,
+  visibilityOff = 0xe8f5,
+  wallet = 0xe850,
+  warning = 0xe002,
+};
+
+/// Paints `icon` centred in `box` at `pixelSize` in `colour`. Nothing for `Icon::none`.
+void paintIcon(QPainter& painter, const QRectF& box, Icon icon, const QColor& colour, qreal pixelSize);
+
+/// `icon` as a QIcon, for menus and the like.
+QIcon toQIcon(Icon icon, const QColor& colour, int pixelSize = 18);
+
+}  // namespace kelvaro::ui

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QMargins>
+
+class QApplication;
+
+namespace kelvaro::ui {
+
+/// The program's colours. Every widget of the kit takes its colours from here; pages name none of their own.
+namespace colour {
+inline constexpr QRgb primary = 0xFF1565C0;
+inline constexpr QRgb onPrimary = 0xFFFFFFFF;
+inline constexpr QRgb secondary = 0xFF00838F;  // also the kit's teal
+inline constexpr QRgb surface = 0xFFFFFFFF;
+inline constexpr QRgb error = 0xFFC62828;
+inline constexpr QRgb background = 0xFFF5F7FA;
+inline constexpr QRgb ink = 0xFF0D1B2A;
+inline constexpr QRgb slate = 0xFF546E7A;
+inline constexpr QRgb hint = 0xFF90A4AE;
+inline constexpr QRgb inputBorder = 0xFFCFD8DC;
+inline constexpr QRgb hairline = 0xFFECEFF1;
+inline constexpr QRgb chip = 0xFFF3F7FF;
+inline constexpr QRgb tableBand = 0xFFF3F7FF;
+inline constexpr QRgb chipSelected = 0x331E88E5;
+inline constexpr QRgb lightBlue = 0xFFE1F5FE;
+inline constexpr QRgb success = 0xFF2E7D32;
+inline constexpr QRgb warning = 0xFFE65100;
+
+/// `rgb` with its alpha replaced by `opacity` (0 to 1).
+QColor withOpacity(QRgb rgb, double opacity);
+/// `rgb` moved toward black by `amount` (0 to 1).
+QColor darker(QRgb rgb, double amount);
+}  // namespace colour
+
+/// The weights the program's face comes in.
+enum class Weight { regular = 400, medium = 500, semiBold = 600, bold = 700, extraBold = 800 };
+
+/// The program's sizes, in device-independent pixels.
+namespace metric {
+inline constexpr int controlHeight = 44;
+inline constexpr int controlRadius = 10;
+inline constexpr int buttonHeight = 40;
+inline constexpr int cardRadius = 16;
+inline constexpr int tileRadius = 12;
+inline constexpr int iconSize = 18;
+inline constexpr int labelGap = 8;
+inline constexpr int pagePadding = 24;
+inline constexpr int sectionGap = 20;
+inline constexpr int rowGap = 12;
+}  // namespace metric
+
+/// "Poppins" at `pixelSize` and `weight`, falling back to the Urdu face for what Poppins lacks.
+QFont textFont(qreal pixelSize, Weight weight = Weight::regular);
+/// The small upper-case label above a control: 11 px bold, spaced out.
+QFont labelFont();
+/// The icon face at `pixelSize`.
+QFont iconFont(qreal pixelSize);
+
+/// Loads the fonts compiled into the program, and gives `application` the program's style, palette and default
+/// font. Call once, before the first window; calling again changes nothing.
+void applyTheme(QApplication& application);
+
+/// Whether the program's own text face was found; false only in a build made without tools/setup's fonts.
+bool hasTextFace();
+
+}  // namespace kelvaro::ui

@@ -1,0 +1,80 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include "ui/feedback/window_prompts.h"
+#include "ui/fields/pick_account.h"
+
+namespace kelvaro::ui {
+namespace {
+
+std::shared_ptr<const Account> account(const char* id, const char* name) {
+  auto made = std::make_shared<Account>();
+  made->clientId = QString::fromLatin1(id);
+  made->name = QString::fromLatin1(name);
+  return made;
+}
+
+/// Presses the button of the open dialog that reads `label`, once the dialog is up.
+void pressLater(const QString& label) {
+  QTimer::singleShot(0, [label] {
+    for (auto* widget : QApplication::topLevelWidgets()) {
+      if (!qobject_cast<QDialog*>(widget) || !widget->isVisible()) continue;
+      for (auto* button : widget->findChildren<QAbstractButton*>()) {
+        if (button->text() == label) Q_EMIT button->clicked();
+      }
+    }
+  });
+}
+
+TEST(PickAccount, GivesTheAccountClickedOrNoneWhenClosed) {
+  QWidget window;
+  window.resize(800, 600);
+  const std::vector accounts{account("a1", "Drawer"), account("a2", "Meezan Bank")};
+
+  pressLater("Meezan Bank");
+  const auto picked = QCoro::waitFor(pickAccount(&window, accounts, "Pay from", "Choose an account"));
+  ASSERT_TRUE(picked.has_value());
+  EXPECT_EQ((*picked)->clientId, "a2");
+
+  pressLater("Cancel");
+  EXPECT_FALSE(QCoro::waitFor(pickAccount(&window, accounts, "Pay from", "Choose an account")).has_value());
+}
+
+TEST(Prompts, AQuestionIsTrueOnlyWhenConfirmedAndTheOwnerPinIsChecked) {
+  QWidget window;
+  window.resize(800, 600);
+  WindowPrompts prompts(&window,
+                        {.isEnabled = [] { return true; }, .verify = [](const QString& pin) { return pin == "4321"; }});
+
+  pressLater("Delete");
+  EXPECT_TRUE(QCoro::waitFor(prompts.confirm({.title = "Delete this sale?", .confirmLabel = "Delete"})));
+  pressLater("Cancel");
+  EXPECT_FALSE(QCoro::waitFor(prompts.confirm({.title = "Delete this sale?", .confirmLabel = "Delete"})));
+
+  // A wrong PIN keeps the question open; the right one approves.
+  QTimer::singleShot(0, [] {
+    for (auto* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QDialog*>(widget);
+      if (!dialog || !dialog->isVisible()) continue;
+      auto* pin = dialog->findChild<QLineEdit*>();
+      QAbstractButton* approve = nullptr;
+      for (auto* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->text() == "Approve") approve = button;
+      }
+      pin->setText("1111");
+      Q_EMIT approve->clicked();
+      EXPECT_TRUE(dialog->isVisible());
+      pin->setText("4321");
+      Q_EMIT approve->clicked();
+    }
+  });
+  EXPECT_TRUE(QCoro::waitFor(prompts.askOwnerApproval("Delete a sale")));
+}
+
+}  // namespace
+}  // namespace kelvaro::ui

@@ -1,0 +1,52 @@
+#include "ui/kit/filter_sheet.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include "ui/kit/sort_controls.h"
+
+namespace kelvaro::ui {
+namespace {
+
+enum class Status { all, inStock, sold };
+
+TEST(FilterSheet, ClearAllIsOfferedOnlyWhileAFilterIsChosen) {
+  std::vector<Status> picked;
+  QWidget window;
+  auto* sheet = showOptionsFilterSheet<Status>(
+      &window, "Status", [&](const Status& s) { picked.push_back(s); },
+      {{Status::all, "All", Icon::inbox},
+       {Status::inStock, "In stock", Icon::phone},
+       {Status::sold, "Sold", Icon::cart}},
+      Status::all, Status::all, "Filter");
+  EXPECT_FALSE(sheet->offersClearAll());
+  sheet->pick(2);
+  EXPECT_TRUE(sheet->offersClearAll());
+  sheet->pick(2);
+  sheet->clearAll();
+  EXPECT_FALSE(sheet->offersClearAll());
+  EXPECT_EQ(picked, (std::vector{Status::sold, Status::sold, Status::all}));
+  sheet->close();
+}
+
+TEST(SortControls, AnUnknownOrderShowsAsTheFirstOnlyWhereOneMustShow) {
+  const std::vector<SortOption<int>> options{{1, "Newest", false}, {2, "Oldest", true}};
+  for (const auto& [look, marked] :
+       {std::pair{SortLook::dropdown, 0}, {SortLook::pill, 0}, {SortLook::chips, -1}, {SortLook::menuButton, -1}})
+    EXPECT_EQ((SortControl<int>{7, {}, options, look}.markedIndex()), marked);
+  EXPECT_EQ((SortControl<int>{2, {}, options, SortLook::chips}.markedIndex()), 1);
+}
+
+TEST(SortControls, ChipsReportTheirOrderEvenWhenAlreadyChosen) {
+  std::vector<ListSort> chosen;
+  std::unique_ptr<QWidget> chips(
+      standardSort(ListSort::nameAsc, [&](const ListSort& s) { chosen.push_back(s); }, SortLook::chips).build());
+  const auto buttons = chips->findChildren<QAbstractButton*>();
+  ASSERT_EQ(buttons.size(), 4);
+  Q_EMIT buttons[2]->clicked();
+  Q_EMIT buttons[0]->clicked();
+  EXPECT_EQ(chosen, (std::vector<ListSort>{ListSort::nameAsc, ListSort::dateNewest}));
+}
+
+}  // namespace
+}  // namespace kelvaro::ui

@@ -1,0 +1,169 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include "ui/kit/controls.h"
+#include "ui/kit/date_field.h"
+#include "ui/kit/dropdown.h"
+#include "ui/kit/field.h"
+#include "ui/kit/number_input.h"
+
+namespace kelvaro::ui {
+namespace {
+
+TEST(DateField, ShowsDaysAsDdMmYyyyAndCannotBeTyped) {
+  std::unique_ptr<DateInput> field(DateField{.label = "Date", .date = QDate(2025, 12, 1)}.build());
+  EXPECT_EQ(field->edit()->text(), "01/12/2025");
+  EXPECT_TRUE(field->edit()->isReadOnly());
+  EXPECT_EQ(DateInput::format(QDate(2024, 3, 5)), "05/03/2024");
+  // The page's own change is shown too, without a call back.
+  field->setDate(std::nullopt);
+  EXPECT_TRUE(field->edit()->text().isEmpty());
+}
+
+TEST(DateField, TheCalendarStartsInsideItsBounds) {
+  const DateBounds bounds{.first = QDate(2020, 1, 1), .last = QDate(2026, 6, 30)};
+  for (const auto& [shown, start] : {std::pair{std::optional(QDate(2019, 5, 1)), QDate(2020, 1, 1)},
+                                     {std::optional(QDate(2027, 1, 1)), QDate(2026, 6, 30)},
+                                     {std::optional(QDate(2024, 2, 29)), QDate(2024, 2, 29)},
+                                     {std::optional<QDate>(), QDate(2026, 6, 30)}}) {
+    std::unique_ptr<DateInput> field(DateField{.date = shown, .bounds = bounds}.build());
+    EXPECT_EQ(field->initialDay(), start);
+  }
+}
+
+TEST(DateField, APeriodNeverEndsBeforeItStarts) {
+  const DateBounds bounds{.last = QDate(2026, 12, 31)};
+  std::vector<std::pair<QDate, QDate>> reported;
+  DateRangeInput range("From", "To", QDate(2026, 3, 10), QDate(2026, 3, 1), bounds,
+                       [&](QDate from, QDate to) { reported.emplace_back(from, to); });
+  EXPECT_EQ(range.to(), QDate(2026, 3, 10));
+}
+
+TEST(NumberInput, FollowsItsModelUnlessItHasTheFocus) {
+  QWidget window;
+  Observable<QString> price(QStringLiteral("1200"));
+  auto* input = new NumberInput("Price", price, {.digits = 6, .check = [](const QString& t) { return t != "0"; }});
+  auto* other = new QLineEdit;
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(input);
+  layout->addWidget(other);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  EXPECT_EQ(input->edit()->text(), "1200");
+
+  input->edit()->setFocus();
+  input->edit()->selectAll();
+  QTest::keyClicks(input->edit(), "12a34567");
+  EXPECT_EQ(input->edit()->text(), "123456");
+  EXPECT_EQ(price.value(), "123456");
+
+  price.set(QStringLiteral("99"));
+  EXPECT_EQ(input->edit()->text(), "123456");
+  other->setFocus();
+  EXPECT_EQ(input->edit()->text(), "99");
+  price.set(QStringLiteral("0"));
+  EXPECT_EQ(input->edit()->text(), "0");
+  EXPECT_TRUE(input->isWrong());
+}
+
+TEST(NumberInput, DecimalsTakeOnePointAndTheirPlaces) {
+  Observable<QString> weight;
+  NumberInput input("Weight", weight, {.decimal = true, .digits = 3, .decimals = 2});
+  QTest::keyClicks(input.edit(), "12.345.6");
+  EXPECT_EQ(weight.value(), "12.34");
+  input.edit()->setText("12.");
+  Q_EMIT input.edit()->textEdited(input.edit()->text());
+  EXPECT_TRUE(input.isWrong());
+}
+
+TEST(Dropdown, ReportsTheChosenValueAndShowsAValueItHasNotAsNothing) {
+  QVariant chosen;
+  std::unique_ptr<DropdownInput> dropdown(Dropdown{
+      .label = "Pay by",
+      .hint = "Choose",
+      .entries = {{"Cash", "cash"}, {"Bank", "bank"}},
+      .current = "bank",
+      .onChange = [&](const QVariant& v) {
+        chosen = v;
+      }}.build());
+  EXPECT_EQ(dropdown->value(), "bank");
+  EXPECT_FALSE(chosen.isValid());
+  dropdown->combo()->setCurrentIndex(0);
+  EXPECT_EQ(chosen, "cash");
+  dropdown->setValue("easypaisa");
+  EXPECT_FALSE(dropdown->value().isValid());
+}
+
+TEST(Dropdown, ALongListCanBeTypedInto) {
+  QStandardItemModel suppliers;
+  for (int i = 0; i < 2'000; ++i) suppliers.appendRow(new QStandardItem(QStringLiteral("Supplier %1").arg(i)));
+  suppliers.appendRow(new QStandardItem("City Mobiles"));
+  QVariant chosen;
+  std::unique_ptr<DropdownInput> dropdown(
+      Dropdown{.model = &suppliers, .onChange = [&](const QVariant& v) { chosen = v; }, .typeable = true}.build());
+  dropdown->show();
+  auto* completer = dropdown->combo()->completer();
+  ASSERT_NE(completer, nullptr);
+  completer->setCompletionPrefix("mobiles");
+  ASSERT_EQ(completer->completionCount(), 1);
+  Q_EMIT completer->activated(completer->completionModel()->index(0, 0));
+  EXPECT_EQ(chosen, "City Mobiles");
+}
+
+TEST(Controls, StepperAndSegmentsStayInTheirRange) {
+  std::vector<qint64> steps;
+  Stepper stepper(1, 1, 3, [&](qint64 v) { steps.push_back(v); });
+  QTest::keyClick(&stepper, Qt::Key_Down);
+  QTest::keyClick(&stepper, Qt::Key_Up);
+  QTest::keyClick(&stepper, Qt::Key_Up);
+  QTest::keyClick(&stepper, Qt::Key_Up);
+  EXPECT_EQ(steps, (std::vector<qint64>{2, 3}));
+
+  std::vector<int> picked;
+  SegmentedChoice choice({"Day", "Week", "Month"}, 0, [&](int i) { picked.push_back(i); });
+  choice.resize(choice.sizeHint());
+  QTest::keyClick(&choice, Qt::Key_Left);
+  QTest::mouseClick(&choice, Qt::LeftButton, {}, choice.rect().center());
+  QTest::keyClick(&choice, Qt::Key_Right);
+  QTest::keyClick(&choice, Qt::Key_Right);
+  EXPECT_EQ(picked, (std::vector{0, 1, 2, 2}));
+}
+
+TEST(TextArea, GrowsWithItsTextUpToItsMostLines) {
+  QString last;
+  std::unique_ptr<QWidget> area(
+      TextArea{.label = "Note", .onChange = [&](const QString& t) { last = t; }, .minLines = 2, .maxLines = 4}.build());
+  auto* edit = area->findChild<QPlainTextEdit*>();
+  ASSERT_NE(edit, nullptr);
+  auto* box = edit->parentWidget();
+  const int empty = box->height();
+  edit->setPlainText("one\ntwo\nthree");
+  const int three = box->height();
+  edit->setPlainText("1\n2\n3\n4\n5\n6\n7");
+  EXPECT_GT(three, empty);
+  EXPECT_GT(box->height(), three);
+  EXPECT_EQ(box->height(), three + (three - empty));
+  EXPECT_EQ(last, "1\n2\n3\n4\n5\n6\n7");
+}
+
+TEST(SearchField, ClearingReportsTheEmptyText) {
+  QStringList seen;
+  std::unique_ptr<FieldBox> box(
+      SearchField{.hint = "Search", .onChange = [&](const QString& t) { seen += t; }}.build());
+  box->show();
+  auto* edit = static_cast<QLineEdit*>(box->input());
+  QTest::keyClicks(edit, "ab");
+  auto* clear = box->findChild<QAbstractButton*>();
+  ASSERT_NE(clear, nullptr);
+  EXPECT_TRUE(clear->isVisible());
+  QTest::mouseClick(clear, Qt::LeftButton);
+  EXPECT_EQ(seen, (QStringList{"a", "ab", ""}));
+  EXPECT_FALSE(clear->isVisible());
+}
+
+}  // namespace
+}  // namespace kelvaro::ui
