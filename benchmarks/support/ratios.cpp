@@ -15,6 +15,11 @@ struct Comparison {
   double factor = 0;
 };
 
+std::vector<std::pair<std::string, double>>& budgets() {
+  static std::vector<std::pair<std::string, double>> all;
+  return all;
+}
+
 std::vector<Comparison>& comparisons() {
   static std::vector<Comparison> all;
   return all;
@@ -34,6 +39,11 @@ bool compareAtEnd(std::string subject, std::string yardstick, double factor) {
   return true;
 }
 
+bool budgetAtEnd(std::string benchmark, double seconds) {
+  budgets().emplace_back(std::move(benchmark), seconds);
+  return true;
+}
+
 ComparingReporter::ComparingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
 
 void ComparingReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -50,6 +60,15 @@ void ComparingReporter::ReportRuns(const std::vector<Run>& runs) {
 void ComparingReporter::Finalize() {
   ConsoleReporter::Finalize();
   bool first = true;
+  for (const auto& [name, budget] : budgets()) {
+    const auto measured = seconds_.find(name);
+    if (measured == seconds_.end()) continue;
+    const double seconds = medianOf(measured->second);
+    GetOutputStream() << (first ? "\n" : "") << name << ": " << std::fixed << std::setprecision(3) << seconds * 1000
+                      << " ms, budget " << std::defaultfloat << std::setprecision(4) << budget * 1000
+                      << " ms: " << (seconds <= budget ? "ok" : "TOO SLOW") << '\n';
+    first = false;
+  }
   for (const auto& [subject, yardstick, factor] : comparisons()) {
     const auto measured = seconds_.find(subject);
     const auto against = seconds_.find(yardstick);

@@ -13,7 +13,11 @@ namespace kelvaro::bench {
 /// initialiser, beside the benchmarks.
 bool compareAtEnd(std::string subject, std::string yardstick, double factor);
 
-/// The console's table, followed by the comparisons whose two benchmarks both ran.
+/// Asks for a line at the end of the run giving the benchmark's real time per iteration, the median of its
+/// repetitions, beside its budget of `seconds`. Call it from a static initialiser, beside the benchmark.
+bool budgetAtEnd(std::string benchmark, double seconds);
+
+/// The console's table, followed by the budgets and the comparisons of the benchmarks that ran.
 class ComparingReporter : public benchmark::ConsoleReporter {
 public:
   /// In colour when the output is a terminal.

@@ -1,0 +1,331 @@
+// The generated sample shops, busy and huge, each made once by tools/sample_shop and kept in the build folder: the
+// figures the shop must meet whatever its size.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include <benchmark/benchmark.h>
+
+#include "core/expenses/expense_list.h"
+#include "core/interaction/sync_trigger.h"
+#include "core/interaction/user_prompts.h"
+#include "core/services/auth_service.h"
+#include "core/services/dovra_service.h"
+#include "modules/accounting/cash_book_runner.h"
+#include "modules/khata/phone_purchases.h"
+#include "modules/khata/phone_search.h"
+#include "modules/khata/pos_controller.h"
+#include "modules/khata/pos_inbox.h"
+#include "modules/ledger/ledger_directory.h"
+#include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/products/stock_book.h"
+#include "modules/sales/invoice_book.h"
+#include "platform/credential_store.h"
+#include "sample_shop/sample_shop.h"
+#include "support/options.h"
+#include "support/ratios.h"
+#include "support/temporary_folder.h"
+
+namespace kelvaro::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+using sample::ShopSize;
+
+/// A short run (--records below the default) measures the small shop under both names, so that the suite's quick
+/// pass needs no busy shop.
+ShopSize madeSize(ShopSize asked) {
+  return recordCount() < 100'000 ? ShopSize::small : asked;
+}
+
+/// The folder of the cached shop, made by the tool beside this program when it is missing or of another version.
+QString cachedShop(ShopSize size) {
+  constexpr unsigned seed = 1;
+  const QString name = u"%1-seed%2-v%3"_s.arg(sample::nameOf(size)).arg(seed).arg(sample::generatorVersion);
+  const QString cache = QCoreApplication::applicationDirPath() + u"/../sample_shops/"_s;
+  const QString folder = cache + name;
+  if (QDir(folder).exists()) return folder;
+  const QString making = folder + u".making"_s;
+  QDir(making).removeRecursively();
+  std::fprintf(stderr, "Making the %s sample shop in %s\n", qPrintable(sample::nameOf(size)), qPrintable(folder));
+  QProcess tool;
+  tool.setProcessChannelMode(QProcess::ForwardedChannels);
+  tool.start(QCoreApplication::applicationDirPath() + u"/sample_shop"_s,
+             {u"--size"_s, sample::nameOf(size), u"--seed"_s, QString::number(seed), u"--data-folder"_s,
+              making + u"/data"_s, u"--credentials"_s, making + u"/credentials"_s});
+  if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+    throw std::runtime_error("tools/sample_shop did not make the shop; build it beside the benchmarks");
+  }
+  if (!QDir().rename(making, folder)) throw std::runtime_error("the made sample shop could not be kept");
+  return folder;
+}
+
+/// A fresh copy of the cached shop, so that opening it changes nothing in the cache.
+void copyFolder(const QString& from, const QString& to) {
+  QDir().mkpath(to);
+  for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString target = to + u'/' + entry.fileName();
+    if (entry.isDir()) {
+      copyFolder(entry.filePath(), target);
+    } else if (!QFile::copy(entry.filePath(), target)) {
+      throw std::runtime_error("the sample shop could not be copied");
+    }
+  }
+}
+
+/// What this process holds in memory now, in megabytes; 0 where the system does not say.
+double residentMegabytes() {
+  QFile status(u"/proc/self/status"_s);
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+  }
+  return 0;
+}
+
+class NoSync final : public SyncTrigger {
+public:
+  void triggerSync() override {}
+};
+
+class NoPrompts final : public UserPrompts {
+public:
+  void show(Toast) override {}
+  QCoro::Task<bool> confirm(Confirmation) override { co_return false; }
+  QCoro::Task<bool> askOwnerApproval(QString) override { co_return false; }
+  QCoro::Task<std::optional<QString>> chooseFileToSave(FileRequest) override { co_return std::nullopt; }
+  QCoro::Task<std::optional<QString>> chooseFileToOpen(FileRequest) override { co_return std::nullopt; }
+};
+
+/// An open copy of a cached shop, kept for the whole run, with its till.
+struct OpenShop {
+  explicit OpenShop(ShopSize size) {
+    copyFolder(cachedShop(madeSize(size)), folder.path(u"shop"_s));
+    credentials = fileCredentialStore(folder.path(u"shop/credentials"_s));
+    dovra = std::make_unique<DovraService>(root, *credentials);
+    if (!dovra->initDovra(folder.path(u"shop/data"_s))) throw std::runtime_error("the sample shop did not open");
+    session = std::make_unique<AuthService>(*credentials);
+    session->loadSession();
+    for (const auto& phone : dovra->box(boxes::phones).records()) {
+      if (!phone->isDeleted && !phone->sellDate) inStock.push_back(phone->imei);
+    }
+    if (inStock.empty()) throw std::runtime_error("the sample shop has no phone in stock");
+    stock.emplace(*dovra, prompts, sync);
+    invoices.emplace(*dovra);
+    directory.emplace(*dovra, session->shopId());
+    till.emplace(TillServices{.store = *dovra,
+                              .session = *session,
+                              .prompts = prompts,
+                              .sync = sync,
+                              .stock = *stock,
+                              .invoices = *invoices,
+                              .directory = *directory,
+                              .inbox = inbox});
+    // Two accessories with enough stock for every checkout of the run.
+    for (const auto& product : dovra->box(boxes::products).records()) {
+      if (product->isDeleted || accessories.size() == 2) continue;
+      stock->move(*product, movement_kind::purchase, 100'000);
+      accessories.push_back(product);
+    }
+  }
+  OpenShop(const OpenShop&) = delete;
+  OpenShop& operator=(const OpenShop&) = delete;
+  ~OpenShop() {
+    till.reset();
+    directory.reset();
+  }
+
+  /// A phone and the two accessories on a fresh bill.
+  void fillBill() {
+    till->reset();
+    while (!till->scan(inStock[nextPhone++ % inStock.size()])) {
+    }
+    // A phone taken in trade has no asking price yet: the seller names one.
+    const QString phoneId = till->bill().cart.front().id();
+    till->setPhonePrice(phoneId, QString::number(dovra->box(boxes::phones).get(phoneId)->buyPrice + 3'000));
+    for (const auto& product : accessories) till->addAccessory(*product);
+  }
+
+  TemporaryFolder folder;
+  std::unique_ptr<CredentialStore> credentials;
+  Dovra root;
+  std::unique_ptr<DovraService> dovra;
+  std::unique_ptr<AuthService> session;
+  QStringList inStock;
+  qsizetype nextPhone = 0;
+  NoSync sync;
+  NoPrompts prompts;
+  PosInbox inbox;
+  std::optional<StockBook> stock;
+  std::optional<InvoiceBook> invoices;
+  std::optional<LedgerDirectoryNotifier> directory;
+  std::optional<PosController> till;
+  Records<Product> accessories;
+};
+
+OpenShop& shopOf(ShopSize size) {
+  static std::map<ShopSize, std::unique_ptr<OpenShop>> open;
+  auto& shop = open[size];
+  if (!shop) shop = std::make_unique<OpenShop>(size);
+  return *shop;
+}
+
+// Every box and index of the shop read from its files, as the program's start does.
+void openShop(benchmark::State& state, ShopSize size) {
+  const QString cached = cachedShop(madeSize(size));
+  TemporaryFolder folder;
+  copyFolder(cached, folder.path(u"shop"_s));
+  const auto credentials = fileCredentialStore(folder.path(u"shop/credentials"_s));
+  // What the open shop adds to the process, so that what earlier benchmarks left behind does not count.
+  const double before = residentMegabytes();
+  double resident = 0;
+  for (auto _ : state) {
+    Dovra root;
+    DovraService dovra(root, *credentials);
+    if (!dovra.initDovra(folder.path(u"shop/data"_s))) state.SkipWithError("the sample shop did not open");
+    resident = std::max(resident, residentMegabytes() - before);
+  }
+  state.counters["resident_mb"] = resident;
+}
+
+// A typed IMEI checked against every phone of the shop, as the purchase form does on each keystroke.
+void imeiCheck(benchmark::State& state, ShopSize size) {
+  OpenShop& shop = shopOf(size);
+  NoSync sync;
+  NoPrompts prompts;
+  const PhonePurchases purchases(*shop.dovra, *shop.session, prompts, sync);
+  qsizetype n = 0;
+  for (auto _ : state) {
+    const QString& imei = shop.inStock[n++ % shop.inStock.size()];
+    benchmark::DoNotOptimize(purchases.checkImei(n % 2 ? imei : imei.left(14) + u'9'));
+  }
+}
+
+// One keystroke in the khata's search box: the list's keys were worked out when the phones last changed.
+void khataSearch(benchmark::State& state, ShopSize size) {
+  const PhoneSearchList list(shopOf(size).dovra->box(boxes::phones).records());
+  const QStringList typed = {u"s"_s, u"sa"_s, u"sam"_s, u"samsung"_s, u"samsung a1"_s, u"ahmed"_s, u"0301"_s};
+  qsizetype n = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(list.filter(typed[n++ % typed.size()]).size());
+}
+
+// The ledger of every customer and supplier worked out again from the records, as after any change of them.
+void ledgerRebuild(benchmark::State& state, ShopSize size) {
+  OpenShop& shop = shopOf(size);
+  DovraService& dovra = *shop.dovra;
+  for (auto _ : state) {
+    const LedgerDirectory directory = LedgerDirectory::build({
+        .contacts = dovra.box(boxes::contacts).records(),
+        .invoices = dovra.box(boxes::invoices).records(),
+        .phones = dovra.box(boxes::phones).records(),
+        .products = dovra.box(boxes::products).records(),
+        .repairTickets = dovra.box(boxes::repairTickets).records(),
+        .reversals = dovra.box(boxes::saleReversals).records(),
+        .stockMovements = dovra.box(boxes::stockMovements).records(),
+        .vouchers = dovra.box(boxes::vouchers).records(),
+        .shopId = shop.session->shopId().value(),
+    });
+    benchmark::DoNotOptimize(&directory);
+  }
+}
+
+// A phone and two accessories sold at the till and flushed to the disk.
+void tillCheckout(benchmark::State& state, ShopSize size) {
+  OpenShop& shop = shopOf(size);
+  for (auto _ : state) {
+    state.PauseTiming();
+    shop.fillBill();
+    state.ResumeTiming();
+    const CheckoutResult result = QCoro::waitFor(shop.till->checkout());
+    if (!result.recorded()) {
+      state.SkipWithError(qPrintable(result.message));
+      break;
+    }
+  }
+}
+
+// A scanned IMEI put on the bill, and the bill's figures shown again.
+void tillScan(benchmark::State& state, ShopSize size) {
+  OpenShop& shop = shopOf(size);
+  PosController& till = *shop.till;
+  qsizetype n = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(till.scan(shop.inStock[n++ % shop.inStock.size()]));
+    benchmark::DoNotOptimize(till.totals().total);
+    state.PauseTiming();
+    till.reset();
+    state.ResumeTiming();
+  }
+}
+
+// A price typed on a bill of three lines, and the figures shown again.
+void tillEditPrice(benchmark::State& state, ShopSize size) {
+  OpenShop& shop = shopOf(size);
+  shop.fillBill();
+  PosController& till = *shop.till;
+  const QString phoneId = till.bill().cart.front().id();
+  qint64 price = 25'000;
+  for (auto _ : state) {
+    till.setPhonePrice(phoneId, QString::number(price++));
+    benchmark::DoNotOptimize(till.totals().total + till.payable() + till.belowCostItems().size());
+  }
+  till.reset();
+}
+
+// One keystroke in the till's search box: the grid's page, its count and whether there is more.
+void tillSearch(benchmark::State& state, ShopSize size) {
+  PosController& till = *shopOf(size).till;
+  const QStringList typed = {u"s"_s, u"sa"_s, u"sam"_s, u"sams"_s, u"samsung"_s, u"samsung a"_s};
+  qsizetype n = 0;
+  for (auto _ : state) {
+    till.setSearch(typed[n++ % typed.size()]);
+    benchmark::DoNotOptimize(till.visibleStock().size() + till.phoneMatchCount() + qsizetype(till.hasMore()));
+  }
+  till.setSearch({});
+}
+
+// The cash book's pass after one more sale at the till.
+void cashBookAfterOneSale(benchmark::State& state, ShopSize size) {
+  OpenShop& shop = shopOf(size);
+  const ExpenseList expenses(shop.dovra->box(boxes::expenses));
+  CashBookRunner runner(*shop.dovra, expenses, *shop.invoices, &shop.sync);
+  runner.setShop(shop.session->shopId().value());
+  runner.runNow();
+  for (auto _ : state) {
+    state.PauseTiming();
+    shop.fillBill();
+    if (const CheckoutResult sold = QCoro::waitFor(shop.till->checkout()); !sold.recorded()) {
+      state.SkipWithError(qPrintable(sold.message));
+      break;
+    }
+    state.ResumeTiming();
+    if (runner.runNow().created == 0) {
+      state.SkipWithError("the sale was not posted");
+      break;
+    }
+  }
+}
+
+/// Each figure of the busy shop, and of the huge one at its budget times `growth`.
+bool measure(const char* name, void (*run)(benchmark::State&, ShopSize), double busyMs, double growth) {
+  const std::string busy = std::string(name) + "/busy";
+  const std::string huge = std::string(name) + "/huge";
+  benchmark::RegisterBenchmark(busy.c_str(), run, ShopSize::busy)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark(huge.c_str(), run, ShopSize::huge)->Unit(benchmark::kMillisecond)->UseRealTime();
+  return budgetAtEnd(busy, busyMs / 1000) && budgetAtEnd(huge, busyMs * growth / 1000);
+}
+
+const bool registered = measure("shop/open", openShop, 700, 6) && measure("khata/imei_check", imeiCheck, 1, 1.5) &&
+                        measure("khata/search", khataSearch, 8, 6) &&
+                        measure("ledger/rebuild", ledgerRebuild, 100, 6) &&
+                        measure("till/checkout", tillCheckout, 20, 1.5) && measure("till/scan", tillScan, 1, 1.5) &&
+                        measure("till/edit_price", tillEditPrice, 1, 1.5) && measure("till/search", tillSearch, 8, 6) &&
+                        measure("cash_book/after_one_sale", cashBookAfterOneSale, 50, 6);
+
+}  // namespace
+}  // namespace kelvaro::bench

@@ -1,0 +1,651 @@
+#include "sample_shop.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <stdexcept>
+
+#include <QCoro/QCoroTask>
+
+#include "core/branches/branches.h"
+#include "core/expenses/expense_list.h"
+#include "core/interaction/sync_trigger.h"
+#include "core/interaction/user_prompts.h"
+#include "core/services/auth_service.h"
+#include "core/services/dovra_service.h"
+#include "core/services/services.h"
+#include "data/models/party_type.h"
+#include "data/models/shop_model.h"
+#include "data/models/user_model.h"
+#include "data/record_indexes.h"
+#include "modules/accounting/accounting_notifier.h"
+#include "modules/accounting/cash_book_runner.h"
+#include "modules/accounting/cash_book_settings.h"
+#include "modules/accounting/payment_token.h"
+#include "modules/expenses/expenses_notifier.h"
+#include "modules/installments/installments_notifier.h"
+#include "modules/khata/phone_actions.h"
+#include "modules/khata/phone_purchases.h"
+#include "modules/khata/pos_controller.h"
+#include "modules/khata/pos_inbox.h"
+#include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/products/product_catalog.h"
+#include "modules/products/stock_book.h"
+#include "modules/sales/invoice_book.h"
+#include "platform/clock.h"
+#include "platform/credential_store.h"
+#include "platform/file_system.h"
+#include "store/dovra.h"
+
+namespace kelvaro::sample {
+
+using namespace Qt::StringLiterals;
+
+std::optional<ShopSize> sizeNamed(QStringView name) {
+  if (name == u"small") return ShopSize::small;
+  if (name == u"busy") return ShopSize::busy;
+  if (name == u"huge") return ShopSize::huge;
+  return std::nullopt;
+}
+
+QString nameOf(ShopSize size) {
+  switch (size) {
+    case ShopSize::small:
+      return u"small"_s;
+    case ShopSize::busy:
+      return u"busy"_s;
+    case ShopSize::huge:
+      return u"huge"_s;
+  }
+  return {};
+}
+
+namespace {
+
+const QString shopId = u"sample-shop"_s;
+const QString ownerId = u"sample-owner"_s;
+
+/// How many of each thing a day brings, on average.
+struct Plan {
+  int days = 0;
+  int phonesPerDay = 0;
+  int checkoutsPerDay = 0;
+  int customers = 0;
+  int products = 0;
+};
+
+Plan planOf(ShopSize size) {
+  switch (size) {
+    case ShopSize::small:
+      return {.days = 100, .phonesPerDay = 5, .checkoutsPerDay = 5, .customers = 120, .products = 24};
+    case ShopSize::busy:
+      return {.days = 900, .phonesPerDay = 22, .checkoutsPerDay = 22, .customers = 5'000, .products = 400};
+    case ShopSize::huge:
+      return {.days = 900, .phonesPerDay = 110, .checkoutsPerDay = 110, .customers = 25'000, .products = 2'000};
+  }
+  return {};
+}
+
+// Invented names, put together at random; any likeness to a real trader is chance.
+const QStringList firstNames = {u"Ahmed"_s,   u"Bilal"_s,  u"Usman"_s, u"Hamza"_s,  u"Faisal"_s, u"Imran"_s,
+                                u"Zeeshan"_s, u"Kashif"_s, u"Sana"_s,  u"Ayesha"_s, u"Nadia"_s,  u"Rabia"_s,
+                                u"Tariq"_s,   u"Asad"_s,   u"Waqas"_s, u"Hina"_s,   u"Saima"_s,  u"Junaid"_s};
+const QStringList lastNames = {u"Raza"_s,     u"Qureshi"_s, u"Malik"_s, u"Butt"_s,   u"Chaudhry"_s, u"Sheikh"_s,
+                               u"Siddiqui"_s, u"Awan"_s,    u"Mirza"_s, u"Abbasi"_s, u"Rana"_s,     u"Khan"_s};
+const QStringList traders = {u"Al-Noor Mobile Traders"_s, u"Madina Cell Point"_s,    u"Hafeez Phone House"_s,
+                             u"Karachi Mobile Mart"_s,    u"Shah Jee Electronics"_s, u"Bismillah Telecom"_s,
+                             u"Raja Mobile Centre"_s,     u"New Punjab Cellular"_s};
+
+struct PhoneKind {
+  QString brand;
+  QString model;
+  Rupees cost;
+};
+const std::vector<PhoneKind> phoneKinds = {{u"Samsung"_s, u"Galaxy A15"_s, 42'000},
+                                           {u"Samsung"_s, u"Galaxy A05"_s, 26'000},
+                                           {u"Samsung"_s, u"Galaxy S23"_s, 185'000},
+                                           {u"Infinix"_s, u"Hot 40"_s, 31'000},
+                                           {u"Infinix"_s, u"Note 30"_s, 44'000},
+                                           {u"Tecno"_s, u"Spark 20"_s, 29'000},
+                                           {u"Tecno"_s, u"Camon 20"_s, 52'000},
+                                           {u"Xiaomi"_s, u"Redmi 13C"_s, 30'000},
+                                           {u"Xiaomi"_s, u"Redmi Note 13"_s, 56'000},
+                                           {u"Vivo"_s, u"Y17s"_s, 33'000},
+                                           {u"Oppo"_s, u"A18"_s, 32'000},
+                                           {u"Apple"_s, u"iPhone 11"_s, 98'000},
+                                           {u"Apple"_s, u"iPhone 13"_s, 165'000},
+                                           {u"Realme"_s, u"C53"_s, 34'000},
+                                           {u"Nokia"_s, u"105"_s, 4'500},
+                                           {u"itel"_s, u"A70"_s, 19'000}};
+
+struct AccessoryKind {
+  QString name;
+  QString category;
+  Rupees cost;
+};
+const std::vector<AccessoryKind> accessoryKinds = {
+    {u"Fast charger 25W"_s, u"Chargers"_s, 900},  {u"Data cable Type-C"_s, u"Cables"_s, 250},
+    {u"Hands-free"_s, u"Audio"_s, 350},           {u"Power bank 10000mAh"_s, u"Power banks"_s, 2'600},
+    {u"Glass protector"_s, u"Protection"_s, 120}, {u"Back cover"_s, u"Protection"_s, 300},
+    {u"Bluetooth earbuds"_s, u"Audio"_s, 2'200},  {u"Car charger"_s, u"Chargers"_s, 650},
+    {u"Memory card 64GB"_s, u"Storage"_s, 1'300}, {u"Smart watch"_s, u"Wearables"_s, 4'800}};
+
+const QStringList expenseCategories = {u"Rent"_s,     u"Salary"_s,    u"Electricity"_s,
+                                       u"Internet"_s, u"Transport"_s, u"Supplies"_s};
+
+QString phoneNumber(const QString& prefix, int number) {
+  return prefix + QString::number(number).rightJustified(7, u'0');
+}
+
+/// The disk without waiting for it: a generated shop that a crash cut short is simply made again, so the commits
+/// need not each wait for the disk. `flushAll` then makes the whole folder durable at once.
+class LazyDisk final : public FileSystem {
+public:
+  bool exists(const QString& path) override { return disk_.exists(path); }
+  qint64 size(const QString& path) override { return disk_.size(path); }
+  QByteArray read(const QString& path) override { return disk_.read(path); }
+  std::vector<FileInfo> list(const QString& folder) override { return disk_.list(folder); }
+  std::unique_ptr<ReadableFile> openForRead(const QString& path) override { return disk_.openForRead(path); }
+  std::unique_ptr<WritableFile> openForAppend(const QString& path) override {
+    return std::make_unique<LazyFile>(disk_.openForAppend(path));
+  }
+  std::unique_ptr<FileLock> tryLock(const QString& path) override { return disk_.tryLock(path); }
+  void createFolder(const QString& path) override { disk_.createFolder(path); }
+  void rename(const QString& from, const QString& to) override { disk_.rename(from, to); }
+  void remove(const QString& path) override { disk_.remove(path); }
+  void flushFolder(const QString&) override {}
+
+  /// Every file of `folder`, and the folder's names, on the disk for good.
+  void flushAll(const QString& folder) {
+    for (const FileInfo& file : disk_.list(folder)) {
+      if (!file.isFolder) disk_.openForAppend(joinPath(folder, file.name))->flush();
+    }
+    disk_.flushFolder(folder);
+  }
+
+private:
+  class LazyFile final : public WritableFile {
+  public:
+    explicit LazyFile(std::unique_ptr<WritableFile> file) : file_(std::move(file)) {}
+    void append(QByteArrayView bytes) override { file_->append(bytes); }
+    void truncate(qint64 length) override { file_->truncate(length); }
+    void flush() override {}
+
+  private:
+    std::unique_ptr<WritableFile> file_;
+  };
+
+  FileSystem& disk_ = FileSystem::system();
+};
+
+class NoSync final : public SyncTrigger {
+public:
+  void triggerSync() override {}
+};
+
+/// Says yes to every question: the generator plays a shopkeeper who goes ahead.
+class GoAhead final : public UserPrompts {
+public:
+  void show(Toast) override {}
+  QCoro::Task<bool> confirm(Confirmation) override { co_return true; }
+  QCoro::Task<bool> askOwnerApproval(QString) override { co_return true; }
+  QCoro::Task<std::optional<QString>> chooseFileToSave(FileRequest) override { co_return std::nullopt; }
+  QCoro::Task<std::optional<QString>> chooseFileToOpen(FileRequest) override { co_return std::nullopt; }
+};
+
+class Generator {
+public:
+  explicit Generator(const SampleRequest& request)
+      : request_(request),
+        plan_(planOf(request.size)),
+        random_(request.seed),
+        clock_(request.start),
+        credentials_(fileCredentialStore(request.credentialsFile)),
+        dovra_(opened()),
+        session_(Services::put(std::make_unique<AuthService>(*credentials_))),
+        stock_(dovra_, prompts_, sync_),
+        invoices_(dovra_),
+        catalog_(stock_, prompts_, sync_),
+        expenseList_(dovra_.box(boxes::expenses)) {
+    signInOwner();
+    directory_.emplace(dovra_, session_.shopId());
+    till_.emplace(TillServices{.store = dovra_,
+                               .session = session_,
+                               .prompts = prompts_,
+                               .sync = sync_,
+                               .stock = stock_,
+                               .invoices = invoices_,
+                               .directory = *directory_,
+                               .inbox = inbox_});
+    expenses_.emplace(dovra_, expenseList_, session_.shopId(), prompts_, sync_);
+    accounting_.emplace(dovra_, session_.shopId(), prompts_, sync_, invoices_);
+    cash_ = accounting_->saveAccount(std::nullopt, {.name = u"Cash in hand"_s, .type = account_type::cash});
+    if (!cash_) throw std::runtime_error("The shop's cash account was refused");
+    // A second branch across town, which the main branch stocks with accessories; the till works at the main one.
+    const auto branch = Branches::add(dovra_, u"Saddar"_s);
+    if (!branch) throw std::runtime_error("The second branch was refused");
+    branch_ = branch->id;
+    Branches::select(dovra_, u"main"_s);
+    for (int i = 0; i < plan_.customers; ++i) {
+      customers_.push_back({pickOf(firstNames) + u' ' + pickOf(lastNames),
+                            phoneNumber(u"03%1-"_s.arg(pick(0, 49), 2, 10, QChar(u'0')), 1'000'000 + i)});
+    }
+  }
+
+  Generator(const Generator&) = delete;
+  Generator& operator=(const Generator&) = delete;
+  ~Generator() {
+    accounting_.reset();
+    expenses_.reset();
+    till_.reset();
+    directory_.reset();
+    Services::clear();
+  }
+
+  SampleReport run() {
+    stockAccessories();
+    for (int day = 0; day < plan_.days; ++day) {
+      tradeOneDay();
+      if (request_.progress && (day % 10 == 0 || day + 1 == plan_.days)) request_.progress(day + 1, plan_.days);
+      clock_.set(request_.start.addDays(day + 1));
+    }
+    closeTheBooks();
+    return report_;
+  }
+
+private:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  bool chance(int percent) { return pick(1, 100) <= percent; }
+  const QString& pickOf(const QStringList& list) { return list[pick(0, int(list.size()) - 1)]; }
+  /// Around `mean`, from none to twice as many.
+  int about(int mean) { return pick(mean / 2, mean + mean / 2); }
+  void later(int minutes) { clock_.advance(std::chrono::minutes(pick(1, minutes))); }
+
+  DovraService& opened() {
+    auto store = std::make_unique<DovraService>(root_, *credentials_, disk_);
+    if (const Result<> open = store->initDovra(request_.dataFolder); !open) {
+      throw std::runtime_error("The sample shop's store did not open: " + open.error().message.toStdString());
+    }
+    return Services::put(std::move(store));
+  }
+
+  void signInOwner() {
+    ShopModel shop;
+    shop.id = shopId;
+    shop.name = u"Rehman Mobile Zone"_s;
+    shop.ownerName = u"Abdul Rehman"_s;
+    shop.phone = u"0300-1234567"_s;
+    shop.city = u"Lahore"_s;
+    shop.address = u"Shop 14, Hall Road"_s;
+    dovra_.box(boxes::shops).put(shop.id, shop);
+    UserModel owner;
+    owner.id = ownerId;
+    owner.shopId = shopId;
+    owner.name = shop.ownerName;
+    owner.email = u"owner@sample.invalid"_s;
+    owner.role = u"owner"_s;
+    owner.canSeeBuyPrice = true;
+    dovra_.box(boxes::users).put(owner.id, owner);
+    // A "local_" token is an offline session: the program opens the shop without a server and syncs nothing.
+    session_.saveSession({.token = u"local_sample"_s, .userId = ownerId, .shopId = shopId, .role = u"owner"_s});
+    session_.updateCurrentUser(dovra_.box(boxes::users).get(ownerId));
+  }
+
+  void stockAccessories() {
+    for (int i = 0; i < plan_.products; ++i) {
+      const AccessoryKind& kind = accessoryKinds[size_t(i) % accessoryKinds.size()];
+      ProductDraft draft;
+      draft.name = i < int(accessoryKinds.size()) ? kind.name : kind.name + u" "_s + QString::number(i);
+      draft.category = kind.category;
+      draft.unit = u"pcs"_s;
+      draft.costPrice = kind.cost;
+      draft.retailPrice = kind.cost + kind.cost * pick(25, 60) / 100;
+      draft.openingStock = pick(10, 60);
+      draft.supplierName = pickOf(traders);
+      const auto saved = catalog_.save(shopId, draft);
+      if (!saved) throw std::runtime_error("An accessory was refused: " + saved.error().message.toStdString());
+      products_.push_back(*saved);
+    }
+  }
+
+  void tradeOneDay() {
+    const int purchases = about(plan_.phonesPerDay);
+    const int sales = about(plan_.checkoutsPerDay);
+    for (int i = 0; i < purchases + sales; ++i) {
+      // Purchases and sales interleave through the day.
+      if (pick(0, purchases + sales - 1) < purchases) {
+        buyPhone();
+      } else {
+        sell();
+      }
+      later(8);
+    }
+    if (chance(10)) receiveShipment();
+    if (chance(20)) stockTheBranch();
+    for (int i = about(std::max(2, plan_.checkoutsPerDay / 4)); i > 0; --i) restock();
+    for (int i = about(std::max(1, plan_.checkoutsPerDay / 3)); i > 0; --i) payQist();
+    if (chance(15)) returnSale();
+    collect();
+    for (int i = about(std::max(1, plan_.checkoutsPerDay / 10)); i > 0; --i) spend();
+  }
+
+  QString freshImei() {
+    QString imei = u"35"_s;
+    for (int i = 0; i < 13; ++i) imei += QChar(u'0' + pick(0, 9));
+    return imei;
+  }
+
+  void buyPhone() {
+    PhonePurchases purchases(dovra_, session_, prompts_, sync_);
+    const PhoneKind& kind = phoneKinds[size_t(pick(0, int(phoneKinds.size()) - 1))];
+    PhoneDraft draft;
+    draft.buyDate = Clock::now();
+    draft.brand = kind.brand;
+    draft.model = kind.model;
+    draft.imei = freshImei();
+    draft.condition = chance(60) ? phone_condition::good : phone_condition::average;
+    draft.buyPrice = kind.cost * pick(70, 100) / 100 / 100 * 100;
+    draft.retailPrice = draft.buyPrice + kind.cost * pick(5, 15) / 100 / 100 * 100;
+    const Customer& seller = chance(40) ? customers_[size_t(pick(0, int(customers_.size()) - 1))] : trader();
+    draft.sellerName = seller.name;
+    draft.sellerPhone = seller.phone;
+    draft.hasBox = chance(50);
+    draft.hasCharger = chance(60);
+    if (chance(10)) draft.purchaseCreditAmount = draft.buyPrice / 2;
+    try {
+      if (const auto bought = purchases.add(draft, false)) {
+        inStock_.push_back(bought->clientId);
+        ++report_.phonesBought;
+      }
+    } catch (const ImeiInStockException&) {
+      ++report_.refusals;
+    }
+  }
+
+  /// A trader's delivery of several phones of one model, entered as one shipment.
+  void receiveShipment() {
+    PhonePurchases purchases(dovra_, session_, prompts_, sync_);
+    const PhoneKind& kind = phoneKinds[size_t(pick(0, int(phoneKinds.size()) - 1))];
+    const Customer seller = trader();
+    const Rupees price = kind.cost * pick(85, 95) / 100 / 100 * 100;
+    std::vector<PhoneDraft> drafts;
+    for (int i = about(std::max(6, plan_.phonesPerDay / 2)); i > 0; --i) {
+      PhoneDraft& draft = drafts.emplace_back();
+      draft.buyDate = Clock::now();
+      draft.brand = kind.brand;
+      draft.model = kind.model;
+      draft.imei = freshImei();
+      draft.condition = phone_condition::good;
+      draft.buyPrice = price;
+      draft.retailPrice = price + kind.cost / 10 / 100 * 100;
+      draft.sellerName = seller.name;
+      draft.sellerPhone = seller.phone;
+      draft.hasBox = true;
+      draft.hasCharger = true;
+    }
+    if (!purchases.addBatch(drafts, false)) {
+      ++report_.refusals;
+      return;
+    }
+    ++report_.shipments;
+    const BoxIndex& byImei = record_index::phonesByImei(dovra_.box(boxes::phones));
+    for (const PhoneDraft& draft : drafts) {
+      for (const BoxKey& key : byImei.find(draft.imei)) inStock_.push_back(key.toString());
+      ++report_.phonesBought;
+    }
+  }
+
+  void stockTheBranch() {
+    const auto& product = products_[size_t(pick(0, int(products_.size()) - 1))];
+    if (stock_.stockOf(product->clientId) < 10) return;
+    stock_.transfer(product->clientId, pick(2, 5), branch_) ? ++report_.transfers : ++report_.refusals;
+  }
+
+  struct Customer {
+    QString name;
+    QString phone;
+  };
+  Customer trader() {
+    const int n = pick(0, int(traders.size()) - 1);
+    return {traders[n], phoneNumber(u"042-3"_s, 7'000'000 + n * 1'111)};
+  }
+
+  void restock() {
+    const auto& product = products_[size_t(pick(0, int(products_.size()) - 1))];
+    stock_.move(*product, movement_kind::purchase, pick(10, 40));
+  }
+
+  /// The id of a phone in stock, taken off the list; none when there is none.
+  std::optional<QString> takeInStock() {
+    while (!inStock_.empty()) {
+      const size_t at = size_t(pick(0, int(inStock_.size()) - 1));
+      std::swap(inStock_[at], inStock_.back());
+      QString id = inStock_.back();
+      inStock_.pop_back();
+      const auto phone = dovra_.box(boxes::phones).get(id);
+      if (phone && !phone->isDeleted && !phone->sellDate) return id;
+    }
+    return std::nullopt;
+  }
+
+  void sell() {
+    PosController& till = *till_;
+    till.reset();
+    std::vector<QString> taken;
+    const int phones = chance(75) ? (chance(90) ? 1 : 2) : 0;
+    for (int i = 0; i < phones; ++i) {
+      const auto id = takeInStock();
+      if (!id) break;
+      const auto phone = dovra_.box(boxes::phones).get(*id);
+      till.toggleCart(*phone);
+      const Rupees asking = phone->retailPrice.value_or(phone->buyPrice + 2'000);
+      till.setPhonePrice(*id, QString::number(asking - 100 * pick(0, 10)));
+      taken.push_back(*id);
+    }
+    const int accessories = taken.empty() ? pick(1, 3) : (chance(70) ? pick(1, 3) : 0);
+    for (int i = 0; i < accessories; ++i) {
+      const auto& product = products_[size_t(pick(0, int(products_.size()) - 1))];
+      if (stock_.stockOf(product->clientId) < 3 || till.bill().accessories.size() > size_t(i)) continue;
+      till.addAccessory(*product);
+      till.setAccessoryQty(product->clientId, QString::number(pick(1, 2)));
+    }
+    if (till.bill().isEmpty()) return;
+
+    const bool named = chance(70);
+    if (named) {
+      const Customer& buyer = customers_[size_t(pick(0, int(customers_.size()) - 1))];
+      till.setText(PosInput::buyerName, buyer.name);
+      till.setText(PosInput::buyerPhone, buyer.phone);
+    }
+    if (chance(15)) {
+      till.setDiscountType(discount_type::fixed);
+      till.setText(PosInput::discountValue, QString::number(100 * pick(1, 10)));
+    }
+    const int kind = pick(1, 100);
+    if (named && kind <= 20) {
+      sellOnQist(till);
+    } else if (kind <= 35) {
+      till.setSplit(true);
+      const Rupees payable = till.payable();
+      const Rupees first = payable / 100 * pick(30, 70);
+      till.setTenderAmount(0, QString::number(first));
+      till.addTender();
+      till.setTenderMethod(1, chance(50) ? payment_token::easypaisa : payment_token::bank);
+      // A named buyer may leave part of the bill owing on the invoice.
+      till.setTenderAmount(1, QString::number(named && chance(40) ? (payable - first) / 2 : payable - first));
+    } else if (kind <= 45 && !taken.empty()) {
+      const PhoneKind& old = phoneKinds[size_t(pick(0, int(phoneKinds.size()) - 1))];
+      till.setTradeIn(PosTradeIn{
+          .brand = old.brand, .model = old.model, .imei = freshImei(), .value = old.cost / 100 * pick(20, 40)});
+    } else if (kind <= 60) {
+      till.setPaymentMethod(chance(50) ? payment_token::jazzcash : payment_token::bank);
+    }
+    if (chance(50)) till.setSoldBy(pickOf(firstNames));
+
+    const bool onQist = till.bill().isInstallment;
+    const CheckoutResult result = QCoro::waitFor(till.checkout());
+    if (!result.recorded()) {
+      ++report_.refusals;
+      // The phones stay in stock when the sale did not go through.
+      for (QString& id : taken) inStock_.push_back(std::move(id));
+      return;
+    }
+    ++report_.checkouts;
+    if (const Shared<Invoice>& invoice = till.lastInvoice()) {
+      ++report_.invoices;
+      if (invoice->due() > 0 && invoice->customerPhone) owing_.push_back(invoice->clientId);
+      if (invoice->tradeInPhoneId) inStock_.push_back(*invoice->tradeInPhoneId);
+    }
+    auto& kept = onQist ? qistPhones_ : lastSold_;
+    kept.insert(kept.end(), taken.begin(), taken.end());
+    if (lastSold_.size() > 50) lastSold_.erase(lastSold_.begin(), lastSold_.end() - 50);
+  }
+
+  void sellOnQist(PosController& till) {
+    till.setInstallment(true);
+    till.setText(PosInput::downPayment, QString::number(till.qistSalePrice() / 100 * pick(15, 35)));
+    till.setText(PosInput::installmentCount, QString::number(pick(3, 12)));
+    till.setText(PosInput::dayOfMonth, QString::number(pick(1, 28)));
+    const Customer& guarantor = customers_[size_t(pick(0, int(customers_.size()) - 1))];
+    till.setText(PosInput::guarantorName, guarantor.name);
+    till.setText(PosInput::guarantorPhone, guarantor.phone);
+  }
+
+  void payQist() {
+    if (qistPhones_.empty()) return;
+    const size_t at = size_t(pick(0, int(qistPhones_.size()) - 1));
+    const auto phone = dovra_.box(boxes::phones).get(qistPhones_[at]);
+    const Rupees left = phone ? phone->installmentOutstanding() : 0;
+    if (!phone || phone->isDeleted || !phone->sellDate || !phone->isInstallment || left < 1) {
+      std::swap(qistPhones_[at], qistPhones_.back());
+      qistPhones_.pop_back();
+      return;
+    }
+    InstallmentsNotifier payments(dovra_, phone->clientId, prompts_, sync_);
+    const Rupees monthly = std::max<Rupees>(phone->installmentPerMonth.value_or(left), 1);
+    const Rupees amount = std::min(left, chance(80) ? monthly : monthly / 100 * pick(30, 200) + 100);
+    if (payments.addPayment(amount, {}, Clock::now(), chance(70) ? payment_token::cash : payment_token::easypaisa)) {
+      ++report_.qistPayments;
+    } else {
+      ++report_.refusals;
+    }
+  }
+
+  void returnSale() {
+    // One of the last phones sold for cash or on an invoice, as returns mostly come soon after the sale.
+    while (!lastSold_.empty()) {
+      const QString id = lastSold_.back();
+      lastSold_.pop_back();
+      const auto phone = dovra_.box(boxes::phones).get(id);
+      if (!phone || phone->isDeleted || !phone->sellDate || phone->isInstallment) continue;
+      PhoneActions actions(dovra_, invoices_, prompts_, sync_);
+      const Rupees refundable = actions.refundableFor(*phone);
+      const bool canCredit = phone->buyerName || phone->buyerPhone;
+      const int how = pick(1, 100);
+      const Settlement settlement = how <= 60 ? Settlement{.kind = settlement_kind::refund, .amount = refundable}
+                                    : how <= 80 && canCredit
+                                        ? Settlement{.kind = settlement_kind::credit, .amount = refundable}
+                                        : Settlement{.kind = settlement_kind::adjust, .amount = 0};
+      if (actions.returnSale(id, u"Customer changed mind"_s, settlement, {})) {
+        ++report_.returns;
+        inStock_.push_back(id);
+      } else {
+        ++report_.refusals;
+      }
+      return;
+    }
+  }
+
+  /// Some of the customers who left part of a bill owing come in and pay it, or part of it, at the counter.
+  void collect() {
+    if (owing_.empty()) return;
+    const DueMap dues = invoices_.dueAll(shopId);
+    for (int visits = about(std::max(1, plan_.checkoutsPerDay / 8)); visits > 0 && !owing_.empty(); --visits) {
+      const size_t at = size_t(pick(0, int(owing_.size()) - 1));
+      const auto invoice = dovra_.box(boxes::invoices).get(owing_[at]);
+      const Rupees due = invoice ? dues.value(invoice->clientId) : 0;
+      const bool settles = chance(60);
+      if (due > 0) {
+        const Rupees amount = settles ? due : std::max<Rupees>(due / 100 * pick(20, 80), 1);
+        const Shared<Voucher> paid = accounting_->addVoucher({.account = cash_,
+                                                              .amount = amount,
+                                                              .date = Clock::now(),
+                                                              .description = u"Received against "_s + invoice->number,
+                                                              .partyType = party_type::customer,
+                                                              .type = voucher_type::receive,
+                                                              .partyName = invoice->customerName,
+                                                              .partyPhone = invoice->customerPhone});
+        paid ? ++report_.collections : ++report_.refusals;
+        if (!paid || !settles) continue;
+      }
+      std::swap(owing_[at], owing_.back());
+      owing_.pop_back();
+    }
+  }
+
+  void spend() {
+    const QString& category = pickOf(expenseCategories);
+    const Rupees amount = category == u"Rent" ? 45'000 : category == u"Salary" ? 25'000 : 100 * pick(2, 60);
+    if (expenses_->add(QString::number(amount), category, Clock::now(), category + u" for the shop"_s)) {
+      ++report_.expenses;
+    } else {
+      ++report_.refusals;
+    }
+  }
+
+  /// One cash book pass over every day the shop traded.
+  void closeTheBooks() {
+    // The owner looks at all branches at once.
+    Branches::select(dovra_, std::nullopt);
+    CashBookSettings(dovra_).enable(shopId, request_.start);
+    CashBookRunner runner(dovra_, expenseList_, invoices_, &sync_);
+    runner.setShop(shopId);
+    runner.runNow();
+    report_.vouchers = dovra_.box(boxes::vouchers).length();
+    report_.stockMovements = dovra_.box(boxes::stockMovements).length();
+    dovra_.dovra().flush();
+    disk_.flushAll(request_.dataFolder);
+  }
+
+  const SampleRequest& request_;
+  Plan plan_;
+  std::mt19937 random_;
+  ManualClock clock_;
+  std::unique_ptr<CredentialStore> credentials_;
+  LazyDisk disk_;
+  NoSync sync_;
+  GoAhead prompts_;
+  Dovra root_;
+  DovraService& dovra_;
+  AuthService& session_;
+  StockBook stock_;
+  InvoiceBook invoices_;
+  ProductCatalog catalog_;
+  ExpenseList expenseList_;
+  PosInbox inbox_;
+  std::optional<LedgerDirectoryNotifier> directory_;
+  std::optional<PosController> till_;
+  std::optional<ExpensesNotifier> expenses_;
+  std::optional<AccountingNotifier> accounting_;
+  Shared<Account> cash_;
+  QString branch_;
+  /// Invoices left partly unpaid, whose customers may come back to pay.
+  std::vector<QString> owing_;
+  std::vector<Customer> customers_;
+  Records<Product> products_;
+  std::vector<QString> inStock_;
+  std::vector<QString> qistPhones_;
+  /// The phones sold last, not on qist: the ones a customer may bring back.
+  std::vector<QString> lastSold_;
+  SampleReport report_;
+};
+
+}  // namespace
+
+SampleReport makeSampleShop(const SampleRequest& request) {
+  Generator generator(request);
+  return generator.run();
+}
+
+}  // namespace kelvaro::sample

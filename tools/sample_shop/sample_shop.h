@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "platform/date_time.h"
+
+namespace kelvaro::sample {
+
+/// How much a generated shop holds.
+enum class ShopSize {
+  /// A few months of a small shop: for trying the program.
+  small,
+  /// A shop in its third year: 20,000 phones, 20,000 invoices, 5,000 customers.
+  busy,
+  /// Five times busy.
+  huge,
+};
+
+/// "small", "busy" or "huge".
+std::optional<ShopSize> sizeNamed(QStringView name);
+QString nameOf(ShopSize size);
+
+/// Goes up whenever the same seed and size would give another shop, so that cached shops are made again.
+inline constexpr int generatorVersion = 2;
+
+struct SampleRequest {
+  /// The data folder to make; it must not hold a store yet.
+  QString dataFolder;
+  /// The file that keeps the shop's store key and its session: never the user's own credential store.
+  QString credentialsFile;
+  ShopSize size = ShopSize::small;
+  unsigned seed = 1;
+  /// The first day of trading, 10:00 local time; the clock then runs on through the shop's days.
+  DateTime start;
+  /// Called now and then with the days done and the days in all; may be empty.
+  std::function<void(int done, int days)> progress;
+};
+
+/// What the generator did; refused operations are counted apart, having written nothing.
+struct SampleReport {
+  qsizetype phonesBought = 0;
+  qsizetype shipments = 0;
+  qsizetype checkouts = 0;
+  qsizetype invoices = 0;
+  qsizetype qistPayments = 0;
+  qsizetype collections = 0;
+  qsizetype returns = 0;
+  qsizetype expenses = 0;
+  qsizetype transfers = 0;
+  qsizetype refusals = 0;
+  qsizetype vouchers = 0;
+  qsizetype stockMovements = 0;
+};
+
+/// Makes a believable shop through the program's own operations, from `request.seed`: phones bought one by one and
+/// in shipments from invented suppliers, accessories, every kind of till sale, qist payments, collections on
+/// invoices, returns, expenses and transfers to a second branch, day after day on a manual clock, then one cash book
+/// pass over all of it. The session it leaves is the owner's, offline. Must run on a thread with a Qt application
+/// object, with nothing registered in `Services`, which it fills for the run and clears at the end. Throws
+/// `std::runtime_error` when the store does not open or a write fails; the folder may then hold part of a shop.
+SampleReport makeSampleShop(const SampleRequest& request);
+
+}  // namespace kelvaro::sample
