@@ -13,6 +13,7 @@
 #include "desktop/shell/sidebar_state.h"
 #include "desktop/shell/top_bar.h"
 #include "desktop/shell/update_banner.h"
+#include "ui/kit/shell_scope.h"
 #include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
 
@@ -69,6 +70,7 @@ DesktopShell::DesktopShell(Router& router, QWidget* parent)
       pageArea_(new QStackedWidget),
       column_(new QWidget(this)),
       scrim_(new Scrim([this] { openDrawer(false); }, this)) {
+  ui::DesktopShellScope::mark(*this);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(ui::colour::background));
