@@ -1,5 +1,6 @@
 #include "ui/kit/table.h"
 
+#include <QAccessible>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -73,6 +74,29 @@ struct Shell {
   Shell() { DesktopShellScope::mark(window); }
   QWidget window;
 };
+
+TEST(Table, RowActionsAreNamedButtonsThatActOnTheCurrentRow) {
+  auto model = ledger();
+  TableView view({{.title = "Name"}, {.title = "", .kind = CellKind::actions}});
+  view.setModel(model.get());
+  std::vector<int> removed;
+  view.setRowActions({{.icon = Icon::edit, .tooltip = "Edit"},
+                      {.icon = Icon::remove, .tooltip = "Delete", .run = [&](int row) { removed.push_back(row); }}});
+  auto* table = QAccessible::queryAccessibleInterface(&view);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->childCount(), 2);
+  auto* remove = table->child(1);
+  EXPECT_EQ(remove->text(QAccessible::Name), "Delete");
+  EXPECT_EQ(remove->role(), QAccessible::Button);
+  EXPECT_EQ(table->indexOfChild(remove), 1);
+  auto* press = remove->actionInterface();
+  ASSERT_NE(press, nullptr);
+  press->doAction(QAccessibleActionInterface::pressAction());  // no current row yet: nothing
+  view.sortBy(0, Qt::AscendingOrder);
+  view.setCurrentRow(2);
+  press->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(removed, (std::vector{2}));  // "Bilal", shown third
+}
 
 TEST(Table, AnEmptyTableKeepsItsHeaderAndShowsItsEmptyState) {
   QStandardItemModel model(0, 1);

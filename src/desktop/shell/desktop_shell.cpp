@@ -13,6 +13,7 @@
 #include "desktop/shell/sidebar_state.h"
 #include "desktop/shell/top_bar.h"
 #include "desktop/shell/update_banner.h"
+#include "l10n/app_trans.h"
 #include "ui/kit/shell_scope.h"
 #include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
@@ -147,7 +148,9 @@ void DesktopShell::arrange(Layout layout) {
   column_->setGeometry(rtl ? 0 : side, 0, width() - side, height());
   toggle_->setVisible(layout == Layout::wide);
   toggle_->move(rtl ? width() - side - toggleSize / 2 : side - toggleSize / 2, toggleTop);
-  toggle_->setToolTip(sidebar_->isCollapsed() ? QStringLiteral("Expand sidebar") : QStringLiteral("Collapse sidebar"));
+  const QString toggleName = sidebar_->isCollapsed() ? "Expand sidebar"_tr : "Collapse sidebar"_tr;
+  toggle_->setToolTip(toggleName);
+  toggle_->setAccessibleName(toggleName);
   toggle_->raise();
   topBar_->show(path_, narrow);
 }

@@ -1,5 +1,6 @@
 #include "ui/kit/table.h"
 
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -48,11 +49,94 @@ bool keyLess(const QVariant& a, const QVariant& b) {
   return QVariant::compare(a, b) == QPartialOrdering::Less;
 }
 
+/// One of a table's painted row actions, as a button that assistive tools can name and press; it acts on the
+/// current row.
+class RowActionAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+  RowActionAccessible(TableView& table, int index) : table_(&table), index_(index) {}
+
+  bool isValid() const override { return table_ && index_ < static_cast<int>(table_->rowActions().size()); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return table_ ? table_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(table_.data()); }
+  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+  QString text(QAccessible::Text kind) const override {
+    if (!isValid() || (kind != QAccessible::Name && kind != QAccessible::Description)) return {};
+    return table_->rowActions()[static_cast<std::size_t>(index_)].tooltip;
+  }
+  void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+  QRect rect() const override { return table_ ? QRect(table_->mapToGlobal(QPoint()), table_->size()) : QRect(); }
+  QAccessible::Role role() const override { return QAccessible::Button; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.disabled = !isValid() || table_->currentRow() < 0;
+    return state;
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  QStringList keyBindingsForAction(const QString& /*action*/) const override { return {}; }
+  /// Pressing runs the action on the current row.
+  void doAction(const QString& action) override {
+    if (action != pressAction() || !isValid() || table_->currentRow() < 0) return;
+    if (const auto& run = table_->rowActions()[static_cast<std::size_t>(index_)].run)
+      run(table_->modelRow(table_->currentRow()));
+  }
+
+private:
+  QPointer<TableView> table_;
+  int index_;
+};
+
+/// The table with its row actions as children, so that each painted icon has a name and can be pressed.
+class TableAccessible : public QAccessibleWidget {
+public:
+  explicit TableAccessible(TableView* table) : QAccessibleWidget(table, QAccessible::Table) {}
+  ~TableAccessible() override {
+    for (const auto id : ids_) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  int childCount() const override { return static_cast<int>(view().rowActions().size()); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount()) return nullptr;
+    while (static_cast<int>(ids_.size()) <= index) {
+      auto* action = new RowActionAccessible(view(), static_cast<int>(ids_.size()));
+      ids_.push_back(QAccessible::registerAccessibleInterface(action));
+    }
+    return QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(index)]);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int i = 0; i < static_cast<int>(ids_.size()); ++i) {
+      if (QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(i)]) == child) return i;
+    }
+    return -1;
+  }
+
+private:
+  TableView& view() const { return *static_cast<TableView*>(widget()); }
+  mutable std::vector<QAccessible::Id> ids_;
+};
+
+QAccessibleInterface* tableAccessible(const QString& /*className*/, QObject* object) {
+  if (auto* table = dynamic_cast<TableView*>(object)) return new TableAccessible(table);
+  return nullptr;
+}
+
 }  // namespace
 
 TableView::TableView(std::vector<TableColumn> columns, QWidget* parent)
     : QWidget(parent), columns_(std::move(columns)) {
   Q_ASSERT(!columns_.empty());
+  static const bool accessible = [] {
+    QAccessible::installFactory(tableAccessible);
+    return true;
+  }();
+  Q_UNUSED(accessible);
   for (const auto& column : columns_) {
     if (column.kind == CellKind::twoLines) rowHeight_ = 58;
   }

@@ -53,7 +53,8 @@ struct RowAction {
 /// The rows of a model as painted lines under a header band: only the rows in sight are painted, so a hundred
 /// thousand rows cost what twenty do. The view is as tall as its rows and scrolls with the page that holds it.
 /// Clicking a sortable header sorts by it (stably, again to reverse); the keyboard moves through the rows, Enter
-/// opens one and the menu key opens its menu.
+/// opens one and the menu key opens its menu. Assistive tools see the row actions as buttons named by their
+/// tooltips, acting on the current row.
 class TableView : public QWidget {
 public:
   TableView(std::vector<TableColumn> columns, QWidget* parent = nullptr);
