@@ -35,7 +35,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int panelMargin = 6;
 constexpr int avatarSize = 36;
 
 QString iconText(QLatin1StringView ligature) {
