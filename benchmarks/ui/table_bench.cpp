@@ -9,6 +9,7 @@
 #include "support/ratios.h"
 #include "ui/kit/header.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/shell_scope.h"
 #include "ui/kit/table.h"
 
 namespace kelvaro::bench {
@@ -72,6 +73,8 @@ std::vector<ui::TableColumn> invoiceColumns() {
 struct RegisterPage {
   explicit RegisterPage(InvoiceModel& model) {
     using namespace ui;
+    // A register page stands in the desktop shell, where the table card keeps its table form.
+    DesktopShellScope::mark(host);
     page =
         Page{
             Header{"Invoices", "Every sale of the shop", Icon::receipt, {}},

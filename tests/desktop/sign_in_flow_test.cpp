@@ -65,6 +65,29 @@ TEST_F(SignInFlow, ANewOwnerRegistersSetsUpTheShopAndIsShownTheNameAsTyped) {
   })) << "the user card names the user as typed";
 }
 
+TEST_F(SignInFlow, TheRegistrationPagesBackButtonReturnsToThePageUnderItAndOnlyThere) {
+  ASSERT_TRUE(waitFor<LoginPage>());
+  const auto pressBack = [&] {
+    auto* form = waitFor<RegisterPage>();
+    ASSERT_TRUE(form);
+    const auto buttons = form->findChildren<QAbstractButton*>();
+    const auto back =
+        std::ranges::find_if(buttons, [](const QAbstractButton* b) { return b->accessibleName() == u"Back"; });
+    ASSERT_NE(back, buttons.end());
+    QTest::mouseClick(*back, Qt::LeftButton);
+  };
+  navigator->push(route::registration);
+  pressBack();
+  ASSERT_TRUE(landsOn(route::login));
+  EXPECT_FALSE(router->canPop()) << "the sign-in page is not laid a second time";
+
+  // Opened by itself, the page has nothing to go back to and stays.
+  navigator->resetTo(route::registration);
+  pressBack();
+  QTest::qWait(50);
+  EXPECT_EQ(path(), route::registration);
+}
+
 TEST_F(SignInFlow, AnOwnerSignsOutAndBackInOnlineThenOfflineWithTheRecordsKept) {
   const auto owner = server.createOwner(u"owner@example.com"_s);
   signIn(owner.email, owner.password);

@@ -1,10 +1,12 @@
 #include "ui/kit/table.h"
 
+#include <QAccessible>
 #include <QStandardItemModel>
 #include <QTest>
 
 #include "ui/kit/header.h"
 #include "ui/kit/kpi_strip.h"
+#include "ui/kit/shell_scope.h"
 
 namespace kelvaro::ui {
 namespace {
@@ -67,13 +69,44 @@ TEST(Table, KeyboardMovesThroughTheRowsAndOpensOne) {
   EXPECT_EQ(opened, (std::vector{3, 0}));
 }
 
+/// A window marked as the desktop shell, where table cards keep their table form.
+struct Shell {
+  Shell() { DesktopShellScope::mark(window); }
+  QWidget window;
+};
+
+TEST(Table, RowActionsAreNamedButtonsThatActOnTheCurrentRow) {
+  auto model = ledger();
+  TableView view({{.title = "Name"}, {.title = "", .kind = CellKind::actions}});
+  view.setModel(model.get());
+  std::vector<int> removed;
+  view.setRowActions({{.icon = Icon::edit, .tooltip = "Edit"},
+                      {.icon = Icon::remove, .tooltip = "Delete", .run = [&](int row) { removed.push_back(row); }}});
+  auto* table = QAccessible::queryAccessibleInterface(&view);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->childCount(), 2);
+  auto* remove = table->child(1);
+  EXPECT_EQ(remove->text(QAccessible::Name), "Delete");
+  EXPECT_EQ(remove->role(), QAccessible::Button);
+  EXPECT_EQ(table->indexOfChild(remove), 1);
+  auto* press = remove->actionInterface();
+  ASSERT_NE(press, nullptr);
+  press->doAction(QAccessibleActionInterface::pressAction());  // no current row yet: nothing
+  view.sortBy(0, Qt::AscendingOrder);
+  view.setCurrentRow(2);
+  press->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(removed, (std::vector{2}));  // "Bilal", shown third
+}
+
 TEST(Table, AnEmptyTableKeepsItsHeaderAndShowsItsEmptyState) {
   QStandardItemModel model(0, 1);
   auto* empty = new QWidget;
-  std::unique_ptr<TableCardView> card(
-      TableCard{.columns = {{.title = "Name"}}, .model = &model, .emptyState = empty}.build());
+  Shell shell;
+  auto* card = TableCard{.columns = {{.title = "Name"}}, .model = &model, .emptyState = empty}.build();
+  card->setParent(&shell.window);
   card->resize(800, 400);
-  card->show();
+  shell.window.show();
+  EXPECT_FALSE(card->cardForm());
   EXPECT_EQ(card->table()->height(), TableView::headerHeight);
   EXPECT_TRUE(empty->isVisible());
   model.appendRow(new QStandardItem("Ali"));
@@ -82,14 +115,74 @@ TEST(Table, AnEmptyTableKeepsItsHeaderAndShowsItsEmptyState) {
 
 TEST(Table, ScrollsSidewaysOnlyBelow640) {
   QStandardItemModel model(0, 1);
-  std::unique_ptr<TableCardView> card(
-      TableCard{.columns = {{.title = "Name"}}, .model = &model, .minimumWidth = 960}.build());
-  card->show();
+  Shell shell;
+  auto* card = TableCard{.columns = {{.title = "Name"}}, .model = &model, .minimumWidth = 960}.build();
+  card->setParent(&shell.window);
+  shell.window.show();
   for (const auto& [width, sideways] : {std::pair{600, true}, {639, true}, {640, false}, {1200, false}}) {
     card->resize(width, 300);
     EXPECT_EQ(card->scrollsSideways(), sideways) << width;
     EXPECT_EQ(card->table()->minimumWidth(), sideways ? 960 : 0) << width;
   }
+}
+
+TEST(Table, OutsideTheShellEachRowIsACardAndTapsReachItsRowAndActions) {
+  auto model = ledger();
+  std::vector<std::string> ran;
+  const std::vector<RowAction> actions{
+      {.icon = Icon::edit, .tooltip = "Edit", .run = [&](int row) { ran.push_back("edit " + std::to_string(row)); }}};
+  auto build = [&](const QString& lastTitle) {
+    return std::unique_ptr<TableCardView>(TableCard{
+        .columns = {{.title = "Name"},
+                    {.title = "Amount", .kind = CellKind::amount},
+                    {.title = lastTitle, .kind = CellKind::actions}},
+        .model = model.get(),
+        .rowActions = actions,
+        .onActivate = [&](int row) {
+          ran.push_back("open " + std::to_string(row));
+        }}.build());
+  };
+  auto card = build("Actions");
+  card->resize(500, 800);
+  card->show();
+  ASSERT_TRUE(card->cardForm());
+  EXPECT_TRUE(card->cards()->isVisible());
+  EXPECT_FALSE(card->table()->isVisible());
+  EXPECT_TRUE(card->cards()->lastIsActions());
+  const int step = card->cards()->cardHeight() + TableCardList::gap;
+  EXPECT_EQ(card->cards()->height(), 4 * step);
+
+  // A tap on the second card opens its row; the icon at the end of its last line runs the action on it.
+  QTest::mouseClick(card->cards(), Qt::LeftButton, {}, QPoint(40, step + 20));
+  const int width = card->cards()->width();
+  QTest::mouseClick(card->cards(), Qt::LeftButton, {},
+                    QPoint(width - TableCardList::padding - 10, 2 * step + card->cards()->cardHeight() - 30));
+  // The gap between two cards belongs to neither.
+  QTest::mouseClick(card->cards(), Qt::LeftButton, {}, QPoint(40, step - TableCardList::gap / 2));
+  EXPECT_EQ(ran, (std::vector<std::string>{"open 1", "edit 2"}));
+
+  // A title that does not read as actions once translated gets a labelled line like any other column.
+  EXPECT_FALSE(build(QString::fromUtf8("عمل"))->cards()->lastIsActions());
+  EXPECT_TRUE(build(QString())->cards()->lastIsActions());
+
+  // Moved into the shell, the card takes the table form.
+  Shell shell;
+  card->setParent(&shell.window);
+  shell.window.show();
+  card->show();
+  EXPECT_FALSE(card->cardForm());
+  EXPECT_TRUE(card->table()->isVisible());
+  card->setParent(nullptr);
+}
+
+TEST(Table, ADialogOverTheShellStandsOutsideIt) {
+  Shell shell;
+  QWidget page(&shell.window);
+  auto* dialog = new QWidget(&shell.window, Qt::Dialog);
+  auto* inDialog = new QWidget(dialog);
+  EXPECT_TRUE(DesktopShellScope::isIn(&page));
+  EXPECT_FALSE(DesktopShellScope::isIn(inDialog));
+  EXPECT_FALSE(DesktopShellScope::isIn(nullptr));
 }
 
 TEST(PageKit, HeaderActionsStandBesideTheTitleFrom760) {

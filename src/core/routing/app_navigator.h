@@ -19,6 +19,8 @@ public:
   virtual void replace(const QString& path, std::any args = {}) = 0;
   /// Goes to the page, and the pages opened before are no longer behind it.
   virtual void resetTo(const QString& path) = 0;
+  /// Closes the current page when a page lies under it, and says whether it did; otherwise nothing changes.
+  virtual bool pop() = 0;
 
   /// The installed navigator. Throws `std::logic_error` when none is: the program's start installs it.
   static AppNavigator& current();

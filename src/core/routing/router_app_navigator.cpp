@@ -40,6 +40,12 @@ void RouterAppNavigator::replace(const QString& path, std::any args) {
   router_.replace(location, std::move(args));
 }
 
+bool RouterAppNavigator::pop() {
+  if (!router_.canPop()) return false;
+  router_.pop();
+  return true;
+}
+
 void RouterAppNavigator::resetTo(const QString& path) {
   router_.go(path);
 }

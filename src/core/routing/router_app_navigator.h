@@ -22,6 +22,7 @@ public:
   void replace(const QString& path, std::any args = {}) override;
   /// No access check of its own: the router's gates apply.
   void resetTo(const QString& path) override;
+  bool pop() override;
 
   /// The location pushed for the path and argument.
   static QString locationFor(const QString& path, const std::any& args);

@@ -160,10 +160,8 @@ RegisterPage::RegisterPage(QWidget* parent)
       submit_(ui::Button{.label = "register"_tr, .onPress = [this] { registerOwner(); }, .fullWidth = true}.build()) {
   addEye({password_, confirmation_});
   connect(confirmation_->edit(), &QLineEdit::returnPressed, this, [this] { registerOwner(); });
-  const auto back = [] {
-    // Back to the sign-in page when it lies under this one; nothing when this page was opened by itself.
-    AppNavigator::current().replace(route::login);
-  };
+  // Back to the page under this one (the sign-in page); nothing when this page was opened by itself.
+  const auto back = [] { AppNavigator::current().pop(); };
   auto* backButton = ui::Button{.label = {},
                                 .icon = ui::Icon::chevronLeft,
                                 .onPress = back,

@@ -10,6 +10,7 @@
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/shell_scope.h"
 #include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
 
@@ -60,6 +61,7 @@ void centreIn(QWidget* host, QWidget* content, int maxWidth, Qt::Alignment verti
 
 DesktopFrame::DesktopFrame(std::unique_ptr<QWidget> content, int maxWidth, QWidget* parent)
     : QWidget(parent), content_(content.release()) {
+  ui::DesktopShellScope::mark(*this);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(ui::colour::background));

@@ -13,12 +13,33 @@
 #include "desktop/shell/sidebar_state.h"
 #include "desktop/shell/top_bar.h"
 #include "desktop/shell/update_banner.h"
+#include "ui/kit/shell_scope.h"
 #include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro {
 
 namespace {
+
+/// The "unfold" icon turned a quarter turn: two chevrons pointing apart, across the sidebar's edge.
+QIcon edgeToggleIcon() {
+  constexpr int size = 18;
+  QIcon result;
+  for (const qreal scale : {1.0, 2.0}) {
+    QPixmap pixmap(QSize(size, size) * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(size / 2.0, size / 2.0);
+    painter.rotate(90);
+    painter.translate(-size / 2.0, -size / 2.0);
+    ui::paintIcon(painter, QRectF(0, 0, size, size), ui::Icon::unfoldMore, QColor(ui::colour::slate), size);
+    painter.end();
+    result.addPixmap(pixmap);
+  }
+  return result;
+}
 
 constexpr int narrowBelow = 640;
 constexpr int mediumBelow = 900;
@@ -69,6 +90,7 @@ DesktopShell::DesktopShell(Router& router, QWidget* parent)
       pageArea_(new QStackedWidget),
       column_(new QWidget(this)),
       scrim_(new Scrim([this] { openDrawer(false); }, this)) {
+  ui::DesktopShellScope::mark(*this);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(ui::colour::background));
@@ -85,7 +107,7 @@ DesktopShell::DesktopShell(Router& router, QWidget* parent)
   auto* toggle = new QToolButton(this);
   toggle->setFixedSize(toggleSize, toggleSize);
   toggle->setCursor(Qt::PointingHandCursor);
-  toggle->setIcon(ui::toQIcon(ui::Icon::swapVertical, QColor(ui::colour::slate), 18));
+  toggle->setIcon(edgeToggleIcon());
   connect(toggle, &QToolButton::clicked, this, [] { SidebarState::instance().toggleCollapsed(); });
   toggle_ = toggle;
   sidebar_->setOnNavigate([this] { openDrawer(false); });
@@ -144,8 +166,14 @@ void DesktopShell::arrange(Layout layout) {
   if (!narrow) sidebar_->setGeometry(rtl ? width() - side : 0, 0, side, height());
   column_->setGeometry(rtl ? 0 : side, 0, width() - side, height());
   toggle_->setVisible(layout == Layout::wide);
-  toggle_->move(rtl ? width() - side - toggleSize / 2 : side - toggleSize / 2, toggleTop);
-  toggle_->setToolTip(sidebar_->isCollapsed() ? QStringLiteral("Expand sidebar") : QStringLiteral("Collapse sidebar"));
+  // Centred on the panel's visible edge, half over the page beside it.
+  const int edge = side - Sidebar::panelMargin;
+  toggle_->move(rtl ? width() - edge - toggleSize / 2 : edge - toggleSize / 2, toggleTop);
+  // The toggle's name stays in English in every language, as the sidebar's own texts around it are chosen to.
+  const QString toggleName =
+      sidebar_->isCollapsed() ? QStringLiteral("Expand sidebar") : QStringLiteral("Collapse sidebar");
+  toggle_->setToolTip(toggleName);
+  toggle_->setAccessibleName(toggleName);
   toggle_->raise();
   topBar_->show(path_, narrow);
 }

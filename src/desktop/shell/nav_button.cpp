@@ -47,8 +47,28 @@ void NavButton::setCompact(bool compact) {
 }
 
 void NavButton::setTrailing(Trailing trailing) {
+  const bool wasExpander = trailing_ == Trailing::arrowDown || trailing_ == Trailing::arrowUp;
   trailing_ = trailing;
-  update();
+  const qreal turn = trailing == Trailing::arrowUp ? 1 : 0;
+  if (!wasExpander || !isVisible() || turn == turn_) {
+    // A fresh or hidden row shows its state at once; only a change in sight turns.
+    turn_ = turn;
+    update();
+    return;
+  }
+  if (!turning_) {
+    turning_ = new QVariantAnimation(this);
+    turning_->setDuration(150);
+    turning_->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(turning_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+      turn_ = value.toReal();
+      update();
+    });
+  }
+  turning_->stop();
+  turning_->setStartValue(turn_);
+  turning_->setEndValue(turn);
+  turning_->start();
 }
 
 void NavButton::setTint(const QColor& colour) {
@@ -131,12 +151,19 @@ void NavButton::paintEvent(QPaintEvent* /*event*/) {
   painter.drawText(labelBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, shown);
 
   if (trailing_ != Trailing::none) {
-    const ui::Icon arrow = trailing_ == Trailing::arrowUp     ? ui::Icon::arrowUp
-                           : trailing_ == Trailing::arrowDown ? ui::Icon::arrowDown
-                                                              : ui::Icon::swapVertical;
     QRectF arrowBox(0, box.top(), 20, box.height());
     arrowBox.moveLeft(rtl ? box.left() + padding - 6 : box.right() - padding - 14);
-    ui::paintIcon(painter, arrowBox, arrow, dimmed, 18);
+    if (trailing_ == Trailing::chevrons) {
+      ui::paintIcon(painter, arrowBox, ui::Icon::swapVertical, dimmed, 18);
+    } else {
+      // A chevron that turns half a turn as the group opens.
+      painter.save();
+      painter.translate(arrowBox.center());
+      painter.rotate(180 * turn_);
+      painter.translate(-arrowBox.center());
+      ui::paintIcon(painter, arrowBox, ui::Icon::expandMore, dimmed, 20);
+      painter.restore();
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QString>
+#include <QVariantAnimation>
 
 namespace kelvaro {
 
@@ -44,6 +45,8 @@ private:
   bool highlighted_ = false;
   Trailing trailing_ = Trailing::none;
   QColor tint_;
+  qreal turn_ = 0;  // the expander's chevron: 0 pointing down (closed), 1 up (open)
+  QVariantAnimation* turning_ = nullptr;
 };
 
 }  // namespace kelvaro

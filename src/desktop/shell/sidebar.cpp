@@ -1,5 +1,6 @@
 #include "desktop/shell/sidebar.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -35,7 +36,38 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int panelMargin = 6;
+/// The key that reaches the search field, shown after its text.
+class ShortcutBadge final : public QWidget {
+public:
+  ShortcutBadge() {
+#ifdef Q_OS_MACOS
+    text_ = u"\u2318K"_s;
+#else
+    text_ = u"Ctrl K"_s;
+#endif
+    font_ = ui::textFont(10.5, ui::Weight::semiBold);
+    setFixedSize(QFontMetrics(font_).horizontalAdvance(text_) + 12, 20);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(ui::colour::hairline), 1));
+    painter.setBrush(QColor(ui::colour::background));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    painter.setFont(font_);
+    painter.setPen(QColor(ui::colour::slate));
+    painter.setLayoutDirection(Qt::LeftToRight);
+    painter.drawText(rect(), Qt::AlignCenter, text_);
+  }
+
+private:
+  QString text_;
+  QFont font_;
+};
+
 constexpr int avatarSize = 36;
 
 QString iconText(QLatin1StringView ligature) {
@@ -135,6 +167,7 @@ Sidebar::Sidebar(Router& router, QWidget* parent) : QWidget(parent), router_(rou
                                .text = SidebarState::instance().query()}
                    .build();
   search_ = qobject_cast<QLineEdit*>(static_cast<ui::FieldBox*>(searchBox_)->input());
+  if (auto* row = qobject_cast<QHBoxLayout*>(searchBox_->layout())) row->addWidget(new ShortcutBadge);
   layout_->addWidget(searchBox_);
 
   const auto later = [this] {

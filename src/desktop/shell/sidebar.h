@@ -23,6 +23,8 @@ class Sidebar final : public QWidget {
 public:
   static constexpr int fullWidth = 272;
   static constexpr int railWidth = 76;
+  /// The blue panel stands this far inside the sidebar's edges.
+  static constexpr int panelMargin = 6;
 
   /// The router must outlive the sidebar.
   explicit Sidebar(Router& router, QWidget* parent = nullptr);

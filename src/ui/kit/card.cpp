@@ -21,7 +21,14 @@ QRectF CardFrame::face() const {
   return QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5 - shadowRoom);
 }
 
+void CardFrame::setFaceShown(bool shown) {
+  faceShown_ = shown;
+  if (corners_) corners_->setVisible(shown);
+  update();
+}
+
 void CardFrame::paintEvent(QPaintEvent* /*event*/) {
+  if (!faceShown_) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF box = face();

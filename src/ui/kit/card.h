@@ -22,6 +22,8 @@ public:
 
   /// Rounds the corners of what the children paint, for content that reaches the card's edge (a table).
   void roundChildren();
+  /// Leaves out the card's face, border and shadow: the content stands on the page as it is.
+  void setFaceShown(bool shown);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -30,6 +32,7 @@ protected:
 private:
   int radius_;
   QWidget* corners_ = nullptr;
+  bool faceShown_ = true;
 };
 
 /// A card with a bold title above its content, when it has one.

@@ -1,5 +1,6 @@
 #include "ui/kit/table.h"
 
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -11,6 +12,7 @@
 #include <QToolTip>
 
 #include "platform/stable_sort.h"
+#include "ui/kit/shell_scope.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -47,11 +49,94 @@ bool keyLess(const QVariant& a, const QVariant& b) {
   return QVariant::compare(a, b) == QPartialOrdering::Less;
 }
 
+/// One of a table's painted row actions, as a button that assistive tools can name and press; it acts on the
+/// current row.
+class RowActionAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+  RowActionAccessible(TableView& table, int index) : table_(&table), index_(index) {}
+
+  bool isValid() const override { return table_ && index_ < static_cast<int>(table_->rowActions().size()); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return table_ ? table_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(table_.data()); }
+  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+  QString text(QAccessible::Text kind) const override {
+    if (!isValid() || (kind != QAccessible::Name && kind != QAccessible::Description)) return {};
+    return table_->rowActions()[static_cast<std::size_t>(index_)].tooltip;
+  }
+  void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+  QRect rect() const override { return table_ ? QRect(table_->mapToGlobal(QPoint()), table_->size()) : QRect(); }
+  QAccessible::Role role() const override { return QAccessible::Button; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.disabled = !isValid() || table_->currentRow() < 0;
+    return state;
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  QStringList keyBindingsForAction(const QString& /*action*/) const override { return {}; }
+  /// Pressing runs the action on the current row.
+  void doAction(const QString& action) override {
+    if (action != pressAction() || !isValid() || table_->currentRow() < 0) return;
+    if (const auto& run = table_->rowActions()[static_cast<std::size_t>(index_)].run)
+      run(table_->modelRow(table_->currentRow()));
+  }
+
+private:
+  QPointer<TableView> table_;
+  int index_;
+};
+
+/// The table with its row actions as children, so that each painted icon has a name and can be pressed.
+class TableAccessible : public QAccessibleWidget {
+public:
+  explicit TableAccessible(TableView* table) : QAccessibleWidget(table, QAccessible::Table) {}
+  ~TableAccessible() override {
+    for (const auto id : ids_) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  int childCount() const override { return static_cast<int>(view().rowActions().size()); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount()) return nullptr;
+    while (static_cast<int>(ids_.size()) <= index) {
+      auto* action = new RowActionAccessible(view(), static_cast<int>(ids_.size()));
+      ids_.push_back(QAccessible::registerAccessibleInterface(action));
+    }
+    return QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(index)]);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int i = 0; i < static_cast<int>(ids_.size()); ++i) {
+      if (QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(i)]) == child) return i;
+    }
+    return -1;
+  }
+
+private:
+  TableView& view() const { return *static_cast<TableView*>(widget()); }
+  mutable std::vector<QAccessible::Id> ids_;
+};
+
+QAccessibleInterface* tableAccessible(const QString& /*className*/, QObject* object) {
+  if (auto* table = dynamic_cast<TableView*>(object)) return new TableAccessible(table);
+  return nullptr;
+}
+
 }  // namespace
 
 TableView::TableView(std::vector<TableColumn> columns, QWidget* parent)
     : QWidget(parent), columns_(std::move(columns)) {
   Q_ASSERT(!columns_.empty());
+  static const bool accessible = [] {
+    QAccessible::installFactory(tableAccessible);
+    return true;
+  }();
+  Q_UNUSED(accessible);
   for (const auto& column : columns_) {
     if (column.kind == CellKind::twoLines) rowHeight_ = 58;
   }
@@ -452,17 +537,182 @@ bool TableView::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+TableCardList::TableCardList(TableView& table, QWidget* parent) : QWidget(parent), table_(table) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setCursor(Qt::PointingHandCursor);
+  refresh();
+}
+
+bool TableCardList::lastIsActions() const {
+  const QString title = table_.columns().back().title;
+  return table_.columns().size() > 1 && (title.isEmpty() || title.toUpper().contains(QLatin1String("ACTION")));
+}
+
+std::vector<TableCardList::Line> TableCardList::lines() const {
+  const auto& columns = table_.columns();
+  const int count = static_cast<int>(columns.size());
+  std::vector<Line> result{{.column = 0, .top = padding, .height = 22}};
+  qreal top = padding + 22;
+  for (int column = 1; column < count; ++column) {
+    const auto& c = columns[static_cast<std::size_t>(column)];
+    qreal height = 20;
+    if (c.kind == CellKind::twoLines) height = 38;
+    if (c.kind == CellKind::pill) height = 24;
+    if (c.kind == CellKind::actions) height = actionSize;
+    if (column == count - 1 && lastIsActions())
+      top += 6;
+    else
+      top += c.title.isEmpty() ? 4 : 5;
+    result.push_back({.column = column, .top = top, .height = height});
+    top += height;
+  }
+  return result;
+}
+
+int TableCardList::cardHeight() const {
+  const Line last = lines().back();
+  return qCeil(last.top + last.height) + padding;
+}
+
+void TableCardList::refresh() {
+  const qint64 height = qint64(table_.rowCount()) * (cardHeight() + gap);
+  setFixedHeight(static_cast<int>(qMin<qint64>(height, QWIDGETSIZE_MAX)));
+  update();
+}
+
+QRectF TableCardList::actionRect(int index, const QRectF& line) const {
+  const qreal all = qreal(table_.rowActions().size()) * actionSize;
+  const bool mirrored = layoutDirection() == Qt::RightToLeft;
+  const qreal start = mirrored ? line.left() : line.right() - all;
+  const qreal x = mirrored ? start + all - (index + 1) * actionSize : start + index * actionSize;
+  return {x, line.top(), actionSize, actionSize};
+}
+
+void TableCardList::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  auto* model = table_.model();
+  if (!model) return;
+  const int step = cardHeight() + gap;
+  const int first = qMax(0, event->rect().top() / step);
+  const int last = qMin(table_.rowCount() - 1, event->rect().bottom() / step);
+  const bool mirrored = layoutDirection() == Qt::RightToLeft;
+  const auto start = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading) | Qt::AlignVCenter;
+  const auto end = QStyle::visualAlignment(layoutDirection(), Qt::AlignTrailing) | Qt::AlignVCenter;
+  const auto lineList = lines();
+  const auto& columns = table_.columns();
+  QFont heading = textFont(15, Weight::extraBold);
+  QFont label = textFont(11.5, Weight::semiBold);
+  for (int visual = first; visual <= last; ++visual) {
+    const QRectF card(0.5, visual * step + 0.5, width() - 1, cardHeight() - 1);
+    painter.setPen(QPen(QColor(colour::hairline), 1));
+    painter.setBrush(QColor(colour::surface));
+    painter.drawRoundedRect(card, 16, 16);
+    const int row = table_.modelRow(visual);
+    for (const Line& line : lineList) {
+      const auto& c = columns[static_cast<std::size_t>(line.column)];
+      const auto index = model->index(row, line.column);
+      const QRectF box(card.left() + padding, card.top() + line.top, card.width() - 2 * padding, line.height);
+      const QString text = model->data(index).toString();
+      if (line.column == 0) {
+        painter.setFont(heading);
+        painter.setPen(QColor(colour::ink));
+        drawData(painter, box, start, painter.fontMetrics().elidedText(text, Qt::ElideRight, qRound(box.width())));
+        painter.setLayoutDirection(layoutDirection());
+        continue;
+      }
+      const bool untitled = line.column == static_cast<int>(columns.size()) - 1 && lastIsActions();
+      QRectF value = box;
+      if (!untitled && !c.title.isEmpty()) {
+        painter.setFont(label);
+        painter.setPen(QColor(colour::slate));
+        painter.drawText(box, start, c.title);
+        const qreal used = painter.fontMetrics().horizontalAdvance(c.title) + 12;
+        if (mirrored)
+          value.setRight(box.right() - used);
+        else
+          value.setLeft(box.left() + used);
+      }
+      const auto align = c.title.isEmpty() && !untitled ? start : end;
+      switch (c.kind) {
+        case CellKind::text:
+        case CellKind::amount:
+        case CellKind::twoLines: {
+          painter.setFont(cellFont());
+          painter.setPen(QColor(colour::ink));
+          const qreal firstHeight = c.kind == CellKind::twoLines ? 20 : value.height();
+          const QRectF firstBox(value.left(), value.top(), value.width(), firstHeight);
+          drawData(painter, firstBox, align,
+                   painter.fontMetrics().elidedText(text, Qt::ElideRight, qRound(value.width())));
+          if (c.kind == CellKind::twoLines) {
+            painter.setFont(secondFont());
+            painter.setPen(QColor(colour::slate));
+            drawData(painter, QRectF(value.left(), value.top() + 20, value.width(), 18), align,
+                     painter.fontMetrics().elidedText(model->data(index, TableRole::secondLine).toString(),
+                                                      Qt::ElideRight, qRound(value.width())));
+          }
+          painter.setLayoutDirection(layoutDirection());
+          break;
+        }
+        case CellKind::pill:
+          if (!text.isEmpty()) {
+            const qreal pill = qMin(value.width(), pillWidth(text));
+            const bool atEnd = align & (mirrored ? Qt::AlignLeft : Qt::AlignRight);
+            QRectF pillBox = value;
+            if (atEnd)
+              pillBox = mirrored ? QRectF(value.left(), value.top(), pill, value.height())
+                                 : QRectF(value.right() - pill, value.top(), pill, value.height());
+            paintPill(painter, pillBox, text, static_cast<PillTone>(model->data(index, TableRole::pillTone).toInt()),
+                      mirrored);
+          }
+          break;
+        case CellKind::tick:
+          if (model->data(index, Qt::CheckStateRole).toInt() == Qt::Checked) {
+            const QRectF tick(mirrored ? value.left() : value.right() - 20, value.top(), 20, 20);
+            paintIcon(painter, tick, Icon::checkCircle, QColor(colour::success), 20);
+          }
+          break;
+        case CellKind::actions:
+          for (int i = 0; i < static_cast<int>(table_.rowActions().size()); ++i) {
+            const auto& action = table_.rowActions()[static_cast<std::size_t>(i)];
+            paintIcon(painter, actionRect(i, value), action.icon, QColor(action.colour), 18);
+          }
+          break;
+      }
+    }
+  }
+}
+
+void TableCardList::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  const int step = cardHeight() + gap;
+  const QPointF point = event->position();
+  const int visual = static_cast<int>(point.y()) / step;
+  if (visual < 0 || visual >= table_.rowCount() || point.y() - visual * step > cardHeight()) return;
+  const int row = table_.modelRow(visual);
+  for (const Line& line : lines()) {
+    if (table_.columns()[static_cast<std::size_t>(line.column)].kind != CellKind::actions) continue;
+    const QRectF value(padding, visual * step + line.top, width() - 2 * padding, line.height);
+    for (int i = 0; i < static_cast<int>(table_.rowActions().size()); ++i) {
+      if (!actionRect(i, value).contains(point)) continue;
+      if (const auto& run = table_.rowActions()[static_cast<std::size_t>(i)].run) run(row);
+      return;
+    }
+  }
+  table_.activate(row);
+}
+
 TableCardView::TableCardView(TableView* table, int minimumTableWidth, QWidget* toolbar, QWidget* emptyState,
                              QWidget* footer, QWidget* parent)
     : CardFrame(0, 16, parent), table_(table), emptyState_(emptyState), minimumTableWidth_(minimumTableWidth) {
   auto* layout = static_cast<QVBoxLayout*>(this->layout());
   layout->setContentsMargins(1, 1, 1, 1 + shadowRoom);
   if (toolbar) {
-    auto* holder = new QWidget;
-    auto* box = new QVBoxLayout(holder);
+    toolbarHolder_ = new QWidget;
+    auto* box = new QVBoxLayout(toolbarHolder_);
     box->setContentsMargins(20, 16, 20, 14);
     box->addWidget(toolbar);
-    layout->addWidget(holder);
+    layout->addWidget(toolbarHolder_);
   }
   scroll_ = new QScrollArea;
   scroll_->setFrameShape(QFrame::NoFrame);
@@ -472,6 +722,9 @@ TableCardView::TableCardView(TableView* table, int minimumTableWidth, QWidget* t
   scroll_->setWidget(table_);
   scroll_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   layout->addWidget(scroll_);
+  cards_ = new TableCardList(*table_);
+  cards_->hide();
+  layout->addWidget(cards_);
   if (emptyState_) layout->addWidget(emptyState_);
   if (footer) layout->addWidget(footer);
   roundChildren();
@@ -488,7 +741,35 @@ bool TableCardView::scrollsSideways() const {
   return width() < sidewaysBelow;
 }
 
+void TableCardView::setCardForm(bool cards) {
+  if (cards == cardForm_) return;
+  cardForm_ = cards;
+  setFaceShown(!cards);
+  scroll_->setVisible(!cards);
+  cards_->setVisible(cards);
+  auto* layout = this->layout();
+  if (cards)
+    layout->setContentsMargins(0, 0, 0, 0);
+  else
+    layout->setContentsMargins(1, 1, 1, 1 + shadowRoom);
+  if (toolbarHolder_) {
+    if (cards)
+      toolbarHolder_->layout()->setContentsMargins(0, 0, 0, TableCardList::gap);
+    else
+      toolbarHolder_->layout()->setContentsMargins(20, 16, 20, 14);
+  }
+  refresh();
+}
+
+bool TableCardView::event(QEvent* event) {
+  // Where the card stands is known only once it has a parent; it is asked again each time it is shown.
+  if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
+    setCardForm(!DesktopShellScope::isIn(this));
+  return CardFrame::event(event);
+}
+
 void TableCardView::refresh() {
+  cards_->refresh();
   table_->setMinimumWidth(scrollsSideways() ? minimumTableWidth_ : 0);
   const bool sideways = scrollsSideways() && minimumTableWidth_ > scroll_->viewport()->width();
   const int bar = sideways ? scroll_->horizontalScrollBar()->sizeHint().height() : 0;

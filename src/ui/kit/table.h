@@ -54,7 +54,8 @@ struct RowAction {
 /// The rows of a model as painted lines under a header band: only the rows in sight are painted, so a hundred
 /// thousand rows cost what twenty do. The view is as tall as its rows and scrolls with the page that holds it.
 /// Clicking a sortable header sorts by it (stably, again to reverse); the keyboard moves through the rows, Enter
-/// opens one and the menu key opens its menu.
+/// opens one and the menu key opens its menu. Assistive tools see the row actions as buttons named by their
+/// tooltips, acting on the current row.
 class TableView : public QWidget {
 public:
   TableView(std::vector<TableColumn> columns, QWidget* parent = nullptr);
@@ -63,6 +64,11 @@ public:
   void setModel(QAbstractItemModel* model);
   QAbstractItemModel* model() const { return model_; }
   void setRowActions(std::vector<RowAction> actions) { actions_ = std::move(actions); }
+  const std::vector<RowAction>& rowActions() const { return actions_; }
+  /// Runs the activation handler, when there is one, on the model's `row`.
+  void activate(int row) const {
+    if (activate_) activate_(row);
+  }
   /// Called with the model's row when a row is clicked or Enter is pressed on it.
   void onActivate(std::function<void(int row)> handler) { activate_ = std::move(handler); }
   /// Fills the menu of a row (right click or the menu key); an empty menu is not shown.
@@ -128,8 +134,40 @@ private:
   int current_ = -1;
 };
 
+/// A table's rows as cards, for a table shown outside the desktop shell (a dialog, a page of its own): each row is
+/// a card headed by its first cell, with a line of column title and value for every further cell; the actions
+/// column, when it is last and titled as such, ends the card without a title. Only the cards in sight are painted.
+class TableCardList : public QWidget {
+public:
+  explicit TableCardList(TableView& table, QWidget* parent = nullptr);
+
+  /// Whether the last column ends each card untitled: its title is empty or reads "ACTION" in some form.
+  bool lastIsActions() const;
+  int cardHeight() const;
+  void refresh();
+
+  static constexpr int gap = 10;
+  static constexpr int padding = 14;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+private:
+  struct Line {
+    int column;
+    qreal top;
+    qreal height;
+  };
+  std::vector<Line> lines() const;
+  QRectF actionRect(int index, const QRectF& line) const;
+
+  TableView& table_;
+};
+
 /// A table in a card: a toolbar, the table, the empty state when it has no rows, and a footer. Narrower than
-/// 640 px the table keeps its minimum width and scrolls sideways.
+/// 640 px the table keeps its minimum width and scrolls sideways. Outside the desktop shell the rows are shown as
+/// cards instead, without the outer card.
 class TableCardView : public CardFrame {
 public:
   TableCardView(TableView* table, int minimumTableWidth, QWidget* toolbar, QWidget* emptyState, QWidget* footer,
@@ -138,18 +176,26 @@ public:
   TableView* table() const { return table_; }
   QWidget* emptyState() const { return emptyState_; }
   bool scrollsSideways() const;
+  /// True while the rows are shown as cards; decided when the card is shown, by where it stands.
+  bool cardForm() const { return cardForm_; }
+  TableCardList* cards() const { return cards_; }
 
   static constexpr int sidewaysBelow = 640;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
 
 private:
   void refresh();
+  void setCardForm(bool cards);
 
   TableView* table_;
   QScrollArea* scroll_;
+  TableCardList* cards_;
+  QWidget* toolbarHolder_ = nullptr;
+  bool cardForm_ = false;
   QWidget* emptyState_;
   int minimumTableWidth_;
 };
