@@ -174,6 +174,7 @@ struct Sheet {
     } else {
       look.grid = style == Style::minimal ? colours::ruleGrey : paleGrey;
       look.gridWidth = style == Style::minimal ? 0.5 : 1;
+      look.rulesUnderRowsOnly = true;
     }
     const TextStyle bold{.size = base, .bold = true};
     for (const auto& line : invoice.lines) {
