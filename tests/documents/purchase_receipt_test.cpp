@@ -84,5 +84,40 @@ TEST(PurchaseReceipt, BuyPricesNeedTheSwitchAndTheRightToSeeThem) {
   EXPECT_EQ(phoneItemName(boughtPhone(), fields), u"Samsung"_s);
 }
 
+TEST(StockReceiptCard, ConfirmsThePurchaseWithALinkOfItsOwn) {
+  const QUrl site(u"https://verify.example.pk/"_s);
+  const test::PdfReader pdf(buildStockReceiptCardPdf(boughtPhone(), {}, u"0321-7654321"_s, {}, site));
+  ASSERT_TRUE(pdf.isSound());
+  EXPECT_NEAR(pdf.pageSize().width(), 340, 1);
+  EXPECT_NEAR(pdf.pageSize().height(), 780, 1);
+  EXPECT_THAT(
+      pdf.text().simplified().toStdString(),
+      AllOf(HasSubstr("Kelvaro"), HasSubstr("Purchase Receipt"), HasSubstr("Added to Inventory"),
+            HasSubstr("05/03/2025 - KV-3F2A9C1E77"), HasSubstr("PKR 32.5K"), HasSubstr("Purchase Amount"),
+            HasSubstr("Seller Bilal Ahmed"), HasSubstr("Seller Phone 0300-1234567"), HasSubstr("Condition Average"),
+            HasSubstr("Accessories Charger, Earphones"), HasSubstr("Scan to verify"),
+            HasSubstr("Securely recorded via Kelvaro"), HasSubstr("0321-7654321")));
+  EXPECT_THAT(pdf.codes(), testing::ElementsAre(u"QR-Code:https://verify.example.pk/verify/3f2a9c1e-77b0"_s));
+  if (qEnvironmentVariableIsSet("KELVARO_DOCUMENT_PNG")) {
+    pdf.renderTo(qEnvironmentVariable("KELVARO_DOCUMENT_PNG") + u".stock_card.png"_s);
+  }
+
+  auto phone = boughtPhone();
+  phone.imei.clear();
+  const PhoneDocumentFields none{.brand = false,
+                                 .model = false,
+                                 .imei = true,
+                                 .condition = false,
+                                 .accessories = false,
+                                 .buyPrice = false,
+                                 .sellerInfo = false,
+                                 .qrCode = false};
+  const test::PdfReader bare(buildStockReceiptCardPdf(phone, u"City Mobiles"_s, {}, none, site));
+  EXPECT_THAT(bare.text().simplified().toStdString(),
+              AllOf(HasSubstr("City Mobiles"), HasSubstr("Item Phone"), Not(HasSubstr("IMEI")), Not(HasSubstr("PKR")),
+                    Not(HasSubstr("Purchase Amount")), Not(HasSubstr("Seller")), Not(HasSubstr("Scan"))));
+  EXPECT_TRUE(bare.codes().isEmpty());
+}
+
 }  // namespace
 }  // namespace kelvaro::documents

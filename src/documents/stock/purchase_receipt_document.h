@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 #include "data/models/phone_record.h"
 #include "documents/shared/document_blocks.h"
@@ -22,6 +23,7 @@ struct PhoneDocumentFields {
   bool accessories = true;
   bool buyPrice = true;
   bool sellerInfo = true;
+  bool qrCode = true;
 
   /// The receipt switches of now; buy prices only when the signed-in user may also see them.
   static PhoneDocumentFields of(const ReceiptSettings& settings, bool canSeeBuyPrices);
@@ -39,5 +41,11 @@ QString phoneDocumentFileName(const QString& kind, const PhoneRecord& phone);
 /// The one-page A4 receipt for a phone the shop bought: the shop band with the buy date, the seller, the item
 /// panel and, when the fields allow it, the price paid. Returns the PDF bytes.
 QByteArray buildPurchaseReceiptPdf(const PhoneRecord& phone, const ShopBlock& shop, const PhoneDocumentFields& fields);
+
+/// The card of 340 × 780 pt that confirms a phone was added to stock: the amount paid when the fields allow it,
+/// the seller, the receipt number and a QR code of `verifySite` + "/verify/" + the phone's record id. An empty
+/// `shopName` prints as "Kelvaro". Returns the PDF bytes.
+QByteArray buildStockReceiptCardPdf(const PhoneRecord& phone, const QString& shopName, const QString& shopPhone,
+                                    const PhoneDocumentFields& fields, const QUrl& verifySite);
 
 }  // namespace kelvaro::documents
