@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "core/services/store_boxes.h"
+#include "documents/stock/phone_documents.h"
 #include "documents/stock/purchase_receipt_document.h"
+#include "modules/sales/invoice_book.h"
 #include "modules/settings/receipt_settings.h"
 #include "pdf_reader.h"
 #include "platform/text.h"
@@ -117,6 +119,24 @@ TEST(StockReceiptCard, ConfirmsThePurchaseWithALinkOfItsOwn) {
               AllOf(HasSubstr("City Mobiles"), HasSubstr("Item Phone"), Not(HasSubstr("IMEI")), Not(HasSubstr("PKR")),
                     Not(HasSubstr("Purchase Amount")), Not(HasSubstr("Seller")), Not(HasSubstr("Scan"))));
   EXPECT_TRUE(bare.codes().isEmpty());
+}
+
+TEST(PhoneDocuments, AnUnsoldPhoneGetsItsPurchaseReceiptsAndASoldOneItsInvoice) {
+  test::ShopFixture shop;
+  const InvoiceBook book(shop.dovra);
+  auto phone = boughtPhone();
+  EXPECT_THAT(test::PdfReader(buildPhoneInvoicePdf(shop.dovra, book, phone)).text().toStdString(),
+              HasSubstr("PURCHASE RECEIPT"));
+  EXPECT_THAT(test::PdfReader(buildPhoneReceiptPdf(shop.dovra, book, phone)).text().toStdString(),
+              HasSubstr("Added to Inventory"));
+
+  phone.sellDate = DateTime::local(2025, 3, 9);
+  phone.sellPrice = 41'000;
+  phone.buyerName = u"Sana"_s;
+  const auto invoice = test::PdfReader(buildPhoneInvoicePdf(shop.dovra, book, phone)).text().toStdString();
+  EXPECT_THAT(invoice, AllOf(HasSubstr("SALES INVOICE"), HasSubstr("KV-3F2A9C1E77"), HasSubstr("Sana")));
+  const test::PdfReader roll(buildPhoneReceiptPdf(shop.dovra, book, phone));
+  EXPECT_NEAR(roll.pageSize().width(), 226.77, 1);
 }
 
 }  // namespace
