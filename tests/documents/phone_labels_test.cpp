@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "core/services/store_boxes.h"
 #include "documents/stock/phone_labels_document.h"
 #include "pdf_reader.h"
 #include "platform/text.h"
+#include "support/shop_fixture.h"
 
 namespace kelvaro::documents {
 namespace {
@@ -49,6 +51,19 @@ TEST(PhoneLabelOptions, ReadsTheStoredFormFieldByFieldAndKeepsCopiesInRange) {
            {u" 3 "_s, 3}, {u"250"_s, 200}, {u"abc"_s, 1}, {u""_s, 1}, {u"-4"_s, 1}}) {
     EXPECT_EQ(labelCopiesFromText(typed), copies) << typed.toStdString();
   }
+}
+
+TEST(PhoneLabelOptions, AreKeptInTheSettingsAndFallBackWhenForeign) {
+  test::ShopFixture shop;
+  Settings settings(shop.box(boxes::settings));
+  EXPECT_EQ(PhoneLabelOptions::load(settings), PhoneLabelOptions{});
+  PhoneLabelOptions chosen;
+  chosen.grade = true;
+  chosen.copies = 12;
+  chosen.save(settings);
+  EXPECT_EQ(PhoneLabelOptions::load(settings), chosen);
+  settings.box().putValue(u"phone_label_options"_s, u"not a map"_s);
+  EXPECT_EQ(PhoneLabelOptions::load(settings), PhoneLabelOptions{});
 }
 
 TEST(PhoneLabels, PrintsEachPhoneCopiesTimesOnLabelSizedPagesWithReadableBars) {

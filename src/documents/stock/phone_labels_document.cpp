@@ -18,6 +18,8 @@ constexpr qreal pointsPerMm = 72.0 / 25.4;
 constexpr qreal labelMargin = 2 * pointsPerMm;
 const QColor grey(0x61, 0x61, 0x61);
 
+const QString optionsKey = u"phone_label_options"_s;
+
 constexpr std::array sizes{LabelSize::small, LabelSize::standard, LabelSize::large};
 
 // The flags in stored order, each with its member, so that reading and writing cannot drift apart.
@@ -159,6 +161,24 @@ PhoneLabelOptions PhoneLabelOptions::fromMap(const ValueMap& map) {
   const auto* copies = stored ? stored->getIf<qint64>() : nullptr;
   options.copies = clampCopies(copies ? *copies : 1);
   return options;
+}
+
+PhoneLabelOptions PhoneLabelOptions::load(const Settings& settings) {
+  try {
+    const Value* stored = settings.box().valueOf(optionsKey);
+    if (const auto* map = stored ? stored->getIf<ValueMap>() : nullptr) return fromMap(*map);
+  } catch (const std::exception&) {
+    // An unreadable entry is as good as none.
+  }
+  return {};
+}
+
+void PhoneLabelOptions::save(Settings& settings) const {
+  try {
+    settings.box().putValue(optionsKey, toMap());
+  } catch (const std::exception&) {
+    // Only the next dialog's starting point is lost.
+  }
 }
 
 qint64 labelCopiesFromText(const QString& text) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/settings/settings.h"
 #include "data/models/phone_record.h"
 #include "store/value.h"
 
@@ -40,6 +41,12 @@ struct PhoneLabelOptions {
   /// Reads the stored form field by field: a flag that is not a boolean, a size that is none of the three names
   /// or copies that are not an integer take the default; copies are then kept within 1..200.
   static PhoneLabelOptions fromMap(const ValueMap& map);
+
+  /// The options stored under "phone_label_options", shared by every shop here; the defaults when nothing readable
+  /// is stored. Never fails.
+  static PhoneLabelOptions load(const Settings& settings);
+  /// Stores the options for next time. A failure to write is ignored: the labels are printed all the same.
+  void save(Settings& settings) const;
 
   friend bool operator==(const PhoneLabelOptions&, const PhoneLabelOptions&) = default;
 };
