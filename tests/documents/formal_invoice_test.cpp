@@ -27,7 +27,7 @@ ReceiptContent bill() {
                          .total = 98'000,
                          .tradeInValue = 10'000,
                          .payments = {{u"Cash"_s, 50'000}},
-                         .collections = {{u"10/03/2025"_s, 8'000}},
+                         .collections = {{u"10/03/2025"_s, 8'000, u"Meezan"_s, u"CRV-000123"_s}},
                          .planLines = {u"3 installments of PKR 10,000"_s},
                          .note = u"Box kept by the shop"_s,
                          .paidAtSale = 50'000};
@@ -52,8 +52,9 @@ TEST_F(FormalInvoice, ShowsTheLinesTotalsAndWhatAReturnTookOffTheBalance) {
   EXPECT_THAT(
       text, AllOf(HasSubstr("SALES INVOICE"), HasSubstr("INV-0042"), HasSubstr("Asif"), HasSubstr("BALANCE DUE"),
                   HasSubstr("Bilal"), HasSubstr("Samsung Galaxy A15"), HasSubstr("IMEI 356789012345678"),
-                  HasSubstr("2 1,500 3,000"), HasSubstr("Cash PKR 50,000"), HasSubstr("10/03/2025"),
-                  HasSubstr("3 installments"), HasSubstr("Box kept by the shop"), HasSubstr("Discount -PKR 2,000"),
+                  HasSubstr("2 1,500 3,000"), HasSubstr("Cash PKR 50,000"),
+                  HasSubstr("10/03/2025 · Meezan · CRV-000123 PKR 8,000"), HasSubstr("3 installments"),
+                  HasSubstr("Box kept by the shop"), HasSubstr("Discount -PKR 2,000"),
                   HasSubstr("Trade-in allowance -PKR 10,000"), HasSubstr("Total PKR 88,000"),
                   HasSubstr("Paid PKR 58,000"), HasSubstr("Returned -PKR 10,000"), HasSubstr("Balance due PKR 20,000"),
                   HasSubstr("Thank you for your business"), Not(HasSubstr("Tax")), Not(HasSubstr(" / "))));
@@ -66,7 +67,7 @@ TEST_F(FormalInvoice, ShowsTheLinesTotalsAndWhatAReturnTookOffTheBalance) {
 TEST_F(FormalInvoice, PaidInFullEachStyleAndTheRollBelow400Points) {
   auto content = bill();
   content.showsBuyer = false;
-  content.collections = {{u"10/03/2025"_s, 38'000}};
+  content.collections = {{.date = u"10/03/2025"_s, .amount = 38'000}};
   content.settlement = settlementOf(38'000, 38'000, 38'000);
   for (const auto& [style, title] : std::vector<std::pair<QString, const char*>>{
            {u"modern"_s, "INVOICE"}, {u"bold"_s, "INVOICE"}, {u"minimal"_s, "INVOICE"}, {u"odd"_s, "SALES INVOICE"}}) {

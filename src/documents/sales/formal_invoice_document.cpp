@@ -202,8 +202,11 @@ struct Sheet {
     if (!invoice.collections.empty()) {
       section(u"Payments received"_s, 8);
       for (const auto& collection : invoice.collections) {
-        blocks.push_back(text(collection.date + u"  \u00B7  Payment   "_s + signedFull(collection.amount),
-                              {.size = base - 0.5, .color = colours::green}));
+        QString line =
+            collection.date + u"  \u00B7  "_s + (collection.account.isEmpty() ? u"Payment"_s : collection.account);
+        if (!collection.voucherNumber.isEmpty()) line += u"  \u00B7  "_s + collection.voucherNumber;
+        blocks.push_back(
+            text(line + u"   "_s + signedFull(collection.amount), {.size = base - 0.5, .color = colours::green}));
       }
     }
     if (!invoice.planLines.isEmpty()) {

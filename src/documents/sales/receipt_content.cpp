@@ -57,8 +57,9 @@ ReceiptContent receiptContentOf(DovraService& dovra, const InvoiceBook& book, co
   Rupees collected = 0;
   for (const auto& part : book.collectedOn(invoice)) {
     collected += part.amount;
-    content.collections.push_back(
-        {part.voucher ? DateFormatter::toDisplay(part.voucher->date) : QString(), part.amount});
+    content.collections.push_back({part.voucher ? DateFormatter::toDisplay(part.voucher->date) : QString(), part.amount,
+                                   part.voucher ? orEmpty(part.voucher->accountName) : QString(),
+                                   part.voucher ? part.voucher->number : QString()});
   }
   content.settlement = settlementOf(invoice.due(), InvoiceBook::owed(invoice, book.returns()), collected);
   if (receipt.showQrCode()) {

@@ -43,6 +43,8 @@ struct ReceiptPayment {
 struct ReceiptCollection {
   QString date;  ///< dd/MM/yyyy
   Rupees amount = 0;
+  QString account;        ///< The account it was paid into; empty when unknown.
+  QString voucherNumber;  ///< Empty when unknown.
 };
 
 /// Everything the till receipt prints, gathered from the stored records and settings beforehand.
