@@ -297,7 +297,7 @@ struct Sheet {
     }
     return column({rule(0.6, footerRule, 0, 4),
                    text(u"Thank you for your business"_s,
-                        {.size = base - 0.5, .color = colours::grey, .align = Qt::AlignHCenter}),
+                        {.size = base - 0.5, .color = colours::grey, .align = Qt::AlignHCenter, .italic = true}),
                    spacer(3), row(std::move(line))});
   }
 };
