@@ -32,7 +32,7 @@ ReceiptContent sale() {
           .total = 86'000,
           .tradeInValue = 10'000,
           .payments = {{u"Cash"_s, 50'000}},
-          .collections = {{u"12/03/2025"_s, 6'000}},
+          .collections = {{.date = u"12/03/2025"_s, .amount = 6'000}},
           .settlement = settlementOf(26'000, 26'000, 6'000),
           .verifyUrl = u"https://verify.example.test/verify/inv-abc"_s,
           .verifyHost = u"verify.example.test"_s};

@@ -13,6 +13,7 @@ QFont documentFont(const TextStyle& style) {
   font.setFamilies({u"Poppins"_s, u"Noto Sans"_s, u"Noto Naskh Arabic"_s});
   font.setPointSizeF(style.size);
   font.setBold(style.bold);
+  font.setItalic(style.italic);
   // Hinting would make the measured widths depend on the device; the layout must be the same everywhere.
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setKerning(true);

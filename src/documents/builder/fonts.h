@@ -14,6 +14,7 @@ struct TextStyle {
   QColor color = Qt::black;
   Qt::Alignment align = Qt::AlignLeft;
   qreal letterSpacing = 0;
+  bool italic = false;
 };
 
 /// The document font at `style`: the Latin face first, then a face with Arabic script so that Urdu names are

@@ -99,10 +99,14 @@ struct Sheet {
       painter.save();
       painter.setPen(QPen(content.style.grid, content.style.gridWidth));
       painter.setBrush(Qt::NoBrush);
-      x = left;
-      for (const auto w : widths) {
-        painter.drawRect(QRectF(x, top, w, height));
-        x += w;
+      if (content.style.rulesUnderRowsOnly) {
+        painter.drawLine(QLineF(left, top + height, left + total, top + height));
+      } else {
+        x = left;
+        for (const auto w : widths) {
+          painter.drawRect(QRectF(x, top, w, height));
+          x += w;
+        }
       }
       painter.restore();
     }

@@ -32,9 +32,10 @@ struct TableStyle {
   QColor totalsFill = Qt::transparent;
   QColor zebra = Qt::transparent;  ///< The fill of every second body row.
   QColor grid = Qt::black;
-  qreal gridWidth = 0;            ///< 0 draws no lines.
-  QMarginsF padding{5, 5, 5, 5};  ///< Inside every cell.
-  bool repeatHeading = true;      ///< On every page the table runs on to.
+  qreal gridWidth = 0;              ///< 0 draws no lines.
+  bool rulesUnderRowsOnly = false;  ///< The grid is one line under each row, with no cell frames.
+  QMarginsF padding{5, 5, 5, 5};    ///< Inside every cell.
+  bool repeatHeading = true;        ///< On every page the table runs on to.
 };
 
 struct TableContent {

@@ -37,6 +37,9 @@ ReceiptContent receiptContentOf(DovraService& dovra, const InvoiceBook& book, co
                          .tradeInValue = invoice.tradeInValue,
                          .planLines = InvoicePlans::summaryLines(dovra, invoice)};
   if (const auto logo = ShopLogo(settings).read(invoice.shopId)) content.logo = QImage::fromData(*logo);
+  content.showsBuyer = receipt.showBuyerInfo();
+  content.note = orEmpty(invoice.note).trimmed();
+  for (const Rupees amount : invoice.payAmounts) content.paidAtSale += amount;
   if (invoice.hasCustomer() && receipt.showBuyerInfo()) {
     content.customerLine =
         customerLine(invoice.customerName.value_or(QString()), invoice.customerPhone.value_or(QString()));
@@ -54,8 +57,9 @@ ReceiptContent receiptContentOf(DovraService& dovra, const InvoiceBook& book, co
   Rupees collected = 0;
   for (const auto& part : book.collectedOn(invoice)) {
     collected += part.amount;
-    content.collections.push_back(
-        {part.voucher ? DateFormatter::toDisplay(part.voucher->date) : QString(), part.amount});
+    content.collections.push_back({part.voucher ? DateFormatter::toDisplay(part.voucher->date) : QString(), part.amount,
+                                   part.voucher ? orEmpty(part.voucher->accountName) : QString(),
+                                   part.voucher ? part.voucher->number : QString()});
   }
   content.settlement = settlementOf(invoice.due(), InvoiceBook::owed(invoice, book.returns()), collected);
   if (receipt.showQrCode()) {

@@ -43,6 +43,8 @@ struct ReceiptPayment {
 struct ReceiptCollection {
   QString date;  ///< dd/MM/yyyy
   Rupees amount = 0;
+  QString account;        ///< The account it was paid into; empty when unknown.
+  QString voucherNumber;  ///< Empty when unknown.
 };
 
 /// Everything the till receipt prints, gathered from the stored records and settings beforehand.
@@ -50,8 +52,9 @@ struct ReceiptContent {
   ShopBlock shop;
   QImage logo;  ///< Null for none.
   QString number;
-  QString date;          ///< dd/MM/yyyy
-  QString customerLine;  ///< Empty for a cash sale.
+  QString date;            ///< dd/MM/yyyy
+  QString customerLine;    ///< Empty for a cash sale.
+  bool showsBuyer = true;  ///< The buyer's field is printed (the formal invoice then says "Cash sale" for none).
   std::vector<InvoiceLine> lines;
   Rupees subTotal = 0;
   Rupees discount = 0;
@@ -62,6 +65,8 @@ struct ReceiptContent {
   std::vector<ReceiptPayment> payments;  ///< Empty when the payment methods are not printed.
   std::vector<ReceiptCollection> collections;
   QStringList planLines;
+  QString note;
+  Rupees paidAtSale = 0;  ///< The invoice's own payments, printed or not.
   Settlement settlement;
   QString verifyUrl;  ///< Empty when no QR code is printed.
   QString verifyHost;
