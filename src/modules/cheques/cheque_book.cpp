@@ -28,7 +28,7 @@ ChequeBook::ChequeBook(DovraService& dovra, SyncTrigger& sync, QString shopId)
 
 Records<Cheque> ChequeBook::all() const {
   Records<Cheque> mine;
-  for (const Shared<Cheque>& cheque : dovra_.box(boxes::cheques).records()) {
+  for (Shared<Cheque> cheque : dovra_.box(boxes::cheques).records()) {
     if (!cheque->isDeleted && (shopId_.isEmpty() || cheque->shopId == shopId_)) mine.push_back(std::move(cheque));
   }
   return RecordBranch::cheques.scoped(dovra_, mine, [](const auto& cheque) { return cheque->clientId; });

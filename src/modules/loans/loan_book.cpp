@@ -301,7 +301,7 @@ Result<> LoanBook::cancel(const QString& entryId, VoucherPosting& vouchers) cons
 
 Records<LoanEntry> LoanBook::entries() const {
   Records<LoanEntry> live;
-  for (const Shared<LoanEntry>& entry : dovra_.box(boxes::loans).records()) {
+  for (Shared<LoanEntry> entry : dovra_.box(boxes::loans).records()) {
     if (!entry->isDeleted && (shopId_.isEmpty() || entry->shopId == shopId_)) live.push_back(std::move(entry));
   }
   if (!branchScoped_) return live;

@@ -30,7 +30,7 @@ void QuotationService::followShop() {
 void QuotationService::reloadSaved() {
   const QString& shopId = session_.shopId().value();
   Records<SavedQuotation> mine;
-  for (const Shared<SavedQuotation>& quotation : dovra_.box(boxes::savedQuotations).records()) {
+  for (Shared<SavedQuotation> quotation : dovra_.box(boxes::savedQuotations).records()) {
     if (quotation->shopId == shopId && !quotation->isDeleted) mine.push_back(std::move(quotation));
   }
   Records<SavedQuotation> shown =
