@@ -4,6 +4,7 @@
 
 #include "core/navigation/nav_items.h"
 #include "core/services/auth_service.h"
+#include "core/sync/sync_service.h"
 
 namespace kelvaro::test {
 
@@ -29,6 +30,15 @@ DesktopFixture::DesktopFixture() {
 }
 
 DesktopFixture::~DesktopFixture() {
+  // A sync still under way would be cut off with its requests in flight and its coroutines left suspended.
+  if (auto* sync = Services::maybeFind<SyncService>()) {
+    // A run that ends may hand over to the one its changes asked for; wait until none starts.
+    for (int quiet = 0; quiet < 2;) {
+      EXPECT_TRUE(QTest::qWaitFor([sync] { return !sync->isSyncing().value(); }, 10'000));
+      QTest::qWait(100);
+      quiet = sync->isSyncing().value() ? 0 : quiet + 1;
+    }
+  }
   app.reset();
   // Pages destroyed later are gone before the services they follow.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,3 +1,6 @@
+#include <QEventLoop>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include "core/navigation/routes.h"
@@ -55,6 +58,11 @@ TEST_F(Onboarding, TheStartRouteFollowsTheSession) {
 
   // With a shop but no sync service, nothing more is done.
   EXPECT_EQ(test::finish(resolveStartRoute()).path, route::dashboard);
+
+  // The answer that came too late still arrives, and is dropped.
+  QEventLoop late;
+  QTimer::singleShot(500ms, &late, &QEventLoop::quit);
+  late.exec();
 }
 
 TEST_F(Onboarding, AHealedShopWithoutARoleLeavesTheUserACashier) {
