@@ -3,28 +3,12 @@
 #include "core/navigation/routes.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
-#include "core/sync/sync_service.h"
 #include "desktop/app/app_prompts.h"
+#include "desktop/app/app_sync.h"
 #include "desktop/app/desktop_pages.h"
 #include "desktop/khata/khata_list_page.h"
 
 namespace kelvaro {
-
-namespace {
-
-// Stands in for the sync while there is none, as in a shop that never signed in to its server.
-class NoSync final : public SyncTrigger {
-public:
-  void triggerSync() override {}
-};
-
-SyncTrigger& syncTrigger() {
-  static NoSync none;
-  if (auto* sync = Services::maybeFind<SyncService>()) return *sync;
-  return none;
-}
-
-}  // namespace
 
 KhataListService& KhataListService::get() {
   if (auto* found = Services::maybeFind<KhataListService>()) return *found;
@@ -39,7 +23,7 @@ void KhataListService::onInit() {
                                               branches ? branches->state() : allBranches_);
   auto& dovra = Services::find<DovraService>();
   invoices_ = std::make_unique<InvoiceBook>(dovra);
-  actions_ = std::make_unique<PhoneActions>(dovra, *invoices_, appPrompts(), syncTrigger());
+  actions_ = std::make_unique<PhoneActions>(dovra, *invoices_, appPrompts(), appSync());
 }
 
 void registerKhataPages(DesktopPages& pages) {

@@ -72,7 +72,9 @@ public:
   QAccessible::Role role() const override { return QAccessible::Button; }
   QAccessible::State state() const override {
     QAccessible::State state;
-    state.disabled = !isValid() || table_->currentRow() < 0;
+    state.disabled =
+        !isValid() || table_->currentRow() < 0 ||
+        !table_->rowActions()[static_cast<std::size_t>(index_)].isShownOn(table_->modelRow(table_->currentRow()));
     return state;
   }
 
@@ -84,8 +86,9 @@ public:
   /// Pressing runs the action on the current row.
   void doAction(const QString& action) override {
     if (action != pressAction() || !isValid() || table_->currentRow() < 0) return;
-    if (const auto& run = table_->rowActions()[static_cast<std::size_t>(index_)].run)
-      run(table_->modelRow(table_->currentRow()));
+    const int row = table_->modelRow(table_->currentRow());
+    const auto& rowAction = table_->rowActions()[static_cast<std::size_t>(index_)];
+    if (rowAction.run && rowAction.isShownOn(row)) rowAction.run(row);
   }
 
 private:
@@ -271,12 +274,20 @@ QRectF TableView::actionRect(int index, int visualRow) const {
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
     if (columns_[static_cast<std::size_t>(column)].kind != CellKind::actions) continue;
     const QRectF cell = cellRect(column, visualRow);
-    const qreal all = qreal(actions_.size()) * actionSize + qreal(actions_.size() - 1) * actionGap;
+    // Only the icons shown on the row take room, so that they close up at the end of their cell.
+    const int row = modelRow(visualRow);
+    int shown = 0;
+    int rank = 0;
+    for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
+      if (!actions_[static_cast<std::size_t>(i)].isShownOn(row)) continue;
+      if (i < index) ++rank;
+      ++shown;
+    }
+    const qreal all = qreal(shown) * actionSize + qreal(qMax(shown - 1, 0)) * actionGap;
     const bool mirrored = layoutDirection() == Qt::RightToLeft;
-    // The icons stand at the end of their cell.
     const qreal start = mirrored ? cell.left() : cell.right() - all;
-    const qreal x = mirrored ? start + all - (index + 1) * actionSize - index * actionGap
-                             : start + index * (actionSize + actionGap);
+    const qreal x =
+        mirrored ? start + all - (rank + 1) * actionSize - rank * actionGap : start + rank * (actionSize + actionGap);
     return {x, cell.center().y() - actionSize / 2.0, actionSize, actionSize};
   }
   return {};
@@ -284,7 +295,9 @@ QRectF TableView::actionRect(int index, int visualRow) const {
 
 int TableView::actionAt(QPoint point, int visualRow) const {
   for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
-    if (actionRect(i, visualRow).contains(point)) return i;
+    if (actionRect(i, visualRow).contains(point) &&
+        actions_[static_cast<std::size_t>(i)].isShownOn(modelRow(visualRow)))
+      return i;
   }
   return -1;
 }
@@ -391,6 +404,7 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
           const QRectF box = actionRect(i, visualRow);
           const auto& action = actions_[static_cast<std::size_t>(i)];
+          if (!action.isShownOn(modelRow(visualRow))) continue;
           if (visualRow == hovered_ && i == hoveredAction_) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(colour::withOpacity(action.colour, 0.1));
@@ -675,6 +689,7 @@ void TableCardList::paintEvent(QPaintEvent* event) {
         case CellKind::actions:
           for (int i = 0; i < static_cast<int>(table_.rowActions().size()); ++i) {
             const auto& action = table_.rowActions()[static_cast<std::size_t>(i)];
+            if (!action.isShownOn(table_.modelRow(visual))) continue;
             paintIcon(painter, actionRect(i, value), action.icon, QColor(action.colour), 18);
           }
           break;
@@ -694,8 +709,9 @@ void TableCardList::mousePressEvent(QMouseEvent* event) {
     if (table_.columns()[static_cast<std::size_t>(line.column)].kind != CellKind::actions) continue;
     const QRectF value(padding, visual * step + line.top, width() - 2 * padding, line.height);
     for (int i = 0; i < static_cast<int>(table_.rowActions().size()); ++i) {
-      if (!actionRect(i, value).contains(point)) continue;
-      if (const auto& run = table_.rowActions()[static_cast<std::size_t>(i)].run) run(row);
+      const auto& action = table_.rowActions()[static_cast<std::size_t>(i)];
+      if (!actionRect(i, value).contains(point) || !action.isShownOn(row)) continue;
+      if (action.run) action.run(row);
       return;
     }
   }

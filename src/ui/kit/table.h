@@ -43,12 +43,16 @@ struct TableColumn {
   bool sortable = true;
 };
 
-/// An icon in a row's actions column. `run` gets the model's row.
+/// An icon in a row's actions column. `run` gets the model's row. With `shownFor`, the icon stands only on the
+/// model's rows for which it answers true; elsewhere its place stays empty and does nothing.
 struct RowAction {
   Icon icon = Icon::none;
   QString tooltip;
   QRgb colour = 0xFF546E7A;
   std::function<void(int row)> run;
+  std::function<bool(int row)> shownFor;
+
+  bool isShownOn(int row) const { return !shownFor || shownFor(row); }
 };
 
 /// The rows of a model as painted lines under a header band: only the rows in sight are painted, so a hundred

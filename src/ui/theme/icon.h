@@ -43,6 +43,7 @@ enum class Icon : char16_t {
   search = 0xe8b6,
   settings = 0xe8b8,
   share = 0xe80d,
+  shipping = 0xe558,
   sort = 0xe164,
   store = 0xe8d1,
   swapVertical = 0xe8d5,
