@@ -396,6 +396,7 @@ QWidget* BranchTransfersScreen::statusChips() {
                                                               {"Cancelled"_tr, transfer_status::cancelled}};
   auto* flow = new QWidget;
   auto* layout = new ui::FlowLayout(flow);
+  layout->setContentsMargins({});
   layout->setGap(8);
   for (const auto& [label, status] : choices) {
     layout->addWidget(ui::Chip::choice(label, statusFilter_ == status, [this, status](bool) {
