@@ -38,6 +38,12 @@ const QFont& secondFont() {
   return font;
 }
 
+/// The cell's own colour (`Qt::ForegroundRole`, a red loss say), else ink.
+QColor inkOf(const QAbstractItemModel& model, const QModelIndex& index) {
+  const QVariant own = model.data(index, Qt::ForegroundRole);
+  return own.isValid() ? own.value<QColor>() : QColor(colour::ink);
+}
+
 /// What a user typed runs in its own direction: a Latin name stays left to right inside an Urdu page.
 void drawData(QPainter& painter, const QRectF& box, Qt::Alignment align, const QString& text) {
   painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
@@ -323,6 +329,14 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
     const auto& c = columns_[static_cast<std::size_t>(column)];
     QRectF cell = cellRect(column, -1);
+    // A tick column whose model gives a header state ticks every row at once.
+    if (const QVariant all = model_ ? model_->headerData(column, Qt::Horizontal, Qt::CheckStateRole) : QVariant();
+        c.kind == CellKind::tick && all.isValid()) {
+      const QRectF box(mirrored ? cell.right() - 20 : cell.left(), cell.center().y() - 10, 20, 20);
+      const bool ticked = all.toInt() == Qt::Checked;
+      paintIcon(painter, box, Icon::checkCircle, QColor(ticked ? colour::success : colour::hint), 20);
+      continue;
+    }
     const bool end = c.kind == CellKind::amount || c.kind == CellKind::actions;
     Qt::Alignment align = Qt::AlignVCenter | (end ? Qt::AlignTrailing : Qt::AlignLeading);
     QString title = c.title.toUpper();
@@ -347,13 +361,16 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
 
 void TableView::paintRow(QPainter& painter, int visualRow) {
   const QRectF line(0, headerHeight + qreal(visualRow) * rowHeight_, width(), rowHeight_);
+  const int row = modelRow(visualRow);
+  // A row may ask for a tint of its own (a ticked row), read from its first cell.
+  if (const QVariant tint = model_->data(model_->index(row, 0), Qt::BackgroundRole); tint.isValid())
+    painter.fillRect(line, tint.value<QColor>());
   if (visualRow == current_ && hasFocus())
     painter.fillRect(line, colour::withOpacity(colour::primary, 0.08));
   else if (visualRow == hovered_)
     painter.fillRect(line, colour::withOpacity(colour::primary, 0.04));
   painter.fillRect(QRectF(0, line.bottom() - 1, width(), 1), QColor(colour::hairline));
 
-  const int row = modelRow(visualRow);
   const Qt::LayoutDirection direction = painter.layoutDirection();
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
@@ -364,7 +381,7 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
       case CellKind::text:
       case CellKind::amount: {
         painter.setFont(cellFont());
-        painter.setPen(QColor(colour::ink));
+        painter.setPen(inkOf(*model_, index));
         const QString text =
             painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight, qRound(cell.width()));
         const Qt::Alignment align = c.kind == CellKind::amount ? Qt::AlignTrailing : Qt::AlignLeading;
@@ -374,7 +391,7 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
       case CellKind::twoLines: {
         const qreal middle = cell.center().y();
         painter.setFont(cellFont());
-        painter.setPen(QColor(colour::ink));
+        painter.setPen(inkOf(*model_, index));
         const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
         drawData(
             painter, QRectF(cell.left(), middle - 21, cell.width(), 21), Qt::AlignBottom | align,
@@ -446,6 +463,14 @@ void TableView::mousePressEvent(QMouseEvent* event) {
   const int row = visualRowAt(point.y());
   if (row == -1) {
     for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+      const QVariant all = model_ ? model_->headerData(column, Qt::Horizontal, Qt::CheckStateRole) : QVariant();
+      if (columns_[static_cast<std::size_t>(column)].kind == CellKind::tick && all.isValid() &&
+          cellRect(column, -1).contains(point)) {
+        model_->setHeaderData(column, Qt::Horizontal, all.toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
+                              Qt::CheckStateRole);
+        update();
+        return;
+      }
       if (!columns_[static_cast<std::size_t>(column)].sortable ||
           columns_[static_cast<std::size_t>(column)].kind == CellKind::actions)
         continue;

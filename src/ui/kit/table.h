@@ -16,14 +16,17 @@ class QScrollArea;
 
 namespace kelvaro::ui {
 
-/// What a table's cells hold, and so how they are painted. Every kind reads `Qt::DisplayRole` for its text.
+/// What a table's cells hold, and so how they are painted. Every kind reads `Qt::DisplayRole` for its text; text,
+/// amounts and the first of two lines take `Qt::ForegroundRole` as their colour when the model gives one, and a row
+/// takes the `Qt::BackgroundRole` of its first cell as its tint.
 enum class CellKind {
   text,      ///< One line.
   twoLines,  ///< The text, and `TableRole::secondLine` below it in slate.
   amount,    ///< One line, aligned to the end, left to right even in Urdu.
   pill,      ///< A `StatusPill` of the text in the tone `TableRole::pillTone` (an int of `PillTone`).
   tick,      ///< A tick when `Qt::CheckStateRole` is `Qt::Checked`; a click or Space toggles it where the model's flags
-             ///< make the cell `Qt::ItemIsUserCheckable`.
+             ///< make the cell `Qt::ItemIsUserCheckable`. Where the model gives the column a header check state, the
+             ///< header shows it and a click on it asks the model to set the other one (`setHeaderData`).
   actions,   ///< The table's row actions as icons.
 };
 
