@@ -7,6 +7,7 @@
 #include "core/services/api_service.h"
 #include "core/services/app_config_service.h"
 #include "core/services/auth_service.h"
+#include "core/services/backup_service.h"
 #include "core/services/connectivity_service.h"
 #include "core/services/desktop_update_service.h"
 #include "core/services/dovra_service.h"
@@ -70,7 +71,7 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
                                     .feedUrl = updateFeedFor(parts.serverUrl),
                                     .downloadsIn = Folders::system().temporary(),
                                     .prompts = parts.prompts}));
-  // The backup service is registered here once it exists.
+  Services::put(std::make_unique<BackupService>());
 
   ensurePaymentAccounts(dovra, auth.shopId().value());
   parts.shopChanged =
