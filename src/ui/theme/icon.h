@@ -23,6 +23,7 @@ enum class Icon : char16_t {
   chevronRight = 0xe5cc,
   expandMore = 0xe5cf,
   close = 0xe5cd,
+  contacts = 0xe0ba,
   dashboard = 0xe871,
   download = 0xe2c4,
   edit = 0xe3c9,
