@@ -24,7 +24,9 @@ HeroCloseButton::HeroCloseButton(QWidget* parent) : QAbstractButton(parent) {
   setAttribute(Qt::WA_Hover);
   setToolTip("Close"_tr);
   setAccessibleName("Close"_tr);
-  connect(this, &QAbstractButton::clicked, this, [] { AppNavigator::current().pop(); });
+  connect(this, &QAbstractButton::clicked, this, [] {
+    if (AppNavigator* navigator = AppNavigator::maybeCurrent()) navigator->pop();
+  });
 }
 
 void HeroCloseButton::paintEvent(QPaintEvent* /*event*/) {
