@@ -32,6 +32,7 @@ enum class Icon : char16_t {
   inbox = 0xe156,
   info = 0xe88e,
   lock = 0xe897,
+  mail = 0xe158,
   money = 0xe227,
   moreVertical = 0xe5d4,
   people = 0xe7fb,
