@@ -11,6 +11,7 @@
 #include "core/services/connectivity_service.h"
 #include "core/services/desktop_update_service.h"
 #include "core/services/dovra_service.h"
+#include "core/services/owner_approval.h"
 #include "core/services/remote_catalog.h"
 #include "core/settings/app_preferences.h"
 #include "core/sync/sync_service.h"
@@ -49,6 +50,7 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
   auto storage = std::make_unique<DovraService>(parts.root, *parts.credentials);
   if (auto opened = storage->initDovra(folder); !opened) return opened;
   DovraService& dovra = Services::put(std::move(storage));
+  Services::put(std::make_unique<OwnerApproval>(dovra));
 
   parts.preferences = std::make_unique<AppPreferences>(Settings(dovra.box(boxes::settings)));
   parts.preferences->load();
