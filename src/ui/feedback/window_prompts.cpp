@@ -11,6 +11,7 @@
 #include "ui/feedback/dialog_frame.h"
 #include "ui/feedback/toast.h"
 #include "ui/kit/field.h"
+#include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
 
@@ -25,7 +26,9 @@ QCoro::Task<bool> WindowPrompts::confirm(Confirmation question) {
   QPointer dialog = new DialogFrame({.title = question.title,
                                      .message = question.message,
                                      .confirmLabel = question.confirmLabel,
-                                     .destructive = question.destructive},
+                                     .destructive = question.destructive,
+                                     .icon = question.destructive ? Icon::warning : Icon::help,
+                                     .iconColour = QColor(question.destructive ? colour::error : colour::primary)},
                                     window_);
   dialog->open();
   // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
@@ -38,8 +41,8 @@ QCoro::Task<bool> WindowPrompts::confirm(Confirmation question) {
 
 QCoro::Task<bool> WindowPrompts::askOwnerApproval(QString reason) {
   if (!ownerPin_.isEnabled || !ownerPin_.verify || !ownerPin_.isEnabled()) co_return true;
-  QPointer dialog =
-      new DialogFrame({.title = "Owner approval"_tr, .message = reason, .confirmLabel = "Approve"_tr}, window_);
+  QPointer dialog = new DialogFrame(
+      {.title = "Owner approval"_tr, .message = reason, .confirmLabel = "Approve"_tr, .icon = Icon::lock}, window_);
   auto* pin = TextField{.label = "Owner PIN"_tr, .hint = "Owner PIN"_tr, .obscured = true, .maxLength = 8}.build();
   pin->edit()->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), pin->edit()));

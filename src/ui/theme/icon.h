@@ -30,6 +30,7 @@ enum class Icon : char16_t {
   error = 0xe000,
   filter = 0xe152,
   inbox = 0xe156,
+  help = 0xe887,
   info = 0xe88e,
   lock = 0xe897,
   mail = 0xe158,
