@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -12,6 +13,7 @@
 #include "l10n/app_localizer.h"
 #include "route_screens.h"
 #include "ui/gallery/kit_gallery.h"
+#include "ui/kit/filter_sheet.h"
 #include "ui/theme/theme.h"
 
 namespace {
@@ -74,6 +76,21 @@ int main(int argc, char** argv) {
   gallery.showSampleToast();
   const QString name = QStringLiteral("gallery-%1-%2").arg(code, parser.value(size));
   if (writeScreens(gallery, folder, name) <= 0) return 1;
+  // The filter sheet as it rises over the gallery, the window dimmed behind it.
+  if (auto* sheet = gallery.showSampleFilterSheet()) {
+    QApplication::processEvents();
+    QPixmap shot = gallery.grab();
+    QPainter painter(&shot);
+    painter.fillRect(shot.rect(), QColor(13, 27, 42, 90));
+    const QPoint at = sheet->geometry().topLeft() - gallery.mapToGlobal(QPoint(0, 0));
+    painter.setClipRegion(sheet->mask().translated(at));
+    painter.drawPixmap(at, sheet->grab());
+    painter.end();
+    const QString file = QDir(folder).filePath(name + QStringLiteral("-sheet.png"));
+    if (!shot.save(file)) return 1;
+    std::printf("%s\n", qPrintable(file));
+    sheet->close();
+  }
   gallery.hide();
 
   // Then every route of the program, each in one picture of the window.

@@ -14,6 +14,7 @@
 #include "core/routing/router.h"
 #include "core/routing/router_app_navigator.h"
 #include "core/services/api_service.h"
+#include "core/services/audit_log.h"
 #include "core/services/auth_service.h"
 #include "core/services/desktop_update_service.h"
 #include "core/services/dovra_service.h"
@@ -128,7 +129,7 @@ public:
     promptsInstalled_.emplace(*prompts_);
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    splash_ = new SplashView(window_.get());
+    splash_ = new SplashView(QElapsedTimer(), window_.get());
     layout->addWidget(splash_);
     window_->show();
     shownSince_.start();
@@ -181,16 +182,26 @@ private:
   }
 
   // The shop's owner PIN, read when it is asked for: the store opens after the prompts are made.
+  // One approval service counts the wrong tries of every prompt, so that a lock holds across them.
   static ui::WindowPrompts::OwnerPin ownerPin() {
     return {.isEnabled =
                 [] {
-                  auto* dovra = Services::maybeFind<DovraService>();
-                  return dovra && OwnerApproval(*dovra).isEnabled();
+                  const auto* approval = Services::maybeFind<OwnerApproval>();
+                  return approval && approval->isEnabled();
                 },
             .verify =
                 [](const QString& typed) {
-                  auto* dovra = Services::maybeFind<DovraService>();
-                  return dovra && OwnerApproval(*dovra).verify(typed);
+                  auto* approval = Services::maybeFind<OwnerApproval>();
+                  return approval && approval->verify(typed);
+                },
+            .lockedSeconds =
+                [] {
+                  const auto* approval = Services::maybeFind<OwnerApproval>();
+                  return approval ? approval->lockedSeconds() : 0;
+                },
+            .approved =
+                [](const QString& reason) {
+                  AuditLog::record(audit_action::approvalGranted, u"Owner approved: "_s + reason);
                 }};
   }
 

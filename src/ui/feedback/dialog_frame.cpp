@@ -22,6 +22,8 @@ QLabel* textLabel(const QString& text, const QFont& font, QRgb colour) {
   return label;
 }
 
+constexpr int questionIconSize = 40;
+
 }  // namespace
 
 DialogFrame::DialogFrame(Options options, QWidget* parent) : QDialog(parent) {
@@ -35,10 +37,23 @@ DialogFrame::DialogFrame(Options options, QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 22, 24, 20);
   layout->setSpacing(0);
-  layout->addWidget(textLabel(options.title, textFont(18, Weight::semiBold), colour::ink));
+  const bool centred = options.icon != Icon::none;
+  if (centred) {
+    auto* icon = new QLabel;
+    const QColor tint = options.iconColour.isValid() ? options.iconColour : QColor(colour::primary);
+    icon->setPixmap(toQIcon(options.icon, tint, questionIconSize).pixmap(questionIconSize));
+    icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon);
+    layout->addSpacing(12);
+  }
+  auto* title = textLabel(options.title, textFont(18, Weight::semiBold), colour::ink);
+  if (centred) title->setAlignment(Qt::AlignCenter);
+  layout->addWidget(title);
   if (!options.message.isEmpty()) {
     layout->addSpacing(8);
-    layout->addWidget(textLabel(options.message, textFont(14), colour::slate));
+    auto* message = textLabel(options.message, textFont(14), colour::slate);
+    if (centred) message->setAlignment(Qt::AlignCenter);
+    layout->addWidget(message);
   }
   content_ = new QVBoxLayout;
   content_->setContentsMargins(0, 16, 0, 0);
@@ -61,6 +76,7 @@ DialogFrame::DialogFrame(Options options, QWidget* parent) : QDialog(parent) {
   buttons->addStretch();
   buttons->addWidget(cancelButton_);
   buttons->addWidget(confirmButton_);
+  if (centred) buttons->addStretch();
   layout->addLayout(buttons);
   confirmButton_->setFocus();
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "ui/theme/icon.h"
+
 class QLabel;
 class QVBoxLayout;
 
@@ -22,6 +24,9 @@ public:
     QString confirmLabel;
     QString cancelLabel;
     bool destructive = false;
+    /// A question's look: the icon above everything, in `iconColour`, and the title, message and buttons centred.
+    Icon icon = Icon::none;
+    QColor iconColour;
   };
 
   explicit DialogFrame(Options options, QWidget* parent = nullptr);

@@ -121,7 +121,8 @@ private:
   QRectF cellRect(int column, int visualRow) const;
   void paintHeader(QPainter& painter, const QRect& exposed);
   void paintRow(QPainter& painter, int visualRow);
-  void openMenu(int visualRow, QPoint at);
+  /// Opens the row's menu at the global point.
+  void openMenu(int visualRow, QPoint global);
   /// Toggles the tick of a checkable cell; false, with nothing done, for one that is not.
   bool toggleTick(int visualRow, int column);
   void ensureVisible(int visualRow);
@@ -139,11 +140,15 @@ private:
   int hovered_ = -1;
   int hoveredAction_ = -1;
   int current_ = -1;
+
+  // The cards show the same rows and share the current one, its menu and its ticks.
+  friend class TableCardList;
 };
 
 /// A table's rows as cards, for a table shown outside the desktop shell (a dialog, a page of its own): each row is
 /// a card headed by its first cell, with a line of column title and value for every further cell; the actions
 /// column, when it is last and titled as such, ends the card without a title. Only the cards in sight are painted.
+/// The card under the pointer is tinted; the keys, the row menu and the ticks work as in the table.
 class TableCardList : public QWidget {
 public:
   explicit TableCardList(TableView& table, QWidget* parent = nullptr);
@@ -156,11 +161,26 @@ public:
   static constexpr int gap = 10;
   static constexpr int padding = 14;
 
+  /// The card under the pointer, or -1; it is tinted.
+  int hoveredCard() const { return hovered_; }
+
 protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool event(QEvent* event) override;
 
 private:
+  /// The card at the point, or -1 outside every card.
+  int cardAt(QPointF point) const;
+  QRectF cardRect(int visual) const;
+  /// The row action under the point on that card, or -1.
+  int actionAt(QPointF point, int visual) const;
+  void setCurrent(int visual);
+
   struct Line {
     int column;
     qreal top;
@@ -170,6 +190,8 @@ private:
   QRectF actionRect(int index, const QRectF& line) const;
 
   TableView& table_;
+  int hovered_ = -1;
+  int hoveredAction_ = -1;
 };
 
 /// A table in a card: a toolbar, the table, the empty state when it has no rows, and a footer. Narrower than
