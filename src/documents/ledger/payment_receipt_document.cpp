@@ -8,6 +8,7 @@
 #include "core/settings/settings.h"
 #include "data/models/party_type.h"
 #include "documents/builder/blocks.h"
+#include "documents/sales/till_receipt_document.h"
 #include "documents/shared/current_shop.h"
 #include "documents/shared/money_text.h"
 #include "l10n/app_trans.h"
@@ -205,11 +206,7 @@ QByteArray buildPaymentReceiptPdf(const PaymentEntry& entry, const ReceiptParty&
   Lines lines(sizes);
   lines.add("Receipt no."_tr, paymentReceiptNumber(entry), true);
   lines.add("Date"_tr, DateFormatter::toDisplay(entry.date));
-  QStringList who;
-  for (const auto& part : {party.name, orEmpty(party.phone)}) {
-    if (!part.trimmed().isEmpty()) who << part;
-  }
-  lines.add(partyLabel(entry, party.supplier), who.join(u"  \u00B7  "_s), true);
+  lines.add(partyLabel(entry, party.supplier), customerLine(party.name, orEmpty(party.phone)), true);
   QString purpose = AppTrans::translate(entry.title);
   if (!orEmpty(entry.detail).isEmpty()) purpose += u"  \u00B7  "_s + *entry.detail;
   lines.add("For"_tr, purpose);
