@@ -2,12 +2,10 @@
 
 #include "documents/ledger/payment_announcements.h"
 #include "documents/ledger/payment_receipt_document.h"
-#include "modules/ledger/ledger_directory.h"
-#include "modules/ledger/ledger_directory_notifier.h"
+#include "ledger_people.h"
 #include "pdf_reader.h"
 #include "platform/text.h"
 #include "support/recording_prompts.h"
-#include "support/shop_records.h"
 
 namespace kelvaro::documents {
 namespace {
@@ -186,18 +184,8 @@ TEST(PaymentReceipt, AnInstalmentShowsItsPlaceInThePlanInsteadOfABalance) {
                                           HasSubstr("Still to pay PKR 20,000"), Not(HasSubstr("Balance still due"))));
 }
 
-class ReceiptOfAPerson : public testing::Test {
+class ReceiptOfAPerson : public test::LedgerPeople {
 protected:
-  const LedgerPerson& customer(const QString& key) {
-    directory = ledgers.directory();
-    return *directory->customer(key);
-  }
-
-  test::ShopFixture shop;
-  test::ShopRecords records{shop};
-  Observable<QString> shopId{test::testShopId};
-  LedgerDirectoryNotifier ledgers{shop.dovra, shopId};
-  std::shared_ptr<const LedgerDirectory> directory;
   std::vector<DocumentRequest> opened;
   DocumentOpener open = [this](DocumentRequest request) {
     opened.push_back(std::move(request));

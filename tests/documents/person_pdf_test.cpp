@@ -4,11 +4,9 @@
 
 #include "core/format/pkr_formatter.h"
 #include "documents/builder/document.h"
-#include "modules/ledger/ledger_directory.h"
-#include "modules/ledger/ledger_directory_notifier.h"
+#include "ledger_people.h"
 #include "pdf_reader.h"
 #include "platform/text.h"
-#include "support/shop_records.h"
 
 namespace kelvaro::documents {
 namespace {
@@ -74,23 +72,7 @@ TEST_F(PersonPdf, TablesPrintHeadingsRowsAndTotalsInOrder) {
               HasSubstr("Date Amount"));
 }
 
-class PersonWords : public testing::Test {
-protected:
-  const LedgerPerson& customer(const QString& key) {
-    directory = ledgers.directory();
-    return *directory->customer(key);
-  }
-  const LedgerPerson& supplier(const QString& key) {
-    directory = ledgers.directory();
-    return *directory->supplier(key);
-  }
-
-  test::ShopFixture shop;
-  test::ShopRecords records{shop};
-  Observable<QString> shopId{test::testShopId};
-  LedgerDirectoryNotifier ledgers{shop.dovra, shopId};
-  std::shared_ptr<const LedgerDirectory> directory;
-};
+using PersonWords = test::LedgerPeople;
 
 TEST_F(PersonWords, TellWhoOwesWhomForCustomersAndSuppliers) {
   const auto today = test::ShopFixture::startTime();

@@ -22,13 +22,9 @@ QString infoLine(const ShopBlock& shop) {
 }
 
 BlockPtr summaryOf(const std::vector<ListSummaryPair>& summary) {
-  std::vector<RowItem> cells;
-  for (const auto& [label, value] : summary) {
-    cells.push_back({column({text(value, {.size = 15, .bold = true, .align = Qt::AlignHCenter}),
-                             text(label, {.size = 9, .color = colours::grey, .align = Qt::AlignHCenter})},
-                            2)});
-  }
-  return box(row(std::move(cells)), {.padding = QMarginsF(14, 14, 14, 14), .fill = colours::lightBlue, .radius = 8});
+  std::vector<ValueOverLabel> figures;
+  for (const auto& [label, value] : summary) figures.push_back({value, label});
+  return figureBand(figures, 15, 14);
 }
 
 BlockPtr tableOf(const ListPdfContent& content) {

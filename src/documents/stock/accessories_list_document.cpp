@@ -27,20 +27,14 @@ QString inStockText(const StockLevel& level) {
 }
 
 BlockPtr figuresBand(const AccessoryFigures& figures, bool showCost) {
-  std::vector<std::pair<QString, QString>> cells{
+  std::vector<ValueOverLabel> cells{
       {QString::number(figures.products), "Products"_tr},
       {QString::number(figures.unitsInStock), "Units in stock"_tr},
       {QString::number(figures.lowStock), "Low stock"_tr},
       {QString::number(figures.outOfStock), "Out of stock"_tr},
   };
-  if (showCost) cells.emplace_back(grouped(figures.stockValue), "Stock value"_tr);
-  std::vector<RowItem> items;
-  for (const auto& [value, label] : cells) {
-    items.push_back({column({text(value, {.size = 16, .bold = true, .align = Qt::AlignHCenter}),
-                             text(label, {.size = 9, .color = colours::grey, .align = Qt::AlignHCenter})},
-                            2)});
-  }
-  return box(row(std::move(items)), {.padding = QMarginsF(12, 12, 12, 12), .fill = colours::lightBlue, .radius = 8});
+  if (showCost) cells.push_back({grouped(figures.stockValue), "Stock value"_tr});
+  return figureBand(cells);
 }
 
 BlockPtr tableOf(const std::vector<StockLevel>& levels, bool showCost) {

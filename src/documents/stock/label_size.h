@@ -2,6 +2,7 @@
 
 #include <QSizeF>
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,37 @@ qint64 storedLabelCopies(const ValueMap& map);
 std::optional<ValueMap> loadLabelOptions(const Settings& settings, const QString& key);
 /// Stores the map under `key`. A failure to write is ignored: the labels are printed all the same.
 void saveLabelOptions(Settings& settings, const QString& key, ValueMap map);
+
+/// One tick box of a kind of label options as it is stored: its key and its member.
+template <class Options>
+struct LabelFlag {
+  const char16_t* key;
+  bool Options::* member;
+};
+
+/// The stored form of label options: each flag as a boolean, "size" as the size's name and "copies" as an integer.
+template <class Options, std::size_t count>
+ValueMap labelOptionsToMap(const Options& options, const std::array<LabelFlag<Options>, count>& flags) {
+  ValueMap map;
+  for (const auto& flag : flags) map.emplace_back(QString::fromUtf16(flag.key), options.*flag.member);
+  map.emplace_back(QStringLiteral("size"), labelSizeName(options.size));
+  map.emplace_back(QStringLiteral("copies"), options.copies);
+  return map;
+}
+
+/// Reads the stored form field by field: a flag that is not a boolean, a size that is none of the three names or
+/// copies that are not an integer take the default; copies are then kept within 1..200.
+template <class Options, std::size_t count>
+Options labelOptionsFromMap(const ValueMap& map, const std::array<LabelFlag<Options>, count>& flags) {
+  Options options;
+  for (const auto& flag : flags) {
+    const auto* stored = labelOptionAt(map, QString::fromUtf16(flag.key));
+    if (const auto* on = stored ? stored->template getIf<bool>() : nullptr) options.*flag.member = *on;
+  }
+  options.size = storedLabelSize(map);
+  options.copies = storedLabelCopies(map);
+  return options;
+}
 
 /// One line of a label: what does not fit `width` is cut off at its end.
 BlockPtr labelLine(const QString& content, const TextStyle& style, qreal width);

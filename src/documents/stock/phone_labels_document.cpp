@@ -18,10 +18,7 @@ const QColor grey(0x61, 0x61, 0x61);
 const QString optionsKey = u"phone_label_options"_s;
 
 // The flags in stored order, each with its member, so that reading and writing cannot drift apart.
-struct Flag {
-  const char16_t* key;
-  bool PhoneLabelOptions::* member;
-};
+using Flag = LabelFlag<PhoneLabelOptions>;
 constexpr std::array flags{
     Flag{u"shopName", &PhoneLabelOptions::shopName},     Flag{u"brandModel", &PhoneLabelOptions::brandModel},
     Flag{u"condition", &PhoneLabelOptions::condition},   Flag{u"specs", &PhoneLabelOptions::specs},
@@ -86,22 +83,11 @@ std::vector<BlockPtr> labelBlocks(const PhoneRecord& phone, const PhoneLabelOpti
 }  // namespace
 
 ValueMap PhoneLabelOptions::toMap() const {
-  ValueMap map;
-  for (const auto& flag : flags) map.emplace_back(QString::fromUtf16(flag.key), this->*flag.member);
-  map.emplace_back(u"size"_s, labelSizeName(size));
-  map.emplace_back(u"copies"_s, copies);
-  return map;
+  return labelOptionsToMap(*this, flags);
 }
 
 PhoneLabelOptions PhoneLabelOptions::fromMap(const ValueMap& map) {
-  PhoneLabelOptions options;
-  for (const auto& flag : flags) {
-    const auto* stored = labelOptionAt(map, QString::fromUtf16(flag.key));
-    if (const auto* on = stored ? stored->getIf<bool>() : nullptr) options.*flag.member = *on;
-  }
-  options.size = storedLabelSize(map);
-  options.copies = storedLabelCopies(map);
-  return options;
+  return labelOptionsFromMap(map, flags);
 }
 
 PhoneLabelOptions PhoneLabelOptions::load(const Settings& settings) {

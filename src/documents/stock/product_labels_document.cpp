@@ -15,10 +15,8 @@ namespace {
 const QString optionsKey = u"label_options"_s;
 const QColor grey(0x61, 0x61, 0x61);
 
-struct Flag {
-  const char16_t* key;
-  bool LabelOptions::* member;
-};
+// The flags in stored order, each with its member, so that reading and writing cannot drift apart.
+using Flag = LabelFlag<LabelOptions>;
 constexpr std::array flags{
     Flag{u"shopName", &LabelOptions::shopName},
     Flag{u"name", &LabelOptions::name},
@@ -77,22 +75,11 @@ BlockPtr labelOf(const Product& product, const LabelOptions& options, const QStr
 }  // namespace
 
 ValueMap LabelOptions::toMap() const {
-  ValueMap map;
-  for (const auto& flag : flags) map.emplace_back(QString::fromUtf16(flag.key), this->*flag.member);
-  map.emplace_back(u"size"_s, labelSizeName(size));
-  map.emplace_back(u"copies"_s, copies);
-  return map;
+  return labelOptionsToMap(*this, flags);
 }
 
 LabelOptions LabelOptions::fromMap(const ValueMap& map) {
-  LabelOptions options;
-  for (const auto& flag : flags) {
-    const auto* stored = labelOptionAt(map, QString::fromUtf16(flag.key));
-    if (const auto* on = stored ? stored->getIf<bool>() : nullptr) options.*flag.member = *on;
-  }
-  options.size = storedLabelSize(map);
-  options.copies = storedLabelCopies(map);
-  return options;
+  return labelOptionsFromMap(map, flags);
 }
 
 LabelOptions LabelOptions::load(const Settings& settings) {
