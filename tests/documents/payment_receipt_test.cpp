@@ -193,7 +193,7 @@ protected:
   };
 };
 
-TEST_F(ReceiptOfAPerson, ACustomerWithAnAdvanceGetsItStatedRatherThanNothing) {
+TEST_F(ReceiptOfAPerson, AnAdvanceIsStatedRatherThanNothingOwed) {
   records.collection(1'000, u"Sana"_s);
   const LedgerPerson& sana = customer(u"sana"_s);
   ASSERT_EQ(sana.outstanding(), 0);
@@ -210,6 +210,12 @@ TEST_F(ReceiptOfAPerson, ACustomerWithAnAdvanceGetsItStatedRatherThanNothing) {
   EXPECT_EQ(opened[0].fileName, u"Kelvaro_PAY-250314-COL1_receipt.pdf"_s);
   EXPECT_THAT(squeezed(PdfReader(opened[0].builder()).text()),
               AllOf(HasSubstr("Received from Sana"), HasSubstr("Advance with the shop PKR 1,000")));
+
+  // A supplier who holds the shop's money beyond what it is owed.
+  records.supplierPayment(5'000, u"Malik"_s);
+  const LedgerPerson& malik = supplier(u"malik"_s);
+  ASSERT_EQ(malik.outstanding(), 0);
+  EXPECT_EQ(receiptBalanceOf(malik), -5'000);
 }
 
 TEST_F(ReceiptOfAPerson, ToastsOfferTheReceiptOnlyWhereThereIsOne) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/format/labels.h"
+#include "core/settings/settings_keys.h"
 #include "documents/builder/blocks.h"
 #include "documents/builder/codes.h"
 #include "documents/builder/document.h"
@@ -15,7 +16,7 @@ namespace {
 
 const QColor grey(0x61, 0x61, 0x61);
 
-const QString optionsKey = u"phone_label_options"_s;
+const QString& optionsKey = setting::phoneLabelOptions.name;
 
 // The flags in stored order, each with its member, so that reading and writing cannot drift apart.
 using Flag = LabelFlag<PhoneLabelOptions>;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/settings/settings_keys.h"
 #include "documents/builder/blocks.h"
 #include "documents/shared/current_shop.h"
 #include "documents/shared/money_text.h"
@@ -12,7 +13,7 @@
 namespace kelvaro::documents {
 namespace {
 
-const QString optionsKey = u"label_options"_s;
+const QString& optionsKey = setting::labelOptions.name;
 const QColor grey(0x61, 0x61, 0x61);
 
 // The flags in stored order, each with its member, so that reading and writing cannot drift apart.
