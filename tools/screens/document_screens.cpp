@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "data/models/saved_quotation.h"
+#include "documents/builder/blocks.h"
 #include "documents/ledger/payment_announcements.h"
 #include "documents/ledger/payment_receipt_document.h"
+#include "documents/ledger/person_pdf.h"
 #include "documents/lists/list_document.h"
 #include "documents/sales/formal_invoice_document.h"
 #include "documents/sales/quotation_document.h"
@@ -110,6 +112,34 @@ PaymentEntry instalment() {
   return installmentPaymentEntry(sold, paid, u"Cash"_s);
 }
 
+// The pieces of the person documents on one page: the balance strip over a table with its totals.
+QByteArray personStyle() {
+  using person_pdf::cell;
+  person_pdf::TableSpec spec{
+      .headings = {u"Date"_s, u"Detail"_s, u"Debit"_s, u"Credit"_s, u"Balance"_s},
+      .rightAligned = {2, 3, 4},
+      .flex = {1.2, 3, 1.2, 1.2, 1.4},
+      .totals = std::vector{cell({}), cell(u"Total"_s, false, person_pdf::brand),
+                            cell(u"94,500"_s, false, person_pdf::debit), cell(u"62,000"_s, false, person_pdf::credit),
+                            cell(person_pdf::balanceText(32'500), false, person_pdf::balanceColor(32'500))}};
+  Rupees balance = 0;
+  for (int i = 0; i < 12; ++i) {
+    const Rupees debit = i % 3 ? 0 : 31'500;
+    const Rupees credit = i % 3 ? 6'000 + i * 100 : 0;
+    balance += debit - credit;
+    spec.rows.push_back(
+        {cell(u"%1/03/2026"_s.arg(i + 1, 2, 10, QChar(u'0'))), cell(i % 3 ? u"Installment"_s : urduName, i % 3 == 0),
+         cell(debit ? pdfMoney(debit) : u"-"_s, false, debit ? std::optional(person_pdf::debit) : std::nullopt),
+         cell(credit ? pdfMoney(credit) : u"-"_s, false, credit ? std::optional(person_pdf::credit) : std::nullopt),
+         cell(person_pdf::balanceText(balance), true, person_pdf::balanceColor(balance))});
+  }
+  Document document(PageFormat::a4());
+  document.add(person_pdf::strip(32'500, u"Customer owes you - receivable"_s, 62'000, 94'500));
+  document.add(spacer(14));
+  document.add(person_pdf::table(spec));
+  return document.toPdf();
+}
+
 std::vector<std::pair<QString, std::function<QByteArray()>>> documentsToWrite() {
   std::vector<std::pair<QString, std::function<QByteArray()>>> all{
       {u"receipt"_s, [] { return buildRollReceipt(receipt(3, u"Ali Raza"_s)); }},
@@ -154,6 +184,7 @@ std::vector<std::pair<QString, std::function<QByteArray()>>> documentsToWrite() 
        [] { return buildAccessoriesListPdf(accessories(200), true, u"All accessories"_s, {shop, stamp}); }},
       {u"list-200"_s, [] { return buildListPdf(list(200), {shop, stamp}); }},
       {u"list-empty"_s, [] { return buildListPdf(list(0), {{}, stamp}); }},
+      {u"person-style"_s, personStyle},
       {u"payment-receipt"_s,
        [] {
          const PaymentEntry entry{.id = u"col-7f3a"_s,
