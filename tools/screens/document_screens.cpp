@@ -74,7 +74,8 @@ ReceiptContent receipt(int lines, const QString& customer) {
   content.total = content.subTotal;
   content.payments = {{u"Cash"_s, content.total - 10'000}};
   content.paidAtSale = content.total - 10'000;
-  content.settlement = settlementOf(content.total, content.total, content.paidAtSale);
+  const Rupees due = content.total - content.paidAtSale;
+  content.settlement = settlementOf(due, due, 0);
   return content;
 }
 
