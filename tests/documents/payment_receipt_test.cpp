@@ -5,6 +5,7 @@
 #include "ledger_people.h"
 #include "pdf_reader.h"
 #include "platform/text.h"
+#include "support/plan_records.h"
 #include "support/recording_prompts.h"
 
 namespace kelvaro::documents {
@@ -240,6 +241,29 @@ TEST_F(ReceiptOfAPerson, ToastsOfferTheReceiptOnlyWhereThereIsOne) {
   EXPECT_EQ(opened[1].title, u"Receipt QST-250314-I9"_s);
   EXPECT_THAT(squeezed(PdfReader(opened[1].builder()).text()),
               AllOf(HasSubstr("Received from Ayesha Bibi · 0301 7654321"), HasSubstr("Paid by Cash")));
+}
+
+TEST_F(ReceiptOfAPerson, AnInstalmentsReceiptReadsItsPlaceFromTheStoredPlan) {
+  test::PlanRecords plans(shop);
+  const auto sold = plans.qistPhone({.id = u"q1"_s, .price = 36'000, .buyer = u"Ayesha"_s});
+  const auto day = [](int n) { return test::ShopFixture::startTime().addDays(n); };
+  plans.payment(u"q1"_s, 6'000, day(0));
+  const auto second = plans.payment(u"q1"_s, 7'000, day(30));
+  const auto undone = plans.payment(u"q1"_s, 9'000, day(45), false, u"rev-1"_s);
+  plans.payment(u"q1"_s, 6'000, day(60));
+
+  test::RecordingPrompts prompts;
+  for (const auto& paid : {second, undone}) {
+    announceInstallment(prompts, open, sold, paid);
+    prompts.toasts.back().action->handler();
+  }
+  ASSERT_EQ(opened.size(), 2U);
+  EXPECT_THAT(squeezed(PdfReader(opened[0].builder()).text()),
+              AllOf(HasSubstr("Installment 2/3"), HasSubstr("Plan total PKR 36,000"),
+                    HasSubstr("Paid so far PKR 13,000"), HasSubstr("Still to pay PKR 23,000")));
+  // One that no longer counts stands after all that do.
+  EXPECT_THAT(squeezed(PdfReader(opened[1].builder()).text()),
+              AllOf(HasSubstr("Installment 3/3"), HasSubstr("Paid so far PKR 19,000")));
 }
 
 }  // namespace
