@@ -1,5 +1,6 @@
-// usage: screens [--lang en|ur|rur] [--size WIDTHxHEIGHT] [--out FOLDER]
-// Opens the kit's gallery in the given language and window size and writes what it shows as PNG files.
+// usage: screens [--lang en|ur|rur] [--size WIDTHxHEIGHT] [--out FOLDER] [--documents]
+// Opens the kit's gallery in the given language and window size and writes what it shows as PNG files. With
+// --documents it writes every document and invoice style as PDF files instead (pdftoppm makes pictures of them).
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <cstdio>
 
+#include "document_screens.h"
 #include "l10n/app_localizer.h"
 #include "route_screens.h"
 #include "ui/gallery/kit_gallery.h"
@@ -46,7 +48,8 @@ int main(int argc, char** argv) {
   const QCommandLineOption lang("lang", "en, ur or rur", "code", "en");
   const QCommandLineOption size("size", "the window's size", "WIDTHxHEIGHT", "1360x840");
   const QCommandLineOption out("out", "where the PNG files go", "folder", ".");
-  parser.addOptions({lang, size, out});
+  const QCommandLineOption documents("documents", "write every document as a PDF file instead");
+  parser.addOptions({lang, size, out, documents});
   parser.process(application);
 
   const auto match = QRegularExpression(QStringLiteral("^(\\d{3,4})x(\\d{3,4})$")).match(parser.value(size));
@@ -64,6 +67,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "screens: cannot make %s\n", qPrintable(folder));
     return 1;
   }
+
+  if (parser.isSet(documents)) return kelvaro::screens::writeDocumentScreens(folder) > 0 ? 0 : 1;
 
   kelvaro::ui::applyTheme(application);
   const auto language = kelvaro::AppLocalizer::languageFor(code);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace kelvaro::screens {
+
+/// Writes every document and invoice style of a sample shop into `folder` as PDF files, also with a long Urdu name
+/// and with 200 lines, and prints each path. Returns how many were written, or -1 when one could not be.
+int writeDocumentScreens(const QString& folder);
+
+}  // namespace kelvaro::screens
