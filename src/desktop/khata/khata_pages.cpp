@@ -7,8 +7,11 @@
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/desktop_pages.h"
 #include "desktop/khata/khata_list_page.h"
+#include "desktop/khata/phone_detail_page.h"
 
 namespace kelvaro {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -42,11 +45,21 @@ void KhataListService::onInit() {
   actions_ = std::make_unique<PhoneActions>(dovra, *invoices_, appPrompts(), syncTrigger());
 }
 
+QString phoneIdOf(const Location& location) {
+  if (const auto* phone = std::any_cast<PhoneRecord>(&location.argument)) return phone->clientId;
+  return location.queryValue(u"id"_s).value_or(QString());
+}
+
 void registerKhataPages(DesktopPages& pages) {
   pages.add(route::khata, {.make = [](const Location&) {
               KhataListService& khata = KhataListService::get();
               return std::make_unique<KhataListPage>(khata.list(), Services::find<DovraService>(), khata.actions(),
                                                      appPrompts(), khata.selection());
+            }});
+  pages.add(route::khataDetail, {.make = [](const Location& location) {
+              KhataListService& khata = KhataListService::get();
+              return std::make_unique<PhoneDetailPage>(Services::find<DovraService>(), khata.actions(),
+                                                       khata.invoices(), appPrompts(), phoneIdOf(location));
             }});
 }
 
