@@ -6,6 +6,7 @@
 #include "core/sync/sync_service.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/desktop_pages.h"
+#include "desktop/khata/edit_sale_page.h"
 #include "desktop/khata/khata_list_page.h"
 #include "desktop/khata/phone_detail_page.h"
 
@@ -61,6 +62,13 @@ void registerKhataPages(DesktopPages& pages) {
               return std::make_unique<PhoneDetailPage>(Services::find<DovraService>(), khata.actions(),
                                                        khata.invoices(), appPrompts(), phoneIdOf(location));
             }});
+  pages.add(route::khataEditSale, {.make =
+                                       [](const Location& location) {
+                                         return std::make_unique<EditSalePage>(Services::find<DovraService>(),
+                                                                               appPrompts(), syncTrigger(),
+                                                                               phoneIdOf(location));
+                                       },
+                                   .maxWidth = 720});
 }
 
 }  // namespace kelvaro
