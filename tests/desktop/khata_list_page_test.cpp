@@ -8,14 +8,17 @@
 #include <gtest/gtest.h>
 
 #include "core/branches/branch_notifier.h"
+#include "core/navigation/routes.h"
 #include "modules/khata/khata_list.h"
 #include "modules/khata/phone_actions.h"
 #include "modules/sales/invoice_book.h"
+#include "support/recording_navigator.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/signed_in.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/khata/phone_return_dialog.h"
+#include "ui/khata/qist_today_strip.h"
 #include "ui/kit/button.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/table.h"
@@ -120,6 +123,28 @@ TEST_F(KhataPage, AStatusChipNarrowsTheTableButNoCountOrFigure) {
   EXPECT_TRUE(chip(u"Sold"_s)->isSelected());
   EXPECT_EQ(chip(u"All"_s)->accessibleName(), u"All 4");
   EXPECT_EQ(page->figureOf(u"STOCK VALUE"_s), u"PKR 50,000");
+}
+
+TEST_F(KhataPage, TodaysQistStripStandsOnlyOverTheQistPhonesAndOpensTheReports) {
+  phone({.id = u"p1"_s, .buy = 10'000, .sold = 25'000, .qist = true});
+  open();
+  const auto strip = [&] {
+    const auto found = widgetsOf<QistTodayStrip>(page.get());
+    return found.empty() || found.front()->isHidden() ? nullptr : found.front();
+  };
+  EXPECT_EQ(strip(), nullptr);
+  QTest::mouseClick(chip(u"Qist"_s), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_NE(strip(), nullptr);
+  EXPECT_EQ(strip()->accessibleName(), u"To collect today: PKR 0, Due today: PKR 0  ·  Late: PKR 0");
+
+  test::RecordingNavigator navigator;
+  QTest::mouseClick(strip(), Qt::LeftButton);
+  EXPECT_EQ(navigator.paths(), QStringList{route::reportsCenter});
+
+  QTest::mouseClick(chip(u"Sold"_s), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(strip(), nullptr);
 }
 
 TEST_F(KhataPage, ASaleWithoutAPriceIsAPlusZeroNotALoss) {

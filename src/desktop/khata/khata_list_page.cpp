@@ -18,10 +18,13 @@
 #include "core/services/dovra_service.h"
 #include "l10n/app_localizer.h"
 #include "l10n/app_trans.h"
+#include "modules/installments/qist_day.h"
 #include "modules/khata/khata_session.h"
 #include "modules/khata/phone_actions.h"
 #include "modules/khata/phone_purchases.h"
+#include "platform/clock.h"
 #include "ui/khata/phone_return_dialog.h"
+#include "ui/khata/qist_today_strip.h"
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
 #include "ui/kit/chip.h"
@@ -171,6 +174,7 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
       dovra_(dovra),
       actions_(actions),
       prompts_(prompts),
+      invoices_(dovra),
       selection_(selection),
       rows_(selection, [this](const QString& id) {
         if (!selection_.remove(id)) selection_.insert(id);
@@ -181,6 +185,7 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
   chips_ = holderLayout(chipsHolder);
   auto* summaryHolder = new QWidget;
   summary_ = holderLayout(summaryHolder);
+  summary_->setSpacing(metric::sectionGap);
   auto* filtersHolder = new QWidget;
   filters_ = holderLayout(filtersHolder);
   auto* selectionHolder = new QWidget;
@@ -409,6 +414,10 @@ void KhataListPage::refresh() {
   clear(chips_);
   chips_->addWidget(chipsRow());
   clear(summary_);
+  if (state.filter.status == khata_status::qist) {
+    summary_->addWidget(new QistTodayStrip(QistDay::of(dovra_, invoices_, sessionShopId(), Clock::now()),
+                                           [] { AppNavigator::current().push(route::reportsCenter); }));
+  }
   summary_->addWidget(summary());
   // The choices are built again only when they change, so that a search keystroke does not rebuild them.
   KhataFilter choices = state.filter;

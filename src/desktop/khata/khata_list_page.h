@@ -9,6 +9,7 @@
 
 #include "data/records.h"
 #include "modules/khata/khata_list.h"
+#include "modules/sales/invoice_book.h"
 #include "platform/signal.h"
 
 class QMenu;
@@ -84,6 +85,7 @@ private:
   DovraService& dovra_;
   PhoneActions& actions_;
   UserPrompts& prompts_;
+  InvoiceBook invoices_;
   QSet<QString>& selection_;
   KhataPhoneRows rows_;
   QVBoxLayout* chips_ = nullptr;

@@ -6,9 +6,13 @@
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/app_sync.h"
 #include "desktop/app/desktop_pages.h"
+#include "desktop/khata/edit_sale_page.h"
 #include "desktop/khata/khata_list_page.h"
+#include "desktop/khata/phone_detail_page.h"
 
 namespace kelvaro {
+
+using namespace Qt::StringLiterals;
 
 KhataListService& KhataListService::get() {
   if (auto* found = Services::maybeFind<KhataListService>()) return *found;
@@ -26,12 +30,29 @@ void KhataListService::onInit() {
   actions_ = std::make_unique<PhoneActions>(dovra, *invoices_, appPrompts(), appSync());
 }
 
+QString phoneIdOf(const Location& location) {
+  if (const auto* phone = std::any_cast<PhoneRecord>(&location.argument)) return phone->clientId;
+  return location.queryValue(u"id"_s).value_or(QString());
+}
+
 void registerKhataPages(DesktopPages& pages) {
   pages.add(route::khata, {.make = [](const Location&) {
               KhataListService& khata = KhataListService::get();
               return std::make_unique<KhataListPage>(khata.list(), Services::find<DovraService>(), khata.actions(),
                                                      appPrompts(), khata.selection());
             }});
+  pages.add(route::khataDetail, {.make = [](const Location& location) {
+              KhataListService& khata = KhataListService::get();
+              return std::make_unique<PhoneDetailPage>(Services::find<DovraService>(), khata.actions(),
+                                                       khata.invoices(), appPrompts(), phoneIdOf(location));
+            }});
+  pages.add(route::khataEditSale, {.make =
+                                       [](const Location& location) {
+                                         return std::make_unique<EditSalePage>(Services::find<DovraService>(),
+                                                                               appPrompts(), appSync(),
+                                                                               phoneIdOf(location));
+                                       },
+                                   .maxWidth = 720});
 }
 
 }  // namespace kelvaro

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/branches/branch_notifier.h"
+#include "core/routing/router.h"
 #include "core/services/services.h"
 #include "modules/khata/khata_list.h"
 #include "modules/khata/phone_actions.h"
@@ -23,6 +24,7 @@ public:
   static KhataListService& get();
   KhataListNotifier& list() { return *list_; }
   PhoneActions& actions() { return *actions_; }
+  const InvoiceBook& invoices() const { return *invoices_; }
   /// The ticked phones of the khata list, kept while the program runs.
   QSet<QString>& selection() { return selection_; }
 
@@ -37,6 +39,9 @@ private:
   std::unique_ptr<PhoneActions> actions_;
   QSet<QString> selection_;
 };
+
+/// The phone a location is about: the client id of the phone record handed over, else the query's "id", else empty.
+QString phoneIdOf(const Location& location);
 
 /// Adds the khata's pages to the table.
 void registerKhataPages(DesktopPages& pages);

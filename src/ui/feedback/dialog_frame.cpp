@@ -71,14 +71,20 @@ DialogFrame::DialogFrame(Options options, QWidget* parent) : QDialog(parent) {
                           .onPress = [this] { confirm_ ? confirm_() : accept(); },
                           .background = options.destructive ? QColor(colour::error) : QColor()}
                        .build();
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(10);
-  buttons->addStretch();
-  buttons->addWidget(cancelButton_);
-  buttons->addWidget(confirmButton_);
-  if (centred) buttons->addStretch();
-  layout->addLayout(buttons);
+  buttons_ = new QHBoxLayout;
+  buttons_->setSpacing(10);
+  buttons_->addStretch();
+  buttons_->addWidget(cancelButton_);
+  buttons_->addWidget(confirmButton_);
+  if (centred) buttons_->addStretch();
+  layout->addLayout(buttons_);
   confirmButton_->setFocus();
+}
+
+PushButton* DialogFrame::addButton(const QString& label, std::function<void()> onPress) {
+  PushButton* button = Button{.label = label, .onPress = std::move(onPress), .type = ButtonType::outlined}.build();
+  buttons_->insertWidget(buttons_->indexOf(confirmButton_), button);
+  return button;
 }
 
 void DialogFrame::setBody(QWidget* body) {

@@ -41,11 +41,15 @@ public:
   /// Runs instead of accepting when the main button is pressed; it accepts (or not) by itself.
   void onConfirm(std::function<void()> handler) { confirm_ = std::move(handler); }
 
+  /// Adds an outlined button between the cancel and the main one, which runs `onPress`.
+  PushButton* addButton(const QString& label, std::function<void()> onPress);
+
   PushButton* confirmButton() const { return confirmButton_; }
   PushButton* cancelButton() const { return cancelButton_; }
 
 private:
   QVBoxLayout* content_;
+  class QHBoxLayout* buttons_;
   QLabel* error_;
   PushButton* confirmButton_;
   PushButton* cancelButton_;
