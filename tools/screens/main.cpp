@@ -1,5 +1,6 @@
 // usage: screens [--lang en|ur|rur] [--size WIDTHxHEIGHT] [--out FOLDER]
-// Opens the kit's gallery in the given language and window size and writes what it shows as PNG files.
+// Opens the kit's gallery in the given language and window size and writes what it shows as PNG files, then every
+// route of the program, then sample documents as they print.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <cstdio>
 
+#include "document_screens.h"
 #include "l10n/app_localizer.h"
 #include "route_screens.h"
 #include "ui/gallery/kit_gallery.h"
@@ -84,5 +86,6 @@ int main(int argc, char** argv) {
     std::printf("%s\n", qPrintable(file));
     return 1;
   });
-  return routes > 0 ? 0 : 1;
+  if (routes <= 0) return 1;
+  return kelvaro::screens::writeDocumentScreens(folder) > 0 ? 0 : 1;
 }
