@@ -24,10 +24,11 @@ using testing::IsEmpty;
 class RecordingSystem final : public SystemActions {
 public:
   std::vector<QString> opened;
+  bool opens = true;
   bool openLink(const QUrl& /*link*/) override { return true; }
   bool openFile(const QString& path) override {
     opened.push_back(path);
-    return true;
+    return opens;
   }
   bool startDetached(const QString& /*program*/, const QStringList& /*arguments*/) override { return true; }
 };
@@ -120,6 +121,15 @@ TEST_F(DocumentActionsTest, TheDocumentIsBuiltOnceForEveryActionAndThePreview) {
   // Nobody else on the computer may read a customer's bill.
   EXPECT_EQ(QFileInfo(system.opened[0]).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
   EXPECT_TRUE(sheet->busy().isEmpty());
+  EXPECT_THAT(prompts.toasts, IsEmpty());
+}
+
+TEST_F(DocumentActionsTest, ASharedFileThatNoProgramShowsIsNamedInAToast) {
+  system.opens = false;
+  test::finish(actions(counting, FileSystem::system())->share());
+  ASSERT_EQ(system.opened.size(), 1U);
+  EXPECT_THAT(prompts.toastTitles(), ElementsAre(u"Ready to share"_s));
+  EXPECT_EQ(prompts.toasts[0].message, system.opened[0]);
 }
 
 TEST_F(DocumentActionsTest, AFailedBuildIsReportedByEveryActionAndNotRetried) {

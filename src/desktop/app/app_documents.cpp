@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "desktop/app/app_prompts.h"
-
 namespace kelvaro {
 
 namespace {
@@ -23,8 +21,8 @@ documents::DocumentViews& appDocumentViews() {
   return *installedViews;
 }
 
-ui::DocumentPlace documentPlace(QWidget* page) {
-  return {.page = page, .prompts = appPrompts(), .system = appSystemActions(), .views = appDocumentViews()};
+ui::DocumentPlace documentPlace(QWidget* page, UserPrompts& prompts) {
+  return {.page = page, .prompts = prompts, .system = appSystemActions(), .views = appDocumentViews()};
 }
 
 AppDocumentsInstalled::AppDocumentsInstalled(SystemActions& system, documents::DocumentViews& views)

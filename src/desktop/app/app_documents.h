@@ -6,14 +6,16 @@
 namespace kelvaro {
 
 class SystemActions;
+class UserPrompts;
 
 /// The programs of the system and the document views of the program's window, for the pages. Throw
 /// `std::logic_error` before the window has made them.
 SystemActions& appSystemActions();
 documents::DocumentViews& appDocumentViews();
 
-/// Where a document that `page` offers opens: over its window, with the window's prompts, programs and views.
-ui::DocumentPlace documentPlace(QWidget* page);
+/// Where a document that `page` offers opens: over its window, with the page's prompts and the window's programs
+/// and views.
+ui::DocumentPlace documentPlace(QWidget* page, UserPrompts& prompts);
 
 /// Makes `system` and `views` the ones the pages get until the guard ends.
 class AppDocumentsInstalled {

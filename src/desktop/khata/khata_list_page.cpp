@@ -365,11 +365,11 @@ void KhataListPage::openPriceList() {
     prompts_.info("Price list"_tr, trCount(unpriced, "@n in-stock phone without a price left off."_tr,
                                            "@n in-stock phones without a price left off."_tr));
   }
-  ui::openPriceListPdf(documentPlace(this), std::move(phones));
+  ui::openPriceListPdf(documentPlace(this, prompts_), std::move(phones));
 }
 
 void KhataListPage::openLabels(std::vector<PhoneRecord> phones) {
-  ui::openPhoneLabelsPdf(documentPlace(this), &dovra_, std::move(phones));
+  ui::openPhoneLabelsPdf(documentPlace(this, prompts_), &dovra_, std::move(phones));
 }
 
 void KhataListPage::fillRowMenu(QMenu& menu, int row) {
@@ -400,7 +400,7 @@ QWidget* KhataListPage::chipsRow() {
           Stretch{},
           Button::action("pdfActions"_tr, Icon::print,
                          [this] {
-                           ui::openKhataListPdf(documentPlace(this), copies(list_.state().phones),
+                           ui::openKhataListPdf(documentPlace(this, prompts_), copies(list_.state().phones),
                                                 list_.state().filter.exportSubtitle());
                          }),
           Button::action("Price list"_tr, Icon::quote, [this] { openPriceList(); }),

@@ -123,7 +123,8 @@ QCoro::Task<> DocumentActions::perform(Action action) {
       if (!folder.isValid()) throw std::runtime_error(folder.errorString().toStdString());
       folder.setAutoRemove(false);
       services_.files.write(joinPath(folder.path(), fileName_), document);
-      services_.system.openFile(folder.path());
+      // Without a file manager to show it, the user is told where the file is.
+      if (!services_.system.openFile(folder.path())) services_.prompts.info("Ready to share"_tr, folder.path());
       break;
     }
   }

@@ -84,7 +84,8 @@ public:
   /// Saves through the save dialog, says "Saved" with the path and opens the saved file.
   QCoro::Task<> download();
   QCoro::Task<> print();
-  /// Saves into a folder of its own under the temporary folder and opens that folder: there is no share sheet.
+  /// Saves into a folder of its own under the temporary folder and opens that folder: there is no share sheet. When
+  /// the folder cannot be opened, a toast names it.
   QCoro::Task<> share();
   /// Hands the document to the preview. Shows no busy mark.
   void view();

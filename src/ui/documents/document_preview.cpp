@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
@@ -30,9 +31,12 @@ constexpr auto drawnFirst = std::chrono::milliseconds(30);
 
 DocumentPreview::DocumentPreview(std::shared_ptr<documents::DocumentActions> actions, UserPrompts& prompts,
                                  QWidget* window)
-    : QDialog(window), actions_(std::move(actions)), prompts_(prompts), pages_(new DocumentPagesView) {
+    : QWidget(window ? window->window() : nullptr),
+      actions_(std::move(actions)),
+      prompts_(prompts),
+      pages_(new DocumentPagesView) {
   setWindowTitle(actions_->title());
-  setModal(true);
+  setFocusPolicy(Qt::StrongFocus);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(colour::background));
   setPalette(palette);
@@ -44,9 +48,10 @@ DocumentPreview::DocumentPreview(std::shared_ptr<documents::DocumentActions> act
   barPalette.setColor(QPalette::Window, QColor(colour::surface));
   bar->setPalette(barPalette);
   bar->setAutoFillBackground(true);
-  auto* close =
-      Button{.label = {}, .icon = Icon::close, .onPress = [this] { reject(); }, .type = ButtonType::text}.build();
-  close->setToolTip("Close"_tr);
+  auto* closeButton =
+      Button{.label = {}, .icon = Icon::close, .onPress = [this] { close(); }, .type = ButtonType::text}.build();
+  closeButton->setToolTip("Close"_tr);
+  closeButton->setFocusPolicy(Qt::NoFocus);
   auto* title = Text{.text = actions_->title(), .size = 16, .weight = Weight::bold}.build();
   share_ = Button{.label = "shareAction"_tr,
                   .icon = Icon::share,
@@ -68,7 +73,7 @@ DocumentPreview::DocumentPreview(std::shared_ptr<documents::DocumentActions> act
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(8, 0, 12, 0);
   row->setSpacing(8);
-  row->addWidget(close);
+  row->addWidget(closeButton);
   row->addWidget(title, 1);
   row->addWidget(share_);
   row->addWidget(print_);
@@ -88,13 +93,31 @@ DocumentPreview::DocumentPreview(std::shared_ptr<documents::DocumentActions> act
   layout->addWidget(rule);
   layout->addWidget(pages_, 1);
 
-  // Above everything else: the preview takes the whole window it opens over.
-  if (window) setGeometry(window->window()->geometry());
+  // Above everything else: the preview takes the whole window it opens over, and keeps it.
+  if (parentWidget()) {
+    setGeometry(parentWidget()->rect());
+    parentWidget()->installEventFilter(this);
+  }
   pages_->showMessage("Making the document…"_tr);
 }
 
+void DocumentPreview::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool DocumentPreview::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  return QWidget::eventFilter(watched, event);
+}
+
 void DocumentPreview::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  QWidget::showEvent(event);
+  raise();
+  pages_->setFocus();
   if (made_) return;
   made_ = true;
   if (actions_->isBuilt()) {

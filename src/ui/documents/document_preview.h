@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 #include <memory>
 
 namespace kelvaro {
@@ -15,12 +15,13 @@ namespace kelvaro::ui {
 class DocumentPagesView;
 class PushButton;
 
-/// A document's preview above the whole window: a white bar with the close button, the title, Share, Print and
-/// Download, and the pages below it. It makes the document once it is drawn, unless the actions already have, and
-/// says meanwhile that it is being made. A failure to make or print it is shown as an error toast.
-class DocumentPreview final : public QDialog {
+/// A document's preview over the whole window, which it follows as it is resized, with the window's toasts above
+/// it: a white bar with the close button, the title, Share, Print and Download, and the pages below it. Escape
+/// closes it too. It makes the document once it is drawn, unless the actions already have, and says meanwhile that
+/// it is being made. A failure to make or print it is shown as an error toast.
+class DocumentPreview final : public QWidget {
 public:
-  /// `prompts` must outlive the preview.
+  /// `prompts` must outlive the preview, which is a child of `window`'s top-level window.
   DocumentPreview(std::shared_ptr<documents::DocumentActions> actions, UserPrompts& prompts, QWidget* window);
 
   DocumentPagesView* pages() const { return pages_; }
@@ -30,6 +31,8 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void make();

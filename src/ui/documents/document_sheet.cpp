@@ -30,6 +30,7 @@ constexpr int tileGap = 10;
 constexpr qreal tileShape = 2.4;  // a tile is this many times as wide as high
 constexpr int tileIconSize = 20;
 constexpr int badgeSize = 40;
+constexpr int sheetRadius = 18;
 
 QLabel* oneLine(const QString& text, const QFont& font, QRgb colour) {
   auto* label = new QLabel(text);
@@ -133,7 +134,7 @@ void ActionTile::paintEvent(QPaintEvent* /*event*/) {
 }
 
 DocumentSheet::DocumentSheet(std::shared_ptr<documents::DocumentActions> actions, QWidget* window)
-    : QDialog(window), actions_(std::move(actions)) {
+    : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint), actions_(std::move(actions)) {
   setWindowTitle(actions_->title());
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(colour::surface));
@@ -205,6 +206,22 @@ ActionTile* DocumentSheet::tile(const QString& key) const {
 void DocumentSheet::follow() {
   const QString& busy = actions_->busy();
   for (const QString& key : {u"download"_s, u"print"_s, u"share"_s}) tile(key)->setBusy(busy == key);
+}
+
+void DocumentSheet::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(colour::inputBorder), 1));
+  painter.setBrush(QColor(colour::surface));
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), sheetRadius, sheetRadius);
+}
+
+void DocumentSheet::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // Rounded also where the desktop draws no shadows or see-through corners.
+  QPainterPath outline;
+  outline.addRoundedRect(QRectF(rect()), sheetRadius, sheetRadius);
+  setMask(QRegion(outline.toFillPolygon().toPolygon()));
 }
 
 bool DocumentSheet::eventFilter(QObject* watched, QEvent* event) {

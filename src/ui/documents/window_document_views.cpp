@@ -74,7 +74,7 @@ QCoro::Task<> WindowDocumentViews::print(documents::MadeDocument document, docum
 void WindowDocumentViews::preview(std::shared_ptr<documents::DocumentActions> actions) {
   auto* preview = new DocumentPreview(std::move(actions), prompts_, window_);
   preview->setAttribute(Qt::WA_DeleteOnClose);
-  preview->open();
+  preview->show();
 }
 
 }  // namespace kelvaro::ui
