@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 namespace kelvaro::screens {
@@ -8,5 +9,10 @@ namespace kelvaro::screens {
 /// the till receipt, the stock and price lists, labels, the quotation and the purchase receipts), and writes the
 /// first pages of each, as printed, to PNG files in `folder`. The number of files written, or -1 on a failure.
 int writeDocumentScreens(const QString& folder);
+
+/// Opens the dialogs a document passes through over a window of `size` (the actions sheet, the preview of the
+/// stock list and the label options) and writes each as the window shows it, named with `suffix`. The number of
+/// files written, or -1 on a failure.
+int writeDocumentDialogScreens(const QString& folder, QSize size, const QString& suffix);
 
 }  // namespace kelvaro::screens

@@ -87,5 +87,8 @@ int main(int argc, char** argv) {
     return 1;
   });
   if (routes <= 0) return 1;
+  if (kelvaro::screens::writeDocumentDialogScreens(folder, gallery.size(), suffix + QStringLiteral(".png")) <= 0) {
+    return 1;
+  }
   return kelvaro::screens::writeDocumentScreens(folder) > 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
@@ -53,6 +54,9 @@ DocumentPreview::DocumentPreview(std::shared_ptr<documents::DocumentActions> act
   closeButton->setToolTip("Close"_tr);
   closeButton->setFocusPolicy(Qt::NoFocus);
   auto* title = Text{.text = actions_->title(), .size = 16, .weight = Weight::bold}.build();
+  // Beside the close button also when the title runs the other way from the window.
+  title->setAlignment((QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+                      Qt::AlignVCenter);
   share_ = Button{.label = "shareAction"_tr,
                   .icon = Icon::share,
                   .onPress = [this] { run(share_, false); },

@@ -41,6 +41,9 @@ QLabel* oneLine(const QString& text, const QFont& font, QRgb colour) {
   label->setPalette(palette);
   label->setMinimumWidth(0);
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // At the start of the line also when the text runs the other way, as a file name does under an Urdu title.
+  label->setAlignment((QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+                      Qt::AlignVCenter);
   return label;
 }
 
@@ -117,9 +120,13 @@ void ActionTile::paintEvent(QPaintEvent* /*event*/) {
   const int gap = 8;
   const int room = width() - 2 * 12 - tileIconSize - gap;
   const QString label = metrics.elidedText(text(), Qt::ElideRight, qMax(0, room));
-  const int contentWidth = tileIconSize + gap + metrics.horizontalAdvance(label);
-  const int left = (width() - contentWidth) / 2;
-  const QRectF iconBox(left, (height() - tileIconSize) / 2.0, tileIconSize, tileIconSize);
+  const int textWidth = metrics.horizontalAdvance(label);
+  // Icon and label centred together, the icon first in the reading direction.
+  const int start = (width() - (tileIconSize + gap + textWidth)) / 2;
+  const bool mirrored = layoutDirection() == Qt::RightToLeft;
+  const int iconLeft = mirrored ? start + textWidth + gap : start;
+  const int textLeft = mirrored ? start : start + tileIconSize + gap;
+  const QRectF iconBox(iconLeft, (height() - tileIconSize) / 2.0, tileIconSize, tileIconSize);
   if (busy_) {
     painter.setPen(QPen(colour_, 2.2, Qt::SolidLine, Qt::RoundCap));
     painter.setBrush(Qt::NoBrush);
@@ -129,8 +136,8 @@ void ActionTile::paintEvent(QPaintEvent* /*event*/) {
   }
   painter.setFont(font);
   painter.setPen(colour_);
-  const QRect textBox(left + tileIconSize + gap, 0, width() - left - tileIconSize - gap, height());
-  painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeading, label);
+  painter.drawText(QRect(textLeft, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignAbsolute | Qt::AlignLeft,
+                   label);
 }
 
 DocumentSheet::DocumentSheet(std::shared_ptr<documents::DocumentActions> actions, QWidget* window)
