@@ -30,6 +30,16 @@ PageFormat receiptRoll() {
   return PageFormat::roll80(3 * 72 / 25.4);
 }
 
+// A stored invoice as the shop prints it now, in its style: the formal invoice, or the till receipt on a roll.
+DocumentBuilder invoiceBuilder(DovraService& dovra, const InvoiceBook& book, Invoice invoice,
+                               std::optional<PageFormat> format) {
+  return [&dovra, &book, invoice = std::move(invoice), format] {
+    const ReceiptSettings settings{Settings(dovra.box(boxes::settings))};
+    return buildInvoicePdf(receiptContentOf(dovra, book, invoice, currentShopBlock()), InvoiceLook::of(settings),
+                           format);
+  };
+}
+
 }  // namespace
 
 QCoro::Task<> openKhataListPdf(DocumentPlace place, std::vector<PhoneRecord> phones, QString subtitle) {
@@ -68,26 +78,14 @@ QCoro::Task<> openPhoneLabelsPdf(DocumentPlace place, DovraService* dovra, std::
 
 QCoro::Task<> openInvoicePdf(DocumentPlace place, DovraService& dovra, const InvoiceBook& book, Invoice invoice) {
   const QString number = invoice.number;
-  return showDocumentActions(place, {.builder =
-                                         [&dovra, &book, invoice = std::move(invoice)] {
-                                           const ReceiptSettings settings{Settings(dovra.box(boxes::settings))};
-                                           return buildInvoicePdf(
-                                               receiptContentOf(dovra, book, invoice, currentShopBlock()),
-                                               InvoiceLook::of(settings));
-                                         },
+  return showDocumentActions(place, {.builder = invoiceBuilder(dovra, book, std::move(invoice), std::nullopt),
                                      .fileName = u"Kelvaro_"_s + number + u".pdf"_s,
                                      .title = u"Invoice "_s + number});
 }
 
 QCoro::Task<> openInvoiceReceipt(DocumentPlace place, DovraService& dovra, const InvoiceBook& book, Invoice invoice) {
   const QString number = invoice.number;
-  return showDocumentActions(place, {.builder =
-                                         [&dovra, &book, invoice = std::move(invoice)] {
-                                           const ReceiptSettings settings{Settings(dovra.box(boxes::settings))};
-                                           return buildInvoicePdf(
-                                               receiptContentOf(dovra, book, invoice, currentShopBlock()),
-                                               InvoiceLook::of(settings), receiptRoll());
-                                         },
+  return showDocumentActions(place, {.builder = invoiceBuilder(dovra, book, std::move(invoice), receiptRoll()),
                                      .fileName = u"Kelvaro_"_s + number + u"_receipt.pdf"_s,
                                      .title = u"Receipt "_s + number,
                                      .format = receiptRoll()});

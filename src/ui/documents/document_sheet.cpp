@@ -32,16 +32,12 @@ constexpr int tileIconSize = 20;
 constexpr int badgeSize = 40;
 constexpr int sheetRadius = 18;
 
-QLabel* oneLine(const QString& text, const QFont& font, QRgb colour) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, QColor(colour));
-  label->setPalette(palette);
-  label->setMinimumWidth(0);
+// One line that starts where the reading does, also when its text runs the other way (a file name under an Urdu
+// title), and is cut rather than widening the sheet.
+QLabel* oneLine(const QString& text, qreal size, Weight weight, QRgb colour) {
+  QLabel* label = Text{.text = text, .size = size, .weight = weight, .colour = colour}.build();
+  label->setWordWrap(false);
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  // At the start of the line also when the text runs the other way, as a file name does under an Urdu title.
   label->setAlignment((QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
                       Qt::AlignVCenter);
   return label;
@@ -169,8 +165,8 @@ DocumentSheet::DocumentSheet(std::shared_ptr<documents::DocumentActions> actions
   heading->addWidget(new DocumentBadge);
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
-  names->addWidget(oneLine(actions_->title(), textFont(16, Weight::extraBold), colour::ink));
-  names->addWidget(oneLine(actions_->fileName(), textFont(11.5), colour::slate));
+  names->addWidget(oneLine(actions_->title(), 16, Weight::extraBold, colour::ink));
+  names->addWidget(oneLine(actions_->fileName(), 11.5, Weight::regular, colour::slate));
   heading->addLayout(names, 1);
 
   auto* tiles = new QGridLayout;

@@ -65,6 +65,7 @@ public:
 
   /// The tile of "view", "download", "print" or "share".
   ActionTile* tile(const QString& key) const;
+  const std::shared_ptr<documents::DocumentActions>& actions() const { return actions_; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
