@@ -218,6 +218,9 @@ std::vector<std::pair<QString, std::function<QByteArray()>>> documentsToWrite() 
 
 }  // namespace
 
+const documents::ShopBlock& sampleShop() { return shop; }
+PhoneRecord samplePhone(int i) { return phone(i); }
+
 int writeDocumentScreens(const QString& folder) {
   int written = 0;
   for (const auto& [name, build] : documentsToWrite()) {

@@ -1,6 +1,7 @@
 // usage: screens [--lang en|ur|rur] [--size WIDTHxHEIGHT] [--out FOLDER] [--documents]
-// Opens the kit's gallery in the given language and window size and writes what it shows as PNG files. With
-// --documents it writes every document and invoice style as PDF files instead (pdftoppm makes pictures of them).
+// Opens the kit's gallery in the given language and window size and writes what it shows as PNG files, then every
+// route of the program, then the dialogs a document passes through. With --documents it writes every document and
+// invoice style as PDF files instead (pdftoppm makes pictures of them).
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -106,5 +107,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", qPrintable(file));
     return 1;
   });
-  return routes > 0 ? 0 : 1;
+  if (routes <= 0) return 1;
+  return kelvaro::screens::writeDocumentDialogScreens(folder, gallery.size(), suffix + QStringLiteral(".png")) > 0 ? 0
+                                                                                                                : 1;
 }

@@ -20,6 +20,7 @@
 #include "core/services/dovra_service.h"
 #include "core/services/owner_approval.h"
 #include "core/services/services.h"
+#include "desktop/app/app_documents.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/bootstrap.h"
 #include "desktop/app/desktop_app.h"
@@ -30,7 +31,9 @@
 #include "l10n/app_localizer.h"
 #include "platform/credential_store.h"
 #include "platform/folders.h"
+#include "ui/documents/window_document_views.h"
 #include "ui/feedback/window_prompts.h"
+#include "ui/system/desktop_system_actions.h"
 #include "ui/theme/brand_mark.h"
 #include "ui/theme/theme.h"
 
@@ -109,6 +112,7 @@ public:
   explicit Application(StartOptions options) : options_(std::move(options)) {}
   ~Application() {
     navigatorInstalled_.reset();
+    documentsInstalled_.reset();
     promptsInstalled_.reset();
     window_.reset();
     router_.reset();
@@ -127,6 +131,8 @@ public:
     }
     prompts_ = std::make_unique<ui::WindowPrompts>(window_.get(), ownerPin());
     promptsInstalled_.emplace(*prompts_);
+    documentViews_ = std::make_unique<ui::WindowDocumentViews>(window_.get(), *prompts_);
+    documentsInstalled_.emplace(system_, *documentViews_);
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
     splash_ = new SplashView(QElapsedTimer(), window_.get());
@@ -225,6 +231,9 @@ private:
   std::unique_ptr<QWidget> window_;
   std::unique_ptr<ui::WindowPrompts> prompts_;
   std::optional<AppPromptsInstalled> promptsInstalled_;
+  ui::DesktopSystemActions system_;
+  std::unique_ptr<ui::WindowDocumentViews> documentViews_;
+  std::optional<AppDocumentsInstalled> documentsInstalled_;
   std::unique_ptr<CredentialStore> credentials_;
   CoreParts parts_;
   SplashView* splash_ = nullptr;

@@ -71,13 +71,16 @@ protected:
 
 private:
   void refresh();
-  QWidget* chipsRow() const;
+  QWidget* chipsRow();
   QWidget* summary() const;
   QWidget* filterChoices() const;
   QWidget* selectionBar();
   /// The matching phones whose id is ticked, in list order.
   Records<PhoneRecord> selectedPhones() const;
   void deleteSelected();
+  /// The price list of the matching phones in stock, after saying what it leaves off.
+  void openPriceList();
+  void openLabels(std::vector<PhoneRecord> phones);
   /// The ways out of the list that the row's phone offers.
   void fillRowMenu(QMenu& menu, int row);
 

@@ -1,6 +1,8 @@
 #include "ui/feedback/window_prompts.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
@@ -8,6 +10,7 @@
 #include <QCoro/QCoroSignal>
 
 #include "l10n/app_trans.h"
+#include "platform/folders.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/feedback/toast.h"
 #include "ui/kit/field.h"
@@ -78,7 +81,12 @@ QCoro::Task<bool> WindowPrompts::askOwnerApproval(QString reason) {
 }
 
 QCoro::Task<std::optional<QString>> WindowPrompts::chooseFileToSave(FileRequest request) {
-  QPointer dialog = new QFileDialog(window_, request.title, request.suggestedName, request.filter);
+  // A bare name is offered in the user's documents, not wherever the program was started from.
+  QString suggested = request.suggestedName;
+  if (!suggested.isEmpty() && QFileInfo(suggested).isRelative()) {
+    suggested = QDir(Folders::system().documents()).filePath(suggested);
+  }
+  QPointer dialog = new QFileDialog(window_, request.title, suggested, request.filter);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->open();
   // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.

@@ -42,6 +42,7 @@ enum class Icon : char16_t {
   person = 0xe7fd,
   phone = 0xe324,
   print = 0xe8ad,
+  quote = 0xe244,
   receipt = 0xe8b0,
   refresh = 0xe5d5,
   remove = 0xe15b,
