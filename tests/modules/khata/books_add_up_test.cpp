@@ -13,7 +13,6 @@
 #include "core/branches/branches.h"
 #include "core/expenses/expense_list.h"
 #include "data/models/party_type.h"
-#include "data/record_indexes.h"
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/accounting/cash_book_reconciler.h"
 #include "modules/accounting/cash_book_settings.h"
@@ -26,7 +25,7 @@
 #include "modules/khata/phone_purchases.h"
 #include "modules/khata/pos_controller.h"
 #include "modules/khata/till_shop.h"
-#include "modules/ledger/supplier_statement.h"
+#include "support/books_checks.h"
 #include "support/faulty_file_system.h"
 
 namespace kelvaro {
@@ -732,7 +731,7 @@ private:
     verifyCashBook();
     verifyCustomers();
     verifySuppliers();
-    verifyIndexes();
+    test::expectIndexesFresh(dovra());
   }
 
   void verifyStock() {
@@ -840,35 +839,13 @@ private:
 
   void verifySuppliers() {
     const auto ledger = shop.directory.directory();
-    for (const LedgerPerson& supplier : ledger->suppliers()) {
-      const std::vector<StatementLine> lines = SupplierStatement::build(supplier);
-      EXPECT_EQ(supplier.balance(), lines.empty() ? 0 : -lines.back().balance) << supplier.name().toStdString();
-      if (supplier.name() == creditor.name || supplier.name() == wholesaler.name) {
-        EXPECT_EQ(supplier.balance(), -model_.supplierOwed.value(supplier.name())) << supplier.name().toStdString();
-      }
+    test::expectStatementsAgree(*ledger);
+    for (const Supplier& supplier : {creditor, wholesaler}) {
+      // A supplier is known by their phone; one the shop has not bought from yet is in no ledger.
+      const LedgerPerson* person = ledger->supplier(supplier.phone);
+      EXPECT_EQ(person ? person->balance() : 0, -model_.supplierOwed.value(supplier.name))
+          << supplier.name.toStdString();
     }
-  }
-
-  void verifyIndexes() {
-    Box<Invoice>& invoices = shop.shop.box(boxes::invoices);
-    std::map<QString, std::set<BoxKey>> byPhone;
-    for (const auto& invoice : invoices.records()) {
-      for (const QString& id : invoice->phoneIds) byPhone[id].insert(invoice->clientId);
-    }
-    const BoxIndex& invoiceIndex = record_index::invoicesByPhone(invoices);
-    EXPECT_EQ(invoiceIndex.size(), qsizetype(byPhone.size()));
-    for (const auto& [phone, keys] : byPhone) EXPECT_EQ(invoiceIndex.find(phone), keys);
-
-    Box<PhoneRecord>& phones = shop.shop.box(boxes::phones);
-    std::map<QString, std::set<BoxKey>> byImei;
-    for (const auto& phone : phones.records()) {
-      for (const QString& imei : phone->imeis) {
-        if (!imei.isEmpty()) byImei[imei].insert(phone->clientId);
-      }
-    }
-    const BoxIndex& imeiIndex = record_index::phonesByImei(phones);
-    EXPECT_EQ(imeiIndex.size(), qsizetype(byImei.size()));
-    for (const auto& [imei, keys] : byImei) EXPECT_EQ(imeiIndex.find(imei), keys);
   }
 
   std::mt19937 random_;
