@@ -24,6 +24,7 @@
 #include "modules/khata/phone_actions.h"
 #include "modules/khata/phone_purchases.h"
 #include "modules/khata/pos_controller.h"
+#include "modules/khata/sale_recorder.h"
 #include "modules/khata/till_shop.h"
 #include "support/books_checks.h"
 #include "support/faulty_file_system.h"
@@ -62,6 +63,10 @@ struct Model {
   /// By phone sold on qist on its own: what is still to come, and its buyer.
   QHash<QString, Rupees> qistLeft;
   QHash<QString, QString> qistBuyer;
+  /// By phone sold: the money paid towards its sale, which is what a return may hand back.
+  QHash<QString, Rupees> paidFor;
+  /// By customer: the store credit they hold from returns, less what later sales used of it.
+  QHash<QString, Rupees> credit;
   /// By supplier name: what the shop owes them; below 0 when paid ahead.
   QHash<QString, Rupees> supplierOwed;
   /// The phones bought on credit and not sent back, with what each left owing.
@@ -104,7 +109,7 @@ public:
 
   void run(int operations) {
     for (int step = 0; step < operations; ++step) {
-      const int operation = pick(0, 17);
+      const int operation = pick(0, 18);
       SCOPED_TRACE(u"step %1, operation %2"_s.arg(step).arg(operation).toStdString());
       switch (operation) {
         case 0:
@@ -155,14 +160,18 @@ public:
         case 17:
           cancelInvoice();
           break;
+        case 18:
+          markSold();
+          break;
       }
       verify();
       if (testing::Test::HasFailure()) return;
       shop.shop.clock.advance(std::chrono::seconds(pick(1, 90)));
     }
-    for (const char* kind : {"invoice", "qist payment", "return", "failed checkout", "refusal", "shipment",
-                             "collection", "expense", "phone transfer", "cancelled transfer", "accessory transfer",
-                             "supplier return", "supplier payment", "cancelled invoice", "day"}) {
+    for (const char* kind :
+         {"invoice", "qist payment", "return", "failed checkout", "refusal", "shipment", "collection", "expense",
+          "phone transfer", "cancelled transfer", "accessory transfer", "supplier return", "supplier payment",
+          "cancelled invoice", "day", "marked sold", "sale on credit"}) {
       EXPECT_GT(model_.done[QString::fromLatin1(kind)], 0) << kind;
     }
   }
@@ -409,6 +418,7 @@ private:
       const QString phoneId = bill.cart.front().id();
       model_.qistLeft[phoneId] = shop.shop.box(boxes::phones).get(phoneId)->sellPrice.value_or(0) - paid;
       model_.qistBuyer[phoneId] = keyOf(bill.buyerName, bill.buyerPhone);
+      model_.paidFor[phoneId] = paid;
       return;
     }
     count(u"invoice"_s);
@@ -429,20 +439,77 @@ private:
     EXPECT_EQ(invoice->paid(), paid);
     EXPECT_EQ(invoice->due(), payable - std::min(paid, payable));
     if (invoice->due() > 0) model_.dues[keyOf(invoice->customerName, invoice->customerPhone)] += invoice->due();
+    paidInFull(*invoice);
+  }
+
+  /// The phones of an invoice paid in full were paid their prices.
+  void paidInFull(const Invoice& invoice) {
+    if (invoice.due() > 0) return;
+    for (const QString& id : invoice.phoneIds) {
+      model_.paidFor[id] = shop.shop.box(boxes::phones).get(id)->sellPrice.value_or(0);
+    }
+  }
+
+  /// A phone sold on the mark-sold form, outside an invoice, for money, store credit or on qist.
+  void markSold() {
+    std::vector<QString> phones = phonesAt(mainBranch);
+    if (phones.empty()) return;
+    const auto phone = shop.shop.box(boxes::phones).get(phones.front());
+    SaleRecorder recorder(dovra(), shop.sync);
+    SaleDraft draft;
+    draft.sellDate = Clock::now();
+    draft.sellPrice = phone->buyPrice + 500 * pick(0, 10);
+    const bool named = chance(80);
+    if (named) {
+      // Now and then a customer who holds store credit comes back to spend it.
+      int customer = pick(1, 6);
+      for (int k = 1; k <= 6 && chance(70); ++k) {
+        if (model_.credit.value(u"0300-000000"_s + QString::number(k)) > 0) customer = k;
+      }
+      draft.buyerName = u"Customer "_s + QString::number(customer);
+      draft.buyerPhone = u"0300-000000"_s + QString::number(customer);
+    }
+    draft.paymentMethod = chance(70) ? payment_token::cash : payment_token::jazzcash;
+    draft.useBuyerCredit = named && chance(70);
+    draft.isInstallment = named && chance(40);
+    if (draft.isInstallment) {
+      draft.downPayment = draft.sellPrice / 4;
+      draft.installmentCount = pick(1, 12);
+    }
+    const QString buyer = keyOf(draft.buyerName, draft.buyerPhone);
+    const Rupees coverable = draft.sellPrice - draft.downPayment;
+    const Rupees credit = draft.useBuyerCredit ? std::min(model_.credit.value(buyer), coverable) : 0;
+    EXPECT_EQ(recorder.buyerCreditAvailable(draft.buyerName, draft.buyerPhone), model_.credit.value(buyer));
+    EXPECT_EQ(recorder.creditUsedBy(draft), credit);
+    const Result<> sold = recorder.record(*phone, draft);
+    ASSERT_TRUE(sold) << sold.error().message.toStdString();
+    model_.inStock.remove(phone->clientId);
+    model_.credit[buyer] -= credit;
+    if (draft.isInstallment) {
+      moved(draft.paymentMethod, draft.downPayment);
+      model_.qistLeft[phone->clientId] = coverable - credit;
+      model_.qistBuyer[phone->clientId] = buyer;
+      model_.paidFor[phone->clientId] = draft.downPayment;
+    } else {
+      moved(draft.paymentMethod, draft.sellPrice - credit);
+      model_.paidFor[phone->clientId] = draft.sellPrice - credit;
+    }
+    count(credit > 0 ? u"sale on credit"_s : u"marked sold"_s);
   }
 
   void returnSale() {
-    // A phone sold in full on an invoice, so that what its customer owes stays as the model has it, or one sold on
-    // qist on its own.
+    // A phone sold in full on an invoice without accessories, so that what its customer owes stays as the model has
+    // it, or one sold outside an invoice, or on qist on its own.
     for (const auto& phone : phonesInTurn()) {
-      if (phone->isDeleted || !phone->sellDate) continue;
-      const bool onQist = model_.qistLeft.contains(phone->clientId);
-      if (!onQist) {
+      if (phone->isDeleted || !phone->sellDate || !model_.paidFor.contains(phone->clientId)) continue;
+      if (!model_.qistLeft.contains(phone->clientId)) {
         const Shared<Invoice> invoice = shop.invoices.currentInvoiceOf(phone->clientId);
-        if (!invoice || invoice->due() > 0 || invoice->stockBillId) continue;
+        if (invoice && invoice->stockBillId) continue;
       }
       PhoneActions actions(dovra(), shop.invoices, shop.shop.prompts, shop.sync);
-      const Rupees refundable = actions.refundableFor(*phone);
+      // What was paid in money comes back; store credit used on the sale stays used.
+      const Rupees refundable = model_.paidFor.take(phone->clientId);
+      EXPECT_EQ(actions.refundableFor(*phone), refundable);
       // A settlement may ask for more than was paid: the return hands back no more than that.
       const Rupees refund = pick(0, int(std::min<Rupees>(refundable + 1'000, 1'000'000)));
       // Credit needs a customer to hold it; otherwise the money goes back in cash or is set against nothing.
@@ -457,6 +524,8 @@ private:
       model_.qistLeft.remove(phone->clientId);
       model_.qistBuyer.remove(phone->clientId);
       if (kind == settlement_kind::refund) moved(payment_token::cash, -std::min(refund, refundable));
+      if (kind == settlement_kind::credit)
+        model_.credit[keyOf(phone->buyerName, phone->buyerPhone)] += std::min(refund, refundable);
       count(u"return"_s);
       return;
     }
@@ -475,6 +544,7 @@ private:
         EXPECT_LE(amount, left);
         moved(method, amount);
         model_.qistLeft[phone->clientId] -= amount;
+        model_.paidFor[phone->clientId] += amount;
         count(u"qist payment"_s);
       } else {
         count(u"refusal"_s);
@@ -646,7 +716,10 @@ private:
         return;
       }
       ASSERT_TRUE(voided) << voided.error().message.toStdString();
-      for (const QString& phone : invoice->phoneIds) model_.inStock.insert(phone);
+      for (const QString& phone : invoice->phoneIds) {
+        model_.inStock.insert(phone);
+        model_.paidFor.remove(phone);
+      }
       if (invoice->tradeInPhoneId && model_.inStock.remove(*invoice->tradeInPhoneId)) {
         model_.phoneAt.remove(*invoice->tradeInPhoneId);
       }
@@ -713,6 +786,7 @@ private:
       moved(invoice->payMethods[i], invoice->payAmounts[size_t(i)]);
     }
     if (invoice->due() > 0) model_.dues[keyOf(invoice->customerName, invoice->customerPhone)] += invoice->due();
+    paidInFull(*invoice);
   }
 
   void refusedCheckout() {
