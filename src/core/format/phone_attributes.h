@@ -14,6 +14,9 @@ struct PhoneAttribute {
   AppTrans label;
 };
 
+/// How a battery's health reads: `good` from 85 %, `fair` from 75 %, below that it needs `service`.
+enum class BatteryBand { good, fair, service };
+
 /// The PTA statuses and grades of a phone, in the order the phone pages offer them.
 struct PhoneAttributes {
   static constexpr std::array ptaStatuses = {
@@ -31,6 +34,19 @@ struct PhoneAttributes {
       PhoneAttribute{QLatin1StringView("c"), "Grade C (heavy wear)"_tr},
   };
 
+  /// The checks a phone can pass when it is taken in.
+  static constexpr std::array inspectionChecks = {
+      PhoneAttribute{QLatin1StringView("face_id"), "Face / Touch ID works"_tr},
+      PhoneAttribute{QLatin1StringView("true_tone"), "True Tone present"_tr},
+      PhoneAttribute{QLatin1StringView("display_original"), "Display original"_tr},
+      PhoneAttribute{QLatin1StringView("cameras"), "All cameras tested"_tr},
+      PhoneAttribute{QLatin1StringView("speakers"), "Speaker & mic OK"_tr},
+      PhoneAttribute{QLatin1StringView("charging"), "Charging port OK"_tr},
+      PhoneAttribute{QLatin1StringView("buttons"), "Buttons OK"_tr},
+      PhoneAttribute{QLatin1StringView("wifi_bt"), "Wi-Fi & Bluetooth OK"_tr},
+      PhoneAttribute{QLatin1StringView("sim"), "SIM / network OK"_tr},
+  };
+
   /// The translated label of a code, exactly as stored; empty for any other code.
   static QString ptaLabel(QStringView code);
   static QString gradeLabel(QStringView code);
@@ -38,6 +54,8 @@ struct PhoneAttributes {
   /// A battery health typed as "87%" or "87": the digits as a percentage, 100 at most; none when there are no
   /// digits, too many, or only 0.
   static std::optional<int> parseBattery(QStringView text);
+  /// The band of a typed battery health; none when `parseBattery` reads none.
+  static std::optional<BatteryBand> batteryBand(QStringView text);
 };
 
 }  // namespace kelvaro

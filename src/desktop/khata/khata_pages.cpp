@@ -6,9 +6,16 @@
 #include "core/sync/sync_service.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/desktop_pages.h"
+#include "desktop/khata/add_purchase_page.h"
+#include "desktop/khata/edit_phone_page.h"
+#include "desktop/khata/khata_forms.h"
 #include "desktop/khata/khata_list_page.h"
+#include "desktop/khata/stock_import_page.h"
+#include "modules/khata/stock_import.h"
 
 namespace kelvaro {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -18,13 +25,13 @@ public:
   void triggerSync() override {}
 };
 
-SyncTrigger& syncTrigger() {
+}  // namespace
+
+SyncTrigger& khataSync() {
   static NoSync none;
   if (auto* sync = Services::maybeFind<SyncService>()) return *sync;
   return none;
 }
-
-}  // namespace
 
 KhataListService& KhataListService::get() {
   if (auto* found = Services::maybeFind<KhataListService>()) return *found;
@@ -39,7 +46,7 @@ void KhataListService::onInit() {
                                               branches ? branches->state() : allBranches_);
   auto& dovra = Services::find<DovraService>();
   invoices_ = std::make_unique<InvoiceBook>(dovra);
-  actions_ = std::make_unique<PhoneActions>(dovra, *invoices_, appPrompts(), syncTrigger());
+  actions_ = std::make_unique<PhoneActions>(dovra, *invoices_, appPrompts(), khataSync());
 }
 
 void registerKhataPages(DesktopPages& pages) {
@@ -48,6 +55,38 @@ void registerKhataPages(DesktopPages& pages) {
               return std::make_unique<KhataListPage>(khata.list(), Services::find<DovraService>(), khata.actions(),
                                                      appPrompts(), khata.selection());
             }});
+  registerKhataFormPages(pages);
+}
+
+void registerKhataFormPages(DesktopPages& pages) {
+  const auto adding = [](const QString& type) {
+    return PageSpec{
+        .make = [type](const Location&) { return std::make_unique<DesktopAddProductPage>(type, KhataForms::get()); }};
+  };
+  pages.add(route::khataAdd, adding(DesktopAddProductPage::phoneType));
+  pages.add(route::khataAddShipment, adding(DesktopAddProductPage::shipmentType));
+  pages.add(route::khataAccessoriesForm, {.make = [](const Location& location) -> std::unique_ptr<QWidget> {
+              KhataForms& forms = KhataForms::get();
+              // With a product the accessory form opens by itself; without one, on the add page's third choice.
+              if (location.queryValue(u"id"_s) && forms.productForm)
+                return std::unique_ptr<QWidget>(forms.productForm());
+              return std::make_unique<DesktopAddProductPage>(DesktopAddProductPage::accessoryType, forms);
+            }});
+  pages.add(route::editPhone, {.make = [](const Location& location) {
+              const auto* phone = std::any_cast<PhoneRecord>(&location.argument);
+              const QString id = phone ? phone->clientId : location.queryValue(u"id"_s).value_or(QString());
+              return std::make_unique<DesktopEditPhonePage>(id, KhataForms::get());
+            }});
+  pages.add(route::khataImport, {.make =
+                                     [](const Location&) {
+                                       KhataForms& forms = KhataForms::get();
+                                       auto import = std::make_unique<StockImport>(forms.dovra(), forms.session(),
+                                                                                   forms.prompts(), forms.sync());
+                                       auto page = std::make_unique<StockImportPage>(*import, forms.prompts());
+                                       page->own(std::move(import));
+                                       return page;
+                                     },
+                                 .maxWidth = 1000});
 }
 
 }  // namespace kelvaro

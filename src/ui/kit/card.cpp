@@ -27,6 +27,11 @@ void CardFrame::setFaceShown(bool shown) {
   update();
 }
 
+void CardFrame::setTint(const QColor& tint) {
+  tint_ = tint;
+  update();
+}
+
 void CardFrame::paintEvent(QPaintEvent* /*event*/) {
   if (!faceShown_) return;
   QPainter painter(this);
@@ -41,7 +46,7 @@ void CardFrame::paintEvent(QPaintEvent* /*event*/) {
   }
   QPainterPath shape;
   shape.addRoundedRect(box, radius_, radius_);
-  painter.fillPath(shape, QColor(colour::surface));
+  painter.fillPath(shape, tint_.isValid() ? tint_ : QColor(colour::surface));
   painter.setPen(QPen(QColor(colour::hairline), 1));
   painter.drawPath(shape);
 }
