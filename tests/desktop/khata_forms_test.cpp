@@ -493,8 +493,8 @@ TEST_F(ImportStock, BadRowsAreListedWithTheirReasonsAndOnlyReadyRowsAreWritten) 
   EXPECT_EQ(page->fileButton()->text(), u"stock.csv");
   ASSERT_EQ(page->skippedRows().rowCount(), 3);
   EXPECT_EQ(page->skippedRows().item(0)->text(), u"Row 3 · A05");
-  EXPECT_EQ(page->skippedRows().item(0)->data(ui::TableRole::secondLine).toString(), u"Brand is required");
-  EXPECT_EQ(page->skippedRows().item(1)->data(ui::TableRole::secondLine).toString(), u"IMEI already in your khata");
+  EXPECT_EQ(page->skippedRows().item(0, 1)->text(), u"Brand is required");
+  EXPECT_EQ(page->skippedRows().item(1, 1)->text(), u"IMEI already in your khata");
   ASSERT_EQ(page->readyRows().rowCount(), 2);
   EXPECT_TRUE(page->readyRows().item(1)->data(ui::TableRole::secondLine).toString().startsWith(u"No IMEI · "));
   ASSERT_NE(page->importButton(), nullptr);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
@@ -43,6 +44,7 @@ namespace metric = ui::metric;
 namespace {
 
 constexpr int sideBySideFrom = 1080;
+constexpr int formWidth = 820;
 
 QVBoxLayout* bareColumn(QWidget* host) {
   auto* layout = new QVBoxLayout(host);
@@ -149,6 +151,7 @@ void DesktopAddPhonePage::rebuild() {
   sideHolder_ = new QVBoxLayout;
   sideHolder_->setContentsMargins({});
   row->addLayout(sideHolder_);
+  row->addStretch(0);
 
   summary_ = summaryPanel();
   sideBySide_ = !(width() >= sideBySideFrom);  // forces the first arrangement
@@ -189,7 +192,6 @@ QWidget* DesktopAddPhonePage::summaryPanel() {
                              .gap(14),
                      .padding = 20}
                     .build();
-  panel->setFixedWidth(320);
   return panel;
 }
 
@@ -225,8 +227,18 @@ void DesktopAddPhonePage::arrange() {
   const bool beside = width() >= sideBySideFrom;
   if (beside == sideBySide_) return;
   sideBySide_ = beside;
-  (beside ? sideHolder_ : belowHolder_)->addWidget(summary_, 0, Qt::AlignTop | Qt::AlignHCenter);
-  scroll_->widget()->setMaximumWidth(beside ? 820 : 1000);
+  // Beside the form the summary keeps its own width; under it, it takes the column's.
+  if (beside) {
+    summary_->setFixedWidth(320);
+  } else {
+    summary_->setMinimumWidth(0);
+    summary_->setMaximumWidth(QWIDGETSIZE_MAX);
+  }
+  (beside ? sideHolder_ : belowHolder_)->addWidget(summary_, 0, Qt::AlignTop);
+  // The form keeps its width and the summary stands right beside it, the room left over after both.
+  scroll_->setMaximumWidth(beside ? formWidth + metric::rowGap + scroll_->verticalScrollBar()->sizeHint().width()
+                                  : QWIDGETSIZE_MAX);
+  scroll_->widget()->setMaximumWidth(beside ? formWidth : 1000);
 }
 
 QStringList DesktopAddPhonePage::summaryLines() const {

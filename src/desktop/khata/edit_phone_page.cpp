@@ -46,7 +46,11 @@ QWidget* sideBySide(std::vector<QWidget*> fields, int breakpoint) {
   const int count = static_cast<int>(fields.size());
   layout->setColumns([count, breakpoint](int width) { return width > breakpoint ? count : 1; });
   layout->setAlignment(Qt::AlignTop | Qt::AlignLeading);
-  for (QWidget* field : fields) layout->addWidget(field);
+  for (QWidget* field : fields) {
+    layout->addWidget(field);
+    // A line is as tall as its tallest field; the others keep their height at its top.
+    layout->itemAt(layout->count() - 1)->setAlignment(Qt::AlignTop);
+  }
   return row;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/kit/card.h"
 #include "ui/kit/header.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/pill.h"
 #include "ui/kit/table.h"
 #include "ui/kit/text.h"
 #include "ui/theme/theme.h"
@@ -124,8 +125,9 @@ void StockImportPage::refresh() {
                                      (phoneName(row).isEmpty() ? u"—"_s : phoneName(row)));
       QStringList reasons;
       for (const QString& key : row.errors) reasons << StockImport::describe(key);
-      item->setData(reasons.join(u" · "_s), TableRole::secondLine);
-      skipped_.appendRow(item);
+      auto* why = new QStandardItem(reasons.join(u" · "_s));
+      why->setData(static_cast<int>(PillTone::danger), TableRole::pillTone);
+      skipped_.appendRow({item, why});
     }
     for (const ImportRow& row : preview->ready) {
       auto* item = new QStandardItem(phoneName(row));
@@ -140,10 +142,12 @@ void StockImportPage::refresh() {
       parts_->addWidget(IconText{
           .icon = Icon::warning, .text = "importSkippedRows"_tr, .weight = Weight::bold, .colour = colour::error}
                             .build());
-      parts_->addWidget(TableCard{.columns = {{.title = "Row"_tr, .kind = CellKind::twoLines, .sortable = false}},
-                                  .model = &skipped_,
-                                  .minimumWidth = 0}
-                            .build());
+      parts_->addWidget(
+          TableCard{.columns = {{.title = "Row"_tr, .flex = 2, .sortable = false},
+                                {.title = "Why"_tr, .flex = 3, .kind = CellKind::pill, .sortable = false}},
+                    .model = &skipped_,
+                    .minimumWidth = 0}
+              .build());
     }
     if (!preview->ready.empty()) {
       parts_->addWidget(IconText{

@@ -20,7 +20,8 @@ namespace {
 QWidget* switchRows(FormFieldSettings& settings, std::vector<Switch*>& switches) {
   auto* rows = new QWidget;
   auto* layout = new QVBoxLayout(rows);
-  layout->setContentsMargins({});
+  // Room between the switches and the scroll bar.
+  layout->setContentsMargins(0, 0, metric::rowGap, 0);
   layout->setSpacing(6);
   for (const FormField& field : settings.fields()) {
     auto* toggle = new Switch(field.label, settings.isOn(field.key),

@@ -3,6 +3,8 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -50,7 +52,11 @@ QWidget* fieldRow(const std::vector<QWidget*>& fields, int breakpoint) {
   const int count = static_cast<int>(fields.size());
   layout->setColumns([count, breakpoint](int width) { return width >= breakpoint ? count : 1; });
   layout->setAlignment(Qt::AlignTop | Qt::AlignLeading);
-  for (QWidget* field : fields) layout->addWidget(field);
+  for (QWidget* field : fields) {
+    layout->addWidget(field);
+    // A line is as tall as its tallest field; the others keep their height at its top.
+    layout->itemAt(layout->count() - 1)->setAlignment(Qt::AlignTop);
+  }
   return row;
 }
 
@@ -382,12 +388,19 @@ QWidget* includedChips(PhoneFormModel& form) {
 DeviceCard phoneDeviceCard(PhoneFormModel& form, const PhoneFormSources& sources) {
   QWidget* imei = nullptr;
   if (shows(u"imei"_s)) {
-    imei = BoundText{.label = "IMEI"_tr,
-                     .hint = "15 digits"_tr,
-                     .model = &form.imei,
-                     .keyboard = Qt::ImhDigitsOnly,
-                     .leftToRight = true}
-               .build();
+    TextInput* input = BoundText{.label = "IMEI"_tr,
+                                 .hint = "15 digits"_tr,
+                                 .model = &form.imei,
+                                 .keyboard = Qt::ImhDigitsOnly,
+                                 .leftToRight = true}
+                           .build();
+    // A scanner types the IMEI and presses Enter: the cashier goes on with the next field.
+    QLineEdit* edit = input->edit();
+    QObject::connect(edit, &QLineEdit::returnPressed, edit, [edit] {
+      QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+      QCoreApplication::sendEvent(edit, &tab);
+    });
+    imei = input;
   }
   QWidget* condition = nullptr;
   QWidget* used = nullptr;

@@ -46,7 +46,8 @@ void CardFrame::paintEvent(QPaintEvent* /*event*/) {
   }
   QPainterPath shape;
   shape.addRoundedRect(box, radius_, radius_);
-  painter.fillPath(shape, tint_.isValid() ? tint_ : QColor(colour::surface));
+  painter.fillPath(shape, QColor(colour::surface));
+  if (tint_.isValid()) painter.fillPath(shape, tint_);
   painter.setPen(QPen(QColor(colour::hairline), 1));
   painter.drawPath(shape);
 }
