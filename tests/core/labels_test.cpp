@@ -75,6 +75,15 @@ TEST(ParseBattery, KeepsAPercentageFromOneToAHundred) {
     EXPECT_EQ(PhoneAttributes::parseBattery(text), percent) << text.toStdString();
 }
 
+TEST_F(Labels, BatteryBandTurnsAtEightyFiveAndSeventyFive) {
+  using enum BatteryBand;
+  const std::vector<std::pair<QString, std::optional<BatteryBand>>> cases = {
+      {u"74"_s, service}, {u"75"_s, fair},        {u"84%"_s, fair},      {u"85"_s, good},
+      {u"120"_s, good},   {u"0"_s, std::nullopt}, {u""_s, std::nullopt},
+  };
+  for (const auto& [text, band] : cases) EXPECT_EQ(PhoneAttributes::batteryBand(text), band) << text.toStdString();
+}
+
 TEST_F(Labels, SpecLineJoinsThePartsThatAreThere) {
   EXPECT_EQ(phoneSpecLine({.ram = u" 8GB "_s,
                            .storage = u"128GB"_s,

@@ -39,4 +39,11 @@ std::optional<int> PhoneAttributes::parseBattery(QStringView text) {
   return int(std::min<qint64>(*percent, 100));
 }
 
+std::optional<BatteryBand> PhoneAttributes::batteryBand(QStringView text) {
+  const auto percent = parseBattery(text);
+  if (!percent) return std::nullopt;
+  if (*percent >= 85) return BatteryBand::good;
+  return *percent >= 75 ? BatteryBand::fair : BatteryBand::service;
+}
+
 }  // namespace kelvaro

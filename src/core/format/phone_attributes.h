@@ -15,6 +15,9 @@ struct PhoneAttribute {
   AppTrans label;
 };
 
+/// How a battery's health reads: `good` from 85 %, `fair` from 75 %, below that it needs `service`.
+enum class BatteryBand { good, fair, service };
+
 /// The PTA statuses and grades of a phone, in the order the phone pages offer them.
 struct PhoneAttributes {
   static constexpr std::array ptaStatuses = {
@@ -55,6 +58,8 @@ struct PhoneAttributes {
   /// A battery health typed as "87%" or "87": the digits as a percentage, 100 at most; none when there are no
   /// digits, too many, or only 0.
   static std::optional<int> parseBattery(QStringView text);
+  /// The band of a typed battery health; none when `parseBattery` reads none.
+  static std::optional<BatteryBand> batteryBand(QStringView text);
 };
 
 }  // namespace kelvaro

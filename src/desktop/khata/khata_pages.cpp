@@ -6,9 +6,14 @@
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/app_sync.h"
 #include "desktop/app/desktop_pages.h"
+#include "desktop/khata/add_purchase_page.h"
+#include "desktop/khata/edit_phone_page.h"
 #include "desktop/khata/edit_sale_page.h"
+#include "desktop/khata/khata_forms.h"
 #include "desktop/khata/khata_list_page.h"
 #include "desktop/khata/phone_detail_page.h"
+#include "desktop/khata/stock_import_page.h"
+#include "modules/khata/stock_import.h"
 
 namespace kelvaro {
 
@@ -53,6 +58,38 @@ void registerKhataPages(DesktopPages& pages) {
                                                                                phoneIdOf(location));
                                        },
                                    .maxWidth = 720});
+  registerKhataFormPages(pages);
+}
+
+void registerKhataFormPages(DesktopPages& pages) {
+  const auto adding = [](const QString& type) {
+    return PageSpec{
+        .make = [type](const Location&) { return std::make_unique<DesktopAddProductPage>(type, KhataForms::get()); }};
+  };
+  pages.add(route::khataAdd, adding(DesktopAddProductPage::phoneType));
+  pages.add(route::khataAddShipment, adding(DesktopAddProductPage::shipmentType));
+  pages.add(route::khataAccessoriesForm, {.make = [](const Location& location) -> std::unique_ptr<QWidget> {
+              KhataForms& forms = KhataForms::get();
+              // With a product the accessory form opens by itself; without one, on the add page's third choice.
+              if (location.queryValue(u"id"_s) && forms.productForm)
+                return std::unique_ptr<QWidget>(forms.productForm());
+              return std::make_unique<DesktopAddProductPage>(DesktopAddProductPage::accessoryType, forms);
+            }});
+  pages.add(route::editPhone, {.make = [](const Location& location) {
+              const auto* phone = std::any_cast<PhoneRecord>(&location.argument);
+              const QString id = phone ? phone->clientId : location.queryValue(u"id"_s).value_or(QString());
+              return std::make_unique<DesktopEditPhonePage>(id, KhataForms::get());
+            }});
+  pages.add(route::khataImport, {.make =
+                                     [](const Location&) {
+                                       KhataForms& forms = KhataForms::get();
+                                       auto import = std::make_unique<StockImport>(forms.dovra(), forms.session(),
+                                                                                   forms.prompts(), forms.sync());
+                                       auto page = std::make_unique<StockImportPage>(*import, forms.prompts());
+                                       page->own(std::move(import));
+                                       return page;
+                                     },
+                                 .maxWidth = 1000});
 }
 
 }  // namespace kelvaro

@@ -14,6 +14,7 @@
 namespace kelvaro {
 
 class DesktopPages;
+class SyncTrigger;
 
 /// Keeps the khata list for the rest of the run, so that its filter and rows outlive the page. Follows the session's
 /// shop and the branch shown when their services are there, else lists every shop and branch. Needs the storage
@@ -45,5 +46,7 @@ QString phoneIdOf(const Location& location);
 
 /// Adds the khata's pages to the table.
 void registerKhataPages(DesktopPages& pages);
+/// The pages that buy, correct and import phones: part of `registerKhataPages`.
+void registerKhataFormPages(DesktopPages& pages);
 
 }  // namespace kelvaro

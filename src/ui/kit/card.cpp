@@ -27,6 +27,11 @@ void CardFrame::setFaceShown(bool shown) {
   update();
 }
 
+void CardFrame::setTint(const QColor& tint) {
+  tint_ = tint;
+  update();
+}
+
 void CardFrame::paintEvent(QPaintEvent* /*event*/) {
   if (!faceShown_) return;
   QPainter painter(this);
@@ -42,6 +47,7 @@ void CardFrame::paintEvent(QPaintEvent* /*event*/) {
   QPainterPath shape;
   shape.addRoundedRect(box, radius_, radius_);
   painter.fillPath(shape, QColor(colour::surface));
+  if (tint_.isValid()) painter.fillPath(shape, tint_);
   painter.setPen(QPen(QColor(colour::hairline), 1));
   painter.drawPath(shape);
 }

@@ -24,6 +24,8 @@ public:
   void roundChildren();
   /// Leaves out the card's face, border and shadow: the content stands on the page as it is.
   void setFaceShown(bool shown);
+  /// Paints the face in `tint` instead of white, for a panel that stands out inside a card.
+  void setTint(const QColor& tint);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -33,6 +35,7 @@ private:
   int radius_;
   QWidget* corners_ = nullptr;
   bool faceShown_ = true;
+  QColor tint_;
 };
 
 /// A card with a bold title above its content, when it has one.

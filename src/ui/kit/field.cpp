@@ -95,11 +95,19 @@ void FieldBox::paintEvent(QPaintEvent* /*event*/) {
   painter.setRenderHint(QPainter::Antialiasing);
   const bool focused = input_->hasFocus();
   const qreal width = focused ? 2 : 1;
-  const QRgb border = error_ ? colour::error : focused ? colour::primary : colour::inputBorder;
-  const QRectF box = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
-  painter.setPen(QPen(QColor(border), width));
+  QColor border(error_ ? colour::error : focused ? colour::primary : colour::inputBorder);
+  if (!error_ && tint_.isValid()) border = tint_;
+  const qreal drawn = tint_.isValid() && !error_ ? 2 : width;
+  const QRectF box = QRectF(rect()).adjusted(drawn / 2, drawn / 2, -drawn / 2, -drawn / 2);
+  painter.setPen(QPen(border, drawn));
   painter.setBrush(input_->isEnabled() ? QColor(colour::surface) : QColor(colour::background));
   painter.drawRoundedRect(box, 10, 10);
+}
+
+void FieldBox::setTint(const QColor& tint) {
+  if (tint == tint_) return;
+  tint_ = tint;
+  update();
 }
 
 bool FieldBox::eventFilter(QObject* watched, QEvent* event) {

@@ -22,6 +22,9 @@ public:
   QToolButton* addTrailing(Icon icon, const QString& tooltip, std::function<void()> action);
   void setError(bool error);
   bool hasError() const { return error_; }
+  /// A border colour of its own while not in error, as a figure's band; an invalid colour takes the usual one.
+  void setTint(const QColor& tint);
+  const QColor& tint() const { return tint_; }
   QWidget* input() const { return input_; }
   QSize sizeHint() const override { return {280, 44}; }
 
@@ -32,6 +35,7 @@ protected:
 private:
   QWidget* input_;
   bool error_ = false;
+  QColor tint_;
 };
 
 /// A line edit without a frame of its own, for a `FieldBox`.

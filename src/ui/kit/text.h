@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
 
 class QLabel;
@@ -17,6 +18,17 @@ struct Text {
   QRgb colour = colour::ink;
 
   QLabel* build() const;
+};
+
+/// An icon before a line of text, both in one colour: a section's label, a footnote.
+struct IconText {
+  Icon icon = Icon::info;
+  QString text;
+  qreal size = 13.5;
+  Weight weight = Weight::regular;
+  QRgb colour = colour::ink;
+
+  QWidget* build() const;
 };
 
 }  // namespace kelvaro::ui

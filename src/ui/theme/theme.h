@@ -27,6 +27,8 @@ inline constexpr QRgb chipSelected = 0x331E88E5;
 inline constexpr QRgb lightBlue = 0xFFE1F5FE;
 inline constexpr QRgb success = 0xFF2E7D32;
 inline constexpr QRgb warning = 0xFFE65100;
+/// The middle of the warning band, as a battery that will need service soon.
+inline constexpr QRgb caution = 0xFFF57C00;
 
 /// `rgb` with its alpha replaced by `opacity` (0 to 1).
 QColor withOpacity(QRgb rgb, double opacity);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace kelvaro {
+class FormFieldSettings;
+}
+
+namespace kelvaro::ui {
+
+class DialogFrame;
+class PushButton;
+
+/// Opens, over `over`, the dialog in which the shop switches the optional fields of one form on and off. It works on
+/// `settings`, a copy of what is stored: "Show everything" turns every switch on, "Cancel" drops the copy, "Save"
+/// stores it and then calls `onSaved`. The dialog deletes itself when it closes.
+DialogFrame* openFormFieldSettings(QWidget* over, std::unique_ptr<FormFieldSettings> settings,
+                                   std::function<void()> onSaved);
+
+/// The "Fields" button of an entry form: opens the settings that `settings` makes afresh at every press, and calls
+/// `onSaved` after they were saved, so that the form reads them again.
+PushButton* fieldsButton(std::function<std::unique_ptr<FormFieldSettings>()> settings, std::function<void()> onSaved);
+
+}  // namespace kelvaro::ui

@@ -1,0 +1,100 @@
+#include "ui/kit/suggest_field.h"
+
+#include <QAbstractItemView>
+#include <QBoxLayout>
+#include <QCompleter>
+#include <QEvent>
+#include <QLineEdit>
+#include <QStandardItemModel>
+
+#include "ui/kit/dropdown.h"
+#include "ui/kit/field.h"
+#include "ui/kit/table.h"
+
+namespace kelvaro::ui {
+
+namespace {
+
+/// Offers the list when the input takes the focus.
+class FocusOffer : public QObject {
+public:
+  FocusOffer(QObject* parent, std::function<void()> offer) : QObject(parent), offer_(std::move(offer)) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) offer_();
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  std::function<void()> offer_;
+};
+
+}  // namespace
+
+SuggestInput::SuggestInput(Options options, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)), rows_(std::make_unique<QStandardItemModel>()) {
+  auto* edit = bareLineEdit();
+  edit->setPlaceholderText(options_.hint);
+  field_ = new TextInput(options_.label, edit, Icon::none);
+  field_->box()->addTrailing(Icon::arrowDropDown, options_.label, [edit] { edit->setFocus(Qt::MouseFocusReason); });
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins({});
+  layout->addWidget(field_);
+  setFocusProxy(edit);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+  completer_ = attachTwoLineCompleter(edit, rows_.get(), [this](int row) { pick(row); });
+  // The source has filtered already; the completer shows what it is given.
+  completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  completer_->popup()->setMinimumWidth(options_.popupWidth);
+  completer_->popup()->setMaximumHeight(options_.popupMaxHeight);
+
+  Observable<QString>* model = options_.model;
+  edit->setText(model->value());
+  QObject::connect(edit, &QLineEdit::textEdited, this, [this, model](const QString& text) {
+    model->set(text);
+    offer();
+  });
+  model->changed().connect(this, [edit, model] {
+    if (edit->text() != model->value()) edit->setText(model->value());
+  });
+  edit->installEventFilter(new FocusOffer(this, [this] { offer(); }));
+}
+
+SuggestInput::~SuggestInput() {
+  // The completer reads the rows; it goes first.
+  delete completer_;
+}
+
+QLineEdit* SuggestInput::edit() const {
+  return field_->edit();
+}
+
+void SuggestInput::offer() {
+  offered_ = options_.suggestions ? options_.suggestions(edit()->text().trimmed()) : std::vector<Suggestion>{};
+  rows_->clear();
+  for (const Suggestion& suggestion : offered_) {
+    auto* item = new QStandardItem(suggestion.text);
+    item->setData(suggestion.detail, TableRole::secondLine);
+    item->setEditable(false);
+    rows_->appendRow(item);
+  }
+  if (offered_.empty()) {
+    auto* item = new QStandardItem(options_.noMatches);
+    item->setFlags(Qt::NoItemFlags);
+    rows_->appendRow(item);
+  }
+  if (edit()->hasFocus()) completer_->complete();
+}
+
+void SuggestInput::pick(int index) {
+  if (index < 0 || index >= static_cast<int>(offered_.size())) return;
+  const Suggestion chosen = offered_[static_cast<size_t>(index)];
+  edit()->setText(chosen.text);
+  options_.model->set(chosen.text);
+  completer_->popup()->hide();
+  if (options_.onPick) options_.onPick(index);
+}
+
+}  // namespace kelvaro::ui
