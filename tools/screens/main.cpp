@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <cstdio>
 
+#include "document_dialog_screens.h"
 #include "document_screens.h"
 #include "l10n/app_localizer.h"
 #include "route_screens.h"
