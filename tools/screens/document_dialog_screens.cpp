@@ -1,7 +1,5 @@
 #include "document_dialog_screens.h"
 
-#include "document_screens.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -14,6 +12,7 @@
 
 #include "core/format/pkr_formatter.h"
 #include "core/interaction/system_actions.h"
+#include "document_screens.h"
 #include "documents/actions/document_actions.h"
 #include "documents/builder/document.h"
 #include "documents/sales/formal_invoice_document.h"
@@ -75,7 +74,8 @@ int writeDocumentDialogScreens(const QString& folder, QSize size, const QString&
   ui::WindowDocumentViews views(&window, prompts);
   std::vector<PhoneRecord> phones;
   for (int i = 0; i < 200; ++i) phones.push_back(samplePhone(i));
-  const KhataListContext stock{.shop = sampleShop(), .printedStamp = u"Printed 05 Mar 2025, 04:07 PM"_s, .showBuyPrices = true};
+  const KhataListContext stock{
+      .shop = sampleShop(), .printedStamp = u"Printed 05 Mar 2025, 04:07 PM"_s, .showBuyPrices = true};
   const auto actions = DocumentActions::create([&] { return buildKhataListPdf(phones, u"All phones"_s, stock); },
                                                khataListFileName(1741000000000), u"Stock List"_s, PageFormat::a4(),
                                                {prompts, FileSystem::system(), programs, Folders::system(), views});

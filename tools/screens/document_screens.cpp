@@ -218,8 +218,12 @@ std::vector<std::pair<QString, std::function<QByteArray()>>> documentsToWrite() 
 
 }  // namespace
 
-const documents::ShopBlock& sampleShop() { return shop; }
-PhoneRecord samplePhone(int i) { return phone(i); }
+const documents::ShopBlock& sampleShop() {
+  return shop;
+}
+PhoneRecord samplePhone(int i) {
+  return phone(i);
+}
 
 int writeDocumentScreens(const QString& folder) {
   int written = 0;

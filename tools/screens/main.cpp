@@ -110,5 +110,5 @@ int main(int argc, char** argv) {
   });
   if (routes <= 0) return 1;
   return kelvaro::screens::writeDocumentDialogScreens(folder, gallery.size(), suffix + QStringLiteral(".png")) > 0 ? 0
-                                                                                                                : 1;
+                                                                                                                   : 1;
 }
