@@ -69,24 +69,6 @@ int shareOf(qint64 part, qint64 total) {
   return total == 0 ? 0 : static_cast<int>(std::floor(100.0 * double(part) / double(total) + 0.5));
 }
 
-void clear(QVBoxLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      widget->hide();
-      widget->setParent(nullptr);
-      widget->deleteLater();
-    }
-    delete item;
-  }
-}
-
-QWidget* holder(QVBoxLayout*& layout) {
-  auto* widget = new QWidget;
-  layout = new QVBoxLayout(widget);
-  layout->setContentsMargins({});
-  return widget;
-}
-
 bool isLow(const StockLevel& level) {
   return level.quantity >= 1 && level.product->reorderLevel >= 1 && level.quantity <= level.product->reorderLevel;
 }
@@ -105,23 +87,14 @@ bool sameDay(const std::optional<DateTime>& a, const std::optional<DateTime>& b)
 }  // namespace
 
 void ProductRows::show(std::vector<const StockLevel*> rows, const AccessoryFilter& filter, bool seeCost) {
-  beginResetModel();
-  rows_ = std::move(rows);
+  // The rows' figures follow the filter and the right, so both change before the rows are shown.
   filter_ = filter;
   seeCost_ = seeCost;
-  endResetModel();
-}
-
-int ProductRows::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int ProductRows::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : columnCount_;
+  showRows(std::move(rows));
 }
 
 QVariant ProductRows::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount()) return {};
+  if (!holds(index)) return {};
   const StockLevel& level = levelAt(index.row());
   const Product& product = *level.product;
   const bool soldView = filter_.status() == accessory_status::sold;
@@ -201,17 +174,18 @@ QVariant ProductRows::data(const QModelIndex& index, int role) const {
 QVariant ProductRows::headerData(int section, Qt::Orientation orientation, int role) const {
   if (section != Column::select || orientation != Qt::Horizontal || role != Qt::CheckStateRole)
     return QAbstractTableModel::headerData(section, orientation, role);
-  const bool all = !rows_.empty() && std::ranges::all_of(rows_, [this](const StockLevel* level) {
+  const auto& rows = allRows();
+  const bool all = !rows.empty() && std::ranges::all_of(rows, [this](const StockLevel* level) {
     return selection_.contains(level->product->clientId);
   });
-  return rows_.empty() ? QVariant() : QVariant(all ? Qt::Checked : Qt::Unchecked);
+  return rows.empty() ? QVariant() : QVariant(all ? Qt::Checked : Qt::Unchecked);
 }
 
 bool ProductRows::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
-  if (section != Column::select || orientation != Qt::Horizontal || role != Qt::CheckStateRole || rows_.empty())
+  if (section != Column::select || orientation != Qt::Horizontal || role != Qt::CheckStateRole || allRows().empty())
     return false;
   QStringList ids;
-  for (const StockLevel* level : rows_) ids << level->product->clientId;
+  for (const StockLevel* level : allRows()) ids << level->product->clientId;
   tickAll_(ids, value.toInt() == Qt::Checked);
   return true;
 }
@@ -250,6 +224,11 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
             }
             QTimer::singleShot(0, this, [this] { refresh(); });
           }) {
+  header_ = new PartHolder;
+  figures_ = new PartHolder;
+  presets_ = new PartHolder;
+  fields_ = new PartHolder;
+  selectionBar_ = new PartHolder;
   search_ = SearchField{.hint = "Name, brand, barcode or supplier"_tr,
                         .onChange = [this](const QString& text) { setFilter(filter_.copyWith({.search = text})); },
                         .onClear = [this] { setFilter(filter_.copyWith({.search = QString()})); }}
@@ -295,8 +274,7 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
           .build();
 
   Page{
-      holder(header_),       holder(figures_), Card{Column{holder(presets_), search_, holder(fields_)}.gap(12), 14},
-      holder(selectionBar_), table_,
+      header_, figures_, Card{Column{presets_, search_, fields_}.gap(12), 14}, selectionBar_, table_,
   }
       .attachTo(this);
 
@@ -350,21 +328,16 @@ void DesktopProductsPage::refresh() {
     if (AccessoryStatus::matches(*level, filter_.status())) shown_.push_back(level);
   }
 
-  clear(header_);
-  header_->addWidget(headerRow());
-  clear(figures_);
-  figures_->addWidget(figures(filtered, shown_));
-  clear(presets_);
-  presets_->addWidget(datePresets());
+  header_->setPart(headerRow());
+  figures_->setPart(figures(filtered, shown_));
+  presets_->setPart(datePresets());
   // The fields are made again only when a choice changes, so that a search keystroke keeps its field.
   AccessoryFilter choices = filter_.copyWith({.search = QString()});
   if (!fieldsShown_ || *fieldsShown_ != choices) {
     fieldsShown_ = choices;
-    clear(fields_);
-    fields_->addWidget(filterFields());
+    fields_->setPart(filterFields());
   }
-  clear(selectionBar_);
-  if (!selection_.isEmpty()) selectionBar_->addWidget(selectionBar());
+  selectionBar_->setPart(selection_.isEmpty() ? nullptr : selectionBar());
 
   if (auto* empty = dynamic_cast<QLabel*>(table_->emptyState()->findChild<QLabel*>()))
     empty->setText(all.levels().empty() ? "No accessories yet"_tr : "Nothing matches"_tr);
@@ -810,12 +783,7 @@ void DesktopProductsPage::shareReorderList() {
 }
 
 QString DesktopProductsPage::figureOf(const QString& label) const {
-  const QString prefix = label.toUpper() + u": "_s;
-  for (const QWidget* child : findChildren<QWidget*>()) {
-    const QString name = child->accessibleName();
-    if (name.toUpper().startsWith(prefix)) return name.mid(prefix.size());
-  }
-  return {};
+  return figureOn(*this, label);
 }
 
 }  // namespace kelvaro
