@@ -1,11 +1,11 @@
 #include "desktop/shell/desktop_shell.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
-#include <QAbstractButton>
 #include <QVariantAnimation>
 
 #include "core/navigation/nav_items.h"
