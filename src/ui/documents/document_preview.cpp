@@ -2,11 +2,9 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
@@ -132,8 +130,6 @@ void DocumentPreview::showEvent(QShowEvent* event) {
 }
 
 void DocumentPreview::make() {
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
   try {
     pages_->showPages(actions_->document().pages);
   } catch (const std::exception& failure) {
