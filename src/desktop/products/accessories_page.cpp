@@ -39,6 +39,7 @@
 #include "ui/kit/kpi_strip.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/pill.h"
+#include "ui/kit/responsive_row.h"
 #include "ui/kit/sort_controls.h"
 #include "ui/kit/table.h"
 #include "ui/kit/text.h"
@@ -53,7 +54,7 @@ using namespace ui;
 namespace {
 
 const QString dash = u"—"_s;
-constexpr int figureHeight = 150;
+constexpr int figureHeight = 160;
 
 QString pkr(Rupees amount) {
   return PkrFormatter::format(amount);
@@ -444,18 +445,20 @@ QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filt
     atPrice += level->quantity * level->product->retailPrice;
   }
   // Each slice at least a hair, so that a shop with nothing still draws three equal parts.
-  auto* ring =
-      new RingChart({{.label = "In stock"_tr, .colour = QColor(colour::success), .value = qMax<qint64>(inStock, 0)},
-                     {.label = "Low stock"_tr, .colour = QColor(colour::warning), .value = low},
-                     {.label = "Out of stock"_tr, .colour = QColor(colour::error), .value = out}},
-                    "items"_tr, QString::number(total));
-  ring->setFixedSize(100, 100);
+  const auto slice = [](qint64 count) { return qMax<qint64>(count, 0) * 10'000 + 1; };
+  auto* ring = new RingChart({{.label = "In stock"_tr, .colour = QColor(colour::success), .value = slice(inStock)},
+                              {.label = "Low stock"_tr, .colour = QColor(colour::warning), .value = slice(low)},
+                              {.label = "Out of stock"_tr, .colour = QColor(colour::error), .value = slice(out)}},
+                             "items"_tr, QString::number(total));
+  ring->setFixedSize(116, 116);
   const auto legend = [total](const QString& label, qint64 value, QRgb tone) {
-    return Row{Text{.text = u"●"_s, .colour = tone}, Text{.text = label}, Stretch{},
-               Text{.text = QString::number(value) + u" · "_s + QString::number(shareOf(value, total)) + u'%',
-                    .weight = Weight::semiBold}}
-        .gap(6)
-        .build();
+    auto* name = Text{.text = label}.build();
+    name->setWordWrap(false);
+    auto* figure = Text{.text = QString::number(value) + u" · "_s + QString::number(shareOf(value, total)) + u'%',
+                        .weight = Weight::semiBold}
+                       .build();
+    figure->setWordWrap(false);
+    return Row{Text{.text = u"●"_s, .colour = tone}, name, Stretch{}, figure}.gap(6).build();
   };
   auto* split = Card{Column{Text{.text = "Stock split"_tr, .weight = Weight::semiBold},
                             Row{ring, Column{legend("In stock"_tr, inStock, colour::success),
@@ -468,26 +471,23 @@ QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filt
                     .build();
   split->setFixedHeight(figureHeight);
   split->setAccessibleName(QString("Stock split"_tr).toUpper() + u": "_s + QString::number(total));
-  return Row{split,
-             tile({.label = "STOCK VALUE"_tr,
-                   .value = seeCost ? pkr(atCost) : dash,
-                   .icon = Icon::store,
-                   .hint = "on this page, at cost"_tr}),
-             tile({.label = "RETAIL VALUE"_tr,
-                   .value = pkr(atPrice),
-                   .icon = Icon::money,
-                   .colour = QColor(colour::secondary),
-                   .hint = "on this page, at price"_tr}),
-             tile({.label = "Needs restock"_tr,
-                   .value = QString::number(low + out),
-                   .icon = Icon::warning,
-                   .colour = QColor(low + out == 0 ? colour::success : colour::error),
-                   .hint = "Low or out"_tr})}
-      .stretch(0, 2)
-      .stretch(1, 1)
-      .stretch(2, 1)
-      .stretch(3, 1)
-      .build();
+  auto* tiles = Row{tile({.label = "STOCK VALUE"_tr,
+                          .value = seeCost ? pkr(atCost) : dash,
+                          .icon = Icon::store,
+                          .hint = "on this page, at cost"_tr}),
+                    tile({.label = "RETAIL VALUE"_tr,
+                          .value = pkr(atPrice),
+                          .icon = Icon::money,
+                          .colour = QColor(colour::secondary),
+                          .hint = "on this page, at price"_tr}),
+                    tile({.label = "Needs restock"_tr,
+                          .value = QString::number(low + out),
+                          .icon = Icon::warning,
+                          .colour = QColor(low + out == 0 ? colour::success : colour::error),
+                          .hint = "Low or out"_tr})}
+                    .build();
+  // Side by side where the page is wide; on a narrow one the split takes the whole width above the three figures.
+  return new ResponsiveRowView(split, tiles, 1000, 600);
 }
 
 QWidget* DesktopProductsPage::datePresets() {
