@@ -60,19 +60,21 @@ std::vector<typename BoxSnapshot<T>::Change> BoxSnapshot<T>::update(const Box<T>
 template <class T>
 void BoxSnapshot<T>::adopt(const Box<T>& box, quint64 revisionBefore, const std::vector<BoxKey>& keys) {
   if (box_ != &box || revision_ != revisionBefore) return;
-  for (const BoxKey& key : keys) {
-    const auto at = std::ranges::lower_bound(records_, key, {}, &Entry::key);
-    Shared<T> record = box.get(key);
-    if (at != records_.end() && at->key == key) {
-      if (record) {
-        at->record = std::move(record);
-      } else {
-        records_.erase(at);
-      }
-    } else if (record) {
-      records_.insert(at, {key, std::move(record)});
-    }
+  std::vector<BoxKey> sorted = keys;
+  std::ranges::sort(sorted);
+  const auto [last, end] = std::ranges::unique(sorted);
+  sorted.erase(last, end);
+  // One walk, however many were written: a first pass writes a voucher for every record of the shop.
+  std::vector<Entry> merged;
+  merged.reserve(records_.size() + sorted.size());
+  auto at = records_.begin();
+  for (const BoxKey& key : sorted) {
+    for (; at != records_.end() && at->key < key; ++at) merged.push_back(std::move(*at));
+    if (at != records_.end() && at->key == key) ++at;
+    if (Shared<T> record = box.get(key)) merged.push_back({key, std::move(record)});
   }
+  for (; at != records_.end(); ++at) merged.push_back(std::move(*at));
+  records_ = std::move(merged);
   revision_ = box.revision();
 }
 

@@ -163,6 +163,8 @@ CashBookResult CashBookReconciler::reconcile(SyncTrigger* sync) {
       QHash<QString, std::vector<const Voucher*>> salesByPhone;
       QSet<QString> phones = changes.phones;
       const auto saleOf = [](const QString& id) -> std::optional<QString> {
+        // The kind first, which makes no texts: most ids are of other kinds.
+        if (AutomaticVoucherId::kindOf(id) != cash_book_kind::sale) return std::nullopt;
         const auto parsed = CashBook::parse(id);
         if (!parsed || parsed->kind != cash_book_kind::sale) return std::nullopt;
         return CashBook::phoneOfSaleSource(parsed->source);
