@@ -9,6 +9,7 @@
 #include "desktop/khata/edit_sale_page.h"
 #include "desktop/khata/khata_list_page.h"
 #include "desktop/khata/phone_detail_page.h"
+#include "desktop/khata/purchase_returns_page.h"
 
 namespace kelvaro {
 
@@ -69,6 +70,12 @@ void registerKhataPages(DesktopPages& pages) {
                                                                                phoneIdOf(location));
                                        },
                                    .maxWidth = 720});
+  pages.add(route::khataPurchaseReturns, {.make = [](const Location&) {
+              static Observable<QString> everyShop;
+              const auto* session = Services::maybeFind<AuthService>();
+              return std::make_unique<PurchaseReturnsPage>(Services::find<DovraService>(),
+                                                           session ? session->shopId() : everyShop);
+            }});
 }
 
 }  // namespace kelvaro
