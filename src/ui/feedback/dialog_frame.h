@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -22,6 +23,8 @@ public:
     QString confirmLabel;
     QString cancelLabel;
     bool destructive = false;
+    /// The main button's fill when it is not destructive; none for the kit's own.
+    QColor confirmColour;
   };
 
   explicit DialogFrame(Options options, QWidget* parent = nullptr);
