@@ -238,8 +238,8 @@ QWidget* PhoneDetailPage::summary(const PhoneRecord& phone) {
     auto* notice = new AlertCardView({.colour = QColor(colour::slate),
                                       .icon = Icon::info,
                                       .title = "Previously returned"_tr,
-                                      .message = u"This phone was returned from a customer and is back in stock."_s});
-    notice->closeButton()->hide();
+                                      .message = u"This phone was returned from a customer and is back in stock."_s,
+                                      .closable = false});
     below = notice;
   }
   return Column{card, optional(below)}.gap(16).build();

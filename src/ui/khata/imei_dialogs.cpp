@@ -68,9 +68,10 @@ QWidget* questionBody(const DuplicatePhoneQuestion& question) {
 
   QWidget* warnings = nullptr;
   if (!question.warnings.isEmpty()) {
-    auto* box = new AlertCardView(
-        {.colour = QColor(colour::warning), .icon = Icon::warning, .message = question.warnings.join(u"\n"_s)});
-    box->closeButton()->hide();
+    auto* box = new AlertCardView({.colour = QColor(colour::warning),
+                                   .icon = Icon::warning,
+                                   .message = question.warnings.join(u"\n"_s),
+                                   .closable = false});
     warnings = box;
   }
   return Column{Text{.text = phone.brand + u' ' + phone.model, .size = 15, .weight = Weight::semiBold},

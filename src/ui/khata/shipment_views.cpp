@@ -183,8 +183,10 @@ ShipmentTable::ShipmentTable(PhoneFormModel& form, const PhonePurchases& purchas
   for (const int column : columns_) {
     const ColumnSpec& spec = columnSpecs.at(std::size_t(column));
     QLabel* label = fieldLabel(spec.header ? spec.header->tr() : column == Cell::index ? u"#"_s : QString());
-    label->setFixedWidth(spec.width);
+    label->setFixedWidth(spec.width - 4);
+    label->setIndent(4);
     headerRow->addWidget(label);
+    headerRow->addSpacing(4);
     total += spec.width;
   }
   headerRow->addStretch();
@@ -192,7 +194,13 @@ ShipmentTable::ShipmentTable(PhoneFormModel& form, const PhonePurchases& purchas
   rowsLayout_ = new QVBoxLayout(rows);
   rowsLayout_->setContentsMargins({});
   rowsLayout_->setSpacing(4);
-  body_ = Column{header, rows}.gap(8).build();
+  body_ = new QWidget;
+  auto* bodyLayout = new QVBoxLayout(body_);
+  bodyLayout->setContentsMargins({});
+  bodyLayout->setSpacing(8);
+  bodyLayout->addWidget(header);
+  bodyLayout->addWidget(rows);
+  bodyLayout->addStretch();
   body_->setMinimumWidth(total);
   auto* scroll = new QScrollArea;
   scroll->setWidget(body_);
@@ -201,6 +209,15 @@ ShipmentTable::ShipmentTable(PhoneFormModel& form, const PhonePurchases& purchas
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setMinimumHeight(320);
+  // The rows stand on the card's own face.
+  QPalette face = scroll->palette();
+  face.setColor(QPalette::Window, QColor(colour::surface));
+  face.setColor(QPalette::Base, QColor(colour::surface));
+  scroll->setPalette(face);
+  scroll->setBackgroundRole(QPalette::Window);
+  body_->setPalette(face);
+  body_->setBackgroundRole(QPalette::Window);
+  body_->setAutoFillBackground(true);
   empty_ = EmptyState{.icon = Icon::phone,
                       .title = "Scan or type the first IMEI"_tr,
                       .message = "Every phone you add appears here as a row you can edit."_tr}
