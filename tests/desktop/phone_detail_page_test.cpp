@@ -66,12 +66,7 @@ protected:
       return widget->isVisible() && (widget->accessibleName() == text || (label && label->text() == text));
     });
   }
-  QLineEdit* amountField() const {
-    for (auto* edit : page->findChildren<QLineEdit*>()) {
-      if (edit->isVisible()) return edit;
-    }
-    return nullptr;
-  }
+  QLineEdit* amountField() const { return test::visibleLineEdit(page.get()); }
 
   test::ShopFixture shop;
   test::RecordingNavigator navigator;

@@ -49,12 +49,7 @@ protected:
     if (dialog) QCoreApplication::processEvents();
     return dialog;
   }
-  QLineEdit* amount(QWidget* dialog) const {
-    for (auto* edit : dialog->findChildren<QLineEdit*>()) {
-      if (edit->isVisible()) return edit;
-    }
-    return nullptr;
-  }
+  static QLineEdit* amount(QWidget* dialog) { return test::visibleLineEdit(dialog); }
 
   test::ShopFixture shop;
   test::RecordingNavigator navigator;
