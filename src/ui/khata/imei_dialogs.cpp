@@ -68,8 +68,11 @@ QWidget* questionBody(const DuplicatePhoneQuestion& question) {
 
   QWidget* warnings = nullptr;
   if (!question.warnings.isEmpty()) {
-    warnings = new AlertCardView(
-        {.colour = QColor(colour::warning), .icon = Icon::warning, .message = question.warnings.join(u"\n"_s)});
+    auto* box = new AlertCardView({.colour = QColor(colour::warning),
+                                   .icon = Icon::warning,
+                                   .message = question.warnings.join(u"\n"_s),
+                                   .closable = false});
+    warnings = box;
   }
   return Column{Text{.text = phone.brand + u' ' + phone.model, .size = 15, .weight = Weight::semiBold},
                 Text{.text = "IMEI @v1"_tr.trParams({{"v1", question.imei}}), .colour = colour::slate},

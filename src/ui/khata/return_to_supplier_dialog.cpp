@@ -48,11 +48,12 @@ QCoro::Task<bool> showReturnToSupplierDialog(QWidget* over, PhoneRecord phone, P
                       .build());
   dialog->setMinimumWidth(460);
   dialog->onConfirm([dialog, settle, &form] {
-    if (!dialog || !form.canConfirm()) return;
+    if (!dialog) return;
     form.reason = settle->reason().value_or(QString());
     form.note = settle->note().value_or(QString());
     form.amountText = settle->amountText();
     form.settlement = settle->choice();
+    if (!form.canConfirm()) return;
     dialog->setBusy(true);
     bool returned = false;
     try {
