@@ -176,7 +176,12 @@ void listConflicts(QVBoxLayout* layout, QPointer<ui::DialogFrame> dialog, DovraS
 
 }  // namespace
 
-QCoro::Task<> showImeiConflictsDialog(QWidget* over, DovraService& dovra, UserPrompts& prompts, QString shopId) {
+namespace {
+
+// The dialog's coroutine holds its helpers by pointer: a reference parameter would dangle once the caller moves on.
+QCoro::Task<> imeiConflicts(QWidget* over, DovraService* dovraOf, UserPrompts* promptsOf, QString shopId) {
+  DovraService& dovra = *dovraOf;
+  UserPrompts& prompts = *promptsOf;
   using namespace ui;
   QPointer dialog = new DialogFrame({.title = "Phones in stock twice"_tr, .confirmLabel = "Close"_tr}, over);
   dialog->cancelButton()->hide();
@@ -192,6 +197,12 @@ QCoro::Task<> showImeiConflictsDialog(QWidget* over, DovraService& dovra, UserPr
   const auto done = qScopeGuard([dialog] {
     if (dialog) dialog->deleteLater();
   });
+}
+
+}  // namespace
+
+QCoro::Task<> showImeiConflictsDialog(QWidget* over, DovraService& dovra, UserPrompts& prompts, QString shopId) {
+  return imeiConflicts(over, &dovra, &prompts, std::move(shopId));
 }
 
 }  // namespace kelvaro

@@ -17,8 +17,12 @@
 
 namespace kelvaro {
 
-QCoro::Task<bool> showReturnToSupplierDialog(QWidget* over, PhoneRecord phone, PhoneActions& actions,
-                                             UserPrompts& prompts) {
+namespace {
+
+// The dialog's coroutine holds its helpers by pointer: a reference parameter would dangle once the caller moves on.
+QCoro::Task<bool> returnToSupplier(QWidget* over, PhoneRecord phone, PhoneActions* actionsOf, UserPrompts* promptsOf) {
+  PhoneActions& actions = *actionsOf;
+  UserPrompts& prompts = *promptsOf;
   using namespace ui;
   ReturnToSupplierForm form(actions, prompts, phone);
   QPointer dialog =
@@ -73,6 +77,13 @@ QCoro::Task<bool> showReturnToSupplierDialog(QWidget* over, PhoneRecord phone, P
     if (dialog) dialog->deleteLater();
   });
   co_return result == QDialog::Accepted;
+}
+
+}  // namespace
+
+QCoro::Task<bool> showReturnToSupplierDialog(QWidget* over, PhoneRecord phone, PhoneActions& actions,
+                                             UserPrompts& prompts) {
+  return returnToSupplier(over, std::move(phone), &actions, &prompts);
 }
 
 }  // namespace kelvaro
