@@ -88,25 +88,6 @@ int shareOf(qint64 part, qint64 total) {
   return total == 0 ? 0 : static_cast<int>(std::lround(100.0 * double(part) / double(total)));
 }
 
-// Empties a holder's layout, so that it can take the next build of its part. The old part may be running the
-// press that asked for the new one, so it goes later, but out of the page at once.
-void clear(QVBoxLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      widget->hide();
-      widget->setParent(nullptr);
-      widget->deleteLater();
-    }
-    delete item;
-  }
-}
-
-QVBoxLayout* holderLayout(QWidget* holder) {
-  auto* layout = new QVBoxLayout(holder);
-  layout->setContentsMargins({});
-  return layout;
-}
-
 }  // namespace
 
 void KhataPhoneRows::show(Records<PhoneRecord> phones, bool seeCost) {
@@ -199,15 +180,11 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
         refresh();
       }) {
   using namespace ui;
-  auto* chipsHolder = new QWidget;
-  chips_ = holderLayout(chipsHolder);
-  auto* summaryHolder = new QWidget;
-  summary_ = holderLayout(summaryHolder);
+  chips_ = new PartHolder;
+  summary_ = new PartHolder;
   summary_->setSpacing(metric::sectionGap);
-  auto* filtersHolder = new QWidget;
-  filters_ = holderLayout(filtersHolder);
-  auto* selectionHolder = new QWidget;
-  selectionBar_ = holderLayout(selectionHolder);
+  filters_ = new PartHolder;
+  selectionBar_ = new PartHolder;
 
   clear_ = Button{.label = "Clear"_tr,
                   .icon = Icon::close,
@@ -248,17 +225,17 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
                .build();
 
   Page{
-      chipsHolder,
-      summaryHolder,
+      chips_,
+      summary_,
       Card{Column{Row{SearchField{.hint = "IMEI, model, brand, supplier or buyer"_tr,
                                   .onChange = [this](const QString& text) { list_.setSearch(text); },
                                   .onClear = [this] { list_.setSearch({}); },
                                   .text = list_.state().filter.search},
                       clear_}
                       .stretch(0, 1),
-                  filtersHolder},
+                  filters_},
            14},
-      selectionHolder,
+      selectionBar_,
       table_,
   }
       .attachTo(this);
@@ -465,25 +442,22 @@ QWidget* KhataListPage::summary() const {
 
 void KhataListPage::refresh() {
   const KhataListState& state = list_.state();
-  clear(chips_);
-  chips_->addWidget(chipsRow());
-  clear(summary_);
+  chips_->setPart(chipsRow());
+  summary_->clearParts();
   if (state.filter.status == khata_status::qist) {
-    summary_->addWidget(new QistTodayStrip(QistDay::of(dovra_, invoices_, sessionShopId(), Clock::now()),
-                                           [] { AppNavigator::current().push(route::reportsCenter); }));
+    summary_->addPart(new QistTodayStrip(QistDay::of(dovra_, invoices_, sessionShopId(), Clock::now()),
+                                         [] { AppNavigator::current().push(route::reportsCenter); }));
   }
-  summary_->addWidget(summary());
+  summary_->addPart(summary());
   // The choices are built again only when they change, so that a search keystroke does not rebuild them.
   KhataFilter choices = state.filter;
   choices.search.clear();
   if (!filtersShown_ || *filtersShown_ != choices) {
     filtersShown_ = choices;
-    clear(filters_);
-    filters_->addWidget(filterChoices());
+    filters_->setPart(filterChoices());
   }
   rows_.show(state.visible(), Access::canSeeCost());
-  clear(selectionBar_);
-  if (!selection_.isEmpty()) selectionBar_->addWidget(selectionBar());
+  selectionBar_->setPart(selection_.isEmpty() ? nullptr : selectionBar());
   loadMore_->setVisible(state.visibleCount < static_cast<qsizetype>(state.phones.size()));
   const KhataFilter& filter = state.filter;
   clear_->setVisible(!filter.brands.isEmpty() || !filter.models.isEmpty() || !filter.categories.isEmpty() ||
@@ -538,12 +512,7 @@ QWidget* KhataListPage::filterChoices() const {
 }
 
 QString KhataListPage::figureOf(const QString& label) const {
-  const QString prefix = label.toUpper() + u": "_s;
-  for (const QWidget* child : findChildren<QWidget*>()) {
-    const QString name = child->accessibleName();
-    if (name.toUpper().startsWith(prefix)) return name.mid(prefix.size());
-  }
-  return {};
+  return ui::figureOn(*this, label);
 }
 
 }  // namespace kelvaro

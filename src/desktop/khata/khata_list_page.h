@@ -22,6 +22,7 @@ class PhoneActions;
 class UserPrompts;
 
 namespace ui {
+class PartHolder;
 class PushButton;
 class TableCardView;
 }  // namespace ui
@@ -91,10 +92,10 @@ private:
   InvoiceBook invoices_;
   QSet<QString>& selection_;
   KhataPhoneRows rows_;
-  QVBoxLayout* chips_ = nullptr;
-  QVBoxLayout* summary_ = nullptr;
-  QVBoxLayout* filters_ = nullptr;
-  QVBoxLayout* selectionBar_ = nullptr;
+  ui::PartHolder* chips_ = nullptr;
+  ui::PartHolder* summary_ = nullptr;
+  ui::PartHolder* filters_ = nullptr;
+  ui::PartHolder* selectionBar_ = nullptr;
   /// The filter, without its search text, that the choices were last built for.
   std::optional<KhataFilter> filtersShown_;
   ui::TableCardView* table_;
