@@ -41,6 +41,7 @@ bool shows(const QString& key) {
 QWidget* inputsRow(std::vector<QWidget*> inputs) {
   auto* row = new QWidget;
   auto* flow = new FlowLayout(row);
+  flow->setContentsMargins(0, 0, 0, 0);
   flow->setGap(20);
   const int count = int(inputs.size());
   flow->setColumns([count](int width) { return width >= 700 ? count : 1; });
@@ -143,7 +144,8 @@ void DesktopProductFormPage::rebuild() {
   refreshLive();
 }
 
-QWidget* DesktopProductFormPage::textInput(ProductInput input, const QString& label, const QString& hint, bool number) {
+TextInput* DesktopProductFormPage::textInput(ProductInput input, const QString& label, const QString& hint,
+                                             bool number) {
   auto* field = TextField{
       .label = label, .hint = hint, .text = form_->text(input), .onChange = [this, input](const QString& text) {
         if (form_->text(input) == text) return;
@@ -325,42 +327,19 @@ QWidget* DesktopProductFormPage::cards() {
 
   // Barcode and item code.
   if (shows(u"codes"_s)) {
-    auto* barcode = TextField{.label = "BARCODE"_tr,
-                              .hint = "Scan it here, or generate one"_tr,
-                              .text = form_->text(ProductInput::barcode),
-                              .onChange =
-                                  [this](const QString& text) {
-                                    if (form_->text(ProductInput::barcode) == text) return;
-                                    form_->setText(ProductInput::barcode, text);
-                                    refreshLive();
-                                  },
-                              .trailingIcon = Icon::flash,
-                              .onTrailing =
-                                  [this] {
-                                    form_->generateBarcode();
-                                    showText(ProductInput::barcode);
-                                  },
-                              .trailingTooltip = "Make a new barcode"_tr}
-                        .build();
-    inputs_[size_t(ProductInput::barcode)] = barcode->edit();
-    auto* sku = TextField{.label = "ITEM CODE (SKU)"_tr,
-                          .hint = "e.g. CHG-0001"_tr,
-                          .text = form_->text(ProductInput::sku),
-                          .onChange =
-                              [this](const QString& text) {
-                                if (form_->text(ProductInput::sku) == text) return;
-                                form_->setText(ProductInput::sku, text);
-                                refreshLive();
-                              },
-                          .trailingIcon = Icon::flash,
-                          .onTrailing =
-                              [this] {
-                                form_->generateSku();
-                                showText(ProductInput::sku);
-                              },
-                          .trailingTooltip = "Make a new item code"_tr}
-                    .build();
-    inputs_[size_t(ProductInput::sku)] = sku->edit();
+    const auto codeInput = [this](ProductInput input, const QString& label, const QString& hint, const QString& tooltip,
+                                  void (ProductForm::*generate)()) {
+      TextInput* field = textInput(input, label, hint, false);
+      field->box()->addTrailing(Icon::flash, tooltip, [this, input, generate] {
+        (form_.get()->*generate)();
+        showText(input);
+      });
+      return field;
+    };
+    auto* barcode = codeInput(ProductInput::barcode, "BARCODE"_tr, "Scan it here, or generate one"_tr,
+                              "Make a new barcode"_tr, &ProductForm::generateBarcode);
+    auto* sku = codeInput(ProductInput::sku, "ITEM CODE (SKU)"_tr, "e.g. CHG-0001"_tr, "Make a new item code"_tr,
+                          &ProductForm::generateSku);
     layout->addWidget(FormCard{
         .title = "Barcode & item code"_tr,
         .icon = Icon::tag,
@@ -413,6 +392,7 @@ void DesktopProductFormPage::refreshLive() {
     };
     auto* line = new QWidget;
     auto* flow = new FlowLayout(line);
+    flow->setContentsMargins(0, 0, 0, 0);
     flow->setGap(8);
     flow->addWidget(look(form_->marginChip()).build());
     flow->addWidget(look(form_->markupChip()).build());
@@ -432,6 +412,7 @@ void DesktopProductFormPage::refreshLive() {
     clear(warrantyChips_);
     auto* line = new QWidget;
     auto* flow = new FlowLayout(line);
+    flow->setContentsMargins(0, 0, 0, 0);
     flow->setGap(8);
     for (const int days : ProductForm::warranties) {
       flow->addWidget(Chip::choice(days == 0 ? QString("None"_tr) : QString::number(days) + u" d"_s,

@@ -22,7 +22,8 @@ class UserPrompts;
 
 namespace ui {
 class PushButton;
-}
+class TextInput;
+}  // namespace ui
 
 /// The page on which an accessory is added or edited: the cards of its fields, as many as the shop shows, beside a
 /// summary that checks the draft at every keystroke and holds the save buttons. Hosted by the add page for a new
@@ -60,7 +61,7 @@ private:
   void refreshLive();
   QWidget* cards();
   QWidget* summaryPanel();
-  QWidget* textInput(ProductInput input, const QString& label, const QString& hint, bool number);
+  ui::TextInput* textInput(ProductInput input, const QString& label, const QString& hint, bool number);
   /// The input shows what the form holds after the form changed it.
   void showText(ProductInput input);
 
