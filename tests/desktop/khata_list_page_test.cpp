@@ -23,6 +23,7 @@
 #include "ui/documents/document_preview.h"
 #include "ui/documents/document_sheet.h"
 #include "ui/documents/window_document_views.h"
+#include "support/widget_search.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/khata/phone_return_dialog.h"
 #include "ui/khata/qist_today_strip.h"
@@ -46,15 +47,7 @@ struct PhoneSpec {
   std::optional<Rupees> retail;
 };
 
-// The kit's widgets have no meta-object of their own, so findChildren cannot tell them apart.
-template <class Widget>
-std::vector<Widget*> widgetsOf(const QWidget* parent) {
-  std::vector<Widget*> found;
-  for (QWidget* child : parent->findChildren<QWidget*>()) {
-    if (auto* typed = dynamic_cast<Widget*>(child)) found.push_back(typed);
-  }
-  return found;
-}
+using test::widgetsOf;
 
 class KhataPage : public testing::Test {
 protected:

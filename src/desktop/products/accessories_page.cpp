@@ -391,11 +391,7 @@ QWidget* DesktopProductsPage::headerRow() {
 QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filtered,
                                       const std::vector<const StockLevel*>& shown) {
   const bool seeCost = Access::can(permission::khataSeeBuyPrice);
-  const auto tile = [](KpiItem item) {
-    auto* card = KpiStrip{{std::move(item)}}.build();
-    card->setFixedHeight(figureHeight);
-    return card;
-  };
+  const auto tile = [](KpiItem item) { return KpiStrip{{std::move(item)}, figureHeight}.build(); };
   if (filter_.status() == accessory_status::sold) {
     qint64 units = 0;
     Rupees sales = 0;
