@@ -124,5 +124,24 @@ TEST_F(AccessoriesPage, TheStockDialogReceivesGoodsOnCredit) {
   EXPECT_EQ(shop.box(boxes::products).get(charger->clientId)->costPrice, 150) << "the new cost is kept";
 }
 
+TEST_F(AccessoriesPage, WithoutTheRightToSeeCostsTheReceivedCostIsTypedAndAZeroIsAnAnswer) {
+  test::signIn(shop, test::userOf(u"u2"_s, u"staff"_s));
+  const auto charger = test::putProduct(shop, {.name = u"Charger"_s, .cost = 900});
+  open();
+  auto* dialog =
+      ui::openStockDialog(page.get(), stock, shop.prompts, charger->clientId, StockDialog::Mode::receive, sources, {});
+  const auto edits = dialog->findChildren<QLineEdit*>();
+  ASSERT_GE(edits.size(), 2);
+  EXPECT_EQ(edits[1]->text(), QString()) << "the stored cost is not shown";
+  QTest::keyClicks(edits[0], u"3"_s);
+  dialog->confirmButton()->click();
+  EXPECT_EQ(dialog->error(), u"Enter the cost per unit"_s);
+  EXPECT_EQ(stock.stockOf(charger->clientId), 0);
+  QTest::keyClicks(edits[1], u"0"_s);
+  dialog->confirmButton()->click();
+  EXPECT_EQ(stock.stockOf(charger->clientId), 3);
+  EXPECT_EQ(shop.box(boxes::products).get(charger->clientId)->costPrice, 900) << "a cost of 0 changes no price";
+}
+
 }  // namespace
 }  // namespace kelvaro

@@ -659,6 +659,8 @@ void DesktopProductsPage::writeRemoval(const Product& product) {
 }
 
 void DesktopProductsPage::removeProduct(int row) {
+  // Seeing the page is not leave to remove what is on it.
+  if (Access::deny(permission::khataDelete, prompts_)) return;
   const auto product = rows_.levelAt(row).product;
   const qint64 onHand = stock_.stockOf(product->clientId);
   const QString message =
@@ -685,6 +687,7 @@ void DesktopProductsPage::removeProduct(int row) {
 }
 
 void DesktopProductsPage::removeSelected() {
+  if (Access::deny(permission::khataDelete, prompts_)) return;
   const auto chosen = shownProducts(true);
   [](QPointer<DesktopProductsPage> page, std::vector<std::shared_ptr<const Product>> chosen) -> QCoro::Task<> {
     UserPrompts& prompts = page->prompts_;

@@ -336,16 +336,29 @@ OptionalText LedgerDirectory::uniquePhoneFor(const QString& name) const {
   return phones.size() == 1 ? OptionalText(*phones.begin()) : std::nullopt;
 }
 
-std::vector<const LedgerPerson*> LedgerDirectory::suppliersMatching(const QString& text) const {
+namespace {
+
+// The first 8 people, in directory order, whose name in any case or stored phone holds the text.
+std::vector<const LedgerPerson*> firstMatching(const std::vector<LedgerPerson>& people, const QString& text) {
   const QString wanted = text.trimmed().toLower();
   std::vector<const LedgerPerson*> found;
-  for (const LedgerPerson& supplier : suppliers_) {
+  for (const LedgerPerson& person : people) {
     if (found.size() == 8) break;
-    if (wanted.isEmpty() || supplier.name().toLower().contains(wanted) || orEmpty(supplier.phone()).contains(wanted)) {
-      found.push_back(&supplier);
+    if (wanted.isEmpty() || person.name().toLower().contains(wanted) || orEmpty(person.phone()).contains(wanted)) {
+      found.push_back(&person);
     }
   }
   return found;
+}
+
+}  // namespace
+
+std::vector<const LedgerPerson*> LedgerDirectory::suppliersMatching(const QString& text) const {
+  return firstMatching(suppliers_, text);
+}
+
+std::vector<const LedgerPerson*> LedgerDirectory::customersMatching(const QString& text) const {
+  return firstMatching(customers_, text);
 }
 
 QHash<QString, Rupees> purchaseOutstandingOf(const std::vector<LedgerPerson>& suppliers) {

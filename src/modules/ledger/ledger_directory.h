@@ -74,6 +74,8 @@ public:
   /// The first 8 suppliers, in directory order, whose name in any case or stored phone holds the text; the first 8
   /// for an empty text.
   std::vector<const LedgerPerson*> suppliersMatching(const QString& text) const;
+  /// The same of the customers.
+  std::vector<const LedgerPerson*> customersMatching(const QString& text) const;
 
 private:
   std::vector<LedgerPerson> customers_;

@@ -23,7 +23,8 @@ qint64 wholeNumberOr0(const QString& text) {
 
 StockDialog::StockDialog(StockBook& stock, UserPrompts& prompts, QString productId, Mode mode)
     : stock_(stock), prompts_(prompts), productId_(std::move(productId)), mode_(mode) {
-  if (const auto product = stock_.store().box(boxes::products).get(productId_)) {
+  // The stored cost is shown only to those who may see buy prices; the others type the cost of what arrived.
+  if (const auto product = stock_.store().box(boxes::products).get(productId_); product && Access::canSeeCost()) {
     cost_ = QString::number(product->costPrice);
   }
 }
@@ -96,6 +97,10 @@ bool StockDialog::save() {
     return true;
   }
 
+  if (cost_.trimmed().isEmpty() && !Access::canSeeCost()) {
+    error_ = "Enter the cost per unit"_tr;
+    return false;
+  }
   const Rupees cost = wholeNumberOr0(cost_);
   const Rupees unpaid = credit_ ? wholeNumberOr0(unpaid_) : 0;
   if (unpaid > shareOf(*quantity, cost, 1)) {

@@ -39,13 +39,23 @@ struct StockForm {
   }
 };
 
-// The smaller of 440 and the screen less 48, as every form dialog of the program.
-int contentWidth(const QWidget* over) {
+}  // namespace
+
+int formDialogWidth(const QWidget* over, int widest) {
   const QScreen* screen = over ? over->screen() : nullptr;
-  return screen ? qMin(440, screen->availableGeometry().width() - 48) : 440;
+  return screen ? qMin(widest, screen->availableGeometry().width() - 48) : widest;
 }
 
-}  // namespace
+void setScrollingBody(DialogFrame* dialog, QWidget* body, int width) {
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(body);
+  scroll->setFixedWidth(width);
+  scroll->setMinimumHeight(qMin(body->sizeHint().height(), 520));
+  dialog->setBody(scroll);
+}
 
 DialogFrame* openStockDialog(QWidget* over, StockBook& stock, UserPrompts& prompts, const QString& productId,
                              StockDialog::Mode mode, StockDialogSources sources, std::function<void()> onSaved) {
@@ -114,14 +124,7 @@ DialogFrame* openStockDialog(QWidget* over, StockBook& stock, UserPrompts& promp
         [form = form.get()](const QString& token) { form->dialog.setPaymentToken(token); }, "Paid from"_tr));
   }
 
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(body);
-  scroll->setFixedWidth(contentWidth(over));
-  scroll->setMinimumHeight(qMin(body->sizeHint().height(), 520));
-  dialog->setBody(scroll);
+  setScrollingBody(dialog, body, formDialogWidth(over));
 
   // The form lives in the dialog's confirm handler, so as long as the dialog.
   dialog->onConfirm([dialog, form, onSaved = std::move(onSaved)] {

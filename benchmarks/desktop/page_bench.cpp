@@ -1,0 +1,136 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include "core/branches/branch_notifier.h"
+#include "core/services/auth_service.h"
+#include "core/services/dovra_service.h"
+#include "core/services/services.h"
+#include "desktop/khata/khata_list_page.h"
+#include "desktop/products/accessories_page.h"
+#include "modules/khata/khata_list.h"
+#include "modules/khata/phone_actions.h"
+#include "modules/products/stock_book.h"
+#include "modules/sales/invoice_book.h"
+#include "support/busy_shop.h"
+#include "support/stand_ins.h"
+#include "support/temporary_folder.h"
+#include "ui/products/stock_dialog_view.h"
+
+namespace kelvaro::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString shopId = u"shop-1"_s;
+
+/// The busy shop with its owner signed in, and the 300 accessories its stock movements are of.
+struct BusyPages {
+  BusyPages() : dovra(root, key) {
+    if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
+    fillBusyShop(dovra, shopId);
+    std::vector<std::pair<BoxKey, Product>> products;
+    for (qsizetype n = 0; n < 300; ++n) {
+      Product product;
+      product.clientId = busyId("product", n);
+      product.shopId = shopId;
+      product.name = u"Fast charger %1"_s.arg(n);
+      product.brand = n % 2 == 0 ? u"Samsung"_s : u"Anker"_s;
+      product.category = n % 3 == 0 ? u"Chargers"_s : u"Cables"_s;
+      product.costPrice = 900;
+      product.retailPrice = 1'500;
+      product.reorderLevel = 5;
+      product.supplierName = u"Supplier %1"_s.arg(n % 20);
+      product.createdAt = DateTime::local(2024, 1, 1, 11);
+      products.emplace_back(product.clientId, std::move(product));
+    }
+    dovra.box(boxes::products).putAll(std::move(products));
+    if (!Services::maybeFind<AuthService>()) Services::put(std::make_unique<AuthService>(key));
+    Services::find<AuthService>().saveSession(
+        {.token = u"local_owner"_s, .userId = u"owner-1"_s, .shopId = shopId, .role = u"owner"_s});
+    list.emplace(dovra, shopIdValue, branches);
+    invoices.emplace(dovra);
+    actions.emplace(dovra, *invoices, prompts, sync);
+    stock.emplace(dovra, prompts, sync);
+  }
+
+  TemporaryFolder folder;
+  Dovra root;
+  FixedKey key;
+  DovraService dovra;
+  NoPrompts prompts;
+  NoSync sync;
+  Observable<QString> shopIdValue{shopId};
+  Observable<BranchState> branches;
+  std::optional<KhataListNotifier> list;
+  std::optional<InvoiceBook> invoices;
+  std::optional<PhoneActions> actions;
+  std::optional<StockBook> stock;
+  QSet<QString> selection;
+  ui::StockDialogSources sources;
+};
+
+BusyPages& busy() {
+  static BusyPages shop;
+  return shop;
+}
+
+/// Lays the page out at the program's window size and paints all of it once.
+void paint(QWidget& page) {
+  page.resize(1360, 840);
+  page.show();
+  QApplication::processEvents();
+  benchmark::DoNotOptimize(page.grab());
+}
+
+// From making the khata page to its first painted frame.
+void openKhata(benchmark::State& state) {
+  BusyPages& shop = busy();
+  for (auto _ : state) {
+    KhataListPage page(*shop.list, shop.dovra, *shop.actions, shop.prompts, shop.selection);
+    paint(page);
+  }
+}
+
+// From making the accessories page to its first painted frame.
+void openAccessories(benchmark::State& state) {
+  BusyPages& shop = busy();
+  for (auto _ : state) {
+    DesktopProductsPage page(*shop.stock, shop.dovra, shop.prompts, shop.sources, {});
+    paint(page);
+  }
+}
+
+// From a key in the khata's search to the page painted with what it finds: a letter, then its removal.
+void khataKeystroke(benchmark::State& state) {
+  BusyPages& shop = busy();
+  KhataListPage page(*shop.list, shop.dovra, *shop.actions, shop.prompts, shop.selection);
+  paint(page);
+  QLineEdit* search = nullptr;
+  for (QLineEdit* edit : page.findChildren<QLineEdit*>()) {
+    if (edit->placeholderText().contains(u"IMEI"_s)) search = edit;
+  }
+  if (!search) {
+    state.SkipWithError("the khata page has no search");
+    return;
+  }
+  search->setFocus();
+  bool typing = true;
+  for (auto _ : state) {
+    QKeyEvent press(QEvent::KeyPress, typing ? Qt::Key_S : Qt::Key_Backspace, Qt::NoModifier,
+                    typing ? u"s"_s : QString());
+    QApplication::sendEvent(search, &press);
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(page.grab());
+    typing = !typing;
+  }
+}
+
+BENCHMARK(openKhata)->Name("page/khata")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(openAccessories)->Name("page/accessories")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(khataKeystroke)->Name("page/khata_keystroke")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+}  // namespace
+}  // namespace kelvaro::bench

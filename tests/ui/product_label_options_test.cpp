@@ -1,0 +1,70 @@
+#include "ui/products/product_label_options.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include <gtest/gtest.h>
+
+namespace kelvaro::ui {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+void answerOpenDialog(std::function<void(QDialog&)> answer) {
+  QTimer::singleShot(0, [answer = std::move(answer)] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) answer(*dialog);
+    }
+  });
+}
+
+QCheckBox* box(QDialog& dialog, const QString& label) {
+  for (auto* found : dialog.findChildren<QCheckBox*>()) {
+    if (found->text() == label) return found;
+  }
+  return nullptr;
+}
+
+TEST(ProductLabelOptions, TheNumberUnderTheBarsGoesWithTheBarcodeAndCopiesStayWithin200) {
+  QWidget window;
+  window.resize(900, 700);
+  window.show();
+  bool numberShownWithBars = false;
+  bool numberHiddenWithout = false;
+  QString copiesLabel;
+  answerOpenDialog([&](QDialog& dialog) {
+    numberShownWithBars = !box(dialog, u"Number under the barcode"_s)->isHidden();
+    box(dialog, u"Barcode"_s)->click();
+    numberHiddenWithout = box(dialog, u"Number under the barcode"_s)->isHidden();
+    box(dialog, u"Item code (SKU)"_s)->click();
+    dialog.findChild<QComboBox*>()->setCurrentIndex(0);
+    for (auto* label : dialog.findChildren<QLabel*>()) {
+      if (label->text().startsWith(u"Copies"_s, Qt::CaseInsensitive)) copiesLabel = label->text();
+    }
+    dialog.findChildren<QLineEdit*>().last()->setText(u"500"_s);
+    dialog.accept();
+  });
+  const auto chosen = QCoro::waitFor(showProductLabelOptions(&window, 2, {}));
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_TRUE(numberShownWithBars);
+  EXPECT_TRUE(numberHiddenWithout);
+  EXPECT_FALSE(chosen->barcode);
+  EXPECT_TRUE(chosen->sku);
+  EXPECT_TRUE(chosen->name) << "the rest as they started";
+  EXPECT_EQ(chosen->size, documents::LabelSize::small);
+  EXPECT_EQ(chosen->copies, 200);
+  EXPECT_EQ(copiesLabel.toLower(), u"copies of each"_s);
+
+  answerOpenDialog([](QDialog& dialog) { dialog.reject(); });
+  EXPECT_FALSE(QCoro::waitFor(showProductLabelOptions(&window, 1, {})).has_value());
+}
+
+}  // namespace
+}  // namespace kelvaro::ui
