@@ -89,6 +89,7 @@ void showSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBoo
     bill->setToolTip("invoiceTitle"_tr);
     column->addWidget(Row{name, receipt, bill}.gap(6).stretch(0, 1).build());
   }
+  dialog.cancelButton()->hide();
   dialog.setBody(body);
   dialog.exec();
 }

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -186,6 +187,7 @@ void DesktopPosPage::resizeEvent(QResizeEvent* event) {
 void DesktopPosPage::openBillSheet() {
   if (billSheet_) return;
   DialogFrame sheet({.title = "Bill"_tr, .confirmLabel = "Close"_tr}, this);
+  sheet.cancelButton()->hide();
   billSheet_ = &sheet;
   auto* host = new QWidget;
   auto* layout = new QVBoxLayout(host);
@@ -329,8 +331,7 @@ QWidget* DesktopPosPage::billPanel() {
   bind(qistBlock_->guarantor()->cnic(), PosInput::guarantorCnic);
   bind(qistBlock_->guarantor()->address(), PosInput::guarantorAddress);
   paymentLayout_->addWidget(qistBlock_);
-  auto* methods =
-      Row{method_, split_, tradeIn_, dropTradeIn_, qist_}.gap(8).stretch(0, 1).align(Qt::AlignBottom).build();
+  auto* methods = Column{method_, Row{split_, tradeIn_, dropTradeIn_, qist_, Stretch{}}.gap(8)}.gap(8).build();
   tenders_ = new QVBoxLayout;
   tenders_->setContentsMargins({});
   tenders_->setSpacing(6);
@@ -370,11 +371,27 @@ QWidget* DesktopPosPage::billPanel() {
   pay_->setObjectName(u"tillPay"_s);
 
   billExtras_ = extras();
-  billPanel_ = SectionCard{.title = "Bill"_tr,
-                           .content = Column{billExtras_, linesHost, adjustments, figures_, methods, payment_,
-                                             Row{hold_, quote_}.gap(8).stretch(0, 1).stretch(1, 1), pay_}
-                                          .gap(10)}
-                   .build();
+  // The bill's lines and payment scroll; its buttons stay in sight under them.
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The kit's rows and columns are see-through: the card's face shows behind them.
+  QPalette face = scroll->viewport()->palette();
+  face.setColor(QPalette::Window, QColor(colour::surface));
+  scroll->viewport()->setPalette(face);
+  scroll->viewport()->setBackgroundRole(QPalette::Window);
+  scroll->viewport()->setAutoFillBackground(true);
+  QWidget* content =
+      Column{billExtras_, linesHost, adjustments, figures_, methods, payment_, Stretch{}}.gap(10).build();
+  content->setAttribute(Qt::WA_TranslucentBackground, false);
+  content->setPalette(face);
+  content->setAutoFillBackground(true);
+  scroll->setWidget(content);
+  billPanel_ =
+      SectionCard{.title = "Bill"_tr,
+                  .content = Column{scroll, Row{hold_, quote_}.gap(8).stretch(0, 1).stretch(1, 1), pay_}.gap(10)}
+          .build();
   return billPanel_;
 }
 
@@ -664,6 +681,7 @@ QCoro::Task<> DesktopPosPage::checkoutFlow() {
                         .icon = Icon::error,
                         .iconColour = QColor(colour::error)},
                        this);
+    dialog.cancelButton()->hide();
     dialog.exec();
   }
   if (*alive) scan_->setFocus();
