@@ -86,7 +86,8 @@ DesktopPosPage::DesktopPosPage(std::unique_ptr<PosController> till, DovraService
   work_ = new QHBoxLayout;
   work_->setContentsMargins(16, 0, 16, 0);
   work_->setSpacing(16);
-  work_->addWidget(catalogue(), 1);
+  catalogue_ = catalogue();
+  work_->addWidget(catalogue_, 1);
   work_->addWidget(billPanel(), 0);
   billSummary_ = Text{.text = {}, .size = 15, .weight = Weight::semiBold}.build();
   billBar_ = Row{
@@ -171,39 +172,39 @@ QWidget* DesktopPosPage::extras() {
 
 void DesktopPosPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const int width = event->size().width();
-  const bool narrow = width < wideFrom;
+  const bool narrow = event->size().width() < wideFrom;
   if (narrow != narrow_ || !laidOut_) {
     narrow_ = narrow;
     laidOut_ = true;
-    topExtras_->setVisible(!narrow);
-    billExtras_->setVisible(narrow);
-    billBar_->setVisible(narrow);
-    if (!billSheet_) billPanel_->setVisible(!narrow);
+    if (!narrow) sheetOpen_ = false;
+    arrange();
   }
-  billPanel_->setFixedWidth(std::clamp(width * 34 / 100, 380, 470));
+  arrange();
+}
+
+void DesktopPosPage::arrange() {
+  const int width = this->width();
+  topExtras_->setVisible(!narrow_);
+  billExtras_->setVisible(narrow_);
+  billBar_->setVisible(narrow_ && !sheetOpen_);
+  catalogue_->setVisible(!narrow_ || !sheetOpen_);
+  billPanel_->setVisible(!narrow_ || sheetOpen_);
+  // Narrow, the open bill takes the page's width, as a sheet over the stock.
+  billPanel_->setFixedWidth(narrow_ ? std::max(width - 32, 0) : std::clamp(width * 34 / 100, 380, 470));
+  closeSheet_->setVisible(narrow_ && sheetOpen_);
 }
 
 void DesktopPosPage::openBillSheet() {
-  if (billSheet_) return;
-  DialogFrame sheet({.title = "Bill"_tr, .confirmLabel = "Close"_tr}, this);
-  sheet.cancelButton()->hide();
-  billSheet_ = &sheet;
-  auto* host = new QWidget;
-  auto* layout = new QVBoxLayout(host);
-  layout->setContentsMargins({});
-  layout->addWidget(billPanel_);
-  billPanel_->show();
-  sheet.setBody(host);
+  sheetOpen_ = true;
   // A sale recorded from the sheet closes it.
-  afterCheckout_ = [open = QPointer<QDialog>(&sheet)] {
-    if (open) open->accept();
-  };
-  sheet.exec();
+  afterCheckout_ = [this] { closeBillSheet(); };
+  arrange();
+}
+
+void DesktopPosPage::closeBillSheet() {
+  sheetOpen_ = false;
   afterCheckout_ = nullptr;
-  billSheet_ = nullptr;
-  work_->addWidget(billPanel_, 0);
-  billPanel_->setVisible(!narrow_);
+  arrange();
   scan_->setFocus();
 }
 
@@ -388,9 +389,15 @@ QWidget* DesktopPosPage::billPanel() {
   content->setPalette(face);
   content->setAutoFillBackground(true);
   scroll->setWidget(content);
+  closeSheet_ = Button{.label = "Back to stock"_tr,
+                       .icon = Icon::chevronLeft,
+                       .onPress = [this] { closeBillSheet(); },
+                       .type = ButtonType::text}
+                    .build();
   billPanel_ =
-      SectionCard{.title = "Bill"_tr,
-                  .content = Column{scroll, Row{hold_, quote_}.gap(8).stretch(0, 1).stretch(1, 1), pay_}.gap(10)}
+      SectionCard{
+          .title = "Bill"_tr,
+          .content = Column{closeSheet_, scroll, Row{hold_, quote_}.gap(8).stretch(0, 1).stretch(1, 1), pay_}.gap(10)}
           .build();
   return billPanel_;
 }

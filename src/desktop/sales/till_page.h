@@ -14,7 +14,6 @@
 #include "platform/signal.h"
 #include "ui/fields/payment_account_field.h"
 
-class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -69,8 +68,11 @@ private:
   /// The buyer's name and phone, the wholesale switch and the clear button: in the top bar when the page is wide,
   /// in the bill when it is narrow.
   QWidget* extras();
-  /// The narrow page's bill, over the page until it is closed or a sale is recorded from it.
+  /// The narrow page's bill, in place of the stock until it is closed or a sale is recorded from it.
   void openBillSheet();
+  void closeBillSheet();
+  /// Shows the parts of the page that its width and the open sheet call for.
+  void arrange();
   QWidget* catalogue();
   QWidget* billPanel();
   void refreshCatalogue();
@@ -128,7 +130,9 @@ private:
   QWidget* billPanel_ = nullptr;
   QWidget* billBar_ = nullptr;
   QLabel* billSummary_ = nullptr;
-  QDialog* billSheet_ = nullptr;
+  QWidget* catalogue_ = nullptr;
+  ui::PushButton* closeSheet_ = nullptr;
+  bool sheetOpen_ = false;
   std::function<void()> afterCheckout_;
   bool narrow_ = false;
   bool laidOut_ = false;
