@@ -24,10 +24,12 @@ class TillPage : public testing::Test {
 protected:
   explicit TillPage(FileSystem& files = FileSystem::system()) : shop(files) {}
 
-  void open() {
+  /// In a window of its own, or inside `shell` as the program's shell holds it.
+  void open(QWidget* shell = nullptr) {
     page = std::make_unique<DesktopPosPage>(std::make_unique<PosController>(shop.services), shop.shop.dovra,
                                             shop.invoices, shop.shop.prompts,
-                                            ui::PaymentAccountField::sourcesFor(accounts, u"shop1"_s, nullptr));
+                                            ui::PaymentAccountField::sourcesFor(accounts, u"shop1"_s, nullptr), shell);
+    if (shell) return;
     page->resize(1400, 860);
     page->show();
     QApplication::setActiveWindow(page.get());
@@ -135,6 +137,65 @@ TEST_F(TillPage, PayNowRecordsOneSaleForADoublePressAndShowsIt) {
 struct FailingDisk {
   test::FaultyFileSystem disk;
 };
+
+TEST_F(TillPage, SellingBelowCostWaitsForTheOwnerAndARefusalRecordsNothing) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .buyPrice = 20'000, .retail = 18'000});
+  open();
+  page->till().toggleCart(*phone);
+  closeDialogs();
+
+  shop.shop.prompts.approvalAnswers.push_back(false);
+  QTest::mouseClick(page->payButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(shop.shop.prompts.approvalsAsked.size(), 1U);
+  EXPECT_TRUE(shop.shop.prompts.approvalsAsked.front().contains(u"Samsung A15"_s));
+  EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 0);
+  EXPECT_TRUE(page->payButton()->isEnabled());
+
+  shop.shop.prompts.approvalAnswers.push_back(true);
+  QTest::mouseClick(page->payButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1);
+}
+
+// The change is counted out by what the page says, so it is written in full whatever the amount format.
+TEST_F(TillPage, SplitPaymentShowsTheChangeDueInFull) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  open();
+  page->till().toggleCart(*phone);
+  page->till().setSplit(true);
+  page->till().setTenderAmount(0, u"31250"_s);
+  QCoreApplication::processEvents();
+  QStringList shown;
+  for (auto* label : page->findChildren<QLabel*>())
+    if (label->isVisible()) shown << label->text();
+  EXPECT_TRUE(shown.join(u'|').contains(u"1,250"_s)) << shown.join(u'|').toStdString();
+}
+
+// Below the wide layout the bill stands in place of the stock while it is open, and a sale shuts it.
+TEST_F(TillPage, ANarrowWindowOpensTheBillInPlaceOfTheStockUntilTheSale) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  QWidget shell;
+  shell.resize(780, 600);
+  open(&shell);
+  page->setGeometry(0, 0, 780, 600);
+  shell.show();
+  QApplication::setActiveWindow(&shell);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(page->payButton()->isVisible());
+  page->till().toggleCart(*phone);
+  QTest::mouseClick(test::buttonOf(page.get(), u"Open bill"_s), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(page->payButton()->isVisible());
+
+  closeDialogs();
+  QTest::mouseClick(page->payButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1);
+  EXPECT_FALSE(page->payButton()->isVisible());
+  EXPECT_EQ(shell.focusWidget(), page->scanField());
+  page.reset();
+}
 
 class TillPageOnAFailingDisk : protected FailingDisk, public TillPage {
 protected:
