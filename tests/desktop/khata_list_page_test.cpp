@@ -347,5 +347,28 @@ TEST_F(KhataPage, ThePriceListAndLabelsTakeTheMatchingPhonesInStockOrSayWhyNot) 
       10000));
 }
 
+TEST_F(KhataPage, PrintLabelsAsksWhatGoesOnTheLabelsOfTheTickedPhones) {
+  phone({.id = u"p1"_s});
+  phone({.id = u"p2"_s, .sold = 40'000});
+  open();
+  NoPrograms programs;
+  ui::WindowDocumentViews views(page.get(), shop.prompts);
+  AppDocumentsInstalled installed(programs, views);
+  page->rows().setData(page->rows().index(0, KhataPhoneRows::select), Qt::Checked, Qt::CheckStateRole);
+  page->rows().setData(page->rows().index(1, KhataPhoneRows::select), Qt::Checked, Qt::CheckStateRole);
+  ASSERT_NE(button(u"Print labels"_s), nullptr);
+  QTest::mouseClick(button(u"Print labels"_s), Qt::LeftButton);
+  auto* asked = shownTopLevel<ui::DialogFrame>();
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->windowTitle(), u"What goes on the label?");
+  bool forEach = false;
+  for (auto* label : asked->findChildren<QLabel*>())
+    forEach = forEach || label->text().contains(u"each"_s, Qt::CaseInsensitive);
+  EXPECT_TRUE(forEach) << "two phones of any status, so copies of each";
+  asked->reject();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(shownTopLevel<ui::DocumentSheet>(), nullptr) << "cancelled, nothing opens";
+}
+
 }  // namespace
 }  // namespace kelvaro

@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "core/access/access.h"
+#include "core/services/store_boxes.h"
 #include "documents/stock/accessories_list_document.h"
 #include "pdf_reader.h"
 #include "platform/text.h"
+#include "support/finish.h"
+#include "support/signed_in.h"
 
 namespace kelvaro::documents {
 namespace {
@@ -87,6 +91,27 @@ TEST(AccessoriesList, RunsOnOverPagesAndSaysWhenNothingMatches) {
   EXPECT_THAT(squeezed(empty.text()), AllOf(HasSubstr("Kelvaro"), HasSubstr("No accessories match."),
                                             Not(HasSubstr("|")), Not(HasSubstr("No. Product"))));
   EXPECT_EQ(accessoriesListFileName(1741000000000), u"Kelvaro_Accessories_1741000000000.pdf"_s);
+}
+
+TEST(AccessoriesList, OpensForTheSignedInShopWithCostOnlyForThoseAllowed) {
+  test::ShopFixture shop;
+  ShopModel record;
+  record.name = u"Madina Mobiles"_s;
+  shop.box(boxes::shops).put(u"shop1"_s, record);
+  test::signIn(shop, test::userOf(u"cashier"_s, u"cashier"_s));
+  Access::remember(u"cashier"_s, QStringList{u"khata.view"_s});
+  std::vector<DocumentRequest> opened;
+  const DocumentOpener open = [&](DocumentRequest request) {
+    opened.push_back(std::move(request));
+    return []() -> QCoro::Task<> { co_return; }();
+  };
+
+  test::finish(openAccessoriesListPdf(open, {level({.name = u"Cable"_s, .quantity = 2})}, u"All"_s));
+  ASSERT_EQ(opened.size(), 1U);
+  EXPECT_EQ(opened[0].title, u"Accessories stock list"_s);
+  EXPECT_TRUE(opened[0].fileName.startsWith(u"Kelvaro_Accessories_"_s));
+  EXPECT_THAT(squeezed(PdfReader(opened[0].builder()).text()), AllOf(HasSubstr("Madina Mobiles"), HasSubstr("1 Cable"),
+                                                                     Not(HasSubstr("Cost")), Not(HasSubstr("3,600"))));
 }
 
 }  // namespace
