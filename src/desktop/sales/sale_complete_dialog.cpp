@@ -1,0 +1,97 @@
+#include "desktop/sales/sale_complete_dialog.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/format/pkr_formatter.h"
+#include "desktop/app/app_documents.h"
+#include "l10n/app_trans.h"
+#include "ui/documents/document_openers.h"
+#include "ui/feedback/dialog_frame.h"
+#include "ui/kit/button.h"
+#include "ui/kit/layout.h"
+#include "ui/kit/text.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro {
+
+using namespace Qt::StringLiterals;
+using namespace ui;
+
+void showSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBook& invoices, UserPrompts& prompts,
+                            std::vector<PhoneRecord> phones, const Shared<Invoice>& invoice) {
+  DialogFrame dialog({.title = "Sale completed"_tr,
+                      .confirmLabel = "Start a new sale"_tr,
+                      .icon = Icon::checkCircle,
+                      .iconColour = QColor(colour::success)},
+                     over);
+  dialog.setObjectName(u"saleComplete"_s);
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins({});
+  column->setSpacing(8);
+
+  const Rupees total = invoice ? invoice->total : (phones.empty() ? 0 : phones.front().sellPrice.value_or(0));
+  QString buyer;
+  if (!phones.empty()) buyer = phones.front().buyerName.value_or(QString());
+  QString line = PkrFormatter::format(total);
+  if (!buyer.isEmpty()) line += u" · "_s + buyer;
+  auto* summary = Text{.text = line, .size = 15, .weight = Weight::semiBold}.build();
+  summary->setAlignment(Qt::AlignCenter);
+  column->addWidget(summary);
+
+  if (invoice) {
+    auto* number = Text{.text = invoice->number, .colour = colour::slate}.build();
+    number->setAlignment(Qt::AlignCenter);
+    column->addWidget(number);
+    if (invoice->due() > 0) {
+      auto* due = Text{.text = "On account: @v1"_tr.trParams({{"v1", PkrFormatter::format(invoice->due())}}),
+                       .weight = Weight::semiBold,
+                       .colour = colour::error}
+                      .build();
+      due->setAlignment(Qt::AlignCenter);
+      column->addWidget(due);
+    }
+    const Invoice copy = *invoice;
+    column->addWidget(Flow{
+        Button{.label = "Invoice"_tr,
+               .icon = Icon::document,
+               .onPress = [&dialog, &dovra, &invoices, &prompts,
+                           copy] { ui::openInvoicePdf(documentPlace(&dialog, prompts), dovra, invoices, copy); }},
+        Button{.label = "Till receipt"_tr,
+               .icon = Icon::receipt,
+               .onPress = [&dialog, &dovra, &invoices, &prompts,
+                           copy] { ui::openInvoiceReceipt(documentPlace(&dialog, prompts), dovra, invoices, copy); },
+               .type = ButtonType::outlined}}
+                          .gap(8)
+                          .align(Qt::AlignCenter)
+                          .build());
+  }
+  for (const PhoneRecord& phone : phones) {
+    auto* name = Text{.text = (phone.brand + u' ' + phone.model).trimmed() + u'\n' +
+                              PkrFormatter::format(phone.sellPrice.value_or(0))}
+                     .build();
+    auto* receipt =
+        Button{
+            .icon = Icon::receipt,
+            .onPress = [&, phone] { ui::openPhoneReceiptPdf(documentPlace(&dialog, prompts), dovra, invoices, phone); },
+            .type = ButtonType::text}
+            .build();
+    receipt->setToolTip("receiptTitle"_tr);
+    auto* bill =
+        Button{
+            .icon = Icon::document,
+            .onPress = [&, phone] { ui::openPhoneInvoicePdf(documentPlace(&dialog, prompts), dovra, invoices, phone); },
+            .type = ButtonType::text}
+            .build();
+    bill->setToolTip("invoiceTitle"_tr);
+    column->addWidget(Row{name, receipt, bill}.gap(6).stretch(0, 1).build());
+  }
+  dialog.cancelButton()->hide();
+  dialog.setBody(body);
+  dialog.exec();
+}
+
+}  // namespace kelvaro

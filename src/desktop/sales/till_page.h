@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+
+#include "data/money.h"
+#include "platform/date_time.h"
+#include "platform/signal.h"
+#include "ui/fields/payment_account_field.h"
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QVBoxLayout;
+
+namespace kelvaro {
+
+class DovraService;
+class InvoiceBook;
+class PosController;
+class UserPrompts;
+
+namespace ui {
+class CashChangeCalculator;
+class PaymentAccountField;
+class PushButton;
+class QistBlock;
+}  // namespace ui
+
+/// The shop counter at "/pos": a scan-and-search field across the top, the stock to pick from, and the bill with its
+/// lines, discount, totals, payment and the buttons that hold it or take the money. Every figure is the
+/// controller's; the page only shows it and hands typed texts back.
+class DesktopPosPage final : public QWidget {
+public:
+  /// Every argument must outlive the page; the page owns `till`.
+  DesktopPosPage(std::unique_ptr<PosController> till, DovraService& dovra, const InvoiceBook& invoices,
+                 UserPrompts& prompts, ui::PaymentAccountField::Sources accounts, QWidget* parent = nullptr);
+  ~DesktopPosPage() override;
+
+  PosController& till() { return *till_; }
+  QLineEdit* scanField() const { return scan_; }
+  ui::PushButton* payButton() const { return pay_; }
+
+  /// Enter in the scan field: puts what the code names on the bill and takes the focus back for the next one.
+  void submitScan();
+  /// Pay Now: asks for the owner's approval of a sale below cost, records the sale and shows what was sold.
+  void pay();
+
+private:
+  struct LineInputs;
+  /// The inputs of one line of a split payment.
+  struct TenderInputs {
+    QWidget* row = nullptr;
+    ui::PaymentAccountField* method = nullptr;
+    QLineEdit* amount = nullptr;
+  };
+
+  void resizeEvent(QResizeEvent* event) override;
+
+  QWidget* topBar();
+  /// The buyer's name and phone, the wholesale switch and the clear button: in the top bar when the page is wide,
+  /// in the bill when it is narrow.
+  QWidget* extras();
+  /// The narrow page's bill, in place of the stock until it is closed or a sale is recorded from it.
+  void openBillSheet();
+  void closeBillSheet();
+  /// Shows the parts of the page that its width and the open sheet call for.
+  void arrange();
+  QWidget* catalogue();
+  QWidget* billPanel();
+  void refreshCatalogue();
+  void refreshBill();
+  void refreshLines();
+  void refreshPayment();
+  void refreshTenders();
+  void showNotice(const QString& text);
+  QCoro::Task<> checkoutFlow();
+  void finishPaying();
+  /// The held bills, oldest first, each taken up again by a press or deleted by its button.
+  void showHolds();
+  static QString heldAt(DateTime time);
+  void saveQuotation();
+
+  std::unique_ptr<PosController> till_;
+  DovraService& dovra_;
+  const InvoiceBook& invoices_;
+  UserPrompts& prompts_;
+  ui::PaymentAccountField::Sources accounts_;
+
+  QLineEdit* scan_ = nullptr;
+  QLabel* notice_ = nullptr;
+  QListWidget* stock_ = nullptr;
+  QVBoxLayout* lines_ = nullptr;
+  QLabel* emptyBill_ = nullptr;
+  /// Each line's inputs, keyed by the phone's or the product's id, so that a line keeps its own inputs however the
+  /// bill is reordered.
+  std::map<QString, std::unique_ptr<LineInputs>> lineInputs_;
+  QLineEdit* discount_ = nullptr;
+  QLineEdit* tax_ = nullptr;
+  QLineEdit* shipping_ = nullptr;
+  QLabel* figures_ = nullptr;
+  QWidget* payment_ = nullptr;
+  QVBoxLayout* paymentLayout_ = nullptr;
+  ui::PaymentAccountField* method_ = nullptr;
+  ui::PushButton* split_ = nullptr;
+  ui::PushButton* tradeIn_ = nullptr;
+  ui::PushButton* dropTradeIn_ = nullptr;
+  ui::PushButton* qist_ = nullptr;
+  ui::QistBlock* qistBlock_ = nullptr;
+  QVBoxLayout* tenders_ = nullptr;
+  std::vector<TenderInputs> tenderInputs_;
+  ui::PushButton* addTender_ = nullptr;
+  QLabel* due_ = nullptr;
+  ui::CashChangeCalculator* change_ = nullptr;
+  Rupees changeFor_ = -1;
+  ui::PushButton* pay_ = nullptr;
+  ui::PushButton* hold_ = nullptr;
+  ui::PushButton* quote_ = nullptr;
+  ui::PushButton* holds_ = nullptr;
+  QHBoxLayout* work_ = nullptr;
+  QWidget* topExtras_ = nullptr;
+  QWidget* billExtras_ = nullptr;
+  QWidget* billPanel_ = nullptr;
+  QWidget* billBar_ = nullptr;
+  QLabel* billSummary_ = nullptr;
+  QWidget* catalogue_ = nullptr;
+  ui::PushButton* closeSheet_ = nullptr;
+  bool sheetOpen_ = false;
+  std::function<void()> afterCheckout_;
+  bool narrow_ = false;
+  bool laidOut_ = false;
+  /// Set from the press of Pay Now to the end of its checkout, so that a second press records nothing.
+  bool paying_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::vector<Connection> connections_;
+};
+
+}  // namespace kelvaro

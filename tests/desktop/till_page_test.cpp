@@ -1,0 +1,222 @@
+#include "desktop/sales/till_page.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "modules/khata/till_shop.h"
+#include "support/faulty_file_system.h"
+#include "support/widget_search.h"
+#include "ui/kit/button.h"
+
+namespace kelvaro {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+/// The till page over the test shop, shown in a window of its own.
+class TillPage : public testing::Test {
+protected:
+  explicit TillPage(FileSystem& files = FileSystem::system()) : shop(files) {}
+
+  /// In a window of its own, or inside `shell` as the program's shell holds it.
+  void open(QWidget* shell = nullptr) {
+    page = std::make_unique<DesktopPosPage>(std::make_unique<PosController>(shop.services), shop.shop.dovra,
+                                            shop.invoices, shop.shop.prompts,
+                                            ui::PaymentAccountField::sourcesFor(accounts, u"shop1"_s, nullptr), shell);
+    if (shell) return;
+    page->resize(1400, 860);
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    QCoreApplication::processEvents();
+  }
+  void scan(const QString& code) {
+    page->scanField()->setFocus();
+    QTest::keyClicks(page->scanField(), code);
+    QTest::keyClick(page->scanField(), Qt::Key_Return);
+  }
+  /// Every modal dialog that opens is closed as soon as it shows; its texts are kept, one entry per dialog.
+  void closeDialogs() {
+    auto* timer = new QTimer(page.get());
+    QObject::connect(timer, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      QStringList texts;
+      for (auto* label : dialog->findChildren<QLabel*>()) texts << label->text();
+      dialogs << texts.join(u'|');
+      dialog->accept();
+    });
+    timer->start(10);
+  }
+  QLineEdit* priceOf(const QString& holding) const {
+    for (auto* edit : page->findChildren<QLineEdit*>())
+      if (edit != page->scanField() && edit->text() == holding && edit->isVisible()) return edit;
+    return nullptr;
+  }
+
+  test::TillShop shop;
+  PaymentAccounts accounts{shop.shop.dovra};
+  std::unique_ptr<DesktopPosPage> page;
+  QStringList dialogs;
+};
+
+TEST_F(TillPage, ScansPutPhonesAndAccessoriesOnTheBillAndKeepTheFocusInTheScanField) {
+  shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  shop.product(u"Cable"_s, 500, 10, 0, u"CAB-1"_s);
+  open();
+
+  scan(u"3809"_s);
+  EXPECT_EQ(page->till().bill().cart.size(), 1U);
+  EXPECT_TRUE(page->scanField()->text().isEmpty());
+  scan(u"cab-1"_s);
+  scan(u"CAB-1"_s);
+  ASSERT_EQ(page->till().bill().accessories.size(), 1U);
+  EXPECT_EQ(page->till().bill().accessories.front().qty(), 2);
+  EXPECT_TRUE(page->scanField()->hasFocus());
+
+  // A code that names nothing stays in the field as a search.
+  scan(u"nothing"_s);
+  EXPECT_EQ(page->scanField()->text(), u"nothing"_s);
+  EXPECT_EQ(page->till().searchQuery(), u"nothing"_s);
+}
+
+TEST_F(TillPage, EachPhoneLineKeepsItsOwnPriceAndTheOneBeingTypedIsNotOverwritten) {
+  const auto first = shop.phone({.imei = u"111111111111111"_s, .retail = 30'000});
+  const auto second = shop.phone({.imei = u"222222222222222"_s, .retail = 45'000});
+  open();
+  page->till().toggleCart(*first);
+  page->till().toggleCart(*second);
+  QCoreApplication::processEvents();
+
+  QLineEdit* typing = priceOf(u"45000"_s);
+  ASSERT_NE(typing, nullptr);
+  typing->setFocus();
+  typing->selectAll();
+  QTest::keyClicks(typing, u"44,5"_s);
+  // A change of the bill elsewhere leaves the input being typed in as it is.
+  page->till().setText(PosInput::discountValue, u"100"_s);
+  EXPECT_EQ(typing->text(), u"44,5"_s);
+  EXPECT_EQ(page->till().bill().cart.back().price(), 445);
+
+  // Taking the first phone off leaves the second phone's input showing the second phone's price.
+  page->scanField()->setFocus();
+  page->till().removeFromCart(first->clientId);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(priceOf(u"30000"_s), nullptr);
+  EXPECT_EQ(priceOf(u"44,5"_s), typing);
+}
+
+TEST_F(TillPage, PayNowRecordsOneSaleForADoublePressAndShowsIt) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  open();
+  page->till().toggleCart(*phone);
+  page->till().setText(PosInput::buyerName, u"Ali"_s);
+  closeDialogs();
+
+  ui::PushButton* pay = page->payButton();
+  EXPECT_TRUE(pay->text().endsWith(u"PKR 30,000"_s));
+  QTest::mouseClick(pay, Qt::LeftButton);
+  QTest::mouseClick(pay, Qt::LeftButton);
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1);
+  ASSERT_EQ(dialogs.size(), 1);
+  EXPECT_TRUE(dialogs.front().contains(u"Sale completed"_s));
+  EXPECT_TRUE(dialogs.front().contains(u"Ali"_s));
+  EXPECT_TRUE(page->till().bill().isEmpty());
+  EXPECT_FALSE(pay->isEnabled());
+  EXPECT_EQ(page->focusWidget(), page->scanField());
+}
+
+// Made before the shop that writes through it.
+struct FailingDisk {
+  test::FaultyFileSystem disk;
+};
+
+TEST_F(TillPage, SellingBelowCostWaitsForTheOwnerAndARefusalRecordsNothing) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .buyPrice = 20'000, .retail = 18'000});
+  open();
+  page->till().toggleCart(*phone);
+  closeDialogs();
+
+  shop.shop.prompts.approvalAnswers.push_back(false);
+  QTest::mouseClick(page->payButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(shop.shop.prompts.approvalsAsked.size(), 1U);
+  EXPECT_TRUE(shop.shop.prompts.approvalsAsked.front().contains(u"Samsung A15"_s));
+  EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 0);
+  EXPECT_TRUE(page->payButton()->isEnabled());
+
+  shop.shop.prompts.approvalAnswers.push_back(true);
+  QTest::mouseClick(page->payButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1);
+}
+
+// The change is counted out by what the page says, so it is written in full whatever the amount format.
+TEST_F(TillPage, SplitPaymentShowsTheChangeDueInFull) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  open();
+  page->till().toggleCart(*phone);
+  page->till().setSplit(true);
+  page->till().setTenderAmount(0, u"31250"_s);
+  QCoreApplication::processEvents();
+  QStringList shown;
+  for (auto* label : page->findChildren<QLabel*>())
+    if (label->isVisible()) shown << label->text();
+  EXPECT_TRUE(shown.join(u'|').contains(u"1,250"_s)) << shown.join(u'|').toStdString();
+}
+
+// Below the wide layout the bill stands in place of the stock while it is open, and a sale shuts it.
+TEST_F(TillPage, ANarrowWindowOpensTheBillInPlaceOfTheStockUntilTheSale) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  QWidget shell;
+  shell.resize(780, 600);
+  open(&shell);
+  page->setGeometry(0, 0, 780, 600);
+  shell.show();
+  QApplication::setActiveWindow(&shell);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(page->payButton()->isVisible());
+  page->till().toggleCart(*phone);
+  QTest::mouseClick(test::buttonOf(page.get(), u"Open bill"_s), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(page->payButton()->isVisible());
+
+  closeDialogs();
+  QTest::mouseClick(page->payButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1);
+  EXPECT_FALSE(page->payButton()->isVisible());
+  EXPECT_EQ(shell.focusWidget(), page->scanField());
+  page.reset();
+}
+
+class TillPageOnAFailingDisk : protected FailingDisk, public TillPage {
+protected:
+  TillPageOnAFailingDisk() : TillPage(disk) {}
+};
+
+TEST_F(TillPageOnAFailingDisk, AFailedWriteSaysSoAndFreesTheButton) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  open();
+  page->till().toggleCart(*phone);
+  closeDialogs();
+  disk.failAt(1);
+  QTest::mouseClick(page->payButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+
+  ASSERT_EQ(dialogs.size(), 1);
+  EXPECT_TRUE(dialogs.front().contains(u"This sale wasn't recorded"_s));
+  EXPECT_EQ(page->till().bill().cart.size(), 1U);
+  EXPECT_TRUE(page->payButton()->isEnabled());
+  EXPECT_FALSE(page->payButton()->isLoading());
+}
+
+}  // namespace
+}  // namespace kelvaro
