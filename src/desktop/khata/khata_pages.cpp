@@ -12,9 +12,9 @@
 #include "desktop/khata/khata_forms.h"
 #include "desktop/khata/khata_list_page.h"
 #include "desktop/khata/phone_detail_page.h"
+#include "desktop/khata/purchase_returns_page.h"
 #include "desktop/khata/stock_import_page.h"
 #include "modules/khata/stock_import.h"
-#include "desktop/khata/purchase_returns_page.h"
 
 namespace kelvaro {
 
