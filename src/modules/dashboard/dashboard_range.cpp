@@ -1,6 +1,5 @@
 #include "modules/dashboard/dashboard_range.h"
 
-#include <QHashFunctions>
 #include <algorithm>
 
 #include "l10n/app_localizer.h"
@@ -85,11 +84,6 @@ QString DashboardRange::formatDay(DateTime day) {
 DashboardRange DashboardRange::renewedFor(DateTime now) const {
   if (isCustom() || end_.isSameDay(now.toLocal())) return *this;
   return preset(preset_, now);
-}
-
-size_t qHash(const DashboardRange& range, size_t seed) {
-  return qHashMulti(seed, quint8(range.kind()), range.start().microsecondsSinceEpoch(),
-                    range.end().microsecondsSinceEpoch());
 }
 
 }  // namespace kelvaro

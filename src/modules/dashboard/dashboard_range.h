@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 #include <QtGlobal>
 
@@ -42,6 +43,10 @@ public:
   DashboardRange renewedFor(DateTime now) const;
 
   friend bool operator==(const DashboardRange&, const DashboardRange&) = default;
+  friend size_t qHash(const DashboardRange& range, size_t seed = 0) {
+    return qHashMulti(seed, quint8(range.preset_), range.start_.microsecondsSinceEpoch(),
+                      range.end_.microsecondsSinceEpoch());
+  }
 
 private:
   DashboardRange(DashboardRangePreset preset, DateTime start, DateTime end)
@@ -51,7 +56,5 @@ private:
   DateTime start_;
   DateTime end_;
 };
-
-size_t qHash(const DashboardRange& range, size_t seed = 0);
 
 }  // namespace kelvaro
