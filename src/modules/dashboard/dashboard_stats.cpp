@@ -65,6 +65,22 @@ DashboardStats DashboardStats::compute(const InvoicePlanFigures& plans, std::spa
   QHash<QString, BrandStock> brands;
   qint64 phonePlans = 0;
   Rupees phoneOwed = 0;
+  // One sale, of a phone or of accessories, on its day.
+  const auto takeSale = [&](qint64 day, Rupees revenue, Rupees profit, qint64 phones) {
+    if (day == today) {
+      stats.todaySoldCount += phones;
+      stats.todayRevenue += revenue;
+      stats.todayProfit += profit;
+    }
+    if (inRange(day)) {
+      stats.rangeSoldCount += phones;
+      stats.rangeRevenue += revenue;
+      stats.rangeProfit += profit;
+      DayTotals& totalsOfDay = totals[day];
+      totalsOfDay.revenue += revenue;
+      totalsOfDay.profit += profit;
+    }
+  };
 
   for (const Shared<PhoneRecord>& phone : phones) {
     if (phone->isDeleted || !ofShop(phone->shopId, shopId)) continue;
@@ -102,19 +118,7 @@ DashboardStats DashboardStats::compute(const InvoicePlanFigures& plans, std::spa
     const qint64 sold = phone->sellDate->toLocal().dayNumber();
     const Rupees revenue = phone->sellPrice.value_or(0);
     const Rupees profit = phone->sellPrice ? *phone->sellPrice - phone->buyPrice : 0;
-    if (sold == today) {
-      stats.todaySoldCount += 1;
-      stats.todayRevenue += revenue;
-      stats.todayProfit += profit;
-    }
-    if (inRange(sold)) {
-      stats.rangeSoldCount += 1;
-      stats.rangeRevenue += revenue;
-      stats.rangeProfit += profit;
-      DayTotals& day = totals[sold];
-      day.revenue += revenue;
-      day.profit += profit;
-    }
+    takeSale(sold, revenue, profit, 1);
   }
 
   for (const StockMovement* movement : movements) {
@@ -125,17 +129,7 @@ DashboardStats DashboardStats::compute(const InvoicePlanFigures& plans, std::spa
     const Rupees revenue = movement->quantity > 0 ? -amount : amount;
     const Rupees profit = revenue + movement->quantity * movement->unitCost;
     const qint64 day = movement->date.toLocal().dayNumber();
-    if (day == today) {
-      stats.todayRevenue += revenue;
-      stats.todayProfit += profit;
-    }
-    if (inRange(day)) {
-      stats.rangeRevenue += revenue;
-      stats.rangeProfit += profit;
-      DayTotals& totalsOfDay = totals[day];
-      totalsOfDay.revenue += revenue;
-      totalsOfDay.profit += profit;
-    }
+    takeSale(day, revenue, profit, 0);  // accessories never count as phones sold
   }
 
   for (const ExpenseEntry* expense : expenses) {
