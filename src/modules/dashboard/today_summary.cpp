@@ -1,0 +1,86 @@
+#include "modules/dashboard/today_summary.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "core/format/pkr_formatter.h"
+#include "core/services/dovra_service.h"
+#include "core/services/store_boxes.h"
+#include "data/models/party_type.h"
+#include "l10n/app_trans.h"
+#include "platform/stable_sort.h"
+
+namespace kelvaro {
+
+const std::vector<QString> TodaySummary::alertKinds = {u"sale.below_cost"_s, u"invoice.cancel"_s, u"voucher.cancel"_s,
+                                                       u"phone.delete"_s,    u"product.delete"_s, u"repair.delete"_s,
+                                                       u"approval.granted"_s};
+
+TodaySummary TodaySummary::build(std::span<const AuditEvent* const> events, Rupees cashOnHand,
+                                 std::span<const Cheque* const> cheques, std::span<const DueRow> dues,
+                                 qint64 lowStockCount, DateTime now, Rupees customersOwe, qint64 warrantiesEndingSoon) {
+  TodaySummary summary;
+  summary.cashOnHand = cashOnHand;
+  summary.customersOwe = customersOwe;
+  summary.lowStockCount = lowStockCount;
+  summary.warrantiesEndingSoon = warrantiesEndingSoon;
+
+  const DateTime today = now.toLocal().startOfDay();
+  const qint64 weekEnd = today.addDays(7).dayNumber();
+  const auto byWeekEnd = [weekEnd](DateTime date) { return date.toLocal().dayNumber() <= weekEnd; };
+
+  for (const DueRow& row : dues) {
+    if (row.partyType == party_type::customer) {
+      if (byWeekEnd(row.dueDate)) summary.receivablesThisWeek += row.amount;
+      continue;
+    }
+    if (byWeekEnd(row.dueDate)) summary.payablesThisWeek += row.amount;
+    if (row.isOverdue(now)) summary.payablesOverdue += row.amount;
+  }
+
+  for (const Cheque* cheque : cheques) {
+    if (!cheque->isPending()) continue;
+    if (byWeekEnd(cheque->chequeDate))
+      (cheque->isReceived() ? summary.chequesToBank : summary.chequesToPay) += cheque->amount;
+    if (cheque->isOverdue(now)) summary.chequesOverdue += 1;
+  }
+
+  const DateTime since = today - Duration(std::chrono::seconds(7 * 24 * 3600));
+  for (const AuditEvent* event : events) {
+    if (event->at <= since || std::ranges::find(alertKinds, event->action) == alertKinds.end()) continue;
+    summary.alerts.push_back({event->action, event->summary, event->at, event->userName});
+  }
+  stableSort(summary.alerts, [](const TodayAlert& a, const TodayAlert& b) { return a.at > b.at; });
+  return summary;
+}
+
+QString TodayStrip::dayKey(DateTime now) {
+  const DateTime local = now.toLocal();
+  return u"%1-%2-%3"_s.arg(local.year()).arg(local.month()).arg(local.day());
+}
+
+bool TodayStrip::dismissedToday(DovraService& dovra, DateTime now) {
+  const std::optional<Value> stored = dovra.box(boxes::settings).get(dismissKey);
+  const auto* text = stored ? stored->getIf<QString>() : nullptr;
+  return text && *text == dayKey(now);
+}
+
+void TodayStrip::dismiss(DovraService& dovra, DateTime now) {
+  dovra.box(boxes::settings).put(dismissKey, Value(dayKey(now)));
+}
+
+bool TodayStrip::warns(const TodaySummary& summary) {
+  return summary.safeToSpend() < 0 || summary.payablesOverdue > 0 || summary.chequesOverdue > 0;
+}
+
+QString TodayStrip::message(const TodaySummary& summary) {
+  if (summary.cashOnHand < 0) {
+    return "Cash & bank is below zero"_tr + u": "_s + PkrFormatter::format(summary.cashOnHand) + u" — "_s +
+           "set the opening balance in Accounts"_tr;
+  }
+  const Rupees toPay = summary.payablesThisWeek + summary.chequesToPay;
+  if (toPay != 0) return PkrFormatter::format(toPay) + u' ' + "to pay this week"_tr;
+  return "Nothing to pay this week"_tr;
+}
+
+}  // namespace kelvaro
