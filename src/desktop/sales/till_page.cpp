@@ -256,6 +256,7 @@ QWidget* DesktopPosPage::billPanel() {
   lines_->setSpacing(8);
   emptyBill_ =
       Text{.text = "The bill is empty. Scan a code or pick from the stock."_tr, .colour = colour::slate}.build();
+  emptyBill_->setWordWrap(true);
   lines_->addWidget(emptyBill_);
 
   discount_ = amountEdit("Discount"_tr);
@@ -267,11 +268,17 @@ QWidget* DesktopPosPage::billPanel() {
                    [this](const QString& text) { till_->setText(PosInput::taxPercent, text); });
   QObject::connect(shipping_, &QLineEdit::textEdited, this,
                    [this](const QString& text) { till_->setText(PosInput::shipping, text); });
-  auto* adjustments =
-      Row{new TextInput("Discount"_tr, discount_, Icon::none), new TextInput("Tax %"_tr, tax_, Icon::none),
-          new TextInput("Shipping"_tr, shipping_, Icon::none)}
-          .gap(8)
-          .build();
+  // Three to a line where the bill is wide enough, else one under the other, so that none runs past the panel.
+  auto* adjustments = new QWidget;
+  auto* adjustmentsLayout = new FlowLayout(adjustments);
+  adjustmentsLayout->setContentsMargins({});
+  adjustmentsLayout->setGap(8);
+  adjustmentsLayout->setColumns([](int width) { return width >= 330 ? 3 : 1; });
+  for (auto* input : {new TextInput("Discount"_tr, discount_, Icon::none), new TextInput("Tax %"_tr, tax_, Icon::none),
+                      new TextInput("Shipping"_tr, shipping_, Icon::none)}) {
+    input->setMinimumWidth(0);
+    adjustmentsLayout->addWidget(input);
+  }
 
   figures_ = Text{.text = {}, .size = 14}.build();
   figures_->setObjectName(u"tillFigures"_s);
