@@ -17,7 +17,7 @@
 #include "core/routing/app_navigator.h"
 #include "desktop/khata/add_purchase_page.h"
 #include "desktop/khata/edit_phone_page.h"
-#include "desktop/khata/stock_import_page.h"
+#include "desktop/khata/import_screen.h"
 #include "modules/khata/phone_form_model.h"
 #include "modules/khata/stock_import.h"
 #include "modules/products/form_fields.h"
@@ -25,6 +25,7 @@
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/signed_in.h"
+#include "support/widgets_of.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
 #include "ui/kit/chip.h"
@@ -44,15 +45,7 @@ const QString imeiA = u"490154203237518"_s;
 const QString imeiB = u"356938035643809"_s;
 const QString imeiC = u"352099001761481"_s;
 
-// The kit's widgets have no meta-object of their own, so findChildren cannot tell them apart.
-template <class Widget>
-std::vector<Widget*> widgetsOf(const QWidget* parent) {
-  std::vector<Widget*> found;
-  for (QWidget* child : parent->findChildren<QWidget*>()) {
-    if (auto* typed = dynamic_cast<Widget*>(child)) found.push_back(typed);
-  }
-  return found;
-}
+using test::widgetsOf;
 
 PhoneRecord phoneOf(const QString& id, const QString& brand, const QString& model, const QString& imei = {}) {
   PhoneRecord phone;
@@ -457,7 +450,7 @@ class ImportStock : public StockForms {
 protected:
   void open() {
     importer = std::make_unique<StockImport>(shop.dovra, test::sessionOf(shop), shop.prompts, sync);
-    page = std::make_unique<StockImportPage>(*importer, shop.prompts);
+    page = std::make_unique<ImportScreen>(*importer, shop.prompts);
     page->resize(1000, 900);
     page->show();
   }
@@ -473,7 +466,7 @@ protected:
     QCoreApplication::processEvents();
   }
   std::unique_ptr<StockImport> importer;
-  std::unique_ptr<StockImportPage> page;
+  std::unique_ptr<ImportScreen> page;
 };
 
 TEST_F(ImportStock, BadRowsAreListedWithTheirReasonsAndOnlyReadyRowsAreWritten) {

@@ -14,6 +14,7 @@
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/signed_in.h"
+#include "support/widgets_of.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/khata/phone_return_dialog.h"
 #include "ui/kit/button.h"
@@ -35,15 +36,7 @@ struct PhoneSpec {
   bool qist = false;
 };
 
-// The kit's widgets have no meta-object of their own, so findChildren cannot tell them apart.
-template <class Widget>
-std::vector<Widget*> widgetsOf(const QWidget* parent) {
-  std::vector<Widget*> found;
-  for (QWidget* child : parent->findChildren<QWidget*>()) {
-    if (auto* typed = dynamic_cast<Widget*>(child)) found.push_back(typed);
-  }
-  return found;
-}
+using test::widgetsOf;
 
 class KhataPage : public testing::Test {
 protected:

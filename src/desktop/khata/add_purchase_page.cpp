@@ -377,12 +377,13 @@ void DesktopAddProductPage::rebuildHeader() {
                                      std::max<int>(0, static_cast<int>(types.indexOf(type_))),
                                      [this](int index) { setType(types.at(index)); });
   const QString form = type_ == accessoryType ? FormFields::productForm : FormFields::phoneForm;
-  auto* fields = fieldsButton(
-      [this, form] {
-        return std::make_unique<FormFieldSettings>(forms_.dovra(), forms_.sync(), forms_.session().shopId().value(),
-                                                   form);
-      },
-      [this] { phone_->rebuild(); });
+  auto* fields = FieldsButton{.settings =
+                                  [this, form] {
+                                    return std::make_unique<FormFieldSettings>(forms_.dovra(), forms_.sync(),
+                                                                               forms_.session().shopId().value(), form);
+                                  },
+                              .onSaved = [this] { phone_->rebuild(); }}
+                     .build();
   QWidget* header = nullptr;
   if (type_ == shipmentType) {
     header = Header{"Add shipment"_tr, "Many phones from one seller, saved together"_tr, Icon::layers, {choice, fields}}
