@@ -77,8 +77,8 @@ DesktopAddPhonePage::DesktopAddPhonePage(bool shipment, KhataForms& forms, QWidg
 
 DesktopAddPhonePage::~DesktopAddPhonePage() {
   *alive_ = false;
-  // The cards read the form until they go; they go first.
-  delete content_;
+  // The cards read the form until they go; they go first, with those of an earlier build still waiting to go.
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void DesktopAddPhonePage::setShipment(bool shipment) {
