@@ -20,6 +20,7 @@
 #include "desktop/khata/import_screen.h"
 #include "modules/khata/phone_form_model.h"
 #include "modules/khata/stock_import.h"
+#include "modules/payables/payables.h"
 #include "modules/products/form_fields.h"
 #include "support/faulty_file_system.h"
 #include "support/recording_sync.h"
@@ -309,6 +310,23 @@ TEST_F(AddPhone, ChoosingShipmentKeepsWhatWasTypedAndHidingFieldsTakesThemAway) 
 struct FaultyDisk {
   test::FaultyFileSystem disk;
 };
+
+TEST_F(AddPhone, TickingCreditTakesTheDueDateFromTheSuppliersTerms) {
+  const Payables payables(shop.dovra, sync, u"shop1"_s);
+  payables.setCreditDays(u"0300-1112223"_s, 30, u"City Mobiles"_s, u"0300-1112223"_s);
+  open();
+  type(edit(&page(), u"SUPPLIER PHONE"_s), u"0300-1112223"_s);
+  QCheckBox* credit = nullptr;
+  for (QCheckBox* box : page().findChildren<QCheckBox*>()) {
+    if (box->text() == u"Bought on credit" && box->isVisibleTo(&page())) credit = box;
+  }
+  ASSERT_NE(credit, nullptr);
+  EXPECT_EQ(edit(&page(), u"DUE DATE"_s), nullptr) << "the owed amount and due date wait for the tick";
+  QTest::mouseClick(credit, Qt::LeftButton, {}, QPoint(6, credit->height() / 2));
+  EXPECT_TRUE(page().form().onCredit.value());
+  ASSERT_NE(edit(&page(), u"DUE DATE"_s), nullptr);
+  EXPECT_EQ(edit(&page(), u"DUE DATE"_s)->text(), u"08/04/2026");
+}
 
 class DiskFails : protected FaultyDisk, public StockForms {
 protected:
