@@ -11,19 +11,13 @@
 #include "core/sync/record_sync.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
+#include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
 namespace kelvaro::bench {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class FixedKey final : public CredentialStore {
-public:
-  std::optional<QString> read(const QString&) override { return QString::fromLatin1(QByteArray(32, 'k').toBase64()); }
-  void write(const QString&, const QString&) override {}
-  void remove(const QString&) override {}
-};
 
 /// A server that takes every record and has nothing new, answering on a later turn of the event loop.
 QCoro::Task<Json> acceptAll(Json body) {

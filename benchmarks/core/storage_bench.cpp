@@ -4,20 +4,13 @@
 #include "platform/credential_store.h"
 #include "support/busy_shop.h"
 #include "support/options.h"
+#include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
 namespace kelvaro::bench {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-/// The store key of the measured shop, in memory.
-class FixedKey final : public CredentialStore {
-public:
-  std::optional<QString> read(const QString&) override { return QString::fromLatin1(QByteArray(32, 'k').toBase64()); }
-  void write(const QString&, const QString&) override {}
-  void remove(const QString&) override {}
-};
 
 /// One busy shop for every benchmark of this file, made on first use.
 const QString& busyShop() {

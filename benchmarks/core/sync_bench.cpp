@@ -15,6 +15,7 @@
 #include "dev_server/dev_server.h"
 #include "platform/clock.h"
 #include "platform/credential_store.h"
+#include "support/busy_shop.h"
 #include "support/options.h"
 #include "support/temporary_folder.h"
 
@@ -42,12 +43,6 @@ private:
 template <class T>
 T finish(QCoro::Task<T> task) {
   return QCoro::waitFor(std::move(task));
-}
-
-QString idOf(const char* prefix, qsizetype n) {
-  return u"%1-%2-4a1b-8c2d-%3"_s.arg(QLatin1StringView(prefix))
-      .arg(qlonglong(n), 8, 16, QLatin1Char('0'))
-      .arg(qlonglong(n) * 7919, 12, 16, QLatin1Char('0'));
 }
 
 /// A busy shop's vouchers (three fifths of --records) and invoices (a fifth), made on this computer and synced with a
@@ -105,40 +100,8 @@ private:
   }
 
   void fill() {
-    const qsizetype invoiceCount = recordCount() / 5;
-    const DateTime start = DateTime::local(2024, 1, 1, 11);
-    std::vector<std::pair<BoxKey, Invoice>> invoices;
-    for (qsizetype n = 0; n < invoiceCount; ++n) {
-      Invoice invoice;
-      invoice.clientId = idOf("invoice", n);
-      invoice.shopId = shopId;
-      invoice.number = u"INV-2025-%1"_s.arg(qlonglong(n), 5, 10, QLatin1Char('0'));
-      invoice.date = start.addDays(n % 900);
-      invoice.customerName = u"Muhammad Bilal"_s;
-      invoice.customerPhone = u"0321%1"_s.arg(qlonglong(n % 5'000), 7, 10, QLatin1Char('0'));
-      invoice.phoneIds = {idOf("phone", n)};
-      invoice.subTotal = invoice.total = 66'500 + n % 40'000;
-      invoice.payMethods = {u"cash"_s};
-      invoice.payAmounts = {invoice.total};
-      invoices.emplace_back(invoice.clientId, std::move(invoice));
-    }
-    std::vector<std::pair<BoxKey, Voucher>> vouchers;
-    for (qsizetype n = 0; n < invoiceCount * 3; ++n) {
-      Voucher voucher;
-      voucher.clientId = idOf("voucher", n);
-      voucher.shopId = shopId;
-      voucher.number = u"CRV-%1"_s.arg(qlonglong(n), 6, 10, QLatin1Char('0'));
-      voucher.type = u"receive"_s;
-      voucher.amount = 1'000 + n % 20'000;
-      voucher.date = voucher.updatedAt = voucher.createdAt = start.addDays(n % 900);
-      voucher.description = u"Qist received"_s;
-      voucher.partyName = u"Muhammad Bilal"_s;
-      voucher.partyPhone = u"0321%1"_s.arg(qlonglong(n % 5'000), 7, 10, QLatin1Char('0'));
-      voucher.partyType = u"customer"_s;
-      vouchers.emplace_back(voucher.clientId, std::move(voucher));
-    }
-    dovra->box(boxes::invoices).putAll(std::move(invoices));
-    dovra->box(boxes::vouchers).putAll(std::move(vouchers));
+    dovra->box(boxes::invoices).putAll(busyInvoices(shopId));
+    dovra->box(boxes::vouchers).putAll(busyVouchers(shopId));
   }
 
   static inline SyncedShop* instance = nullptr;
@@ -261,13 +224,13 @@ void afterOneChange(benchmark::State& state) {
   qsizetype n = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const QString voucher = idOf("voucher", n % shop.vouchers().length());
+    const QString voucher = busyId("voucher", n % shop.vouchers().length());
     shop.vouchers().update(voucher, [](Voucher& v) {
       v.amount += 1;
       v.isSynced = false;
       v.updatedAt = Clock::now();
     });
-    shop.invoices().update(idOf("invoice", n % shop.invoices().length()), [](Invoice& i) { i.total += 1; });
+    shop.invoices().update(busyId("invoice", n % shop.invoices().length()), [](Invoice& i) { i.total += 1; });
     ++n;
     state.ResumeTiming();
     Watch watch(shop.store());

@@ -6,19 +6,13 @@
 #include "modules/sales/invoice_book.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
+#include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
 namespace kelvaro::bench {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class FixedKey final : public CredentialStore {
-public:
-  std::optional<QString> read(const QString&) override { return QString::fromLatin1(QByteArray(32, 'b').toBase64()); }
-  void write(const QString&, const QString&) override {}
-  void remove(const QString&) override {}
-};
 
 QString numbered(const char* prefix, qsizetype n) {
   return QString::fromLatin1(prefix) + u"%1"_s.arg(qlonglong(n), 7, 10, QLatin1Char('0'));

@@ -13,28 +13,13 @@
 #include "modules/sales/invoice_book.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
+#include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
 namespace kelvaro::bench {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class FixedKey final : public CredentialStore {
-public:
-  std::optional<QString> read(const QString&) override { return QString::fromLatin1(QByteArray(32, 'c').toBase64()); }
-  void write(const QString&, const QString&) override {}
-  void remove(const QString&) override {}
-};
-
-class NoPrompts final : public UserPrompts {
-public:
-  void show(Toast) override {}
-  QCoro::Task<bool> confirm(Confirmation) override { co_return false; }
-  QCoro::Task<bool> askOwnerApproval(QString) override { co_return false; }
-  QCoro::Task<std::optional<QString>> chooseFileToSave(FileRequest) override { co_return std::nullopt; }
-  QCoro::Task<std::optional<QString>> chooseFileToOpen(FileRequest) override { co_return std::nullopt; }
-};
 
 class BookReturns final : public InvoiceReturns {
 public:
@@ -162,10 +147,6 @@ struct CashShop {
   }
 
   CashBookResult pass() { return CashBookReconciler(dovra, *expenses, *returns, shopId).reconcile(&sync); }
-
-  struct NoSync final : SyncTrigger {
-    void triggerSync() override {}
-  };
 
   const QString shopId = u"shop-1"_s;
   TemporaryFolder folder;

@@ -5,19 +5,13 @@
 #include "modules/khata/phone_search.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
+#include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
 namespace kelvaro::bench {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class FixedKey final : public CredentialStore {
-public:
-  std::optional<QString> read(const QString&) override { return QString::fromLatin1(QByteArray(32, 'k').toBase64()); }
-  void write(const QString&, const QString&) override {}
-  void remove(const QString&) override {}
-};
 
 QString imeiOf(qsizetype n) {
   return u"35%1"_s.arg(qlonglong(n) * 7'919, 13, 10, QLatin1Char('0'));

@@ -5,19 +5,13 @@
 #include "modules/khata/khata_list.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
+#include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
 namespace kelvaro::bench {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class FixedKey final : public CredentialStore {
-public:
-  std::optional<QString> read(const QString&) override { return QString::fromLatin1(QByteArray(32, 'k').toBase64()); }
-  void write(const QString&, const QString&) override {}
-  void remove(const QString&) override {}
-};
 
 /// The khata of a busy shop at the default size (--records=100000): 20,000 phones of 12 brands and 300 models from
 /// 200 sellers, most of them sold, a fifth of those on qist.

@@ -9,24 +9,13 @@
 #include "platform/clock.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
+#include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
 namespace kelvaro::bench {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class FixedKey final : public CredentialStore {
-public:
-  std::optional<QString> read(const QString&) override { return QString::fromLatin1(QByteArray(32, 'p').toBase64()); }
-  void write(const QString&, const QString&) override {}
-  void remove(const QString&) override {}
-};
-
-class NoSync final : public SyncTrigger {
-public:
-  void triggerSync() override {}
-};
 
 QString numbered(const char* prefix, qsizetype n) {
   return QString::fromLatin1(prefix) + u"%1"_s.arg(qlonglong(n), 7, 10, QLatin1Char('0'));

@@ -29,6 +29,7 @@
 #include "sample_shop/sample_shop.h"
 #include "support/options.h"
 #include "support/ratios.h"
+#include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
 namespace kelvaro::bench {
@@ -88,29 +89,13 @@ double residentMegabytes() {
   return 0;
 }
 
-class NoSync final : public SyncTrigger {
-public:
-  void triggerSync() override {}
-};
-
-class NoPrompts final : public UserPrompts {
-public:
-  void show(Toast) override {}
-  QCoro::Task<bool> confirm(Confirmation) override { co_return false; }
-  QCoro::Task<bool> askOwnerApproval(QString) override { co_return false; }
-  QCoro::Task<std::optional<QString>> chooseFileToSave(FileRequest) override { co_return std::nullopt; }
-  QCoro::Task<std::optional<QString>> chooseFileToOpen(FileRequest) override { co_return std::nullopt; }
-};
-
 /// An open copy of a cached shop, kept for the whole run, with its till.
 struct OpenShop {
   explicit OpenShop(ShopSize size) {
     copyFolder(cachedShop(madeSize(size)), folder.path(u"shop"_s));
-    credentials = fileCredentialStore(folder.path(u"shop/credentials"_s));
-    dovra = std::make_unique<DovraService>(root, *credentials);
-    if (!dovra->initDovra(folder.path(u"shop/data"_s))) throw std::runtime_error("the sample shop did not open");
-    session = std::make_unique<AuthService>(*credentials);
-    session->loadSession();
+    opened.emplace(folder.path(u"shop/data"_s), folder.path(u"shop/credentials"_s));
+    dovra = &opened->dovra();
+    session = &opened->session();
     for (const auto& phone : dovra->box(boxes::phones).records()) {
       if (!phone->isDeleted && !phone->sellDate) inStock.push_back(phone->imei);
     }
@@ -152,10 +137,9 @@ struct OpenShop {
   }
 
   TemporaryFolder folder;
-  std::unique_ptr<CredentialStore> credentials;
-  Dovra root;
-  std::unique_ptr<DovraService> dovra;
-  std::unique_ptr<AuthService> session;
+  std::optional<sample::OpenedShop> opened;
+  DovraService* dovra = nullptr;
+  AuthService* session = nullptr;
   QStringList inStock;
   qsizetype nextPhone = 0;
   NoSync sync;
@@ -217,19 +201,8 @@ void khataSearch(benchmark::State& state, ShopSize size) {
 // The ledger of every customer and supplier worked out again from the records, as after any change of them.
 void ledgerRebuild(benchmark::State& state, ShopSize size) {
   OpenShop& shop = shopOf(size);
-  DovraService& dovra = *shop.dovra;
   for (auto _ : state) {
-    const LedgerDirectory directory = LedgerDirectory::build({
-        .contacts = dovra.box(boxes::contacts).records(),
-        .invoices = dovra.box(boxes::invoices).records(),
-        .phones = dovra.box(boxes::phones).records(),
-        .products = dovra.box(boxes::products).records(),
-        .repairTickets = dovra.box(boxes::repairTickets).records(),
-        .reversals = dovra.box(boxes::saleReversals).records(),
-        .stockMovements = dovra.box(boxes::stockMovements).records(),
-        .vouchers = dovra.box(boxes::vouchers).records(),
-        .shopId = shop.session->shopId().value(),
-    });
+    const LedgerDirectory directory = shop.opened->ledger();
     benchmark::DoNotOptimize(&directory);
   }
 }

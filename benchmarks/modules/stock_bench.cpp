@@ -6,33 +6,13 @@
 #include "modules/products/stock_book.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
+#include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
 namespace kelvaro::bench {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class FixedKey final : public CredentialStore {
-public:
-  std::optional<QString> read(const QString&) override { return QString::fromLatin1(QByteArray(32, 's').toBase64()); }
-  void write(const QString&, const QString&) override {}
-  void remove(const QString&) override {}
-};
-
-class NoSync final : public SyncTrigger {
-public:
-  void triggerSync() override {}
-};
-
-class NoPrompts final : public UserPrompts {
-public:
-  void show(Toast) override {}
-  QCoro::Task<bool> confirm(Confirmation) override { co_return false; }
-  QCoro::Task<bool> askOwnerApproval(QString) override { co_return false; }
-  QCoro::Task<std::optional<QString>> chooseFileToSave(FileRequest) override { co_return std::nullopt; }
-  QCoro::Task<std::optional<QString>> chooseFileToOpen(FileRequest) override { co_return std::nullopt; }
-};
 
 QString productId(qsizetype n) {
   return u"pr:%1"_s.arg(qlonglong(n), 6, 10, QLatin1Char('0'));

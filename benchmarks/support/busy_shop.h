@@ -1,6 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <utility>
+#include <vector>
+
+#include "data/models/invoice.h"
+#include "data/models/voucher.h"
+#include "store/box/box.h"
 
 namespace kelvaro {
 class DovraService;
@@ -12,5 +18,13 @@ namespace kelvaro::bench {
 /// invoices, 60,000 vouchers, 40,000 stock movements and 5,000 customers, with the fields a real one fills. The same
 /// records on every run.
 void fillBusyShop(DovraService& dovra, const QString& shopId);
+
+/// The id of the `n`th record of a kind ("phone", "invoice", "voucher" and so on) of the busy shop: a fixed id of the
+/// shape of a UUID.
+QString busyId(const char* kind, qsizetype n);
+/// The busy shop's invoices, a fifth of --records, and its vouchers, three fifths, for a benchmark that needs those
+/// alone.
+std::vector<std::pair<BoxKey, Invoice>> busyInvoices(const QString& shopId);
+std::vector<std::pair<BoxKey, Voucher>> busyVouchers(const QString& shopId);
 
 }  // namespace kelvaro::bench

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <any>
+#include <deque>
 
 #include <QCoro/QCoroTimer>
 
@@ -80,6 +81,22 @@ public:
   std::vector<std::any> arguments;
   int pops = 0;
   bool canPop = true;
+};
+
+// A duplicate phone dialog that answers as told: none closes it without a choice.
+class AnsweringDialog final : public DuplicatePhoneDialog {
+public:
+  QCoro::Task<std::optional<DuplicatePhoneAction>> ask(DuplicatePhoneQuestion question) override {
+    asked.push_back(std::move(question));
+    std::optional<DuplicatePhoneAction> answer;
+    if (!answers.empty()) {
+      answer = answers.front();
+      answers.pop_front();
+    }
+    co_return answer;
+  }
+  std::deque<std::optional<DuplicatePhoneAction>> answers;
+  std::vector<DuplicatePhoneQuestion> asked;
 };
 
 // A duplicate phone dialog that answers after a moment, as a person does.
@@ -235,16 +252,19 @@ TEST_F(AddPhone, WithoutBrandOrRightNothingIsWritten) {
 
 TEST_F(AddPhone, AnImeiInStockIsNotBoughtTwice) {
   const PhoneRecord& mine = stored(phoneOf(u"p1"_s, u"Vivo"_s, u"Y17s"_s, imeiA));
+  auto answering = std::make_unique<AnsweringDialog>();
+  AnsweringDialog& dialog = *answering;
+  forms->installDuplicateDialog(std::move(answering));
+  dialog.answers = {std::nullopt, DuplicatePhoneAction::view};
   open();
   fill(u"Vivo"_s, u"Y17s"_s, imeiA, u"30000"_s);
-  shop.prompts.confirmAnswers = {false};
   pressAdd();
-  ASSERT_TRUE(waitUntil([&] { return !shop.prompts.confirmations.empty(); }));
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(waitUntil([&] { return !dialog.asked.empty() && !page().saveButton()->isLoading(); }));
+  EXPECT_EQ(dialog.asked.front().record->clientId, mine.clientId);
+  EXPECT_FALSE(dialog.asked.front().isSold());
   EXPECT_EQ(phoneCount(), 1);
   EXPECT_TRUE(navigator.pushed.empty()) << "a dialog closed without a choice goes nowhere";
 
-  shop.prompts.confirmAnswers = {true};
   pressAdd();
   ASSERT_TRUE(waitUntil([&] { return !navigator.pushed.empty(); }));
   EXPECT_EQ(navigator.pushed, std::vector<QString>{route::khataDetail}) << "View Phone opens the phone on record";

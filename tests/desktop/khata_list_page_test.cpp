@@ -1,5 +1,6 @@
 #include "desktop/khata/khata_list_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,15 +9,24 @@
 #include <gtest/gtest.h>
 
 #include "core/branches/branch_notifier.h"
+#include "core/interaction/system_actions.h"
+#include "core/navigation/routes.h"
+#include "desktop/app/app_documents.h"
 #include "modules/khata/khata_list.h"
 #include "modules/khata/phone_actions.h"
 #include "modules/sales/invoice_book.h"
+#include "support/recording_navigator.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/signed_in.h"
 #include "support/widgets_of.h"
+#include "ui/documents/document_pages_view.h"
+#include "ui/documents/document_preview.h"
+#include "ui/documents/document_sheet.h"
+#include "ui/documents/window_document_views.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/khata/phone_return_dialog.h"
+#include "ui/khata/qist_today_strip.h"
 #include "ui/kit/button.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/table.h"
@@ -34,6 +44,7 @@ struct PhoneSpec {
   std::optional<Rupees> sold;  ///< Sold at this price; `soldUnpriced` for a sale with no price.
   bool soldUnpriced = false;
   bool qist = false;
+  std::optional<Rupees> retail;
 };
 
 using test::widgetsOf;
@@ -49,6 +60,7 @@ protected:
     phone.imei = u"35000000000000"_s + spec.id.right(1);
     phone.buyDate = Clock::now();
     phone.buyPrice = spec.buy;
+    phone.retailPrice = spec.retail;
     if (spec.sold || spec.soldUnpriced) {
       phone.sellDate = Clock::now();
       phone.sellPrice = spec.sold;
@@ -113,6 +125,28 @@ TEST_F(KhataPage, AStatusChipNarrowsTheTableButNoCountOrFigure) {
   EXPECT_TRUE(chip(u"Sold"_s)->isSelected());
   EXPECT_EQ(chip(u"All"_s)->accessibleName(), u"All 4");
   EXPECT_EQ(page->figureOf(u"STOCK VALUE"_s), u"PKR 50,000");
+}
+
+TEST_F(KhataPage, TodaysQistStripStandsOnlyOverTheQistPhonesAndOpensTheReports) {
+  phone({.id = u"p1"_s, .buy = 10'000, .sold = 25'000, .qist = true});
+  open();
+  const auto strip = [&] {
+    const auto found = widgetsOf<QistTodayStrip>(page.get());
+    return found.empty() || found.front()->isHidden() ? nullptr : found.front();
+  };
+  EXPECT_EQ(strip(), nullptr);
+  QTest::mouseClick(chip(u"Qist"_s), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_NE(strip(), nullptr);
+  EXPECT_EQ(strip()->accessibleName(), u"To collect today: PKR 0, Due today: PKR 0  ·  Late: PKR 0");
+
+  test::RecordingNavigator navigator;
+  QTest::mouseClick(strip(), Qt::LeftButton);
+  EXPECT_EQ(navigator.paths(), QStringList{route::reportsCenter});
+
+  QTest::mouseClick(chip(u"Sold"_s), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(strip(), nullptr);
 }
 
 TEST_F(KhataPage, ASaleWithoutAPriceIsAPlusZeroNotALoss) {
@@ -256,6 +290,54 @@ TEST_F(KhataPage, ABrandNarrowsTheModelsAndClearKeepsTheSearch) {
   ASSERT_NE(button(u"Clear"_s), nullptr) << "a search text alone can be cleared";
   QTest::mouseClick(button(u"Clear"_s), Qt::LeftButton);
   EXPECT_EQ(list->state().filter.search, u"A1") << "Clear keeps the search text";
+}
+
+class NoPrograms final : public SystemActions {
+public:
+  bool openLink(const QUrl& /*link*/) override { return false; }
+  bool openFile(const QString& /*path*/) override { return false; }
+  bool startDetached(const QString& /*program*/, const QStringList& /*arguments*/) override { return false; }
+};
+
+template <class Widget>
+Widget* shownTopLevel() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* typed = dynamic_cast<Widget*>(widget); typed && typed->isVisible()) return typed;
+  }
+  return nullptr;
+}
+
+TEST_F(KhataPage, ThePriceListAndLabelsTakeTheMatchingPhonesInStockOrSayWhyNot) {
+  for (int i = 0; i < 8; ++i) {
+    phone({.id = u"p%1"_s.arg(i), .retail = i < 5 ? std::optional<Rupees>(45'000) : std::nullopt});
+  }
+  phone({.id = u"s1"_s, .sold = 50'000});
+  open();
+  NoPrograms programs;
+  ui::WindowDocumentViews views(page.get(), shop.prompts);
+  AppDocumentsInstalled installed(programs, views);
+
+  QTest::mouseClick(chip(u"Sold"_s), Qt::LeftButton);
+  QTest::mouseClick(button(u"Labels"_s), Qt::LeftButton);
+  QTest::mouseClick(button(u"Price list"_s), Qt::LeftButton);
+  EXPECT_EQ(shop.prompts.toastTitles(), (std::vector<QString>{u"Nothing to print"_s, u"No priced phones"_s}));
+  EXPECT_EQ(shownTopLevel<ui::DocumentSheet>(), nullptr);
+
+  QTest::mouseClick(chip(u"All"_s), Qt::LeftButton);
+  QTest::mouseClick(button(u"Price list"_s), Qt::LeftButton);
+  ASSERT_EQ(shop.prompts.toasts.size(), 3U);
+  EXPECT_EQ(shop.prompts.toasts[2].message, u"3 in-stock phones without a price left off.");
+  auto* sheet = shownTopLevel<ui::DocumentSheet>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->windowTitle(), u"Price List");
+  Q_EMIT sheet->tile(u"view"_s)->clicked();
+  ui::DocumentPreview* preview = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (auto* found : widgetsOf<ui::DocumentPreview>(page.get())) preview = found;
+        return preview && preview->pages()->pageCount() == 1;
+      },
+      10000));
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 
 #include "core/branches/branch_notifier.h"
@@ -118,6 +122,46 @@ TEST_F(Shell, OpenedGroupsAreKeptInTheirOrderAndTheCollapsedFlagIsNot) {
   EXPECT_EQ(state.expanded(), (QStringList{u"navGroupReports"_s, u"navGroupSale"_s}));
   state.toggleCollapsed();
   EXPECT_FALSE(state.collapsed());
+}
+
+TEST_F(Shell, TheSidebarSlidesShutAndItsRailOpensAGroupOnHover) {
+  app->resize(1200, 800);
+  DesktopShell& shell = *app->shell();
+  Sidebar& sidebar = *shell.sidebar();
+  ASSERT_TRUE(waitUntil([&] { return sidebar.width() == Sidebar::fullWidth; }));
+  SidebarState& state = SidebarState::instance();
+  ASSERT_FALSE(state.collapsed());
+  state.toggleCollapsed();
+  EXPECT_EQ(sidebar.width(), Sidebar::fullWidth) << "the width slides, it does not jump";
+  ASSERT_TRUE(waitUntil([&] { return sidebar.width() == Sidebar::railWidth; }, 2000));
+
+  const auto railIcon = [&](const NavGroup& group) -> QWidget* {
+    for (auto* button : sidebar.findChildren<QAbstractButton*>()) {
+      if (button->isVisible() && button->text() == group.labelKey.tr()) return button;
+    }
+    return nullptr;
+  };
+  const NavGroup& sale = NavItems::groups()[0];
+  const NavGroup& next = NavItems::groups()[1];
+  QWidget* first = nullptr;
+  QWidget* second = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (first = railIcon(sale)) && (second = railIcon(next)); }));
+  const auto hover = [](QWidget* icon) {
+    QEnterEvent enter(QPointF(4, 4), icon->mapToGlobal(QPointF(4, 4)), icon->mapToGlobal(QPointF(4, 4)));
+    QApplication::sendEvent(icon, &enter);
+  };
+  hover(first);
+  EXPECT_EQ(sidebar.openFlyout(), QString::fromLatin1(sale.labelKey.source()));
+  const QPointer<QMenu> firstMenu = sidebar.flyout();
+  ASSERT_TRUE(firstMenu && firstMenu->isVisible());
+  hover(second);
+  EXPECT_EQ(sidebar.openFlyout(), QString::fromLatin1(next.labelKey.source())) << "one menu at a time";
+  EXPECT_TRUE(firstMenu.isNull() || !firstMenu->isVisible());
+  sidebar.flyout()->close();
+  EXPECT_TRUE(sidebar.openFlyout().isEmpty()) << "a menu closed by any means is forgotten";
+
+  state.toggleCollapsed();
+  ASSERT_TRUE(waitUntil([&] { return sidebar.width() == Sidebar::fullWidth; }, 2000));
 }
 
 TEST_F(Shell, AChangeOfShopBranchMakesTheBranchScopedPagesAfreshAndKeepsTheOthers) {

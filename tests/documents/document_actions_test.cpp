@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "core/interaction/system_actions.h"
+#include "documents/builder/blocks.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "support/faulty_file_system.h"
@@ -23,10 +24,11 @@ using testing::IsEmpty;
 class RecordingSystem final : public SystemActions {
 public:
   std::vector<QString> opened;
+  bool opens = true;
   bool openLink(const QUrl& /*link*/) override { return true; }
   bool openFile(const QString& path) override {
     opened.push_back(path);
-    return true;
+    return opens;
   }
   bool startDetached(const QString& /*program*/, const QStringList& /*arguments*/) override { return true; }
 };
@@ -36,9 +38,9 @@ public:
   std::vector<QByteArray> printed;
   std::shared_ptr<DocumentActions> previewed;
   bool failPrint = false;
-  QCoro::Task<> print(QByteArray bytes, PageFormat /*format*/, QString /*name*/) override {
+  QCoro::Task<> print(MadeDocument document, PageFormat /*format*/, QString /*name*/) override {
     if (failPrint) throw std::runtime_error("The printer is offline");
-    printed.push_back(std::move(bytes));
+    printed.push_back(std::move(document.pdf));
     co_return;
   }
   void preview(std::shared_ptr<DocumentActions> actions) override { previewed = std::move(actions); }
@@ -119,6 +121,15 @@ TEST_F(DocumentActionsTest, TheDocumentIsBuiltOnceForEveryActionAndThePreview) {
   // Nobody else on the computer may read a customer's bill.
   EXPECT_EQ(QFileInfo(system.opened[0]).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
   EXPECT_TRUE(sheet->busy().isEmpty());
+  EXPECT_THAT(prompts.toasts, IsEmpty());
+}
+
+TEST_F(DocumentActionsTest, ASharedFileThatNoProgramShowsIsNamedInAToast) {
+  system.opens = false;
+  test::finish(actions(counting, FileSystem::system())->share());
+  ASSERT_EQ(system.opened.size(), 1U);
+  EXPECT_THAT(prompts.toastTitles(), ElementsAre(u"Ready to share"_s));
+  EXPECT_EQ(prompts.toasts[0].message, system.opened[0]);
 }
 
 TEST_F(DocumentActionsTest, AFailedBuildIsReportedByEveryActionAndNotRetried) {
@@ -145,6 +156,23 @@ TEST_F(DocumentActionsTest, ATapWhileAnActionRunsIsIgnoredAndAPrinterFailureClea
   test::finish(sheet->print());
   EXPECT_THAT(marks, ElementsAre(u"print"_s, u""_s));
   EXPECT_THAT(prompts.toastTitles(), ElementsAre(u"Error"_s));
+}
+
+TEST_F(DocumentActionsTest, ThePreviewAndPrinterGetThePagesTheBytesWerePaintedFrom) {
+  const auto labels = actions(
+      [] {
+        Document document(PageFormat::label(QSizeF(141.73, 85.04), 5.67));
+        document.add(text(u"Galaxy A15"_s)).newPage().add(text(u"Redmi 13"_s));
+        return document.toPdf();
+      },
+      FileSystem::system());
+  const MadeDocument& made = labels->document();
+  ASSERT_NE(made.pages, nullptr);
+  ASSERT_EQ(made.pages->pages.size(), 2U);
+  EXPECT_EQ(made.pages->pages[1].size, QSizeF(141.73, 85.04));
+  EXPECT_TRUE(made.pdf.startsWith("%PDF"));
+  // An empty list of labels makes no pages at all.
+  EXPECT_EQ(actions([] { return QByteArray(); }, FileSystem::system())->document().pages, nullptr);
 }
 
 }  // namespace

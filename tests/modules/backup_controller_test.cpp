@@ -16,6 +16,8 @@ using namespace Qt::StringLiterals;
 
 class BackupPage : public testing::Test {
 protected:
+  BackupPage() { Services::put(std::make_unique<BackupService>()); }
+
   QString fileHolding(const QByteArray& bytes) {
     const QString path = shop.folders.temporary() + u"/backup-%1.json"_s.arg(++files);
     QFile file(path);

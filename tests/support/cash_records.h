@@ -17,16 +17,10 @@
 #include "data/models/stock_movement.h"
 #include "data/models/voucher.h"
 #include "platform/clock.h"
+#include "support/box_revisions.h"
 #include "support/shop_fixture.h"
 
 namespace kelvaro::test {
-
-/// The revision of every box of the shop: equal before and after exactly when nothing was written.
-inline std::vector<quint64> revisionsOf(const ShopFixture& shop) {
-  std::vector<quint64> revisions;
-  boxes::forEach([&](const auto& which) { revisions.push_back(shop.box(which).revision()); });
-  return revisions;
-}
 
 /// A phone bought into stock.
 struct PhoneBuy {

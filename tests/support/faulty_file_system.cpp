@@ -36,7 +36,7 @@ public:
   void flush() override {
     const std::scoped_lock lock(owner_.mutex_);
     owner_.count("flush", path_);
-    real_->flush();
+    if (owner_.flushesToDisk_) real_->flush();
     content_->durable = content_->current;
   }
 
@@ -211,7 +211,7 @@ void FaultyFileSystem::remove(const QString& path) {
 void FaultyFileSystem::flushFolder(const QString& path) {
   const std::scoped_lock lock(mutex_);
   count("flush the folder", path);
-  disk_.flushFolder(path);
+  if (flushesToDisk_) disk_.flushFolder(path);
   std::erase_if(durableNames_, [&](const auto& entry) { return folderOf(entry.first) == path; });
   for (const auto& [name, content] : names_) {
     if (folderOf(name) == path) durableNames_[name] = content;

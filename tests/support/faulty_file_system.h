@@ -29,6 +29,9 @@ public:
   /// not followed, so this cannot undo the renaming or removal of a folder with files in it.
   void restorePower();
 
+  /// From now on a flush is not passed on to the disk: what it flushed counts as safe here all the same, which is all
+  /// that `restorePower` needs. For tests of many operations, which would otherwise wait on the disk at each one.
+  void keepFlushesInMemory() { flushesToDisk_ = false; }
   /// Whether the armed fault has happened.
   bool faulted() const;
   /// Operations since the fault was last armed.
@@ -69,6 +72,7 @@ private:
   int operations_ = 0;
   bool faulted_ = false;
   bool powerOff_ = false;
+  bool flushesToDisk_ = true;
   QString only_;
   std::map<QString, std::shared_ptr<Content>> names_;
   std::map<QString, std::shared_ptr<Content>> durableNames_;

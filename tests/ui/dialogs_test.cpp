@@ -2,12 +2,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
 
+#include "ui/feedback/dialog_frame.h"
 #include "ui/feedback/window_prompts.h"
 #include "ui/fields/pick_account.h"
+#include "ui/kit/button.h"
 
 namespace kelvaro::ui {
 namespace {
@@ -74,6 +77,48 @@ TEST(Prompts, AQuestionIsTrueOnlyWhenConfirmedAndTheOwnerPinIsChecked) {
     }
   });
   EXPECT_TRUE(QCoro::waitFor(prompts.askOwnerApproval("Delete a sale")));
+}
+
+TEST(Prompts, ALockAfterWrongPinsHoldsAndAnApprovalIsTold) {
+  QWidget window;
+  window.resize(800, 600);
+  int tries = 0;
+  int lockedFor = 0;
+  std::vector<QString> approved;
+  // Two wrong tries in a row lock for 30 s; the dialog never checks a PIN while locked.
+  WindowPrompts prompts(&window, {.isEnabled = [] { return true; },
+                                  .verify =
+                                      [&](const QString& pin) {
+                                        ++tries;
+                                        if (pin == "4321") return true;
+                                        if (tries == 2) lockedFor = 30;
+                                        return false;
+                                      },
+                                  .lockedSeconds = [&] { return lockedFor; },
+                                  .approved = [&](const QString& reason) { approved.push_back(reason); }});
+  std::vector<QString> errors;
+  QTimer::singleShot(0, [&] {
+    for (auto* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = dynamic_cast<DialogFrame*>(widget);
+      if (!dialog || !dialog->isVisible()) continue;
+      auto* pin = dialog->findChild<QLineEdit*>();
+      QTest::keyClicks(pin, "12a4");
+      EXPECT_EQ(pin->text(), "124") << "digits only";
+      for (const char* typed : {"1111", "2222", "4321"}) {
+        pin->setText(typed);
+        Q_EMIT dialog->confirmButton()->clicked();
+        errors.push_back(dialog->error());
+      }
+      lockedFor = 0;
+      pin->setText("4321");
+      Q_EMIT dialog->confirmButton()->clicked();
+    }
+  });
+  EXPECT_TRUE(QCoro::waitFor(prompts.askOwnerApproval("Cancel invoice INV-7.")));
+  EXPECT_EQ(errors, (std::vector<QString>{"Wrong PIN.", "Too many wrong tries. Wait 30 seconds.",
+                                          "Too many wrong tries. Wait 30 seconds."}));
+  EXPECT_EQ(tries, 3) << "the right PIN pressed while locked was not checked";
+  EXPECT_EQ(approved, std::vector<QString>{"Cancel invoice INV-7."});
 }
 
 }  // namespace

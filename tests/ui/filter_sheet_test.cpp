@@ -29,6 +29,20 @@ TEST(FilterSheet, ClearAllIsOfferedOnlyWhileAFilterIsChosen) {
   sheet->close();
 }
 
+TEST(FilterSheet, RisesFromTheWindowsBottomEdge) {
+  for (const int windowWidth : {1000, 500}) {
+    QWidget window;
+    window.setGeometry(100, 50, windowWidth, 700);
+    FilterSheet sheet("Filter", "Status", {{"All"}, {"Sold"}}, 0, 0, {}, nullptr, &window);
+    const QRect placed = sheet.placement();
+    const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
+    EXPECT_EQ(placed.bottom(), frame.bottom()) << windowWidth;
+    EXPECT_EQ(placed.width(), std::min(windowWidth, BottomSheet::maximumSheetWidth));
+    EXPECT_LE(std::abs(placed.center().x() - frame.center().x()), 1) << "centred";
+    EXPECT_LE(placed.height(), 700 * 9 / 10);
+  }
+}
+
 TEST(SortControls, AnUnknownOrderShowsAsTheFirstOnlyWhereOneMustShow) {
   const std::vector<SortOption<int>> options{{1, "Newest", false}, {2, "Oldest", true}};
   for (const auto& [look, marked] :

@@ -1,6 +1,9 @@
 #include "ui/kit/table.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -173,6 +176,49 @@ TEST(Table, OutsideTheShellEachRowIsACardAndTapsReachItsRowAndActions) {
   EXPECT_FALSE(card->cardForm());
   EXPECT_TRUE(card->table()->isVisible());
   card->setParent(nullptr);
+}
+
+TEST(Table, CardsTakeTheKeysTheRowMenuAndAHoverTint) {
+  auto model = ledger();
+  std::vector<std::string> ran;
+  std::unique_ptr<TableCardView> card(TableCard{
+      .columns = {{.title = "Name"}, {.title = "Amount"}},
+      .model = model.get(),
+      .onActivate = [&](int row) { ran.push_back("open " + std::to_string(row)); },
+      .rowMenu =
+          [&](QMenu& /*menu*/, int row) {
+            // Left empty, so no menu is shown and the test goes on.
+            ran.push_back("menu " + std::to_string(row));
+          }}.build());
+  card->resize(500, 800);
+  card->show();
+  ASSERT_TRUE(card->cardForm());
+  TableCardList* cards = card->cards();
+  card->table()->sortBy(0, Qt::AscendingOrder);
+
+  cards->setFocus();
+  QTest::keyClick(cards, Qt::Key_Down);
+  QTest::keyClick(cards, Qt::Key_Return);
+  QTest::keyClick(cards, Qt::Key_Menu);
+  QTest::keyClick(cards, Qt::Key_End);
+  QTest::keyClick(cards, Qt::Key_Down);
+  QTest::keyClick(cards, Qt::Key_Enter);
+  // The first key picks the first card; then the model's rows in the sorted order: the first "Ali", then "Zahid".
+  EXPECT_EQ(ran, (std::vector<std::string>{"open 1", "menu 1", "open 0"}));
+
+  const int step = cards->cardHeight() + TableCardList::gap;
+  const auto moveTo = [&](QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, cards->mapToGlobal(point), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(cards, &move);
+  };
+  moveTo(QPoint(40, step + 20));
+  EXPECT_EQ(cards->hoveredCard(), 1);
+  moveTo(QPoint(40, step - TableCardList::gap / 2));
+  EXPECT_EQ(cards->hoveredCard(), -1) << "the gap between two cards is neither";
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(40, 2 * step + 20),
+                         cards->mapToGlobal(QPoint(40, 2 * step + 20)));
+  QApplication::sendEvent(cards, &menu);
+  EXPECT_EQ(ran.back(), "menu 2") << "a right click opens the menu of the card under it";
 }
 
 TEST(Table, ADialogOverTheShellStandsOutsideIt) {

@@ -64,15 +64,18 @@ int main(int argc, char** argv) {
   try {
     const kelvaro::sample::SampleReport made = kelvaro::sample::makeSampleShop(request);
     std::fprintf(stderr,
-                 "\n%s shop in %s: %lld phones bought (%lld shipments), %lld checkouts (%lld invoices), %lld qist "
-                 "payments, %lld "
-                 "collections, %lld returns, %lld expenses, %lld transfers, %lld refused; %lld vouchers, %lld stock "
-                 "movements; %.1f s\n",
+                 "\n%s shop in %s: %lld phones bought (%lld shipments), %lld checkouts (%lld invoices, %lld "
+                 "cancelled), %lld qist payments, %lld collections, %lld returns (%lld of accessories), %lld sent "
+                 "back to suppliers, %lld payments to suppliers, %lld expenses, %lld transfers (%lld of phones, %lld "
+                 "called back), %lld refused; %lld vouchers, %lld stock movements; %.1f s\n",
                  qPrintable(kelvaro::sample::nameOf(request.size)), qPrintable(request.dataFolder),
                  qlonglong(made.phonesBought), qlonglong(made.shipments), qlonglong(made.checkouts),
-                 qlonglong(made.invoices), qlonglong(made.qistPayments), qlonglong(made.collections),
-                 qlonglong(made.returns), qlonglong(made.expenses), qlonglong(made.transfers), qlonglong(made.refusals),
-                 qlonglong(made.vouchers), qlonglong(made.stockMovements), double(timer.elapsed()) / 1000.0);
+                 qlonglong(made.invoices), qlonglong(made.cancellations), qlonglong(made.qistPayments),
+                 qlonglong(made.collections), qlonglong(made.returns), qlonglong(made.accessoryReturns),
+                 qlonglong(made.supplierReturns), qlonglong(made.supplierPayments), qlonglong(made.expenses),
+                 qlonglong(made.transfers), qlonglong(made.phoneTransfers), qlonglong(made.cancelledTransfers),
+                 qlonglong(made.refusals), qlonglong(made.vouchers), qlonglong(made.stockMovements),
+                 double(timer.elapsed()) / 1000.0);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "\n%s: %s\n", argv[0], failure.what());
     return 1;

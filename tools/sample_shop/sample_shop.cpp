@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -23,6 +24,7 @@
 #include "modules/accounting/cash_book_runner.h"
 #include "modules/accounting/cash_book_settings.h"
 #include "modules/accounting/payment_token.h"
+#include "modules/branches/phone_location.h"
 #include "modules/expenses/expenses_notifier.h"
 #include "modules/installments/installments_notifier.h"
 #include "modules/khata/phone_actions.h"
@@ -80,9 +82,9 @@ Plan planOf(ShopSize size) {
     case ShopSize::small:
       return {.days = 100, .phonesPerDay = 5, .checkoutsPerDay = 5, .customers = 120, .products = 24};
     case ShopSize::busy:
-      return {.days = 900, .phonesPerDay = 22, .checkoutsPerDay = 22, .customers = 5'000, .products = 400};
+      return {.days = 900, .phonesPerDay = 22, .checkoutsPerDay = 24, .customers = 5'000, .products = 400};
     case ShopSize::huge:
-      return {.days = 900, .phonesPerDay = 110, .checkoutsPerDay = 110, .customers = 25'000, .products = 2'000};
+      return {.days = 900, .phonesPerDay = 110, .checkoutsPerDay = 120, .customers = 25'000, .products = 2'000};
   }
   return {};
 }
@@ -322,12 +324,18 @@ private:
       later(8);
     }
     if (chance(10)) receiveShipment();
-    if (chance(20)) stockTheBranch();
-    for (int i = about(std::max(2, plan_.checkoutsPerDay / 4)); i > 0; --i) restock();
+    for (int i = about(std::max(1, plan_.checkoutsPerDay / 10)); i > 0; --i) stockTheBranch();
+    if (chance(40)) sendPhones();
+    for (int i = about(std::max(2, plan_.checkoutsPerDay / 3)); i > 0; --i) restock();
     for (int i = about(std::max(1, plan_.checkoutsPerDay / 3)); i > 0; --i) payQist();
     if (chance(15)) returnSale();
+    if (chance(20)) returnAccessories();
+    if (chance(10)) returnToSupplier();
     collect();
+    for (int i = about(std::max(1, plan_.checkoutsPerDay / 6)); i > 0; --i) payTrader();
     for (int i = about(std::max(1, plan_.checkoutsPerDay / 10)); i > 0; --i) spend();
+    // What was sent today arrives by the evening, or is called back.
+    closeTransfers();
   }
 
   QString freshImei() {
@@ -353,10 +361,12 @@ private:
     draft.hasBox = chance(50);
     draft.hasCharger = chance(60);
     if (chance(10)) draft.purchaseCreditAmount = draft.buyPrice / 2;
+    draft.paidFrom = chance(80) ? payment_token::cash : payment_token::bank;
     try {
       if (const auto bought = purchases.add(draft, false)) {
         inStock_.push_back(bought->clientId);
         ++report_.phonesBought;
+        if (draft.purchaseCreditAmount) owedTo_[{draft.sellerName, draft.sellerPhone}] += *draft.purchaseCreditAmount;
       }
     } catch (const ImeiInStockException&) {
       ++report_.refusals;
@@ -396,10 +406,129 @@ private:
     }
   }
 
+  /// Accessories for the other branch: handed over at once, or sent to arrive later in the day.
   void stockTheBranch() {
     const auto& product = products_[size_t(pick(0, int(products_.size()) - 1))];
     if (stock_.stockOf(product->clientId) < 10) return;
-    stock_.transfer(product->clientId, pick(2, 5), branch_) ? ++report_.transfers : ++report_.refusals;
+    if (chance(30)) {
+      stock_.transfer(product->clientId, pick(2, 5), branch_) ? ++report_.transfers : ++report_.refusals;
+    } else if (stock_.send(product->clientId, pick(2, 5), branch_)) {
+      sent_.push_back(justSent());
+    } else {
+      ++report_.refusals;
+    }
+  }
+
+  /// A few phones go to the other branch, taken off the counter while they are on the road.
+  void sendPhones() {
+    for (int i = pick(1, 3); i > 0; --i) {
+      const auto id = takeInStock();
+      if (!id) return;
+      if (PhoneLocation::of(dovra_, *id) != u"main" || !stock_.sendPhone(*id, branch_)) {
+        ++report_.refusals;
+        continue;
+      }
+      const QString transfer = justSent();
+      sent_.push_back(transfer);
+      onTheRoad_.emplace(transfer, *id);
+    }
+  }
+
+  /// The transfer just sent: the one on the road that is not among today's yet. Several sent in one instant have no
+  /// order of their own.
+  QString justSent() {
+    for (const auto& transfer : stock_.transfersFor(u"main"_s, shopId)) {
+      if (transfer->status == transfer_status::sent && std::ranges::find(sent_, transfer->clientId) == sent_.end()) {
+        return transfer->clientId;
+      }
+    }
+    throw std::runtime_error("A transfer sent was not found");
+  }
+
+  /// Receives what was sent, but now and then calls a transfer back.
+  void closeTransfers() {
+    for (const QString& transfer : sent_) {
+      const bool back = chance(15);
+      if (!(back ? stock_.cancelTransfer(transfer) : stock_.receive(transfer))) {
+        ++report_.refusals;
+        continue;
+      }
+      ++(back ? report_.cancelledTransfers : report_.transfers);
+      if (const auto phone = onTheRoad_.find(transfer); phone != onTheRoad_.end()) {
+        ++report_.phoneTransfers;
+        inStock_.push_back(phone->second);
+        onTheRoad_.erase(phone);
+      }
+    }
+    sent_.clear();
+  }
+
+  /// A phone in stock goes back to its seller, who hands back what was paid, keeps it as credit, or settles outside.
+  void returnToSupplier() {
+    const auto id = takeInStock();
+    if (!id) return;
+    const auto phone = dovra_.box(boxes::phones).get(*id);
+    const Rupees paid = PhoneActions::paidToSupplier(*phone);
+    const int how = pick(1, 100);
+    const QString kind = how <= 70   ? return_settlement::refund
+                         : how <= 85 ? return_settlement::credit
+                                     : return_settlement::adjust;
+    PhoneActions actions(dovra_, invoices_, prompts_, sync_);
+    if (!actions.returnToSupplier(*id, u"Faulty screen"_s, {.kind = kind, .amount = paid}, {})) {
+      ++report_.refusals;
+      inStock_.push_back(*id);
+      return;
+    }
+    ++report_.supplierReturns;
+    if (phone->purchaseCreditAmount) {
+      owedTo_[{phone->sellerName, phone->sellerPhone.value_or(QString())}] -= *phone->purchaseCreditAmount;
+    }
+  }
+
+  /// The shop pays a seller who gave phones on credit part of what it owes them.
+  void payTrader() {
+    std::vector<std::pair<QString, QString>> owed;
+    for (const auto& [seller, amount] : owedTo_) {
+      if (amount > 0) owed.push_back(seller);
+    }
+    if (owed.empty()) return;
+    const auto& [name, phone] = owed[size_t(pick(0, int(owed.size()) - 1))];
+    Rupees& left = owedTo_[{name, phone}];
+    const Rupees amount = std::min(left, Rupees(pick(5, 40)) * 1'000);
+    const Shared<Voucher> paid = accounting_->addVoucher({.account = cash_,
+                                                          .amount = amount,
+                                                          .date = Clock::now(),
+                                                          .description = u"Paid to "_s + name,
+                                                          .partyType = party_type::supplier,
+                                                          .type = voucher_type::payment,
+                                                          .partyName = name,
+                                                          .partyPhone = phone});
+    if (!paid) {
+      ++report_.refusals;
+      return;
+    }
+    ++report_.supplierPayments;
+    left -= amount;
+  }
+
+  /// A customer brings back some accessories of a recent bill for their money.
+  void returnAccessories() {
+    while (!lastBills_.empty()) {
+      const QString id = lastBills_.back();
+      lastBills_.pop_back();
+      const auto invoice = dovra_.box(boxes::invoices).get(id);
+      if (!invoice || invoice->isCancelled || !invoice->stockBillId) continue;
+      const auto lines = stock_.movementsOfBill(*invoice->stockBillId);
+      if (lines.empty() || lines.front()->isDeleted) continue;
+      const StockMovement& line = *lines.front();
+      const Rupees refund = line.total() / -line.quantity;
+      const Result<> returned = stock_.returnFromBill({.invoiceId = id,
+                                                       .refundMethod = payment_token::cash,
+                                                       .quantities = {{line.productId, 1}},
+                                                       .refund = std::max<Rupees>(refund, 0)});
+      returned ? ++report_.accessoryReturns : ++report_.refusals;
+      return;
+    }
   }
 
   struct Customer {
@@ -411,9 +540,18 @@ private:
     return {traders[n], phoneNumber(u"042-3"_s, 7'000'000 + n * 1'111)};
   }
 
+  /// Units bought in from a trader at cost, paid in cash or from the bank, now and then partly on credit.
   void restock() {
     const auto& product = products_[size_t(pick(0, int(products_.size()) - 1))];
-    stock_.move(*product, movement_kind::purchase, pick(10, 40));
+    const qint64 units = pick(10, 40);
+    const Customer seller = trader();
+    const std::optional<Rupees> credit = chance(15) ? std::optional(product->costPrice * units / 2) : std::nullopt;
+    stock_.move(*product, movement_kind::purchase, units,
+                {.creditAmount = credit,
+                 .partyName = seller.name,
+                 .partyPhone = seller.phone,
+                 .paymentMethod = chance(70) ? payment_token::cash : payment_token::bank,
+                 .unitPrice = product->costPrice});
   }
 
   /// The id of a phone in stock, taken off the list; none when there is none.
@@ -492,10 +630,18 @@ private:
       return;
     }
     ++report_.checkouts;
-    if (const Shared<Invoice>& invoice = till.lastInvoice()) {
+    if (const Shared<Invoice> invoice = till.lastInvoice()) {
       ++report_.invoices;
+      // Now and then the customer changes their mind at the counter, and the bill is cancelled.
+      if (chance(1) && invoices_.voidInvoice(invoice->clientId, prompts_)) {
+        ++report_.cancellations;
+        for (QString& id : taken) inStock_.push_back(std::move(id));
+        return;
+      }
       if (invoice->due() > 0 && invoice->customerPhone) owing_.push_back(invoice->clientId);
       if (invoice->tradeInPhoneId) inStock_.push_back(*invoice->tradeInPhoneId);
+      if (invoice->stockBillId) lastBills_.push_back(invoice->clientId);
+      if (lastBills_.size() > 50) lastBills_.erase(lastBills_.begin(), lastBills_.end() - 50);
     }
     auto& kept = onQist ? qistPhones_ : lastSold_;
     kept.insert(kept.end(), taken.begin(), taken.end());
@@ -638,6 +784,13 @@ private:
   std::vector<QString> qistPhones_;
   /// The phones sold last, not on qist: the ones a customer may bring back.
   std::vector<QString> lastSold_;
+  /// The invoices with accessories sold last.
+  std::vector<QString> lastBills_;
+  /// What the shop owes each seller of phones on credit, as far as the generator keeps count.
+  std::map<std::pair<QString, QString>, Rupees> owedTo_;
+  /// The transfers sent today, and of those the phones on the road.
+  std::vector<QString> sent_;
+  std::map<QString, QString> onTheRoad_;
   SampleReport report_;
 };
 
@@ -646,6 +799,28 @@ private:
 SampleReport makeSampleShop(const SampleRequest& request) {
   Generator generator(request);
   return generator.run();
+}
+
+OpenedShop::OpenedShop(const QString& dataFolder, const QString& credentialsFile)
+    : credentials_(fileCredentialStore(credentialsFile)), dovra_(root_, *credentials_), session_(*credentials_) {
+  if (const Result<> open = dovra_.initDovra(dataFolder); !open) {
+    throw std::runtime_error("The sample shop did not open: " + open.error().message.toStdString());
+  }
+  session_.loadSession();
+}
+
+LedgerDirectory OpenedShop::ledger() {
+  return LedgerDirectory::build({
+      .contacts = dovra_.box(boxes::contacts).records(),
+      .invoices = dovra_.box(boxes::invoices).records(),
+      .phones = dovra_.box(boxes::phones).records(),
+      .products = dovra_.box(boxes::products).records(),
+      .repairTickets = dovra_.box(boxes::repairTickets).records(),
+      .reversals = dovra_.box(boxes::saleReversals).records(),
+      .stockMovements = dovra_.box(boxes::stockMovements).records(),
+      .vouchers = dovra_.box(boxes::vouchers).records(),
+      .shopId = shopId(),
+  });
 }
 
 }  // namespace kelvaro::sample

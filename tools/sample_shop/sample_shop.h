@@ -2,9 +2,15 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "core/services/auth_service.h"
+#include "core/services/dovra_service.h"
+#include "modules/ledger/ledger_directory.h"
+#include "platform/credential_store.h"
 #include "platform/date_time.h"
+#include "store/dovra.h"
 
 namespace kelvaro::sample {
 
@@ -23,7 +29,7 @@ std::optional<ShopSize> sizeNamed(QStringView name);
 QString nameOf(ShopSize size);
 
 /// Goes up whenever the same seed and size would give another shop, so that cached shops are made again.
-inline constexpr int generatorVersion = 2;
+inline constexpr int generatorVersion = 3;
 
 struct SampleRequest {
   /// The data folder to make; it must not hold a store yet.
@@ -48,18 +54,50 @@ struct SampleReport {
   qsizetype collections = 0;
   qsizetype returns = 0;
   qsizetype expenses = 0;
+  /// Transfers received, of accessories and phones; of those, the phones; and the transfers called back.
   qsizetype transfers = 0;
+  qsizetype phoneTransfers = 0;
+  qsizetype cancelledTransfers = 0;
+  qsizetype cancellations = 0;
+  qsizetype supplierReturns = 0;
+  qsizetype supplierPayments = 0;
+  qsizetype accessoryReturns = 0;
   qsizetype refusals = 0;
   qsizetype vouchers = 0;
   qsizetype stockMovements = 0;
 };
 
 /// Makes a believable shop through the program's own operations, from `request.seed`: phones bought one by one and
-/// in shipments from invented suppliers, accessories, every kind of till sale, qist payments, collections on
-/// invoices, returns, expenses and transfers to a second branch, day after day on a manual clock, then one cash book
-/// pass over all of it. The session it leaves is the owner's, offline. Must run on a thread with a Qt application
-/// object, with nothing registered in `Services`, which it fills for the run and clears at the end. Throws
-/// `std::runtime_error` when the store does not open or a write fails; the folder may then hold part of a shop.
+/// in shipments from invented suppliers, accessories bought in, every kind of till sale, bills cancelled at the
+/// counter, qist payments, collections on invoices, returns of phones and accessories, phones sent back to their
+/// sellers, payments to the sellers who gave credit, expenses, and phones and accessories sent to a second branch
+/// (some called back), day after day on a manual clock, then one cash book pass over all of it. The session it leaves
+/// is the owner's, offline. Must run on a thread with a Qt application object, with nothing registered in `Services`,
+/// which it fills for the run and clears at the end. Throws `std::runtime_error` when the store does not open or a
+/// write fails; the folder may then hold part of a shop.
 SampleReport makeSampleShop(const SampleRequest& request);
+
+/// A made shop opened from its data folder and its credentials file, as the program opens it, with the owner's
+/// session read back. Throws `std::runtime_error` when the store does not open.
+class OpenedShop {
+public:
+  OpenedShop(const QString& dataFolder, const QString& credentialsFile);
+  OpenedShop(const OpenedShop&) = delete;
+  OpenedShop& operator=(const OpenedShop&) = delete;
+
+  DovraService& dovra() { return dovra_; }
+  AuthService& session() { return session_; }
+  CredentialStore& credentials() { return *credentials_; }
+  QString shopId() const { return session_.shopId().value(); }
+
+  /// The ledger directory of the shop built afresh from every record it reads.
+  LedgerDirectory ledger();
+
+private:
+  std::unique_ptr<CredentialStore> credentials_;
+  Dovra root_;
+  DovraService dovra_;
+  AuthService session_;
+};
 
 }  // namespace kelvaro::sample

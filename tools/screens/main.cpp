@@ -1,17 +1,23 @@
-// usage: screens [--lang en|ur|rur] [--size WIDTHxHEIGHT] [--out FOLDER]
-// Opens the kit's gallery in the given language and window size and writes what it shows as PNG files.
+// usage: screens [--lang en|ur|rur] [--size WIDTHxHEIGHT] [--out FOLDER] [--documents]
+// Opens the kit's gallery in the given language and window size and writes what it shows as PNG files, then every
+// route of the program, then the dialogs a document passes through. With --documents it writes every document and
+// invoice style as PDF files instead (pdftoppm makes pictures of them).
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cstdio>
 
+#include "document_dialog_screens.h"
+#include "document_screens.h"
 #include "l10n/app_localizer.h"
 #include "route_screens.h"
 #include "ui/gallery/kit_gallery.h"
+#include "ui/kit/filter_sheet.h"
 #include "ui/theme/theme.h"
 
 namespace {
@@ -44,7 +50,8 @@ int main(int argc, char** argv) {
   const QCommandLineOption lang("lang", "en, ur or rur", "code", "en");
   const QCommandLineOption size("size", "the window's size", "WIDTHxHEIGHT", "1360x840");
   const QCommandLineOption out("out", "where the PNG files go", "folder", ".");
-  parser.addOptions({lang, size, out});
+  const QCommandLineOption documents("documents", "write every document as a PDF file instead");
+  parser.addOptions({lang, size, out, documents});
   parser.process(application);
 
   const auto match = QRegularExpression(QStringLiteral("^(\\d{3,4})x(\\d{3,4})$")).match(parser.value(size));
@@ -63,6 +70,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (parser.isSet(documents)) return kelvaro::screens::writeDocumentScreens(folder) > 0 ? 0 : 1;
+
   kelvaro::ui::applyTheme(application);
   const auto language = kelvaro::AppLocalizer::languageFor(code);
   kelvaro::AppLocalizer::setLanguage(language);
@@ -74,6 +83,21 @@ int main(int argc, char** argv) {
   gallery.showSampleToast();
   const QString name = QStringLiteral("gallery-%1-%2").arg(code, parser.value(size));
   if (writeScreens(gallery, folder, name) <= 0) return 1;
+  // The filter sheet as it rises over the gallery, the window dimmed behind it.
+  if (auto* sheet = gallery.showSampleFilterSheet()) {
+    QApplication::processEvents();
+    QPixmap shot = gallery.grab();
+    QPainter painter(&shot);
+    painter.fillRect(shot.rect(), QColor(13, 27, 42, 90));
+    const QPoint at = sheet->geometry().topLeft() - gallery.mapToGlobal(QPoint(0, 0));
+    painter.setClipRegion(sheet->mask().translated(at));
+    painter.drawPixmap(at, sheet->grab());
+    painter.end();
+    const QString file = QDir(folder).filePath(name + QStringLiteral("-sheet.png"));
+    if (!shot.save(file)) return 1;
+    std::printf("%s\n", qPrintable(file));
+    sheet->close();
+  }
   gallery.hide();
 
   // Then every route of the program, each in one picture of the window.
@@ -84,5 +108,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", qPrintable(file));
     return 1;
   });
-  return routes > 0 ? 0 : 1;
+  if (routes <= 0) return 1;
+  return kelvaro::screens::writeDocumentDialogScreens(folder, gallery.size(), suffix + QStringLiteral(".png")) > 0 ? 0
+                                                                                                                   : 1;
 }

@@ -12,6 +12,7 @@
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
 #include "data/models/shop_model.h"
+#include "desktop/app/app_documents.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/bootstrap.h"
 #include "desktop/app/desktop_app.h"
@@ -20,7 +21,9 @@
 #include "desktop/app/page_registry.h"
 #include "l10n/app_localizer.h"
 #include "platform/credential_store.h"
+#include "ui/documents/window_document_views.h"
 #include "ui/feedback/window_prompts.h"
+#include "ui/system/desktop_system_actions.h"
 
 namespace kelvaro::screens {
 
@@ -59,6 +62,9 @@ int writeRouteScreens(QSize size, const std::function<int(QWidget&, const QStrin
   window.resize(size);
   ui::WindowPrompts prompts(&window);
   AppPromptsInstalled promptsInstalled(prompts);
+  ui::DesktopSystemActions system;
+  ui::WindowDocumentViews views(&window, prompts);
+  AppDocumentsInstalled documentsInstalled(system, views);
   int written = 0;
   {
     CoreParts parts;

@@ -23,6 +23,16 @@ QString PhoneAttributes::gradeLabel(QStringView code) {
   return labelOf(grades, code);
 }
 
+QStringList PhoneAttributes::inspectionNames(const QStringList& codes) {
+  QStringList names;
+  for (const QString& code : codes) {
+    const auto found =
+        std::ranges::find_if(inspectionChecks, [&](const PhoneAttribute& each) { return each.code == code; });
+    names << (found == inspectionChecks.end() ? code : QString::fromUtf8(found->label.source()));
+  }
+  return names;
+}
+
 std::optional<int> PhoneAttributes::parseBattery(QStringView text) {
   const auto percent = parseInteger(digitsOf(text));
   if (!percent || *percent <= 0) return std::nullopt;

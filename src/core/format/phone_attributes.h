@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -36,7 +37,7 @@ struct PhoneAttributes {
       PhoneAttribute{QLatin1StringView("c"), "Grade C (heavy wear)"_tr},
   };
 
-  /// The checks a phone can pass when it is taken in.
+  /// The checks a phone can pass at intake, in the order the forms offer them.
   static constexpr std::array inspectionChecks = {
       PhoneAttribute{QLatin1StringView("face_id"), "Face / Touch ID works"_tr},
       PhoneAttribute{QLatin1StringView("true_tone"), "True Tone present"_tr},
@@ -52,6 +53,9 @@ struct PhoneAttributes {
   /// The translated label of a code, exactly as stored; empty for any other code.
   static QString ptaLabel(QStringView code);
   static QString gradeLabel(QStringView code);
+
+  /// The English names of stored check codes, in their order; a code the table does not know stays as it is.
+  static QStringList inspectionNames(const QStringList& codes);
 
   /// A battery health typed as "87%" or "87": the digits as a percentage, 100 at most; none when there are no
   /// digits, too many, or only 0.

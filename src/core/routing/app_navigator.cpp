@@ -17,6 +17,10 @@ AppNavigator& AppNavigator::current() {
   return *installed;
 }
 
+AppNavigator* AppNavigator::maybeCurrent() {
+  return installed;
+}
+
 AppNavigator::Installed::Installed(AppNavigator& navigator) : previous_(installed) {
   installed = &navigator;
 }

@@ -24,6 +24,8 @@ public:
 
   /// The installed navigator. Throws `std::logic_error` when none is: the program's start installs it.
   static AppNavigator& current();
+  /// The installed navigator, or null outside the running program (the kit's gallery).
+  static AppNavigator* maybeCurrent();
   /// Makes `navigator` the current one until the returned guard ends.
   class Installed {
   public:

@@ -14,11 +14,13 @@
 #include "core/routing/router.h"
 #include "core/routing/router_app_navigator.h"
 #include "core/services/api_service.h"
+#include "core/services/audit_log.h"
 #include "core/services/auth_service.h"
 #include "core/services/desktop_update_service.h"
 #include "core/services/dovra_service.h"
 #include "core/services/owner_approval.h"
 #include "core/services/services.h"
+#include "desktop/app/app_documents.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/bootstrap.h"
 #include "desktop/app/desktop_app.h"
@@ -29,7 +31,9 @@
 #include "l10n/app_localizer.h"
 #include "platform/credential_store.h"
 #include "platform/folders.h"
+#include "ui/documents/window_document_views.h"
 #include "ui/feedback/window_prompts.h"
+#include "ui/system/desktop_system_actions.h"
 #include "ui/theme/brand_mark.h"
 #include "ui/theme/theme.h"
 
@@ -108,6 +112,7 @@ public:
   explicit Application(StartOptions options) : options_(std::move(options)) {}
   ~Application() {
     navigatorInstalled_.reset();
+    documentsInstalled_.reset();
     promptsInstalled_.reset();
     window_.reset();
     router_.reset();
@@ -126,9 +131,11 @@ public:
     }
     prompts_ = std::make_unique<ui::WindowPrompts>(window_.get(), ownerPin());
     promptsInstalled_.emplace(*prompts_);
+    documentViews_ = std::make_unique<ui::WindowDocumentViews>(window_.get(), *prompts_);
+    documentsInstalled_.emplace(system_, *documentViews_);
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    splash_ = new SplashView(window_.get());
+    splash_ = new SplashView(QElapsedTimer(), window_.get());
     layout->addWidget(splash_);
     window_->show();
     shownSince_.start();
@@ -181,16 +188,26 @@ private:
   }
 
   // The shop's owner PIN, read when it is asked for: the store opens after the prompts are made.
+  // One approval service counts the wrong tries of every prompt, so that a lock holds across them.
   static ui::WindowPrompts::OwnerPin ownerPin() {
     return {.isEnabled =
                 [] {
-                  auto* dovra = Services::maybeFind<DovraService>();
-                  return dovra && OwnerApproval(*dovra).isEnabled();
+                  const auto* approval = Services::maybeFind<OwnerApproval>();
+                  return approval && approval->isEnabled();
                 },
             .verify =
                 [](const QString& typed) {
-                  auto* dovra = Services::maybeFind<DovraService>();
-                  return dovra && OwnerApproval(*dovra).verify(typed);
+                  auto* approval = Services::maybeFind<OwnerApproval>();
+                  return approval && approval->verify(typed);
+                },
+            .lockedSeconds =
+                [] {
+                  const auto* approval = Services::maybeFind<OwnerApproval>();
+                  return approval ? approval->lockedSeconds() : 0;
+                },
+            .approved =
+                [](const QString& reason) {
+                  AuditLog::record(audit_action::approvalGranted, u"Owner approved: "_s + reason);
                 }};
   }
 
@@ -214,6 +231,9 @@ private:
   std::unique_ptr<QWidget> window_;
   std::unique_ptr<ui::WindowPrompts> prompts_;
   std::optional<AppPromptsInstalled> promptsInstalled_;
+  ui::DesktopSystemActions system_;
+  std::unique_ptr<ui::WindowDocumentViews> documentViews_;
+  std::optional<AppDocumentsInstalled> documentsInstalled_;
   std::unique_ptr<CredentialStore> credentials_;
   CoreParts parts_;
   SplashView* splash_ = nullptr;

@@ -7,9 +7,11 @@
 #include "core/services/api_service.h"
 #include "core/services/app_config_service.h"
 #include "core/services/auth_service.h"
+#include "core/services/backup_service.h"
 #include "core/services/connectivity_service.h"
 #include "core/services/desktop_update_service.h"
 #include "core/services/dovra_service.h"
+#include "core/services/owner_approval.h"
 #include "core/services/remote_catalog.h"
 #include "core/settings/app_preferences.h"
 #include "core/sync/sync_service.h"
@@ -48,6 +50,7 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
   auto storage = std::make_unique<DovraService>(parts.root, *parts.credentials);
   if (auto opened = storage->initDovra(folder); !opened) return opened;
   DovraService& dovra = Services::put(std::move(storage));
+  Services::put(std::make_unique<OwnerApproval>(dovra));
 
   parts.preferences = std::make_unique<AppPreferences>(Settings(dovra.box(boxes::settings)));
   parts.preferences->load();
@@ -70,7 +73,7 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
                                     .feedUrl = updateFeedFor(parts.serverUrl),
                                     .downloadsIn = Folders::system().temporary(),
                                     .prompts = parts.prompts}));
-  // The backup service is registered here once it exists.
+  Services::put(std::make_unique<BackupService>());
 
   ensurePaymentAccounts(dovra, auth.shopId().value());
   parts.shopChanged =

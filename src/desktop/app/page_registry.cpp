@@ -6,6 +6,7 @@
 #include "desktop/auth/sign_in_pages.h"
 #include "desktop/backup/backup_page.h"
 #include "desktop/khata/khata_pages.h"
+#include "desktop/products/product_pages.h"
 #include "desktop/shell/desktop_frame.h"
 #include "desktop/startup/splash_view.h"
 
@@ -34,6 +35,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   pages.add(route::noAccess, plain<NoAccessScreen>(860));
   pages.add(route::settingsBackup, plain<BackupPage>(860));
   registerKhataPages(pages);
+  registerProductPages(pages);
 }
 
 }  // namespace kelvaro

@@ -52,14 +52,18 @@ AppLogoTile::AppLogoTile(int size, QWidget* parent) : QWidget(parent) {
   setAccessibleName("appName"_tr);
 }
 
+void paintLogoTile(QPainter& painter, const QRectF& box) {
+  const qreal side = box.width();
+  QPainterPath tile;
+  tile.addRoundedRect(box, side * 0.24, side * 0.24);
+  painter.fillPath(tile, QColor(ui::colour::surface));
+  ui::paintBrandMark(painter, box.adjusted(side * 0.14, side * 0.14, -side * 0.14, -side * 0.14));
+}
+
 void AppLogoTile::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath tile;
-  tile.addRoundedRect(QRectF(rect()), width() * 0.24, width() * 0.24);
-  painter.fillPath(tile, QColor(ui::colour::surface));
-  ui::paintBrandMark(painter,
-                     QRectF(rect()).adjusted(width() * 0.14, width() * 0.14, -width() * 0.14, -width() * 0.14));
+  paintLogoTile(painter, QRectF(rect()));
 }
 
 void attachAuthColumn(QWidget* page, std::initializer_list<ui::Item> items) {

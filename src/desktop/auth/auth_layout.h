@@ -6,6 +6,8 @@
 
 #include "ui/kit/layout.h"
 
+class QPainter;
+
 namespace kelvaro {
 
 /// The brand's blue gradient over the whole page, with two soft circles, behind the sign-in pages and the splash.
@@ -16,6 +18,9 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+/// Paints the program's mark on a white rounded tile filling `box`.
+void paintLogoTile(QPainter& painter, const QRectF& box);
 
 /// The program's mark on a white rounded tile.
 class AppLogoTile final : public QWidget {

@@ -1,5 +1,6 @@
 #include "desktop/auth/onboarding_pages.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -17,11 +18,13 @@
 #include "l10n/app_trans.h"
 #include "modules/auth/email_verification.h"
 #include "ui/feedback/dialog_frame.h"
+#include "ui/kit/app_bar.h"
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
 #include "ui/kit/field.h"
 #include "ui/kit/header.h"
 #include "ui/kit/layout.h"
+#include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro {
@@ -31,6 +34,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int formWidth = 560;
+constexpr int noticeWidth = 440;
+constexpr int mailIconSize = 72;
 
 QLabel* text(const QString& value, qreal size, ui::Weight weight, QRgb colour) {
   auto* line = new QLabel(value);
@@ -191,18 +196,39 @@ VerifyEmailPage::VerifyEmailPage(QString email, QWidget* parent) : QWidget(paren
       }
     }(this, auth_.resendVerification(email_));
   });
-  auto* back = ui::Button{.label = "Back to Login"_tr,
-                          .onPress = [] { AppNavigator::current().resetTo(route::login); },
-                          .type = ui::ButtonType::text}
-                   .build();
+  // Back to the page that opened this one; opened on its own, back to the sign-in page.
+  const auto leave = [] {
+    if (!AppNavigator::current().pop()) AppNavigator::current().resetTo(route::login);
+  };
+  auto* back = ui::Button{.label = "Back to Login"_tr, .onPress = leave, .type = ui::ButtonType::text}.build();
+  auto* icon = new QLabel;
+  icon->setPixmap(ui::toQIcon(ui::Icon::mail, QColor(ui::colour::primary), mailIconSize).pixmap(mailIconSize));
   auto* headline = text("verifyEmail"_tr, 22, ui::Weight::bold, ui::colour::ink);
   auto* message = text("verifyEmailMsg"_tr, 14, ui::Weight::regular, ui::colour::slate);
   headline->setAlignment(Qt::AlignCenter);
   message->setAlignment(Qt::AlignCenter);
-  attachAuthColumn(this,
-                   {authFormCard("verifyEmail"_tr, {},
-                                 ui::Column{new AppLogoTile(56), headline, message, resendButton, back}.gap(12).align(
-                                     Qt::AlignHCenter))});
+  auto* column = ui::Column{ui::Space{40}, icon, headline, message, ui::Space{8}, resendButton, back, ui::Stretch{}}
+                     .gap(12)
+                     .align(Qt::AlignHCenter)
+                     .build();
+  column->setMaximumWidth(noticeWidth);
+  auto* body = new QWidget;
+  auto* centred = new QHBoxLayout(body);
+  centred->setContentsMargins(ui::metric::pagePadding, 0, ui::metric::pagePadding, ui::metric::pagePadding);
+  centred->addWidget(column);
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(body);
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins({});
+  page->setSpacing(0);
+  page->addWidget(new ui::AppBar("verifyEmail"_tr, leave));
+  page->addWidget(scroll, 1);
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor(ui::colour::background));
+  setPalette(palette);
 }
 
 }  // namespace kelvaro

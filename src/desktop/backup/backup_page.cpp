@@ -21,7 +21,10 @@
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
 #include "ui/kit/controls.h"
+#include "ui/kit/gradient_header.h"
+#include "ui/kit/hero_close_button.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/shell_scope.h"
 #include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
 
@@ -223,13 +226,12 @@ QWidget* BackupPage::backupNowCard() {
                          .fullWidth = true,
                          .loading = busy}
                   .build();
-  return ui::Card{ui::Column{
-                      text("backupNow"_tr, 18, ui::Weight::bold, ui::colour::ink),
-                      text(status, 13.5, ui::Weight::regular, ui::colour::slate),
-                      run,
-                  }
-                      .gap(10)}
-      .build();
+  // Opened on its own, above the shell, the card's close button leads back; inside the shell the back button does.
+  std::vector<QWidget*> actions;
+  if (!ui::DesktopShellScope::isIn(this)) actions.push_back(new ui::HeroCloseButton);
+  auto* card = new ui::GradientHeaderView(
+      {.title = "backupNow"_tr, .subtitle = status, .icon = ui::Icon::upload, .actions = std::move(actions)});
+  return ui::Column{card, run}.gap(10).build();
 }
 
 QWidget* BackupPage::safetySection() {

@@ -296,7 +296,7 @@ QCoro::Task<bool> DesktopAddPhonePage::savePhone() {
   const std::shared_ptr<bool> alive = alive_;
   setSaving(true);
   const ImeiPromptResult answer =
-      co_await promptForImeis(forms_.dovra(), prompts, forms_.duplicateDialog(), draft, [alive] { return *alive; });
+      co_await promptForImeis(forms_.dovra(), prompts, forms_.duplicateDialog(this), draft, [alive] { return *alive; });
   if (!*alive) co_return false;
   switch (answer.kind) {
     case ImeiPromptKind::view:

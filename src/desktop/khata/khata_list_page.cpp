@@ -16,12 +16,18 @@
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
 #include "core/services/dovra_service.h"
+#include "desktop/app/app_documents.h"
+#include "documents/stock/price_list_document.h"
 #include "l10n/app_localizer.h"
 #include "l10n/app_trans.h"
+#include "modules/installments/qist_day.h"
 #include "modules/khata/khata_session.h"
 #include "modules/khata/phone_actions.h"
 #include "modules/khata/phone_purchases.h"
+#include "platform/clock.h"
+#include "ui/documents/document_openers.h"
 #include "ui/khata/phone_return_dialog.h"
+#include "ui/khata/qist_today_strip.h"
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
 #include "ui/kit/chip.h"
@@ -49,6 +55,21 @@ const QString dash = u"—"_s;
 QString dayText(const DateTime& moment) {
   const QDate day = QDateTime::fromMSecsSinceEpoch(moment.millisecondsSinceEpoch()).date();
   return QString::number(day.day()) + u' ' + AppLocalizer::monthShort(day.month()) + u' ' + QString::number(day.year());
+}
+
+std::vector<PhoneRecord> copies(const Records<PhoneRecord>& phones) {
+  std::vector<PhoneRecord> list;
+  list.reserve(phones.size());
+  for (const auto& phone : phones) list.push_back(*phone);
+  return list;
+}
+
+std::vector<PhoneRecord> inStock(const Records<PhoneRecord>& phones) {
+  std::vector<PhoneRecord> list;
+  for (const auto& phone : phones) {
+    if (!phone->sellDate) list.push_back(*phone);
+  }
+  return list;
 }
 
 QString pkr(Rupees amount) {
@@ -171,6 +192,7 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
       dovra_(dovra),
       actions_(actions),
       prompts_(prompts),
+      invoices_(dovra),
       selection_(selection),
       rows_(selection, [this](const QString& id) {
         if (!selection_.remove(id)) selection_.insert(id);
@@ -181,6 +203,7 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
   chips_ = holderLayout(chipsHolder);
   auto* summaryHolder = new QWidget;
   summary_ = holderLayout(summaryHolder);
+  summary_->setSpacing(metric::sectionGap);
   auto* filtersHolder = new QWidget;
   filters_ = holderLayout(filtersHolder);
   auto* selectionHolder = new QWidget;
@@ -272,6 +295,9 @@ QWidget* KhataListPage::selectionBar() {
   auto* bar = Card{Row{Text{.text = "@v1 selected"_tr.trParams({{"v1", selection_.size()}}),
                             .weight = Weight::semiBold,
                             .colour = colour::primary},
+                       Button{.label = "Print labels"_tr,
+                              .icon = Icon::tag,
+                              .onPress = [this] { openLabels(copies(selectedPhones())); }},
                        Button{.label = "Delete"_tr,
                               .icon = Icon::trash,
                               .onPress = [this] { deleteSelected(); },
@@ -333,6 +359,24 @@ void KhataListPage::deleteSelected() {
   }(this, ids, trCount(qint64(chosen.size()), "Delete @n phone?"_tr, "Delete @n phones?"_tr), message);
 }
 
+void KhataListPage::openPriceList() {
+  std::vector<PhoneRecord> phones = inStock(list_.state().phones);
+  if (documents::priceListPhones(phones).empty()) {
+    prompts_.info("No priced phones"_tr,
+                  "Add a retail price to your phones (Edit phone) to put them on a price list."_tr);
+    return;
+  }
+  if (const qint64 unpriced = documents::unpricedCount(phones); unpriced > 0) {
+    prompts_.info("Price list"_tr, trCount(unpriced, "@n in-stock phone without a price left off."_tr,
+                                           "@n in-stock phones without a price left off."_tr));
+  }
+  ui::openPriceListPdf(documentPlace(this, prompts_), std::move(phones));
+}
+
+void KhataListPage::openLabels(std::vector<PhoneRecord> phones) {
+  ui::openPhoneLabelsPdf(documentPlace(this, prompts_), &dovra_, std::move(phones));
+}
+
 void KhataListPage::fillRowMenu(QMenu& menu, int row) {
   const PhoneRecord phone = rows_.phoneAt(row);
   const bool sold = phone.sellDate.has_value();
@@ -341,7 +385,7 @@ void KhataListPage::fillRowMenu(QMenu& menu, int row) {
                  [this, phone, way] { openPhoneReturnDialog(window(), phone, way, actions_, prompts_); });
 }
 
-QWidget* KhataListPage::chipsRow() const {
+QWidget* KhataListPage::chipsRow() {
   using namespace ui;
   const KhataStatusSummary& counts = list_.state().summary;
   const QString& chosen = list_.state().filter.status;
@@ -359,6 +403,21 @@ QWidget* KhataListPage::chipsRow() const {
               chip("Returned"_tr, khata_status::returned, counts.returnedCount),
           },
           Stretch{},
+          Button::action("pdfActions"_tr, Icon::print,
+                         [this] {
+                           ui::openKhataListPdf(documentPlace(this, prompts_), copies(list_.state().phones),
+                                                list_.state().filter.exportSubtitle());
+                         }),
+          Button::action("Price list"_tr, Icon::quote, [this] { openPriceList(); }),
+          Button::action("Labels"_tr, Icon::tag,
+                         [this] {
+                           auto phones = inStock(list_.state().phones);
+                           if (phones.empty()) {
+                             prompts_.info("Nothing to print"_tr, "No in-stock phones match the current filter."_tr);
+                             return;
+                           }
+                           openLabels(std::move(phones));
+                         }),
           Button::action("Import"_tr, Icon::upload, [] { AppNavigator::current().push(route::khataImport); }),
           Button{.label = "Add Phone"_tr,
                  .icon = Icon::add,
@@ -409,6 +468,10 @@ void KhataListPage::refresh() {
   clear(chips_);
   chips_->addWidget(chipsRow());
   clear(summary_);
+  if (state.filter.status == khata_status::qist) {
+    summary_->addWidget(new QistTodayStrip(QistDay::of(dovra_, invoices_, sessionShopId(), Clock::now()),
+                                           [] { AppNavigator::current().push(route::reportsCenter); }));
+  }
   summary_->addWidget(summary());
   // The choices are built again only when they change, so that a search keystroke does not rebuild them.
   KhataFilter choices = state.filter;

@@ -9,6 +9,7 @@
 
 #include "data/records.h"
 #include "modules/khata/khata_list.h"
+#include "modules/sales/invoice_book.h"
 #include "platform/signal.h"
 
 class QMenu;
@@ -70,13 +71,16 @@ protected:
 
 private:
   void refresh();
-  QWidget* chipsRow() const;
+  QWidget* chipsRow();
   QWidget* summary() const;
   QWidget* filterChoices() const;
   QWidget* selectionBar();
   /// The matching phones whose id is ticked, in list order.
   Records<PhoneRecord> selectedPhones() const;
   void deleteSelected();
+  /// The price list of the matching phones in stock, after saying what it leaves off.
+  void openPriceList();
+  void openLabels(std::vector<PhoneRecord> phones);
   /// The ways out of the list that the row's phone offers.
   void fillRowMenu(QMenu& menu, int row);
 
@@ -84,6 +88,7 @@ private:
   DovraService& dovra_;
   PhoneActions& actions_;
   UserPrompts& prompts_;
+  InvoiceBook invoices_;
   QSet<QString>& selection_;
   KhataPhoneRows rows_;
   QVBoxLayout* chips_ = nullptr;

@@ -3,35 +3,21 @@
 #include "core/navigation/routes.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
-#include "core/sync/sync_service.h"
 #include "desktop/app/app_prompts.h"
+#include "desktop/app/app_sync.h"
 #include "desktop/app/desktop_pages.h"
 #include "desktop/khata/add_purchase_page.h"
 #include "desktop/khata/edit_phone_page.h"
+#include "desktop/khata/edit_sale_page.h"
 #include "desktop/khata/import_screen.h"
 #include "desktop/khata/khata_forms.h"
 #include "desktop/khata/khata_list_page.h"
+#include "desktop/khata/phone_detail_page.h"
 #include "modules/khata/stock_import.h"
 
 namespace kelvaro {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Stands in for the sync while there is none, as in a shop that never signed in to its server.
-class NoSync final : public SyncTrigger {
-public:
-  void triggerSync() override {}
-};
-
-}  // namespace
-
-SyncTrigger& khataSync() {
-  static NoSync none;
-  if (auto* sync = Services::maybeFind<SyncService>()) return *sync;
-  return none;
-}
 
 KhataListService& KhataListService::get() {
   if (auto* found = Services::maybeFind<KhataListService>()) return *found;
@@ -46,7 +32,12 @@ void KhataListService::onInit() {
                                               branches ? branches->state() : allBranches_);
   auto& dovra = Services::find<DovraService>();
   invoices_ = std::make_unique<InvoiceBook>(dovra);
-  actions_ = std::make_unique<PhoneActions>(dovra, *invoices_, appPrompts(), khataSync());
+  actions_ = std::make_unique<PhoneActions>(dovra, *invoices_, appPrompts(), appSync());
+}
+
+QString phoneIdOf(const Location& location) {
+  if (const auto* phone = std::any_cast<PhoneRecord>(&location.argument)) return phone->clientId;
+  return location.queryValue(u"id"_s).value_or(QString());
 }
 
 void registerKhataPages(DesktopPages& pages) {
@@ -55,6 +46,18 @@ void registerKhataPages(DesktopPages& pages) {
               return std::make_unique<KhataListPage>(khata.list(), Services::find<DovraService>(), khata.actions(),
                                                      appPrompts(), khata.selection());
             }});
+  pages.add(route::khataDetail, {.make = [](const Location& location) {
+              KhataListService& khata = KhataListService::get();
+              return std::make_unique<PhoneDetailPage>(Services::find<DovraService>(), khata.actions(),
+                                                       khata.invoices(), appPrompts(), phoneIdOf(location));
+            }});
+  pages.add(route::khataEditSale, {.make =
+                                       [](const Location& location) {
+                                         return std::make_unique<EditSalePage>(Services::find<DovraService>(),
+                                                                               appPrompts(), appSync(),
+                                                                               phoneIdOf(location));
+                                       },
+                                   .maxWidth = 720});
   registerKhataFormPages(pages);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/branches/branch_notifier.h"
+#include "core/routing/router.h"
 #include "core/services/services.h"
 #include "modules/khata/khata_list.h"
 #include "modules/khata/phone_actions.h"
@@ -24,6 +25,7 @@ public:
   static KhataListService& get();
   KhataListNotifier& list() { return *list_; }
   PhoneActions& actions() { return *actions_; }
+  const InvoiceBook& invoices() const { return *invoices_; }
   /// The ticked phones of the khata list, kept while the program runs.
   QSet<QString>& selection() { return selection_; }
 
@@ -39,8 +41,8 @@ private:
   QSet<QString> selection_;
 };
 
-/// The program's sync, or one that does nothing while there is none.
-SyncTrigger& khataSync();
+/// The phone a location is about: the client id of the phone record handed over, else the query's "id", else empty.
+QString phoneIdOf(const Location& location);
 
 /// Adds the khata's pages to the table.
 void registerKhataPages(DesktopPages& pages);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include "core/navigation/nav_items.h"
 #include "core/routing/router.h"
@@ -45,6 +46,7 @@ constexpr int narrowBelow = 640;
 constexpr int mediumBelow = 900;
 constexpr int toggleSize = 28;
 constexpr int toggleTop = 86;
+constexpr int sideAnimationMs = 200;
 
 // The dimmed room beside the open drawer; a press on it closes the drawer.
 class Scrim final : public QWidget {
@@ -124,7 +126,12 @@ DesktopShell::DesktopShell(Router& router, QWidget* parent)
     connect(search, &QShortcut::activated, this, [this] { sidebar_->focusSearch(); });
   }
   qApp->installEventFilter(this);
-  SidebarState::instance().changed().connect(this, [this] { arrange(layout_); });
+  sideAnimation_ = new QVariantAnimation(this);
+  sideAnimation_->setDuration(sideAnimationMs);
+  sideAnimation_->setEasingCurve(QEasingCurve::InOutCubic);
+  connect(sideAnimation_, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& value) { place(value.toInt()); });
+  SidebarState::instance().changed().connect(this, [this] { arrange(layout_, true); });
   arrange(layoutFor(width()));
 }
 
@@ -150,25 +157,18 @@ void DesktopShell::openDrawer(bool open) {
   }
 }
 
-void DesktopShell::arrange(Layout layout) {
+void DesktopShell::arrange(Layout layout, bool animate) {
   layout_ = layout;
   sidebar_->setForcedCollapsed(layout == Layout::medium);
   const bool narrow = layout == Layout::narrow;
-  const int side = narrow ? 0 : (sidebar_->isCollapsed() ? Sidebar::railWidth : Sidebar::fullWidth);
+  const int target = narrow ? 0 : (sidebar_->isCollapsed() ? Sidebar::railWidth : Sidebar::fullWidth);
   if (narrow) {
     sidebar_->setVisible(scrim_->isVisible());
-    if (scrim_->isVisible()) sidebar_->setFixedWidth(int(drawerWidth(width())));
   } else {
     scrim_->hide();
     sidebar_->setVisible(true);
   }
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  if (!narrow) sidebar_->setGeometry(rtl ? width() - side : 0, 0, side, height());
-  column_->setGeometry(rtl ? 0 : side, 0, width() - side, height());
   toggle_->setVisible(layout == Layout::wide);
-  // Centred on the panel's visible edge, half over the page beside it.
-  const int edge = side - Sidebar::panelMargin;
-  toggle_->move(rtl ? width() - edge - toggleSize / 2 : edge - toggleSize / 2, toggleTop);
   // The toggle's name stays in English in every language, as the sidebar's own texts around it are chosen to.
   const QString toggleName =
       sidebar_->isCollapsed() ? QStringLiteral("Expand sidebar") : QStringLiteral("Collapse sidebar");
@@ -176,6 +176,29 @@ void DesktopShell::arrange(Layout layout) {
   toggle_->setAccessibleName(toggleName);
   toggle_->raise();
   topBar_->show(path_, narrow);
+
+  if (animate && !narrow && side_ > 0 && side_ != target) {
+    if (sideAnimation_->state() == QAbstractAnimation::Running && sideAnimation_->endValue().toInt() == target) {
+      return;
+    }
+    sideAnimation_->stop();
+    sideAnimation_->setStartValue(side_);
+    sideAnimation_->setEndValue(target);
+    sideAnimation_->start();
+    return;
+  }
+  sideAnimation_->stop();
+  place(target);
+}
+
+void DesktopShell::place(int side) {
+  side_ = side;
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  if (side > 0) sidebar_->setGeometry(rtl ? width() - side : 0, 0, side, height());
+  column_->setGeometry(rtl ? 0 : side, 0, width() - side, height());
+  // Centred on the panel's visible edge, half over the page beside it; it moves with the edge.
+  const int edge = side - Sidebar::panelMargin;
+  toggle_->move(rtl ? width() - edge - toggleSize / 2 : edge - toggleSize / 2, toggleTop);
 }
 
 void DesktopShell::resizeEvent(QResizeEvent* event) {

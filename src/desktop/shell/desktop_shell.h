@@ -3,6 +3,8 @@
 #include <QStackedWidget>
 #include <QWidget>
 
+class QVariantAnimation;
+
 namespace kelvaro {
 
 class Router;
@@ -40,7 +42,10 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void arrange(Layout layout);
+  /// Lays the frame out for `layout`; with `animate`, a change of the sidebar's width runs over 200 ms.
+  void arrange(Layout layout, bool animate = false);
+  /// Puts the sidebar at `side` wide and the page column beside it.
+  void place(int side);
   void goBack();
   void openDrawer(bool open);
 
@@ -54,6 +59,9 @@ private:
   QWidget* column_;
   QWidget* scrim_;
   QWidget* toggle_;
+  QVariantAnimation* sideAnimation_;
+  /// The sidebar's width as laid out now, also while it animates.
+  int side_ = -1;
 };
 
 /// Back from the path: closes a page that was opened over another, else goes to the path's parent entry.

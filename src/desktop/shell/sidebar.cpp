@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -69,6 +70,7 @@ private:
 };
 
 constexpr int avatarSize = 36;
+constexpr int flyoutWidth = 220;
 
 QString iconText(QLatin1StringView ligature) {
   return QString(ligature);
@@ -187,7 +189,13 @@ Sidebar::Sidebar(Router& router, QWidget* parent) : QWidget(parent), router_(rou
   rebuild();
 }
 
-Sidebar::~Sidebar() = default;
+Sidebar::~Sidebar() {
+  // The menu's handlers read this sidebar's members, which are gone before its children are.
+  if (flyout_) {
+    flyout_->disconnect(this);
+    delete flyout_;
+  }
+}
 
 bool Sidebar::isCollapsed() const {
   return forcedCollapsed_ || SidebarState::instance().collapsed();
@@ -279,17 +287,13 @@ QWidget* Sidebar::entryList() {
     header->setActive(collapsed && holdsActive);
     column->addWidget(header);
     if (collapsed) {
-      // In the rail a group opens as a menu beside its icon.
-      connect(header, &QAbstractButton::clicked, this, [this, header, visible, active] {
-        QMenu flyout(header);
-        for (const NavLeaf* leaf : visible) {
-          QAction* item = flyout.addAction(QString(leaf->labelKey.tr()).replace(u'&', u"&&"_s));
-          item->setData(leaf->path);
-          if (leaf->path == active) flyout.setActiveAction(item);
-        }
-        const QPoint at = layoutDirection() == Qt::RightToLeft ? QPoint(-flyout.sizeHint().width() - 8, 0)
-                                                               : QPoint(header->width() + 8, 0);
-        if (const QAction* chosen = flyout.exec(header->mapToGlobal(at))) go(chosen->data().toString());
+      // In the rail a group opens as a menu beside its icon, as soon as the pointer rests on it.
+      header->setAttribute(Qt::WA_Hover);
+      header->installEventFilter(this);
+      railGroups_.push_back({header, key, visible});
+      connect(header, &QAbstractButton::clicked, this, [this, key] {
+        const bool justClosedHere = closedKey_ == key && closedSince_.isValid() && closedSince_.elapsed() < 300;
+        setOpenFlyout(flyoutKey_ == key || justClosedHere ? QString() : key);
       });
       continue;
     }
@@ -363,9 +367,85 @@ QWidget* Sidebar::userCard() {
   return card;
 }
 
+const RailGroup* Sidebar::railGroupAt(const QPoint& global) const {
+  for (const RailGroup& group : railGroups_) {
+    if (group.icon->isVisible() && group.icon->rect().contains(group.icon->mapFromGlobal(global))) return &group;
+  }
+  return nullptr;
+}
+
+void Sidebar::setOpenFlyout(const QString& key) {
+  if (key == flyoutKey_) return;
+  if (QMenu* open = flyout_) {
+    flyout_ = nullptr;
+    flyoutKey_.clear();
+    open->close();
+  }
+  const auto group = std::ranges::find(railGroups_, key, &RailGroup::key);
+  if (key.isEmpty() || group == railGroups_.end()) return;
+
+  const NavLeaf* activeLeaf = NavItems::leafForLocation(location_);
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setCursor(Qt::PointingHandCursor);
+  menu->setMinimumWidth(flyoutWidth);
+  // The rail's menus stand on the panel's deep blue, white on it, the entry under the pointer tinted.
+  QPalette palette = menu->palette();
+  const QColor surface = ui::colour::darker(ui::colour::primary, 0.45);
+  for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(role, surface);
+  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText}) {
+    palette.setColor(role, QColor(ui::colour::onPrimary));
+  }
+  palette.setColor(QPalette::Highlight, ui::colour::withOpacity(ui::colour::onPrimary, 0.16));
+  menu->setPalette(palette);
+  for (const NavLeaf* leaf : group->leaves) {
+    QAction* item = menu->addAction(QString(leaf->labelKey.tr()).replace(u'&', u"&&"_s));
+    item->setData(leaf->path);
+    const bool active = activeLeaf && leaf->path == activeLeaf->path;
+    item->setFont(ui::textFont(13.5, active ? ui::Weight::bold : ui::Weight::medium));
+  }
+  connect(menu, &QMenu::triggered, this, [this](const QAction* item) {
+    const QString path = item->data().toString();
+    setOpenFlyout(QString());
+    go(path);
+  });
+  // Closed by a press outside it or by Escape: the rail forgets it.
+  connect(menu, &QMenu::aboutToHide, this, [this, menu, key] {
+    if (flyout_ != menu) return;
+    flyout_ = nullptr;
+    flyoutKey_.clear();
+    closedKey_ = key;
+    closedSince_.start();
+  });
+  menu->installEventFilter(this);
+  flyout_ = menu;
+  flyoutKey_ = key;
+  NavButton* icon = group->icon;
+  const QPoint at =
+      layoutDirection() == Qt::RightToLeft ? QPoint(-menu->sizeHint().width() - 8, 0) : QPoint(icon->width() + 8, 0);
+  menu->popup(icon->mapToGlobal(at));
+}
+
+bool Sidebar::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter) {
+    for (const RailGroup& group : railGroups_) {
+      if (group.icon == watched) setOpenFlyout(group.key);
+    }
+  } else if (event->type() == QEvent::MouseMove && watched == flyout_) {
+    // The open menu holds the pointer; moving it onto another group's icon switches the menu.
+    const RailGroup* under = railGroupAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    if (under && under->key != flyoutKey_) {
+      const QString key = under->key;
+      QTimer::singleShot(0, this, [this, key] { setOpenFlyout(key); });
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void Sidebar::rebuild() {
   const bool collapsed = isCollapsed();
-  setFixedWidth(collapsed ? railWidth : fullWidth);
+  railGroups_.clear();
+  if (!collapsed) setOpenFlyout(QString());
   if (header_) header_->setCompact(collapsed);
   searchBox_->setVisible(!collapsed);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -7,11 +9,21 @@
 #include "platform/signal.h"
 
 class QLineEdit;
+class QMenu;
 class QVBoxLayout;
 
 namespace kelvaro {
 
 class BranchHeader;
+class NavButton;
+struct NavLeaf;
+
+/// A group of the rail: its icon and the entries its menu lists.
+struct RailGroup {
+  NavButton* icon;
+  QString key;
+  std::vector<const NavLeaf*> leaves;
+};
 class CurrentShop;
 class Router;
 class SyncStatusWatch;
@@ -42,8 +54,16 @@ public:
 
   QLineEdit* searchEdit() const { return search_; }
 
+  /// The label key of the rail's group whose menu is open beside it, or empty. At most one is open.
+  const QString& openFlyout() const { return flyoutKey_; }
+  /// Opens the menu of the rail's group with this key, closing any other; empty closes it.
+  void setOpenFlyout(const QString& key);
+  /// The open menu beside the rail, or null.
+  QMenu* flyout() const { return flyout_; }
+
 protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void rebuild();
@@ -51,6 +71,8 @@ private:
   QWidget* entryList();
   QWidget* syncLine();
   QWidget* userCard();
+  /// The rail's group whose icon is at the global point, or null.
+  const RailGroup* railGroupAt(const QPoint& global) const;
 
   Router& router_;
   QString location_;
@@ -65,6 +87,13 @@ private:
   QWidget* body_ = nullptr;
   bool rebuildQueued_ = false;
   std::vector<Connection> connections_;
+  std::vector<RailGroup> railGroups_;
+  QPointer<QMenu> flyout_;
+  QString flyoutKey_;
+  /// The group whose menu a press closed last, and since when: the press that closes a menu on its own icon
+  /// must not open it again.
+  QString closedKey_;
+  QElapsedTimer closedSince_;
 };
 
 /// Signs the user out after asking: only the session goes, and the sign-in page opens; the shop's records, the

@@ -1,7 +1,10 @@
 #include "documents/actions/document_actions.h"
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <stdexcept>
+
+#include <QCoro/QCoroTimer>
 
 #include "core/interaction/system_actions.h"
 #include "core/interaction/user_prompts.h"
@@ -12,6 +15,13 @@
 #include "platform/text.h"
 
 namespace kelvaro::documents {
+
+namespace {
+
+// Long enough for the window to draw the busy mark once.
+constexpr std::chrono::milliseconds markShows{30};
+
+}  // namespace
 
 QString safeFileName(const QString& name) {
   QString clean;
@@ -61,17 +71,19 @@ DocumentActions::DocumentActions(DocumentBuilder builder, QString fileName, QStr
       format_(format),
       services_(services) {}
 
-const QByteArray& DocumentActions::bytes() {
+const MadeDocument& DocumentActions::document() {
   if (!built_) {
     built_ = true;
     try {
-      bytes_ = AppLocalizer::inEnglish(builder_);
+      const PaintedPages painted;
+      made_.pdf = AppLocalizer::inEnglish(builder_);
+      made_.pages = painted.last();
     } catch (const std::exception& failure) {
       failure_ = QString::fromUtf8(failure.what());
     }
   }
   if (failure_) throw std::runtime_error(failure_->toStdString());
-  return bytes_;
+  return made_;
 }
 
 void DocumentActions::setBusy(QString key) {
@@ -86,6 +98,8 @@ QCoro::Task<> DocumentActions::run(Action action) {
   static const QString keys[] = {u"download"_s, u"print"_s, u"share"_s};
   setBusy(keys[static_cast<int>(action)]);
   try {
+    // A long document takes a moment to make: the busy mark is drawn before the work holds the window.
+    if (!built_) co_await QCoro::sleepFor(markShows);
     co_await perform(action);
   } catch (const std::exception& failure) {
     services_.prompts.error("error"_tr, QString::fromUtf8(failure.what()));
@@ -99,7 +113,7 @@ QCoro::Task<> DocumentActions::perform(Action action) {
       co_await saveAndOpen();
       break;
     case Action::print:
-      co_await services_.views.print(bytes(), format_, fileName_);
+      co_await services_.views.print(document(), format_, fileName_);
       break;
     case Action::share: {
       const auto& document = bytes();
@@ -109,7 +123,8 @@ QCoro::Task<> DocumentActions::perform(Action action) {
       if (!folder.isValid()) throw std::runtime_error(folder.errorString().toStdString());
       folder.setAutoRemove(false);
       services_.files.write(joinPath(folder.path(), fileName_), document);
-      services_.system.openFile(folder.path());
+      // Without a file manager to show it, the user is told where the file is.
+      if (!services_.system.openFile(folder.path())) services_.prompts.info("Ready to share"_tr, folder.path());
       break;
     }
   }
@@ -143,7 +158,7 @@ QCoro::Task<> DocumentActions::downloadFromPreview() {
 }
 
 QCoro::Task<> DocumentActions::printFromPreview() {
-  co_await services_.views.print(bytes(), format_, fileName_);
+  co_await services_.views.print(document(), format_, fileName_);
 }
 
 }  // namespace kelvaro::documents

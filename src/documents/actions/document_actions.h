@@ -33,12 +33,20 @@ QString safeFileName(const QString& name);
 QCoro::Task<std::optional<QString>> downloadDocument(UserPrompts* prompts, FileSystem* files, QByteArray bytes,
                                                      QString fileName, QString extension = QStringLiteral("pdf"));
 
+/// A document as it was made: its PDF bytes and the pages they were painted from.
+struct MadeDocument {
+  QByteArray pdf;
+  /// What the preview and the printer paint; null when the builder made no pages (an empty list of labels).
+  std::shared_ptr<const Layout> pages;
+};
+
 /// The platform's side of the document actions, which the widget kit provides: the print dialog and the preview.
 class DocumentViews {
 public:
   virtual ~DocumentViews() = default;
-  /// Opens the print dialog for the bytes; returns when it closes. Throws on a printer's failure.
-  virtual QCoro::Task<> print(QByteArray bytes, PageFormat format, QString name) = 0;
+  /// Opens the print dialog for the document, each page at its own size; returns when the dialog closes and the
+  /// pages are sent. Throws on a printer's failure.
+  virtual QCoro::Task<> print(MadeDocument document, PageFormat format, QString name) = 0;
   /// Opens the preview above everything else; its Print and Download come back to `actions`.
   virtual void preview(std::shared_ptr<class DocumentActions> actions) = 0;
 };
@@ -67,13 +75,17 @@ public:
   /// Called whenever `busy` changes, so that the tiles can be redrawn.
   void onBusyChanged(std::function<void()> listener) { busyChanged_ = std::move(listener); }
 
-  /// The document's bytes, built now if no action has needed them yet. Throws the build's failure.
-  const QByteArray& bytes();
+  /// The document, built now if no action has needed it yet. Throws the build's failure.
+  const MadeDocument& document();
+  const QByteArray& bytes() { return document().pdf; }
+  /// Whether the document has been built (or failed to be): a later action then waits for nothing.
+  bool isBuilt() const { return built_; }
 
   /// Saves through the save dialog, says "Saved" with the path and opens the saved file.
   QCoro::Task<> download();
   QCoro::Task<> print();
-  /// Saves into a folder of its own under the temporary folder and opens that folder: there is no share sheet.
+  /// Saves into a folder of its own under the temporary folder and opens that folder: there is no share sheet. When
+  /// the folder cannot be opened, a toast names it.
   QCoro::Task<> share();
   /// Hands the document to the preview. Shows no busy mark.
   void view();
@@ -97,7 +109,7 @@ private:
   PageFormat format_;
   Services services_;
   bool built_ = false;
-  QByteArray bytes_;
+  MadeDocument made_;
   std::optional<QString> failure_;
   QString busy_;
   std::function<void()> busyChanged_;

@@ -12,6 +12,8 @@ namespace {
 
 constexpr qreal pointsPerMillimetre = 72 / 25.4;
 
+thread_local PaintedPages* capturing = nullptr;
+
 QSizeF turned(QSizeF size, bool landscape) {
   return landscape ? size.transposed() : size;
 }
@@ -142,6 +144,7 @@ QByteArray Document::toPdf() const {
 }
 
 QByteArray Document::toPdf(const Layout& layout) const {
+  if (capturing) capturing->keep(layout);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -162,6 +165,14 @@ QByteArray Document::toPdf(const Layout& layout) const {
   }
   painter.end();
   return bytes;
+}
+
+PaintedPages::PaintedPages() : outer_(capturing) {
+  capturing = this;
+}
+
+PaintedPages::~PaintedPages() {
+  capturing = outer_;
 }
 
 }  // namespace kelvaro::documents

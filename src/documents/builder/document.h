@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "documents/builder/block.h"
@@ -75,6 +76,27 @@ private:
   std::function<BlockPtr(int, int)> footer_;
   qreal footerGap_ = 8;
   QString title_;
+};
+
+/// While it lives, keeps the pages of the last PDF that a document made on this thread, so that the preview and
+/// the printer paint the very layout of the bytes without laying the document out again. Captures nest: the inner
+/// one takes what is made while it lives.
+class PaintedPages {
+public:
+  PaintedPages();
+  ~PaintedPages();
+  PaintedPages(const PaintedPages&) = delete;
+  PaintedPages& operator=(const PaintedPages&) = delete;
+
+  /// The pages of the last PDF made, or null when none was made (an empty list of labels).
+  std::shared_ptr<const Layout> last() const { return last_; }
+
+private:
+  friend class Document;
+  void keep(const Layout& layout) { last_ = std::make_shared<const Layout>(layout); }
+
+  PaintedPages* outer_;
+  std::shared_ptr<const Layout> last_;
 };
 
 }  // namespace kelvaro::documents

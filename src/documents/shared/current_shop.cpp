@@ -1,5 +1,6 @@
 #include "documents/shared/current_shop.h"
 
+#include "core/format/date_formatter.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
 #include "core/services/services.h"
@@ -17,17 +18,24 @@ ShopBlock shopBlockOf(const ShopModel* shop) {
           .address = shop->address.value_or(QString())};
 }
 
-ShopBlock currentShopBlock() {
+Shared<ShopModel> currentShopRecord() {
   const auto* session = Services::maybeFind<AuthService>();
   const auto* store = Services::maybeFind<DovraService>();
-  if (!session || !store || !session->hasShop()) return {};
+  if (!session || !store || !session->hasShop()) return nullptr;
   try {
-    const auto shop = store->box(boxes::shops).get(session->shopId().value());
-    return shopBlockOf(shop.get());
+    return store->box(boxes::shops).get(session->shopId().value());
   } catch (const DovraError&) {
     // A document is still printed before the store opens, with the program's own name at its head.
-    return {};
+    return nullptr;
   }
+}
+
+ShopBlock currentShopBlock() {
+  return shopBlockOf(currentShopRecord().get());
+}
+
+PrintedHeading currentPrintedHeading() {
+  return {.shop = currentShopBlock(), .printedStamp = DateFormatter::printed()};
 }
 
 }  // namespace kelvaro::documents

@@ -54,6 +54,17 @@ BlockPtr summaryBox(const std::vector<SummaryFigure>& figures, QColor fill, qrea
              {.padding = QMarginsF(padding, padding, padding, padding), .fill = fill, .radius = 8});
 }
 
+BlockPtr figureBand(const std::vector<ValueOverLabel>& figures, qreal valueSize, qreal padding) {
+  std::vector<RowItem> cells;
+  for (const auto& [value, label] : figures) {
+    cells.push_back({column({text(value, {.size = valueSize, .bold = true, .align = Qt::AlignHCenter}),
+                             text(label, {.size = 9, .color = colours::grey, .align = Qt::AlignHCenter})},
+                            2)});
+  }
+  return box(row(std::move(cells)),
+             {.padding = QMarginsF(padding, padding, padding, padding), .fill = colours::lightBlue, .radius = 8});
+}
+
 BlockPtr pageFooter(const QString& line, Qt::Alignment align) {
   return text(line, {.size = 8, .color = colours::grey, .align = align});
 }

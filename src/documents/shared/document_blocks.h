@@ -63,6 +63,13 @@ struct SummaryFigure {
 };
 BlockPtr summaryBox(const std::vector<SummaryFigure>& figures, QColor fill = colours::lightBlue, qreal padding = 12);
 
+/// Equal columns of figures on a light box with rounded corners: each its value in bold over its grey label, centred.
+struct ValueOverLabel {
+  QString value;
+  QString label;
+};
+BlockPtr figureBand(const std::vector<ValueOverLabel>& figures, qreal valueSize = 16, qreal padding = 12);
+
 /// The right-aligned grey footer line of a page.
 BlockPtr pageFooter(const QString& line, Qt::Alignment align = Qt::AlignRight);
 

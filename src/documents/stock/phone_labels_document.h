@@ -1,27 +1,19 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSizeF>
 #include <QString>
 #include <vector>
 
 #include "core/settings/settings.h"
 #include "data/models/phone_record.h"
+#include "documents/stock/label_size.h"
 #include "store/value.h"
 
 namespace kelvaro::documents {
 
-/// The sticker sizes a label printer takes.
-enum class LabelSize { small, standard, large };
-
-/// "small", "standard" or "large", as stored.
-QString labelSizeName(LabelSize size);
-/// The label in points: 40 × 25, 50 × 30 or 60 × 40 mm.
-QSizeF labelSizePoints(LabelSize size);
-
 /// What goes on a phone label. Immutable in use: a change is made on a copy.
 struct PhoneLabelOptions {
-  static constexpr qint64 maxCopies = 200;
+  static constexpr qint64 maxCopies = maxLabelCopies;
 
   bool shopName = false;
   bool brandModel = true;
@@ -50,9 +42,6 @@ struct PhoneLabelOptions {
 
   friend bool operator==(const PhoneLabelOptions&, const PhoneLabelOptions&) = default;
 };
-
-/// The copies a typed entry asks for: an integer kept within 1..200, and 1 for anything else.
-qint64 labelCopiesFromText(const QString& text);
 
 /// One page the size of the label for every copy of every phone, in list order (A, A, B, B, ...). The price is
 /// the sell price of a sold phone, else the retail price; a phone without an IMEI has neither bars nor digits.

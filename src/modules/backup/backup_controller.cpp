@@ -39,8 +39,7 @@ QString readText(const QString& path) {
 BackupController::BackupController(UserPrompts& prompts) : prompts_(prompts) {}
 
 BackupService& BackupController::backup() {
-  if (auto* found = Services::maybeFind<BackupService>()) return *found;
-  return Services::put(std::make_unique<BackupService>());
+  return Services::find<BackupService>();
 }
 
 QCoro::Task<> BackupController::restoreFromFile() {

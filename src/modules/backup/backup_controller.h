@@ -23,7 +23,7 @@ public:
   /// True while a manual run goes on.
   const FieldValue<bool>& isRunning() const { return *running_; }
 
-  /// The registered backup service, registered first when there is none.
+  /// The backup service that start-up registers.
   static BackupService& backup();
 
   /// Asks for a ".json" file and restores it; nothing is shown when the user picks none.

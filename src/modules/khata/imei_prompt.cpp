@@ -119,7 +119,9 @@ std::optional<ImeiHistory> imeiHistoryOf(DovraService& dovra, const PhoneRecord&
     if (!orEmpty(event.party).isEmpty()) {
       pieces << (event.label.startsWith(u"Bought") ? "from @p"_tr : "to @p"_tr).trParams({{"p", *event.party}});
     }
-    if (event.amount) pieces << u"· "_s + PkrFormatter::format(*event.amount);
+    // What the shop paid for it is shown only to those who may see buy prices.
+    const bool hidden = event.label.startsWith(u"Bought") && !Access::canSeeCost();
+    if (event.amount && !hidden) pieces << u"· "_s + PkrFormatter::format(*event.amount);
     history.lines.push_back({.date = event.date,
                              .text = pieces.join(u' '),
                              .isCurrent = event.record && event.record->clientId == phone.clientId});
@@ -133,7 +135,7 @@ QString stockConflictTitle(qsizetype imeis) {
 
 QString stockCopyLine(const PhoneRecord& copy) {
   const QString day = DateFormatter::toDisplay(copy.buyDate);
-  const QString price = u"PKR "_s + PkrFormatter::formatNoPrefix(copy.buyPrice);
+  const QString price = Access::canSeeCost() ? u"PKR "_s + PkrFormatter::formatNoPrefix(copy.buyPrice) : u"—"_s;
   if (copy.sellerName.isEmpty()) return "Bought @d · @price"_tr.trParams({{"d", day}, {"price", price}});
   return "Bought @d from @who · @price"_tr.trParams({{"d", day}, {"who", copy.sellerName}, {"price", price}});
 }
@@ -142,7 +144,7 @@ Confirmation removeCopyQuestion(const PhoneRecord& copy) {
   return {.title = "Remove this copy?"_tr,
           .message = copy.brand + u' ' + copy.model + u" bought "_s + DateFormatter::toDisplay(copy.buyDate) +
                      " for @v1 will be removed from stock. The other copy stays."_tr.trParams(
-                         {{"v1", PkrFormatter::format(copy.buyPrice)}}),
+                         {{"v1", Access::canSeeCost() ? PkrFormatter::format(copy.buyPrice) : u"—"_s}}),
           .confirmLabel = "Remove"_tr,
           .destructive = true};
 }

@@ -92,7 +92,9 @@ Rupees PhoneActions::paidFor(const DovraService& dovra, const QString& phoneId) 
 }
 
 Rupees PhoneActions::refundableFor(const PhoneRecord& phone) const {
-  if (phone.isInstallment) return paidFor(phone);
+  // The store credit set against a qist sale is among its payments, but it was no money: it stays used, as on a
+  // cash sale.
+  if (phone.isInstallment) return std::max<Rupees>(paidFor(phone) - phone.creditApplied, 0);
   const Rupees price = phone.sellPrice.value_or(0);
   const Rupees paid = std::clamp<Rupees>(price - phone.creditApplied, 0, std::max<Rupees>(price, 0));
   // Sold on an invoice, only what was collected on it can go back.

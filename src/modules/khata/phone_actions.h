@@ -33,8 +33,8 @@ public:
   /// The live instalment payments of the phone that no return has taken back.
   static Rupees paidFor(const DovraService& dovra, const QString& phoneId);
   Rupees paidFor(const PhoneRecord& phone) const { return paidFor(dovra_, phone.clientId); }
-  /// What a return of the sale may hand back: on qist what was paid; else the price less the store credit used and
-  /// less what is still due on the phone's invoice; never below 0.
+  /// What a return of the sale may hand back: on qist what was paid less the store credit used; else the price less
+  /// the store credit used and less what is still due on the phone's invoice; never below 0.
   Rupees refundableFor(const PhoneRecord& phone) const;
   /// What the shop paid the seller: the buy price less what is still owed, within 0 and the buy price.
   static Rupees paidToSupplier(const PhoneRecord& phone);

@@ -22,6 +22,8 @@ QLabel* textLabel(const QString& text, const QFont& font, QRgb colour) {
   return label;
 }
 
+constexpr int questionIconSize = 40;
+
 }  // namespace
 
 DialogFrame::DialogFrame(Options options, QWidget* parent) : QDialog(parent) {
@@ -35,10 +37,23 @@ DialogFrame::DialogFrame(Options options, QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 22, 24, 20);
   layout->setSpacing(0);
-  layout->addWidget(textLabel(options.title, textFont(18, Weight::semiBold), colour::ink));
+  const bool centred = options.icon != Icon::none;
+  if (centred) {
+    auto* icon = new QLabel;
+    const QColor tint = options.iconColour.isValid() ? options.iconColour : QColor(colour::primary);
+    icon->setPixmap(toQIcon(options.icon, tint, questionIconSize).pixmap(questionIconSize));
+    icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon);
+    layout->addSpacing(12);
+  }
+  auto* title = textLabel(options.title, textFont(18, Weight::semiBold), colour::ink);
+  if (centred) title->setAlignment(Qt::AlignCenter);
+  layout->addWidget(title);
   if (!options.message.isEmpty()) {
     layout->addSpacing(8);
-    layout->addWidget(textLabel(options.message, textFont(14), colour::slate));
+    auto* message = textLabel(options.message, textFont(14), colour::slate);
+    if (centred) message->setAlignment(Qt::AlignCenter);
+    layout->addWidget(message);
   }
   content_ = new QVBoxLayout;
   content_->setContentsMargins(0, 16, 0, 0);
@@ -56,13 +71,20 @@ DialogFrame::DialogFrame(Options options, QWidget* parent) : QDialog(parent) {
                           .onPress = [this] { confirm_ ? confirm_() : accept(); },
                           .background = options.destructive ? QColor(colour::error) : QColor()}
                        .build();
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(10);
-  buttons->addStretch();
-  buttons->addWidget(cancelButton_);
-  buttons->addWidget(confirmButton_);
-  layout->addLayout(buttons);
+  buttons_ = new QHBoxLayout;
+  buttons_->setSpacing(10);
+  buttons_->addStretch();
+  buttons_->addWidget(cancelButton_);
+  buttons_->addWidget(confirmButton_);
+  if (centred) buttons_->addStretch();
+  layout->addLayout(buttons_);
   confirmButton_->setFocus();
+}
+
+PushButton* DialogFrame::addButton(const QString& label, std::function<void()> onPress) {
+  PushButton* button = Button{.label = label, .onPress = std::move(onPress), .type = ButtonType::outlined}.build();
+  buttons_->insertWidget(buttons_->indexOf(confirmButton_), button);
+  return button;
 }
 
 void DialogFrame::setBody(QWidget* body) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "ui/theme/icon.h"
+
 class QLabel;
 class QVBoxLayout;
 
@@ -22,6 +24,9 @@ public:
     QString confirmLabel;
     QString cancelLabel;
     bool destructive = false;
+    /// A question's look: the icon above everything, in `iconColour`, and the title, message and buttons centred.
+    Icon icon = Icon::none;
+    QColor iconColour;
   };
 
   explicit DialogFrame(Options options, QWidget* parent = nullptr);
@@ -36,11 +41,15 @@ public:
   /// Runs instead of accepting when the main button is pressed; it accepts (or not) by itself.
   void onConfirm(std::function<void()> handler) { confirm_ = std::move(handler); }
 
+  /// Adds an outlined button between the cancel and the main one, which runs `onPress`.
+  PushButton* addButton(const QString& label, std::function<void()> onPress);
+
   PushButton* confirmButton() const { return confirmButton_; }
   PushButton* cancelButton() const { return cancelButton_; }
 
 private:
   QVBoxLayout* content_;
+  class QHBoxLayout* buttons_;
   QLabel* error_;
   PushButton* confirmButton_;
   PushButton* cancelButton_;

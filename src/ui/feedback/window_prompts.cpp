@@ -1,15 +1,20 @@
 #include "ui/feedback/window_prompts.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpressionValidator>
 #include <QScopeGuard>
 
 #include <QCoro/QCoroSignal>
 
 #include "l10n/app_trans.h"
+#include "platform/folders.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/feedback/toast.h"
 #include "ui/kit/field.h"
+#include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
 
@@ -24,7 +29,9 @@ QCoro::Task<bool> WindowPrompts::confirm(Confirmation question) {
   QPointer dialog = new DialogFrame({.title = question.title,
                                      .message = question.message,
                                      .confirmLabel = question.confirmLabel,
-                                     .destructive = question.destructive},
+                                     .destructive = question.destructive,
+                                     .icon = question.destructive ? Icon::warning : Icon::help,
+                                     .iconColour = QColor(question.destructive ? colour::error : colour::primary)},
                                     window_);
   dialog->open();
   // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
@@ -37,17 +44,29 @@ QCoro::Task<bool> WindowPrompts::confirm(Confirmation question) {
 
 QCoro::Task<bool> WindowPrompts::askOwnerApproval(QString reason) {
   if (!ownerPin_.isEnabled || !ownerPin_.verify || !ownerPin_.isEnabled()) co_return true;
-  QPointer dialog =
-      new DialogFrame({.title = "Owner approval"_tr, .message = reason, .confirmLabel = "Approve"_tr}, window_);
-  auto* pin = TextField{.label = "Owner PIN"_tr, .obscured = true, .maxLength = 8}.build();
+  QPointer dialog = new DialogFrame(
+      {.title = "Owner approval"_tr, .message = reason, .confirmLabel = "Approve"_tr, .icon = Icon::lock}, window_);
+  auto* pin = TextField{.label = "Owner PIN"_tr, .hint = "Owner PIN"_tr, .obscured = true, .maxLength = 8}.build();
+  pin->edit()->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), pin->edit()));
   dialog->setBody(pin);
-  dialog->onConfirm([dialog, pin, verify = ownerPin_.verify] {
-    if (verify(pin->edit()->text().trimmed())) {
+  dialog->onConfirm([dialog, pin, owner = ownerPin_] {
+    const auto locked = [&owner] { return owner.lockedSeconds ? owner.lockedSeconds() : 0; };
+    const auto waitText = [](int seconds) {
+      return "Too many wrong tries. Wait @n seconds."_tr.trParams({{"n", seconds}});
+    };
+    // While locked the PIN is not even checked, so a lock cannot be worn down by trying.
+    if (const int seconds = locked(); seconds >= 1) {
+      dialog->setError(waitText(seconds));
+      return;
+    }
+    if (owner.verify(pin->edit()->text().trimmed())) {
       dialog->accept();
       return;
     }
     pin->edit()->clear();
-    dialog->setError("Wrong PIN"_tr);
+    const int seconds = locked();
+    dialog->setError(seconds >= 1 ? waitText(seconds) : QString("Wrong PIN."_tr));
   });
   dialog->open();
   pin->edit()->setFocus();
@@ -56,11 +75,18 @@ QCoro::Task<bool> WindowPrompts::askOwnerApproval(QString reason) {
   const auto done = qScopeGuard([dialog] {
     if (dialog) dialog->deleteLater();
   });
-  co_return result == QDialog::Accepted;
+  const bool approved = result == QDialog::Accepted;
+  if (approved && ownerPin_.approved) ownerPin_.approved(reason);
+  co_return approved;
 }
 
 QCoro::Task<std::optional<QString>> WindowPrompts::chooseFileToSave(FileRequest request) {
-  QPointer dialog = new QFileDialog(window_, request.title, request.suggestedName, request.filter);
+  // A bare name is offered in the user's documents, not wherever the program was started from.
+  QString suggested = request.suggestedName;
+  if (!suggested.isEmpty() && QFileInfo(suggested).isRelative()) {
+    suggested = QDir(Folders::system().documents()).filePath(suggested);
+  }
+  QPointer dialog = new QFileDialog(window_, request.title, suggested, request.filter);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->open();
   // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.

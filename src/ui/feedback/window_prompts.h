@@ -14,9 +14,13 @@ class ToastHost;
 class WindowPrompts final : public UserPrompts {
 public:
   /// Whether the shop has set an owner PIN, and whether a typed PIN is it. Without these, approval is granted.
+  /// How the owner's PIN is checked. The tries are counted where `verify` counts them; `lockedSeconds` tells how
+  /// long a lock after too many wrong ones still lasts, and `approved` hears of each approval with its reason.
   struct OwnerPin {
     std::function<bool()> isEnabled;
     std::function<bool(const QString&)> verify;
+    std::function<int()> lockedSeconds;
+    std::function<void(const QString& reason)> approved;
   };
 
   WindowPrompts(QWidget* window, OwnerPin ownerPin = {});

@@ -1,12 +1,15 @@
 #include "ui/fields/party_name_field.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStandardItemModel>
 
 #include "l10n/app_trans.h"
+#include "platform/contact_picker.h"
 #include "ui/kit/dropdown.h"
 #include "ui/kit/field.h"
 #include "ui/kit/table.h"
@@ -46,7 +49,8 @@ PartyNameField::Options PartyNameField::supplier(QString label,
           .icon = Icon::store,
           .candidates = std::move(suppliers),
           .phone = phone,
-          .showAllWhenEmpty = true};
+          .showAllWhenEmpty = true,
+          .offerContacts = true};
 }
 
 PartyNameField::PartyNameField(Options options, QWidget* parent)
@@ -68,6 +72,9 @@ PartyNameField::PartyNameField(Options options, QWidget* parent)
     if (options_.onChanged) options_.onChanged(text);
   });
   if (options_.showAllWhenEmpty) onFocusIn(edit, [this] { offer(); });
+  if (options_.offerContacts && ContactPicker::current().exists()) {
+    contacts_ = field_->box()->addTrailing(Icon::contacts, "pickFromContacts"_tr, [this] { fromContacts(); });
+  }
 }
 
 PartyNameField::~PartyNameField() {
@@ -98,6 +105,18 @@ void PartyNameField::offer() {
     return;
   }
   if (edit()->hasFocus()) completer_->complete();
+}
+
+void PartyNameField::fromContacts() {
+  ContactPicker::current().pick([field = QPointer<PartyNameField>(this)](std::optional<PickedContact> contact) {
+    // Nothing chosen, or the form closed meanwhile: nothing changes.
+    if (!field || !contact) return;
+    if (!contact->name.trimmed().isEmpty()) field->edit()->setText(contact->name.trimmed());
+    if (field->options_.phone && !contact->phone.trimmed().isEmpty()) {
+      field->options_.phone->setText(contact->phone.trimmed());
+    }
+    if (field->options_.onChanged) field->options_.onChanged(field->edit()->text());
+  });
 }
 
 void PartyNameField::pick(int index) {

@@ -10,6 +10,7 @@
 
 #include "ui/theme/icon.h"
 
+class QAbstractButton;
 class QCompleter;
 class QLineEdit;
 class QStandardItemModel;
@@ -52,6 +53,9 @@ public:
     std::function<void(const QString&)> onChanged;
     /// Offer candidates also while the name is empty.
     bool showAllWhenEmpty = false;
+    /// A button at the end of the input fills the name and phone from the system's address book, where the
+    /// system has one to pick from.
+    bool offerContacts = false;
   };
 
   /// The supplier field of purchase and stock forms: suppliers only, offered also while the name is empty.
@@ -68,13 +72,18 @@ public:
   void pick(int index);
   /// Asks the source again and opens the list when there is something to offer.
   void offer();
+  /// The contacts button, or null when there is none.
+  QAbstractButton* contactsButton() const { return contacts_; }
 
 private:
+  void fromContacts();
+
   Options options_;
   TextInput* field_;
   std::unique_ptr<QStandardItemModel> model_;
   QCompleter* completer_;
   std::vector<PartyOption> offered_;
+  QAbstractButton* contacts_ = nullptr;
 };
 
 }  // namespace kelvaro::ui

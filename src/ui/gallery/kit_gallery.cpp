@@ -1,6 +1,7 @@
 #include "ui/gallery/kit_gallery.h"
 
 #include <QStandardItemModel>
+#include <QVBoxLayout>
 
 #include "core/format/pkr_formatter.h"
 #include "l10n/app_localizer.h"
@@ -18,13 +19,16 @@
 #include "ui/kit/dropdown.h"
 #include "ui/kit/empty_state.h"
 #include "ui/kit/field.h"
+#include "ui/kit/filter_sheet.h"
 #include "ui/kit/gradient_header.h"
 #include "ui/kit/header.h"
+#include "ui/kit/hero_close_button.h"
 #include "ui/kit/kpi_strip.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/number_input.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/responsive_row.h"
+#include "ui/kit/shell_scope.h"
 #include "ui/kit/sort_controls.h"
 #include "ui/kit/stat_tile.h"
 #include "ui/kit/table.h"
@@ -107,10 +111,23 @@ QWidget* phoneGrid(QAbstractItemModel* model) {
   return grid;
 }
 
+/// The widget as it stands inside the desktop shell, where a table keeps its table form.
+QWidget* asInShell(QWidget* widget) {
+  auto* holder = new QWidget;
+  DesktopShellScope::mark(*holder);
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins({});
+  layout->addWidget(widget);
+  return holder;
+}
+
 }  // namespace
 
 KitGallery::KitGallery(QWidget* parent) : QWidget(parent), model_(samplePhones()) {
   emptyModel_ = std::make_unique<QStandardItemModel>(0, 5);
+  auto few = samplePhones();
+  few->removeRows(2, few->rowCount() - 2);
+  fewModel_ = std::move(few);
   suppliers_ = sampleSuppliers();
   auto* progress = new ProgressBar;
   progress->setShare(0.62);
@@ -138,11 +155,12 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent), model_(samplePhones()
                 SearchField{.hint = "Search by model or IMEI"_tr}}
                .align(Qt::AlignBottom | Qt::AlignLeading),
            14},
-      TableCard{.columns = phoneColumns(),
-                .model = model_.get(),
-                .minimumWidth = 760,
-                .rowActions = {{.icon = Icon::edit, .tooltip = "Edit"_tr, .colour = colour::primary},
-                               {.icon = Icon::trash, .tooltip = "Delete"_tr, .colour = colour::error}}},
+      asInShell(TableCard{.columns = phoneColumns(),
+                          .model = model_.get(),
+                          .minimumWidth = 760,
+                          .rowActions = {{.icon = Icon::edit, .tooltip = "Edit"_tr, .colour = colour::primary},
+                                         {.icon = Icon::trash, .tooltip = "Delete"_tr, .colour = colour::error}}}
+                    .build()),
       TableCard{.columns = phoneColumns(),
                 .model = emptyModel_.get(),
                 .emptyState = EmptyState{.icon = Icon::inbox,
@@ -220,15 +238,32 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent), model_(samplePhones()
       new GradientHeaderView({.title = "Cheques"_tr,
                               .subtitle = "Cheques you gave and received"_tr,
                               .icon = Icon::receipt,
+                              .actions = {new HeroCloseButton},
                               .stats = {{"4", "Due this week"_tr}, {"PKR 186,500", "To pay"_tr}},
-                              .search = HeaderSearchRow{.hint = "Search cheques"_tr, .activeFilters = 2},
-                              .onClose = [] {}}),
+                              .search = HeaderSearchRow{.hint = "Search cheques"_tr, .activeFilters = 2}}),
       phoneGrid(model_.get()),
+      // The same table as it shows outside the shell, in a dialog or a page of its own: a card per row.
+      TableCard{.columns = phoneColumns(),
+                .model = fewModel_.get(),
+                .rowActions = {{.icon = Icon::edit, .tooltip = "Edit"_tr, .colour = colour::primary},
+                               {.icon = Icon::trash, .tooltip = "Delete"_tr, .colour = colour::error}}},
   }
       .attachTo(this);
 }
 
 KitGallery::~KitGallery() = default;
+
+FilterSheet* KitGallery::showSampleFilterSheet() {
+  enum class Status { all, inStock, sold, qist, returned };
+  return showOptionsFilterSheet<Status>(this, "Status"_tr, {},
+                                        {{Status::all, "All"_tr, Icon::inbox},
+                                         {Status::inStock, "In stock"_tr, Icon::phone},
+                                         {Status::sold, "Sold"_tr, Icon::cart},
+                                         {Status::qist, "Qist"_tr, Icon::money},
+                                         {Status::returned, "Returned"_tr, Icon::refresh}},
+                                        Status::all, Status::inStock, "Filter phones"_tr,
+                                        standardSort(ListSort::dateNewest, {}).build());
+}
 
 void KitGallery::showSampleToast() {
   if (!prompts_) prompts_ = std::make_unique<WindowPrompts>(this);

@@ -10,6 +10,8 @@ class QAbstractItemModel;
 
 namespace kelvaro::ui {
 
+class FilterSheet;
+
 /// Every element of the kit on one page, with sample data, to look at them together in each language and size.
 class KitGallery : public QWidget {
 public:
@@ -18,11 +20,14 @@ public:
 
   /// Raises a toast with an action at the foot of the gallery's window, which stays until it is used.
   void showSampleToast();
+  /// Opens the filter sheet of a phone list over the gallery's window, with its sort below the options.
+  FilterSheet* showSampleFilterSheet();
 
 private:
   std::unique_ptr<WindowPrompts> prompts_;
   std::unique_ptr<QAbstractItemModel> model_;
   std::unique_ptr<QAbstractItemModel> emptyModel_;
+  std::unique_ptr<QAbstractItemModel> fewModel_;
   std::unique_ptr<QAbstractItemModel> suppliers_;
   Observable<QString> price_{QStringLiteral("48500")};
 };

@@ -1,5 +1,7 @@
 #include "ui/kit/chip.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "ui/theme/theme.h"
@@ -10,6 +12,7 @@ namespace {
 
 constexpr int across = 16;
 constexpr int badgeGap = 8;
+constexpr int closeRoom = 22;
 
 QString countText(qint64 count) {
   return QString::number(count);
@@ -35,7 +38,36 @@ QSize ChipView::sizeHint() const {
   if (icon_ != Icon::none) width += look_.iconSize + 6;
   if (count_)
     width += badgeGap + qMax(22, QFontMetrics(textFont(12, Weight::bold)).horizontalAdvance(countText(*count_)) + 12);
+  if (remove_) width += closeRoom;
   return {qMin(width + 4, 320), 38};
+}
+
+void ChipView::setRemovable(std::function<void()> remove) {
+  remove_ = std::move(remove);
+  updateGeometry();
+  update();
+}
+
+QRectF ChipView::closeMark() const {
+  const qreal x = layoutDirection() == Qt::RightToLeft ? across - 6 : width() - across - closeRoom + 6;
+  return {x, (height() - closeRoom) / 2.0, qreal(closeRoom), qreal(closeRoom)};
+}
+
+void ChipView::mouseReleaseEvent(QMouseEvent* event) {
+  if (remove_ && event->button() == Qt::LeftButton && closeMark().contains(event->position())) {
+    setDown(false);
+    remove_();
+    return;
+  }
+  QAbstractButton::mouseReleaseEvent(event);
+}
+
+void ChipView::keyPressEvent(QKeyEvent* event) {
+  if (remove_ && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
+    remove_();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
 }
 
 void ChipView::paintEvent(QPaintEvent* /*event*/) {
@@ -70,7 +102,7 @@ void ChipView::paintEvent(QPaintEvent* /*event*/) {
   const QFont badgeFont = textFont(12, Weight::bold);
   const int badgeWidth =
       count_ ? qMax(22, QFontMetrics(badgeFont).horizontalAdvance(countText(*count_)) + 12) + badgeGap : 0;
-  const int room = qMax(0, width() - qRound(x) - across - badgeWidth);
+  const int room = qMax(0, width() - qRound(x) - across - badgeWidth - (remove_ ? closeRoom : 0));
   const QString label = metrics.elidedText(text(), Qt::ElideRight, room);
   const qreal labelWidth = metrics.horizontalAdvance(label);
   painter.setPen(look_.text);
@@ -89,6 +121,7 @@ void ChipView::paintEvent(QPaintEvent* /*event*/) {
     painter.setPen(selected_ ? QColor(colour::onPrimary) : QColor(colour::primary));
     painter.drawText(badge, Qt::AlignCenter, countText(*count_));
   }
+  if (remove_) paintIcon(painter, closeMark(), Icon::close, look_.text, 16);
 }
 
 Chip Chip::filter(QString label, qint64 count, bool selected, std::function<void()> onTap) {
@@ -113,6 +146,7 @@ ChipView* Chip::build() const {
   };
   auto* chip = new ChipView(label, icon, showCount ? count : std::nullopt, selected, look);
   if (onTap) QObject::connect(chip, &QAbstractButton::clicked, chip, onTap);
+  if (onRemove) chip->setRemovable(onRemove);
   return chip;
 }
 

@@ -28,12 +28,24 @@ public:
            QWidget* parent = nullptr);
 
   bool isSelected() const { return selected_; }
+  /// Gives the chip a close mark at its end, which runs `remove`, as does the Delete key on the chip.
+  void setRemovable(std::function<void()> remove);
+  bool isRemovable() const { return static_cast<bool>(remove_); }
+  /// Runs what the close mark runs; nothing on a chip without one.
+  void remove() const {
+    if (remove_) remove_();
+  }
   QSize sizeHint() const override;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  QRectF closeMark() const;
+
+  std::function<void()> remove_;
   Icon icon_;
   std::optional<qint64> count_;
   bool selected_;
@@ -53,6 +65,8 @@ struct Chip {
   QColor text;
   QColor border;
   int radius = 20;
+  /// With a handler, the chip has a close mark that runs it (a name that can be taken off a list).
+  std::function<void()> onRemove;
 
   /// The status tab above a list: label in semi-bold and its count always shown.
   static Chip filter(QString label, qint64 count, bool selected, std::function<void()> onTap);

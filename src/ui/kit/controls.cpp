@@ -232,11 +232,17 @@ private:
 
 }  // namespace
 
-RadioTiles::RadioTiles(std::vector<Option> options, int current, std::function<void(int)> onChange, QWidget* parent)
+RadioTiles::RadioTiles(std::vector<Option> options, int current, std::function<void(int)> onChange,
+                       Qt::Orientation orientation, QWidget* parent)
     : QWidget(parent), current_(current), onChange_(std::move(onChange)) {
-  auto* layout = new QHBoxLayout(this);
+  QBoxLayout* layout = nullptr;
+  if (orientation == Qt::Vertical) {
+    layout = new QVBoxLayout(this);
+  } else {
+    layout = new QHBoxLayout(this);
+  }
   layout->setContentsMargins({});
-  layout->setSpacing(10);
+  layout->setSpacing(orientation == Qt::Vertical ? 8 : 10);
   for (int i = 0; i < static_cast<int>(options.size()); ++i) {
     auto* tile = new RadioTile(options[static_cast<std::size_t>(i)].title, options[static_cast<std::size_t>(i)].detail);
     tile->setChecked(i == current);

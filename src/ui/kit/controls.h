@@ -77,7 +77,9 @@ public:
     QString detail;
   };
 
-  RadioTiles(std::vector<Option> options, int current, std::function<void(int)> onChange, QWidget* parent = nullptr);
+  /// `current` −1 chooses none. Side by side, or one under the other when `orientation` is vertical.
+  RadioTiles(std::vector<Option> options, int current, std::function<void(int)> onChange,
+             Qt::Orientation orientation = Qt::Horizontal, QWidget* parent = nullptr);
 
   int current() const { return current_; }
 

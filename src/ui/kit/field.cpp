@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QValidator>
 
 #include "l10n/app_trans.h"
 #include "ui/kit/layout.h"
@@ -193,12 +194,29 @@ QString TextInput::error() const {
   return error_->text();
 }
 
+namespace {
+
+// Gives every word a capital first letter as it is typed or pasted; the rest stays as typed.
+class WordCapitals final : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& /*position*/) const override {
+    for (qsizetype i = 0; i < input.size(); ++i) {
+      if ((i == 0 || input.at(i - 1).isSpace()) && input.at(i).isLower()) input[i] = input.at(i).toUpper();
+    }
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
 TextInput* TextField::build() const {
   auto* edit = bareLineEdit();
   edit->setPlaceholderText(hint);
   edit->setText(text);
   if (maxLength > 0) edit->setMaxLength(maxLength);
   if (obscured) edit->setEchoMode(QLineEdit::Password);
+  if (capitaliseWords) edit->setValidator(new WordCapitals(edit));
   auto* input = new TextInput(label, edit, leadingIcon);
   if (trailingIcon != Icon::none) input->box()->addTrailing(trailingIcon, trailingTooltip, onTrailing);
   input->setError(error);

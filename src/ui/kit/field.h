@@ -77,6 +77,8 @@ struct TextField {
   bool obscured = false;
   QString error;
   int maxLength = 0;
+  /// Each word starts with a capital as it is typed ("shop rent" becomes "Shop Rent").
+  bool capitaliseWords = false;
 
   TextInput* build() const;
 };

@@ -128,17 +128,12 @@ QAbstractButton* iconFilterChip(const QString& label, Icon icon, QColor colour, 
 
 FilterSheet::FilterSheet(QString title, QString section, std::vector<Option> options, int allIndex, int current,
                          std::function<void(int)> onSelect, QWidget* sort, QWidget* parent)
-    : QDialog(parent),
+    : BottomSheet(parent),
       options_(std::move(options)),
       allIndex_(allIndex),
       current_(current),
       onSelect_(std::move(onSelect)) {
   setWindowTitle(title);
-  setModal(true);
-  setMinimumWidth(460);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, QColor(colour::surface));
-  setPalette(palette);
 
   auto* heading = new QLabel(title);
   heading->setTextFormat(Qt::PlainText);
@@ -181,14 +176,19 @@ FilterSheet::FilterSheet(QString title, QString section, std::vector<Option> opt
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   auto* done = Button{.label = "Done"_tr, .onPress = [this] { accept(); }, .fullWidth = true}.build();
-  Column{
-      Row{heading, Stretch{}, clearAll_, close}.gap(6),
-      scroll,
-      done,
-  }
-      .gap(16)
-      .margins({24, 20, 24, 20})
-      .attachTo(this);
+  // The foot stays in sight under the scrolling options, a hairline above it.
+  auto* line = new QWidget;
+  line->setFixedHeight(1);
+  line->setAutoFillBackground(true);
+  QPalette lineColour = line->palette();
+  lineColour.setColor(QPalette::Window, QColor(colour::hairline));
+  line->setPalette(lineColour);
+  auto* foot = Column{done}.margins({24, 12, 24, 20}).build();
+  auto* top = Column{Row{heading, Stretch{}, clearAll_, close}.gap(6), scroll}
+                  .gap(16)
+                  .margins({24, handleRoom, 24, 12})
+                  .build();
+  Column{top, line, foot}.gap(0).margins({}).attachTo(this);
   refresh();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QDialog>
 #include <QString>
 #include <functional>
 #include <vector>
 
+#include "ui/feedback/bottom_sheet.h"
 #include "ui/theme/icon.h"
 
 class QAbstractButton;
@@ -20,9 +20,10 @@ QAbstractButton* filterTile(const QString& label, Icon icon, bool selected, std:
 QAbstractButton* iconFilterChip(const QString& label, Icon icon, QColor colour, bool selected,
                                 std::function<void()> onTap);
 
-/// The sheet of filter options: tiles two to a row, an optional sort control below them, "Clear all" while a
-/// filter is chosen, and "Done". Each pick is reported at once, so the page filters while the sheet stays open.
-class FilterSheet : public QDialog {
+/// The sheet of filter options, risen from the window's bottom edge: tiles two to a row, an optional sort control
+/// below them, "Clear all" while a filter is chosen, and "Done" at the foot. Each pick is reported at once, so the
+/// page filters while the sheet stays open.
+class FilterSheet : public BottomSheet {
 public:
   struct Option {
     QString label;

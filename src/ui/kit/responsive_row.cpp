@@ -48,6 +48,11 @@ void ResponsiveRowView::arrange(bool sideBySide) {
   layout_->setAlignment(side_, sideBySide ? Qt::AlignTop : Qt::Alignment());
 }
 
+void ResponsiveRowView::setShares(int main, int side) {
+  layout_->setStretchFactor(main_, main);
+  if (sideWidth_ == 0) layout_->setStretchFactor(side_, side);
+}
+
 void ResponsiveRowView::resizeEvent(QResizeEvent* event) {
   arrange(event->size().width() >= breakpoint_);
   QWidget::resizeEvent(event);

@@ -17,6 +17,8 @@ public:
   ResponsiveRowView(QWidget* main, QWidget* side, int breakpoint, int sideWidth, QWidget* parent = nullptr);
 
   bool isSideBySide() const { return sideBySide_; }
+  /// Splits the width side by side in these shares (1 and 1 unless told), when the side has no fixed width.
+  void setShares(int main, int side);
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
+#include <optional>
 
 #include "platform/stable_sort.h"
 #include "ui/kit/shell_scope.h"
@@ -38,10 +39,36 @@ const QFont& secondFont() {
   return font;
 }
 
+/// The cell's own colour (`Qt::ForegroundRole`, a red loss say), else ink.
+QColor inkOf(const QAbstractItemModel& model, const QModelIndex& index) {
+  const QVariant own = model.data(index, Qt::ForegroundRole);
+  return own.isValid() ? own.value<QColor>() : QColor(colour::ink);
+}
+
 /// What a user typed runs in its own direction: a Latin name stays left to right inside an Urdu page.
 void drawData(QPainter& painter, const QRectF& box, Qt::Alignment align, const QString& text) {
   painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   painter.drawText(box, align, text);
+}
+
+/// Where a navigation key moves the current row among `rows`, `page` rows a page; none for other keys.
+std::optional<int> movedRow(int key, int current, int rows, int page) {
+  switch (key) {
+    case Qt::Key_Down:
+      return std::min(current + 1, rows - 1);
+    case Qt::Key_Up:
+      return std::max(0, current - 1);
+    case Qt::Key_PageDown:
+      return std::min(current + page, rows - 1);
+    case Qt::Key_PageUp:
+      return std::max(0, current - page);
+    case Qt::Key_Home:
+      return 0;
+    case Qt::Key_End:
+      return rows - 1;
+    default:
+      return std::nullopt;
+  }
 }
 
 /// Compares two sort keys: numbers as numbers, dates as dates, anything else as text by UTF-16 code units.
@@ -72,7 +99,9 @@ public:
   QAccessible::Role role() const override { return QAccessible::Button; }
   QAccessible::State state() const override {
     QAccessible::State state;
-    state.disabled = !isValid() || table_->currentRow() < 0;
+    state.disabled =
+        !isValid() || table_->currentRow() < 0 ||
+        !table_->rowActions()[static_cast<std::size_t>(index_)].isShownOn(table_->modelRow(table_->currentRow()));
     return state;
   }
 
@@ -84,8 +113,9 @@ public:
   /// Pressing runs the action on the current row.
   void doAction(const QString& action) override {
     if (action != pressAction() || !isValid() || table_->currentRow() < 0) return;
-    if (const auto& run = table_->rowActions()[static_cast<std::size_t>(index_)].run)
-      run(table_->modelRow(table_->currentRow()));
+    const int row = table_->modelRow(table_->currentRow());
+    const auto& rowAction = table_->rowActions()[static_cast<std::size_t>(index_)];
+    if (rowAction.run && rowAction.isShownOn(row)) rowAction.run(row);
   }
 
 private:
@@ -271,12 +301,20 @@ QRectF TableView::actionRect(int index, int visualRow) const {
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
     if (columns_[static_cast<std::size_t>(column)].kind != CellKind::actions) continue;
     const QRectF cell = cellRect(column, visualRow);
-    const qreal all = qreal(actions_.size()) * actionSize + qreal(actions_.size() - 1) * actionGap;
+    // Only the icons shown on the row take room, so that they close up at the end of their cell.
+    const int row = modelRow(visualRow);
+    int shown = 0;
+    int rank = 0;
+    for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
+      if (!actions_[static_cast<std::size_t>(i)].isShownOn(row)) continue;
+      if (i < index) ++rank;
+      ++shown;
+    }
+    const qreal all = qreal(shown) * actionSize + qreal(qMax(shown - 1, 0)) * actionGap;
     const bool mirrored = layoutDirection() == Qt::RightToLeft;
-    // The icons stand at the end of their cell.
     const qreal start = mirrored ? cell.left() : cell.right() - all;
-    const qreal x = mirrored ? start + all - (index + 1) * actionSize - index * actionGap
-                             : start + index * (actionSize + actionGap);
+    const qreal x =
+        mirrored ? start + all - (rank + 1) * actionSize - rank * actionGap : start + rank * (actionSize + actionGap);
     return {x, cell.center().y() - actionSize / 2.0, actionSize, actionSize};
   }
   return {};
@@ -284,7 +322,9 @@ QRectF TableView::actionRect(int index, int visualRow) const {
 
 int TableView::actionAt(QPoint point, int visualRow) const {
   for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
-    if (actionRect(i, visualRow).contains(point)) return i;
+    if (actionRect(i, visualRow).contains(point) &&
+        actions_[static_cast<std::size_t>(i)].isShownOn(modelRow(visualRow)))
+      return i;
   }
   return -1;
 }
@@ -310,6 +350,14 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
     const auto& c = columns_[static_cast<std::size_t>(column)];
     QRectF cell = cellRect(column, -1);
+    // A tick column whose model gives a header state ticks every row at once.
+    if (const QVariant all = model_ ? model_->headerData(column, Qt::Horizontal, Qt::CheckStateRole) : QVariant();
+        c.kind == CellKind::tick && all.isValid()) {
+      const QRectF box(mirrored ? cell.right() - 20 : cell.left(), cell.center().y() - 10, 20, 20);
+      const bool ticked = all.toInt() == Qt::Checked;
+      paintIcon(painter, box, Icon::checkCircle, QColor(ticked ? colour::success : colour::hint), 20);
+      continue;
+    }
     const bool end = c.kind == CellKind::amount || c.kind == CellKind::actions;
     Qt::Alignment align = Qt::AlignVCenter | (end ? Qt::AlignTrailing : Qt::AlignLeading);
     QString title = c.title.toUpper();
@@ -334,13 +382,16 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
 
 void TableView::paintRow(QPainter& painter, int visualRow) {
   const QRectF line(0, headerHeight + qreal(visualRow) * rowHeight_, width(), rowHeight_);
+  const int row = modelRow(visualRow);
+  // A row may ask for a tint of its own (a ticked row), read from its first cell.
+  if (const QVariant tint = model_->data(model_->index(row, 0), Qt::BackgroundRole); tint.isValid())
+    painter.fillRect(line, tint.value<QColor>());
   if (visualRow == current_ && hasFocus())
     painter.fillRect(line, colour::withOpacity(colour::primary, 0.08));
   else if (visualRow == hovered_)
     painter.fillRect(line, colour::withOpacity(colour::primary, 0.04));
   painter.fillRect(QRectF(0, line.bottom() - 1, width(), 1), QColor(colour::hairline));
 
-  const int row = modelRow(visualRow);
   const Qt::LayoutDirection direction = painter.layoutDirection();
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
@@ -351,7 +402,7 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
       case CellKind::text:
       case CellKind::amount: {
         painter.setFont(cellFont());
-        painter.setPen(QColor(colour::ink));
+        painter.setPen(inkOf(*model_, index));
         const QString text =
             painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight, qRound(cell.width()));
         const Qt::Alignment align = c.kind == CellKind::amount ? Qt::AlignTrailing : Qt::AlignLeading;
@@ -361,7 +412,7 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
       case CellKind::twoLines: {
         const qreal middle = cell.center().y();
         painter.setFont(cellFont());
-        painter.setPen(QColor(colour::ink));
+        painter.setPen(inkOf(*model_, index));
         const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
         drawData(
             painter, QRectF(cell.left(), middle - 21, cell.width(), 21), Qt::AlignBottom | align,
@@ -391,6 +442,7 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
           const QRectF box = actionRect(i, visualRow);
           const auto& action = actions_[static_cast<std::size_t>(i)];
+          if (!action.isShownOn(modelRow(visualRow))) continue;
           if (visualRow == hovered_ && i == hoveredAction_) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(colour::withOpacity(action.colour, 0.1));
@@ -432,6 +484,14 @@ void TableView::mousePressEvent(QMouseEvent* event) {
   const int row = visualRowAt(point.y());
   if (row == -1) {
     for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+      const QVariant all = model_ ? model_->headerData(column, Qt::Horizontal, Qt::CheckStateRole) : QVariant();
+      if (columns_[static_cast<std::size_t>(column)].kind == CellKind::tick && all.isValid() &&
+          cellRect(column, -1).contains(point)) {
+        model_->setHeaderData(column, Qt::Horizontal, all.toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
+                              Qt::CheckStateRole);
+        update();
+        return;
+      }
       if (!columns_[static_cast<std::size_t>(column)].sortable ||
           columns_[static_cast<std::size_t>(column)].kind == CellKind::actions)
         continue;
@@ -466,27 +526,11 @@ bool TableView::toggleTick(int visualRow, int column) {
 }
 
 void TableView::keyPressEvent(QKeyEvent* event) {
-  const int rows = rowCount();
-  const int page = qMax(1, 600 / rowHeight_);
+  if (const auto moved = movedRow(event->key(), current_, rowCount(), qMax(1, 600 / rowHeight_))) {
+    setCurrentRow(*moved);
+    return;
+  }
   switch (event->key()) {
-    case Qt::Key_Down:
-      setCurrentRow(current_ + 1);
-      return;
-    case Qt::Key_Up:
-      setCurrentRow(qMax(0, current_ - 1));
-      return;
-    case Qt::Key_PageDown:
-      setCurrentRow(current_ + page);
-      return;
-    case Qt::Key_PageUp:
-      setCurrentRow(qMax(0, current_ - page));
-      return;
-    case Qt::Key_Home:
-      setCurrentRow(0);
-      return;
-    case Qt::Key_End:
-      setCurrentRow(rows - 1);
-      return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (current_ >= 0 && activate_) activate_(modelRow(current_));
@@ -497,7 +541,7 @@ void TableView::keyPressEvent(QKeyEvent* event) {
       }
       return;
     case Qt::Key_Menu:
-      if (current_ >= 0) openMenu(current_, cellRect(0, current_).bottomLeft().toPoint());
+      if (current_ >= 0) openMenu(current_, mapToGlobal(cellRect(0, current_).bottomLeft().toPoint()));
       return;
     default:
       break;
@@ -509,14 +553,14 @@ void TableView::contextMenuEvent(QContextMenuEvent* event) {
   const int row = visualRowAt(event->pos().y());
   if (row < 0) return;
   setCurrentRow(row);
-  openMenu(row, event->pos());
+  openMenu(row, event->globalPos());
 }
 
-void TableView::openMenu(int visualRow, QPoint at) {
+void TableView::openMenu(int visualRow, QPoint global) {
   if (!rowMenu_) return;
   QMenu menu(this);
   rowMenu_(menu, modelRow(visualRow));
-  if (!menu.isEmpty()) menu.exec(mapToGlobal(at));
+  if (!menu.isEmpty()) menu.exec(global);
 }
 
 bool TableView::event(QEvent* event) {
@@ -540,7 +584,121 @@ bool TableView::event(QEvent* event) {
 TableCardList::TableCardList(TableView& table, QWidget* parent) : QWidget(parent), table_(table) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
   refresh();
+}
+
+QRectF TableCardList::cardRect(int visual) const {
+  return {0.5, visual * qreal(cardHeight() + gap) + 0.5, width() - 1.0, cardHeight() - 1.0};
+}
+
+int TableCardList::cardAt(QPointF point) const {
+  const int step = cardHeight() + gap;
+  const int visual = static_cast<int>(point.y()) / step;
+  if (point.y() < 0 || visual >= table_.rowCount() || point.y() - visual * step > cardHeight()) return -1;
+  return visual;
+}
+
+int TableCardList::actionAt(QPointF point, int visual) const {
+  const int step = cardHeight() + gap;
+  for (const Line& line : lines()) {
+    if (table_.columns()[static_cast<std::size_t>(line.column)].kind != CellKind::actions) continue;
+    const QRectF value(padding, visual * step + line.top, width() - 2 * padding, line.height);
+    for (int i = 0; i < static_cast<int>(table_.rowActions().size()); ++i) {
+      const auto& action = table_.rowActions()[static_cast<std::size_t>(i)];
+      if (actionRect(i, value).contains(point) && action.isShownOn(table_.modelRow(visual))) return i;
+    }
+  }
+  return -1;
+}
+
+void TableCardList::setCurrent(int visual) {
+  if (table_.rowCount() == 0) return;
+  table_.current_ = std::clamp(visual, 0, table_.rowCount() - 1);
+  // The page's scroll area holds the cards somewhere up their parents.
+  for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(ancestor);
+        scroll && scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+      const QRectF card = cardRect(table_.current_);
+      const QPoint top = mapTo(scroll->widget(), card.topLeft().toPoint());
+      scroll->ensureVisible(top.x(), top.y() + int(card.height()) / 2, 0, int(card.height()) / 2 + gap);
+      break;
+    }
+  }
+  update();
+}
+
+void TableCardList::keyPressEvent(QKeyEvent* event) {
+  const int current = table_.current_;
+  const int page = qMax(1, 600 / (cardHeight() + gap));
+  if (const auto moved = movedRow(event->key(), current, table_.rowCount(), page)) {
+    setCurrent(*moved);
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (current >= 0) table_.activate(table_.modelRow(current));
+      return;
+    case Qt::Key_Space:
+      for (int column = 0; current >= 0 && column < static_cast<int>(table_.columns().size()); ++column) {
+        if (table_.columns()[static_cast<std::size_t>(column)].kind == CellKind::tick &&
+            table_.toggleTick(current, column))
+          break;
+      }
+      return;
+    case Qt::Key_Menu:
+      if (current >= 0) table_.openMenu(current, mapToGlobal(cardRect(current).center().toPoint()));
+      return;
+    default:
+      break;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TableCardList::contextMenuEvent(QContextMenuEvent* event) {
+  const int visual = cardAt(event->pos());
+  if (visual < 0) return;
+  setCurrent(visual);
+  table_.openMenu(visual, event->globalPos());
+}
+
+void TableCardList::mouseMoveEvent(QMouseEvent* event) {
+  const int visual = cardAt(event->position());
+  const int action = visual >= 0 ? actionAt(event->position(), visual) : -1;
+  if (visual != hovered_ || action != hoveredAction_) {
+    if (hovered_ >= 0) update(cardRect(hovered_).toAlignedRect());
+    hovered_ = visual;
+    hoveredAction_ = action;
+    if (hovered_ >= 0) update(cardRect(hovered_).toAlignedRect());
+  }
+  setCursor(visual >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TableCardList::leaveEvent(QEvent* event) {
+  if (hovered_ >= 0) update(cardRect(hovered_).toAlignedRect());
+  hovered_ = -1;
+  hoveredAction_ = -1;
+  QWidget::leaveEvent(event);
+}
+
+bool TableCardList::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int visual = cardAt(help->pos());
+    const int action = visual >= 0 ? actionAt(help->pos(), visual) : -1;
+    if (action >= 0)
+      QToolTip::showText(help->globalPos(), table_.rowActions()[static_cast<std::size_t>(action)].tooltip, this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusIn && table_.current_ < 0 && table_.rowCount() > 0) table_.current_ = 0;
+    update();
+  }
+  return QWidget::event(event);
 }
 
 bool TableCardList::lastIsActions() const {
@@ -604,10 +762,16 @@ void TableCardList::paintEvent(QPaintEvent* event) {
   QFont heading = textFont(15, Weight::extraBold);
   QFont label = textFont(11.5, Weight::semiBold);
   for (int visual = first; visual <= last; ++visual) {
-    const QRectF card(0.5, visual * step + 0.5, width() - 1, cardHeight() - 1);
-    painter.setPen(QPen(QColor(colour::hairline), 1));
+    const QRectF card = cardRect(visual);
+    const bool focused = visual == table_.current_ && hasFocus();
+    painter.setPen(focused ? QPen(QColor(colour::primary), 1.5) : QPen(QColor(colour::hairline), 1));
     painter.setBrush(QColor(colour::surface));
     painter.drawRoundedRect(card, 16, 16);
+    if (visual == hovered_) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(colour::withOpacity(colour::primary, 0.04));
+      painter.drawRoundedRect(card, 16, 16);
+    }
     const int row = table_.modelRow(visual);
     for (const Line& line : lineList) {
       const auto& c = columns[static_cast<std::size_t>(line.column)];
@@ -675,6 +839,7 @@ void TableCardList::paintEvent(QPaintEvent* event) {
         case CellKind::actions:
           for (int i = 0; i < static_cast<int>(table_.rowActions().size()); ++i) {
             const auto& action = table_.rowActions()[static_cast<std::size_t>(i)];
+            if (!action.isShownOn(table_.modelRow(visual))) continue;
             paintIcon(painter, actionRect(i, value), action.icon, QColor(action.colour), 18);
           }
           break;
@@ -685,19 +850,13 @@ void TableCardList::paintEvent(QPaintEvent* event) {
 
 void TableCardList::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  const int step = cardHeight() + gap;
-  const QPointF point = event->position();
-  const int visual = static_cast<int>(point.y()) / step;
-  if (visual < 0 || visual >= table_.rowCount() || point.y() - visual * step > cardHeight()) return;
+  const int visual = cardAt(event->position());
+  if (visual < 0) return;
+  setCurrent(visual);
   const int row = table_.modelRow(visual);
-  for (const Line& line : lines()) {
-    if (table_.columns()[static_cast<std::size_t>(line.column)].kind != CellKind::actions) continue;
-    const QRectF value(padding, visual * step + line.top, width() - 2 * padding, line.height);
-    for (int i = 0; i < static_cast<int>(table_.rowActions().size()); ++i) {
-      if (!actionRect(i, value).contains(point)) continue;
-      if (const auto& run = table_.rowActions()[static_cast<std::size_t>(i)].run) run(row);
-      return;
-    }
+  if (const int action = actionAt(event->position(), visual); action >= 0) {
+    if (const auto& run = table_.rowActions()[static_cast<std::size_t>(action)].run) run(row);
+    return;
   }
   table_.activate(row);
 }

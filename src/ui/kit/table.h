@@ -16,14 +16,17 @@ class QScrollArea;
 
 namespace kelvaro::ui {
 
-/// What a table's cells hold, and so how they are painted. Every kind reads `Qt::DisplayRole` for its text.
+/// What a table's cells hold, and so how they are painted. Every kind reads `Qt::DisplayRole` for its text; text,
+/// amounts and the first of two lines take `Qt::ForegroundRole` as their colour when the model gives one, and a row
+/// takes the `Qt::BackgroundRole` of its first cell as its tint.
 enum class CellKind {
   text,      ///< One line.
   twoLines,  ///< The text, and `TableRole::secondLine` below it in slate.
   amount,    ///< One line, aligned to the end, left to right even in Urdu.
   pill,      ///< A `StatusPill` of the text in the tone `TableRole::pillTone` (an int of `PillTone`).
   tick,      ///< A tick when `Qt::CheckStateRole` is `Qt::Checked`; a click or Space toggles it where the model's flags
-             ///< make the cell `Qt::ItemIsUserCheckable`.
+             ///< make the cell `Qt::ItemIsUserCheckable`. Where the model gives the column a header check state, the
+             ///< header shows it and a click on it asks the model to set the other one (`setHeaderData`).
   actions,   ///< The table's row actions as icons.
 };
 
@@ -43,12 +46,16 @@ struct TableColumn {
   bool sortable = true;
 };
 
-/// An icon in a row's actions column. `run` gets the model's row.
+/// An icon in a row's actions column. `run` gets the model's row. With `shownFor`, the icon stands only on the
+/// model's rows for which it answers true; elsewhere its place stays empty and does nothing.
 struct RowAction {
   Icon icon = Icon::none;
   QString tooltip;
   QRgb colour = 0xFF546E7A;
   std::function<void(int row)> run;
+  std::function<bool(int row)> shownFor;
+
+  bool isShownOn(int row) const { return !shownFor || shownFor(row); }
 };
 
 /// The rows of a model as painted lines under a header band: only the rows in sight are painted, so a hundred
@@ -114,7 +121,8 @@ private:
   QRectF cellRect(int column, int visualRow) const;
   void paintHeader(QPainter& painter, const QRect& exposed);
   void paintRow(QPainter& painter, int visualRow);
-  void openMenu(int visualRow, QPoint at);
+  /// Opens the row's menu at the global point.
+  void openMenu(int visualRow, QPoint global);
   /// Toggles the tick of a checkable cell; false, with nothing done, for one that is not.
   bool toggleTick(int visualRow, int column);
   void ensureVisible(int visualRow);
@@ -132,11 +140,15 @@ private:
   int hovered_ = -1;
   int hoveredAction_ = -1;
   int current_ = -1;
+
+  // The cards show the same rows and share the current one, its menu and its ticks.
+  friend class TableCardList;
 };
 
 /// A table's rows as cards, for a table shown outside the desktop shell (a dialog, a page of its own): each row is
 /// a card headed by its first cell, with a line of column title and value for every further cell; the actions
 /// column, when it is last and titled as such, ends the card without a title. Only the cards in sight are painted.
+/// The card under the pointer is tinted; the keys, the row menu and the ticks work as in the table.
 class TableCardList : public QWidget {
 public:
   explicit TableCardList(TableView& table, QWidget* parent = nullptr);
@@ -149,11 +161,26 @@ public:
   static constexpr int gap = 10;
   static constexpr int padding = 14;
 
+  /// The card under the pointer, or -1; it is tinted.
+  int hoveredCard() const { return hovered_; }
+
 protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool event(QEvent* event) override;
 
 private:
+  /// The card at the point, or -1 outside every card.
+  int cardAt(QPointF point) const;
+  QRectF cardRect(int visual) const;
+  /// The row action under the point on that card, or -1.
+  int actionAt(QPointF point, int visual) const;
+  void setCurrent(int visual);
+
   struct Line {
     int column;
     qreal top;
@@ -163,6 +190,8 @@ private:
   QRectF actionRect(int index, const QRectF& line) const;
 
   TableView& table_;
+  int hovered_ = -1;
+  int hoveredAction_ = -1;
 };
 
 /// A table in a card: a toolbar, the table, the empty state when it has no rows, and a footer. Narrower than

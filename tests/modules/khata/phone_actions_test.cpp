@@ -111,6 +111,22 @@ TEST_F(PhoneReturns, OnAnInvoiceOnlyWhatWasCollectedCanGoBack) {
   EXPECT_EQ(actions.refundableFor(*phone), 50'000);
 }
 
+TEST_F(PhoneReturns, AQistSaleGivesBackNoStoreCreditAsMoney) {
+  // 2,000 down in money and 5,000 of store credit, both among the phone's payments.
+  auto phone = sold(u"p1"_s, 20'000, true);
+  shop.payment(u"p1"_s, 2'000);
+  shop.payment(u"p1"_s, 5'000);
+  PhoneRecord paid = *phone;
+  paid.installmentPaid = 7'000;
+  paid.creditApplied = 5'000;
+  shop.shop.box(boxes::phones).put(paid.clientId, paid);
+  EXPECT_EQ(actions.refundableFor(paid), 2'000);
+
+  ASSERT_TRUE(actions.returnSale(u"p1"_s, std::nullopt, {settlement_kind::refund, 7'000}, std::nullopt));
+  EXPECT_EQ(onlyReversal()->settlementAmount, 2'000);
+  EXPECT_EQ(onlyReversal()->creditApplied, 5'000) << "the credit stays used";
+}
+
 TEST_F(PhoneReturns, NothingRefundableIsSettledAsAdjustWithNothing) {
   sold(u"p1"_s, 10'000, true);
   ASSERT_TRUE(actions.returnSale(u"p1"_s, std::nullopt, {settlement_kind::refund, 5'000}, std::nullopt));

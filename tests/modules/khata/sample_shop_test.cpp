@@ -12,13 +12,16 @@
 
 #include "core/expenses/expense_list.h"
 #include "core/services/dovra_service.h"
-#include "data/record_indexes.h"
+#include "modules/accounting/accounting_notifier.h"
+#include "modules/accounting/cash_book.h"
 #include "modules/accounting/cash_book_runner.h"
 #include "modules/accounting/day_closing.h"
+#include "modules/khata/phone_actions.h"
 #include "modules/ledger/ledger_directory.h"
+#include "modules/products/movement_value.h"
 #include "modules/products/stock_book.h"
 #include "modules/sales/invoice_book.h"
-#include "platform/credential_store.h"
+#include "support/books_checks.h"
 #include "support/recording_prompts.h"
 #include "support/recording_sync.h"
 #include "support/temporary_folders.h"
@@ -54,15 +57,20 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
   EXPECT_GT(made.collections, 0);
   EXPECT_GT(made.shipments, 0);
   EXPECT_GT(made.transfers, 0);
+  EXPECT_GT(made.phoneTransfers, 0);
+  EXPECT_GT(made.cancelledTransfers, 0);
+  EXPECT_GT(made.cancellations, 0);
   EXPECT_GT(made.returns, 0);
+  EXPECT_GT(made.accessoryReturns, 0);
+  EXPECT_GT(made.supplierReturns, 0);
+  EXPECT_GT(made.supplierPayments, 0);
   EXPECT_GT(made.expenses, 0);
   EXPECT_GT(made.vouchers, made.invoices);
 
-  const auto credentials = fileCredentialStore(folder + u"/credentials"_s);
-  EXPECT_TRUE(credentials->read(u"kvr_jwt_token"_s).value_or(QString()).startsWith(u"local_"_s)) << "not offline";
-  Dovra root;
-  DovraService dovra(root, *credentials);
-  ASSERT_TRUE(dovra.initDovra(folder + u"/data"_s));
+  sample::OpenedShop opened(folder + u"/data"_s, folder + u"/credentials"_s);
+  EXPECT_TRUE(opened.credentials().read(u"kvr_jwt_token"_s).value_or(QString()).startsWith(u"local_"_s))
+      << "not offline";
+  DovraService& dovra = opened.dovra();
   test::RecordingPrompts prompts;
   test::RecordingSync sync;
   StockBook stock(dovra, prompts, sync);
@@ -92,10 +100,10 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
     }
   }
 
-  // An invoice that nothing came back from still adds up to its lines.
+  // An invoice that stands and that nothing came back from still adds up to its lines.
   qsizetype whole = 0;
   for (const auto& invoice : dovra.box(boxes::invoices).records()) {
-    if (!invoices.returnedPhoneIds(*invoice).isEmpty()) continue;
+    if (invoice->isCancelled || InvoiceBook::returnOf(*invoice, invoices.returns()).value() > 0) continue;
     Rupees lines = 0;
     for (const QString& id : invoice->phoneIds) lines += dovra.box(boxes::phones).get(id)->sellPrice.value_or(0);
     if (invoice->stockBillId) {
@@ -115,7 +123,7 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
   }
   const ExpenseList expenses(dovra.box(boxes::expenses));
   CashBookRunner runner(dovra, expenses, invoices, &sync);
-  runner.setShop(dovra.box(boxes::users).records().front()->shopId);
+  runner.setShop(opened.shopId());
   ASSERT_TRUE(runner.isEnabled());
   EXPECT_EQ(runner.runNow(), CashBookResult{});
   EXPECT_EQ(dovra.box(boxes::vouchers).length(), made.vouchers);
@@ -132,8 +140,47 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
   }
   EXPECT_GT(moved, 0);
 
+  // The accounts together hold their opening balances and the money that the shop's records say came in or went out,
+  // each rupee once.
+  Rupees money = 0;
+  for (const auto& invoice : dovra.box(boxes::invoices).records()) {
+    if (!invoice->isCancelled) money += invoice->paid();
+  }
+  for (const auto& payment : dovra.box(boxes::installments).records()) {
+    if (!payment->isDeleted) money += payment->amount;
+  }
+  for (const auto& phone : dovra.box(boxes::phones).records()) {
+    if (!phone->tradeInInvoiceId) money -= PhoneActions::paidToSupplier(*phone);
+  }
+  for (const ExpenseEntry* expense : expenses.ofShop(opened.shopId())) money -= expense->amount;
+  for (const auto& reversal : dovra.box(boxes::saleReversals).records()) {
+    if (reversal->settlement == settlement_kind::refund) money -= reversal->settlementAmount;
+  }
+  for (const auto& entry : dovra.box(boxes::purchaseReturns).records()) {
+    if (entry->settlement == return_settlement::refund) money += entry->settlementAmount;
+  }
+  for (const auto& movement : dovra.box(boxes::stockMovements).records()) {
+    if (movement->kind == movement_kind::purchase) money -= movementValue(*movement);
+    if (movement->kind == movement_kind::returnIn) money -= movementValue(*movement);
+  }
+  Records<Voucher> live;
+  for (const auto& voucher : vouchers) {
+    if (voucher->isDeleted) continue;
+    live.push_back(voucher);
+    if (!CashBook::isAuto(*voucher))
+      money += voucher->type == voucher_type::receive ? voucher->amount : -voucher->amount;
+  }
+  Records<Account> open;
+  for (const auto& account : accounts) {
+    if (!account->isDeleted) open.push_back(account);
+  }
+  const AccountingState books(open, live, AccountingState::allTypes, {});
+  Rupees held = 0;
+  for (const auto& account : open) held += books.balanceOf(*account) - account->openingBalance;
+  EXPECT_EQ(held, money);
+
   // What the ledger says each customer owes is their invoices' dues and what their qist phones still have to come.
-  const QString shopId = dovra.box(boxes::users).records().front()->shopId;
+  const QString shopId = opened.shopId();
   std::map<QString, Rupees> owed;
   const DueMap dues = invoices.dueAll(shopId);
   for (const auto& invoice : dovra.box(boxes::invoices).records()) {
@@ -147,17 +194,7 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
       owed[*key] += phone->installmentOutstanding();
     }
   }
-  const LedgerDirectory ledger = LedgerDirectory::build({
-      .contacts = dovra.box(boxes::contacts).records(),
-      .invoices = dovra.box(boxes::invoices).records(),
-      .phones = dovra.box(boxes::phones).records(),
-      .products = dovra.box(boxes::products).records(),
-      .repairTickets = dovra.box(boxes::repairTickets).records(),
-      .reversals = dovra.box(boxes::saleReversals).records(),
-      .stockMovements = dovra.box(boxes::stockMovements).records(),
-      .vouchers = dovra.box(boxes::vouchers).records(),
-      .shopId = shopId,
-  });
+  const LedgerDirectory ledger = opened.ledger();
   Rupees owedInAll = 0;
   for (const LedgerPerson& customer : ledger.customers()) {
     EXPECT_EQ(customer.outstanding(), owed[customer.key()]) << customer.name().toStdString();
@@ -165,17 +202,8 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
   }
   EXPECT_GT(owedInAll, 0);
 
-  // The indexes equal a fresh scan.
-  Box<PhoneRecord>& phones = dovra.box(boxes::phones);
-  std::map<QString, std::set<BoxKey>> byImei;
-  for (const auto& phone : phones.records()) {
-    for (const QString& imei : phone->imeis) {
-      if (!imei.isEmpty()) byImei[imei].insert(phone->clientId);
-    }
-  }
-  const BoxIndex& imeiIndex = record_index::phonesByImei(phones);
-  EXPECT_EQ(imeiIndex.size(), qsizetype(byImei.size()));
-  for (const auto& [imei, keys] : byImei) EXPECT_EQ(imeiIndex.find(imei), keys);
+  test::expectStatementsAgree(ledger);
+  test::expectIndexesFresh(dovra);
 }
 
 TEST_F(SampleShop, IsTheSameShopFromTheSameSeed) {

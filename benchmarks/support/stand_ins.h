@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+#include "core/interaction/sync_trigger.h"
+#include "core/interaction/user_prompts.h"
+#include "core/services/dovra_service.h"
+#include "platform/credential_store.h"
+
+namespace kelvaro::bench {
+
+/// The credential store of a benchmark's store: the same store key on every run, and nothing else, so nobody is
+/// signed in. Writes are dropped.
+class FixedKey final : public CredentialStore {
+public:
+  std::optional<QString> read(const QString& name) override {
+    if (name == DovraService::storeKeyName) return QString::fromLatin1(QByteArray(32, 'k').toBase64());
+    return std::nullopt;
+  }
+  void write(const QString&, const QString&) override {}
+  void remove(const QString&) override {}
+};
+
+/// A sync that never runs: the benchmarks measure the shop's own work.
+class NoSync final : public SyncTrigger {
+public:
+  void triggerSync() override {}
+};
+
+/// A user who sees no toast and declines every question.
+class NoPrompts final : public UserPrompts {
+public:
+  void show(Toast) override {}
+  QCoro::Task<bool> confirm(Confirmation) override { co_return false; }
+  QCoro::Task<bool> askOwnerApproval(QString) override { co_return false; }
+  QCoro::Task<std::optional<QString>> chooseFileToSave(FileRequest) override { co_return std::nullopt; }
+  QCoro::Task<std::optional<QString>> chooseFileToOpen(FileRequest) override { co_return std::nullopt; }
+};
+
+}  // namespace kelvaro::bench

@@ -1,0 +1,165 @@
+#include "ui/documents/document_preview.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include "core/interaction/user_prompts.h"
+#include "documents/actions/document_actions.h"
+#include "l10n/app_trans.h"
+#include "ui/documents/document_pages_view.h"
+#include "ui/kit/button.h"
+#include "ui/kit/text.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro::ui {
+
+namespace {
+
+constexpr int barHeight = 60;
+constexpr int barButtonHeight = 36;
+// Time for the window to draw "being made" before the work holds it.
+constexpr auto drawnFirst = std::chrono::milliseconds(30);
+
+}  // namespace
+
+DocumentPreview::DocumentPreview(std::shared_ptr<documents::DocumentActions> actions, UserPrompts& prompts,
+                                 QWidget* window)
+    : QWidget(window ? window->window() : nullptr),
+      actions_(std::move(actions)),
+      prompts_(prompts),
+      pages_(new DocumentPagesView) {
+  setWindowTitle(actions_->title());
+  setFocusPolicy(Qt::StrongFocus);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor(colour::background));
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  auto* bar = new QWidget;
+  bar->setFixedHeight(barHeight);
+  QPalette barPalette = bar->palette();
+  barPalette.setColor(QPalette::Window, QColor(colour::surface));
+  bar->setPalette(barPalette);
+  bar->setAutoFillBackground(true);
+  auto* closeButton =
+      Button{.label = {}, .icon = Icon::close, .onPress = [this] { close(); }, .type = ButtonType::text}.build();
+  closeButton->setToolTip("Close"_tr);
+  closeButton->setFocusPolicy(Qt::NoFocus);
+  auto* title = Text{.text = actions_->title(), .size = 16, .weight = Weight::bold}.build();
+  // Beside the close button also when the title runs the other way from the window.
+  title->setAlignment((QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+                      Qt::AlignVCenter);
+  share_ = Button{.label = "shareAction"_tr,
+                  .icon = Icon::share,
+                  .onPress = [this] { run(share_, false); },
+                  .type = ButtonType::text,
+                  .height = barButtonHeight}
+               .build();
+  print_ = Button{.label = "printAction"_tr,
+                  .icon = Icon::print,
+                  .onPress = [this] { run(print_, true); },
+                  .type = ButtonType::outlined,
+                  .height = barButtonHeight}
+               .build();
+  download_ = Button{.label = "downloadAction"_tr,
+                     .icon = Icon::download,
+                     .onPress = [this] { run(download_, false); },
+                     .height = barButtonHeight}
+                  .build();
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(8, 0, 12, 0);
+  row->setSpacing(8);
+  row->addWidget(closeButton);
+  row->addWidget(title, 1);
+  row->addWidget(share_);
+  row->addWidget(print_);
+  row->addWidget(download_);
+
+  auto* rule = new QWidget;
+  rule->setFixedHeight(1);
+  QPalette rulePalette = rule->palette();
+  rulePalette.setColor(QPalette::Window, QColor(colour::hairline));
+  rule->setPalette(rulePalette);
+  rule->setAutoFillBackground(true);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(bar);
+  layout->addWidget(rule);
+  layout->addWidget(pages_, 1);
+
+  // Above everything else: the preview takes the whole window it opens over, and keeps it.
+  if (parentWidget()) {
+    setGeometry(parentWidget()->rect());
+    parentWidget()->installEventFilter(this);
+  }
+  pages_->showMessage("Making the document…"_tr);
+}
+
+void DocumentPreview::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool DocumentPreview::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  return QWidget::eventFilter(watched, event);
+}
+
+void DocumentPreview::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  raise();
+  pages_->setFocus();
+  if (made_) return;
+  made_ = true;
+  if (actions_->isBuilt()) {
+    make();
+    return;
+  }
+  QTimer::singleShot(drawnFirst, this, [this] { make(); });
+}
+
+void DocumentPreview::make() {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+  try {
+    pages_->showPages(actions_->document().pages);
+  } catch (const std::exception& failure) {
+    pages_->showMessage("The document could not be made: @v1"_tr.trParams({{"v1", QString::fromUtf8(failure.what())}}));
+  }
+}
+
+void DocumentPreview::run(PushButton* button, bool print) {
+  if (print_->isLoading() || download_->isLoading() || share_->isLoading()) return;
+  [](QPointer<DocumentPreview> preview, QPointer<PushButton> button, bool print) -> QCoro::Task<> {
+    const auto actions = preview->actions_;
+    UserPrompts& prompts = preview->prompts_;
+    button->setLoading(true);
+    try {
+      if (print) {
+        co_await actions->printFromPreview();
+      } else if (button == preview->share_) {
+        co_await actions->share();
+      } else {
+        co_await actions->downloadFromPreview();
+      }
+    } catch (const std::exception& failure) {
+      prompts.error("error"_tr, QString::fromUtf8(failure.what()));
+    }
+    if (button) button->setLoading(false);
+  }(this, button, print);
+}
+
+}  // namespace kelvaro::ui

@@ -1,0 +1,204 @@
+#include "ui/expenses/expense_categories.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroSignal>
+
+#include "core/format/labels.h"
+#include "core/services/remote_catalog.h"
+#include "l10n/app_trans.h"
+#include "modules/expenses/expenses_notifier.h"
+#include "ui/feedback/dialog_frame.h"
+#include "ui/kit/button.h"
+#include "ui/kit/chip.h"
+#include "ui/kit/field.h"
+#include "ui/kit/layout.h"
+#include "ui/kit/text.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro {
+
+using namespace Qt::StringLiterals;
+using namespace ui;
+
+namespace {
+
+// Empties a holder's layout for the next build of its chips. A chip may be running the press that asked for it,
+// so it goes later, but out of sight at once.
+void clear(QVBoxLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->setParent(nullptr);
+      widget->deleteLater();
+    }
+    delete item;
+  }
+}
+
+QWidget* holder(QVBoxLayout*& layout) {
+  auto* widget = new QWidget;
+  layout = new QVBoxLayout(widget);
+  layout->setContentsMargins({});
+  return widget;
+}
+
+TextInput* ownNameField(std::function<void()> onEnter = {}, std::function<void()> onPlus = {}) {
+  auto* field = TextField{.label = "Or type your own"_tr,
+                          .hint = "categoryHint"_tr,
+                          .leadingIcon = Icon::category,
+                          .trailingIcon = onPlus ? Icon::add : Icon::none,
+                          .onTrailing = std::move(onPlus),
+                          .trailingTooltip = "Add"_tr,
+                          .capitaliseWords = true}
+                    .build();
+  if (onEnter) QObject::connect(field->findChild<QLineEdit*>(), &QLineEdit::returnPressed, field, std::move(onEnter));
+  return field;
+}
+
+QCoro::Task<> closed(QPointer<DialogFrame> dialog) {
+  if (dialog) co_await qCoro(dialog.data(), &QDialog::finished);
+}
+
+}  // namespace
+
+AddExpenseCategorySheet::AddExpenseCategorySheet(ExpensesNotifier& expenses, QWidget* parent)
+    : QWidget(parent), expenses_(expenses) {
+  auto* typed = ownNameField();
+  typed_ = typed->findChild<QLineEdit*>();
+  QObject::connect(typed_, &QLineEdit::textChanged, this, [this] {
+    if (addable_) addable_(canAdd());
+  });
+  Column{Text{.text = "From the catalog"_tr, .weight = Weight::semiBold, .colour = colour::slate}, holder(chips_),
+         typed}
+      .gap(12)
+      .attachTo(this);
+  setMaximumWidth(560);
+
+  changed_ = expenses_.changed().connect([this] { refresh(); });
+  if (const auto* catalog = Services::maybeFind<ExpenseCatalogService>())
+    catalog->names().changed().connect(this, [this] { refresh(); });
+  refresh();
+}
+
+QStringList AddExpenseCategorySheet::candidates() const {
+  const QStringList& listed = expenses_.state().categories;
+  QStringList offered;
+  for (const QString& name : expenseCategories()) {
+    if (!listed.contains(name)) offered << name;
+  }
+  return offered;
+}
+
+void AddExpenseCategorySheet::toggle(const QString& name) {
+  if (!picked_.removeOne(name)) picked_ << name;
+  refresh();
+}
+
+void AddExpenseCategorySheet::setTyped(const QString& text) {
+  typed_->setText(text);
+}
+
+bool AddExpenseCategorySheet::canAdd() const {
+  return !picked_.isEmpty() || !typed_->text().trimmed().isEmpty();
+}
+
+void AddExpenseCategorySheet::save() {
+  const QStringList picked = picked_;
+  const QString typed = typed_->text();
+  for (const QString& name : picked) expenses_.addCategory(name);
+  expenses_.addCategory(typed);
+}
+
+void AddExpenseCategorySheet::onAddable(std::function<void(bool)> handler) {
+  addable_ = std::move(handler);
+  if (addable_) addable_(canAdd());
+}
+
+void AddExpenseCategorySheet::refresh() {
+  clear(chips_);
+  const QStringList offered = candidates();
+  if (offered.isEmpty()) {
+    chips_->addWidget(
+        Text{.text = "Every catalog category is already in your list."_tr, .colour = colour::slate}.build());
+  } else {
+    auto* flow = new QWidget;
+    auto* layout = new FlowLayout(flow);
+    layout->setContentsMargins({});
+    layout->setGap(8);
+    for (const QString& name : offered) {
+      layout->addWidget(Chip::choice(expenseCategoryLabel(name), picked_.contains(name), [this, name](bool) {
+                          // The chip is made again with the others, so not from inside its own press.
+                          QTimer::singleShot(0, this, [this, name] { toggle(name); });
+                        }).build());
+    }
+    chips_->addWidget(flow);
+  }
+  if (addable_) addable_(canAdd());
+}
+
+QCoro::Task<> showAddExpenseCategory(QWidget* over, ExpensesNotifier& expenses) {
+  QPointer<DialogFrame> dialog =
+      new DialogFrame({.title = "addCategory"_tr, .confirmLabel = "Add"_tr, .cancelLabel = "Cancel"_tr},
+                      over ? over->window() : nullptr);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  auto* sheet = new AddExpenseCategorySheet(expenses);
+  dialog->setBody(sheet);
+  sheet->onAddable([button = dialog->confirmButton()](bool addable) { button->setEnabled(addable); });
+  dialog->onConfirm([dialog, sheet] {
+    sheet->save();
+    if (dialog) dialog->accept();
+  });
+  dialog->open();
+  return closed(dialog);
+}
+
+ExpenseCategoriesPanel::ExpenseCategoriesPanel(ExpensesNotifier& expenses, QWidget* parent)
+    : QWidget(parent), expenses_(expenses) {
+  auto* typed = ownNameField([this] { add(); }, [this] { add(); });
+  typed->setFixedWidth(280);
+  typed_ = typed->findChild<QLineEdit*>();
+  auto* footer = Text{.size = 12, .colour = colour::slate}.build();
+  footer->setObjectName(u"categoryCount"_s);
+  Column{Text{.text = "expenseCategoriesHelp"_tr, .colour = colour::slate},
+         Flow{Button{.label = "Choose from the catalog"_tr,
+                     .icon = Icon::libraryAdd,
+                     .onPress = [this] { showAddExpenseCategory(this, expenses_); }},
+              typed}
+             .align(Qt::AlignBottom | Qt::AlignLeading),
+         holder(chips_), footer}
+      .gap(14)
+      .attachTo(this);
+  changed_ = expenses_.changed().connect([this] { refresh(); });
+  refresh();
+}
+
+void ExpenseCategoriesPanel::add() {
+  const QString text = typed_->text();
+  typed_->clear();
+  expenses_.addCategory(text);
+}
+
+void ExpenseCategoriesPanel::refresh() {
+  clear(chips_);
+  const QStringList& names = expenses_.state().categories;
+  auto* flow = new QWidget;
+  auto* layout = new FlowLayout(flow);
+  layout->setContentsMargins({});
+  layout->setGap(8);
+  for (const QString& name : names) {
+    Chip chip{.label = expenseCategoryLabel(name)};
+    if (names.size() > 1) {
+      chip.onRemove = [this, name] { QTimer::singleShot(0, this, [this, name] { expenses_.removeCategory(name); }); };
+    }
+    layout->addWidget(chip.build());
+  }
+  chips_->addWidget(flow);
+  findChild<QLabel*>(u"categoryCount"_s)->setText(QString::number(names.size()) + u' ' + "categories"_tr);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,77 @@
+#include "ui/khata/return_to_supplier_dialog.h"
+
+#include <QPointer>
+#include <QScopeGuard>
+
+#include <QCoro/QCoroSignal>
+
+#include "core/interaction/user_prompts.h"
+#include "l10n/app_trans.h"
+#include "modules/khata/phone_sale.h"
+#include "modules/khata/return_to_supplier_form.h"
+#include "ui/feedback/dialog_frame.h"
+#include "ui/khata/settlement_form.h"
+#include "ui/kit/button.h"
+#include "ui/kit/layout.h"
+#include "ui/kit/text.h"
+
+namespace kelvaro {
+
+QCoro::Task<bool> showReturnToSupplierDialog(QWidget* over, PhoneRecord phone, PhoneActions& actions,
+                                             UserPrompts& prompts) {
+  using namespace ui;
+  ReturnToSupplierForm form(actions, prompts, phone);
+  QPointer dialog =
+      new DialogFrame({.title = "returnToSupplier"_tr, .confirmLabel = "Confirm"_tr, .cancelLabel = "Cancel"_tr}, over);
+  // The confirm button follows whether the form is complete.
+  auto follow = std::make_shared<std::function<void()>>();
+  auto* settle = new SettlementForm(form.paid(),
+                                    {.reasonLabel = "returnReason"_tr,
+                                     .reasonHint = "returnReasonHint"_tr,
+                                     .paidLine = form.settlementQuestion(),
+                                     .refundLabel = "settlementRefund"_tr,
+                                     .refundCaption = "supplierRefundHint"_tr,
+                                     .creditLabel = "settlementCredit"_tr,
+                                     .creditCaption = "supplierCreditHint"_tr,
+                                     .adjustLabel = "settlementAdjust"_tr,
+                                     .adjustCaption = "settlementAdjustHint"_tr,
+                                     .amountLabel = "settlementAmount"_tr,
+                                     .amountHint = "PKR"_tr,
+                                     .amountHelp = form.amountHelp(),
+                                     .noteLabel = "settlementNote"_tr},
+                                    [follow] { (*follow)(); });
+  *follow = [dialog, settle] {
+    if (dialog) dialog->confirmButton()->setEnabled(settle->isComplete());
+  };
+  dialog->setBody(Column{Text{.text = "returnToSupplierWarning"_tr.trParams({{"item", phoneLabel(phone)}})}, settle}
+                      .gap(metric::rowGap)
+                      .build());
+  dialog->setMinimumWidth(460);
+  dialog->onConfirm([dialog, settle, &form] {
+    if (!dialog || !form.canConfirm()) return;
+    form.reason = settle->reason().value_or(QString());
+    form.note = settle->note().value_or(QString());
+    form.amountText = settle->amountText();
+    form.settlement = settle->choice();
+    dialog->setBusy(true);
+    bool returned = false;
+    try {
+      returned = form.confirm();
+    } catch (const std::exception& failure) {
+      dialog->setError(QString::fromUtf8(failure.what()));
+    }
+    if (!dialog) return;
+    // A refusal has been shown as a toast; what was typed stays for another try.
+    dialog->setBusy(false);
+    if (returned) dialog->accept();
+  });
+  dialog->open();
+  (*follow)();
+  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+  const auto done = qScopeGuard([dialog] {
+    if (dialog) dialog->deleteLater();
+  });
+  co_return result == QDialog::Accepted;
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,98 @@
+#include "ui/khata/settlement_form.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <algorithm>
+#include <array>
+
+#include "data/models/sale_reversal.h"
+#include "ui/kit/alert_card.h"
+#include "ui/kit/controls.h"
+#include "ui/kit/field.h"
+#include "ui/kit/layout.h"
+#include "ui/kit/text.h"
+
+namespace kelvaro {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const std::array<QString, 3> kinds{settlement_kind::refund, settlement_kind::credit, settlement_kind::adjust};
+
+OptionalText typedIn(const QPlainTextEdit* edit) {
+  const QString text = edit ? edit->toPlainText().trimmed() : QString();
+  return text.isEmpty() ? OptionalText() : OptionalText(text);
+}
+
+}  // namespace
+
+SettlementForm::SettlementForm(Rupees paid, SettlementTexts texts, std::function<void()> onChange, QWidget* parent)
+    : QWidget(parent), paid_(paid), onChange_(std::move(onChange)) {
+  using namespace ui;
+  QWidget* reason =
+      TextArea{.label = texts.reasonLabel, .hint = texts.reasonHint, .minLines = 2, .maxLines = 2}.build();
+  reason_ = reason->findChild<QPlainTextEdit*>();
+  if (paid_ <= 0) {
+    Column{reason}.gap(metric::rowGap).attachTo(this);
+    return;
+  }
+  auto* paidLine =
+      new AlertCardView({.colour = QColor(colour::warning), .icon = Icon::info, .message = texts.paidLine});
+  choices_ = new RadioTiles(
+      {{texts.refundLabel, texts.refundCaption},
+       {texts.creditLabel, texts.creditCaption},
+       {texts.adjustLabel, texts.adjustCaption}},
+      -1,
+      [this](int index) {
+        choice_ = kinds.at(static_cast<std::size_t>(index));
+        showAmount();
+        if (onChange_) onChange_();
+      },
+      Qt::Vertical);
+  amount_ = TextField{
+      .label = texts.amountLabel,
+      .hint = texts.amountHint,
+      .text = QString::number(paid_),
+      .onChange = [this](const QString&) {
+        if (onChange_) onChange_();
+      }}.build();
+  amountBlock_ = Column{amount_, Text{.text = texts.amountHelp, .size = 12, .colour = colour::slate}}.gap(4).build();
+  QWidget* note = TextArea{.label = texts.noteLabel, .minLines = 2, .maxLines = 2}.build();
+  note_ = note->findChild<QPlainTextEdit*>();
+  Column{reason, paidLine, choices_, amountBlock_, note}.gap(metric::rowGap).attachTo(this);
+  showAmount();
+}
+
+void SettlementForm::showAmount() {
+  if (amountBlock_) amountBlock_->setVisible(choice_ && *choice_ != settlement_kind::adjust);
+}
+
+void SettlementForm::choose(const QString& kind) {
+  if (!choices_) return;
+  const auto found = std::ranges::find(kinds, kind);
+  if (found == kinds.end()) return;
+  const auto tiles = choices_->findChildren<QAbstractButton*>();
+  const auto index = static_cast<qsizetype>(found - kinds.begin());
+  if (index < tiles.size()) tiles.at(index)->click();
+}
+
+OptionalText SettlementForm::reason() const {
+  return typedIn(reason_);
+}
+
+OptionalText SettlementForm::note() const {
+  return typedIn(note_);
+}
+
+QString SettlementForm::amountText() const {
+  return amount_ ? amount_->edit()->text() : QString();
+}
+
+Rupees SettlementForm::amount() const {
+  if (paid_ < 1) return 0;
+  return std::clamp<Rupees>(parseInteger(digitsOf(amountText())).value_or(0), 0, paid_);
+}
+
+}  // namespace kelvaro

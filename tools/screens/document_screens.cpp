@@ -1,0 +1,243 @@
+#include "document_screens.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <cstdio>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "data/models/saved_quotation.h"
+#include "documents/builder/blocks.h"
+#include "documents/ledger/payment_announcements.h"
+#include "documents/ledger/payment_receipt_document.h"
+#include "documents/ledger/person_pdf.h"
+#include "documents/lists/list_document.h"
+#include "documents/sales/formal_invoice_document.h"
+#include "documents/sales/quotation_document.h"
+#include "documents/sales/till_receipt_document.h"
+#include "documents/stock/accessories_list_document.h"
+#include "documents/stock/khata_list_document.h"
+#include "documents/stock/phone_labels_document.h"
+#include "documents/stock/price_list_document.h"
+#include "documents/stock/product_labels_document.h"
+#include "documents/stock/purchase_receipt_document.h"
+#include "platform/text.h"
+
+namespace kelvaro::screens {
+namespace {
+
+using namespace documents;
+
+const QString urduName = u"محمد عبدالرحمٰن قریشی اینڈ سنز موبائل ہاؤس"_s;
+const ShopBlock shop{.name = u"City Mobiles"_s,
+                     .owner = u"Imran Qureshi"_s,
+                     .phone = u"0300 1234567"_s,
+                     .city = u"Lahore"_s,
+                     .address = u"Shop 12, Hall Road"_s};
+const QString stamp = u"Printed 09 Mar 2026, 04:07 PM"_s;
+
+PhoneRecord phone(int i, const QString& buyer = u"Ali Raza"_s) {
+  PhoneRecord record;
+  record.clientId = u"phone-%1"_s.arg(i);
+  record.brand = u"Samsung"_s;
+  record.model = u"Galaxy A%1"_s.arg(10 + i % 50);
+  record.imei = u"3567890123%1"_s.arg(10'000 + i, 5, 10, QChar(u'0'));
+  record.ram = u"8GB"_s;
+  record.storage = u"256GB"_s;
+  record.buyDate = DateTime::local(2026, 3, 1);
+  record.buyPrice = 40'000 + i * 100;
+  record.retailPrice = 46'000 + i * 100;
+  record.sellerName = u"Hafeez Traders"_s;
+  if (i % 3 == 1) {
+    record.sellDate = DateTime::local(2026, 3, 5);
+    record.sellPrice = 47'500;
+    record.buyerName = buyer;
+  }
+  return record;
+}
+
+ReceiptContent receipt(int lines, const QString& customer) {
+  ReceiptContent content{.shop = shop,
+                         .number = u"INV-2026-0042"_s,
+                         .date = u"09/03/2026"_s,
+                         .customerLine = customerLine(customer, u"0301 7654321"_s)};
+  for (int i = 0; i < lines; ++i) {
+    content.lines.push_back({.name = i % 2 ? u"Charger 25W"_s : u"Samsung Galaxy A15"_s,
+                             .detail = i % 2 ? std::nullopt : std::optional(u"IMEI 356789012345678  ·  8GB / 256GB"_s),
+                             .amount = i % 2 ? 1'500 : 45'000,
+                             .quantity = i % 2 ? 3 : 1,
+                             .unitPrice = i % 2 ? 500 : 45'000});
+    content.subTotal += content.lines.back().amount;
+  }
+  content.total = content.subTotal;
+  content.payments = {{u"Cash"_s, content.total - 10'000}};
+  content.paidAtSale = content.total - 10'000;
+  const Rupees due = content.total - content.paidAtSale;
+  content.settlement = settlementOf(due, due, 0);
+  return content;
+}
+
+std::vector<StockLevel> accessories(int count) {
+  std::vector<StockLevel> levels;
+  for (int i = 0; i < count; ++i) {
+    auto product = std::make_shared<Product>();
+    product->name = i == 0 ? urduName : u"Accessory %1"_s.arg(i + 1);
+    product->brand = i % 4 ? OptionalText(u"Anker"_s) : std::nullopt;
+    product->category = u"Chargers"_s;
+    product->retailPrice = 2'500;
+    product->costPrice = 1'800;
+    product->reorderLevel = 5;
+    levels.push_back({.product = std::move(product), .quantity = (i % 9) - 1});
+  }
+  return levels;
+}
+
+ListPdfContent list(int rows) {
+  ListPdfContent content{.columns = {{u"Party"_s, false, 2}, {u"Bank"_s, false, 1.5}, {u"Amount"_s, true, 1}},
+                         .subtitle = u"All cheques  |  Newest on top"_s,
+                         .summary = {{u"Cheques"_s, QString::number(rows)}, {u"Total"_s, pdfMoney(rows * 15'000)}},
+                         .title = u"Cheques received"_s};
+  for (int i = 0; i < rows; ++i)
+    content.rows.push_back({i == 0 ? urduName : u"Party %1"_s.arg(i + 1), u"HBL"_s, pdfMoney(15'000)});
+  return content;
+}
+
+PaymentEntry instalment() {
+  auto sold = std::make_shared<PhoneRecord>(phone(1, urduName));
+  auto paid = std::make_shared<InstallmentEntry>();
+  paid->clientId = u"inst-9c1d"_s;
+  paid->paymentDate = DateTime::local(2026, 3, 9);
+  paid->amount = 6'000;
+  return installmentPaymentEntry(sold, paid, u"Cash"_s);
+}
+
+// The pieces of the person documents on one page: the balance strip over a table with its totals.
+QByteArray personStyle() {
+  using person_pdf::cell;
+  person_pdf::TableSpec spec{
+      .headings = {u"Date"_s, u"Detail"_s, u"Debit"_s, u"Credit"_s, u"Balance"_s},
+      .rightAligned = {2, 3, 4},
+      .flex = {1.2, 3, 1.2, 1.2, 1.4},
+      .totals = std::vector{cell({}), cell(u"Total"_s, false, person_pdf::brand),
+                            cell(u"94,500"_s, false, person_pdf::debit), cell(u"62,000"_s, false, person_pdf::credit),
+                            cell(person_pdf::balanceText(32'500), false, person_pdf::balanceColor(32'500))}};
+  Rupees balance = 0;
+  for (int i = 0; i < 12; ++i) {
+    const Rupees debit = i % 3 ? 0 : 31'500;
+    const Rupees credit = i % 3 ? 6'000 + i * 100 : 0;
+    balance += debit - credit;
+    spec.rows.push_back(
+        {cell(u"%1/03/2026"_s.arg(i + 1, 2, 10, QChar(u'0'))), cell(i % 3 ? u"Installment"_s : urduName, i % 3 == 0),
+         cell(debit ? pdfMoney(debit) : u"-"_s, false, debit ? std::optional(person_pdf::debit) : std::nullopt),
+         cell(credit ? pdfMoney(credit) : u"-"_s, false, credit ? std::optional(person_pdf::credit) : std::nullopt),
+         cell(person_pdf::balanceText(balance), true, person_pdf::balanceColor(balance))});
+  }
+  Document document(PageFormat::a4());
+  document.add(person_pdf::strip(32'500, u"Customer owes you - receivable"_s, 62'000, 94'500));
+  document.add(spacer(14));
+  document.add(person_pdf::table(spec));
+  return document.toPdf();
+}
+
+std::vector<std::pair<QString, std::function<QByteArray()>>> documentsToWrite() {
+  std::vector<std::pair<QString, std::function<QByteArray()>>> all{
+      {u"receipt"_s, [] { return buildRollReceipt(receipt(3, u"Ali Raza"_s)); }},
+      {u"receipt-urdu"_s, [] { return buildRollReceipt(receipt(3, urduName)); }},
+      {u"receipt-200"_s, [] { return buildRollReceipt(receipt(200, u"Ali Raza"_s)); }},
+      {u"khata-list-200"_s,
+       [] {
+         std::vector<PhoneRecord> phones;
+         for (int i = 0; i < 200; ++i) phones.push_back(phone(i, i == 1 ? urduName : u"Ali Raza"_s));
+         return buildKhataListPdf(phones, u"All phones"_s,
+                                  {.shop = shop, .printedStamp = stamp, .showBuyPrices = true});
+       }},
+      {u"price-list"_s, [] { return buildPriceListPdf({phone(0), phone(2), phone(3)}, shop, QDate(2026, 3, 9)); }},
+      {u"purchase-receipt"_s, [] { return buildPurchaseReceiptPdf(phone(0), shop, {}); }},
+      {u"stock-card"_s,
+       [] { return buildStockReceiptCardPdf(phone(0), shop.name, shop.phone, {}, QUrl(u"https://kelvaro.app"_s)); }},
+      {u"quotation"_s,
+       [] {
+         SavedQuotation quotation;
+         quotation.customerName = urduName;
+         quotation.createdAt = DateTime::local(2026, 3, 9);
+         const std::vector<SavedQuotationItem> items{
+             {.kind = u"phone"_s, .brand = u"Samsung"_s, .model = u"Galaxy A15"_s, .price = 45'000}};
+         quotation.total = 45'000;
+         return buildQuotationPdf(quotation, items, shop);
+       }},
+      {u"phone-labels"_s, [] { return buildPhoneLabelsPdf({phone(0), phone(1)}, {.shopName = true}, shop.name); }},
+      {u"product-labels"_s,
+       [] {
+         Product item;
+         item.name = u"Power Bank 20000"_s;
+         item.brand = u"Anker"_s;
+         item.barcode = u"4006381333931"_s;
+         item.retailPrice = 12'500;
+         Product urdu = item;
+         urdu.name = urduName;
+         urdu.barcode.reset();
+         urdu.sku = u"ACC-0042"_s;
+         return buildProductLabelsPdf({item, urdu}, 1, {.shopName = true, .brand = true}, shop.name);
+       }},
+      {u"accessories-list-200"_s,
+       [] { return buildAccessoriesListPdf(accessories(200), true, u"All accessories"_s, {shop, stamp}); }},
+      {u"list-200"_s, [] { return buildListPdf(list(200), {shop, stamp}); }},
+      {u"list-empty"_s, [] { return buildListPdf(list(0), {{}, stamp}); }},
+      {u"person-style"_s, personStyle},
+      {u"payment-receipt"_s,
+       [] {
+         const PaymentEntry entry{.id = u"col-7f3a"_s,
+                                  .date = DateTime::local(2026, 3, 9),
+                                  .amount = 15'000,
+                                  .kind = PaymentKind::collection,
+                                  .title = u"Payment received"_s,
+                                  .detail = u"March dues"_s,
+                                  .methodLabel = u"Cash Drawer"_s};
+         return buildPaymentReceiptPdf(entry, {.name = urduName, .phone = u"0301 7654321"_s, .balance = 32'500},
+                                       paymentReceiptFormat(false), {.shop = shop});
+       }},
+      {u"payment-receipt-roll"_s,
+       [] {
+         const PlanPosition plan{
+             .number = 2, .count = 6, .paidSoFar = 12'000, .planTotal = 36'000, .remaining = 24'000};
+         return buildPaymentReceiptPdf(instalment(), {.name = urduName}, paymentReceiptFormat(true),
+                                       {.shop = shop, .plan = plan});
+       }},
+  };
+  for (const auto* style : {u"classic", u"modern", u"bold", u"minimal"}) {
+    const QString name = QString::fromUtf16(style);
+    all.emplace_back(u"invoice-"_s + name,
+                     [name] { return buildFormalInvoicePdf(receipt(4, urduName), {.style = name}); });
+  }
+  all.emplace_back(u"invoice-classic-200"_s,
+                   [] { return buildFormalInvoicePdf(receipt(200, u"Ali Raza"_s), {.style = u"classic"_s}); });
+  return all;
+}
+
+}  // namespace
+
+const documents::ShopBlock& sampleShop() {
+  return shop;
+}
+PhoneRecord samplePhone(int i) {
+  return phone(i);
+}
+
+int writeDocumentScreens(const QString& folder) {
+  int written = 0;
+  for (const auto& [name, build] : documentsToWrite()) {
+    const QString path = QDir(folder).filePath(name + u".pdf"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(build()) < 0) {
+      std::fprintf(stderr, "screens: cannot write %s\n", qPrintable(path));
+      return -1;
+    }
+    std::printf("%s\n", qPrintable(path));
+    ++written;
+  }
+  return written;
+}
+
+}  // namespace kelvaro::screens
