@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <any>
+#include <deque>
 
 #include <QCoro/QCoroTimer>
 
@@ -17,14 +18,16 @@
 #include "core/routing/app_navigator.h"
 #include "desktop/khata/add_purchase_page.h"
 #include "desktop/khata/edit_phone_page.h"
-#include "desktop/khata/stock_import_page.h"
+#include "desktop/khata/import_screen.h"
 #include "modules/khata/phone_form_model.h"
 #include "modules/khata/stock_import.h"
+#include "modules/payables/payables.h"
 #include "modules/products/form_fields.h"
 #include "support/faulty_file_system.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/signed_in.h"
+#include "support/widgets_of.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
 #include "ui/kit/chip.h"
@@ -44,15 +47,7 @@ const QString imeiA = u"490154203237518"_s;
 const QString imeiB = u"356938035643809"_s;
 const QString imeiC = u"352099001761481"_s;
 
-// The kit's widgets have no meta-object of their own, so findChildren cannot tell them apart.
-template <class Widget>
-std::vector<Widget*> widgetsOf(const QWidget* parent) {
-  std::vector<Widget*> found;
-  for (QWidget* child : parent->findChildren<QWidget*>()) {
-    if (auto* typed = dynamic_cast<Widget*>(child)) found.push_back(typed);
-  }
-  return found;
-}
+using test::widgetsOf;
 
 PhoneRecord phoneOf(const QString& id, const QString& brand, const QString& model, const QString& imei = {}) {
   PhoneRecord phone;
@@ -86,6 +81,22 @@ public:
   std::vector<std::any> arguments;
   int pops = 0;
   bool canPop = true;
+};
+
+// A duplicate phone dialog that answers as told: none closes it without a choice.
+class AnsweringDialog final : public DuplicatePhoneDialog {
+public:
+  QCoro::Task<std::optional<DuplicatePhoneAction>> ask(DuplicatePhoneQuestion question) override {
+    asked.push_back(std::move(question));
+    std::optional<DuplicatePhoneAction> answer;
+    if (!answers.empty()) {
+      answer = answers.front();
+      answers.pop_front();
+    }
+    co_return answer;
+  }
+  std::deque<std::optional<DuplicatePhoneAction>> answers;
+  std::vector<DuplicatePhoneQuestion> asked;
 };
 
 // A duplicate phone dialog that answers after a moment, as a person does.
@@ -241,16 +252,19 @@ TEST_F(AddPhone, WithoutBrandOrRightNothingIsWritten) {
 
 TEST_F(AddPhone, AnImeiInStockIsNotBoughtTwice) {
   const PhoneRecord& mine = stored(phoneOf(u"p1"_s, u"Vivo"_s, u"Y17s"_s, imeiA));
+  auto answering = std::make_unique<AnsweringDialog>();
+  AnsweringDialog& dialog = *answering;
+  forms->installDuplicateDialog(std::move(answering));
+  dialog.answers = {std::nullopt, DuplicatePhoneAction::view};
   open();
   fill(u"Vivo"_s, u"Y17s"_s, imeiA, u"30000"_s);
-  shop.prompts.confirmAnswers = {false};
   pressAdd();
-  ASSERT_TRUE(waitUntil([&] { return !shop.prompts.confirmations.empty(); }));
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(waitUntil([&] { return !dialog.asked.empty() && !page().saveButton()->isLoading(); }));
+  EXPECT_EQ(dialog.asked.front().record->clientId, mine.clientId);
+  EXPECT_FALSE(dialog.asked.front().isSold());
   EXPECT_EQ(phoneCount(), 1);
   EXPECT_TRUE(navigator.pushed.empty()) << "a dialog closed without a choice goes nowhere";
 
-  shop.prompts.confirmAnswers = {true};
   pressAdd();
   ASSERT_TRUE(waitUntil([&] { return !navigator.pushed.empty(); }));
   EXPECT_EQ(navigator.pushed, std::vector<QString>{route::khataDetail}) << "View Phone opens the phone on record";
@@ -316,6 +330,23 @@ TEST_F(AddPhone, ChoosingShipmentKeepsWhatWasTypedAndHidingFieldsTakesThemAway) 
 struct FaultyDisk {
   test::FaultyFileSystem disk;
 };
+
+TEST_F(AddPhone, TickingCreditTakesTheDueDateFromTheSuppliersTerms) {
+  const Payables payables(shop.dovra, sync, u"shop1"_s);
+  payables.setCreditDays(u"0300-1112223"_s, 30, u"City Mobiles"_s, u"0300-1112223"_s);
+  open();
+  type(edit(&page(), u"SUPPLIER PHONE"_s), u"0300-1112223"_s);
+  QCheckBox* credit = nullptr;
+  for (QCheckBox* box : page().findChildren<QCheckBox*>()) {
+    if (box->text() == u"Bought on credit" && box->isVisibleTo(&page())) credit = box;
+  }
+  ASSERT_NE(credit, nullptr);
+  EXPECT_EQ(edit(&page(), u"DUE DATE"_s), nullptr) << "the owed amount and due date wait for the tick";
+  QTest::mouseClick(credit, Qt::LeftButton, {}, QPoint(6, credit->height() / 2));
+  EXPECT_TRUE(page().form().onCredit.value());
+  ASSERT_NE(edit(&page(), u"DUE DATE"_s), nullptr);
+  EXPECT_EQ(edit(&page(), u"DUE DATE"_s)->text(), u"08/04/2026");
+}
 
 class DiskFails : protected FaultyDisk, public StockForms {
 protected:
@@ -457,7 +488,7 @@ class ImportStock : public StockForms {
 protected:
   void open() {
     importer = std::make_unique<StockImport>(shop.dovra, test::sessionOf(shop), shop.prompts, sync);
-    page = std::make_unique<StockImportPage>(*importer, shop.prompts);
+    page = std::make_unique<ImportScreen>(*importer, shop.prompts);
     page->resize(1000, 900);
     page->show();
   }
@@ -473,7 +504,7 @@ protected:
     QCoreApplication::processEvents();
   }
   std::unique_ptr<StockImport> importer;
-  std::unique_ptr<StockImportPage> page;
+  std::unique_ptr<ImportScreen> page;
 };
 
 TEST_F(ImportStock, BadRowsAreListedWithTheirReasonsAndOnlyReadyRowsAreWritten) {

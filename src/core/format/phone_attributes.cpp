@@ -39,6 +39,18 @@ std::optional<int> PhoneAttributes::parseBattery(QStringView text) {
   return int(std::min<qint64>(*percent, 100));
 }
 
+QString toString(BatteryBand band) {
+  switch (band) {
+    case BatteryBand::good:
+      return QStringLiteral("BatteryBand.good");
+    case BatteryBand::fair:
+      return QStringLiteral("BatteryBand.fair");
+    case BatteryBand::service:
+      return QStringLiteral("BatteryBand.service");
+  }
+  return {};
+}
+
 std::optional<BatteryBand> PhoneAttributes::batteryBand(QStringView text) {
   const auto percent = parseBattery(text);
   if (!percent) return std::nullopt;

@@ -17,6 +17,8 @@ struct PhoneAttribute {
 
 /// How a battery's health reads: `good` from 85 %, `fair` from 75 %, below that it needs `service`.
 enum class BatteryBand { good, fair, service };
+/// "BatteryBand.good", "BatteryBand.fair" or "BatteryBand.service".
+QString toString(BatteryBand band);
 
 /// The PTA statuses and grades of a phone, in the order the phone pages offer them.
 struct PhoneAttributes {

@@ -77,8 +77,8 @@ DesktopAddPhonePage::DesktopAddPhonePage(bool shipment, KhataForms& forms, QWidg
 
 DesktopAddPhonePage::~DesktopAddPhonePage() {
   *alive_ = false;
-  // The cards read the form until they go; they go first.
-  delete content_;
+  // The cards read the form until they go; they go first, with those of an earlier build still waiting to go.
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void DesktopAddPhonePage::setShipment(bool shipment) {
@@ -296,7 +296,7 @@ QCoro::Task<bool> DesktopAddPhonePage::savePhone() {
   const std::shared_ptr<bool> alive = alive_;
   setSaving(true);
   const ImeiPromptResult answer =
-      co_await promptForImeis(forms_.dovra(), prompts, forms_.duplicateDialog(), draft, [alive] { return *alive; });
+      co_await promptForImeis(forms_.dovra(), prompts, forms_.duplicateDialog(this), draft, [alive] { return *alive; });
   if (!*alive) co_return false;
   switch (answer.kind) {
     case ImeiPromptKind::view:
@@ -377,12 +377,13 @@ void DesktopAddProductPage::rebuildHeader() {
                                      std::max<int>(0, static_cast<int>(types.indexOf(type_))),
                                      [this](int index) { setType(types.at(index)); });
   const QString form = type_ == accessoryType ? FormFields::productForm : FormFields::phoneForm;
-  auto* fields = fieldsButton(
-      [this, form] {
-        return std::make_unique<FormFieldSettings>(forms_.dovra(), forms_.sync(), forms_.session().shopId().value(),
-                                                   form);
-      },
-      [this] { phone_->rebuild(); });
+  auto* fields = FieldsButton{.settings =
+                                  [this, form] {
+                                    return std::make_unique<FormFieldSettings>(forms_.dovra(), forms_.sync(),
+                                                                               forms_.session().shopId().value(), form);
+                                  },
+                              .onSaved = [this] { phone_->rebuild(); }}
+                     .build();
   QWidget* header = nullptr;
   if (type_ == shipmentType) {
     header = Header{"Add shipment"_tr, "Many phones from one seller, saved together"_tr, Icon::layers, {choice, fields}}

@@ -157,33 +157,15 @@ QWidget* DesktopEditPhonePage::content() {
                                              .gap(20)}
            .gap(metric::labelGap)});
 
-  auto* sellerPhone = BoundText{.label = "sellerPhone"_tr,
-                                .model = &form.sellerPhone,
-                                .keyboard = Qt::ImhDialableCharactersOnly,
-                                .leftToRight = true}
-                          .build();
-  auto* sellerCnic = digits("sellerCnic"_tr, QString(), form.sellerCnic, 13);
   const PhoneFormSources sources = forms_.sources(*payables_);
-  const Payables* payables = payables_.get();
-  auto* sellerName = new PartyNameField({.label = "sellerName"_tr,
-                                         .candidates = sources.parties,
-                                         .phone = sellerPhone->edit(),
-                                         .cnic = sellerCnic->edit(),
-                                         .onPicked =
-                                             [&form, payables, sellerPhone, sellerCnic](const PartyOption& party) {
-                                               form.sellerName.set(party.name);
-                                               if (party.phone) form.sellerPhone.set(sellerPhone->edit()->text());
-                                               if (party.cnic) form.sellerCnic.set(sellerCnic->edit()->text());
-                                               form.fillDueFromCreditDays(*payables);
-                                             },
-                                         .onChanged = [&form](const QString& text) { form.sellerName.set(text); }});
-  sellerName->edit()->setText(form.sellerName.value());
-  QWidget* sellerCard = titledCard("sellerInfo"_tr, {sideBySide({sellerName, sellerPhone, sellerCnic}, 900),
-                                                     creditBlock(form, *payables_,
-                                                                 {.check = "boughtOnCredit"_tr,
-                                                                  .owed = "amountOwedToSeller"_tr,
-                                                                  .due = "payByDate"_tr,
-                                                                  .owedDigitsOnly = true})});
+  QWidget* sellerCard = titledCard(
+      "sellerInfo"_tr,
+      {sellerRow(form, sources, {.name = "sellerName"_tr, .phone = "sellerPhone"_tr, .cnic = "sellerCnic"_tr}),
+       creditBlock(form, *payables_,
+                   {.check = "boughtOnCredit"_tr,
+                    .owed = "amountOwedToSeller"_tr,
+                    .due = "payByDate"_tr,
+                    .owedDigitsOnly = true})});
 
   save_ = Button{.label = "saveChanges"_tr, .onPress = [this] { save(); }, .fullWidth = true}.build();
   cancel_ = Button{.label = "cancel"_tr, .onPress = [this] { backToDetail(); }, .type = ButtonType::text}.build();

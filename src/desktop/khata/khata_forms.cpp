@@ -1,46 +1,15 @@
 #include "desktop/khata/khata_forms.h"
 
-#include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/app_sync.h"
 #include "desktop/khata/khata_pages.h"
-#include "l10n/app_trans.h"
 #include "modules/ledger/ledger_directory.h"
 #include "modules/payables/payables.h"
+#include "ui/khata/imei_dialogs.h"
 
 namespace kelvaro {
-
-namespace {
-
-// Until the window has its own duplicate phone dialog: the same choices, asked one question at a time. A sold phone
-// may be bought again; a phone in stock can only be viewed.
-class AskingDuplicateDialog final : public DuplicatePhoneDialog {
-public:
-  explicit AskingDuplicateDialog(UserPrompts& prompts) : prompts_(prompts) {}
-
-  QCoro::Task<std::optional<DuplicatePhoneAction>> ask(DuplicatePhoneQuestion question) override {
-    const QString phone = question.record ? question.record->brand + u' ' + question.record->model : QString();
-    QString message = phone + u'\n' + "IMEI @v1"_tr.trParams({{"v1", question.imei}});
-    for (const QString& warning : question.warnings) message += u'\n' + warning;
-    if (question.isSold()) {
-      const bool again = co_await prompts_.confirm({.title = "duplicateImeiFound"_tr,
-                                                    .message = message + u'\n' + "buyAgainQuestion"_tr,
-                                                    .confirmLabel = "buyAgain"_tr});
-      co_return again ? std::optional(DuplicatePhoneAction::buyAgain) : std::nullopt;
-    }
-    const bool view = co_await prompts_.confirm({.title = "duplicateImeiFound"_tr,
-                                                 .message = message + u'\n' + "alreadyInStockQuestion"_tr,
-                                                 .confirmLabel = "viewPhone"_tr});
-    co_return view ? std::optional(DuplicatePhoneAction::view) : std::nullopt;
-  }
-
-private:
-  UserPrompts& prompts_;
-};
-
-}  // namespace
 
 KhataForms::KhataForms(DovraService& dovra, AuthService& session, UserPrompts& prompts, SyncTrigger& sync)
     : dovra_(dovra),
@@ -92,10 +61,14 @@ ui::PhoneFormSources KhataForms::sources(const Payables& payables) {
           .accounts = ui::PaymentAccountField::sourcesFor(accounts_, session_.shopId().value(), nullptr)};
 }
 
-DuplicatePhoneDialog& KhataForms::duplicateDialog() {
+DuplicatePhoneDialog& KhataForms::duplicateDialog(QWidget* over) {
   if (duplicateDialog_) return *duplicateDialog_;
-  if (!askingDialog_) askingDialog_ = std::make_unique<AskingDuplicateDialog>(prompts_);
-  return *askingDialog_;
+  QWidget* window = over->window();
+  if (!windowDialog_ || dialogWindow_ != window) {
+    windowDialog_ = std::make_unique<WindowDuplicatePhoneDialog>(window);
+    dialogWindow_ = window;
+  }
+  return *windowDialog_;
 }
 
 }  // namespace kelvaro

@@ -57,8 +57,8 @@ public:
   /// The card sources for the shop signed in now; `payables` must outlive what is built from them.
   ui::PhoneFormSources sources(const Payables& payables);
 
-  /// The duplicate phone dialog installed, else one that asks through the prompts.
-  DuplicatePhoneDialog& duplicateDialog();
+  /// The duplicate phone dialog installed, else the one over `over`'s window.
+  DuplicatePhoneDialog& duplicateDialog(QWidget* over);
   void installDuplicateDialog(std::unique_ptr<DuplicatePhoneDialog> dialog) { duplicateDialog_ = std::move(dialog); }
   /// Builds the shipment view of the add page; without one the page says the shipment entry is not there.
   std::function<QWidget*(const ShipmentViewInputs&)> shipmentView;
@@ -74,7 +74,8 @@ private:
   LedgerDirectoryNotifier ledgers_;
   PaymentAccounts accounts_;
   std::unique_ptr<DuplicatePhoneDialog> duplicateDialog_;
-  std::unique_ptr<DuplicatePhoneDialog> askingDialog_;
+  std::unique_ptr<DuplicatePhoneDialog> windowDialog_;
+  const QWidget* dialogWindow_ = nullptr;
 };
 
 }  // namespace kelvaro

@@ -9,11 +9,11 @@
 #include "desktop/khata/add_purchase_page.h"
 #include "desktop/khata/edit_phone_page.h"
 #include "desktop/khata/edit_sale_page.h"
+#include "desktop/khata/import_screen.h"
 #include "desktop/khata/khata_forms.h"
 #include "desktop/khata/khata_list_page.h"
 #include "desktop/khata/phone_detail_page.h"
 #include "desktop/khata/purchase_returns_page.h"
-#include "desktop/khata/stock_import_page.h"
 #include "modules/khata/stock_import.h"
 
 namespace kelvaro {
@@ -86,7 +86,7 @@ void registerKhataFormPages(DesktopPages& pages) {
                                        KhataForms& forms = KhataForms::get();
                                        auto import = std::make_unique<StockImport>(forms.dovra(), forms.session(),
                                                                                    forms.prompts(), forms.sync());
-                                       auto page = std::make_unique<StockImportPage>(*import, forms.prompts());
+                                       auto page = std::make_unique<ImportScreen>(*import, forms.prompts());
                                        page->own(std::move(import));
                                        return page;
                                      },

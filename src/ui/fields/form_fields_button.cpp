@@ -78,9 +78,9 @@ DialogFrame* openFormFieldSettings(QWidget* over, std::unique_ptr<FormFieldSetti
   return dialog;
 }
 
-PushButton* fieldsButton(std::function<std::unique_ptr<FormFieldSettings>()> settings, std::function<void()> onSaved) {
+PushButton* FieldsButton::build() const {
   auto* button = Button{.label = "Fields"_tr, .icon = Icon::tune, .type = ButtonType::outlined, .height = 44}.build();
-  QObject::connect(button, &PushButton::clicked, button, [button, settings = std::move(settings), onSaved] {
+  QObject::connect(button, &PushButton::clicked, button, [button, settings = settings, onSaved = onSaved] {
     openFormFieldSettings(button->window(), settings(), onSaved);
   });
   return button;

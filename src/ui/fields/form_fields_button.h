@@ -23,6 +23,11 @@ DialogFrame* openFormFieldSettings(QWidget* over, std::unique_ptr<FormFieldSetti
 
 /// The "Fields" button of an entry form: opens the settings that `settings` makes afresh at every press, and calls
 /// `onSaved` after they were saved, so that the form reads them again.
-PushButton* fieldsButton(std::function<std::unique_ptr<FormFieldSettings>()> settings, std::function<void()> onSaved);
+struct FieldsButton {
+  std::function<std::unique_ptr<FormFieldSettings>()> settings;
+  std::function<void()> onSaved;
+
+  PushButton* build() const;
+};
 
 }  // namespace kelvaro::ui

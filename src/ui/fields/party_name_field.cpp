@@ -4,7 +4,6 @@
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QCompleter>
-#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStandardItemModel>
@@ -17,25 +16,6 @@
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
-
-namespace {
-
-/// Offers the list again when the input takes the focus, for a field that shows all while empty.
-class FocusOffer : public QObject {
-public:
-  FocusOffer(QObject* parent, std::function<void()> offer) : QObject(parent), offer_(std::move(offer)) {}
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) offer_();
-    return QObject::eventFilter(watched, event);
-  }
-
-private:
-  std::function<void()> offer_;
-};
-
-}  // namespace
 
 QString partyTagLabel(PartyTag tag) {
   switch (tag) {
@@ -91,7 +71,7 @@ PartyNameField::PartyNameField(Options options, QWidget* parent)
     offer();
     if (options_.onChanged) options_.onChanged(text);
   });
-  if (options_.showAllWhenEmpty) edit->installEventFilter(new FocusOffer(this, [this] { offer(); }));
+  if (options_.showAllWhenEmpty) onFocusIn(edit, [this] { offer(); });
   if (options_.offerContacts && ContactPicker::current().exists()) {
     contacts_ = field_->box()->addTrailing(Icon::contacts, "pickFromContacts"_tr, [this] { fromContacts(); });
   }

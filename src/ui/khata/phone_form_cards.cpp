@@ -472,39 +472,13 @@ QWidget* phonePurchaseCard(PhoneFormModel& form, const PhoneFormSources& sources
 
   QWidget* supplier = nullptr;
   if (shows(u"supplier"_s)) {
-    auto* phone = BoundText{.label = "SUPPLIER PHONE"_tr,
-                            .hint = "Not recorded"_tr,
-                            .model = &form.sellerPhone,
-                            .keyboard = Qt::ImhDialableCharactersOnly,
-                            .leftToRight = true}
-                      .build();
-    auto* cnic = BoundText{.label = "SUPPLIER CNIC"_tr,
-                           .hint = "13 digits"_tr,
-                           .model = &form.sellerCnic,
-                           .keyboard = Qt::ImhDigitsOnly,
-                           .digitsOnly = true,
-                           .maxLength = 13,
-                           .leftToRight = true}
-                     .build();
-    const Payables* payables = sources.payables;
-    auto* name = new PartyNameField({.label = "SUPPLIER"_tr,
-                                     .hint = "Select or type new"_tr,
-                                     .candidates = sources.parties,
-                                     .phone = phone->edit(),
-                                     .cnic = cnic->edit(),
-                                     .onPicked =
-                                         [&form, payables, phone, cnic](const PartyOption& party) {
-                                           form.sellerName.set(party.name);
-                                           if (party.phone) form.sellerPhone.set(phone->edit()->text());
-                                           if (party.cnic) form.sellerCnic.set(cnic->edit()->text());
-                                           form.fillDueFromCreditDays(*payables);
-                                         },
-                                     .onChanged = [&form](const QString& text) { form.sellerName.set(text); }});
-    name->edit()->setText(form.sellerName.value());
-    form.sellerName.changed().connect(name, [name, &form] {
-      if (name->edit()->text() != form.sellerName.value()) name->edit()->setText(form.sellerName.value());
-    });
-    supplier = fieldRow({name, phone, cnic}, 900);
+    supplier = sellerRow(form, sources,
+                         {.name = "SUPPLIER"_tr,
+                          .nameHint = "Select or type new"_tr,
+                          .phone = "SUPPLIER PHONE"_tr,
+                          .phoneHint = "Not recorded"_tr,
+                          .cnic = "SUPPLIER CNIC"_tr,
+                          .cnicHint = "13 digits"_tr});
   }
   auto* paidFrom = new PaymentAccountField(
       sources.accounts, form.paidFrom.value(), [&form](const QString& token) { form.paidFrom.set(token); },
@@ -522,6 +496,42 @@ QWidget* phonePurchaseCard(PhoneFormModel& form, const PhoneFormSources& sources
   return card(
       "Purchase"_tr, Icon::cart,
       {fieldRow({buyDate, buyPrice}, 900), extras, shownRow({retail}, 900), remember, supplier, paidFrom, credit});
+}
+
+QWidget* sellerRow(PhoneFormModel& form, const PhoneFormSources& sources, const SellerTexts& texts) {
+  auto* phone = BoundText{.label = texts.phone,
+                          .hint = texts.phoneHint,
+                          .model = &form.sellerPhone,
+                          .keyboard = Qt::ImhDialableCharactersOnly,
+                          .leftToRight = true}
+                    .build();
+  auto* cnic = BoundText{.label = texts.cnic,
+                         .hint = texts.cnicHint,
+                         .model = &form.sellerCnic,
+                         .keyboard = Qt::ImhDigitsOnly,
+                         .digitsOnly = true,
+                         .maxLength = 13,
+                         .leftToRight = true}
+                   .build();
+  const Payables* payables = sources.payables;
+  auto* name = new PartyNameField({.label = texts.name,
+                                   .hint = texts.nameHint,
+                                   .candidates = sources.parties,
+                                   .phone = phone->edit(),
+                                   .cnic = cnic->edit(),
+                                   .onPicked =
+                                       [&form, payables, phone, cnic](const PartyOption& party) {
+                                         form.sellerName.set(party.name);
+                                         if (party.phone) form.sellerPhone.set(phone->edit()->text());
+                                         if (party.cnic) form.sellerCnic.set(cnic->edit()->text());
+                                         form.fillDueFromCreditDays(*payables);
+                                       },
+                                   .onChanged = [&form](const QString& text) { form.sellerName.set(text); }});
+  name->edit()->setText(form.sellerName.value());
+  form.sellerName.changed().connect(name, [name, &form] {
+    if (name->edit()->text() != form.sellerName.value()) name->edit()->setText(form.sellerName.value());
+  });
+  return fieldRow({name, phone, cnic}, 900);
 }
 
 bool requireBrandAndModel(SuggestInput* brand, SuggestInput* model) {

@@ -106,6 +106,18 @@ DeviceCard phoneDeviceCard(PhoneFormModel& form, const PhoneFormSources& sources
 /// shop shows them. Its price labels follow the form's shipment mode as it stands when it is built.
 QWidget* phonePurchaseCard(PhoneFormModel& form, const PhoneFormSources& sources);
 
+/// The seller's name, phone and CNIC side by side from 900 px. The name offers the shop's parties; picking one
+/// fills the phone and CNIC it has, then the due date from its credit days.
+struct SellerTexts {
+  QString name;
+  QString nameHint;
+  QString phone;
+  QString phoneHint;
+  QString cnic;
+  QString cnicHint;
+};
+QWidget* sellerRow(PhoneFormModel& form, const PhoneFormSources& sources, const SellerTexts& texts);
+
 /// Puts "Required" under each of the two fields whose trimmed text is empty; true when neither is.
 bool requireBrandAndModel(SuggestInput* brand, SuggestInput* model);
 

@@ -217,6 +217,8 @@ QCompleter* attachTwoLineCompleter(QLineEdit* edit, QAbstractItemModel* model, s
   completer->setMaxVisibleItems(8);
   completer->setPopup(popupList(new TwoLineDelegate(completer)));
   edit->setCompleter(completer);
+  // Taking the popup gives it the completer's own delegate; the kit's two-line rows go in after.
+  completer->popup()->setItemDelegate(new TwoLineDelegate(completer));
   QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), edit,
                    [completer, onPick = std::move(onPick)](const QModelIndex& index) {
                      const auto* proxy = qobject_cast<const QAbstractProxyModel*>(completer->completionModel());

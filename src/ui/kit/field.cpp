@@ -115,6 +115,28 @@ bool FieldBox::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+class FocusInWatch : public QObject {
+public:
+  FocusInWatch(QObject* parent, std::function<void()> run) : QObject(parent), run_(std::move(run)) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) run_();
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  std::function<void()> run_;
+};
+
+}  // namespace
+
+void onFocusIn(QWidget* widget, std::function<void()> run) {
+  widget->installEventFilter(new FocusInWatch(widget, std::move(run)));
+}
+
 QLineEdit* bareLineEdit() {
   auto* edit = new QLineEdit;
   edit->setFrame(false);

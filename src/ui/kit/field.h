@@ -38,6 +38,9 @@ private:
   QColor tint_;
 };
 
+/// Runs `run` whenever `widget` takes the focus, for as long as the widget lives.
+void onFocusIn(QWidget* widget, std::function<void()> run);
+
 /// A line edit without a frame of its own, for a `FieldBox`.
 QLineEdit* bareLineEdit();
 

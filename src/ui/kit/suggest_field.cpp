@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QCompleter>
-#include <QEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
 
@@ -12,25 +11,6 @@
 #include "ui/kit/table.h"
 
 namespace kelvaro::ui {
-
-namespace {
-
-/// Offers the list when the input takes the focus.
-class FocusOffer : public QObject {
-public:
-  FocusOffer(QObject* parent, std::function<void()> offer) : QObject(parent), offer_(std::move(offer)) {}
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) offer_();
-    return QObject::eventFilter(watched, event);
-  }
-
-private:
-  std::function<void()> offer_;
-};
-
-}  // namespace
 
 SuggestInput::SuggestInput(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), rows_(std::make_unique<QStandardItemModel>()) {
@@ -59,7 +39,7 @@ SuggestInput::SuggestInput(Options options, QWidget* parent)
   model->changed().connect(this, [edit, model] {
     if (edit->text() != model->value()) edit->setText(model->value());
   });
-  edit->installEventFilter(new FocusOffer(this, [this] { offer(); }));
+  onFocusIn(edit, [this] { offer(); });
 }
 
 SuggestInput::~SuggestInput() {

@@ -19,11 +19,11 @@ class PushButton;
 
 /// The page of "/khata/import": a file is chosen and shown as the phones it will add and the rows it will skip
 /// with their reasons; only the import button writes. The page closes itself after an import.
-class StockImportPage final : public QWidget {
+class ImportScreen final : public QWidget {
 public:
   /// Both must outlive the page.
-  StockImportPage(StockImport& import, UserPrompts& prompts, QWidget* parent = nullptr);
-  ~StockImportPage() override;
+  ImportScreen(StockImport& import, UserPrompts& prompts, QWidget* parent = nullptr);
+  ~ImportScreen() override;
 
   /// Keeps `import` for as long as the page lives.
   void own(std::unique_ptr<StockImport> import);

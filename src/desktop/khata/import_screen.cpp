@@ -1,4 +1,4 @@
-#include "desktop/khata/stock_import_page.h"
+#include "desktop/khata/import_screen.h"
 
 #include <QBoxLayout>
 
@@ -29,6 +29,13 @@ QString phoneName(const ImportRow& row) {
   return (row.brand + u' ' + row.model).trimmed();
 }
 
+// The header row a file may have, named as the shop's suppliers name it; the same in every language.
+QString columnsLine() {
+  // clang-format off
+  return u"Supplier, Brand, Model, IMEI, Condition, Purchase Price, Purchase Date, Color, Warranty, RAM, Storage, Quantity"_s;
+  // clang-format on
+}
+
 // A boxed count: the number in large type over its label, in one colour on a faint tint of it.
 QWidget* countBox(const QString& label, qsizetype count, QRgb tone) {
   using namespace ui;
@@ -54,7 +61,7 @@ void clear(QVBoxLayout* layout) {
 
 }  // namespace
 
-StockImportPage::StockImportPage(StockImport& import, UserPrompts& prompts, QWidget* parent)
+ImportScreen::ImportScreen(StockImport& import, UserPrompts& prompts, QWidget* parent)
     : QWidget(parent), importer_(import), prompts_(prompts) {
   using namespace ui;
   auto* host = new QWidget;
@@ -69,17 +76,17 @@ StockImportPage::StockImportPage(StockImport& import, UserPrompts& prompts, QWid
   refresh();
 }
 
-StockImportPage::~StockImportPage() = default;
+ImportScreen::~ImportScreen() = default;
 
-void StockImportPage::own(std::unique_ptr<StockImport> import) {
+void ImportScreen::own(std::unique_ptr<StockImport> import) {
   owned_ = std::move(import);
 }
 
-QString StockImportPage::error() const {
+QString ImportScreen::error() const {
   return error_;
 }
 
-void StockImportPage::refresh() {
+void ImportScreen::refresh() {
   using namespace ui;
   clear(parts_);
   file_ = nullptr;
@@ -171,9 +178,7 @@ void StockImportPage::refresh() {
   }
 
   auto* help = Card{.content = Column{Text{.text = "importColumns"_tr, .weight = Weight::bold},
-                                      Text{.text = u"Supplier, Brand, Model, IMEI, Condition, Purchase Price, "
-                                                   u"Purchase Date, Color, Warranty, RAM, Storage, Quantity"_s,
-                                           .size = 12.5},
+                                      Text{.text = columnsLine(), .size = 12.5},
                                       Text{.text = "importRules"_tr, .size = 12.5, .colour = colour::slate}}
                                    .gap(8),
                     .padding = 16}
@@ -183,7 +188,7 @@ void StockImportPage::refresh() {
   parts_->addStretch(1);
 }
 
-void StockImportPage::commit() {
+void ImportScreen::commit() {
   if (Access::deny(permission::khataCreate, prompts_)) return;
   Result<qsizetype> added;
   try {
