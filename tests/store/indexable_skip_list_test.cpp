@@ -1,7 +1,9 @@
 #include "store/util/indexable_skip_list.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 
 namespace kelvaro {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 using List = IndexableSkipList<BoxKey, int>;
 
@@ -76,6 +80,43 @@ TEST(IndexableSkipList, StaysInOrderAndIndexableThroughInsertionsAndRemovals) {
   }
   EXPECT_EQ(list.length(), 0);
   EXPECT_EQ(list.begin(), list.end());
+}
+
+// Large enough that the memory of the nodes and entries grows through many blocks, and the memory of removed nodes is
+// taken by new ones; built again after `clear`, which gives every block back.
+TEST(IndexableSkipList, ALargeListStaysWholeThroughRemovalsReuseAndClearing) {
+  List list(11);
+  std::mt19937 random(5);
+  std::vector<BoxKey> keys;
+  for (int i = 0; i < 25'000; ++i) keys.emplace_back(i);
+  for (int i = 0; i < 25'000; ++i) keys.emplace_back(u"phone-"_s + QString::number(i));
+  for (int round = 0; round < 2; ++round) {
+    std::ranges::shuffle(keys, random);
+    std::set<BoxKey> expected;
+    for (const BoxKey& key : keys) {
+      list.insert(key, int(expected.size()));
+      expected.insert(key);
+    }
+    // A third goes, and the memory it leaves is taken by new keys.
+    for (std::size_t i = 0; i < keys.size(); i += 3) {
+      ASSERT_TRUE(list.remove(keys[i]).has_value());
+      expected.erase(keys[i]);
+    }
+    for (int i = 0; i < 10'000; ++i) {
+      const BoxKey key(u"new-"_s + QString::number(i));
+      list.insert(key, i);
+      expected.insert(key);
+    }
+    ASSERT_EQ(list.length(), qsizetype(expected.size()));
+    ASSERT_TRUE(std::ranges::equal(keysOf(list), expected));
+    qsizetype position = 0;
+    for (const BoxKey& key : expected) {
+      if (position % 997 == 0) ASSERT_EQ(list.at(position).key, key);
+      ++position;
+    }
+    list.clear();
+    ASSERT_TRUE(list.isEmpty());
+  }
 }
 
 }  // namespace

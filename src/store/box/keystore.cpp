@@ -77,7 +77,7 @@ void Keystore::checkBinding(const Frame& frame) const {
   }
 }
 
-std::optional<Frame> Keystore::apply(const BoxKey& key, Frame frame) {
+std::optional<Frame> Keystore::apply(const BoxKey& key, Frame&& frame) {
   DovraObject* record = recordOf(&frame);
   std::optional<Frame> displaced;
   const bool notify = notifier_.isHeard();

@@ -83,7 +83,7 @@ public:
 private:
   /// Applies one frame, checked already, and records what it displaced. `key` is the frame's, held apart by the
   /// caller, since the frame moves into the index.
-  std::optional<Frame> apply(const BoxKey& key, Frame frame);
+  std::optional<Frame> apply(const BoxKey& key, Frame&& frame);
   void checkBinding(const Frame& frame) const;
   void indexChange(const BoxKey& key, const Frame* before, const Frame* after);
   void undo(Transaction::Step& step);

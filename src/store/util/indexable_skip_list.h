@@ -78,7 +78,9 @@ public:
   }
 
   /// Stores `value` under `key` and returns the value it replaced, if any.
-  std::optional<V> insert(const K& key, V value) {
+  std::optional<V> insert(const K& key, const V& value) { return insert(key, V(value)); }
+  /// Moves the value into the list, where it stays: a value may be large and costly to move.
+  std::optional<V> insert(const K& key, V&& value) {
     const Prefix prefix = orderPrefixOf(key);
     Path path = pathTo(prefix, key);
     if (const Level& at = path.preceding[0][0]; at.leadsTo(prefix, key)) {
