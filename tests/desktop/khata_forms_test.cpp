@@ -27,7 +27,7 @@
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/signed_in.h"
-#include "support/widgets_of.h"
+#include "support/widget_search.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
 #include "ui/kit/chip.h"

@@ -20,7 +20,6 @@
 #include "support/shop_fixture.h"
 #include "support/signed_in.h"
 #include "support/widget_search.h"
-#include "support/widgets_of.h"
 #include "ui/documents/document_pages_view.h"
 #include "ui/documents/document_preview.h"
 #include "ui/documents/document_sheet.h"

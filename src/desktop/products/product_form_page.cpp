@@ -123,12 +123,13 @@ void DesktopProductFormPage::rebuild() {
         Button{.label = "Back"_tr, .icon = Icon::chevronLeft, .onPress = services_.back, .type = ButtonType::text}
             .build();
     back->setToolTip("Back"_tr);
-    auto* fields = fieldsButton(
-        [this] {
-          return std::make_unique<FormFieldSettings>(services_.stock.store(), services_.sync, shopId_,
-                                                     FormFields::productForm);
-        },
-        [this] { rebuild(); });
+    auto* fields = FieldsButton{.settings =
+                                    [this] {
+                                      return std::make_unique<FormFieldSettings>(
+                                          services_.stock.store(), services_.sync, shopId_, FormFields::productForm);
+                                    },
+                                .onSaved = [this] { rebuild(); }}
+                       .build();
     body_->addWidget(back, 0, Qt::AlignLeading);
     body_->addWidget(Header{
         form_->isEditing() ? "Edit product"_tr : "Add product"_tr,
