@@ -7,6 +7,7 @@
 #include "desktop/backup/backup_page.h"
 #include "desktop/khata/khata_pages.h"
 #include "desktop/products/product_pages.h"
+#include "desktop/sales/sales_pages.h"
 #include "desktop/shell/desktop_frame.h"
 #include "desktop/startup/splash_view.h"
 
@@ -36,6 +37,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   pages.add(route::settingsBackup, plain<BackupPage>(860));
   registerKhataPages(pages);
   registerProductPages(pages);
+  registerSalesPages(pages);
 }
 
 }  // namespace kelvaro

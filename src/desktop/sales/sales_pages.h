@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kelvaro {
+
+class DesktopPages;
+
+/// Adds the registers of sales to the table.
+void registerSalesPages(DesktopPages& pages);
+
+}  // namespace kelvaro
