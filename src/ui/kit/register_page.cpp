@@ -60,6 +60,7 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
 
   count_ = Text{.colour = colour::slate}.build();
   count_->setObjectName(u"registerCount"_s);
+  count_->setContentsMargins(TableView::sidePadding, metric::labelGap, TableView::sidePadding, metric::labelGap);
   QWidget* empty = holder(empty_);
   parts.table.emptyState = empty;
   parts.table.footer = count_;
