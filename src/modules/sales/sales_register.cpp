@@ -167,3 +167,31 @@ QStringList SalesRegister::brands(const QString& shopId) const {
 }
 
 }  // namespace kelvaro
+
+namespace kelvaro {
+
+SaleReturnsView saleReturns(DovraService& dovra, const SalesFilter& filter, const QString& shopId) {
+  SaleReturnsView view;
+  const Box<PhoneRecord>& phones = dovra.box(boxes::phones);
+  const QString search = filter.search.trimmed();
+  for (const Shared<SaleReversal>& reversal : dovra.box(boxes::saleReversals).records()) {
+    if (reversal->isDeleted || !ofShop(reversal->shopId, shopId) || !filter.takesDay(reversal->reversedAt)) continue;
+    if (!search.isEmpty()) {
+      const Shared<PhoneRecord> phone = phones.get(reversal->phoneClientId);
+      const QString text =
+          QStringList{reversal->buyerName.value_or(QString()), reversal->phoneLabel.value_or(QString()),
+                      reversal->buyerPhone.value_or(QString())}
+              .join(u' ');
+      if (!PhoneSearch::textMatches(text, search, phone ? PhoneSearch::imeisOf(*phone) : QStringList())) continue;
+    }
+    view.rows.push_back(reversal);
+    if (reversal->settlement == settlement_kind::refund) view.refunded += reversal->settlementAmount;
+    if (reversal->settlement == settlement_kind::credit) view.credited += reversal->settlementAmount;
+  }
+  stableSort(view.rows, [](const Shared<SaleReversal>& a, const Shared<SaleReversal>& b) {
+    return a->reversedAt > b->reversedAt;
+  });
+  return view;
+}
+
+}  // namespace kelvaro

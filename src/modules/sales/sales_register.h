@@ -94,3 +94,17 @@ private:
 };
 
 }  // namespace kelvaro
+
+namespace kelvaro {
+
+/// The sales taken back, with the money given back and the credit kept.
+struct SaleReturnsView {
+  Records<SaleReversal> rows;
+  Rupees refunded = 0;
+  Rupees credited = 0;
+};
+
+/// The shop's sale reversals, newest first, narrowed by a search and the days of `filter`.
+SaleReturnsView saleReturns(DovraService& dovra, const SalesFilter& filter, const QString& shopId);
+
+}  // namespace kelvaro

@@ -83,5 +83,18 @@ TEST_F(SalesRegisterTest, ClearingKeepsTheSortAndEndsTheFilter) {
   EXPECT_EQ(sales.brands(test::testShopId), (QStringList{u"Samsung"_s, u"Vivo"_s}));
 }
 
+TEST_F(SalesRegisterTest, ReturnsKeepToTheShopAndTotalOnlyMoneyThatMoved) {
+  records.reversal({.id = u"cash"_s, .at = day(4), .settlement = settlement_kind::refund, .settlementAmount = 700});
+  records.reversal({.id = u"kept"_s, .at = day(3), .settlement = settlement_kind::credit, .settlementAmount = 300});
+  records.reversal({.id = u"noted"_s, .at = day(5), .settlement = settlement_kind::adjust, .settlementAmount = 50});
+  const SaleReturnsView view = saleReturns(shop.dovra, {}, test::testShopId);
+  std::vector<QString> ids;
+  for (const Shared<SaleReversal>& reversal : view.rows) ids.push_back(reversal->clientId);
+  EXPECT_THAT(ids, ElementsAre(u"noted"_s, u"cash"_s, u"kept"_s, u"back"_s));  // not another shop's
+  EXPECT_EQ(view.refunded, 700);
+  EXPECT_EQ(view.credited, 300);
+  EXPECT_TRUE(saleReturns(shop.dovra, {.from = day(5).date(), .to = day(4).date()}, test::testShopId).rows.empty());
+}
+
 }  // namespace
 }  // namespace kelvaro
