@@ -61,12 +61,12 @@ QVariant InvoiceRows::data(const QModelIndex& index, int role) const {
     }
     case Column::total: {
       const Rupees returnedValue = InvoiceBook::returnedValue(shown, book_.returns());
-      if (role == Qt::DisplayRole)
-        return PkrFormatter::format(returned ? shown.total : InvoiceBook::netTotal(shown, book_.returns()));
-      if (role == ui::TableRole::secondLine) {
-        if (returned) return QString("Returned"_tr);
-        if (returnedValue > 0) return QString("Returned"_tr) + u' ' + PkrFormatter::format(returnedValue);
-        return QString();
+      // One line: the net total, and what came back of it in brackets.
+      if (role == Qt::DisplayRole) {
+        if (returned) return QString("Returned"_tr) + u"  "_s + PkrFormatter::format(shown.total);
+        const QString net = PkrFormatter::format(InvoiceBook::netTotal(shown, book_.returns()));
+        if (returnedValue <= 0) return net;
+        return net + u"  ("_s + QString("Returned"_tr) + u' ' + PkrFormatter::format(returnedValue) + u')';
       }
       if (role == Qt::ForegroundRole && returned) return QColor(ui::toneColour(ui::PillTone::neutral));
       if (role == Qt::FontRole && returned) {
@@ -117,7 +117,7 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, const InvoiceBook&
            TableCard{.columns = {{.title = "INVOICE"_tr, .flex = 2},
                                  {.title = "DATE"_tr, .flex = 2},
                                  {.title = "CUSTOMER"_tr, .flex = 3},
-                                 {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::twoLines},
+                                 {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount},
                                  {.title = "OWED"_tr, .flex = 2, .kind = CellKind::amount},
                                  {.title = "ACTIONS"_tr, .width = 260, .kind = CellKind::actions, .sortable = false}},
                      .model = &rows_,
