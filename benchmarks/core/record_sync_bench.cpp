@@ -61,8 +61,7 @@ T finish(QCoro::Task<T> task) {
 
 /// A busy shop's invoices and stock movements, every one already acknowledged by the server.
 struct SyncedShop {
-  SyncedShop() : dovra(root, key) {
-    if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
+  SyncedShop() {
     const qsizetype invoices = recordCount() / 5;
     std::vector<std::pair<BoxKey, Invoice>> bills;
     std::vector<std::pair<BoxKey, StockMovement>> movements;
@@ -101,10 +100,8 @@ struct SyncedShop {
     return {dovra, acceptingServer(), SessionScope::fixed(u"shop-1"_s), changes};
   }
 
-  TemporaryFolder folder;
-  FixedKey key;
-  Dovra root;
-  DovraService dovra;
+  BenchStore store;
+  DovraService& dovra = store.dovra;
 };
 
 SyncedShop& syncedShop() {

@@ -22,8 +22,7 @@ QString numbered(const char* prefix, qsizetype n) {
 /// and a bill of two accessories each, for 5,000 customers; 60,000 vouchers, half of them collections and the rest
 /// payments to 200 suppliers; 40,000 stock movements; a return of every tenth phone.
 struct BooksShop {
-  BooksShop() : dovra(root, key) {
-    if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
+  BooksShop() {
     book.emplace(dovra);
     ledgers.emplace(dovra, shopId);
     const qsizetype sales = std::max<qsizetype>(recordCount() / 5, 10);
@@ -123,10 +122,8 @@ struct BooksShop {
     dovra.box(boxes::vouchers).put(id, std::move(voucher));
   }
 
-  TemporaryFolder folder;
-  FixedKey key;
-  Dovra root;
-  DovraService dovra;
+  BenchStore store;
+  DovraService& dovra = store.dovra;
   Observable<QString> shopId{u"shop-1"_s};
   std::optional<InvoiceBook> book;
   std::optional<LedgerDirectoryNotifier> ledgers;

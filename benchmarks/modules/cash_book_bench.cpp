@@ -41,8 +41,7 @@ QString numbered(QStringView prefix, qsizetype n) {
 /// of which 5,000 are sold for cash and 10,000 on as many invoices, 2,000 on qist with 10,000 instalments; 20,000
 /// invoices; 40,000 accessory movements; 5,000 expenses; 1,000 returns.
 struct CashShop {
-  CashShop() : dovra(root, key) {
-    if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
+  CashShop() {
     expenses.emplace(dovra.box(boxes::expenses));
     returns.emplace(dovra);
     const qsizetype records = recordCount();
@@ -149,11 +148,9 @@ struct CashShop {
   CashBookResult pass() { return CashBookReconciler(dovra, *expenses, *returns, shopId).reconcile(&sync); }
 
   const QString shopId = u"shop-1"_s;
-  TemporaryFolder folder;
-  FixedKey key;
   NoSync sync;
-  Dovra root;
-  DovraService dovra;
+  BenchStore store;
+  DovraService& dovra = store.dovra;
   std::optional<ExpenseList> expenses;
   std::optional<BookReturns> returns;
 };

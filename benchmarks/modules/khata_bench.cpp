@@ -20,8 +20,7 @@ QString imeiOf(qsizetype n) {
 /// The khata of a busy shop at the default size (--records=100000): 20,000 phones, a fifth of them bought back once,
 /// so that their IMEI stands on two records; most sold, the rest in stock.
 struct KhataShop {
-  KhataShop() : dovra(root, key) {
-    if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
+  KhataShop() {
     const qsizetype count = std::max<qsizetype>(recordCount() / 5, 10);
     const DateTime start = DateTime::local(2024, 1, 1, 11);
     std::vector<std::pair<BoxKey, PhoneRecord>> records;
@@ -48,10 +47,8 @@ struct KhataShop {
     list.emplace(phones);
   }
 
-  TemporaryFolder folder;
-  FixedKey key;
-  Dovra root;
-  DovraService dovra;
+  BenchStore store;
+  DovraService& dovra = store.dovra;
   Records<PhoneRecord> phones;
   std::optional<PhoneSearchList> list;
 };

@@ -16,8 +16,7 @@ using namespace Qt::StringLiterals;
 /// The khata of a busy shop at the default size (--records=100000): 20,000 phones of 12 brands and 300 models from
 /// 200 sellers, most of them sold, a fifth of those on qist.
 struct KhataShop {
-  KhataShop() : dovra(root, key) {
-    if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
+  KhataShop() {
     static const QStringList brands{u"Samsung"_s, u"Apple"_s,   u"OPPO"_s,   u"Vivo"_s,   u"Google"_s, u"OnePlus"_s,
                                     u"Tecno"_s,   u"Infinix"_s, u"Realme"_s, u"Xiaomi"_s, u"Huawei"_s, u"Nokia"_s};
     const qsizetype count = std::max<qsizetype>(recordCount() / 5, 10);
@@ -46,10 +45,8 @@ struct KhataShop {
     list.emplace(dovra, shopId, branches);
   }
 
-  TemporaryFolder folder;
-  Dovra root;
-  FixedKey key;
-  DovraService dovra;
+  BenchStore store;
+  DovraService& dovra = store.dovra;
   Observable<QString> shopId{u"shop-1"_s};
   Observable<BranchState> branches;
   std::optional<KhataListNotifier> list;

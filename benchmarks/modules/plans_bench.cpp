@@ -25,8 +25,7 @@ QString numbered(const char* prefix, qsizetype n) {
 /// them sold on qist over 12 months with three payments each; 2,000 invoices on a plan; a third of the phones
 /// bought on credit from 200 suppliers, with a dated due day; 600 open plan rows.
 struct PlansShop {
-  PlansShop() : dovra(root, key) {
-    if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
+  PlansShop() {
     const qsizetype count = std::max<qsizetype>(recordCount() / 5, 40);
     const DateTime start = DateTime::local(2025, 1, 1, 11);
     std::vector<std::pair<BoxKey, PhoneRecord>> phones;
@@ -96,11 +95,9 @@ struct PlansShop {
     }
   }
 
-  TemporaryFolder folder;
-  FixedKey key;
   NoSync sync;
-  Dovra root;
-  DovraService dovra;
+  BenchStore store;
+  DovraService& dovra = store.dovra;
   Observable<QString> shopId{u"shop-1"_s};
   std::optional<InvoiceBook> book;
   std::optional<LedgerDirectoryNotifier> ledgers;

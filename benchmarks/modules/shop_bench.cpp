@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <cstdio>
@@ -150,6 +151,7 @@ struct OpenShop {
   std::optional<LedgerDirectoryNotifier> directory;
   std::optional<PosController> till;
   Records<Product> accessories;
+  std::optional<double> firstCheckoutMs;
 };
 
 OpenShop& shopOf(ShopSize size) {
@@ -210,6 +212,17 @@ void ledgerRebuild(benchmark::State& state, ShopSize size) {
 // A phone and two accessories sold at the till and flushed to the disk.
 void tillCheckout(benchmark::State& state, ShopSize size) {
   OpenShop& shop = shopOf(size);
+  // The first sale after the shop opened also builds the stock's indexes that the open left for later: it is shown
+  // apart (counter `first_ms`), so that the figure is that of every later sale.
+  if (!shop.firstCheckoutMs) {
+    shop.fillBill();
+    QElapsedTimer first;
+    first.start();
+    const CheckoutResult result = QCoro::waitFor(shop.till->checkout());
+    shop.firstCheckoutMs = double(first.nsecsElapsed()) / 1e6;
+    if (!result.recorded()) state.SkipWithError(qPrintable(result.message));
+  }
+  state.counters["first_ms"] = *shop.firstCheckoutMs;
   for (auto _ : state) {
     state.PauseTiming();
     shop.fillBill();

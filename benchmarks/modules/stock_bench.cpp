@@ -21,8 +21,7 @@ QString productId(qsizetype n) {
 /// The stock of a busy shop at the default size (--records=100000): 2,000 accessories and 40,000 movements of them,
 /// bought, sold on bills and returned.
 struct StockShop {
-  StockShop() : dovra(root, key), stock(dovra, prompts, sync) {
-    if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
+  StockShop() : stock(dovra, prompts, sync) {
     const qsizetype products = std::max<qsizetype>(recordCount() / 50, 1);
     const qsizetype movements = recordCount() * 2 / 5;
     const DateTime start = DateTime::local(2024, 1, 1, 11);
@@ -57,12 +56,10 @@ struct StockShop {
     dovra.box(boxes::stockMovements).putAll(std::move(moved));
   }
 
-  TemporaryFolder folder;
-  FixedKey key;
   NoSync sync;
   NoPrompts prompts;
-  Dovra root;
-  DovraService dovra;
+  BenchStore store;
+  DovraService& dovra = store.dovra;
   StockBook stock;
 };
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <stdexcept>
 
 #include <QCoro/QCoroTask>
 
@@ -10,6 +11,8 @@
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
 #include "platform/credential_store.h"
+#include "store/dovra.h"
+#include "support/temporary_folder.h"
 
 namespace kelvaro::bench {
 
@@ -39,6 +42,22 @@ public:
   QCoro::Task<bool> askOwnerApproval(QString) override { co_return false; }
   QCoro::Task<std::optional<QString>> chooseFileToSave(FileRequest) override { co_return std::nullopt; }
   QCoro::Task<std::optional<QString>> chooseFileToOpen(FileRequest) override { co_return std::nullopt; }
+};
+
+/// A store of the benchmark's own in a folder below TMPDIR, opened under `FixedKey` with every box, and removed at
+/// the end.
+struct BenchStore {
+  BenchStore() {
+    if (!dovra.initDovra(folder.path(QStringLiteral("data"))))
+      throw std::runtime_error("the measured shop did not open");
+  }
+  BenchStore(const BenchStore&) = delete;
+  BenchStore& operator=(const BenchStore&) = delete;
+
+  TemporaryFolder folder;
+  FixedKey key;
+  Dovra root;
+  DovraService dovra{root, key};
 };
 
 }  // namespace kelvaro::bench

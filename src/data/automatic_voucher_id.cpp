@@ -16,4 +16,16 @@ std::optional<AutomaticVoucherId> AutomaticVoucherId::parse(QStringView voucherI
   return AutomaticVoucherId{.kind = parts.front().toString(), .source = source.join(u':')};
 }
 
+std::optional<QStringView> AutomaticVoucherId::kindOf(QStringView voucherId) {
+  if (!isAutomatic(voucherId)) return std::nullopt;
+  // Four parts at least: the kind, and three more colons after it.
+  const QStringView parts = voucherId.sliced(3);
+  const qsizetype kindEnd = parts.indexOf(u':');
+  if (kindEnd < 0) return std::nullopt;
+  int colons = 0;
+  for (qsizetype i = kindEnd + 1; i < parts.size() && colons < 2; ++i) colons += parts[i] == u':' ? 1 : 0;
+  if (colons < 2) return std::nullopt;
+  return parts.left(kindEnd);
+}
+
 }  // namespace kelvaro

@@ -17,6 +17,8 @@ struct AutomaticVoucherId {
   static bool isAutomatic(QStringView voucherId) { return voucherId.startsWith(u"cb:"); }
   /// The kind and source of an automatic id; none for any other id, and for one of fewer than four parts.
   static std::optional<AutomaticVoucherId> parse(QStringView voucherId);
+  /// The kind alone, as `parse` gives it, without making any text: for a look at every voucher of a shop.
+  static std::optional<QStringView> kindOf(QStringView voucherId);
 };
 
 }  // namespace kelvaro

@@ -5,6 +5,7 @@
 #include <exception>
 #include <thread>
 
+#include "platform/memory.h"
 #include "store/adapters/built_in_adapters.h"
 #include "store/backend/commit_journal.h"
 #include "store/crypto/dovra_aes_cipher.h"
@@ -151,6 +152,8 @@ void Dovra::close() {
       if (!first) first = std::current_exception();
     }
   }
+  // The records of the closed boxes are gone: a store opened next does not add its own to theirs.
+  returnFreedMemory();
   if (first) std::rethrow_exception(first);
 }
 

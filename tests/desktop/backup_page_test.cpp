@@ -6,6 +6,7 @@
 #include "core/navigation/routes.h"
 #include "core/services/dovra_service.h"
 #include "desktop/desktop_fixture.h"
+#include "ui/kit/hero_close_button.h"
 
 namespace kelvaro {
 namespace {
@@ -69,6 +70,18 @@ TEST_F(Backup, ASavedCopyIsListedAndAScheduledRestoreLocksEveryRestoreButton) {
   page = waitFor<BackupPage>();
   ASSERT_TRUE(waitUntil([&] { return says(u"Restore waiting for a restart"_s); }));
   EXPECT_TRUE(std::ranges::none_of(restoreButtons(), [](const QAbstractButton* b) { return b->isEnabled(); }));
+}
+
+TEST_F(Backup, TheHeadCardHasACloseButtonOnlyOutsideTheShell) {
+  // The kit's widgets have no meta-object of their own, so findChild cannot tell them apart.
+  const auto hasClose = [](const QWidget& where) {
+    const auto buttons = where.findChildren<QAbstractButton*>();
+    return std::ranges::any_of(buttons, [](QAbstractButton* b) { return dynamic_cast<ui::HeroCloseButton*>(b); });
+  };
+  EXPECT_TRUE(waitUntil([&] { return !hasClose(*page); }, 3000)) << "inside the shell the back button leads back";
+  BackupPage alone;
+  alone.show();
+  EXPECT_TRUE(waitUntil([&] { return hasClose(alone); }));
 }
 
 }  // namespace

@@ -50,10 +50,10 @@ protected:
                                              QStringList* shown = nullptr) {
     WindowDuplicatePhoneDialog dialogs(&window);
     std::optional<std::optional<DuplicatePhoneAction>> result;
-    [](WindowDuplicatePhoneDialog& asker, DuplicatePhoneQuestion asked,
-       std::optional<std::optional<DuplicatePhoneAction>>& out) -> QCoro::Task<> {
-      out = co_await asker.ask(std::move(asked));
-    }(dialogs, std::move(question), result);
+    [](WindowDuplicatePhoneDialog* asker, DuplicatePhoneQuestion asked,
+       std::optional<std::optional<DuplicatePhoneAction>>* out) -> QCoro::Task<> {
+      *out = co_await asker->ask(std::move(asked));
+    }(&dialogs, std::move(question), &result);
     auto* dialog = window.findChild<QDialog*>();
     EXPECT_NE(dialog, nullptr);
     if (!dialog) return std::nullopt;
@@ -105,10 +105,10 @@ TEST_F(ImeiDialogs, RemovingACopyLeavesOneInStockAndTheListClears) {
   withoutBuyPrices();
 
   bool closed = false;
-  [](QWidget* over, DovraService& dovra, UserPrompts& prompts, bool& done) -> QCoro::Task<> {
-    co_await showImeiConflictsDialog(over, dovra, prompts, u"shop1"_s);
-    done = true;
-  }(&window, shop.dovra, shop.prompts, closed);
+  [](QWidget* over, DovraService* dovra, UserPrompts* prompts, bool* done) -> QCoro::Task<> {
+    co_await showImeiConflictsDialog(over, *dovra, *prompts, u"shop1"_s);
+    *done = true;
+  }(&window, &shop.dovra, &shop.prompts, &closed);
   auto* dialog = window.findChild<QDialog*>();
   ASSERT_NE(dialog, nullptr);
   QCoreApplication::processEvents();

@@ -23,6 +23,7 @@
 #include "ui/documents/document_preview.h"
 #include "ui/documents/document_sheet.h"
 #include "ui/documents/window_document_views.h"
+#include "support/widget_search.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/khata/phone_return_dialog.h"
 #include "ui/khata/qist_today_strip.h"
@@ -46,15 +47,7 @@ struct PhoneSpec {
   std::optional<Rupees> retail;
 };
 
-// The kit's widgets have no meta-object of their own, so findChildren cannot tell them apart.
-template <class Widget>
-std::vector<Widget*> widgetsOf(const QWidget* parent) {
-  std::vector<Widget*> found;
-  for (QWidget* child : parent->findChildren<QWidget*>()) {
-    if (auto* typed = dynamic_cast<Widget*>(child)) found.push_back(typed);
-  }
-  return found;
-}
+using test::widgetsOf;
 
 class KhataPage : public testing::Test {
 protected:
@@ -345,6 +338,29 @@ TEST_F(KhataPage, ThePriceListAndLabelsTakeTheMatchingPhonesInStockOrSayWhyNot) 
         return preview && preview->pages()->pageCount() == 1;
       },
       10000));
+}
+
+TEST_F(KhataPage, PrintLabelsAsksWhatGoesOnTheLabelsOfTheTickedPhones) {
+  phone({.id = u"p1"_s});
+  phone({.id = u"p2"_s, .sold = 40'000});
+  open();
+  NoPrograms programs;
+  ui::WindowDocumentViews views(page.get(), shop.prompts);
+  AppDocumentsInstalled installed(programs, views);
+  page->rows().setData(page->rows().index(0, KhataPhoneRows::select), Qt::Checked, Qt::CheckStateRole);
+  page->rows().setData(page->rows().index(1, KhataPhoneRows::select), Qt::Checked, Qt::CheckStateRole);
+  ASSERT_NE(button(u"Print labels"_s), nullptr);
+  QTest::mouseClick(button(u"Print labels"_s), Qt::LeftButton);
+  auto* asked = shownTopLevel<ui::DialogFrame>();
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->windowTitle(), u"What goes on the label?");
+  bool forEach = false;
+  for (auto* label : asked->findChildren<QLabel*>())
+    forEach = forEach || label->text().contains(u"each"_s, Qt::CaseInsensitive);
+  EXPECT_TRUE(forEach) << "two phones of any status, so copies of each";
+  asked->reject();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(shownTopLevel<ui::DocumentSheet>(), nullptr) << "cancelled, nothing opens";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
 #include "core/navigation/routes.h"
+#include "desktop/khata/khata_pages.h"
 #include "modules/khata/phone_actions.h"
 #include "modules/khata/pos_inbox.h"
 #include "modules/sales/invoice_book.h"
@@ -66,12 +67,7 @@ protected:
       return widget->isVisible() && (widget->accessibleName() == text || (label && label->text() == text));
     });
   }
-  QLineEdit* amountField() const {
-    for (auto* edit : page->findChildren<QLineEdit*>()) {
-      if (edit->isVisible()) return edit;
-    }
-    return nullptr;
-  }
+  QLineEdit* amountField() const { return test::visibleLineEdit(page.get()); }
 
   test::ShopFixture shop;
   test::RecordingNavigator navigator;
@@ -247,6 +243,16 @@ TEST_F(PhoneDetail, ThePageFollowsEverySaveOfThePhone) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return page->factOf(u"Supplier"_s) == u"Hafeez Centre"; }));
   EXPECT_EQ(page->factOf(u"Battery health"_s), u"87%");
   EXPECT_EQ(page->factOf(u"Checked"_s), u"Face / Touch ID works, SIM / network OK, custom");
+}
+
+TEST(PhonePages, TakeThePhoneHandedOverElseTheQueryId) {
+  PhoneRecord handed;
+  handed.clientId = u"p7"_s;
+  Location location = Location::parse(u"/khata/detail?id=p3"_s);
+  EXPECT_EQ(phoneIdOf(location), u"p3");
+  location.argument = handed;
+  EXPECT_EQ(phoneIdOf(location), u"p7");
+  EXPECT_EQ(phoneIdOf(Location::parse(u"/khata/detail"_s)), QString());
 }
 
 TEST_F(PhoneDetail, AnUnknownPhoneShowsNothingSelected) {

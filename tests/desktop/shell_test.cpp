@@ -152,7 +152,7 @@ TEST_F(Shell, TheSidebarSlidesShutAndItsRailOpensAGroupOnHover) {
   };
   hover(first);
   EXPECT_EQ(sidebar.openFlyout(), QString::fromLatin1(sale.labelKey.source()));
-  const QPointer<QMenu> firstMenu = sidebar.flyout();
+  const QPointer<QWidget> firstMenu = sidebar.flyout();
   ASSERT_TRUE(firstMenu && firstMenu->isVisible());
   hover(second);
   EXPECT_EQ(sidebar.openFlyout(), QString::fromLatin1(next.labelKey.source())) << "one menu at a time";

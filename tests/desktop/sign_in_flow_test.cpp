@@ -88,6 +88,27 @@ TEST_F(SignInFlow, TheRegistrationPagesBackButtonReturnsToThePageUnderItAndOnlyT
   EXPECT_EQ(path(), route::registration);
 }
 
+TEST_F(SignInFlow, TheVerifyEmailBarLeadsBackToThePageUnderItElseToSignIn) {
+  ASSERT_TRUE(waitFor<LoginPage>());
+  const auto pressBack = [&] {
+    auto* page = waitFor<VerifyEmailPage>();
+    ASSERT_TRUE(page);
+    const auto buttons = page->findChildren<QAbstractButton*>();
+    const auto back =
+        std::ranges::find_if(buttons, [](const QAbstractButton* b) { return b->accessibleName() == u"Back"; });
+    ASSERT_NE(back, buttons.end());
+    QTest::mouseClick(*back, Qt::LeftButton);
+  };
+  navigator->push(route::verifyEmail);
+  pressBack();
+  ASSERT_TRUE(landsOn(route::login));
+  EXPECT_FALSE(router->canPop());
+
+  navigator->resetTo(route::verifyEmail);
+  pressBack();
+  EXPECT_TRUE(landsOn(route::login)) << "opened by itself, it goes to the sign-in page";
+}
+
 TEST_F(SignInFlow, AnOwnerSignsOutAndBackInOnlineThenOfflineWithTheRecordsKept) {
   const auto owner = server.createOwner(u"owner@example.com"_s);
   signIn(owner.email, owner.password);

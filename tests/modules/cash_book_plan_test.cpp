@@ -201,6 +201,12 @@ TEST(CashBookIds, ParseGivesTheKindAndTheWholeSource) {
   EXPECT_EQ(parsed(u"cb:qist:q:3000:cash"), std::pair(u"qist"_s, u"q"_s));
   EXPECT_EQ(parsed(u"cb:qist:3000:cash").first, u"none"_s);
   EXPECT_EQ(parsed(u"voucher-1").first, u"none"_s);
+  // The kind alone, read without making texts, is the one the whole reading gives.
+  for (QStringView id : {u"cb:sale:phone-1:1773046800000:20000:cash", u"cb:invoice:invoice-1:5000:acct:account-7",
+                         u"cb:qist:q:3000:cash", u"cb:qist:3000:cash", u"voucher-1", u"cb:purchase::1:cash"}) {
+    const auto kind = AutomaticVoucherId::kindOf(id);
+    EXPECT_EQ(kind ? kind->toString() : u"none"_s, parsed(id).first) << id.toString().toStdString();
+  }
   EXPECT_EQ(CashBook::phoneOfSaleSource(u"phone-1:1773046800000"), u"phone-1"_s);
   EXPECT_EQ(CashBook::sourceKindLabel(u"supret").source(), "Supplier refund");
   EXPECT_EQ(CashBook::sourceKindLabel(u"").source(), "Automatic");

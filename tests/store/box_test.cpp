@@ -165,6 +165,24 @@ TEST_F(Boxes, RefuseEverythingOnceClosed) {
   EXPECT_FALSE(store->isBoxOpen(u"settings"_s));
 }
 
+// The store keeps a closed box for whoever still refers to it, and a shop opened again would otherwise sit in
+// memory beside every earlier copy of itself.
+TEST_F(Boxes, LetGoOfTheirRecordsAndIndexesOnceClosed) {
+  phones().put("p1", phone("111"));
+  phones().put("p2", phone("222"));
+  const BoxIndex& byImei = phones().addIndex(u"imei"_s, [](const Phone& p) { return p.imei; });
+  const std::weak_ptr<const Phone> unheld = phones().get("p1");
+  const auto held = phones().get("p2");
+
+  store->close();
+  EXPECT_TRUE(unheld.expired());
+  EXPECT_FALSE(held->isInBox());
+  EXPECT_EQ(held->imei, u"222"_s) << "what a reader holds stays whole";
+  EXPECT_EQ(byImei.size(), 0);
+
+  reopen();
+  EXPECT_EQ(phones().get("p1")->imei, u"111"_s);
+}
 TEST_F(Boxes, KeepTheirIndexesCurrent) {
   const BoxIndex& byImei = phones().addIndex(u"imei"_s, [](const Phone& p) { return p.imei; });
   const OrderedBoxIndex& byPrice = phones().addOrderedIndex(u"price"_s, [](const Phone& p) { return p.price; });

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "support/box_revisions.h"
 #include "support/shop_fixture.h"
+#include "support/shop_records.h"
 
 namespace kelvaro::test {
 
@@ -186,20 +187,19 @@ public:
   }
 
   QString movement(const StockMove& spec) {
-    StockMovement movement;
-    movement.clientId = next(u"movement");
-    movement.shopId = shopId;
-    movement.productId = spec.product;
-    movement.date = spec.date.value_or(Clock::now());
-    movement.kind = spec.kind;
-    movement.quantity = spec.quantity;
-    movement.unitPrice = spec.unitPrice;
-    movement.creditAmount = spec.credit;
-    movement.billId = spec.bill;
-    movement.paymentMethod = spec.method;
-    movement.partyName = spec.party;
-    shop_.box(boxes::stockMovements).put(movement.clientId, movement);
-    return movement.clientId;
+    return ShopRecords(shop_)
+        .movement({.id = next(u"movement"),
+                   .product = spec.product,
+                   .kind = spec.kind,
+                   .quantity = spec.quantity,
+                   .unitPrice = spec.unitPrice,
+                   .credit = spec.credit,
+                   .bill = spec.bill,
+                   .method = spec.method,
+                   .party = spec.party,
+                   .date = spec.date.value_or(Clock::now()),
+                   .shopId = shopId})
+        ->clientId;
   }
 
   QString expense(Rupees amount, const QString& category, OptionalText description = std::nullopt,

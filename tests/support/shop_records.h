@@ -104,6 +104,7 @@ public:
     std::optional<Rupees> lineTotal;
     std::optional<Rupees> credit;
     OptionalText bill;
+    OptionalText method;  ///< The payment token.
     OptionalText party;
     OptionalText partyPhone;
     DateTime date = ShopFixture::startTime();
@@ -226,6 +227,7 @@ public:
     movement.lineTotal = spec.lineTotal;
     movement.creditAmount = spec.credit;
     movement.billId = spec.bill;
+    movement.paymentMethod = spec.method;
     movement.partyName = spec.party;
     movement.partyPhone = spec.partyPhone;
     movement.date = spec.date;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -21,6 +22,14 @@ std::vector<Widget*> widgetsOf(const QWidget* parent) {
 inline QAbstractButton* buttonOf(const QWidget* parent, const QString& label) {
   for (auto* button : parent->findChildren<QAbstractButton*>()) {
     if (button->text() == label && !button->isHidden()) return button;
+  }
+  return nullptr;
+}
+
+/// The first line edit under `parent` that a user can see now, as the only amount field of a form; null when none.
+inline QLineEdit* visibleLineEdit(const QWidget* parent) {
+  for (auto* edit : parent->findChildren<QLineEdit*>()) {
+    if (edit->isVisible()) return edit;
   }
   return nullptr;
 }

@@ -121,5 +121,38 @@ TEST(Prompts, ALockAfterWrongPinsHoldsAndAnApprovalIsTold) {
   EXPECT_EQ(approved, std::vector<QString>{"Cancel invoice INV-7."});
 }
 
+TEST(Prompts, OverTheLimitOnlyAnEntitledUserCanSellAnyway) {
+  QWidget window;
+  window.resize(800, 600);
+  WindowPrompts prompts(&window, {});
+  const OverLimitQuestion warn{.title = "Over credit limit",
+                               .message = "This sale puts them PKR 5,000 over their limit.",
+                               .proceedLabel = "Sell anyway",
+                               .mayProceed = true};
+  pressLater("Sell anyway");
+  EXPECT_TRUE(QCoro::waitFor(prompts.confirmOverLimit(warn)));
+  pressLater("Cancel");
+  EXPECT_FALSE(QCoro::waitFor(prompts.confirmOverLimit(warn)));
+
+  // Refused: the way back is the only button, and the red line says who may sell.
+  QStringList shown;
+  QTimer::singleShot(0, [&shown] {
+    for (auto* widget : QApplication::topLevelWidgets()) {
+      if (!qobject_cast<QDialog*>(widget) || !widget->isVisible()) continue;
+      for (auto* button : widget->findChildren<QAbstractButton*>()) {
+        if (button->isVisible()) shown << button->text();
+      }
+      for (auto* button : widget->findChildren<QAbstractButton*>()) {
+        if (button->text() == "OK") Q_EMIT button->clicked();
+      }
+    }
+  });
+  EXPECT_FALSE(QCoro::waitFor(prompts.confirmOverLimit({.title = "Credit limit reached",
+                                                        .refusal = "Ask the shop owner to record this sale.",
+                                                        .proceedLabel = "Override and sell",
+                                                        .mayProceed = false})));
+  EXPECT_EQ(shown, QStringList{"OK"});
+}
+
 }  // namespace
 }  // namespace kelvaro::ui

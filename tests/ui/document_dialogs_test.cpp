@@ -106,6 +106,17 @@ protected:
     co_await showDocumentActions(place(), request());
     *closed = true;
   }
+  // Opens the preview of a one-page document alone; `closed` turns true once it has closed.
+  QCoro::Task<> viewOnly(bool* closed) {
+    co_await viewDocument(place(), request(1));
+    *closed = true;
+  }
+  DocumentPreview* shownPreview() const {
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+      if (auto* preview = dynamic_cast<DocumentPreview*>(child)) return preview;
+    }
+    return nullptr;
+  }
   static DocumentSheet* shownSheet() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       if (auto* sheet = dynamic_cast<DocumentSheet*>(widget); sheet && sheet->isVisible()) return sheet;
@@ -182,6 +193,19 @@ TEST_F(DocumentDialogs, APreviewOfADocumentThatFailsSaysWhy) {
   preview.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return preview.pages()->message().contains(u"The invoice is gone"_s); }, 5000));
   EXPECT_EQ(preview.pages()->pageCount(), 0U);
+}
+
+TEST_F(DocumentDialogs, APreviewOpenedWithoutTheSheetEndsWhenEscapeClosesIt) {
+  bool closed = false;
+  viewOnly(&closed);
+  DocumentPreview* preview = shownPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->geometry(), window.rect()) << "it covers the whole window";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return preview->pages()->pageCount() == 1; }, 5000));
+  QTest::keyClick(preview->pages(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(shownPreview(), nullptr);
 }
 
 TEST(PrintPages, EachPageTakesItsOwnSize) {

@@ -18,7 +18,8 @@ namespace kelvaro::sample {
 enum class ShopSize {
   /// A few months of a small shop: for trying the program.
   small,
-  /// A shop in its third year: 20,000 phones, 20,000 invoices, 5,000 customers.
+  /// A shop in its third year: over 20,000 phones and invoices, 60,000 vouchers and 40,000 stock movements, for
+  /// 5,000 customers.
   busy,
   /// Five times busy.
   huge,

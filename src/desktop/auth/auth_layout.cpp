@@ -36,10 +36,7 @@ AuthBackdrop::AuthBackdrop(QWidget* parent) : QWidget(parent) {}
 void AuthBackdrop::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient gradient(QPointF(0, 0), QPointF(width(), height()));
-  gradient.setColorAt(0, QColor(ui::colour::primary));
-  gradient.setColorAt(1, ui::colour::darker(ui::colour::primary, 0.45));
-  painter.fillRect(rect(), gradient);
+  paintBrandGradient(painter, QRectF(rect()));
   painter.setPen(Qt::NoPen);
   painter.setBrush(ui::colour::withOpacity(ui::colour::onPrimary, 0.12));
   painter.drawEllipse(QPointF(width() - 60, 80), 100, 100);
@@ -50,6 +47,13 @@ void AuthBackdrop::paintEvent(QPaintEvent* /*event*/) {
 AppLogoTile::AppLogoTile(int size, QWidget* parent) : QWidget(parent) {
   setFixedSize(size, size);
   setAccessibleName("appName"_tr);
+}
+
+void paintBrandGradient(QPainter& painter, const QRectF& box) {
+  QLinearGradient gradient(box.topLeft(), box.bottomRight());
+  gradient.setColorAt(0, QColor(ui::colour::primary));
+  gradient.setColorAt(1, ui::colour::darker(ui::colour::primary, 0.45));
+  painter.fillRect(box, gradient);
 }
 
 void paintLogoTile(QPainter& painter, const QRectF& box) {

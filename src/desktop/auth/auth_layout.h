@@ -19,6 +19,9 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 };
 
+/// Paints the brand's diagonal blue gradient over `box`.
+void paintBrandGradient(QPainter& painter, const QRectF& box);
+
 /// Paints the program's mark on a white rounded tile filling `box`.
 void paintLogoTile(QPainter& painter, const QRectF& box);
 

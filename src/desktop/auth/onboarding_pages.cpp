@@ -22,6 +22,7 @@
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
 #include "ui/kit/field.h"
+#include "ui/kit/gradient_header.h"
 #include "ui/kit/header.h"
 #include "ui/kit/layout.h"
 #include "ui/theme/icon.h"
@@ -140,7 +141,7 @@ ShopSetupPage::ShopSetupPage(QWidget* parent)
   setPalette(palette);
   holder->setPalette(palette);
   ui::Column{
-      ui::Header{"setupShop"_tr, {}, ui::Icon::store}.build(),
+      new ui::GradientHeaderView({.title = "setupShop"_tr, .icon = ui::Icon::store}),
       new VerifyEmailBanner,
       scroll,
   }
@@ -207,11 +208,19 @@ VerifyEmailPage::VerifyEmailPage(QString email, QWidget* parent) : QWidget(paren
   auto* message = text("verifyEmailMsg"_tr, 14, ui::Weight::regular, ui::colour::slate);
   headline->setAlignment(Qt::AlignCenter);
   message->setAlignment(Qt::AlignCenter);
-  auto* column = ui::Column{ui::Space{40}, icon, headline, message, ui::Space{8}, resendButton, back, ui::Stretch{}}
-                     .gap(12)
-                     .align(Qt::AlignHCenter)
-                     .build();
+  // The texts take the column's width, so that they wrap there; the icon and the buttons stand in its middle.
+  auto* column = new QWidget;
   column->setMaximumWidth(noticeWidth);
+  auto* lines = new QVBoxLayout(column);
+  lines->setContentsMargins(0, 40, 0, 0);
+  lines->setSpacing(12);
+  lines->addWidget(icon, 0, Qt::AlignHCenter);
+  lines->addWidget(headline);
+  lines->addWidget(message);
+  lines->addSpacing(8);
+  lines->addWidget(resendButton, 0, Qt::AlignHCenter);
+  lines->addWidget(back, 0, Qt::AlignHCenter);
+  lines->addStretch();
   auto* body = new QWidget;
   auto* centred = new QHBoxLayout(body);
   centred->setContentsMargins(ui::metric::pagePadding, 0, ui::metric::pagePadding, ui::metric::pagePadding);

@@ -14,6 +14,7 @@
 #include "desktop/khata/phone_detail_page.h"
 #include "desktop/khata/stock_import_page.h"
 #include "modules/khata/stock_import.h"
+#include "desktop/khata/purchase_returns_page.h"
 
 namespace kelvaro {
 
@@ -90,6 +91,12 @@ void registerKhataFormPages(DesktopPages& pages) {
                                        return page;
                                      },
                                  .maxWidth = 1000});
+  pages.add(route::khataPurchaseReturns, {.make = [](const Location&) {
+              static Observable<QString> everyShop;
+              const auto* session = Services::maybeFind<AuthService>();
+              return std::make_unique<PurchaseReturnsPage>(Services::find<DovraService>(),
+                                                           session ? session->shopId() : everyShop);
+            }});
 }
 
 }  // namespace kelvaro

@@ -235,10 +235,12 @@ QWidget* PhoneDetailPage::summary(const PhoneRecord& phone) {
   if (phone.sellDate && phone.isInstallment) {
     below = qistCard(phone);
   } else if (phone.isReturned && !phone.sellDate) {
-    below = new AlertCardView({.colour = QColor(colour::slate),
-                               .icon = Icon::info,
-                               .title = "Previously returned"_tr,
-                               .message = u"This phone was returned from a customer and is back in stock."_s});
+    auto* notice = new AlertCardView({.colour = QColor(colour::slate),
+                                      .icon = Icon::info,
+                                      .title = "Previously returned"_tr,
+                                      .message = u"This phone was returned from a customer and is back in stock."_s,
+                                      .closable = false});
+    below = notice;
   }
   return Column{card, optional(below)}.gap(16).build();
 }
@@ -283,6 +285,7 @@ QWidget* PhoneDetailPage::qistCard(const PhoneRecord& phone) {
   const Rupees paid = paid_.value();
   const Rupees outstanding = std::clamp<Rupees>(total - paid, 0, 1'000'000'000'000'000);
   auto* bar = new ProgressBar;
+  bar->setColour(colour::warning);
   bar->setShare(total >= 1 ? std::clamp(double(paid) / double(total), 0.0, 1.0) : 0.0);
   const QString line =
       "PKR @v1 paid of PKR @v2 — PKR @v3 outstanding"_tr.trParams({{"v1", PkrFormatter::grouped(paid)},

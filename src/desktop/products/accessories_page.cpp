@@ -39,6 +39,7 @@
 #include "ui/kit/kpi_strip.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/pill.h"
+#include "ui/kit/responsive_row.h"
 #include "ui/kit/sort_controls.h"
 #include "ui/kit/table.h"
 #include "ui/kit/text.h"
@@ -53,7 +54,7 @@ using namespace ui;
 namespace {
 
 const QString dash = u"—"_s;
-constexpr int figureHeight = 150;
+constexpr int figureHeight = 160;
 
 QString pkr(Rupees amount) {
   return PkrFormatter::format(amount);
@@ -67,24 +68,6 @@ QString signedPkr(Rupees amount) {
 // Half up, as the split card shows its shares.
 int shareOf(qint64 part, qint64 total) {
   return total == 0 ? 0 : static_cast<int>(std::floor(100.0 * double(part) / double(total) + 0.5));
-}
-
-void clear(QVBoxLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      widget->hide();
-      widget->setParent(nullptr);
-      widget->deleteLater();
-    }
-    delete item;
-  }
-}
-
-QWidget* holder(QVBoxLayout*& layout) {
-  auto* widget = new QWidget;
-  layout = new QVBoxLayout(widget);
-  layout->setContentsMargins({});
-  return widget;
 }
 
 bool isLow(const StockLevel& level) {
@@ -105,23 +88,14 @@ bool sameDay(const std::optional<DateTime>& a, const std::optional<DateTime>& b)
 }  // namespace
 
 void ProductRows::show(std::vector<const StockLevel*> rows, const AccessoryFilter& filter, bool seeCost) {
-  beginResetModel();
-  rows_ = std::move(rows);
+  // The rows' figures follow the filter and the right, so both change before the rows are shown.
   filter_ = filter;
   seeCost_ = seeCost;
-  endResetModel();
-}
-
-int ProductRows::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int ProductRows::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : columnCount_;
+  showRows(std::move(rows));
 }
 
 QVariant ProductRows::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount()) return {};
+  if (!holds(index)) return {};
   const StockLevel& level = levelAt(index.row());
   const Product& product = *level.product;
   const bool soldView = filter_.status() == accessory_status::sold;
@@ -201,17 +175,18 @@ QVariant ProductRows::data(const QModelIndex& index, int role) const {
 QVariant ProductRows::headerData(int section, Qt::Orientation orientation, int role) const {
   if (section != Column::select || orientation != Qt::Horizontal || role != Qt::CheckStateRole)
     return QAbstractTableModel::headerData(section, orientation, role);
-  const bool all = !rows_.empty() && std::ranges::all_of(rows_, [this](const StockLevel* level) {
+  const auto& rows = allRows();
+  const bool all = !rows.empty() && std::ranges::all_of(rows, [this](const StockLevel* level) {
     return selection_.contains(level->product->clientId);
   });
-  return rows_.empty() ? QVariant() : QVariant(all ? Qt::Checked : Qt::Unchecked);
+  return rows.empty() ? QVariant() : QVariant(all ? Qt::Checked : Qt::Unchecked);
 }
 
 bool ProductRows::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
-  if (section != Column::select || orientation != Qt::Horizontal || role != Qt::CheckStateRole || rows_.empty())
+  if (section != Column::select || orientation != Qt::Horizontal || role != Qt::CheckStateRole || allRows().empty())
     return false;
   QStringList ids;
-  for (const StockLevel* level : rows_) ids << level->product->clientId;
+  for (const StockLevel* level : allRows()) ids << level->product->clientId;
   tickAll_(ids, value.toInt() == Qt::Checked);
   return true;
 }
@@ -250,6 +225,11 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
             }
             QTimer::singleShot(0, this, [this] { refresh(); });
           }) {
+  header_ = new PartHolder;
+  figures_ = new PartHolder;
+  presets_ = new PartHolder;
+  fields_ = new PartHolder;
+  selectionBar_ = new PartHolder;
   search_ = SearchField{.hint = "Name, brand, barcode or supplier"_tr,
                         .onChange = [this](const QString& text) { setFilter(filter_.copyWith({.search = text})); },
                         .onClear = [this] { setFilter(filter_.copyWith({.search = QString()})); }}
@@ -295,8 +275,7 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
           .build();
 
   Page{
-      holder(header_),       holder(figures_), Card{Column{holder(presets_), search_, holder(fields_)}.gap(12), 14},
-      holder(selectionBar_), table_,
+      header_, figures_, Card{Column{presets_, search_, fields_}.gap(12), 14}, selectionBar_, table_,
   }
       .attachTo(this);
 
@@ -350,21 +329,16 @@ void DesktopProductsPage::refresh() {
     if (AccessoryStatus::matches(*level, filter_.status())) shown_.push_back(level);
   }
 
-  clear(header_);
-  header_->addWidget(headerRow());
-  clear(figures_);
-  figures_->addWidget(figures(filtered, shown_));
-  clear(presets_);
-  presets_->addWidget(datePresets());
+  header_->setPart(headerRow());
+  figures_->setPart(figures(filtered, shown_));
+  presets_->setPart(datePresets());
   // The fields are made again only when a choice changes, so that a search keystroke keeps its field.
   AccessoryFilter choices = filter_.copyWith({.search = QString()});
   if (!fieldsShown_ || *fieldsShown_ != choices) {
     fieldsShown_ = choices;
-    clear(fields_);
-    fields_->addWidget(filterFields());
+    fields_->setPart(filterFields());
   }
-  clear(selectionBar_);
-  if (!selection_.isEmpty()) selectionBar_->addWidget(selectionBar());
+  selectionBar_->setPart(selection_.isEmpty() ? nullptr : selectionBar());
 
   if (auto* empty = dynamic_cast<QLabel*>(table_->emptyState()->findChild<QLabel*>()))
     empty->setText(all.levels().empty() ? "No accessories yet"_tr : "Nothing matches"_tr);
@@ -417,11 +391,7 @@ QWidget* DesktopProductsPage::headerRow() {
 QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filtered,
                                       const std::vector<const StockLevel*>& shown) {
   const bool seeCost = Access::can(permission::khataSeeBuyPrice);
-  const auto tile = [](KpiItem item) {
-    auto* card = KpiStrip{{std::move(item)}}.build();
-    card->setFixedHeight(figureHeight);
-    return card;
-  };
+  const auto tile = [](KpiItem item) { return KpiStrip{{std::move(item)}, figureHeight}.build(); };
   if (filter_.status() == accessory_status::sold) {
     qint64 units = 0;
     Rupees sales = 0;
@@ -471,18 +441,20 @@ QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filt
     atPrice += level->quantity * level->product->retailPrice;
   }
   // Each slice at least a hair, so that a shop with nothing still draws three equal parts.
-  auto* ring =
-      new RingChart({{.label = "In stock"_tr, .colour = QColor(colour::success), .value = qMax<qint64>(inStock, 0)},
-                     {.label = "Low stock"_tr, .colour = QColor(colour::warning), .value = low},
-                     {.label = "Out of stock"_tr, .colour = QColor(colour::error), .value = out}},
-                    "items"_tr, QString::number(total));
-  ring->setFixedSize(100, 100);
+  const auto slice = [](qint64 count) { return qMax<qint64>(count, 0) * 10'000 + 1; };
+  auto* ring = new RingChart({{.label = "In stock"_tr, .colour = QColor(colour::success), .value = slice(inStock)},
+                              {.label = "Low stock"_tr, .colour = QColor(colour::warning), .value = slice(low)},
+                              {.label = "Out of stock"_tr, .colour = QColor(colour::error), .value = slice(out)}},
+                             "items"_tr, QString::number(total));
+  ring->setFixedSize(116, 116);
   const auto legend = [total](const QString& label, qint64 value, QRgb tone) {
-    return Row{Text{.text = u"●"_s, .colour = tone}, Text{.text = label}, Stretch{},
-               Text{.text = QString::number(value) + u" · "_s + QString::number(shareOf(value, total)) + u'%',
-                    .weight = Weight::semiBold}}
-        .gap(6)
-        .build();
+    auto* name = Text{.text = label}.build();
+    name->setWordWrap(false);
+    auto* figure = Text{.text = QString::number(value) + u" · "_s + QString::number(shareOf(value, total)) + u'%',
+                        .weight = Weight::semiBold}
+                       .build();
+    figure->setWordWrap(false);
+    return Row{Text{.text = u"●"_s, .colour = tone}, name, Stretch{}, figure}.gap(6).build();
   };
   auto* split = Card{Column{Text{.text = "Stock split"_tr, .weight = Weight::semiBold},
                             Row{ring, Column{legend("In stock"_tr, inStock, colour::success),
@@ -495,26 +467,23 @@ QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filt
                     .build();
   split->setFixedHeight(figureHeight);
   split->setAccessibleName(QString("Stock split"_tr).toUpper() + u": "_s + QString::number(total));
-  return Row{split,
-             tile({.label = "STOCK VALUE"_tr,
-                   .value = seeCost ? pkr(atCost) : dash,
-                   .icon = Icon::store,
-                   .hint = "on this page, at cost"_tr}),
-             tile({.label = "RETAIL VALUE"_tr,
-                   .value = pkr(atPrice),
-                   .icon = Icon::money,
-                   .colour = QColor(colour::secondary),
-                   .hint = "on this page, at price"_tr}),
-             tile({.label = "Needs restock"_tr,
-                   .value = QString::number(low + out),
-                   .icon = Icon::warning,
-                   .colour = QColor(low + out == 0 ? colour::success : colour::error),
-                   .hint = "Low or out"_tr})}
-      .stretch(0, 2)
-      .stretch(1, 1)
-      .stretch(2, 1)
-      .stretch(3, 1)
-      .build();
+  auto* tiles = Row{tile({.label = "STOCK VALUE"_tr,
+                          .value = seeCost ? pkr(atCost) : dash,
+                          .icon = Icon::store,
+                          .hint = "on this page, at cost"_tr}),
+                    tile({.label = "RETAIL VALUE"_tr,
+                          .value = pkr(atPrice),
+                          .icon = Icon::money,
+                          .colour = QColor(colour::secondary),
+                          .hint = "on this page, at price"_tr}),
+                    tile({.label = "Needs restock"_tr,
+                          .value = QString::number(low + out),
+                          .icon = Icon::warning,
+                          .colour = QColor(low + out == 0 ? colour::success : colour::error),
+                          .hint = "Low or out"_tr})}
+                    .build();
+  // Side by side where the page is wide; on a narrow one the split takes the whole width above the three figures.
+  return new ResponsiveRowView(split, tiles, 1000, 600);
 }
 
 QWidget* DesktopProductsPage::datePresets() {
@@ -810,12 +779,7 @@ void DesktopProductsPage::shareReorderList() {
 }
 
 QString DesktopProductsPage::figureOf(const QString& label) const {
-  const QString prefix = label.toUpper() + u": "_s;
-  for (const QWidget* child : findChildren<QWidget*>()) {
-    const QString name = child->accessibleName();
-    if (name.toUpper().startsWith(prefix)) return name.mid(prefix.size());
-  }
-  return {};
+  return figureOn(*this, label);
 }
 
 }  // namespace kelvaro

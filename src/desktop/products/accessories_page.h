@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QSet>
 #include <QWidget>
 #include <functional>
@@ -11,6 +10,7 @@
 #include "modules/products/accessory_filter.h"
 #include "modules/products/stock_book.h"
 #include "platform/signal.h"
+#include "ui/kit/table_rows.h"
 
 class QMenu;
 class QVBoxLayout;
@@ -21,6 +21,7 @@ class DovraService;
 class UserPrompts;
 
 namespace ui {
+class PartHolder;
 class PushButton;
 class TableCardView;
 struct StockDialogSources;
@@ -29,20 +30,18 @@ struct StockDialogSources;
 /// The accessories shown, as table rows. Cost and profit read "—" unless `seeCost`; in the sold view the price and
 /// profit columns give what was sold in the filter's range. The first column ticks the product's id in `selection`
 /// through `toggle`; its header ticks every row shown through `tickAll`.
-class ProductRows final : public QAbstractTableModel {
+class ProductRows final : public ui::TableRows<const StockLevel*> {
 public:
   enum Column { select, product, added, status, stock, sold, cost, price, profit, actions, columnCount_ };
 
   ProductRows(const QSet<QString>& selection, std::function<void(const QString&)> toggle,
               std::function<void(const QStringList& ids, bool ticked)> tickAll)
-      : selection_(selection), toggle_(std::move(toggle)), tickAll_(std::move(tickAll)) {}
+      : TableRows(columnCount_), selection_(selection), toggle_(std::move(toggle)), tickAll_(std::move(tickAll)) {}
 
   void show(std::vector<const StockLevel*> rows, const AccessoryFilter& filter, bool seeCost);
-  const StockLevel& levelAt(int row) const { return *rows_.at(static_cast<size_t>(row)); }
+  const StockLevel& levelAt(int row) const { return *rowAt(row); }
   const Product& productAt(int row) const { return *levelAt(row).product; }
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
@@ -53,7 +52,6 @@ private:
   const QSet<QString>& selection_;
   std::function<void(const QString&)> toggle_;
   std::function<void(const QStringList&, bool)> tickAll_;
-  std::vector<const StockLevel*> rows_;
   AccessoryFilter filter_;
   bool seeCost_ = false;
 };
@@ -125,11 +123,11 @@ private:
   std::vector<const StockLevel*> shown_;
   std::vector<qint64> counts_;
 
-  QVBoxLayout* header_ = nullptr;
-  QVBoxLayout* figures_ = nullptr;
-  QVBoxLayout* presets_ = nullptr;
-  QVBoxLayout* fields_ = nullptr;
-  QVBoxLayout* selectionBar_ = nullptr;
+  ui::PartHolder* header_ = nullptr;
+  ui::PartHolder* figures_ = nullptr;
+  ui::PartHolder* presets_ = nullptr;
+  ui::PartHolder* fields_ = nullptr;
+  ui::PartHolder* selectionBar_ = nullptr;
   std::optional<AccessoryFilter> fieldsShown_;
   ui::TableCardView* table_ = nullptr;
   QWidget* search_ = nullptr;

@@ -49,27 +49,6 @@ const QString phones = u"phones"_s;
 const QString accessories = u"accessories"_s;
 }  // namespace item_kind
 
-// Empties a holder's layout for the next build of its part. The old part may be running the press that asked for
-// the new one, so it goes later, but out of the page at once.
-void clear(QVBoxLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      widget->hide();
-      widget->setParent(nullptr);
-      widget->deleteLater();
-    }
-    delete item;
-  }
-}
-
-QWidget* holder(QVBoxLayout*& layout) {
-  auto* widget = new QWidget;
-  layout = new QVBoxLayout(widget);
-  layout->setContentsMargins({});
-  layout->setSpacing(metric::rowGap);
-  return widget;
-}
-
 QString phoneTitle(const PhoneRecord& phone) {
   return phone.brand + u' ' + phone.model;
 }
@@ -91,22 +70,8 @@ ui::PushButton* iconButton(Icon icon, const QString& tooltip, QColor colour, std
 
 }  // namespace
 
-void TransferRows::show(std::vector<std::shared_ptr<const StockTransfer>> transfers) {
-  beginResetModel();
-  transfers_ = std::move(transfers);
-  endResetModel();
-}
-
-int TransferRows::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(transfers_.size());
-}
-
-int TransferRows::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : columnCount_;
-}
-
 QVariant TransferRows::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount()) return {};
+  if (!holds(index)) return {};
   const StockTransfer& transfer = transferAt(index.row());
   switch (index.column()) {
     case Column::number:
@@ -144,23 +109,9 @@ QVariant TransferRows::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-void StockPickRows::show(std::vector<Entry> entries) {
-  beginResetModel();
-  entries_ = std::move(entries);
-  endResetModel();
-}
-
-int StockPickRows::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(entries_.size());
-}
-
-int StockPickRows::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : columnCount_;
-}
-
 QVariant StockPickRows::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount() || index.column() != Column::title) return {};
-  const Entry& entry = entryAt(index.row());
+  if (!holds(index) || index.column() != Column::title) return {};
+  const StockPickEntry& entry = entryAt(index.row());
   if (role == Qt::DisplayRole) return entry.title;
   if (role == ui::TableRole::secondLine) return entry.detail;
   return {};
@@ -179,7 +130,7 @@ BranchTransfersScreen::BranchTransfersScreen(StockBook& stock, DovraService& dov
                          .colour = colour::slate}}
                    .build();
 
-  QWidget* chips = holder(chips_);
+  chips_ = new PartHolder;
 
   table_ =
       TableCard{
@@ -246,7 +197,8 @@ BranchTransfersScreen::BranchTransfersScreen(StockBook& stock, DovraService& dov
   pickerEmpty_ = Text{.text = "Nothing here to send."_tr, .colour = colour::slate}.build();
   auto* pickerTitle = Text{.size = 15, .weight = Weight::semiBold}.build();
   pickerTitle->setObjectName(u"pickerTitle"_s);
-  pickerCard_ = Card{Column{pickerTitle, holder(kinds_), search, pickerScroll, pickerEmpty_}.gap(10), 16}.build();
+  kinds_ = new PartHolder;
+  pickerCard_ = Card{Column{pickerTitle, kinds_, search, pickerScroll, pickerEmpty_}.gap(10), 16}.build();
 
   auto* note = TextField{.label = "Note (optional)"_tr}.build();
   note_ = note->findChild<QLineEdit*>();
@@ -255,15 +207,15 @@ BranchTransfersScreen::BranchTransfersScreen(StockBook& stock, DovraService& dov
   listTitle->setObjectName(u"listTitle"_s);
   auto* from = Text{.weight = Weight::semiBold}.build();
   from->setObjectName(u"fromLine"_s);
-  QVBoxLayout* destinationLayout = nullptr;
-  QWidget* destination = holder(destinationLayout);
-  destination->setObjectName(u"destination"_s);
+  destinationField_ = new PartHolder;
+  linesHolder_ = new PartHolder;
   auto* listCard =
-      Card{Column{listTitle, holder(linesHolder_), Space{4}, from, destination, note, send_}.gap(10), 16}.build();
+      Card{Column{listTitle, linesHolder_, Space{4}, from, destinationField_, note, send_}.gap(10), 16}.build();
   listCard->setObjectName(u"transferList"_s);
 
-  QVBoxLayout* sideLayout = nullptr;
-  QWidget* sideColumn = holder(sideLayout);
+  auto* sideColumn = new QWidget;
+  auto* sideLayout = new QVBoxLayout(sideColumn);
+  sideLayout->setContentsMargins({});
   sideLayout->setSpacing(metric::sectionGap);
   side_ = sideLayout;
   auto* pickFirst =
@@ -276,13 +228,10 @@ BranchTransfersScreen::BranchTransfersScreen(StockBook& stock, DovraService& dov
   sideLayout->addWidget(pickerCard_);
   sideLayout->addWidget(listCard);
 
-  QVBoxLayout* scopeLayout = nullptr;
-  QWidget* scope = holder(scopeLayout);
-  scope_ = scopeLayout;
-  QWidget* figuresHolder = holder(figures_);
-  branched_ = Column{figuresHolder, TwoCol{.main = {scope, chips, table_}, .side = {sideColumn}}}
-                  .gap(metric::sectionGap)
-                  .build();
+  scope_ = new PartHolder;
+  figures_ = new PartHolder;
+  branched_ =
+      Column{figures_, TwoCol{.main = {scope_, chips_, table_}, .side = {sideColumn}}}.gap(metric::sectionGap).build();
 
   PageScaffold{.title = "navBranchTransfers"_tr,
                .subtitle = "Move stock between branches"_tr,
@@ -337,16 +286,13 @@ void BranchTransfersScreen::refresh() {
   const std::optional<Branch> current = Branches::current(dovra_);
   auto all = stock_.transfersFor(current ? OptionalText(current->id) : std::nullopt, sessionShopId());
   std::erase_if(all, [this](const auto& transfer) { return statusFilter_ && transfer->status != *statusFilter_; });
-  clear(figures_);
-  figures_->addWidget(figures());
-  transfers_.show(std::move(all));
+  figures_->setPart(figures());
+  transfers_.showRows(std::move(all));
 
-  clear(chips_);
-  chips_->addWidget(statusChips());
-  clear(scope_);
-  scope_->addWidget(ui::Text{.text = current ? "Showing only"_tr + u' ' + current->name : "Showing every branch"_tr,
-                             .colour = colour::slate}
-                        .build());
+  chips_->setPart(statusChips());
+  scope_->setPart(ui::Text{.text = current ? "Showing only"_tr + u' ' + current->name : "Showing every branch"_tr,
+                           .colour = colour::slate}
+                      .build());
 
   side_->itemAt(0)->widget()->setVisible(!current);
   pickerCard_->setVisible(current.has_value());
@@ -411,7 +357,7 @@ QWidget* BranchTransfersScreen::statusChips() {
 void BranchTransfersScreen::refreshPicker() {
   const QString needle = search_.trimmed().toLower();
   const QString shopId = sessionShopId();
-  std::vector<StockPickRows::Entry> accessories;
+  std::vector<StockPickEntry> accessories;
   for (const StockLevel& level : stock_.levels(shopId)) {
     if (level.quantity <= 0) continue;
     const Product& product = *level.product;
@@ -433,7 +379,7 @@ void BranchTransfersScreen::refreshPicker() {
     inStock.emplace_back(phoneTitle(*phone).toLower(), phone);
   }
   stableSort(inStock, [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<StockPickRows::Entry> phones;
+  std::vector<StockPickEntry> phones;
   for (const auto& [title, phone] : inStock) {
     if (!needle.isEmpty() && !(title + u' ' + phone->imei.toLower()).contains(needle)) continue;
     QString detail = "IMEI"_tr + u' ' + (phone->imei.isEmpty() ? dash : phone->imei);
@@ -442,7 +388,6 @@ void BranchTransfersScreen::refreshPicker() {
         {.key = phoneKey + phone->clientId, .title = phoneTitle(*phone), .detail = detail, .isPhone = true});
   }
 
-  clear(kinds_);
   const qint64 accessoryCount =
       std::ranges::count_if(stock_.levels(shopId), [](const auto& l) { return l.quantity > 0; });
   const auto kindChip = [this](const QString& label, const QString& kind) {
@@ -451,25 +396,25 @@ void BranchTransfersScreen::refreshPicker() {
       QTimer::singleShot(0, this, [this] { refreshPicker(); });
     });
   };
-  kinds_->addWidget(
+  kinds_->setPart(
       ui::Flow{kindChip("All"_tr, item_kind::all),
                kindChip("Phones"_tr + u" ("_s + QString::number(inStock.size()) + u')', item_kind::phones),
                kindChip("Accessories"_tr + u" ("_s + QString::number(accessoryCount) + u')', item_kind::accessories)}
           .gap(8)
           .build());
 
-  std::vector<StockPickRows::Entry> shown;
+  std::vector<StockPickEntry> shown;
   if (itemKind_ != item_kind::phones) shown = std::move(accessories);
   if (itemKind_ != item_kind::accessories) std::ranges::move(phones, std::back_inserter(shown));
   pickerEmpty_->setVisible(shown.empty());
   pickerScroll_->setVisible(!shown.empty());
-  picks_.show(std::move(shown));
+  picks_.showRows(std::move(shown));
   // As tall as its rows up to 380 px, then it scrolls.
   pickerScroll_->setFixedHeight(qMin(380, picker_->sizeHint().height()));
 }
 
 void BranchTransfersScreen::pick(int row) {
-  const StockPickRows::Entry entry = picks_.entryAt(row);
+  const StockPickEntry entry = picks_.entryAt(row);
   if (isListed(entry.key)) return;
   const QString id = entry.key.mid(2);
   Line line{.key = entry.key, .title = entry.title};
@@ -539,15 +484,15 @@ QWidget* BranchTransfersScreen::lineRow(const Line& line) {
 }
 
 void BranchTransfersScreen::refreshLines() {
-  clear(linesHolder_);
+  linesHolder_->clearParts();
   findChild<QLabel*>(u"listTitle"_s)->setText("Transfer list"_tr + u" ("_s + QString::number(lines_.size()) + u')');
   if (lines_.empty()) {
-    linesHolder_->addWidget(
+    linesHolder_->addPart(
         ui::Text{.text = "Pick items from the list to add them here."_tr, .colour = colour::slate}.build());
   }
   qint64 units = 0;
   for (const Line& line : lines_) {
-    linesHolder_->addWidget(lineRow(line));
+    linesHolder_->addPart(lineRow(line));
     units += line.line.quantity;
   }
 
@@ -559,9 +504,7 @@ void BranchTransfersScreen::refreshLines() {
     choices.push_back({.label = branch.name, .value = branch.id});
     destinationOffered = destinationOffered || branch.id == destination_;
   }
-  auto* destination = findChild<QWidget*>(u"destination"_s);
-  clear(static_cast<QVBoxLayout*>(destination->layout()));
-  destination->layout()->addWidget(ui::Dropdown{
+  destinationField_->setPart(ui::Dropdown{
       .label = "To branch"_tr,
       .entries = std::move(choices),
       .current = destinationOffered ? QVariant(*destination_) : QVariant(),
@@ -652,12 +595,7 @@ void BranchTransfersScreen::cancel(int row) {
 }
 
 QString BranchTransfersScreen::figureOf(const QString& label) const {
-  const QString prefix = label.toUpper() + u": "_s;
-  for (const QWidget* child : findChildren<QWidget*>()) {
-    const QString name = child->accessibleName();
-    if (name.toUpper().startsWith(prefix)) return name.mid(prefix.size());
-  }
-  return {};
+  return figureOn(*this, label);
 }
 
 }  // namespace kelvaro

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "data/records.h"
 #include "modules/products/stock_book.h"
 #include "platform/signal.h"
+#include "ui/kit/table_rows.h"
 
 class QLineEdit;
 class QScrollArea;
@@ -19,50 +19,43 @@ class DovraService;
 class UserPrompts;
 
 namespace ui {
+class PartHolder;
 class PushButton;
 class TableCardView;
 class TableView;
 }  // namespace ui
 
 /// The transfers of the branch shown, as table rows; branch ids are read as names through `nameOf`.
-class TransferRows final : public QAbstractTableModel {
+class TransferRows final : public ui::TableRows<std::shared_ptr<const StockTransfer>> {
 public:
   enum Column { number, item, quantity, route, date, status, actions, columnCount_ };
 
-  explicit TransferRows(std::function<QString(const QString& branchId)> nameOf) : nameOf_(std::move(nameOf)) {}
+  explicit TransferRows(std::function<QString(const QString& branchId)> nameOf)
+      : TableRows(columnCount_), nameOf_(std::move(nameOf)) {}
 
-  void show(std::vector<std::shared_ptr<const StockTransfer>> transfers);
-  const StockTransfer& transferAt(int row) const { return *transfers_.at(static_cast<size_t>(row)); }
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
+  const StockTransfer& transferAt(int row) const { return *rowAt(row); }
   QVariant data(const QModelIndex& index, int role) const override;
 
 private:
   std::function<QString(const QString&)> nameOf_;
-  std::vector<std::shared_ptr<const StockTransfer>> transfers_;
+};
+
+/// One thing the branch shown holds and could send.
+struct StockPickEntry {
+  QString key;  ///< "p:" and the product's id, or "h:" and the phone's id.
+  QString title;
+  QString detail;
+  bool isPhone = false;
 };
 
 /// What the branch shown holds and could send: its accessories with stock and its phones in stock, as picker rows.
-class StockPickRows final : public QAbstractTableModel {
+class StockPickRows final : public ui::TableRows<StockPickEntry> {
 public:
-  struct Entry {
-    QString key;  ///< "p:" and the product's id, or "h:" and the phone's id.
-    QString title;
-    QString detail;
-    bool isPhone = false;
-  };
   enum Column { title, add, columnCount_ };
 
-  void show(std::vector<Entry> entries);
-  const Entry& entryAt(int row) const { return entries_.at(static_cast<size_t>(row)); }
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
+  StockPickRows() : TableRows(columnCount_) {}
+  const StockPickEntry& entryAt(int row) const { return rowAt(row); }
   QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-  std::vector<Entry> entries_;
 };
 
 /// The page of "/khata/branch-transfers": sends accessories and phones from the branch shown to another branch,
@@ -125,12 +118,13 @@ private:
 
   QWidget* oneBranch_ = nullptr;
   QWidget* branched_ = nullptr;
-  QVBoxLayout* figures_ = nullptr;
-  QVBoxLayout* scope_ = nullptr;
+  ui::PartHolder* figures_ = nullptr;
+  ui::PartHolder* scope_ = nullptr;
   QVBoxLayout* side_ = nullptr;
-  QVBoxLayout* kinds_ = nullptr;
-  QVBoxLayout* linesHolder_ = nullptr;
-  QVBoxLayout* chips_ = nullptr;
+  ui::PartHolder* kinds_ = nullptr;
+  ui::PartHolder* linesHolder_ = nullptr;
+  ui::PartHolder* chips_ = nullptr;
+  ui::PartHolder* destinationField_ = nullptr;
   ui::TableCardView* table_ = nullptr;
   ui::TableView* picker_ = nullptr;
   QWidget* pickerCard_ = nullptr;

@@ -17,6 +17,7 @@
 #include "ui/kit/button.h"
 #include "ui/kit/field.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/window_size.h"
 #include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
 
@@ -240,7 +241,7 @@ void showManageBranches(QWidget* over) {
   }
       .margins({24, 24, 24, 20})
       .attachTo(dialog);
-  dialog->setMinimumWidth(qMin(420, over ? over->width() - 48 : 420));
+  dialog->setMinimumWidth(ui::window_size::dialogContentWidth(over, 420));
   dialog->open();
 }
 

@@ -1,11 +1,11 @@
 #include "desktop/shell/desktop_shell.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
-#include <QToolButton>
 #include <QVariantAnimation>
 
 #include "core/navigation/nav_items.h"
@@ -22,31 +22,39 @@ namespace kelvaro {
 
 namespace {
 
-/// The "unfold" icon turned a quarter turn: two chevrons pointing apart, across the sidebar's edge.
-QIcon edgeToggleIcon() {
-  constexpr int size = 18;
-  QIcon result;
-  for (const qreal scale : {1.0, 2.0}) {
-    QPixmap pixmap(QSize(size, size) * scale);
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(size / 2.0, size / 2.0);
-    painter.rotate(90);
-    painter.translate(-size / 2.0, -size / 2.0);
-    ui::paintIcon(painter, QRectF(0, 0, size, size), ui::Icon::unfoldMore, QColor(ui::colour::slate), size);
-    painter.end();
-    result.addPixmap(pixmap);
-  }
-  return result;
-}
-
 constexpr int narrowBelow = 640;
 constexpr int mediumBelow = 900;
 constexpr int toggleSize = 28;
 constexpr int toggleTop = 86;
 constexpr int sideAnimationMs = 200;
+
+/// The collapse toggle on the sidebar's edge: a small white tile with the "unfold" icon turned a quarter turn, two
+/// chevrons pointing apart across the edge; it turns blue under the pointer.
+class EdgeToggle final : public QAbstractButton {
+public:
+  explicit EdgeToggle(QWidget* parent) : QAbstractButton(parent) {
+    setFixedSize(toggleSize, toggleSize);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool lit = underMouse() || hasFocus();
+    const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(lit ? QColor(ui::colour::primary) : QColor(ui::colour::inputBorder), 1));
+    painter.setBrush(QColor(ui::colour::surface));
+    painter.drawRoundedRect(face, 8, 8);
+    painter.translate(width() / 2.0, height() / 2.0);
+    painter.rotate(90);
+    painter.translate(-width() / 2.0, -height() / 2.0);
+    ui::paintIcon(painter, QRectF(rect()), ui::Icon::unfoldMore,
+                  lit ? QColor(ui::colour::primary) : QColor(ui::colour::slate), 18);
+  }
+};
 
 // The dimmed room beside the open drawer; a press on it closes the drawer.
 class Scrim final : public QWidget {
@@ -106,11 +114,8 @@ DesktopShell::DesktopShell(Router& router, QWidget* parent)
   column->addWidget(pageArea_, 1);
   scrim_->hide();
 
-  auto* toggle = new QToolButton(this);
-  toggle->setFixedSize(toggleSize, toggleSize);
-  toggle->setCursor(Qt::PointingHandCursor);
-  toggle->setIcon(edgeToggleIcon());
-  connect(toggle, &QToolButton::clicked, this, [] { SidebarState::instance().toggleCollapsed(); });
+  auto* toggle = new EdgeToggle(this);
+  connect(toggle, &QAbstractButton::clicked, this, [] { SidebarState::instance().toggleCollapsed(); });
   toggle_ = toggle;
   sidebar_->setOnNavigate([this] { openDrawer(false); });
 

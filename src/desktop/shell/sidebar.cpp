@@ -72,6 +72,46 @@ private:
 constexpr int avatarSize = 36;
 constexpr int flyoutWidth = 220;
 
+/// The menu of a rail's group, beside the rail on the panel's deep blue: the group's entries as rows, the one
+/// under the pointer tinted. A press outside it or Escape closes it.
+class Flyout final : public QWidget {
+public:
+  explicit Flyout(QWidget* parent) : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The pointer's moves outside it still reach it, so that the rail can switch to another group's menu.
+    setMouseTracking(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(2);
+    setFixedWidth(flyoutWidth);
+  }
+  void add(NavButton* entry) { static_cast<QVBoxLayout*>(layout())->addWidget(entry); }
+  std::function<void()> onHidden;
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(QPointF(0, 0), QPointF(width(), height()));
+    gradient.setColorAt(0, ui::colour::darker(ui::colour::primary, 0.25));
+    gradient.setColorAt(1, ui::colour::darker(ui::colour::primary, 0.5));
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), ui::metric::tileRadius, ui::metric::tileRadius);
+    painter.fillPath(shape, gradient);
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    // A window cannot be see-through without a compositor, so the rounded corners are cut out of it.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), ui::metric::tileRadius, ui::metric::tileRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+  }
+  void hideEvent(QHideEvent* event) override {
+    QWidget::hideEvent(event);
+    if (onHidden) onHidden();
+  }
+};
+
 QString iconText(QLatin1StringView ligature) {
   return QString(ligature);
 }
@@ -191,9 +231,9 @@ Sidebar::Sidebar(Router& router, QWidget* parent) : QWidget(parent), router_(rou
 
 Sidebar::~Sidebar() {
   // The menu's handlers read this sidebar's members, which are gone before its children are.
-  if (flyout_) {
-    flyout_->disconnect(this);
-    delete flyout_;
+  if (auto* open = static_cast<Flyout*>(flyout_.data())) {
+    open->onHidden = nullptr;
+    delete open;
   }
 }
 
@@ -376,7 +416,7 @@ const RailGroup* Sidebar::railGroupAt(const QPoint& global) const {
 
 void Sidebar::setOpenFlyout(const QString& key) {
   if (key == flyoutKey_) return;
-  if (QMenu* open = flyout_) {
+  if (QWidget* open = flyout_) {
     flyout_ = nullptr;
     flyoutKey_.clear();
     open->close();
@@ -385,45 +425,36 @@ void Sidebar::setOpenFlyout(const QString& key) {
   if (key.isEmpty() || group == railGroups_.end()) return;
 
   const NavLeaf* activeLeaf = NavItems::leafForLocation(location_);
-  auto* menu = new QMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->setCursor(Qt::PointingHandCursor);
-  menu->setMinimumWidth(flyoutWidth);
-  // The rail's menus stand on the panel's deep blue, white on it, the entry under the pointer tinted.
-  QPalette palette = menu->palette();
-  const QColor surface = ui::colour::darker(ui::colour::primary, 0.45);
-  for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(role, surface);
-  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText}) {
-    palette.setColor(role, QColor(ui::colour::onPrimary));
-  }
-  palette.setColor(QPalette::Highlight, ui::colour::withOpacity(ui::colour::onPrimary, 0.16));
-  menu->setPalette(palette);
+  auto* menu = new Flyout(this);
   for (const NavLeaf* leaf : group->leaves) {
-    QAction* item = menu->addAction(QString(leaf->labelKey.tr()).replace(u'&', u"&&"_s));
-    item->setData(leaf->path);
-    const bool active = activeLeaf && leaf->path == activeLeaf->path;
-    item->setFont(ui::textFont(13.5, active ? ui::Weight::bold : ui::Weight::medium));
+    auto* entry = new NavButton(QString(), leaf->labelKey.tr(), menu);
+    entry->setNested(true);
+    entry->setActive(activeLeaf && leaf->path == activeLeaf->path);
+    connect(entry, &QAbstractButton::clicked, this, [this, path = leaf->path] {
+      setOpenFlyout(QString());
+      go(path);
+    });
+    menu->add(entry);
   }
-  connect(menu, &QMenu::triggered, this, [this](const QAction* item) {
-    const QString path = item->data().toString();
-    setOpenFlyout(QString());
-    go(path);
-  });
   // Closed by a press outside it or by Escape: the rail forgets it.
-  connect(menu, &QMenu::aboutToHide, this, [this, menu, key] {
+  menu->onHidden = [this, menu, key] {
     if (flyout_ != menu) return;
     flyout_ = nullptr;
     flyoutKey_.clear();
     closedKey_ = key;
     closedSince_.start();
-  });
+  };
   menu->installEventFilter(this);
   flyout_ = menu;
   flyoutKey_ = key;
-  NavButton* icon = group->icon;
-  const QPoint at =
-      layoutDirection() == Qt::RightToLeft ? QPoint(-menu->sizeHint().width() - 8, 0) : QPoint(icon->width() + 8, 0);
-  menu->popup(icon->mapToGlobal(at));
+  menu->adjustSize();
+  // Just beyond the panel's edge, level with the group's icon.
+  const NavButton* icon = group->icon;
+  const int top = icon->mapTo(this, QPoint(0, 0)).y();
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const int x = rtl ? panelMargin - 6 - menu->width() : width() - panelMargin + 6;
+  menu->move(mapToGlobal(QPoint(x, top)));
+  menu->show();
 }
 
 bool Sidebar::eventFilter(QObject* watched, QEvent* event) {

@@ -9,7 +9,6 @@
 #include "platform/signal.h"
 
 class QLineEdit;
-class QMenu;
 class QVBoxLayout;
 
 namespace kelvaro {
@@ -59,7 +58,7 @@ public:
   /// Opens the menu of the rail's group with this key, closing any other; empty closes it.
   void setOpenFlyout(const QString& key);
   /// The open menu beside the rail, or null.
-  QMenu* flyout() const { return flyout_; }
+  QWidget* flyout() const { return flyout_; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -88,7 +87,7 @@ private:
   bool rebuildQueued_ = false;
   std::vector<Connection> connections_;
   std::vector<RailGroup> railGroups_;
-  QPointer<QMenu> flyout_;
+  QPointer<QWidget> flyout_;
   QString flyoutKey_;
   /// The group whose menu a press closed last, and since when: the press that closes a menu on its own icon
   /// must not open it again.

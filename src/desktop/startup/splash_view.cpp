@@ -108,10 +108,7 @@ void SplashView::paintEvent(QPaintEvent* /*event*/) {
   const SplashFrame frame = SplashFrame::at(startedAt_.elapsed());
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient gradient(QPointF(0, 0), QPointF(width(), height()));
-  gradient.setColorAt(0, QColor(ui::colour::primary));
-  gradient.setColorAt(1, ui::colour::darker(ui::colour::primary, 0.45));
-  painter.fillRect(rect(), gradient);
+  paintBrandGradient(painter, QRectF(rect()));
 
   // Four large soft circles, partly outside the window, drifting in two pairs.
   painter.setPen(Qt::NoPen);

@@ -1,5 +1,7 @@
 #include "documents/actions/document_actions.h"
 
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <chrono>
 #include <stdexcept>
@@ -74,6 +76,12 @@ DocumentActions::DocumentActions(DocumentBuilder builder, QString fileName, QStr
 const MadeDocument& DocumentActions::document() {
   if (!built_) {
     built_ = true;
+    // A long list takes a moment; the pointer says so while the window cannot.
+    const bool onScreen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (onScreen) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([onScreen] {
+      if (onScreen) QGuiApplication::restoreOverrideCursor();
+    });
     try {
       const PaintedPages painted;
       made_.pdf = AppLocalizer::inEnglish(builder_);

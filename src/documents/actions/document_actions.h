@@ -75,7 +75,8 @@ public:
   /// Called whenever `busy` changes, so that the tiles can be redrawn.
   void onBusyChanged(std::function<void()> listener) { busyChanged_ = std::move(listener); }
 
-  /// The document, built now if no action has needed it yet. Throws the build's failure.
+  /// The document, built now if no action has needed it yet, with the busy pointer shown meanwhile. Throws the
+  /// build's failure.
   const MadeDocument& document();
   const QByteArray& bytes() { return document().pdf; }
   /// Whether the document has been built (or failed to be): a later action then waits for nothing.

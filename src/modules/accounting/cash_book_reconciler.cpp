@@ -8,8 +8,10 @@
 #include "data/box_names.h"
 #include "data/models/sale_reversal.h"
 #include "data/models/voucher.h"
+#include "data/record_indexes.h"
 #include "modules/accounting/account_vouchers.h"
 #include "modules/accounting/cash_book.h"
+#include "modules/accounting/cash_book_cache.h"
 #include "modules/accounting/cash_book_settings.h"
 #include "modules/accounting/default_account.h"
 #include "modules/accounting/invoice_returns.h"
@@ -117,45 +119,144 @@ CashBookResult CashBookReconciler::reconcile(SyncTrigger* sync) {
   const qint64 sinceDay = dayOf(*since);
   const CashBookSources sources{dovra_, expenses_, invoiceReturns_, shopId_, *since};
   Box<Voucher>& vouchers = dovra_.box(boxes::vouchers);
+  CashBookCache ownCache;
+  CashBookCache& cache = cache_ ? *cache_ : ownCache;
 
-  const CashBookResult result = dovra_.dovra().commit([&] {
-    CashBookResult counts;
-    const std::vector<CashBookEntry> plan = CashBook::plan(sources);
-
-    // Nothing is written to the box until the end, so these stay valid.
-    std::vector<const Voucher*> automatic;
-    QHash<QString, qsizetype> existing;
-    existing.reserve(qsizetype(plan.size()));
-    for (const Voucher& voucher : vouchers.values()) {
-      if (!CashBook::isAuto(voucher) || !belongs(voucher.shopId, shopId_)) continue;
-      existing.insert(voucher.clientId, qsizetype(automatic.size()));
-      automatic.push_back(&voucher);
-    }
-    // Which entry each voucher, or each missing id, is planned by: of two entries with one id, the later.
-    std::vector<qsizetype> plannedBy(automatic.size(), -1);
-    std::vector<qsizetype> voucherOf(plan.size(), -1);
-    QHash<QString, qsizetype> missing;
-    for (qsizetype i = 0; i < qsizetype(plan.size()); ++i) {
-      const auto found = existing.constFind(plan[size_t(i)].id);
-      if (found == existing.cend()) {
-        missing.insert(plan[size_t(i)].id, i);
-        continue;
+  CashBookResult result;
+  try {
+    const CashBookCache::Changes changes = cache.refresh(sources);
+    QHash<QString, QStringList> kept;
+    quint64 vouchersBefore = 0;
+    std::vector<BoxKey> written;
+    result = dovra_.dovra().commit([&] {
+      CashBookResult counts;
+      // The automatic vouchers of the shop, as they stood before this pass: nothing is written until its end.
+      QHash<QString, const Voucher*> existing;
+      std::vector<Shared<Voucher>> held;
+      QSet<QString> ids;
+      if (changes.everything) {
+        // The numbers' lookup is built by the first voucher numbered: now, rather than in the pass of a sale.
+        VoucherNumbers::next(vouchers, shopId_, VoucherNumbers::receiptPrefix);
+        for (const Voucher& voucher : vouchers.values()) {
+          if (CashBook::isAuto(voucher) && belongs(voucher.shopId, shopId_))
+            existing.insert(voucher.clientId, &voucher);
+        }
+        ids.reserve(existing.size());
+        for (const QString& id : cache.plannedIds()) ids.insert(id);
+        for (const QString& id : existing.keys()) ids.insert(id);
+      } else {
+        ids = changes.ids;
       }
-      voucherOf[size_t(i)] = *found;
-      plannedBy[size_t(*found)] = i;
-    }
+      const auto voucherOf = [&](const QString& id) -> const Voucher* {
+        if (changes.everything) return existing.value(id);
+        Shared<Voucher> voucher = vouchers.get(id);
+        if (!voucher || !CashBook::isAuto(*voucher) || !belongs(voucher->shopId, shopId_)) return nullptr;
+        held.push_back(voucher);
+        return voucher.get();
+      };
 
-    const DateTime now = Clock::now();
-    AccountResolver accounts(dovra_, shopId_, now);
-    Numbering numbers(vouchers, shopId_);
-    std::vector<std::pair<BoxKey, Voucher>> writes;
+      const DateTime now = Clock::now();
+      std::vector<std::pair<BoxKey, Voucher>> writes;
+      std::vector<const CashBookCache::Planned*> missing;
+      // Of the vouchers no longer planned, the receipts of returned sales may stay: gathered by phone first.
+      std::vector<const Voucher*> unplanned;
+      QHash<QString, std::vector<const Voucher*>> salesByPhone;
+      QSet<QString> phones = changes.phones;
+      const auto saleOf = [](const QString& id) -> std::optional<QString> {
+        // The kind first, which makes no texts: most ids are of other kinds.
+        if (AutomaticVoucherId::kindOf(id) != cash_book_kind::sale) return std::nullopt;
+        const auto parsed = CashBook::parse(id);
+        if (!parsed || parsed->kind != cash_book_kind::sale) return std::nullopt;
+        return CashBook::phoneOfSaleSource(parsed->source);
+      };
+      const auto unplannedLive = [&](const Voucher* voucher) {
+        // Turning the cash book on again leaves what it wrote before its start day as it is.
+        return voucher && !voucher->isDeleted && dayOf(voucher->date) >= sinceDay;
+      };
 
-    for (qsizetype i = 0; i < qsizetype(plan.size()); ++i) {
-      const CashBookEntry& entry = plan[size_t(i)];
-      const qsizetype at = voucherOf[size_t(i)];
-      if (at < 0 ? missing.value(entry.id) != i : plannedBy[size_t(at)] != i) continue;
-      const Voucher* found = at < 0 ? nullptr : automatic[size_t(at)];
-      if (!found) {
+      for (const QString& id : std::as_const(ids)) {
+        const Voucher* found = voucherOf(id);
+        const std::optional<QString> soldPhone = saleOf(id);
+        // Whether a receipt of the phone is kept may change with any of its sales.
+        if (soldPhone && !changes.everything) phones.insert(*soldPhone);
+        if (const CashBookCache::Planned* planned = cache.planned(id)) {
+          if (!found) {
+            missing.push_back(planned);
+            continue;
+          }
+          const CashBookEntry& entry = *planned->entry;
+          // Days only: the server sends vouchers back at midnight.
+          const bool moved = found->date != entry.date && dayOf(found->date) != dayOf(entry.date);
+          if (!found->isDeleted && !moved) continue;
+          Voucher changed = *found;
+          if (moved) changed.date = entry.date;
+          changed.isDeleted = false;
+          changed.isSynced = false;
+          changed.updatedAt = now;
+          writes.emplace_back(id, std::move(changed));
+          ++(found->isDeleted ? counts.restored : counts.redated);
+          continue;
+        }
+        if (!unplannedLive(found)) continue;
+        unplanned.push_back(found);
+        if (soldPhone) salesByPhone[*soldPhone].push_back(found);
+      }
+
+      for (const QString& phone : salesByPhone.keys()) phones.insert(phone);
+      QSet<const Voucher*> keptReceipts;
+      for (const QString& phone : std::as_const(phones)) {
+        std::vector<const Voucher*> receipts = salesByPhone.value(phone);
+        // The receipts kept before that this pass did not look at yet.
+        for (const QString& id : cache.keptOf(phone)) {
+          if (ids.contains(id) || cache.planned(id)) continue;
+          const Voucher* receipt = voucherOf(id);
+          if (!unplannedLive(receipt)) continue;
+          unplanned.push_back(receipt);
+          receipts.push_back(receipt);
+        }
+        QStringList& keptOfPhone = kept[phone];
+        if (receipts.empty()) continue;
+        std::vector<const SaleReversal*> returns;
+        Box<SaleReversal>& reversals = dovra_.box(boxes::saleReversals);
+        for (const BoxKey& key : record_index::reversalsByPhone(reversals).find(phone)) {
+          const auto reversal = reversals.get(key);
+          if (!reversal || reversal->isDeleted || reversal->wasInstallment || !belongs(reversal->shopId, shopId_)) {
+            continue;
+          }
+          returns.push_back(reversal.get());
+        }
+        stableSort(returns, [](const SaleReversal* a, const SaleReversal* b) { return a->reversedAt < b->reversedAt; });
+        std::ranges::sort(receipts, {}, [](const Voucher* receipt) { return BoxKey(receipt->clientId); });
+        stableSort(receipts, [](const Voucher* a, const Voucher* b) { return serialOf(*a) < serialOf(*b); });
+        for (const SaleReversal* reversal : returns) {
+          // A return that counts for an invoice undid that invoice's sale, whose payments are the invoice's.
+          if (invoiceReturns_.invoiceOf(*reversal)) continue;
+          const auto match = std::ranges::find_if(receipts, [&](const Voucher* receipt) {
+            return !keptReceipts.contains(receipt) && dayOf(reversal->reversedAt) >= dayOf(receipt->date) &&
+                   receipt->amount == reversal->salePrice - reversal->creditApplied;
+          });
+          if (match != receipts.end()) {
+            keptReceipts.insert(*match);
+            keptOfPhone.push_back((*match)->clientId);
+          }
+        }
+      }
+      for (const Voucher* voucher : unplanned) {
+        if (keptReceipts.contains(voucher)) continue;
+        Voucher cancelled = *voucher;
+        cancelled.isDeleted = true;
+        cancelled.isSynced = false;
+        cancelled.updatedAt = now;
+        writes.emplace_back(voucher->clientId, std::move(cancelled));
+        ++counts.cancelled;
+      }
+
+      // New vouchers are numbered in the order of the plan.
+      std::ranges::sort(missing, {}, &CashBookCache::Planned::place);
+      AccountResolver accounts(dovra_, shopId_, now);
+      Numbering numbers(vouchers, shopId_);
+      for (const CashBookCache::Planned* planned : missing) {
+        const CashBookEntry& entry = *planned->entry;
         const Account& account = accounts.accountFor(entry.method);
         const CashBookTexts texts = CashBook::textsOf(entry, sources);
         Voucher voucher;
@@ -176,69 +277,19 @@ CashBookResult CashBookReconciler::reconcile(SyncTrigger* sync) {
         voucher.updatedAt = now;
         writes.emplace_back(entry.id, std::move(voucher));
         ++counts.created;
-        continue;
       }
-      // Days only: the server sends vouchers back at midnight.
-      const bool moved = found->date != entry.date && dayOf(found->date) != dayOf(entry.date);
-      if (!found->isDeleted && !moved) continue;
-      Voucher changed = *found;
-      if (moved) changed.date = entry.date;
-      changed.isDeleted = false;
-      changed.isSynced = false;
-      changed.updatedAt = now;
-      writes.emplace_back(entry.id, std::move(changed));
-      ++(found->isDeleted ? counts.restored : counts.redated);
-    }
 
-    // Of the vouchers no longer planned, the receipts of returned sales may stay: gathered by phone first.
-    std::vector<const Voucher*> unplanned;
-    QHash<QString, std::vector<const Voucher*>> salesByPhone;
-    for (size_t at = 0; at < automatic.size(); ++at) {
-      const Voucher* voucher = automatic[at];
-      if (voucher->isDeleted || plannedBy[at] >= 0) continue;
-      // Turning the cash book on again leaves what it wrote before its start day as it is.
-      if (dayOf(voucher->date) < sinceDay) continue;
-      unplanned.push_back(voucher);
-      const auto parsed = CashBook::parse(voucher->clientId);
-      if (parsed && parsed->kind == cash_book_kind::sale) {
-        salesByPhone[CashBook::phoneOfSaleSource(parsed->source)].push_back(voucher);
-      }
-    }
-    QSet<const Voucher*> kept;
-    if (!salesByPhone.isEmpty()) {
-      QHash<QString, std::vector<const SaleReversal*>> returnsByPhone;
-      for (const SaleReversal& reversal : dovra_.box(boxes::saleReversals).values()) {
-        if (reversal.isDeleted || reversal.wasInstallment || !belongs(reversal.shopId, shopId_)) continue;
-        if (salesByPhone.contains(reversal.phoneClientId)) returnsByPhone[reversal.phoneClientId].push_back(&reversal);
-      }
-      for (auto [phone, receipts] : salesByPhone.asKeyValueRange()) {
-        auto returns = returnsByPhone.value(phone);
-        stableSort(returns, [](const SaleReversal* a, const SaleReversal* b) { return a->reversedAt < b->reversedAt; });
-        stableSort(receipts, [](const Voucher* a, const Voucher* b) { return serialOf(*a) < serialOf(*b); });
-        for (const SaleReversal* reversal : returns) {
-          // A return that counts for an invoice undid that invoice's sale, whose payments are the invoice's.
-          if (invoiceReturns_.invoiceOf(*reversal)) continue;
-          const auto keeps = std::ranges::find_if(receipts, [&](const Voucher* receipt) {
-            return !kept.contains(receipt) && dayOf(reversal->reversedAt) >= dayOf(receipt->date) &&
-                   receipt->amount == reversal->salePrice - reversal->creditApplied;
-          });
-          if (keeps != receipts.end()) kept.insert(*keeps);
-        }
-      }
-    }
-    for (const Voucher* voucher : unplanned) {
-      if (kept.contains(voucher)) continue;
-      Voucher cancelled = *voucher;
-      cancelled.isDeleted = true;
-      cancelled.isSynced = false;
-      cancelled.updatedAt = now;
-      writes.emplace_back(voucher->clientId, std::move(cancelled));
-      ++counts.cancelled;
-    }
-
-    if (!writes.empty()) vouchers.putAll(std::move(writes));
-    return counts;
-  });
+      vouchersBefore = vouchers.revision();
+      written.reserve(writes.size());
+      for (const auto& [key, voucher] : writes) written.push_back(key);
+      if (!writes.empty()) vouchers.putAll(std::move(writes));
+      return counts;
+    });
+    cache.passed(changes, kept, vouchers, vouchersBefore, written);
+  } catch (...) {
+    cache.forget();
+    throw;
+  }
   if (result.changes() > 0 && sync) sync->triggerSync();
   return result;
 }

@@ -6,6 +6,7 @@
 
 namespace kelvaro {
 
+class CashBookCache;
 class DovraService;
 class ExpenseList;
 class InvoiceReturns;
@@ -28,10 +29,15 @@ struct CashBookResult {
 /// their sources also in a locked period. Automatic vouchers are never deleted or renumbered.
 class CashBookReconciler {
 public:
-  /// `shopId` empty works over every shop's records.
+  /// `shopId` empty works over every shop's records. With a `cache` kept from pass to pass, a pass works out again
+  /// only what changed since the one before; without, it works out the whole plan. Both write the same.
   CashBookReconciler(DovraService& dovra, const ExpenseList& expenses, const InvoiceReturns& invoiceReturns,
-                     QString shopId)
-      : dovra_(dovra), expenses_(expenses), invoiceReturns_(invoiceReturns), shopId_(std::move(shopId)) {}
+                     QString shopId, CashBookCache* cache = nullptr)
+      : dovra_(dovra),
+        expenses_(expenses),
+        invoiceReturns_(invoiceReturns),
+        shopId_(std::move(shopId)),
+        cache_(cache) {}
 
   /// One pass, in one commit: all of it is written or, when the store fails, nothing (and the error is thrown).
   /// Nothing at all while the cash book of the shop is off. Asks `sync` for a sync when something changed; a pass
@@ -54,6 +60,7 @@ private:
   const ExpenseList& expenses_;
   const InvoiceReturns& invoiceReturns_;
   QString shopId_;
+  CashBookCache* cache_;
 };
 
 }  // namespace kelvaro

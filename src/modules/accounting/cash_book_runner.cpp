@@ -38,6 +38,7 @@ void CashBookRunner::setShop(const QString& shopId) {
   if (shopId == shopId_) return;
   timer_.stop();
   watching_.clear();
+  cache_.forget();
   shopId_ = shopId;
   revision_.set(0);
   if (shopId_.isEmpty()) return;
@@ -100,7 +101,8 @@ void CashBookRunner::disable() {
 
 CashBookResult CashBookRunner::runNow() {
   timer_.stop();
-  const CashBookResult result = CashBookReconciler(dovra_, expenses_, invoiceReturns_, shopId_).reconcile(sync_);
+  const CashBookResult result =
+      CashBookReconciler(dovra_, expenses_, invoiceReturns_, shopId_, &cache_).reconcile(sync_);
   if (result.changes() > 0) bump();
   return result;
 }

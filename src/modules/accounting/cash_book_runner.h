@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/money.h"
+#include "modules/accounting/cash_book_cache.h"
 #include "modules/accounting/cash_book_reconciler.h"
 #include "platform/date_time.h"
 #include "platform/observable.h"
@@ -66,6 +67,8 @@ private:
   const InvoiceReturns& invoiceReturns_;
   SyncTrigger* sync_;
   QString shopId_;
+  /// What the last pass worked out, for the next: kept for one shop at a time.
+  CashBookCache cache_;
   QTimer timer_;
   std::vector<Connection> watching_;
   Observable<int> revision_;

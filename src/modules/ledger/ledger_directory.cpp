@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 #include <deque>
+#include <numeric>
 
 #include "data/automatic_voucher_id.h"
 #include "data/models/party_type.h"
@@ -21,8 +22,11 @@ bool isBlank(const OptionalText& text) {
 
 /// The cash book posts the purchases of phones and accessories by itself; the purchases count on their own.
 bool isPostedPurchase(const Voucher& voucher) {
-  const auto automatic = AutomaticVoucherId::parse(voucher.clientId);
-  return automatic && (automatic->kind == u"purchase" || automatic->kind == u"accbuy");
+  // Most vouchers are told apart by their first letters alone.
+  const QStringView id = voucher.clientId;
+  if (!id.startsWith(u"cb:purchase:") && !id.startsWith(u"cb:accbuy:")) return false;
+  const auto kind = AutomaticVoucherId::kindOf(id);
+  return kind && (*kind == u"purchase" || *kind == u"accbuy");
 }
 
 /// One side of the book while it is gathered: the people in the order they were first made, by key.
@@ -36,9 +40,9 @@ public:
   }
 
   LedgerPersonRecords& make(QString key, QString name, OptionalText phone, OptionalText cnic = std::nullopt) {
-    const QString lowerName = name.trimmed().toLower();
     index_.insert(key, people_.size());
-    byName_.insert(lowerName, people_.size());  // the first made keeps the name
+    // Only suppliers are looked up by name; the first made keeps it.
+    if (type_ == LedgerPersonType::supplier) byName_.insert(name.trimmed().toLower(), people_.size());
     people_.push_back({.key = std::move(key),
                        .name = std::move(name),
                        .phone = std::move(phone),
@@ -86,53 +90,64 @@ private:
 };
 
 void Gatherer::gather() {
-  // Payments tied to a phone, by phone, for its seller; refunds to its buyer are not among them.
+  // Each voucher is looked at once, and goes to the step that takes it.
   QHash<QString, Records<Voucher>> phonePayments;
+  Records<Voucher> customerVouchers;
+  Records<Voucher> supplierPayments;
   for (const Shared<Voucher>& voucher : sources_.vouchers) {
-    if (counts(*voucher) && !voucher->isDeleted && voucher->type == voucher_type::payment && voucher->phoneClientId &&
-        voucher->partyType != party_type::customer) {
+    if (!counts(*voucher)) continue;
+    // Payments tied to a phone, by phone, for its seller; refunds to its buyer are not among them.
+    const bool payment = !voucher->isDeleted && voucher->type == voucher_type::payment;
+    if (payment && voucher->phoneClientId && voucher->partyType != party_type::customer) {
       phonePayments[*voucher->phoneClientId].push_back(voucher);
     }
-  }
-
-  for (const Shared<PhoneRecord>& phone : sources_.phones) {
-    if (phone->isDeleted || !inShop(phone->shopId)) continue;
-    const QString sellerName = phone->sellerName.trimmed();
-    const OptionalText sellerPhone = trimmedOrNone(phone->sellerPhone);
-    if (sellerName.isEmpty() && !sellerPhone) continue;
-    const QString key = sellerPhone.value_or(sellerName.toLower());
-    LedgerPersonRecords* supplier = suppliers_.find(key);
-    if (!supplier) {
-      supplier = &suppliers_.make(key, sellerName.isEmpty() ? u"Unknown"_s : phone->sellerName, phone->sellerPhone,
-                                  phone->sellerCnic);
+    if (payment && !voucher->phoneClientId && voucher->partyType == party_type::supplier) {
+      supplierPayments.push_back(voucher);
     }
-    supplier->phones.push_back(phone);
-    const Records<Voucher>& paid = phonePayments.value(phone->clientId);
-    supplier->payments.insert(supplier->payments.end(), paid.begin(), paid.end());
-  }
-  // Money paid for a phone since returned to its seller, or deleted, was paid to the seller all the same.
-  for (const Shared<PhoneRecord>& phone : sources_.phones) {
-    if (!phone->isDeleted || !inShop(phone->shopId)) continue;
-    const auto paid = phonePayments.constFind(phone->clientId);
-    if (paid == phonePayments.constEnd()) continue;
-    if (LedgerPersonRecords* supplier = supplierFor(phone->sellerPhone, phone->sellerName)) {
-      supplier->removedPhones.push_back(phone);
-      supplier->payments.insert(supplier->payments.end(), paid->begin(), paid->end());
-    }
+    if (!isBlank(voucher->partyName) || !isBlank(voucher->partyPhone)) customerVouchers.push_back(voucher);
   }
 
   QHash<QString, Shared<SaleReversal>> lastReversal;
   for (const Shared<SaleReversal>& reversal : sources_.reversals) {
     if (!reversal->isDeleted && inShop(reversal->shopId)) lastReversal.insert(reversal->phoneClientId, reversal);
   }
+  // The sides are apart: a phone makes its seller a supplier and its buyer a customer in one look.
+  Records<PhoneRecord> removed;
   for (const Shared<PhoneRecord>& phone : sources_.phones) {
-    if (phone->isDeleted || !inShop(phone->shopId)) continue;
+    if (!inShop(phone->shopId)) continue;
+    if (phone->isDeleted) {
+      removed.push_back(phone);
+      continue;
+    }
+    const QString sellerName = phone->sellerName.trimmed();
+    const OptionalText sellerPhone = trimmedOrNone(phone->sellerPhone);
+    if (!sellerName.isEmpty() || sellerPhone) {
+      const QString key = sellerPhone ? *sellerPhone : sellerName.toLower();
+      LedgerPersonRecords* supplier = suppliers_.find(key);
+      if (!supplier) {
+        supplier = &suppliers_.make(key, sellerName.isEmpty() ? u"Unknown"_s : phone->sellerName, phone->sellerPhone,
+                                    phone->sellerCnic);
+      }
+      supplier->phones.push_back(phone);
+      if (const auto paid = phonePayments.constFind(phone->clientId); paid != phonePayments.cend()) {
+        supplier->payments.insert(supplier->payments.end(), paid->begin(), paid->end());
+      }
+    }
     if (phone->sellDate) {
       addCustomer(phone, phone->buyerName, phone->buyerPhone, phone->buyerCnic);
     } else if (phone->isReturned) {
-      if (const Shared<SaleReversal> reversal = lastReversal.value(phone->clientId)) {
-        addCustomer(phone, reversal->buyerName, reversal->buyerPhone, reversal->buyerCnic);
+      if (const auto reversal = lastReversal.constFind(phone->clientId); reversal != lastReversal.cend()) {
+        addCustomer(phone, (*reversal)->buyerName, (*reversal)->buyerPhone, (*reversal)->buyerCnic);
       }
+    }
+  }
+  // Money paid for a phone since returned to its seller, or deleted, was paid to the seller all the same.
+  for (const Shared<PhoneRecord>& phone : removed) {
+    const auto paid = phonePayments.constFind(phone->clientId);
+    if (paid == phonePayments.constEnd()) continue;
+    if (LedgerPersonRecords* supplier = supplierFor(phone->sellerPhone, phone->sellerName)) {
+      supplier->removedPhones.push_back(phone);
+      supplier->payments.insert(supplier->payments.end(), paid->begin(), paid->end());
     }
   }
 
@@ -165,8 +180,7 @@ void Gatherer::gather() {
     if (isBlank(invoice->customerName) && isBlank(invoice->customerPhone)) continue;
     customerFor(invoice->customerPhone, invoice->customerName).invoices.push_back(invoice);
   }
-  for (const Shared<Voucher>& voucher : sources_.vouchers) {
-    if (!counts(*voucher) || (isBlank(voucher->partyName) && isBlank(voucher->partyPhone))) continue;
+  for (const Shared<Voucher>& voucher : customerVouchers) {
     if (InvoiceBook::isCollection(*voucher)) {
       customerFor(voucher->partyPhone, voucher->partyName).collections.push_back(voucher);
     } else if (!voucher->isDeleted && voucher->type == voucher_type::payment &&
@@ -202,11 +216,7 @@ void Gatherer::gather() {
     }
   }
 
-  for (const Shared<Voucher>& voucher : sources_.vouchers) {
-    if (!counts(*voucher) || voucher->isDeleted || voucher->type != voucher_type::payment || voucher->phoneClientId ||
-        voucher->partyType != party_type::supplier) {
-      continue;
-    }
+  for (const Shared<Voucher>& voucher : supplierPayments) {
     if (LedgerPersonRecords* supplier = supplierFor(voucher->partyPhone, voucher->partyName)) {
       supplier->payments.push_back(voucher);
     }
@@ -249,10 +259,16 @@ LedgerPersonRecords* Gatherer::supplierFor(const OptionalText& phone, const Opti
 }
 
 std::vector<LedgerPerson> settled(std::deque<LedgerPersonRecords>& people, const SalesReturns& returns) {
+  std::vector<LedgerPerson> made;
+  made.reserve(people.size());
+  for (LedgerPersonRecords& records : people) made.emplace_back(std::move(records), returns);
+  // A person is large: the order is found first, and each moved once.
+  std::vector<size_t> order(made.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  stableSort(order, [&](size_t a, size_t b) { return made[a].totalAmount() > made[b].totalAmount(); });
   std::vector<LedgerPerson> settled;
-  settled.reserve(people.size());
-  for (LedgerPersonRecords& records : people) settled.emplace_back(std::move(records), returns);
-  stableSort(settled, [](const LedgerPerson& a, const LedgerPerson& b) { return a.totalAmount() > b.totalAmount(); });
+  settled.reserve(made.size());
+  for (const size_t at : order) settled.push_back(std::move(made[at]));
   return settled;
 }
 

@@ -75,8 +75,12 @@ void LedgerPerson::settleSupplier() {
   for (const Shared<StockMovement>& movement : records_.stockReturns) f.totalAmount -= movement->total();
 
   // The deleted phones take part only so that payments tied to them count as untied ones.
-  Records<PhoneRecord> phones = records_.phones;
-  phones.insert(phones.end(), records_.removedPhones.begin(), records_.removedPhones.end());
+  Records<PhoneRecord> withRemoved;
+  if (!records_.removedPhones.empty()) {
+    withRemoved = records_.phones;
+    withRemoved.insert(withRemoved.end(), records_.removedPhones.begin(), records_.removedPhones.end());
+  }
+  const Records<PhoneRecord>& phones = records_.removedPhones.empty() ? records_.phones : withRemoved;
   f.allocation = SupplierAccount::allocate(phones, records_.payments);
   const Rupees unapplied = SupplierAccount::unappliedPayments(phones, records_.payments, f.allocation);
   Rupees pool = unapplied;

@@ -76,8 +76,12 @@ Records<PhoneRecord> SupplierAccount::unpaidPurchases(const Records<PhoneRecord>
 
 Rupees SupplierAccount::unappliedPayments(const Records<PhoneRecord>& phones, const Records<Voucher>& payments,
                                           const PaymentAllocation& allocation) {
+  // The phones are looked up only for payments tied to one, which most suppliers have none of.
   QSet<QString> ids;
-  for (const Shared<PhoneRecord>& phone : phones) ids.insert(phone->clientId);
+  if (std::ranges::any_of(payments,
+                          [](const Shared<Voucher>& payment) { return payment->phoneClientId.has_value(); })) {
+    for (const Shared<PhoneRecord>& phone : phones) ids.insert(phone->clientId);
+  }
   Rupees paid = 0;
   for (const Shared<Voucher>& payment : payments) {
     if (isLivePayment(*payment) && (!payment->phoneClientId || ids.contains(*payment->phoneClientId))) {

@@ -209,7 +209,9 @@ BillPrices InvoiceBook::accessoryUnitPrices(const Invoice& invoice, const SalesR
 
 Rupees InvoiceBook::returnedAccessoryValue(const Invoice& invoice, const SalesReturns& returns) {
   const Records<StockMovement> movements = liveBillMovements(invoice, returns);
-  return valueOfReturned(quantitiesOf(movements, movement_kind::returnIn), pricesOf(movements));
+  const QuantityMap returned = quantitiesOf(movements, movement_kind::returnIn);
+  // Most bills had nothing back: their prices need no working out.
+  return returned.empty() ? 0 : valueOfReturned(returned, pricesOf(movements));
 }
 
 InvoiceReturn InvoiceBook::returnOf(const Invoice& invoice, const SalesReturns& returns) {

@@ -139,13 +139,19 @@ void BoxBase::close() {
   if (root_.commitLog().isOpen()) throw DovraError(u"A box cannot be closed inside a commit."_s);
   open_ = false;
   notifier_.close();
+  // The store keeps a closed box for whoever still refers to it, but nobody can read its records any more.
+  const auto release = [this] {
+    keystore_.release();
+    writer_.reset();
+    root_.forget(*this);
+  };
   try {
     backend_->close();
   } catch (...) {
-    root_.forget(*this);
+    release();
     throw;
   }
-  root_.forget(*this);
+  release();
 }
 
 IndexMaintainer& BoxBase::adoptIndex(const QString& name,

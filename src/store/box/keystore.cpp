@@ -156,6 +156,16 @@ void Keystore::indexChange(const BoxKey& key, const Frame* before, const Frame* 
   for (IndexMaintainer* index : indexes_) index->change(key, valueOf(before), valueOf(after));
 }
 
+void Keystore::release() {
+  for (auto& entry : entries_) {
+    if (!indexes_.empty()) indexChange(entry.key, &entry.value, nullptr);
+    if (DovraObject* record = recordOf(&entry.value)) record->dispose();
+  }
+  entries_.clear();
+  spareSteps_ = {};
+  ++revision_;
+}
+
 void Keystore::addIndex(IndexMaintainer& index) {
   for (const auto& entry : entries_) index.change(entry.key, nullptr, valueOf(&entry.value));
   indexes_.push_back(&index);

@@ -74,6 +74,9 @@ public:
     for (auto& entry : entries_) entry.value.offset = offsetOf(entry.value);
   }
 
+  /// Lets go of every entry, without events, and empties the indexes: what a closed box keeps of them.
+  void release();
+
   /// Takes on an index: it is filled from the entries now, and kept current from then on.
   void addIndex(IndexMaintainer& index);
 

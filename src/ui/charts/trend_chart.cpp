@@ -354,14 +354,16 @@ void RingChart::paintEvent(QPaintEvent* /*event*/) {
   const QRectF box = ring().adjusted(11, 11, -11, -11);
   qint64 total = 0;
   for (const auto& part : parts_) total += qMax<qint64>(0, part.value);
-  QPen track(QColor(colour::hairline), 22);
+  // A small ring keeps room for its caption: the band is at most 22 px and never more than 15 % across.
+  const qreal band = qMin<qreal>(22, box.width() * 0.15);
+  QPen track(QColor(colour::hairline), band);
   painter.setPen(track);
   painter.drawEllipse(box);
   if (total > 0) {
     qreal start = 90;
     for (const auto& part : parts_) {
       const qreal sweep = -360.0 * double(qMax<qint64>(0, part.value)) / double(total);
-      QPen pen(part.colour, 22);
+      QPen pen(part.colour, band);
       pen.setCapStyle(Qt::FlatCap);
       painter.setPen(pen);
       painter.drawArc(box, qRound(start * 16), qRound(sweep * 16));

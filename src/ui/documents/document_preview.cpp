@@ -2,11 +2,9 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
@@ -59,19 +57,19 @@ DocumentPreview::DocumentPreview(std::shared_ptr<documents::DocumentActions> act
                       Qt::AlignVCenter);
   share_ = Button{.label = "shareAction"_tr,
                   .icon = Icon::share,
-                  .onPress = [this] { run(share_, false); },
+                  .onPress = [this] { run(Action::share); },
                   .type = ButtonType::text,
                   .height = barButtonHeight}
                .build();
   print_ = Button{.label = "printAction"_tr,
                   .icon = Icon::print,
-                  .onPress = [this] { run(print_, true); },
+                  .onPress = [this] { run(Action::print); },
                   .type = ButtonType::outlined,
                   .height = barButtonHeight}
                .build();
   download_ = Button{.label = "downloadAction"_tr,
                      .icon = Icon::download,
-                     .onPress = [this] { run(download_, false); },
+                     .onPress = [this] { run(Action::download); },
                      .height = barButtonHeight}
                   .build();
   auto* row = new QHBoxLayout(bar);
@@ -132,8 +130,6 @@ void DocumentPreview::showEvent(QShowEvent* event) {
 }
 
 void DocumentPreview::make() {
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
   try {
     pages_->showPages(actions_->document().pages);
   } catch (const std::exception& failure) {
@@ -141,25 +137,30 @@ void DocumentPreview::make() {
   }
 }
 
-void DocumentPreview::run(PushButton* button, bool print) {
+void DocumentPreview::run(Action action) {
   if (print_->isLoading() || download_->isLoading() || share_->isLoading()) return;
-  [](QPointer<DocumentPreview> preview, QPointer<PushButton> button, bool print) -> QCoro::Task<> {
-    const auto actions = preview->actions_;
-    UserPrompts& prompts = preview->prompts_;
+  PushButton* button = action == Action::share ? share_ : action == Action::print ? print_ : download_;
+  [](std::shared_ptr<documents::DocumentActions> actions, UserPrompts* prompts, QPointer<PushButton> button,
+     Action action) -> QCoro::Task<> {
     button->setLoading(true);
     try {
-      if (print) {
-        co_await actions->printFromPreview();
-      } else if (button == preview->share_) {
-        co_await actions->share();
-      } else {
-        co_await actions->downloadFromPreview();
+      switch (action) {
+        case Action::share:
+          co_await actions->share();
+          break;
+        case Action::print:
+          co_await actions->printFromPreview();
+          break;
+        case Action::download:
+          co_await actions->downloadFromPreview();
+          break;
       }
     } catch (const std::exception& failure) {
-      prompts.error("error"_tr, QString::fromUtf8(failure.what()));
+      prompts->error("error"_tr, QString::fromUtf8(failure.what()));
     }
+    // The preview may have been closed meanwhile, and its button with it.
     if (button) button->setLoading(false);
-  }(this, button, print);
+  }(actions_, &prompts_, button, action);
 }
 
 }  // namespace kelvaro::ui

@@ -35,9 +35,10 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  enum class Action { share, print, download };
   void make();
   /// Runs one of the preview's actions with its button spinning; a second press meanwhile does nothing.
-  void run(PushButton* button, bool print);
+  void run(Action action);
 
   std::shared_ptr<documents::DocumentActions> actions_;
   UserPrompts& prompts_;

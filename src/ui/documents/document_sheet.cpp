@@ -9,12 +9,14 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <QCoro/QCoroSignal>
 
 #include "l10n/app_trans.h"
 #include "platform/file_system.h"
 #include "platform/folders.h"
+#include "ui/documents/document_preview.h"
 #include "ui/kit/button.h"
 #include "ui/kit/text.h"
 #include "ui/theme/theme.h"
@@ -239,22 +241,40 @@ bool DocumentSheet::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+namespace {
+
+std::shared_ptr<documents::DocumentActions> actionsFor(DocumentPlace place, DocumentRequest request) {
+  return documents::DocumentActions::create(std::move(request.builder), std::move(request.fileName),
+                                            std::move(request.title), request.format,
+                                            {.prompts = place.prompts,
+                                             .files = FileSystem::system(),
+                                             .system = place.system,
+                                             .folders = Folders::system(),
+                                             .views = place.views});
+}
+
+}  // namespace
+
 QCoro::Task<> showDocumentActions(DocumentPlace place, DocumentRequest request) {
-  auto actions = documents::DocumentActions::create(std::move(request.builder), std::move(request.fileName),
-                                                    std::move(request.title), request.format,
-                                                    {.prompts = place.prompts,
-                                                     .files = FileSystem::system(),
-                                                     .system = place.system,
-                                                     .folders = Folders::system(),
-                                                     .views = place.views});
   QWidget* window = place.page ? place.page->window() : nullptr;
-  QPointer sheet = new DocumentSheet(std::move(actions), window);
+  QPointer sheet = new DocumentSheet(actionsFor(place, std::move(request)), window);
   sheet->show();
   // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
   co_await qCoro(sheet.data(), &QDialog::finished);
   const auto done = qScopeGuard([sheet] {
     if (sheet) sheet->deleteLater();
   });
+}
+
+QCoro::Task<> viewDocument(DocumentPlace place, DocumentRequest request) {
+  auto* preview = new DocumentPreview(actionsFor(place, std::move(request)), place.prompts, place.page);
+  preview->setAttribute(Qt::WA_DeleteOnClose);
+  // The preview's own end is not awaited: a dying object tells nobody that has it as its context.
+  QTimer gone;
+  gone.setSingleShot(true);
+  QObject::connect(preview, &QObject::destroyed, &gone, [&gone] { gone.start(0); });
+  preview->show();
+  co_await qCoro(&gone, &QTimer::timeout);
 }
 
 }  // namespace kelvaro::ui

@@ -86,4 +86,8 @@ private:
 /// sheet closes, which View also does as it opens the preview.
 QCoro::Task<> showDocumentActions(DocumentPlace place, DocumentRequest request);
 
+/// Opens the preview of the document over the place's window straight away, without the sheet. Completes when the
+/// preview closes.
+QCoro::Task<> viewDocument(DocumentPlace place, DocumentRequest request);
+
 }  // namespace kelvaro::ui

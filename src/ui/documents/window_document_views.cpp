@@ -48,15 +48,15 @@ bool printPages(QPrinter& printer, const documents::Layout& pages) {
   return painter.end();
 }
 
-QCoro::Task<> WindowDocumentViews::print(documents::MadeDocument document, documents::PageFormat format, QString name) {
+QCoro::Task<> WindowDocumentViews::print(documents::MadeDocument document, documents::PageFormat /*format*/,
+                                         QString name) {
   if (!document.pages || document.pages->pages.empty())
     throw std::runtime_error(QString("There is nothing to print."_tr).toStdString());
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(name);
   printer.setFullPage(true);
-  QSizeF first = document.pages->pages.front().size;
-  if (!format.growsWithContent) first = format.size;
-  printer.setPageLayout(pageLayoutOf(first));
+  // The dialog starts on the document's own paper, whatever the feature asked for: the pages were made on it.
+  printer.setPageLayout(pageLayoutOf(document.pages->pages.front().size));
   QPointer dialog = new QPrintDialog(&printer, window_);
   dialog->setWindowTitle("printAction"_tr);
   dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -27,26 +27,6 @@ using namespace ui;
 
 namespace {
 
-// Empties a holder's layout for the next build of its chips. A chip may be running the press that asked for it,
-// so it goes later, but out of sight at once.
-void clear(QVBoxLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      widget->hide();
-      widget->setParent(nullptr);
-      widget->deleteLater();
-    }
-    delete item;
-  }
-}
-
-QWidget* holder(QVBoxLayout*& layout) {
-  auto* widget = new QWidget;
-  layout = new QVBoxLayout(widget);
-  layout->setContentsMargins({});
-  return widget;
-}
-
 TextInput* ownNameField(std::function<void()> onEnter = {}, std::function<void()> onPlus = {}) {
   auto* field = TextField{.label = "Or type your own"_tr,
                           .hint = "categoryHint"_tr,
@@ -67,14 +47,13 @@ QCoro::Task<> closed(QPointer<DialogFrame> dialog) {
 }  // namespace
 
 AddExpenseCategorySheet::AddExpenseCategorySheet(ExpensesNotifier& expenses, QWidget* parent)
-    : QWidget(parent), expenses_(expenses) {
+    : QWidget(parent), expenses_(expenses), chips_(new PartHolder) {
   auto* typed = ownNameField();
   typed_ = typed->findChild<QLineEdit*>();
   QObject::connect(typed_, &QLineEdit::textChanged, this, [this] {
     if (addable_) addable_(canAdd());
   });
-  Column{Text{.text = "From the catalog"_tr, .weight = Weight::semiBold, .colour = colour::slate}, holder(chips_),
-         typed}
+  Column{Text{.text = "From the catalog"_tr, .weight = Weight::semiBold, .colour = colour::slate}, chips_, typed}
       .gap(12)
       .attachTo(this);
   setMaximumWidth(560);
@@ -120,10 +99,10 @@ void AddExpenseCategorySheet::onAddable(std::function<void(bool)> handler) {
 }
 
 void AddExpenseCategorySheet::refresh() {
-  clear(chips_);
+  chips_->clearParts();
   const QStringList offered = candidates();
   if (offered.isEmpty()) {
-    chips_->addWidget(
+    chips_->addPart(
         Text{.text = "Every catalog category is already in your list."_tr, .colour = colour::slate}.build());
   } else {
     auto* flow = new QWidget;
@@ -136,7 +115,7 @@ void AddExpenseCategorySheet::refresh() {
                           QTimer::singleShot(0, this, [this, name] { toggle(name); });
                         }).build());
     }
-    chips_->addWidget(flow);
+    chips_->addPart(flow);
   }
   if (addable_) addable_(canAdd());
 }
@@ -158,7 +137,7 @@ QCoro::Task<> showAddExpenseCategory(QWidget* over, ExpensesNotifier& expenses) 
 }
 
 ExpenseCategoriesPanel::ExpenseCategoriesPanel(ExpensesNotifier& expenses, QWidget* parent)
-    : QWidget(parent), expenses_(expenses) {
+    : QWidget(parent), expenses_(expenses), chips_(new PartHolder) {
   auto* typed = ownNameField([this] { add(); }, [this] { add(); });
   typed->setFixedWidth(280);
   typed_ = typed->findChild<QLineEdit*>();
@@ -170,7 +149,7 @@ ExpenseCategoriesPanel::ExpenseCategoriesPanel(ExpensesNotifier& expenses, QWidg
                      .onPress = [this] { showAddExpenseCategory(this, expenses_); }},
               typed}
              .align(Qt::AlignBottom | Qt::AlignLeading),
-         holder(chips_), footer}
+         chips_, footer}
       .gap(14)
       .attachTo(this);
   changed_ = expenses_.changed().connect([this] { refresh(); });
@@ -184,7 +163,7 @@ void ExpenseCategoriesPanel::add() {
 }
 
 void ExpenseCategoriesPanel::refresh() {
-  clear(chips_);
+  chips_->clearParts();
   const QStringList& names = expenses_.state().categories;
   auto* flow = new QWidget;
   auto* layout = new FlowLayout(flow);
@@ -197,7 +176,7 @@ void ExpenseCategoriesPanel::refresh() {
     }
     layout->addWidget(chip.build());
   }
-  chips_->addWidget(flow);
+  chips_->addPart(flow);
   findChild<QLabel*>(u"categoryCount"_s)->setText(QString::number(names.size()) + u' ' + "categories"_tr);
 }
 

@@ -15,6 +15,10 @@ namespace kelvaro {
 
 class ExpensesNotifier;
 
+namespace ui {
+class PartHolder;
+}
+
 /// The sheet that adds expense categories: the catalogue's names that the shop does not list yet, to pick from in
 /// any number, and a name of the user's own. Writes nothing itself: "Add" hands each picked name, in the order
 /// picked, and then the typed one to the notifier, which passes over blank and listed names.
@@ -39,7 +43,7 @@ private:
 
   ExpensesNotifier& expenses_;
   QStringList picked_;
-  QVBoxLayout* chips_ = nullptr;
+  ui::PartHolder* chips_ = nullptr;
   QLineEdit* typed_ = nullptr;
   std::function<void(bool)> addable_;
   Connection changed_;
@@ -61,7 +65,7 @@ private:
   void refresh();
 
   ExpensesNotifier& expenses_;
-  QVBoxLayout* chips_ = nullptr;
+  ui::PartHolder* chips_ = nullptr;
   QLineEdit* typed_ = nullptr;
   Connection changed_;
 };

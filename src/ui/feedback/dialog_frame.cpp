@@ -69,7 +69,7 @@ DialogFrame::DialogFrame(Options options, QWidget* parent) : QDialog(parent) {
   cancelButton_ = Button{.label = cancelText, .onPress = [this] { reject(); }, .type = ButtonType::outlined}.build();
   confirmButton_ = Button{.label = confirmText,
                           .onPress = [this] { confirm_ ? confirm_() : accept(); },
-                          .background = options.destructive ? QColor(colour::error) : QColor()}
+                          .background = options.destructive ? QColor(colour::error) : options.confirmColour}
                        .build();
   buttons_ = new QHBoxLayout;
   buttons_->setSpacing(10);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -27,6 +28,8 @@ public:
     /// A question's look: the icon above everything, in `iconColour`, and the title, message and buttons centred.
     Icon icon = Icon::none;
     QColor iconColour;
+    /// The main button's fill when it is not destructive; none for the kit's own.
+    QColor confirmColour;
   };
 
   explicit DialogFrame(Options options, QWidget* parent = nullptr);

@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/feedback/toast.h"
+#include "ui/kit/button.h"
 #include "ui/kit/field.h"
 #include "ui/theme/theme.h"
 
@@ -40,6 +41,28 @@ QCoro::Task<bool> WindowPrompts::confirm(Confirmation question) {
     if (dialog) dialog->deleteLater();
   });
   co_return result == QDialog::Accepted;
+}
+
+QCoro::Task<bool> WindowPrompts::confirmOverLimit(OverLimitQuestion question) {
+  const bool mayProceed = question.mayProceed;
+  QPointer dialog = new DialogFrame({.title = question.title,
+                                     .message = question.message,
+                                     .confirmLabel = question.proceedLabel,
+                                     .cancelLabel = mayProceed ? QString("Cancel"_tr) : QString("OK"_tr),
+                                     .confirmColour = QColor(colour::warning)},
+                                    window_);
+  if (!mayProceed) {
+    // Only the way back is offered; the line in red says who may sell.
+    dialog->confirmButton()->hide();
+    dialog->setError(question.refusal);
+  }
+  dialog->open();
+  // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
+  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+  const auto done = qScopeGuard([dialog] {
+    if (dialog) dialog->deleteLater();
+  });
+  co_return mayProceed&& result == QDialog::Accepted;
 }
 
 QCoro::Task<bool> WindowPrompts::askOwnerApproval(QString reason) {

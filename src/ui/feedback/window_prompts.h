@@ -27,6 +27,7 @@ public:
 
   void show(Toast toast) override;
   QCoro::Task<bool> confirm(Confirmation question) override;
+  QCoro::Task<bool> confirmOverLimit(OverLimitQuestion question) override;
   QCoro::Task<bool> askOwnerApproval(QString reason) override;
   QCoro::Task<std::optional<QString>> chooseFileToSave(FileRequest request) override;
   QCoro::Task<std::optional<QString>> chooseFileToOpen(FileRequest request) override;

@@ -48,7 +48,8 @@ GuarantorFields::GuarantorFields(std::function<std::vector<PartyOption>(const QS
                               .phone = phone_,
                               .cnic = cnic_,
                               .address = address_,
-                              .showAllWhenEmpty = true});
+                              .showAllWhenEmpty = true,
+                              .offerContacts = true});
 
   auto* head = new QHBoxLayout;
   head->setSpacing(8);

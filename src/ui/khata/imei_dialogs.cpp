@@ -68,8 +68,11 @@ QWidget* questionBody(const DuplicatePhoneQuestion& question) {
 
   QWidget* warnings = nullptr;
   if (!question.warnings.isEmpty()) {
-    warnings = new AlertCardView(
-        {.colour = QColor(colour::warning), .icon = Icon::warning, .message = question.warnings.join(u"\n"_s)});
+    auto* box = new AlertCardView({.colour = QColor(colour::warning),
+                                   .icon = Icon::warning,
+                                   .message = question.warnings.join(u"\n"_s),
+                                   .closable = false});
+    warnings = box;
   }
   return Column{Text{.text = phone.brand + u' ' + phone.model, .size = 15, .weight = Weight::semiBold},
                 Text{.text = "IMEI @v1"_tr.trParams({{"v1", question.imei}}), .colour = colour::slate},
@@ -173,7 +176,12 @@ void listConflicts(QVBoxLayout* layout, QPointer<ui::DialogFrame> dialog, DovraS
 
 }  // namespace
 
-QCoro::Task<> showImeiConflictsDialog(QWidget* over, DovraService& dovra, UserPrompts& prompts, QString shopId) {
+namespace {
+
+// The dialog's coroutine holds its helpers by pointer: a reference parameter would dangle once the caller moves on.
+QCoro::Task<> imeiConflicts(QWidget* over, DovraService* dovraOf, UserPrompts* promptsOf, QString shopId) {
+  DovraService& dovra = *dovraOf;
+  UserPrompts& prompts = *promptsOf;
   using namespace ui;
   QPointer dialog = new DialogFrame({.title = "Phones in stock twice"_tr, .confirmLabel = "Close"_tr}, over);
   dialog->cancelButton()->hide();
@@ -189,6 +197,12 @@ QCoro::Task<> showImeiConflictsDialog(QWidget* over, DovraService& dovra, UserPr
   const auto done = qScopeGuard([dialog] {
     if (dialog) dialog->deleteLater();
   });
+}
+
+}  // namespace
+
+QCoro::Task<> showImeiConflictsDialog(QWidget* over, DovraService& dovra, UserPrompts& prompts, QString shopId) {
+  return imeiConflicts(over, &dovra, &prompts, std::move(shopId));
 }
 
 }  // namespace kelvaro

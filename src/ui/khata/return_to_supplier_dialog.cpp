@@ -17,8 +17,12 @@
 
 namespace kelvaro {
 
-QCoro::Task<bool> showReturnToSupplierDialog(QWidget* over, PhoneRecord phone, PhoneActions& actions,
-                                             UserPrompts& prompts) {
+namespace {
+
+// The dialog's coroutine holds its helpers by pointer: a reference parameter would dangle once the caller moves on.
+QCoro::Task<bool> returnToSupplier(QWidget* over, PhoneRecord phone, PhoneActions* actionsOf, UserPrompts* promptsOf) {
+  PhoneActions& actions = *actionsOf;
+  UserPrompts& prompts = *promptsOf;
   using namespace ui;
   ReturnToSupplierForm form(actions, prompts, phone);
   QPointer dialog =
@@ -48,11 +52,12 @@ QCoro::Task<bool> showReturnToSupplierDialog(QWidget* over, PhoneRecord phone, P
                       .build());
   dialog->setMinimumWidth(460);
   dialog->onConfirm([dialog, settle, &form] {
-    if (!dialog || !form.canConfirm()) return;
+    if (!dialog) return;
     form.reason = settle->reason().value_or(QString());
     form.note = settle->note().value_or(QString());
     form.amountText = settle->amountText();
     form.settlement = settle->choice();
+    if (!form.canConfirm()) return;
     dialog->setBusy(true);
     bool returned = false;
     try {
@@ -72,6 +77,13 @@ QCoro::Task<bool> showReturnToSupplierDialog(QWidget* over, PhoneRecord phone, P
     if (dialog) dialog->deleteLater();
   });
   co_return result == QDialog::Accepted;
+}
+
+}  // namespace
+
+QCoro::Task<bool> showReturnToSupplierDialog(QWidget* over, PhoneRecord phone, PhoneActions& actions,
+                                             UserPrompts& prompts) {
+  return returnToSupplier(over, std::move(phone), &actions, &prompts);
 }
 
 }  // namespace kelvaro

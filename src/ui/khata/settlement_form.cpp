@@ -38,8 +38,9 @@ SettlementForm::SettlementForm(Rupees paid, SettlementTexts texts, std::function
     Column{reason}.gap(metric::rowGap).attachTo(this);
     return;
   }
-  auto* paidLine =
-      new AlertCardView({.colour = QColor(colour::warning), .icon = Icon::info, .message = texts.paidLine});
+  // The money must go somewhere: the line cannot be dismissed.
+  auto* paidLine = new AlertCardView(
+      {.colour = QColor(colour::warning), .icon = Icon::info, .message = texts.paidLine, .closable = false});
   choices_ = new RadioTiles(
       {{texts.refundLabel, texts.refundCaption},
        {texts.creditLabel, texts.creditCaption},

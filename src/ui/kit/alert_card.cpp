@@ -145,6 +145,7 @@ void AlertCardView::arrange(bool wide) {
   grid_->addWidget(tile_, 0, 0, wide ? Qt::AlignVCenter : Qt::AlignTop);
   grid_->addWidget(texts_, 0, 1);
   grid_->setColumnStretch(1, 1);
+  close_->setVisible(content_.closable);
   if (wide) {
     if (action_) {
       action_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

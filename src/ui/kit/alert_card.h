@@ -28,6 +28,8 @@ public:
     std::function<void()> onAction;
     std::function<void()> onDismiss;
     std::function<void()> onTap;
+    /// False leaves out the close mark: a notice that must stay while it applies.
+    bool closable = true;
   };
 
   explicit AlertCardView(Content content, QWidget* parent = nullptr);

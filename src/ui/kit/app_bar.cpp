@@ -20,9 +20,9 @@ AppBar::AppBar(const QString& title, std::function<void()> onBack, std::vector<Q
   row->setContentsMargins(16, 0, 20, 1);
   row->setSpacing(10);
   if (onBack) {
-    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    // The arrow turns with the page in Urdu, as every icon of a mirrored button does.
     back_ = Button{.label = {},
-                   .icon = mirrored ? Icon::chevronRight : Icon::chevronLeft,
+                   .icon = Icon::chevronLeft,
                    .onPress = std::move(onBack),
                    .type = ButtonType::text,
                    .text = QColor(colour::ink),

@@ -300,9 +300,9 @@ void ProgressBar::paintEvent(QPaintEvent* /*event*/) {
   const QRectF track(rect());
   const qreal r = track.height() / 2;
   painter.setPen(Qt::NoPen);
-  painter.setBrush(colour::withOpacity(colour::primary, 0.12));
+  painter.setBrush(colour::withOpacity(colour_, 0.12));
   painter.drawRoundedRect(track, r, r);
-  painter.setBrush(QColor(colour::primary));
+  painter.setBrush(QColor(colour_));
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   if (share_) {
     const qreal w = track.width() * *share_;

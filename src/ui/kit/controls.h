@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "ui/theme/theme.h"
+
 namespace kelvaro::ui {
 
 /// An on-off switch: a painted track and knob, toggled by click or Space. `onChange` gets the new state.
@@ -99,6 +101,11 @@ public:
   /// From 0 to 1; none shows work whose length is not known.
   void setShare(std::optional<double> share);
   std::optional<double> share() const { return share_; }
+  /// The fill's colour; the program's blue unless told.
+  void setColour(QRgb colour) {
+    colour_ = colour;
+    update();
+  }
   QSize sizeHint() const override { return {200, 8}; }
 
 protected:
@@ -111,6 +118,7 @@ private:
   void restartTimer();
 
   std::optional<double> share_ = 0.0;
+  QRgb colour_ = colour::primary;
   int timer_ = 0;
   int phase_ = 0;
 };

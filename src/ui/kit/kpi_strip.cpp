@@ -81,7 +81,11 @@ QWidget* KpiStrip::build() const {
   flow->setGap(14);
   const int count = static_cast<int>(items.size());
   flow->setColumns([count](int width) { return tilesPerRow(count, width); });
-  for (const auto& item : items) flow->addWidget(new KpiTile(item));
+  for (const auto& item : items) {
+    auto* tile = new KpiTile(item);
+    if (tileHeight > 0) tile->setFixedHeight(tileHeight);
+    flow->addWidget(tile);
+  }
   return widget;
 }
 

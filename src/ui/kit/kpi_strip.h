@@ -22,6 +22,8 @@ struct KpiItem {
 /// Key figures as tiles: all in one row from 1000 px of width, two per row from 640, else one.
 struct KpiStrip {
   std::vector<KpiItem> items;
+  /// Above 0: every tile this tall, to stand level with cards beside it.
+  int tileHeight = 0;
 
   /// Tiles per row for `count` items in `width`.
   static int tilesPerRow(int count, int width);

@@ -220,4 +220,42 @@ QWidget* Page::attachTo(QWidget* host) const {
   return scroll;
 }
 
+PartHolder::PartHolder(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+  layout_->setContentsMargins({});
+  layout_->setSpacing(metric::rowGap);
+}
+
+void PartHolder::setPart(QWidget* part) {
+  clearParts();
+  if (part) addPart(part);
+}
+
+void PartHolder::addPart(QWidget* part) {
+  layout_->addWidget(part);
+}
+
+void PartHolder::clearParts() {
+  while (QLayoutItem* item = layout_->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->setParent(nullptr);
+      widget->deleteLater();
+    }
+    delete item;
+  }
+}
+
+void PartHolder::setSpacing(int pixels) {
+  layout_->setSpacing(pixels);
+}
+
+QString figureOn(const QWidget& page, const QString& label) {
+  const QString prefix = label.toUpper() + QStringLiteral(": ");
+  for (const QWidget* child : page.findChildren<QWidget*>()) {
+    const QString name = child->accessibleName();
+    if (name.toUpper().startsWith(prefix)) return name.mid(prefix.size());
+  }
+  return {};
+}
+
 }  // namespace kelvaro::ui

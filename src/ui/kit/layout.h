@@ -9,6 +9,7 @@
 #include <vector>
 
 class QBoxLayout;
+class QVBoxLayout;
 
 namespace kelvaro::ui {
 
@@ -165,5 +166,26 @@ public:
 private:
   std::vector<Item> items_;
 };
+
+/// A place on a page whose part is made anew at each refresh, one part or several below each other. The old parts
+/// may be running the press that asked for the new ones, so they are deleted later, but leave the page at once.
+class PartHolder final : public QWidget {
+public:
+  explicit PartHolder(QWidget* parent = nullptr);
+
+  /// Shows `part` in place of the ones before; null leaves the place empty.
+  void setPart(QWidget* part);
+  /// Adds `part` below the ones shown since the last `clearParts`.
+  void addPart(QWidget* part);
+  void clearParts();
+  void setSpacing(int pixels);
+
+private:
+  QVBoxLayout* layout_;
+};
+
+/// What the figure labelled `label` (in any letter case) reads on `page` now: the part after "LABEL: " of the
+/// accessible name of one of its widgets, as key figures and stat tiles name themselves. Empty when there is none.
+QString figureOn(const QWidget& page, const QString& label);
 
 }  // namespace kelvaro::ui

@@ -709,8 +709,10 @@ bool TableCardList::lastIsActions() const {
 std::vector<TableCardList::Line> TableCardList::lines() const {
   const auto& columns = table_.columns();
   const int count = static_cast<int>(columns.size());
-  std::vector<Line> result{{.column = 0, .top = padding, .height = 22}};
-  qreal top = padding + 22;
+  // A heading of two lines keeps its second below it, as the table shows it.
+  const qreal headingHeight = columns.front().kind == CellKind::twoLines ? 40 : 22;
+  std::vector<Line> result{{.column = 0, .top = padding, .height = headingHeight}};
+  qreal top = padding + headingHeight;
   for (int column = 1; column < count; ++column) {
     const auto& c = columns[static_cast<std::size_t>(column)];
     qreal height = 20;
@@ -781,7 +783,15 @@ void TableCardList::paintEvent(QPaintEvent* event) {
       if (line.column == 0) {
         painter.setFont(heading);
         painter.setPen(QColor(colour::ink));
-        drawData(painter, box, start, painter.fontMetrics().elidedText(text, Qt::ElideRight, qRound(box.width())));
+        const QRectF title(box.left(), box.top(), box.width(), 22);
+        drawData(painter, title, start, painter.fontMetrics().elidedText(text, Qt::ElideRight, qRound(box.width())));
+        if (c.kind == CellKind::twoLines) {
+          painter.setFont(secondFont());
+          painter.setPen(QColor(colour::slate));
+          drawData(painter, QRectF(box.left(), box.top() + 22, box.width(), 18), start,
+                   painter.fontMetrics().elidedText(model->data(index, TableRole::secondLine).toString(),
+                                                    Qt::ElideRight, qRound(box.width())));
+        }
         painter.setLayoutDirection(layoutDirection());
         continue;
       }

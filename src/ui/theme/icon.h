@@ -50,6 +50,7 @@ enum class Icon : char16_t {
   receipt = 0xe8b0,
   refresh = 0xe5d5,
   remove = 0xe15b,
+  scan = 0xe3c2,
   search = 0xe8b6,
   settings = 0xe8b8,
   share = 0xe80d,

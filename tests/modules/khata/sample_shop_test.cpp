@@ -53,18 +53,20 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
   EXPECT_GT(made.phonesBought, 200);
   EXPECT_GT(made.invoices, 100);
   EXPECT_GT(made.checkouts, made.invoices) << "no one-phone qist sale";
-  EXPECT_GT(made.qistPayments, 0);
-  EXPECT_GT(made.collections, 0);
-  EXPECT_GT(made.shipments, 0);
-  EXPECT_GT(made.transfers, 0);
-  EXPECT_GT(made.phoneTransfers, 0);
-  EXPECT_GT(made.cancelledTransfers, 0);
-  EXPECT_GT(made.cancellations, 0);
-  EXPECT_GT(made.returns, 0);
-  EXPECT_GT(made.accessoryReturns, 0);
-  EXPECT_GT(made.supplierReturns, 0);
-  EXPECT_GT(made.supplierPayments, 0);
-  EXPECT_GT(made.expenses, 0);
+  for (const auto& [kind, times] : {std::pair{"qist payment", made.qistPayments},
+                                    {"collection", made.collections},
+                                    {"shipment", made.shipments},
+                                    {"transfer", made.transfers},
+                                    {"phone transfer", made.phoneTransfers},
+                                    {"transfer called back", made.cancelledTransfers},
+                                    {"bill cancelled", made.cancellations},
+                                    {"return", made.returns},
+                                    {"accessory return", made.accessoryReturns},
+                                    {"return to a supplier", made.supplierReturns},
+                                    {"payment to a supplier", made.supplierPayments},
+                                    {"expense", made.expenses}}) {
+    EXPECT_GT(times, 0) << kind;
+  }
   EXPECT_GT(made.vouchers, made.invoices);
 
   sample::OpenedShop opened(folder + u"/data"_s, folder + u"/credentials"_s);

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/signal.h"
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace kelvaro {
+
+class PhoneFormModel;
+class PhonePurchases;
+
+namespace ui {
+class FlowLayout;
+class PushButton;
+}  // namespace ui
+
+/// The IMEIs of a shipment as chips over one line that takes scans, typed IMEIs and pasted lists: fifteen digits
+/// become a phone at once, a comma, a semicolon, a blank or Enter ends an IMEI, and what cannot be taken stays in the
+/// line with the reason under it. A scanner that types and presses Enter fills a shipment without the mouse.
+class ImeiChipCard final : public QWidget {
+public:
+  /// Both must outlive the card.
+  ImeiChipCard(PhoneFormModel& form, const PhonePurchases& purchases, QWidget* parent = nullptr);
+
+  QLineEdit* field() const { return field_; }
+  /// The reason shown under the line; empty while there is none.
+  QString message() const { return message_; }
+
+private:
+  void process(bool flushTail);
+  void showUnits();
+
+  PhoneFormModel& form_;
+  const PhonePurchases& purchases_;
+  QLineEdit* field_;
+  QWidget* box_;
+  QWidget* chips_;
+  ui::FlowLayout* chipFlow_;
+  QLabel* footer_;
+  QString message_;
+  bool rewriting_ = false;
+  Connection changed_;
+};
+
+/// The phones of a shipment as rows that change anything for one phone (its IMEI, brand, model, condition, RAM,
+/// storage, colour and prices), with the shipment's figures and its save and cancel. A row stands for its unit while
+/// others come and go; a value a row leaves empty is the shipment's common one.
+class ShipmentTable final : public QWidget {
+public:
+  /// Both must outlive the table. `save` and `cancel` are the page's.
+  ShipmentTable(PhoneFormModel& form, const PhonePurchases& purchases, std::function<void()> save,
+                std::function<void()> cancel, QWidget* parent = nullptr);
+
+  /// The figure as it reads now, by its label; empty when it is not shown.
+  QString figureOf(const QString& label) const;
+  qsizetype rowCount() const { return qsizetype(rows_.size()); }
+  ui::PushButton* saveButton() const { return save_; }
+
+private:
+  void follow();
+  QWidget* makeRow(int unitId);
+
+  PhoneFormModel& form_;
+  const PhonePurchases& purchases_;
+  std::vector<int> columns_;
+  QLabel* title_;
+  QWidget* clear_;
+  QWidget* empty_;
+  QWidget* body_;
+  QVBoxLayout* rowsLayout_;
+  std::map<int, QWidget*> rows_;
+  QVBoxLayout* figures_;
+  ui::PushButton* save_;
+  ui::PushButton* cancel_;
+  std::vector<Connection> watching_;
+};
+
+/// Paying what a shipment owes its supplier a bit at a time: the option, the amount each time, the days between and
+/// the first payment, with how the owed amount splits. Shown while the shipment is bought on credit.
+class InstalmentCard final : public QWidget {
+public:
+  explicit InstalmentCard(PhoneFormModel& form, QWidget* parent = nullptr);
+
+  QString preview() const;
+
+private:
+  void follow();
+
+  PhoneFormModel& form_;
+  QWidget* inputs_;
+  QLabel* preview_;
+  std::vector<Connection> watching_;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,135 @@
+#include "ui/khata/shipment_views.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "modules/khata/phone_form_model.h"
+#include "modules/khata/phone_purchases.h"
+#include "support/recording_sync.h"
+#include "support/shop_fixture.h"
+#include "support/signed_in.h"
+#include "support/widget_search.h"
+#include "ui/kit/button.h"
+#include "ui/kit/chip.h"
+
+namespace kelvaro {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString imeiNumber(int n) {
+  return u"3569380"_s + QString::number(n).rightJustified(8, u'0');
+}
+
+class ShipmentEntryViews : public testing::Test {
+protected:
+  ShipmentEntryViews() {
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(chips = new ImeiChipCard(form, purchases));
+    layout->addWidget(table = new ShipmentTable(form, purchases, [this] { ++saves; }, [] {}));
+    layout->addWidget(instalments = new InstalmentCard(form));
+    window.resize(1360, 900);
+    window.show();
+    QCoreApplication::processEvents();
+  }
+  void inStock(const QString& number) {
+    PhoneRecord phone;
+    phone.clientId = u"stock-"_s + number;
+    phone.shopId = u"shop1"_s;
+    phone.brand = u"Samsung"_s;
+    phone.model = u"A15"_s;
+    phone.imei = number;
+    phone.buyDate = Clock::now();
+    shop.box(boxes::phones).put(phone.clientId, phone);
+  }
+
+  test::ShopFixture shop;
+  test::RecordingSync sync;
+  PhonePurchases purchases{shop.dovra, test::sessionOf(shop), shop.prompts, sync};
+  PhoneFormModel form;
+  QWidget window;
+  ImeiChipCard* chips;
+  ShipmentTable* table;
+  InstalmentCard* instalments;
+  int saves = 0;
+};
+
+TEST_F(ShipmentEntryViews, TwoHundredScansGoInFromTheKeyboardAlone) {
+  form.buyPrice.set(u"20000"_s);
+  EXPECT_FALSE(table->saveButton()->isEnabled());
+  EXPECT_EQ(chips->message(), QString());
+  chips->field()->setFocus();
+  for (int n = 0; n < 200; ++n) {
+    // A scanner types the digits and ends with Enter; fifteen digits are taken before the Enter comes.
+    QTest::keyClicks(chips->field(), imeiNumber(n));
+    QTest::keyClick(chips->field(), Qt::Key_Return);
+  }
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form.shipment.units().size(), 200u);
+  EXPECT_EQ(table->rowCount(), 200);
+  EXPECT_EQ(chips->field()->text(), QString());
+  EXPECT_EQ(table->figureOf(u"Phones"_s), u"200");
+  EXPECT_EQ(table->figureOf(u"Total cost"_s), u"PKR 40 Lac");
+  ASSERT_TRUE(table->saveButton()->isEnabled());
+  QTest::keyClick(table->saveButton(), Qt::Key_Space);
+  EXPECT_EQ(saves, 1);
+}
+
+TEST_F(ShipmentEntryViews, WhatCannotBeTakenStaysWithItsReason) {
+  QTest::keyClicks(chips->field(), u"35693803564380,"_s);
+  EXPECT_EQ(chips->field()->text(), u"35693803564380") << "the short one stays to be corrected";
+  EXPECT_EQ(chips->message(), u"An IMEI is exactly 15 digits: 35693803564380");
+  EXPECT_TRUE(form.shipment.units().empty());
+
+  inStock(imeiNumber(7));
+  chips->field()->setText(imeiNumber(1) + u", "_s + imeiNumber(7) + u"; "_s + imeiNumber(1) + u" "_s + imeiNumber(2));
+  QTest::keyClick(chips->field(), Qt::Key_Return);
+  EXPECT_EQ(form.shipment.units().size(), 2u);
+  EXPECT_EQ(chips->message(), u"Already in this shipment: "_s + imeiNumber(1)) << "repeats come before stock";
+  QTest::keyClick(chips->field(), Qt::Key_Return);
+  EXPECT_EQ(form.shipment.units().size(), 2u) << "Enter in an empty field does nothing";
+
+  // A chip's remove mark takes its row too.
+  QCoreApplication::processEvents();
+  std::vector<ui::ChipView*> marks;
+  for (auto* mark : test::widgetsOf<ui::ChipView>(chips)) {
+    if (!mark->isHidden()) marks.push_back(mark);
+  }
+  ASSERT_EQ(marks.size(), 2u);
+  QTest::mouseClick(marks.front(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.shipment.units().size(), 1u);
+  EXPECT_EQ(table->rowCount(), 1);
+}
+
+TEST_F(ShipmentEntryViews, ARowsOwnPriceChangesTheTotalAndOwedIsHeldToIt) {
+  form.buyPrice.set(u"10000"_s);
+  chips->field()->setText(imeiNumber(1) + u" "_s + imeiNumber(2));
+  QTest::keyClick(chips->field(), Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(table->figureOf(u"Total cost"_s), u"PKR 20K");
+  QLineEdit* price = table->findChild<QLineEdit*>(u"buyPrice"_s);
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(price->placeholderText(), u"10000") << "a row without a price of its own costs the common price";
+  QTest::keyClicks(price, u"15000"_s);
+  EXPECT_EQ(table->figureOf(u"Total cost"_s), u"PKR 25K");
+  price->selectAll();
+  QTest::keyClick(price, Qt::Key_Backspace);
+  EXPECT_EQ(table->figureOf(u"Total cost"_s), u"PKR 20K");
+
+  form.onCredit.set(true);
+  form.owedTouched = true;
+  form.owed.set(u"50000"_s);
+  EXPECT_EQ(table->figureOf(u"Paid now"_s), u"PKR 0");
+  EXPECT_EQ(table->figureOf(u"Still owed"_s), u"PKR 20K");
+  EXPECT_TRUE(instalments->isVisibleTo(&window));
+  form.payInInstalments.set(true);
+  form.instalmentAmount.set(u"200000"_s);
+  form.owed.set(u"15000"_s);
+  EXPECT_EQ(instalments->preview(), u"1 payments: PKR 15K");
+}
+
+}  // namespace
+}  // namespace kelvaro
