@@ -42,6 +42,7 @@ inline const QString installmentsSetup = u"/installments/setup"_s;
 inline const QString pos = u"/pos"_s;
 inline const QString sales = u"/sales"_s;
 inline const QString salesInvoices = u"/sales/invoices"_s;
+inline const QString salesReturns = u"/sales/returns"_s;
 inline const QString salesWarranty = u"/sales/warranty"_s;
 inline const QString quotation = u"/quotation"_s;
 inline const QString quotationManual = u"/quotation/manual"_s;

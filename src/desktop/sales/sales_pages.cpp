@@ -6,7 +6,11 @@
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/app_sync.h"
 #include "desktop/app/desktop_pages.h"
+#include "desktop/khata/khata_pages.h"
 #include "desktop/products/product_pages.h"
+#include "desktop/sales/invoices_page.h"
+#include "desktop/sales/sale_returns_page.h"
+#include "desktop/sales/sales_page.h"
 #include "desktop/sales/till_page.h"
 #include "modules/khata/pos_controller.h"
 #include "modules/khata/pos_inbox.h"
@@ -57,6 +61,18 @@ void registerSalesPages(DesktopPages& pages) {
                                                                        ProductsService::get().dialogSources().accounts);
                              },
                          .branchScoped = true});
+  pages.add(route::sales, {.make = [](const Location&) {
+              return std::make_unique<DesktopSalesPage>(Services::find<DovraService>(),
+                                                        KhataListService::get().invoices(), appPrompts());
+            }});
+  // Reached by its address alone: no sidebar entry leads to it.
+  pages.add(route::salesReturns, {.make = [](const Location&) {
+              return std::make_unique<DesktopSaleReturnsPage>(Services::find<DovraService>());
+            }});
+  pages.add(route::salesInvoices, {.make = [](const Location&) {
+              return std::make_unique<DesktopInvoicesPage>(Services::find<DovraService>(),
+                                                           KhataListService::get().invoices(), appPrompts());
+            }});
 }
 
 }  // namespace kelvaro

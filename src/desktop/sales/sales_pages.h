@@ -30,7 +30,7 @@ private:
   std::unique_ptr<LedgerDirectoryNotifier> directory_;
 };
 
-/// Adds the till to the table.
+/// Adds the till and the registers of sales to the table.
 void registerSalesPages(DesktopPages& pages);
 
 }  // namespace kelvaro

@@ -1,0 +1,76 @@
+#include <QApplication>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include "core/services/dovra_service.h"
+#include "desktop/sales/invoices_page.h"
+#include "desktop/sales/sales_page.h"
+#include "modules/sales/invoice_book.h"
+#include "support/busy_shop.h"
+#include "support/stand_ins.h"
+#include "support/temporary_folder.h"
+
+namespace kelvaro::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+/// The busy shop, open for every benchmark of this file.
+struct OpenShop {
+  OpenShop() {
+    if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
+    fillBusyShop(dovra, u"shop-1"_s);
+    invoices = std::make_unique<InvoiceBook>(dovra);
+  }
+  static OpenShop& get() {
+    static OpenShop shop;
+    return shop;
+  }
+
+  TemporaryFolder folder;
+  FixedKey key;
+  Dovra root;
+  DovraService dovra{root, key};
+  std::unique_ptr<InvoiceBook> invoices;
+  NoPrompts prompts;
+};
+
+/// From making the page to its first painting.
+template <class Page>
+void openPage(benchmark::State& state) {
+  OpenShop& shop = OpenShop::get();
+  for (auto _ : state) {
+    Page page(shop.dovra, *shop.invoices, shop.prompts);
+    page.resize(1360, 840);
+    page.show();
+    page.repaint();
+    QCoreApplication::processEvents();
+  }
+}
+
+// A key typed into the invoices' search, to the painted list.
+void invoicesKeystroke(benchmark::State& state) {
+  OpenShop& shop = OpenShop::get();
+  DesktopInvoicesPage page(shop.dovra, *shop.invoices, shop.prompts);
+  page.resize(1360, 840);
+  page.show();
+  QCoreApplication::processEvents();
+  auto* search = page.findChild<QLineEdit*>();
+  bool typed = false;
+  for (auto _ : state) {
+    if (typed)
+      search->backspace();
+    else
+      search->insert(u"4"_s);
+    typed = !typed;
+    page.repaint();
+  }
+}
+
+BENCHMARK(openPage<DesktopSalesPage>)->Name("page/sales")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(openPage<DesktopInvoicesPage>)->Name("page/invoices")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(invoicesKeystroke)->Name("page/invoices_keystroke")->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+}  // namespace kelvaro::bench

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+#include "core/util/list_sort.h"
+#include "data/models/invoice.h"
+#include "data/records.h"
+#include "modules/sales/invoice_book.h"
+
+namespace kelvaro {
+
+/// What the invoices page is narrowed to.
+struct InvoiceFilter {
+  QString search;
+  bool owedOnly = false;
+  bool paidOnly = false;
+  /// Taken only while both are set.
+  std::optional<QDate> from;
+  std::optional<QDate> to;
+  ListSort sort;
+};
+
+struct InvoiceRegisterView {
+  Records<Invoice> live;
+  Records<Invoice> shown;
+  /// Invoice client id → what is still owed on it, above 0 only.
+  DueMap owed;
+  Rupees billed = 0;
+  Rupees owedTotal = 0;
+};
+
+/// The live invoices of a shop at the current branch with what is owed on each. What is owed comes from the whole
+/// shop's books, so a bill paid at another branch reads paid here too.
+class InvoiceRegister {
+public:
+  /// Must outlive the register.
+  explicit InvoiceRegister(const InvoiceBook& book) : book_(book) {}
+
+  InvoiceRegisterView compute(const InvoiceFilter& filter, const QString& shopId) const;
+  /// The customer's name and phone that are not blank, joined by " · "; empty for a walk-in bill.
+  static QString customerLine(const Invoice& invoice);
+
+private:
+  const InvoiceBook& book_;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,77 @@
+#include "modules/sales/invoice_register.h"
+
+#include <gmock/gmock.h>
+
+#include "support/shop_records.h"
+
+namespace kelvaro {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::ShopFixture;
+
+DateTime day(int days) {
+  return ShopFixture::startTime().addDays(days);
+}
+
+class InvoiceRegisterTest : public testing::Test {
+protected:
+  void SetUp() override {
+    records.invoice(
+        {.id = u"ziv"_s, .number = u"INV-2026-0001"_s, .date = day(-2), .customer = u"Ziv"_s, .total = 1'000});
+    records.invoice({.id = u"amna"_s,
+                     .number = u"INV-2026-0002"_s,
+                     .date = day(-1),
+                     .customer = u"Amna"_s,
+                     .customerPhone = u"0300"_s,
+                     .total = 2'000});
+    records.invoice({.id = u"walkin"_s, .number = u"INV-2026-0003"_s, .total = 500});
+    records.invoice(
+        {.id = u"void"_s, .number = u"INV-2026-0004"_s, .customer = u"Ziv"_s, .total = 9'000, .cancelled = true});
+    records.collection(400, u"Ziv"_s);
+  }
+
+  std::vector<QString> shown(const InvoiceFilter& filter) const {
+    std::vector<QString> ids;
+    for (const Shared<Invoice>& invoice : invoices.compute(filter, test::testShopId).shown)
+      ids.push_back(invoice->clientId);
+    return ids;
+  }
+
+  ShopFixture shop;
+  test::ShopRecords records{shop};
+  InvoiceBook book{shop.dovra};
+  InvoiceRegister invoices{book};
+};
+
+TEST_F(InvoiceRegisterTest, OwedComesFromTheShopsBooksAndCancelledBillsStayOut) {
+  const InvoiceRegisterView view = invoices.compute({}, test::testShopId);
+  EXPECT_EQ(view.live.size(), 3U);
+  EXPECT_EQ(view.billed, 3'500);
+  EXPECT_EQ(view.owed.value(u"ziv"_s), 600);
+  EXPECT_EQ(view.owed.value(u"amna"_s), 2'000);
+  EXPECT_FALSE(view.owed.contains(u"walkin"_s));  // a walk-in bill is never owed
+  EXPECT_EQ(view.owedTotal, 2'600);
+}
+
+TEST_F(InvoiceRegisterTest, FiltersAndSorts) {
+  struct Case {
+    const char* what;
+    InvoiceFilter filter;
+    std::vector<QString> ids;
+  };
+  const std::vector<Case> cases = {
+      {"newest first", {}, {u"walkin"_s, u"amna"_s, u"ziv"_s}},
+      {"owed only", {.owedOnly = true}, {u"amna"_s, u"ziv"_s}},
+      {"paid only", {.paidOnly = true}, {u"walkin"_s}},
+      {"number", {.search = u" inv-2026-0002"_s}, {u"amna"_s}},
+      {"phone", {.search = u"0300"_s}, {u"amna"_s}},
+      {"one bound is no range", {.from = day(-1).date()}, {u"walkin"_s, u"amna"_s, u"ziv"_s}},
+      {"range", {.from = day(-2).date(), .to = day(-1).date()}, {u"amna"_s, u"ziv"_s}},
+      {"by name, number for a walk-in", {.sort = ListSort::nameAsc}, {u"amna"_s, u"walkin"_s, u"ziv"_s}},
+  };
+  for (const Case& test : cases) EXPECT_EQ(shown(test.filter), test.ids) << test.what;
+}
+
+}  // namespace
+}  // namespace kelvaro
