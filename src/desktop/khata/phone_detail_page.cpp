@@ -408,7 +408,7 @@ void PhoneDetailPage::saveDocument(const PhoneRecord& phone, int kind) {
       default:
         bytes = documents::buildPhoneLabelsPdf(
             one, documents::PhoneLabelOptions::load(Settings(dovra_.box(boxes::settings))),
-            documents::currentShopBlock().name);
+            documents::currentShopName());
         name = documents::phoneLabelsFileName(one);
         if (name.endsWith(u".pdf"_s)) name.chop(4);
         break;

@@ -30,6 +30,11 @@ Shared<ShopModel> currentShopRecord() {
   }
 }
 
+QString currentShopName() {
+  const auto shop = currentShopRecord();
+  return shop ? shop->name : QString();
+}
+
 ShopBlock currentShopBlock() {
   return shopBlockOf(currentShopRecord().get());
 }

@@ -12,6 +12,9 @@ ShopBlock shopBlockOf(const ShopModel* shop);
 /// The record of the signed-in shop, read from the store now; null without a session, an open store or a record.
 Shared<ShopModel> currentShopRecord();
 
+/// The signed-in shop's stored name, for labels; empty without a session, an open store or a record.
+QString currentShopName();
+
 /// The heading texts of the signed-in shop, read from the store now; as `shopBlockOf(nullptr)` without a session,
 /// an open store or a record.
 ShopBlock currentShopBlock();

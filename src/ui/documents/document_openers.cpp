@@ -67,7 +67,7 @@ QCoro::Task<> openPhoneLabelsPdf(DocumentPlace place, DovraService* dovra, std::
   const auto chosen = co_await showPhoneLabelOptions(page, qint64(phones.size()), PhoneLabelOptions::load(settings));
   if (!chosen || !page) co_return;
   chosen->save(settings);
-  const QString shopName = currentShopBlock().name;
+  const QString shopName = currentShopName();
   const QString fileName = phoneLabelsFileName(phones);
   co_await showDocumentActions(place, {.builder = [phones = std::move(phones), options = *chosen,
                                                    shopName] { return buildPhoneLabelsPdf(phones, options, shopName); },
