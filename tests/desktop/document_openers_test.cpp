@@ -36,8 +36,10 @@ protected:
     window.resize(1200, 800);
     window.show();
   }
+  // A sheet still open is closed, and the events let its waiting opener run to its end.
   ~DocumentOpeners() override {
     if (auto* shown = sheet()) shown->reject();
+    QTest::qWait(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   ui::DocumentPlace place() { return {.page = &window, .prompts = shop.prompts, .system = programs, .views = views}; }
@@ -74,6 +76,7 @@ TEST_F(DocumentOpeners, AnInvoiceOpensOnA4AndItsReceiptOnTheTillRoll) {
   EXPECT_TRUE(sheet()->actions()->format().growsWithContent);
   EXPECT_NEAR(firstPage().width(), 226.77, 0.01);
   sheet()->reject();
+  QTest::qWait(1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   ui::openInvoicePdf(place(), shop.dovra, book, *invoice);

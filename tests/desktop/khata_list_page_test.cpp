@@ -359,6 +359,7 @@ TEST_F(KhataPage, PrintLabelsAsksWhatGoesOnTheLabelsOfTheTickedPhones) {
     forEach = forEach || label->text().contains(u"each"_s, Qt::CaseInsensitive);
   EXPECT_TRUE(forEach) << "two phones of any status, so copies of each";
   asked->reject();
+  QTest::qWait(1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(shownTopLevel<ui::DocumentSheet>(), nullptr) << "cancelled, nothing opens";
 }

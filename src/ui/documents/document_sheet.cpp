@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 
 #include "l10n/app_trans.h"
 #include "platform/file_system.h"
@@ -274,7 +275,7 @@ QCoro::Task<> viewDocument(DocumentPlace place, DocumentRequest request) {
   gone.setSingleShot(true);
   QObject::connect(preview, &QObject::destroyed, &gone, [&gone] { gone.start(0); });
   preview->show();
-  co_await qCoro(&gone, &QTimer::timeout);
+  co_await qCoro(gone).waitForTimeout();
 }
 
 }  // namespace kelvaro::ui
