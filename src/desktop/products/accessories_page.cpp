@@ -39,6 +39,7 @@
 #include "ui/kit/kpi_strip.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/pill.h"
+#include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/responsive_row.h"
 #include "ui/kit/sort_controls.h"
 #include "ui/kit/table.h"
@@ -279,16 +280,8 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
   }
       .attachTo(this);
 
-  const auto follow = [this](std::span<const BoxEvent>) {
-    if (!isVisible() || refreshQueued_) return;
-    refreshQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-      refreshQueued_ = false;
-      refresh();
-    });
-  };
-  watches_.push_back(dovra_.box(boxes::products).changed().connect(follow));
-  watches_.push_back(dovra_.box(boxes::stockMovements).changed().connect(follow));
+  new ui::RefreshOnChanges(*this, {&dovra_.box(boxes::products), &dovra_.box(boxes::stockMovements)},
+                           [this] { refresh(); });
   refresh();
 }
 

@@ -131,8 +131,6 @@ private:
   std::optional<AccessoryFilter> fieldsShown_;
   ui::TableCardView* table_ = nullptr;
   QWidget* search_ = nullptr;
-  std::vector<Connection> watches_;
-  bool refreshQueued_ = false;
 };
 
 }  // namespace kelvaro

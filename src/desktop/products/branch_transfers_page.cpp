@@ -27,6 +27,7 @@
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
 #include "ui/kit/pill.h"
+#include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/responsive_row.h"
 #include "ui/kit/table.h"
 #include "ui/kit/text.h"
@@ -241,20 +242,11 @@ BranchTransfersScreen::BranchTransfersScreen(StockBook& stock, DovraService& dov
       .attachTo(this, true);
 
   // A send, a sync or a branch switch may change what the page shows: one refresh for each burst of changes.
-  const auto follow = [this](std::span<const BoxEvent>) {
-    if (!isVisible() || refreshQueued_) return;
-    refreshQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-      refreshQueued_ = false;
-      refresh();
-    });
-  };
-  watches_.push_back(dovra_.box(boxes::stockTransfers).changed().connect(follow));
-  watches_.push_back(dovra_.box(boxes::stockMovements).changed().connect(follow));
-  watches_.push_back(dovra_.box(boxes::products).changed().connect(follow));
-  watches_.push_back(dovra_.box(boxes::phones).changed().connect(follow));
-  watches_.push_back(dovra_.box(boxes::shopExtras).changed().connect(follow));
-  watches_.push_back(dovra_.box(boxes::settings).changed().connect(follow));
+  new ui::RefreshOnChanges(
+      *this,
+      {&dovra_.box(boxes::stockTransfers), &dovra_.box(boxes::stockMovements), &dovra_.box(boxes::products),
+       &dovra_.box(boxes::phones), &dovra_.box(boxes::shopExtras), &dovra_.box(boxes::settings)},
+      [this] { refresh(); });
   refresh();
 }
 

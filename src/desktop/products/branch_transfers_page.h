@@ -132,8 +132,6 @@ private:
   QWidget* pickerEmpty_ = nullptr;
   QLineEdit* note_ = nullptr;
   ui::PushButton* send_ = nullptr;
-  std::vector<Connection> watches_;
-  bool refreshQueued_ = false;
 };
 
 }  // namespace kelvaro

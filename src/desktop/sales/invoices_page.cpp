@@ -18,6 +18,7 @@
 #include "ui/kit/field.h"
 #include "ui/kit/filter_sheet.h"
 #include "ui/kit/pill.h"
+#include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/register_page.h"
 #include "ui/kit/sort_controls.h"
 
@@ -140,18 +141,10 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, const InvoiceBook&
   layout->addWidget(view_);
 
   // A sale, a payment, a return or a sync may change what is owed: one refresh for each burst of changes.
-  const auto follow = [this](std::span<const BoxEvent>) {
-    if (!isVisible() || refreshQueued_) return;
-    refreshQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-      refreshQueued_ = false;
-      refresh();
-    });
-  };
-  watches_.push_back(dovra_.box(boxes::invoices).changed().connect(follow));
-  watches_.push_back(dovra_.box(boxes::vouchers).changed().connect(follow));
-  watches_.push_back(dovra_.box(boxes::saleReversals).changed().connect(follow));
-  watches_.push_back(dovra_.box(boxes::accounts).changed().connect(follow));
+  new ui::RefreshOnChanges(*this,
+                           {&dovra_.box(boxes::invoices), &dovra_.box(boxes::vouchers),
+                            &dovra_.box(boxes::saleReversals), &dovra_.box(boxes::accounts)},
+                           [this] { refresh(); });
   refresh();
 }
 

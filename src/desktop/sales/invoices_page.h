@@ -63,8 +63,6 @@ private:
   InvoiceRows rows_;
   ui::RegisterView* view_ = nullptr;
   QWidget* owedChipHolder_ = nullptr;
-  std::vector<Connection> watches_;
-  bool refreshQueued_ = false;
 };
 
 }  // namespace kelvaro

@@ -27,6 +27,7 @@
 #include "ui/kit/date_field.h"
 #include "ui/kit/dropdown.h"
 #include "ui/kit/field.h"
+#include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/register_page.h"
 #include "ui/kit/sort_controls.h"
 
@@ -289,20 +290,11 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
   layout->addWidget(view_);
 
   // A sale, a reversal, a payment or a sync may change what the register shows: one refresh for each burst.
-  const auto follow = [this](std::span<const BoxEvent>) {
-    if (!isVisible() || refreshQueued_) return;
-    refreshQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-      refreshQueued_ = false;
-      refresh();
-    });
-  };
-  watches_.push_back(dovra_.box(boxes::phones).changed().connect(follow));
-  watches_.push_back(dovra_.box(boxes::saleReversals).changed().connect(follow));
-  watches_.push_back(dovra_.box(boxes::installments).changed().connect(follow));
-  watches_.push_back(dovra_.box(boxes::invoices).changed().connect(follow));
-  watches_.push_back(dovra_.box(boxes::vouchers).changed().connect(follow));
-  watches_.push_back(dovra_.box(boxes::accounts).changed().connect(follow));
+  new ui::RefreshOnChanges(
+      *this,
+      {&dovra_.box(boxes::phones), &dovra_.box(boxes::saleReversals), &dovra_.box(boxes::installments),
+       &dovra_.box(boxes::invoices), &dovra_.box(boxes::vouchers), &dovra_.box(boxes::accounts)},
+      [this] { refresh(); });
   refresh();
 }
 

@@ -83,8 +83,6 @@ private:
   std::vector<ui::DropdownInput*> dropdowns_;
   ui::DropdownInput* brand_ = nullptr;
   QStringList brands_;
-  std::vector<Connection> watches_;
-  bool refreshQueued_ = false;
 };
 
 }  // namespace kelvaro
