@@ -6,6 +6,7 @@
 #include "core/services/dovra_service.h"
 #include "desktop/sales/invoices_page.h"
 #include "desktop/sales/sales_page.h"
+#include "modules/khata/phone_actions.h"
 #include "modules/sales/invoice_book.h"
 #include "support/busy_shop.h"
 #include "support/stand_ins.h"
@@ -22,6 +23,7 @@ struct OpenShop {
     if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
     fillBusyShop(dovra, u"shop-1"_s);
     invoices = std::make_unique<InvoiceBook>(dovra);
+    actions = std::make_unique<PhoneActions>(dovra, *invoices, prompts, sync);
   }
   static OpenShop& get() {
     static OpenShop shop;
@@ -34,17 +36,27 @@ struct OpenShop {
   DovraService dovra{root, key};
   std::unique_ptr<InvoiceBook> invoices;
   NoPrompts prompts;
+  NoSync sync;
+  std::unique_ptr<PhoneActions> actions;
 };
+
+template <class Page>
+std::unique_ptr<Page> makePage(OpenShop& shop) {
+  if constexpr (std::is_constructible_v<Page, DovraService&, const InvoiceBook&, PhoneActions&, UserPrompts&>)
+    return std::make_unique<Page>(shop.dovra, *shop.invoices, *shop.actions, shop.prompts);
+  else
+    return std::make_unique<Page>(shop.dovra, *shop.invoices, shop.prompts);
+}
 
 /// From making the page to its first painting.
 template <class Page>
 void openPage(benchmark::State& state) {
   OpenShop& shop = OpenShop::get();
   for (auto _ : state) {
-    Page page(shop.dovra, *shop.invoices, shop.prompts);
-    page.resize(1360, 840);
-    page.show();
-    page.repaint();
+    const auto page = makePage<Page>(shop);
+    page->resize(1360, 840);
+    page->show();
+    page->repaint();
     QCoreApplication::processEvents();
   }
 }

@@ -1,18 +1,24 @@
 #include "desktop/sales/sales_page.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "core/access/access.h"
+#include "modules/khata/phone_actions.h"
 #include "modules/sales/invoice_book.h"
+#include "support/recording_sync.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
 #include "support/widget_search.h"
+#include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
 #include "ui/kit/dropdown.h"
 #include "ui/kit/register_page.h"
+#include "ui/kit/table.h"
 
 namespace kelvaro {
 namespace {
@@ -40,7 +46,7 @@ protected:
   }
   void open(const QString& role) {
     test::signIn(shop, test::userOf(u"u1"_s, role));
-    page = std::make_unique<DesktopSalesPage>(shop.dovra, invoices, shop.prompts);
+    page = std::make_unique<DesktopSalesPage>(shop.dovra, invoices, actions, shop.prompts);
     page->resize(1360, 900);
     page->show();
   }
@@ -57,9 +63,30 @@ protected:
     return nullptr;
   }
 
+  /// Presses the row's "Reverse sale" as an assistive tool does, and returns the dialog it opens.
+  ui::DialogFrame* reverse(int row) {
+    ui::TableView* table = page->view()->table()->table();
+    table->setCurrentRow(row);
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(table);
+    for (int i = 0; i < shown->childCount(); ++i) {
+      if (shown->child(i)->text(QAccessible::Name) == u"Reverse sale"_s)
+        shown->child(i)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QCoreApplication::processEvents();
+    const auto dialogs = test::widgetsOf<ui::DialogFrame>(page.get());
+    return dialogs.empty() ? nullptr : dialogs.back();
+  }
+  int rowOf(const QString& label) const {
+    for (int row = 0; row < page->rows().rowCount(); ++row)
+      if (page->rows().index(row, SalesRows::phone).data().toString() == label) return row;
+    return -1;
+  }
+
   test::ShopFixture shop;
   test::ShopRecords records{shop};
   InvoiceBook invoices{shop.dovra};
+  test::RecordingSync sync;
+  PhoneActions actions{shop.dovra, invoices, shop.prompts, sync};
   std::unique_ptr<DesktopSalesPage> page;
 };
 
@@ -98,6 +125,72 @@ TEST_F(SalesPage, ALossShowsOnlyToWhoMaySeeBuyPricesAndANewSaleAppearsAtOnce) {
                  .model = u"A05"_s,
                  .shopId = shopId});
   QTRY_COMPARE(page->rows().rowCount(), 3);
+}
+
+TEST_F(SalesPage, ReversingASaleAsksWhereThePaidMoneyGoesAndPutsItsRowInPlace) {
+  records.phone({.id = u"s24"_s,
+                 .sellDate = test::ShopFixture::startTime().addDays(3),
+                 .sellPrice = 50'000,
+                 .buyer = u"Bilal"_s,
+                 .creditApplied = 10'000,
+                 .model = u"S24"_s,
+                 .shopId = shopId});
+  open(u"owner"_s);
+  ui::DialogFrame* dialog = reverse(rowOf(u"Samsung S24"_s));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->confirmButton()->isEnabled()) << "the paid 40,000 must go somewhere first";
+  QLineEdit* amount = nullptr;
+  for (auto* edit : dialog->findChildren<QLineEdit*>())
+    if (edit->text() == u"40000"_s) amount = edit;
+  ASSERT_NE(amount, nullptr) << "the amount starts at what was paid, less the credit used";
+
+  QTest::mouseClick(test::buttonOf(dialog, u"Refund in cash"_s), Qt::LeftButton);
+  ASSERT_TRUE(dialog->confirmButton()->isEnabled());
+  amount->selectAll();
+  QTest::keyClicks(amount, u"99999"_s);
+  QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+
+  const auto reversals = shop.box(boxes::saleReversals).records();
+  ASSERT_EQ(reversals.size(), 1U);
+  EXPECT_EQ(reversals.front()->settlement, settlement_kind::refund);
+  EXPECT_EQ(reversals.front()->settlementAmount, 40'000) << "no more than was paid is handed back";
+  EXPECT_FALSE(shop.box(boxes::phones).get(u"s24"_s)->sellDate);
+  EXPECT_TRUE(test::widgetsOf<ui::DialogFrame>(page.get()).empty() ||
+              !test::widgetsOf<ui::DialogFrame>(page.get()).back()->isVisible());
+  ASSERT_FALSE(shop.prompts.toasts.empty());
+  EXPECT_EQ(shop.prompts.toasts.back().title, u"Returned"_s);
+  EXPECT_EQ(shop.prompts.toasts.back().message, u"Samsung S24 put back in stock."_s);
+  const int row = rowOf(u"Samsung S24"_s);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(page->rows().rowAt(row).sale, nullptr) << "the sale's row became its reversal's";
+}
+
+TEST_F(SalesPage, AReversalWithNothingPaidAsksNoSettlementAndARefusalKeepsTheDialogOpen) {
+  open(u"owner"_s);
+  // The qist sale with no instalment paid: nothing to settle, so Reverse is ready at once.
+  ui::DialogFrame* dialog = reverse(rowOf(u"Vivo Y20"_s));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(test::buttonOf(dialog, u"Refund in cash"_s), nullptr);
+  EXPECT_TRUE(dialog->confirmButton()->isEnabled());
+
+  test::signIn(shop, test::userOf(u"cashier"_s, u"cashier"_s));
+  Access::remember(u"cashier"_s, QStringList{u"sales.view"_s});
+  QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(dialog->confirmButton()->isEnabled());
+  ASSERT_FALSE(shop.prompts.toasts.empty());
+  EXPECT_EQ(shop.prompts.toasts.back().message, u"Your role does not allow this. Ask the shop owner."_s);
+  EXPECT_EQ(shop.box(boxes::saleReversals).length(), 0);
+
+  test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
+  QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  const auto reversals = shop.box(boxes::saleReversals).records();
+  ASSERT_EQ(reversals.size(), 1U);
+  EXPECT_EQ(reversals.front()->settlement, settlement_kind::adjust);
+  EXPECT_EQ(reversals.front()->settlementAmount, 0);
 }
 
 }  // namespace

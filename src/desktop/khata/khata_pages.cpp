@@ -12,9 +12,14 @@
 #include "desktop/khata/import_screen.h"
 #include "desktop/khata/khata_forms.h"
 #include "desktop/khata/khata_list_page.h"
+#include "desktop/khata/mark_sold_page.h"
 #include "desktop/khata/phone_detail_page.h"
 #include "desktop/khata/purchase_returns_page.h"
+#include "modules/accounting/payment_accounts.h"
+#include "modules/khata/khata_session.h"
 #include "modules/khata/stock_import.h"
+#include "modules/sales/salesmen.h"
+#include "ui/fields/party_candidates.h"
 
 namespace kelvaro {
 
@@ -59,6 +64,28 @@ void registerKhataPages(DesktopPages& pages) {
                                                                                phoneIdOf(location));
                                        },
                                    .maxWidth = 720});
+  pages.add(route::khataSell,
+            {.make =
+                 [](const Location& location) {
+                   auto& dovra = Services::find<DovraService>();
+                   KhataForms& forms = KhataForms::get();
+                   const QString shop = sessionShopId();
+                   const QStringList salesmen = Salesmen(dovra, shop, appSync()).candidates(std::nullopt);
+                   return std::make_unique<DesktopMarkSoldPage>(
+                       MarkSoldSources{
+                           .dovra = dovra,
+                           .invoices = KhataListService::get().invoices(),
+                           .prompts = appPrompts(),
+                           .sync = appSync(),
+                           .customers =
+                               [&forms](const QString& typed) {
+                                 return ui::partyCandidates(*forms.ledgers().directory(), {.customers = true}, typed);
+                               },
+                           .accounts = ui::PaymentAccountField::sourcesFor(PaymentAccounts(dovra), shop, nullptr),
+                           .salesmen = {salesmen.begin(), salesmen.end()}},
+                       phoneIdOf(location));
+                 },
+             .maxWidth = 760});
   registerKhataFormPages(pages);
 }
 

@@ -32,6 +32,7 @@
 #include "platform/file_system.h"
 #include "ui/khata/imei_history_card.h"
 #include "ui/khata/return_to_supplier_dialog.h"
+#include "ui/khata/reverse_sale_dialog.h"
 #include "ui/khata/settlement_form.h"
 #include "ui/kit/alert_card.h"
 #include "ui/kit/button.h"
@@ -342,25 +343,9 @@ QWidget* PhoneDetailPage::sideColumn(const PhoneRecord& phone) {
 QWidget* PhoneDetailPage::returnCard(const PhoneRecord& phone) {
   using namespace ui;
   const Rupees refundable = actions_.refundableFor(phone);
-  settlement_ =
-      new SettlementForm(refundable,
-                         {.reasonLabel = "Reason (optional)"_tr,
-                          .reasonHint = "e.g. Faulty screen"_tr,
-                          .paidLine = "PKR @v1 was already paid towards this sale — decide where it goes."_tr.trParams(
-                              {{"v1", PkrFormatter::grouped(refundable)}}),
-                          .refundLabel = "Refund in cash"_tr,
-                          .refundCaption = "Handed back to the customer now"_tr,
-                          .creditLabel = "Keep as credit"_tr,
-                          .creditCaption = "Held on their account for a future purchase"_tr,
-                          .adjustLabel = "settlementAdjust"_tr,
-                          .adjustCaption = "settlementAdjustHint"_tr,
-                          .amountLabel = "Amount"_tr,
-                          .amountHint = "PKR"_tr,
-                          .amountHelp = "Up to PKR @v1"_tr.trParams({{"v1", PkrFormatter::grouped(refundable)}}),
-                          .noteLabel = "Note (optional)"_tr},
-                         [this] {
-                           if (reverse_) reverse_->setEnabled(!reversing_ && settlement_ && settlement_->isComplete());
-                         });
+  settlement_ = new SettlementForm(refundable, saleReversalTexts(refundable), [this] {
+    if (reverse_) reverse_->setEnabled(!reversing_ && settlement_ && settlement_->isComplete());
+  });
   reverse_ = Button{.label = "Reverse sale"_tr,
                     .icon = Icon::refresh,
                     .onPress =

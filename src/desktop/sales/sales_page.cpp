@@ -1,6 +1,7 @@
 #include "desktop/sales/sales_page.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@
 #include "modules/accounting/payment_token.h"
 #include "modules/sales/invoice_book.h"
 #include "platform/file_system.h"
+#include "ui/khata/reverse_sale_dialog.h"
 #include "ui/kit/button.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/dropdown.h"
@@ -185,9 +187,14 @@ QVariant SalesRows::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoices, UserPrompts& prompts,
-                                   QWidget* parent)
-    : QWidget(parent), dovra_(dovra), invoices_(invoices), prompts_(prompts), register_(dovra, invoices) {
+DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoices, PhoneActions& actions,
+                                   UserPrompts& prompts, QWidget* parent)
+    : QWidget(parent),
+      dovra_(dovra),
+      invoices_(invoices),
+      actions_(actions),
+      prompts_(prompts),
+      register_(dovra, invoices) {
   using namespace ui;
   search_ = SearchField{
       .hint = "Buyer name, phone or device"_tr, .onChange = [this](const QString& text) {
@@ -282,6 +289,11 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
                                      .tooltip = "invoiceTitle"_tr,
                                      .colour = toneColour(PillTone::info),
                                      .run = [this](int row) { saveDocument(*rows_.rowAt(row).sale, true); },
+                                     .shownFor = [this](int row) { return rows_.rowAt(row).sale != nullptr; }},
+                                    {.icon = Icon::refresh,
+                                     .tooltip = "Reverse sale"_tr,
+                                     .colour = toneColour(PillTone::danger),
+                                     .run = [this](int row) { reverse(row); },
                                      .shownFor = [this](int row) { return rows_.rowAt(row).sale != nullptr; }}},
                      .onActivate = [this](int row) { openRow(row); }}},
       this);
@@ -368,6 +380,16 @@ void DesktopSalesPage::openRow(int row) const {
   const SalesRow& shown = rows_.rowAt(row);
   const Shared<PhoneRecord> phone = shown.sale ? shown.sale : shown.reversedPhone;
   if (phone) AppNavigator::current().push(route::khataDetail, *phone);
+}
+
+void DesktopSalesPage::reverse(int row) {
+  const Shared<PhoneRecord> sold = rows_.rowAt(row).sale;
+  if (!sold) return;
+  [](QPointer<DesktopSalesPage> page, PhoneRecord phone) -> QCoro::Task<> {
+    const bool reversed =
+        co_await showReverseSaleDialog(page->window(), std::move(phone), page->actions_, page->prompts_);
+    if (reversed && page) page->refresh();
+  }(this, *sold);
 }
 
 void DesktopSalesPage::saveDocument(const PhoneRecord& phone, bool invoice) {

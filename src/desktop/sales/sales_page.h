@@ -13,6 +13,7 @@ namespace kelvaro {
 
 class DovraService;
 class InvoiceBook;
+class PhoneActions;
 class UserPrompts;
 
 namespace ui {
@@ -52,7 +53,8 @@ private:
 class DesktopSalesPage final : public QWidget {
 public:
   /// Every argument must outlive the page.
-  DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoices, UserPrompts& prompts, QWidget* parent = nullptr);
+  DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoices, PhoneActions& actions, UserPrompts& prompts,
+                   QWidget* parent = nullptr);
   ~DesktopSalesPage() override;
 
   const SalesFilter& filter() const { return filter_; }
@@ -68,10 +70,13 @@ private:
   void clearFilters();
   void saveDocument(const PhoneRecord& phone, bool invoice);
   void openRow(int row) const;
+  /// Asks to take back the sale of the row's phone; redraws when it was.
+  void reverse(int row);
   QString shopId() const;
 
   DovraService& dovra_;
   const InvoiceBook& invoices_;
+  PhoneActions& actions_;
   UserPrompts& prompts_;
   SalesRegister register_;
   SalesFilter filter_;

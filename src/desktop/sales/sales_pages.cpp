@@ -62,8 +62,9 @@ void registerSalesPages(DesktopPages& pages) {
                              },
                          .branchScoped = true});
   pages.add(route::sales, {.make = [](const Location&) {
-              return std::make_unique<DesktopSalesPage>(Services::find<DovraService>(),
-                                                        KhataListService::get().invoices(), appPrompts());
+              KhataListService& khata = KhataListService::get();
+              return std::make_unique<DesktopSalesPage>(Services::find<DovraService>(), khata.invoices(),
+                                                        khata.actions(), appPrompts());
             }});
   // Reached by its address alone: no sidebar entry leads to it.
   pages.add(route::salesReturns, {.make = [](const Location&) {

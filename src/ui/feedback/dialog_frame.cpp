@@ -2,9 +2,11 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 
 #include "l10n/app_trans.h"
 #include "ui/kit/button.h"
+#include "ui/kit/window_size.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -23,6 +25,32 @@ QLabel* textLabel(const QString& text, const QFont& font, QRgb colour) {
 }
 
 constexpr int questionIconSize = 40;
+
+// As tall as its content, up to what the window leaves for a dialog's content; it grows and shrinks with it.
+class FittedScroll final : public QScrollArea {
+public:
+  explicit FittedScroll(QWidget* content) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(content);
+    content->installEventFilter(this);
+  }
+  QSize sizeHint() const override {
+    const QSize wanted = widget()->sizeHint();
+    return {wanted.width(), window_size::dialogContentHeight(this, wanted.height())};
+  }
+  QSize minimumSizeHint() const override { return {widget()->minimumSizeHint().width(), 0}; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+      setMinimumHeight(sizeHint().height());
+      updateGeometry();
+    }
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
@@ -89,6 +117,12 @@ PushButton* DialogFrame::addButton(const QString& label, std::function<void()> o
 
 void DialogFrame::setBody(QWidget* body) {
   content_->addWidget(body);
+}
+
+void DialogFrame::setScrollingBody(QWidget* body) {
+  auto* scroll = new FittedScroll(body);
+  scroll->setMinimumHeight(scroll->sizeHint().height());
+  content_->addWidget(scroll);
 }
 
 void DialogFrame::setError(const QString& error) {

@@ -36,6 +36,8 @@ public:
 
   /// Puts `body` between the message and the error line.
   void setBody(QWidget* body);
+  /// Puts `body` there as `setBody` does, scrolling once it is taller than the window leaves room for.
+  void setScrollingBody(QWidget* body);
   /// Shows `error` in red above the buttons; an empty text hides it.
   void setError(const QString& error);
   QString error() const;

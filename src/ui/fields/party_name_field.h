@@ -66,6 +66,7 @@ public:
   ~PartyNameField() override;
 
   QLineEdit* edit() const;
+  TextInput* input() const { return field_; }
   /// The candidates offered for the text now in the input.
   const std::vector<PartyOption>& offered() const { return offered_; }
   /// Chooses the offered candidate at `index`, as a click on it does.

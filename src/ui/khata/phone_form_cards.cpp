@@ -20,6 +20,7 @@
 #include "ui/kit/date_field.h"
 #include "ui/kit/dropdown.h"
 #include "ui/kit/field.h"
+#include "ui/kit/field_row.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/number_input.h"
 #include "ui/kit/suggest_field.h"
@@ -41,23 +42,6 @@ QVBoxLayout* columnLayout(QWidget* host, int gap = metric::rowGap) {
   layout->setContentsMargins({});
   layout->setSpacing(gap);
   return layout;
-}
-
-// Fields side by side, of equal width, once the row is `breakpoint` wide; one under the other below it.
-QWidget* fieldRow(const std::vector<QWidget*>& fields, int breakpoint) {
-  auto* row = new QWidget;
-  auto* layout = new FlowLayout(row);
-  layout->setContentsMargins({});
-  layout->setGap(metric::rowGap);
-  const int count = static_cast<int>(fields.size());
-  layout->setColumns([count, breakpoint](int width) { return width >= breakpoint ? count : 1; });
-  layout->setAlignment(Qt::AlignTop | Qt::AlignLeading);
-  for (QWidget* field : fields) {
-    layout->addWidget(field);
-    // A line is as tall as its tallest field; the others keep their height at its top.
-    layout->itemAt(layout->count() - 1)->setAlignment(Qt::AlignTop);
-  }
-  return row;
 }
 
 // The fields that are shown, in a row; null when none is.

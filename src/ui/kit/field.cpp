@@ -164,10 +164,10 @@ TextInput::TextInput(const QString& label, QLineEdit* edit, Icon leading, QWidge
   layout->setContentsMargins({});
   layout->setSpacing(0);
   if (!label.isEmpty()) {
-    auto* shown = fieldLabel(label);
-    shown->setBuddy(edit);
+    label_ = fieldLabel(label);
+    label_->setBuddy(edit);
     edit->setAccessibleName(label);
-    layout->addWidget(shown);
+    layout->addWidget(label_);
     layout->addSpacing(8);
   }
   layout->addWidget(box_);
@@ -182,6 +182,12 @@ TextInput::TextInput(const QString& label, QLineEdit* edit, Icon leading, QWidge
   error_->hide();
   layout->addWidget(error_);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TextInput::setLabel(const QString& label) {
+  if (!label_) return;
+  label_->setText(label.toUpper());
+  edit_->setAccessibleName(label);
 }
 
 void TextInput::setError(const QString& error) {

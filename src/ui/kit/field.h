@@ -54,10 +54,13 @@ public:
   /// Shows `error` below the box and turns the box red; an empty text clears both. Shown as given.
   void setError(const QString& error);
   QString error() const;
+  /// Writes a new label above the box, for a field that was given one.
+  void setLabel(const QString& label);
 
 private:
   QLineEdit* edit_;
   FieldBox* box_;
+  QLabel* label_ = nullptr;
   QLabel* error_;
 };
 

@@ -61,6 +61,7 @@ enum class Icon : char16_t {
   unfoldMore = 0xe5d7,
   trash = 0xe872,
   tag = 0xe54e,
+  trendingDown = 0xe8e3,
   trendingUp = 0xe8e5,
   tune = 0xe429,
   upload = 0xe2c6,
