@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <algorithm>
 
 #include "l10n/app_trans.h"
 #include "ui/kit/button.h"
@@ -26,30 +27,49 @@ QLabel* textLabel(const QString& text, const QFont& font, QRgb colour) {
 
 constexpr int questionIconSize = 40;
 
-// As tall as its content, up to what the window leaves for a dialog's content; it grows and shrinks with it.
+// As tall as its content at its width, up to what the window under the dialog leaves for a dialog's content; it
+// grows and shrinks with it. The dialog's own face shows through.
 class FittedScroll final : public QScrollArea {
 public:
-  explicit FittedScroll(QWidget* content) {
+  FittedScroll(QWidget* content, const QWidget* under) : under_(under) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(content);
+    // Set after the content is in: taking it in turns its own background on.
+    viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     content->installEventFilter(this);
   }
-  QSize sizeHint() const override {
-    const QSize wanted = widget()->sizeHint();
-    return {wanted.width(), window_size::dialogContentHeight(this, wanted.height())};
-  }
+  QSize sizeHint() const override { return {widget()->sizeHint().width(), fittedHeight()}; }
   QSize minimumSizeHint() const override { return {widget()->minimumSizeHint().width(), 0}; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
-      setMinimumHeight(sizeHint().height());
-      updateGeometry();
-    }
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) fit();
     return QScrollArea::eventFilter(watched, event);
   }
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    fit();
+  }
+
+private:
+  int fittedHeight() const {
+    const QWidget* content = widget();
+    const int across = viewport()->width();
+    const int wanted = content->hasHeightForWidth() && across > 0 ? content->heightForWidth(across)
+                                                                   : content->sizeHint().height();
+    // The room the dialog's own title and buttons take.
+    constexpr int frame = 200;
+    return std::max(0, window_size::dialogContentHeight(under_, wanted + frame) - frame);
+  }
+  void fit() {
+    const int height = fittedHeight();
+    if (height != minimumHeight()) setMinimumHeight(height);
+  }
+
+  const QWidget* under_;
 };
 
 }  // namespace
@@ -120,7 +140,7 @@ void DialogFrame::setBody(QWidget* body) {
 }
 
 void DialogFrame::setScrollingBody(QWidget* body) {
-  auto* scroll = new FittedScroll(body);
+  auto* scroll = new FittedScroll(body, parentWidget());
   scroll->setMinimumHeight(scroll->sizeHint().height());
   content_->addWidget(scroll);
 }
