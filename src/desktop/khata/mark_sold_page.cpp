@@ -250,7 +250,8 @@ void DesktopMarkSoldPage::refreshPhone() {
       "boughtForDateMsg"_tr.trParams({{"price", Access::canSeeCost() ? PkrFormatter::format(phone->buyPrice) : u"—"_s},
                                       {"date", DateFormatter::toDisplay(phone->buyDate)}}));
   QWidget* badge = nullptr;
-  if (seeCost && phone->buyPrice != 0) {
+  // No price typed yet is no loss: the badge waits for one.
+  if (seeCost && phone->buyPrice != 0 && form_.priceValue() > 0) {
     const Rupees profit = form_.priceValue() - phone->buyPrice;
     const bool gain = profit >= 0;
     badge = Row{IconText{.icon = gain ? Icon::trendingUp : Icon::trendingDown,

@@ -58,8 +58,8 @@ private:
   int fittedHeight() const {
     const QWidget* content = widget();
     const int across = viewport()->width();
-    const int wanted = content->hasHeightForWidth() && across > 0 ? content->heightForWidth(across)
-                                                                   : content->sizeHint().height();
+    const int wanted =
+        content->hasHeightForWidth() && across > 0 ? content->heightForWidth(across) : content->sizeHint().height();
     // The room the dialog's own title and buttons take.
     constexpr int frame = 200;
     return std::max(0, window_size::dialogContentHeight(under_, wanted + frame) - frame);
