@@ -1,11 +1,9 @@
 #include "desktop/khata/mark_sold_page.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +11,7 @@
 #include "modules/accounting/payment_accounts.h"
 #include "modules/khata/after_sale_shop.h"
 #include "modules/sales/invoice_book.h"
+#include "support/dialog_closer.h"
 #include "support/recording_navigator.h"
 #include "support/widget_search.h"
 #include "ui/fields/qist_block.h"
@@ -61,19 +60,6 @@ protected:
       if (toggle->accessibleName() == name && toggle->isVisible()) QTest::mouseClick(toggle, Qt::LeftButton);
     QCoreApplication::processEvents();
   }
-  /// Every modal dialog that opens is closed as soon as it shows; its texts are kept, one entry per dialog.
-  void closeDialogs() {
-    auto* timer = new QTimer(page.get());
-    QObject::connect(timer, &QTimer::timeout, [this] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      QStringList texts;
-      for (auto* label : dialog->findChildren<QLabel*>()) texts << label->text();
-      dialogs << texts.join(u'|');
-      dialog->accept();
-    });
-    timer->start(10);
-  }
   QString shownTexts() const {
     QStringList shown;
     for (auto* label : page->findChildren<QLabel*>())
@@ -91,7 +77,6 @@ protected:
   test::RecordingNavigator navigator;
   AppNavigator::Installed installed{navigator};
   std::unique_ptr<DesktopMarkSoldPage> page;
-  QStringList dialogs;
 };
 
 TEST_F(MarkSoldPage, AQistSaleNeedsItsCustomerThenRecordsOnceForADoublePress) {
@@ -118,7 +103,7 @@ TEST_F(MarkSoldPage, AQistSaleNeedsItsCustomerThenRecordsOnceForADoublePress) {
 
   type(u"Buyer Name *"_s, u"Bilal"_s);
   type(u"Buyer Phone (optional) *"_s, u"0300-1234567"_s);
-  closeDialogs();
+  test::DialogCloser dialogs;
   QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
   QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
   QCoreApplication::processEvents();
@@ -128,8 +113,8 @@ TEST_F(MarkSoldPage, AQistSaleNeedsItsCustomerThenRecordsOnceForADoublePress) {
   EXPECT_TRUE(sold->isInstallment);
   EXPECT_EQ(sold->installmentPerMonth, 2'250);
   EXPECT_EQ(shop.shop.box(boxes::installments).records().size(), 1U) << "one down payment, for one sale";
-  ASSERT_EQ(dialogs.size(), 1);
-  EXPECT_TRUE(dialogs.front().contains(u"Bilal"_s));
+  ASSERT_EQ(dialogs.seen.size(), 1);
+  EXPECT_TRUE(dialogs.seen.front().contains(u"Bilal"_s));
   EXPECT_EQ(navigator.paths(), QStringList{u"/khata"_s});
   EXPECT_FALSE(page->confirmButton()->isEnabled()) << "the phone is sold: nothing more to confirm";
 }

@@ -5,6 +5,8 @@
 #include <QScrollArea>
 #include <algorithm>
 
+#include <QCoro/QCoroSignal>
+
 #include "l10n/app_trans.h"
 #include "ui/kit/button.h"
 #include "ui/kit/window_size.h"
@@ -157,6 +159,14 @@ QString DialogFrame::error() const {
 void DialogFrame::setBusy(bool busy) {
   confirmButton_->setLoading(busy);
   cancelButton_->setEnabled(!busy);
+}
+
+QCoro::Task<bool> openAndWait(QPointer<DialogFrame> dialog) {
+  if (!dialog) co_return false;
+  dialog->open();
+  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+  if (dialog) dialog->deleteLater();
+  co_return result == QDialog::Accepted;
 }
 
 }  // namespace kelvaro::ui

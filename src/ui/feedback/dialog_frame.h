@@ -2,8 +2,11 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <functional>
+
+#include <QCoro/QCoroTask>
 
 #include "ui/theme/icon.h"
 
@@ -60,5 +63,9 @@ private:
   PushButton* cancelButton_;
   std::function<void()> confirm_;
 };
+
+/// Opens `dialog` over its parent and waits until it closes: true when it was accepted. The dialog is deleted once
+/// it has closed; a dialog deleted meanwhile counts as not accepted.
+QCoro::Task<bool> openAndWait(QPointer<DialogFrame> dialog);
 
 }  // namespace kelvaro::ui

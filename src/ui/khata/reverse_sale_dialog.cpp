@@ -1,9 +1,6 @@
 #include "ui/khata/reverse_sale_dialog.h"
 
 #include <QPointer>
-#include <QScopeGuard>
-
-#include <QCoro/QCoroSignal>
 
 #include "core/format/pkr_formatter.h"
 #include "core/interaction/user_prompts.h"
@@ -86,13 +83,8 @@ QCoro::Task<bool> reverseSale(QWidget* over, PhoneRecord phone, PhoneActions* ac
     dialog->accept();
     prompts.warning("Returned"_tr, "@v1 put back in stock."_tr.trParams({{"v1", label}}));
   });
-  dialog->open();
   (*follow)();
-  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-  const auto done = qScopeGuard([dialog] {
-    if (dialog) dialog->deleteLater();
-  });
-  co_return result == QDialog::Accepted;
+  co_return co_await openAndWait(dialog);
 }
 
 }  // namespace
