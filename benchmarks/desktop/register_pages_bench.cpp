@@ -6,6 +6,8 @@
 #include "core/services/dovra_service.h"
 #include "desktop/sales/invoices_page.h"
 #include "desktop/sales/sales_page.h"
+#include "modules/accounting/accounting_notifier.h"
+#include "modules/products/stock_book.h"
 #include "modules/sales/invoice_book.h"
 #include "support/busy_shop.h"
 #include "support/stand_ins.h"
@@ -22,6 +24,8 @@ struct OpenShop {
     if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
     fillBusyShop(dovra, u"shop-1"_s);
     invoices = std::make_unique<InvoiceBook>(dovra);
+    stock = std::make_unique<StockBook>(dovra, prompts, sync);
+    accounting = std::make_unique<AccountingNotifier>(dovra, shopId, prompts, sync, *invoices);
   }
   static OpenShop& get() {
     static OpenShop shop;
@@ -34,17 +38,30 @@ struct OpenShop {
   DovraService dovra{root, key};
   std::unique_ptr<InvoiceBook> invoices;
   NoPrompts prompts;
+  NoSync sync;
+  Observable<QString> shopId{u"shop-1"_s};
+  std::unique_ptr<StockBook> stock;
+  std::unique_ptr<AccountingNotifier> accounting;
 };
+
+std::unique_ptr<DesktopSalesPage> make(OpenShop& shop, std::type_identity<DesktopSalesPage>) {
+  return std::make_unique<DesktopSalesPage>(shop.dovra, *shop.invoices, shop.prompts);
+}
+std::unique_ptr<DesktopInvoicesPage> make(OpenShop& shop, std::type_identity<DesktopInvoicesPage>) {
+  return std::make_unique<DesktopInvoicesPage>(
+      shop.dovra, *shop.invoices, shop.prompts,
+      InvoiceWriters{.stock = *shop.stock, .accounting = *shop.accounting, .refundAccounts = {}});
+}
 
 /// From making the page to its first painting.
 template <class Page>
 void openPage(benchmark::State& state) {
   OpenShop& shop = OpenShop::get();
   for (auto _ : state) {
-    Page page(shop.dovra, *shop.invoices, shop.prompts);
-    page.resize(1360, 840);
-    page.show();
-    page.repaint();
+    const auto page = make(shop, std::type_identity<Page>());
+    page->resize(1360, 840);
+    page->show();
+    page->repaint();
     QCoreApplication::processEvents();
   }
 }
@@ -52,7 +69,8 @@ void openPage(benchmark::State& state) {
 // A key typed into the invoices' search, to the painted list.
 void invoicesKeystroke(benchmark::State& state) {
   OpenShop& shop = OpenShop::get();
-  DesktopInvoicesPage page(shop.dovra, *shop.invoices, shop.prompts);
+  const auto made = make(shop, std::type_identity<DesktopInvoicesPage>());
+  DesktopInvoicesPage& page = *made;
   page.resize(1360, 840);
   page.show();
   QCoreApplication::processEvents();
