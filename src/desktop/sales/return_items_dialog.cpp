@@ -78,7 +78,7 @@ DialogFrame* showReturnItemsDialog(QWidget* over, ReturnItemsSources sources, co
   for (size_t line = 0; line < form.lines().size(); ++line) {
     const ReturnItemLine& item = form.lines()[line];
     auto* quantity = new NumberInput("QTY"_tr, state->quantities[line], count);
-    quantity->setFixedWidth(90);
+    quantity->setFieldWidth(90);
     quantity->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
     quantityInputs.push_back(quantity);
     auto* name = Text{.text = item.name, .weight = Weight::bold}.build();
@@ -137,6 +137,8 @@ DialogFrame* showReturnItemsDialog(QWidget* over, ReturnItemsSources sources, co
   }));
   follow();
 
+  // The rows take the width the dialog gives, with the scroll bar beside them, rather than pushing past it.
+  body->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   setScrollingBody(dialog, body, formDialogWidth(over, 480));
 
   auto answered = std::make_shared<bool>(false);
