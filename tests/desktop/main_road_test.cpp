@@ -26,6 +26,7 @@
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/products/stock_book.h"
 #include "modules/sales/invoice_book.h"
+#include "support/no_programs.h"
 #include "support/widget_search.h"
 #include "ui/documents/document_sheet.h"
 #include "ui/documents/window_document_views.h"
@@ -42,12 +43,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class NoPrograms final : public SystemActions {
-public:
-  bool openLink(const QUrl& /*link*/) override { return false; }
-  bool openFile(const QString& /*path*/) override { return false; }
-  bool startDetached(const QString& /*program*/, const QStringList& /*arguments*/) override { return false; }
-};
+using test::NoPrograms;
 
 /// The whole program, from the sign-in page on, driven through its widgets as a cashier drives it.
 class MainRoad : public test::DesktopFixture {
@@ -242,9 +238,18 @@ TEST_F(MainRoad, ASaleFromPurchaseToReturnLeavesTheBooksAgreeing) {
   const InvoiceBook& book = TillService::get().invoices();
   EXPECT_EQ(InvoiceBook::returnedValue(*invoice, book.returns()), 496);
   EXPECT_FALSE(book.dueAll(shopId()).contains(invoice->clientId));
-  const Shared<PhoneRecord> phone = dovra().box(boxes::phones).records().front();
-  EXPECT_TRUE(phone->sellDate.has_value());
-  EXPECT_EQ(phone->buyerName, u"Bilal"_s);
+  // The phone bought is sold to Bilal; the one taken in trade is in stock.
+  const auto phones = dovra().box(boxes::phones).records();
+  ASSERT_EQ(phones.size(), 2U);
+  for (const Shared<PhoneRecord>& phone : phones) {
+    if (phone->imei == u"356938035643809"_s) {
+      EXPECT_TRUE(phone->sellDate.has_value());
+      EXPECT_EQ(phone->buyerName, u"Bilal"_s);
+    } else {
+      EXPECT_EQ(phone->brand + u' ' + phone->model, u"Nokia 105"_s);
+      EXPECT_FALSE(phone->sellDate.has_value());
+    }
+  }
   StockBook& stock = ProductsService::get().stock();
   for (const Shared<Product>& product : dovra().box(boxes::products).records()) {
     EXPECT_EQ(stock.stockOf(product->clientId), product->name == u"Cable"_s ? 10 : 9) << product->name.toStdString();
