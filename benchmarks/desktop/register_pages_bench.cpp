@@ -6,7 +6,9 @@
 #include "core/services/dovra_service.h"
 #include "desktop/sales/invoices_page.h"
 #include "desktop/sales/sales_page.h"
+#include "modules/accounting/accounting_notifier.h"
 #include "modules/khata/phone_actions.h"
+#include "modules/products/stock_book.h"
 #include "modules/sales/invoice_book.h"
 #include "support/busy_shop.h"
 #include "support/stand_ins.h"
@@ -24,6 +26,8 @@ struct OpenShop {
     fillBusyShop(dovra, u"shop-1"_s);
     invoices = std::make_unique<InvoiceBook>(dovra);
     actions = std::make_unique<PhoneActions>(dovra, *invoices, prompts, sync);
+    stock = std::make_unique<StockBook>(dovra, prompts, sync);
+    accounting = std::make_unique<AccountingNotifier>(dovra, shopId, prompts, sync, *invoices);
   }
   static OpenShop& get() {
     static OpenShop shop;
@@ -38,14 +42,18 @@ struct OpenShop {
   NoPrompts prompts;
   NoSync sync;
   std::unique_ptr<PhoneActions> actions;
+  Observable<QString> shopId{u"shop-1"_s};
+  std::unique_ptr<StockBook> stock;
+  std::unique_ptr<AccountingNotifier> accounting;
 };
 
-template <class Page>
-std::unique_ptr<Page> makePage(OpenShop& shop) {
-  if constexpr (std::is_constructible_v<Page, DovraService&, const InvoiceBook&, PhoneActions&, UserPrompts&>)
-    return std::make_unique<Page>(shop.dovra, *shop.invoices, *shop.actions, shop.prompts);
-  else
-    return std::make_unique<Page>(shop.dovra, *shop.invoices, shop.prompts);
+std::unique_ptr<DesktopSalesPage> make(OpenShop& shop, std::type_identity<DesktopSalesPage>) {
+  return std::make_unique<DesktopSalesPage>(shop.dovra, *shop.invoices, *shop.actions, shop.prompts);
+}
+std::unique_ptr<DesktopInvoicesPage> make(OpenShop& shop, std::type_identity<DesktopInvoicesPage>) {
+  return std::make_unique<DesktopInvoicesPage>(
+      shop.dovra, *shop.invoices, shop.prompts,
+      InvoiceWriters{.stock = *shop.stock, .accounting = *shop.accounting, .refundAccounts = {}});
 }
 
 /// From making the page to its first painting.
@@ -53,7 +61,7 @@ template <class Page>
 void openPage(benchmark::State& state) {
   OpenShop& shop = OpenShop::get();
   for (auto _ : state) {
-    const auto page = makePage<Page>(shop);
+    const auto page = make(shop, std::type_identity<Page>());
     page->resize(1360, 840);
     page->show();
     page->repaint();
@@ -64,7 +72,8 @@ void openPage(benchmark::State& state) {
 // A key typed into the invoices' search, to the painted list.
 void invoicesKeystroke(benchmark::State& state) {
   OpenShop& shop = OpenShop::get();
-  DesktopInvoicesPage page(shop.dovra, *shop.invoices, shop.prompts);
+  const auto made = make(shop, std::type_identity<DesktopInvoicesPage>());
+  DesktopInvoicesPage& page = *made;
   page.resize(1360, 840);
   page.show();
   QCoreApplication::processEvents();

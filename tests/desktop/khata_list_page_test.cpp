@@ -15,6 +15,7 @@
 #include "modules/khata/khata_list.h"
 #include "modules/khata/phone_actions.h"
 #include "modules/sales/invoice_book.h"
+#include "support/no_programs.h"
 #include "support/recording_navigator.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
@@ -292,12 +293,7 @@ TEST_F(KhataPage, ABrandNarrowsTheModelsAndClearKeepsTheSearch) {
   EXPECT_EQ(list->state().filter.search, u"A1") << "Clear keeps the search text";
 }
 
-class NoPrograms final : public SystemActions {
-public:
-  bool openLink(const QUrl& /*link*/) override { return false; }
-  bool openFile(const QString& /*path*/) override { return false; }
-  bool startDetached(const QString& /*program*/, const QStringList& /*arguments*/) override { return false; }
-};
+using test::NoPrograms;
 
 template <class Widget>
 Widget* shownTopLevel() {

@@ -2,18 +2,30 @@
 
 #include <QAbstractButton>
 #include <QLayoutItem>
+#include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
 #include "core/services/services.h"
 #include "core/services/store_boxes.h"
+#include "core/util/whatsapp.h"
 #include "desktop/app/app_documents.h"
+#include "desktop/sales/collect_invoice_dialog.h"
+#include "desktop/sales/invoice_plan_dialog.h"
+#include "desktop/sales/return_items_dialog.h"
+#include "documents/sales/invoice_lines.h"
+#include "documents/shared/current_shop.h"
 #include "l10n/app_trans.h"
+#include "modules/installments/invoice_plans.h"
+#include "modules/products/return_items_form.h"
+#include "modules/sales/sales_messages.h"
+#include "platform/clock.h"
 #include "ui/documents/document_openers.h"
 #include "ui/kit/field.h"
 #include "ui/kit/filter_sheet.h"
@@ -21,6 +33,7 @@
 #include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/register_page.h"
 #include "ui/kit/sort_controls.h"
+#include "ui/products/product_label_options.h"
 
 namespace kelvaro {
 
@@ -30,7 +43,28 @@ void InvoiceRows::show(Records<Invoice> invoices, DueMap owed) {
   beginResetModel();
   invoices_ = std::move(invoices);
   owed_ = std::move(owed);
+  facts_.assign(invoices_.size(), std::nullopt);
   endResetModel();
+}
+
+const InvoiceRows::Facts& InvoiceRows::facts(int row) const {
+  std::optional<Facts>& known = facts_.at(static_cast<size_t>(row));
+  if (known) return *known;
+  const Invoice& invoice = invoiceAt(row);
+  Facts found{.returned = InvoiceBook::isFullyReturned(invoice, book_.returns()),
+              .returnedValue = InvoiceBook::returnedValue(invoice, book_.returns()),
+              .netTotal = InvoiceBook::netTotal(invoice, book_.returns())};
+  found.canReturnItems = !found.returned && ReturnItemsForm::canReturnItems(invoice, book_.returns());
+  if (const auto plan = InvoicePlans::forInvoice(dovra_, invoice.clientId)) {
+    found.plan = InvoicePlanStatus(*plan, owedAt(row).value_or(0), Clock::today()).chip();
+  }
+  known = std::move(found);
+  return *known;
+}
+
+std::optional<Rupees> InvoiceRows::owedAt(int row) const {
+  const auto owed = owed_.constFind(invoiceAt(row).clientId);
+  return owed == owed_.cend() ? std::nullopt : std::optional(*owed);
 }
 
 int InvoiceRows::rowCount(const QModelIndex& parent) const {
@@ -44,7 +78,8 @@ int InvoiceRows::columnCount(const QModelIndex& parent) const {
 QVariant InvoiceRows::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const Invoice& shown = invoiceAt(index.row());
-  const bool returned = InvoiceBook::isFullyReturned(shown, book_.returns());
+  const Facts& known = facts(index.row());
+  const bool returned = known.returned;
   switch (index.column()) {
     case Column::invoice:
       if (role == Qt::DisplayRole) return shown.number;
@@ -58,14 +93,18 @@ QVariant InvoiceRows::data(const QModelIndex& index, int role) const {
         const QString line = InvoiceRegister::customerLine(shown);
         return line.isEmpty() ? QString("Walk-in"_tr) : line;
       }
+      // The plan's chip, under the customer, only for an invoice sold on a plan; worked out for the rows in sight.
+      if (role == ui::TableRole::secondLine && known.plan) return known.plan->text;
+      if (role == ui::TableRole::pillTone && known.plan) return static_cast<int>(toneOf(known.plan->state));
+      if (role == ui::TableRole::secondLineIcon) return static_cast<int>(ui::Icon::repeat);
       break;
     }
     case Column::total: {
-      const Rupees returnedValue = InvoiceBook::returnedValue(shown, book_.returns());
+      const Rupees returnedValue = known.returnedValue;
       // One line: the net total, and what came back of it in brackets.
       if (role == Qt::DisplayRole) {
         if (returned) return QString("Returned"_tr) + u"  "_s + PkrFormatter::format(shown.total);
-        const QString net = PkrFormatter::format(InvoiceBook::netTotal(shown, book_.returns()));
+        const QString net = PkrFormatter::format(known.netTotal);
         if (returnedValue <= 0) return net;
         return net + u"  ("_s + QString("Returned"_tr) + u' ' + PkrFormatter::format(returnedValue) + u')';
       }
@@ -75,7 +114,7 @@ QVariant InvoiceRows::data(const QModelIndex& index, int role) const {
         struck.setStrikeOut(true);
         return struck;
       }
-      if (role == ui::TableRole::sortKey) return InvoiceBook::netTotal(shown, book_.returns());
+      if (role == ui::TableRole::sortKey) return known.netTotal;
       break;
     }
     case Column::owed: {
@@ -91,9 +130,15 @@ QVariant InvoiceRows::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, const InvoiceBook& book, UserPrompts& prompts,
-                                         QWidget* parent)
-    : QWidget(parent), dovra_(dovra), book_(book), prompts_(prompts), register_(book), rows_(book) {
+DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, InvoiceBook& book, UserPrompts& prompts,
+                                         InvoiceWriters writers, QWidget* parent)
+    : QWidget(parent),
+      dovra_(dovra),
+      book_(book),
+      prompts_(prompts),
+      writers_(std::move(writers)),
+      register_(book),
+      rows_(dovra, book) {
   using namespace ui;
   auto* search = SearchField{
       .hint = "Invoice no., customer or phone"_tr, .onChange = [this](const QString& text) {
@@ -117,20 +162,54 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, const InvoiceBook&
        .table =
            TableCard{.columns = {{.title = "INVOICE"_tr, .flex = 2},
                                  {.title = "DATE"_tr, .flex = 2},
-                                 {.title = "CUSTOMER"_tr, .flex = 3},
+                                 {.title = "CUSTOMER"_tr, .flex = 3, .kind = CellKind::twoLines},
                                  {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount},
                                  {.title = "OWED"_tr, .flex = 2, .kind = CellKind::amount},
                                  {.title = "ACTIONS"_tr, .width = 260, .kind = CellKind::actions, .sortable = false}},
                      .model = &rows_,
                      .minimumWidth = 980,
-                     .rowActions = {{.icon = Icon::print,
-                                     .tooltip = "View / download invoice"_tr,
-                                     .colour = toneColour(PillTone::info),
-                                     .run = [this](int row) { open(row, false); }},
-                                    {.icon = Icon::receipt,
-                                     .tooltip = "Receipt for a roll printer (80 mm)"_tr,
-                                     .colour = toneColour(PillTone::success),
-                                     .run = [this](int row) { open(row, true); }}},
+                     .rowActions =
+                         {
+                             {.icon = Icon::print,
+                              .tooltip = "View / download invoice"_tr,
+                              .colour = toneColour(PillTone::info),
+                              .run = [this](int row) { open(row, false); }},
+                             {.icon = Icon::receipt,
+                              .tooltip = "Receipt for a roll printer (80 mm)"_tr,
+                              .colour = toneColour(PillTone::success),
+                              .run = [this](int row) { open(row, true); }},
+                             {.icon = Icon::chat,
+                              .tooltip = "Send on WhatsApp"_tr,
+                              .colour = toneColour(PillTone::success),
+                              .run = [this](int row) { sendOnWhatsApp(row); },
+                              .shownFor =
+                                  [this](int row) {
+                                    return !rows_.invoiceAt(row).customerPhone.value_or(QString()).trimmed().isEmpty();
+                                  }},
+                             {.icon = Icon::returnItems,
+                              .tooltip = "Return accessories"_tr,
+                              .colour = toneColour(PillTone::warning),
+                              .run = [this](int row) { returnItems(row); },
+                              .shownFor = [this](int row) { return rows_.canReturnItems(row); }},
+                             {.icon = Icon::cancel,
+                              .tooltip = "Cancel this invoice"_tr,
+                              .colour = toneColour(PillTone::danger),
+                              .run = [this](int row) { cancel(row); },
+                              .shownFor =
+                                  [this](int row) {
+                                    return !InvoiceBook::whyNotVoid(rows_.invoiceAt(row)) &&
+                                           !rows_.isFullyReturned(row);
+                                  }},
+                             {.icon = Icon::money,
+                              .tooltip = "Collect payment"_tr,
+                              .colour = toneColour(PillTone::info),
+                              .run = [this](int row) { collect(row); },
+                              .shownFor = [this](int row) { return rows_.owedAt(row).has_value(); }},
+                             {.icon = Icon::repeat,
+                              .tooltip = "Qist plan"_tr,
+                              .colour = toneColour(PillTone::warning),
+                              .run = [this](int row) { showPlan(row); },
+                              .shownFor = [this](int row) { return rows_.hasPlan(row); }}},
                      .onActivate = [this](int row) { open(row, false); }}},
       this);
   view_->setEmptyState({.icon = Icon::receipt,
@@ -188,6 +267,102 @@ void DesktopInvoicesPage::refresh() {
                                        }));
   view_->setCount("@v1 shown"_tr.trParams({{"v1", static_cast<qint64>(shown.shown.size())}}));
   rows_.show(std::move(shown.shown), std::move(shown.owed));
+}
+
+void DesktopInvoicesPage::refreshIfShown() {
+  if (isVisible()) refresh();
+}
+
+void DesktopInvoicesPage::sendOnWhatsApp(int row) {
+  const Invoice& invoice = rows_.invoiceAt(row);
+  const Shared<ShopModel> shop = documents::currentShopRecord();
+  const QString shopName = shop ? shop->name : u"Kelvaro"_s;
+  std::vector<InvoiceLine> lines;
+  for (const documents::InvoiceLine& line : documents::invoiceLines(dovra_, book_, invoice)) {
+    lines.push_back({.amount = line.amount, .title = line.name});
+  }
+  const QString text = invoiceMessage(invoice, shopName, lines, rows_.owedAt(row).value_or(0),
+                                      InvoicePlans::summaryLines(dovra_, invoice));
+  if (!WhatsApp::send(appSystemActions(), invoice.customerPhone, text) && isVisible()) {
+    prompts_.error(u"WhatsApp"_s,
+                   "Could not open WhatsApp for @p"_tr.trParams({{"p", invoice.customerPhone.value_or(QString())}}));
+  }
+}
+
+void DesktopInvoicesPage::returnItems(int row) {
+  QPointer<DesktopInvoicesPage> page(this);
+  showReturnItemsDialog(this,
+                        {.stock = writers_.stock,
+                         .dovra = dovra_,
+                         .invoices = book_,
+                         .prompts = prompts_,
+                         .accounts = writers_.refundAccounts},
+                        rows_.invoiceAt(row), [page](bool recorded) {
+                          if (recorded && page) page->refreshIfShown();
+                        });
+}
+
+void DesktopInvoicesPage::cancel(int row) {
+  [](QPointer<DesktopInvoicesPage> page, Invoice invoice) -> QCoro::Task<> {
+    UserPrompts& prompts = page->prompts_;
+    const bool approved = co_await prompts.askOwnerApproval("Cancel invoice @n."_tr.trParams({{"n", invoice.number}}));
+    if (!page || !approved) co_return;
+    const bool confirmed = co_await prompts.confirm(
+        {.title = "Cancel @v1?"_tr.trParams({{"v1", invoice.number}}),
+         .message = "Use this for a mistake made today. Phones go back to stock, accessories are put back on the "
+                    "shelf and the payments are removed from your books."_tr,
+         .confirmLabel = "Cancel invoice"_tr,
+         .destructive = true});
+    if (!page || !confirmed || !page->isVisible()) co_return;
+    Result<> done;
+    try {
+      done = page->book_.voidInvoice(invoice.clientId, prompts);
+    } catch (const std::exception& failure) {
+      done = refuse(QString::fromUtf8(failure.what()));
+    }
+    if (done)
+      prompts.success("Invoice cancelled"_tr, invoice.number);
+    else
+      prompts.error("Not cancelled"_tr, done.error().message);
+    page->refresh();
+  }(this, rows_.invoiceAt(row));
+}
+
+void DesktopInvoicesPage::collect(int row) {
+  const std::optional<Rupees> owed = rows_.owedAt(row);
+  if (!owed) return;
+  QPointer<DesktopInvoicesPage> page(this);
+  CollectInvoiceDialog::open(
+      this,
+      {.accounting = writers_.accounting,
+       .prompts = prompts_,
+       .openDocument = [page, &prompts = prompts_](documents::DocumentRequest request) -> QCoro::Task<> {
+         if (!page) return []() -> QCoro::Task<> { co_return; }();
+         return ui::documentOpenerAt(documentPlace(page, prompts))(std::move(request));
+       }},
+      rows_.invoiceAt(row), *owed, [page](bool recorded) {
+        if (recorded && page) page->refreshIfShown();
+      });
+}
+
+void DesktopInvoicesPage::showPlan(int row) {
+  const Invoice& invoice = rows_.invoiceAt(row);
+  const auto plan = InvoicePlans::forInvoice(dovra_, invoice.clientId);
+  if (!plan) return;
+  const std::optional<Rupees> owed = rows_.owedAt(row);
+  std::function<void()> onCollect;
+  if (owed) {
+    QPointer<DesktopInvoicesPage> page(this);
+    const QString invoiceId = invoice.clientId;
+    // The row may have moved by the time the plan's dialog hands over: find the invoice again.
+    onCollect = [page, invoiceId] {
+      if (!page) return;
+      for (int shown = 0; shown < page->rows_.rowCount(); ++shown) {
+        if (page->rows_.invoiceAt(shown).clientId == invoiceId) return page->collect(shown);
+      }
+    };
+  }
+  showInvoicePlanDialog(this, invoice, *plan, owed.value_or(0), std::move(onCollect));
 }
 
 void DesktopInvoicesPage::open(int row, bool receipt) {

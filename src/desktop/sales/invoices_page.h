@@ -4,12 +4,16 @@
 #include <QWidget>
 #include <vector>
 
+#include "modules/installments/invoice_plan_status.h"
 #include "modules/sales/invoice_register.h"
 #include "platform/signal.h"
+#include "ui/fields/payment_account_field.h"
 
 namespace kelvaro {
 
+class AccountingNotifier;
 class DovraService;
+class StockBook;
 class UserPrompts;
 
 namespace ui {
@@ -21,18 +25,47 @@ class InvoiceRows final : public QAbstractTableModel {
 public:
   enum Column { invoice, date, customer, total, owed, actions, columnCount_ };
 
-  explicit InvoiceRows(const InvoiceBook& book) : book_(book) {}
+  /// Both must outlive the rows.
+  InvoiceRows(const DovraService& dovra, const InvoiceBook& book) : dovra_(dovra), book_(book) {}
   void show(Records<Invoice> invoices, DueMap owed);
   const Invoice& invoiceAt(int row) const { return *invoices_.at(static_cast<size_t>(row)); }
+  /// What the invoice of the row still owes; none when it owes nothing.
+  std::optional<Rupees> owedAt(int row) const;
+  bool hasPlan(int row) const { return facts(row).plan.has_value(); }
+  bool isFullyReturned(int row) const { return facts(row).returned; }
+  /// Not fully returned, and some accessory of its bill can still come back.
+  bool canReturnItems(int row) const { return facts(row).canReturnItems; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+  /// What a row shows beyond its invoice, worked out the first time the row is asked for: only the rows in sight
+  /// cost anything.
+  struct Facts {
+    bool returned = false;
+    Rupees returnedValue = 0;
+    Rupees netTotal = 0;
+    bool canReturnItems = false;
+    std::optional<PlanChipLine> plan;
+  };
+  const Facts& facts(int row) const;
+
+  const DovraService& dovra_;
   const InvoiceBook& book_;
   Records<Invoice> invoices_;
   DueMap owed_;
+  mutable std::vector<std::optional<Facts>> facts_;
+};
+
+/// What the invoices page writes through besides the invoice book: the returns of accessories and the payments
+/// collected. All must outlive the page.
+struct InvoiceWriters {
+  StockBook& stock;
+  AccountingNotifier& accounting;
+  /// Where a refund can be paid from.
+  ui::PaymentAccountField::Sources refundAccounts;
 };
 
 /// The page of "/sales/invoices": every live bill of the shop at the branch shown, with what is still owed on it.
@@ -40,7 +73,8 @@ private:
 class DesktopInvoicesPage final : public QWidget {
 public:
   /// Every argument must outlive the page.
-  DesktopInvoicesPage(DovraService& dovra, const InvoiceBook& book, UserPrompts& prompts, QWidget* parent = nullptr);
+  DesktopInvoicesPage(DovraService& dovra, InvoiceBook& book, UserPrompts& prompts, InvoiceWriters writers,
+                      QWidget* parent = nullptr);
   ~DesktopInvoicesPage() override;
 
   const InvoiceFilter& filter() const { return filter_; }
@@ -54,10 +88,18 @@ protected:
 private:
   QString shopId() const;
   void open(int row, bool receipt);
+  void sendOnWhatsApp(int row);
+  void returnItems(int row);
+  void cancel(int row);
+  void collect(int row);
+  void showPlan(int row);
+  /// Refreshes unless the page is gone or hidden by then.
+  void refreshIfShown();
 
   DovraService& dovra_;
-  const InvoiceBook& book_;
+  InvoiceBook& book_;
   UserPrompts& prompts_;
+  InvoiceWriters writers_;
   InvoiceRegister register_;
   InvoiceFilter filter_;
   InvoiceRows rows_;

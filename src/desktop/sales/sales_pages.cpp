@@ -31,6 +31,15 @@ void TillService::onInit() {
   directory_ = std::make_unique<LedgerDirectoryNotifier>(dovra, session ? session->shopId() : noShop_);
 }
 
+AccountingNotifier& TillService::accounting() {
+  if (!accounting_) {
+    const auto* session = Services::maybeFind<AuthService>();
+    accounting_ = std::make_unique<AccountingNotifier>(
+        Services::find<DovraService>(), session ? session->shopId() : noShop_, appPrompts(), appSync(), *invoices_);
+  }
+  return *accounting_;
+}
+
 namespace {
 
 PosInbox& tillInbox() {
@@ -71,8 +80,12 @@ void registerSalesPages(DesktopPages& pages) {
               return std::make_unique<DesktopSaleReturnsPage>(Services::find<DovraService>());
             }});
   pages.add(route::salesInvoices, {.make = [](const Location&) {
-              return std::make_unique<DesktopInvoicesPage>(Services::find<DovraService>(),
-                                                           KhataListService::get().invoices(), appPrompts());
+              TillService& till = TillService::get();
+              return std::make_unique<DesktopInvoicesPage>(
+                  Services::find<DovraService>(), till.invoices(), appPrompts(),
+                  InvoiceWriters{.stock = ProductsService::get().stock(),
+                                 .accounting = till.accounting(),
+                                 .refundAccounts = ProductsService::get().dialogSources().accounts});
             }});
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/services/services.h"
+#include "modules/accounting/accounting_notifier.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/sales/invoice_book.h"
 #include "platform/observable.h"
@@ -20,6 +21,9 @@ public:
   static TillService& get();
   InvoiceBook& invoices() { return *invoices_; }
   const LedgerDirectoryNotifier& directory() const { return *directory_; }
+  /// The cash book's writer of the payments the invoices page collects; made on first use, once the window's
+  /// prompts exist.
+  AccountingNotifier& accounting();
 
 protected:
   void onInit() override;
@@ -28,6 +32,7 @@ private:
   Observable<QString> noShop_;
   std::unique_ptr<InvoiceBook> invoices_;
   std::unique_ptr<LedgerDirectoryNotifier> directory_;
+  std::unique_ptr<AccountingNotifier> accounting_;
 };
 
 /// Adds the till and the registers of sales to the table.

@@ -374,6 +374,12 @@ Records<Invoice> InvoiceBook::live(const QString& shopId, const OptionalText& br
   return invoices;
 }
 
+std::pair<BoxRevisions, OptionalText> InvoiceBook::sources() const {
+  return {BoxRevisions{&invoicesIn(dovra_), &vouchersIn(dovra_), &dovra_.box(boxes::saleReversals),
+                       &dovra_.box(boxes::stockMovements)},
+          Branches::currentId(dovra_)};
+}
+
 InvoiceBook::Figures& InvoiceBook::figuresOf(const QString& shopId) const {
   const BoxRevisions now{&invoicesIn(dovra_), &vouchersIn(dovra_), &dovra_.box(boxes::saleReversals),
                          &dovra_.box(boxes::stockMovements)};

@@ -137,6 +137,10 @@ public:
   /// The same in the branch given; none is every branch.
   Records<Invoice> live(const QString& shopId, const OptionalText& branchId) const;
 
+  /// Where the boxes that the live invoices and the due map come from stand now, and the branch shown: what is
+  /// worked out from `live` and `dueAll` holds while both stay the same.
+  std::pair<BoxRevisions, OptionalText> sources() const;
+
   /// The due and collection maps of every customer of the shop (every shop when `shopId` is empty); walk-in sales
   /// are in neither. Worked out once per change of the boxes they come from.
   DueMap dueAll(const QString& shopId) const;

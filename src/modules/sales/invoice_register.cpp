@@ -6,7 +6,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool passes(const Invoice& invoice, const InvoiceFilter& filter, const DueMap& owed, const QString& query) {
+/// `number` and `name` are the invoice's, lower-cased.
+bool passes(const Invoice& invoice, const QString& number, const QString& name, const InvoiceFilter& filter,
+            const DueMap& owed, const QString& query) {
   const bool owes = owed.contains(invoice.clientId);
   if (filter.owedOnly && !owes) return false;
   if (filter.paidOnly && owes) return false;
@@ -15,9 +17,7 @@ bool passes(const Invoice& invoice, const InvoiceFilter& filter, const DueMap& o
     if (day < *filter.from || day > *filter.to) return false;
   }
   if (query.isEmpty()) return true;
-  return invoice.number.toLower().contains(query) ||
-         invoice.customerName.value_or(QString()).toLower().contains(query) ||
-         invoice.customerPhone.value_or(QString()).contains(query);
+  return number.contains(query) || name.contains(query) || invoice.customerPhone.value_or(QString()).contains(query);
 }
 
 }  // namespace
@@ -30,10 +30,16 @@ QString InvoiceRegister::customerLine(const Invoice& invoice) {
   return parts.join(u" · "_s);
 }
 
-InvoiceRegisterView InvoiceRegister::compute(const InvoiceFilter& filter, const QString& shopId) const {
-  InvoiceRegisterView view;
+const InvoiceRegister::Snapshot& InvoiceRegister::snapshot(const QString& shopId) const {
+  auto sources = book_.sources();
+  if (snapshot_ && snapshot_->shopId == shopId && snapshot_->sources == sources) return *snapshot_;
+
+  Snapshot made{.shopId = shopId, .sources = std::move(sources)};
+  InvoiceRegisterView& view = made.figures;
   view.live = book_.live(shopId);
   const DueMap due = book_.dueAll(shopId);
+  made.numbers.reserve(view.live.size());
+  made.names.reserve(view.live.size());
   for (const Shared<Invoice>& invoice : view.live) {
     view.billed += InvoiceBook::netTotal(*invoice, book_.returns());
     const Rupees owed = due.value(invoice->clientId);
@@ -41,10 +47,20 @@ InvoiceRegisterView InvoiceRegister::compute(const InvoiceFilter& filter, const 
       view.owed.insert(invoice->clientId, owed);
       view.owedTotal += owed;
     }
+    made.numbers.push_back(invoice->number.toLower());
+    made.names.push_back(invoice->customerName.value_or(QString()).toLower());
   }
+  snapshot_ = std::move(made);
+  return *snapshot_;
+}
+
+InvoiceRegisterView InvoiceRegister::compute(const InvoiceFilter& filter, const QString& shopId) const {
+  const Snapshot& now = snapshot(shopId);
+  InvoiceRegisterView view = now.figures;
   const QString query = filter.search.trimmed().toLower();
-  for (const Shared<Invoice>& invoice : view.live) {
-    if (passes(*invoice, filter, view.owed, query)) view.shown.push_back(invoice);
+  for (size_t index = 0; index < view.live.size(); ++index) {
+    const Shared<Invoice>& invoice = view.live[index];
+    if (passes(*invoice, now.numbers[index], now.names[index], filter, view.owed, query)) view.shown.push_back(invoice);
   }
   if (filter.sort != ListSort::dateNewest) {
     view.shown = filter.sort.apply(

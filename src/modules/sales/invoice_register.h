@@ -33,6 +33,9 @@ struct InvoiceRegisterView {
 
 /// The live invoices of a shop at the current branch with what is owed on each. What is owed comes from the whole
 /// shop's books, so a bill paid at another branch reads paid here too.
+///
+/// The live invoices, their figures and their search texts are worked out once per change of the books or of the
+/// branch shown; a change of the filter alone only narrows and orders them again.
 class InvoiceRegister {
 public:
   /// Must outlive the register.
@@ -43,7 +46,18 @@ public:
   static QString customerLine(const Invoice& invoice);
 
 private:
+  /// What does not depend on the filter, with the lower-cased number and name of each live invoice.
+  struct Snapshot {
+    QString shopId;
+    std::pair<BoxRevisions, OptionalText> sources;
+    InvoiceRegisterView figures;
+    std::vector<QString> numbers;
+    std::vector<QString> names;
+  };
+  const Snapshot& snapshot(const QString& shopId) const;
+
   const InvoiceBook& book_;
+  mutable std::optional<Snapshot> snapshot_;
 };
 
 }  // namespace kelvaro

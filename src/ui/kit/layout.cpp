@@ -1,6 +1,7 @@
 #include "ui/kit/layout.h"
 
 #include <QBoxLayout>
+#include <QPainter>
 #include <QScrollArea>
 
 #include "ui/theme/theme.h"
@@ -15,7 +16,26 @@ QWidget* plainWidget() {
   return widget;
 }
 
+/// A line one pixel high in the hairline colour.
+class HairlineWidget final : public QWidget {
+public:
+  HairlineWidget() {
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(colour::hairline));
+  }
+};
+
 }  // namespace
+
+QWidget* Divider::build() const {
+  return new HairlineWidget;
+}
 
 void Item::addTo(QBoxLayout& layout, int stretch) const {
   std::visit(

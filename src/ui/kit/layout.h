@@ -33,6 +33,11 @@ struct Stretch {
   int factor = 1;
 };
 
+/// A hairline across the width of its row or column, between two parts of a form.
+struct Divider {
+  QWidget* build() const;
+};
+
 /// One thing in a row or a column: a widget (which the layout then owns), a layout, an element, or room.
 class Item {
 public:

@@ -56,6 +56,11 @@ NumberInput::NumberInput(const QString& label, Observable<QString>& model, Numbe
   follow();
 }
 
+void NumberInput::setFieldWidth(int width) {
+  field_->box()->setMinimumWidth(0);
+  setFixedWidth(width);
+}
+
 QLineEdit* NumberInput::edit() const {
   return field_->edit();
 }

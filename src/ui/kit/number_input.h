@@ -31,6 +31,8 @@ public:
 
   QLineEdit* edit() const;
   bool isWrong() const { return wrong_; }
+  /// A field narrower than the kit's fields are at least, as a quantity beside a line of text.
+  void setFieldWidth(int width);
 
 private:
   void follow();

@@ -1,5 +1,7 @@
 #include "ui/kit/pill.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "data/models/phone_record.h"
@@ -14,6 +16,7 @@ constexpr qreal sidePadding = 10;
 constexpr qreal dotSize = 6;
 constexpr qreal dotGap = 6;
 constexpr qreal pillHeight = 24;
+constexpr qreal iconSize = 14;
 
 QFont pillFont() {
   return textFont(12, Weight::bold);
@@ -37,12 +40,14 @@ QRgb toneColour(PillTone tone) {
   return colour::primary;
 }
 
-qreal pillWidth(const QString& text) {
-  return 2 * sidePadding + dotSize + dotGap + QFontMetricsF(pillFont()).horizontalAdvance(text);
+qreal pillWidth(const QString& text, Icon icon) {
+  const qreal mark = icon == Icon::none ? dotSize : iconSize;
+  return 2 * sidePadding + mark + dotGap + QFontMetricsF(pillFont()).horizontalAdvance(text);
 }
 
-qreal paintPill(QPainter& painter, const QRectF& box, const QString& text, PillTone tone, bool mirrored) {
-  const qreal wanted = pillWidth(text);
+qreal paintPill(QPainter& painter, const QRectF& box, const QString& text, PillTone tone, bool mirrored, Icon icon) {
+  const qreal mark = icon == Icon::none ? dotSize : iconSize;
+  const qreal wanted = pillWidth(text, icon);
   const qreal scale = wanted > box.width() && box.width() > 0 ? box.width() / wanted : 1.0;
   const qreal width = wanted * scale;
   const qreal height = pillHeight * scale;
@@ -57,14 +62,18 @@ qreal paintPill(QPainter& painter, const QRectF& box, const QString& text, PillT
   painter.setPen(Qt::NoPen);
   painter.setBrush(colour::withOpacity(colour, 0.12));
   painter.drawRoundedRect(local, pillHeight / 2, pillHeight / 2);
-  painter.setBrush(QColor(colour));
-  const qreal dotX = mirrored ? wanted - sidePadding - dotSize : sidePadding;
-  painter.drawEllipse(QRectF(dotX, (pillHeight - dotSize) / 2, dotSize, dotSize));
+  const qreal markX = mirrored ? wanted - sidePadding - mark : sidePadding;
+  const QRectF markBox(markX, (pillHeight - mark) / 2, mark, mark);
+  if (icon == Icon::none) {
+    painter.setBrush(QColor(colour));
+    painter.drawEllipse(markBox);
+  } else {
+    paintIcon(painter, markBox, icon, QColor(colour), iconSize);
+  }
   painter.setPen(QColor(colour));
   painter.setFont(pillFont());
-  const qreal textX = mirrored ? sidePadding : sidePadding + dotSize + dotGap;
-  painter.drawText(QRectF(textX, 0, wanted - 2 * sidePadding - dotSize - dotGap + 1, pillHeight), Qt::AlignVCenter,
-                   text);
+  const qreal textX = mirrored ? sidePadding : sidePadding + mark + dotGap;
+  painter.drawText(QRectF(textX, 0, wanted - 2 * sidePadding - mark - dotGap + 1, pillHeight), Qt::AlignVCenter, text);
   painter.restore();
   return width;
 }
@@ -76,12 +85,48 @@ PillView::PillView(QString text, PillTone tone, QWidget* parent)
 }
 
 QSize PillView::sizeHint() const {
-  return {qCeil(pillWidth(text_)), qCeil(pillHeight)};
+  return {qCeil(pillWidth(text_, icon_)), qCeil(pillHeight)};
+}
+
+void PillView::setIcon(Icon icon) {
+  icon_ = icon;
+  updateGeometry();
+  update();
+}
+
+void PillView::onTap(std::function<void()> handler, const QString& tooltip) {
+  tap_ = std::move(handler);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  setToolTip(tooltip);
+  setAccessibleDescription(tooltip);
 }
 
 void PillView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  paintPill(painter, QRectF(rect()), text_, tone_, layoutDirection() == Qt::RightToLeft);
+  paintPill(painter, QRectF(rect()), text_, tone_, layoutDirection() == Qt::RightToLeft, icon_);
+  if (hasFocus() && tap_) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(toneColour(tone_)), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), pillHeight / 2, pillHeight / 2);
+  }
+}
+
+void PillView::mouseReleaseEvent(QMouseEvent* event) {
+  if (tap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    tap_();
+    return;
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+void PillView::keyPressEvent(QKeyEvent* event) {
+  if (tap_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    tap_();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 StatusPill StatusPill::forPhone(const PhoneRecord& phone) {

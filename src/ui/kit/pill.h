@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <functional>
+
+#include "ui/theme/icon.h"
 
 class QPainter;
 
@@ -17,11 +20,12 @@ enum class PillTone { success, neutral, warning, danger, info };
 /// The colour of a tone.
 QRgb toneColour(PillTone tone);
 
-/// Paints a pill at the start of `box` (its end in Urdu), vertically centred: the tone's colour at 12 %, a dot, the
-/// text. Shrinks the text to fit when `box` is narrower than the pill. Returns the width painted.
-qreal paintPill(QPainter& painter, const QRectF& box, const QString& text, PillTone tone, bool mirrored);
+/// Paints a pill at the start of `box` (its end in Urdu), vertically centred: the tone's colour at 12 %, a dot (or
+/// `icon`), the text. Shrinks the text to fit when `box` is narrower than the pill. Returns the width painted.
+qreal paintPill(QPainter& painter, const QRectF& box, const QString& text, PillTone tone, bool mirrored,
+                Icon icon = Icon::none);
 /// The width a pill of `text` needs.
-qreal pillWidth(const QString& text);
+qreal pillWidth(const QString& text, Icon icon = Icon::none);
 
 /// A pill as a widget of its own.
 class PillView : public QWidget {
@@ -30,13 +34,21 @@ public:
   QSize sizeHint() const override;
   const QString& text() const { return text_; }
   PillTone tone() const { return tone_; }
+  /// Shown in place of the dot.
+  void setIcon(Icon icon);
+  /// Makes the pill a button: a click, Space or Enter runs `handler`. `tooltip` names it for assistive tools too.
+  void onTap(std::function<void()> handler, const QString& tooltip);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   QString text_;
   PillTone tone_;
+  Icon icon_ = Icon::none;
+  std::function<void()> tap_;
 };
 
 /// A status pill. The text is the program's own, translated by the caller.

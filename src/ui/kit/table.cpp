@@ -417,6 +417,12 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         drawData(
             painter, QRectF(cell.left(), middle - 21, cell.width(), 21), Qt::AlignBottom | align,
             painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight, qRound(cell.width())));
+        if (const QVariant tone = model_->data(index, TableRole::pillTone); tone.isValid()) {
+          paintPill(painter, QRectF(cell.left(), middle + 1, cell.width(), 24),
+                    model_->data(index, TableRole::secondLine).toString(), static_cast<PillTone>(tone.toInt()),
+                    mirrored, static_cast<Icon>(model_->data(index, TableRole::secondLineIcon).toInt()));
+          break;
+        }
         painter.setFont(secondFont());
         painter.setPen(QColor(colour::slate));
         drawData(painter, QRectF(cell.left(), middle + 1, cell.width(), 19), Qt::AlignTop | align,
@@ -785,7 +791,12 @@ void TableCardList::paintEvent(QPaintEvent* event) {
         painter.setPen(QColor(colour::ink));
         const QRectF title(box.left(), box.top(), box.width(), 22);
         drawData(painter, title, start, painter.fontMetrics().elidedText(text, Qt::ElideRight, qRound(box.width())));
-        if (c.kind == CellKind::twoLines) {
+        if (c.kind == CellKind::twoLines && model->data(index, TableRole::pillTone).isValid()) {
+          paintPill(painter, QRectF(box.left(), box.top() + 20, box.width(), 22),
+                    model->data(index, TableRole::secondLine).toString(),
+                    static_cast<PillTone>(model->data(index, TableRole::pillTone).toInt()), mirrored,
+                    static_cast<Icon>(model->data(index, TableRole::secondLineIcon).toInt()));
+        } else if (c.kind == CellKind::twoLines) {
           painter.setFont(secondFont());
           painter.setPen(QColor(colour::slate));
           drawData(painter, QRectF(box.left(), box.top() + 22, box.width(), 18), start,

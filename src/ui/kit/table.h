@@ -21,7 +21,8 @@ namespace kelvaro::ui {
 /// takes the `Qt::BackgroundRole` of its first cell as its tint.
 enum class CellKind {
   text,      ///< One line.
-  twoLines,  ///< The text, and `TableRole::secondLine` below it in slate.
+  twoLines,  ///< The text, and `TableRole::secondLine` below it in slate; as a pill in the tone
+             ///< `TableRole::pillTone`, with the icon `TableRole::secondLineIcon`, where the model gives a tone.
   amount,    ///< One line, aligned to the end, left to right even in Urdu.
   pill,      ///< A `StatusPill` of the text in the tone `TableRole::pillTone` (an int of `PillTone`).
   tick,      ///< A tick when `Qt::CheckStateRole` is `Qt::Checked`; a click or Space toggles it where the model's flags
@@ -35,6 +36,8 @@ inline constexpr int secondLine = Qt::UserRole + 1;
 inline constexpr int pillTone = Qt::UserRole + 2;
 /// What a column sorts by; the text when the model gives none. Read once per sort, for every row.
 inline constexpr int sortKey = Qt::UserRole + 3;
+/// The `Icon` (as an int) of a second line shown as a pill.
+inline constexpr int secondLineIcon = Qt::UserRole + 4;
 }  // namespace TableRole
 
 /// A column: its title (translated by the caller), and either a fixed width or a share of the width left.
@@ -96,6 +99,9 @@ public:
   std::pair<qreal, qreal> columnSpan(int column, qreal width) const;
   const std::vector<TableColumn>& columns() const { return columns_; }
 
+  /// Where the row action `index` stands on the row shown at `visualRow`; empty where it is not shown.
+  QRectF actionRect(int index, int visualRow) const;
+
   int rowHeight() const { return rowHeight_; }
   static constexpr int headerHeight = 42;
   static constexpr int sidePadding = 20;
@@ -117,7 +123,6 @@ private:
   void dataChanged();
   int visualRowAt(int y) const;
   int actionAt(QPoint point, int visualRow) const;
-  QRectF actionRect(int index, int visualRow) const;
   QRectF cellRect(int column, int visualRow) const;
   void paintHeader(QPainter& painter, const QRect& exposed);
   void paintRow(QPainter& painter, int visualRow);
