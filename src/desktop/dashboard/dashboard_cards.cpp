@@ -126,8 +126,10 @@ QWidget* profitCard(const DashboardStats& stats, const DashboardRange& range) {
                        .colour = colour::onPrimaryMuted}
                       .build();
   heading->setFont(spaced);
+  atLineStart(heading);
   const QString profit = (stats.rangeProfit >= 0 ? u"+"_s : QString()) + pkr(stats.rangeProfit);
-  auto* figure = Text{.text = profit, .size = 30, .weight = Weight::extraBold, .colour = colour::onPrimary}.build();
+  auto* figure =
+      atLineStart(Text{.text = profit, .size = 30, .weight = Weight::extraBold, .colour = colour::onPrimary}.build());
   figure->setAccessibleName(heading->text() + u": "_s + profit);
   auto* divider = new ShareBar(0, colour::onPrimaryMuted, 1, 0x40FFFFFF);
   return HeroCard{
@@ -179,12 +181,14 @@ QWidget* trendCard(const DashboardStats& stats, const DashboardRange& range, boo
       .build();
 }
 
-QWidget* profitAndTrend(const DashboardStats& stats, const DashboardRange& range, bool seeCost) {
+QWidget* profitAndTrend(const DashboardStats& stats, const DashboardRange& range, bool seeCost, bool sideBySide) {
   if (!seeCost) return trendCard(stats, range, false);
-  auto* row = new ResponsiveRowView(profitCard(stats, range), trendCard(stats, range, true), 1100, 0);
-  row->setShares(2, 3);
-  row->setSideBySideHeight(340);
-  return row;
+  QWidget* profit = profitCard(stats, range);
+  QWidget* trend = trendCard(stats, range, true);
+  if (!sideBySide) return Column{profit, trend}.gap(metric::sectionGap).build();
+  profit->setFixedHeight(profitRowHeight);
+  trend->setFixedHeight(profitRowHeight);
+  return Row{profit, trend}.gap(metric::sectionGap).stretch(0, 2).stretch(1, 3).build();
 }
 
 QWidget* inventorySplitCard(const DashboardStats& stats) {
@@ -399,7 +403,6 @@ QWidget* recentlyAddedCard(const DashboardStats& stats, bool seeCost) {
                                                         .type = ButtonType::text}}
                      .stretch(0, 1)
                      .build();
-  header->setContentsMargins(startEndMargins(header, 20, 18, 20, 14));
   auto* empty = Text{.text = "No phones yet"_tr, .colour = colour::slate}.build();
   empty->setAlignment(Qt::AlignCenter);
   empty->setContentsMargins(0, 32, 0, 32);

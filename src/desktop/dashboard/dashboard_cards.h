@@ -20,8 +20,11 @@ QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, boo
 QWidget* profitCard(const DashboardStats& stats, const DashboardRange& range);
 /// Sales, purchases and, with `seeCost`, profit over the range's trend.
 QWidget* trendCard(const DashboardStats& stats, const DashboardRange& range, bool seeCost);
-/// The profit card beside the trend from 1100 px, 340 px high, else above it; the trend alone without `seeCost`.
-QWidget* profitAndTrend(const DashboardStats& stats, const DashboardRange& range, bool seeCost);
+/// Where the profit card stands beside the trend rather than above it, and how high that row is.
+inline constexpr int profitBesideTrendFrom = 1100;
+inline constexpr int profitRowHeight = 340;
+/// The profit card beside the trend, both `profitRowHeight` high, or above it; the trend alone without `seeCost`.
+QWidget* profitAndTrend(const DashboardStats& stats, const DashboardRange& range, bool seeCost, bool sideBySide);
 /// The phones in stock against those sold, as a ring and two lines.
 QWidget* inventorySplitCard(const DashboardStats& stats);
 /// The six brands of highest stock value with bars; without `seeCost` the values read "—" and the bars are empty.

@@ -75,6 +75,8 @@ DesktopDashboardPage::DesktopDashboardPage(DashboardService& service, UserPrompt
   layout->addSpacing(metric::sectionGap);
   layout->addWidget(body_);
   layout->addStretch();
+  // The page scrolls rather than squeeze its cards into a window shorter than they are.
+  column->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   Page{column}.attachTo(this);
 
   connections_.push_back(service_.tab().changed().connect([this] {
@@ -128,6 +130,11 @@ void DesktopDashboardPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!built_) return;
   if ((top_->width() >= oneLineFrom) != wideTop_) rebuildTop();
+  if (profit_ && (top_->width() >= dashboard_cards::profitBesideTrendFrom) != profitBeside_) {
+    profitBeside_ = !profitBeside_;
+    profit_->setPart(
+        dashboard_cards::profitAndTrend(service_.stats().stats(), service_.stats().range(), seeCost(), profitBeside_));
+  }
   if (links_ && quick_links::columnsFor(window()->width()) != linkColumns_) refreshLinks();
 }
 
@@ -330,7 +337,8 @@ void DesktopDashboardPage::refreshFigures() {
   refreshAlerts();
   strip_->refresh();
   figures_->setPart(dashboard_cards::statCards(stats, range, costs));
-  profit_->setPart(dashboard_cards::profitAndTrend(stats, range, costs));
+  profitBeside_ = top_->width() >= dashboard_cards::profitBesideTrendFrom;
+  profit_->setPart(dashboard_cards::profitAndTrend(stats, range, costs, profitBeside_));
   auto* split = new ResponsiveRowView(dashboard_cards::inventorySplitCard(stats),
                                       dashboard_cards::stockByBrandCard(stats, costs), 640, 0);
   charts_->setPart(split);

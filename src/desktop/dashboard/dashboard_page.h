@@ -78,6 +78,7 @@ private:
   bool deadStockClosed_ = false;
   bool built_ = false;
   bool wideTop_ = false;
+  bool profitBeside_ = false;
   int linkColumns_ = 0;
   std::vector<Connection> connections_;
 };

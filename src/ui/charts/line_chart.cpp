@@ -105,17 +105,14 @@ void LineChart::paintEvent(QPaintEvent* /*event*/) {
 
   painter.setFont(textFont(labelSize));
   painter.setPen(QColor(colour::slate));
-  const qreal top = plot.bottom() + edgeRoom + labelGap - 4;
-  const qreal room = plot.width() / std::max(1, std::min(n, 8)) * 1.6;
+  const QFontMetricsF metrics(painter.font());
+  const qreal baseline = plot.bottom() + edgeRoom + labelGap - 4 + metrics.ascent();
   for (int i = 0; i < n; ++i) {
     if (!showsLabel(i, n)) continue;
-    // The first and last labels keep inside the chart; the others stand centred under their point.
-    QRectF box(x(i) - room / 2, top, room, labelBand - labelGap);
-    if (box.left() < 0) box.moveLeft(0);
-    if (box.right() > width()) box.moveRight(width());
-    const Qt::Alignment across =
-        i == 0 && n > 1 ? Qt::AlignLeft : (i == n - 1 && n > 1 ? Qt::AlignRight : Qt::AlignHCenter);
-    painter.drawText(box, int(across | Qt::AlignTop), labels_[i]);
+    // Centred under its point, but kept inside the chart: the first and last labels stand at its edges.
+    const qreal wide = metrics.horizontalAdvance(labels_[i]);
+    const qreal left = std::clamp(x(i) - wide / 2, 0.0, std::max(0.0, width() - wide));
+    painter.drawText(QPointF(left, baseline), labels_[i]);
   }
 }
 

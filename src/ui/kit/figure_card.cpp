@@ -54,7 +54,11 @@ protected:
     painter.setPen(QColor(colour::ink));
     painter.drawText(QRectF(0, figureTop, width(), 34), align | Qt::AlignVCenter, card_.value);
 
-    painter.setFont(textFont(13));
+    // A long line shrinks a little before it is cut short.
+    QFont line = textFont(13);
+    const qreal needed = QFontMetricsF(line).horizontalAdvance(card_.subLine);
+    if (needed > width() && needed > 0) line.setPixelSize(qMax(11, int(13 * width() / needed)));
+    painter.setFont(line);
     painter.setPen(QColor(colour::slate));
     painter.drawText(QRectF(0, figureTop + 34 + 4, width(), 18), align | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(card_.subLine, Qt::ElideRight, width()));
@@ -128,7 +132,7 @@ QWidget* HeroCard::build() const {
 }
 
 QWidget* HeroLine::build() const {
-  auto* name = Text{.text = label, .size = 13.5, .colour = colour::onPrimaryMuted}.build();
+  auto* name = atLineStart(Text{.text = label, .size = 13.5, .colour = colour::onPrimaryMuted}.build());
   name->setWordWrap(false);
   name->setMinimumWidth(40);
   name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

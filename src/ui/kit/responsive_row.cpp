@@ -46,23 +46,6 @@ void ResponsiveRowView::arrange(bool sideBySide) {
   }
   layout_->setAlignment(main_, sideBySide ? Qt::AlignTop : Qt::Alignment());
   layout_->setAlignment(side_, sideBySide ? Qt::AlignTop : Qt::Alignment());
-  if (sideBySideHeight_ > 0) {
-    for (QWidget* column : {main_, side_}) {
-      if (sideBySide) {
-        column->setFixedHeight(sideBySideHeight_);
-      } else {
-        column->setMinimumHeight(0);
-        column->setMaximumHeight(QWIDGETSIZE_MAX);
-      }
-    }
-  }
-}
-
-void ResponsiveRowView::setSideBySideHeight(int pixels) {
-  sideBySideHeight_ = pixels;
-  const bool sideBySide = sideBySide_;
-  sideBySide_ = !sideBySide;
-  arrange(sideBySide);
 }
 
 void ResponsiveRowView::setShares(int main, int side) {

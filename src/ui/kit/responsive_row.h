@@ -19,8 +19,6 @@ public:
   bool isSideBySide() const { return sideBySide_; }
   /// Splits the width side by side in these shares (1 and 1 unless told), when the side has no fixed width.
   void setShares(int main, int side);
-  /// Above 0: side by side, both columns are this tall; one above the other, each keeps its own height.
-  void setSideBySideHeight(int pixels);
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -34,7 +32,6 @@ private:
   int breakpoint_;
   int sideWidth_;
   bool sideBySide_ = true;
-  int sideBySideHeight_ = 0;
 };
 
 /// A main column and a side column of 420 px, side by side from 1000 px.
