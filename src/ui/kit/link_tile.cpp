@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -72,7 +73,7 @@ int LinkTile::heightForWidth(int width) const {
 
 QSize LinkTile::sizeHint() const {
   if (look_ == Look::large) return {168, 160};
-  return {pickerWidth, 12 + 36 + 10 + 40 + 12};
+  return {pickerWidth, 12 + 36 + 10 + 42 + 12};
 }
 
 void LinkTile::enterEvent(QEnterEvent* event) {
@@ -111,19 +112,21 @@ void LinkTile::paintEvent(QPaintEvent* /*event*/) {
   }
   painter.drawPath(shape);
 
-  const qreal square = large ? 60 : 36;
-  const qreal gap = large ? 12 : 10;
-  const qreal textHeight = large ? 40 : 38;
+  // A small cell (six across a narrow window) shrinks the icon rather than cut it.
+  const qreal square = large ? std::clamp(face.height() * 0.42, 28.0, 60.0) : 36;
+  const qreal gap = large ? std::min(12.0, face.height() * 0.08) : 10;
+  const qreal textHeight = large ? std::min(40.0, face.height() - square - gap - 8) : 42;
   const qreal top = large ? face.center().y() - (square + gap + textHeight) / 2 : face.top() + 12;
   const QRectF iconBox(large ? face.center().x() - square / 2 : face.left() + 12, top, square, square);
   painter.setPen(Qt::NoPen);
   painter.setBrush(ink);
   painter.drawRoundedRect(iconBox, large ? 16 : 10, large ? 16 : 10);
-  painter.setFont(iconFont(large ? 30 : 20));
+  painter.setFont(iconFont(large ? square / 2 : 20));
   painter.setPen(QColor(colour::onPrimary));
   painter.drawText(iconBox, Qt::AlignCenter, icon_);
 
-  const QRectF textBox(face.left() + 12, iconBox.bottom() + gap, face.width() - 24, textHeight);
+  const qreal side = large ? 6 : 12;
+  const QRectF textBox(face.left() + side, iconBox.bottom() + gap, face.width() - 2 * side, textHeight);
   QFont font = textFont(large ? 14 : 13, Weight::bold);
   painter.setFont(font);
   painter.setPen(large ? ink : QColor(colour::ink));
