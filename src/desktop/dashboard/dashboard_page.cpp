@@ -87,6 +87,11 @@ DesktopDashboardPage::DesktopDashboardPage(DashboardService& service, UserPrompt
   connections_.push_back(service_.directory().changed().connect([this] {
     directory_.reset();
     refreshParties();
+    if (strip_ && isVisible()) strip_->refresh();
+  }));
+  // A strip closed yesterday comes back on the new day.
+  connections_.push_back(Clock::newDay().connect([this] {
+    if (strip_ && isVisible()) strip_->refresh();
   }));
   connections_.push_back(service_.moneyChanged().connect([this] {
     if (strip_ && isVisible()) strip_->refresh();
@@ -139,7 +144,10 @@ void DesktopDashboardPage::resizeEvent(QResizeEvent* event) {
 }
 
 void DesktopDashboardPage::chooseRange(const DashboardRange& range) {
+  // The alerts and the strip do not depend on the range: only the figures are made again.
+  rangeOnly_ = true;
   service_.stats().setRange(range);
+  rangeOnly_ = false;
   rebuildTop();
 }
 
@@ -334,8 +342,7 @@ void DesktopDashboardPage::refreshFigures() {
   const DashboardStats& stats = service_.stats().stats();
   const DashboardRange& range = service_.stats().range();
   const bool costs = seeCost();
-  refreshAlerts();
-  strip_->refresh();
+  if (!rangeOnly_) refreshAlerts();
   figures_->setPart(dashboard_cards::statCards(stats, range, costs));
   profitBeside_ = top_->width() >= dashboard_cards::profitBesideTrendFrom;
   profit_->setPart(dashboard_cards::profitAndTrend(stats, range, costs, profitBeside_));
@@ -344,7 +351,7 @@ void DesktopDashboardPage::refreshFigures() {
   charts_->setPart(split);
   recent_->setPart(dashboard_cards::recentlyAddedCard(stats, costs));
   // A range renewed at midnight shows its new label.
-  rebuildTop();
+  if (!rangeOnly_) rebuildTop();
 }
 
 void DesktopDashboardPage::refreshParties() {
@@ -357,7 +364,6 @@ void DesktopDashboardPage::refreshParties() {
   const LedgerDirectory& people = directory();
   parties_->setPart(new ResponsiveRowView(dashboard_cards::topPartiesCard(people, true, open),
                                           dashboard_cards::topPartiesCard(people, false, open), 640, 0));
-  if (strip_) strip_->refresh();
 }
 
 void DesktopDashboardPage::refreshLinks() {

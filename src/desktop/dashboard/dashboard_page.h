@@ -79,6 +79,7 @@ private:
   bool built_ = false;
   bool wideTop_ = false;
   bool profitBeside_ = false;
+  bool rangeOnly_ = false;
   int linkColumns_ = 0;
   std::vector<Connection> connections_;
 };
