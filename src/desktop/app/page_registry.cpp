@@ -5,6 +5,7 @@
 #include "desktop/auth/onboarding_pages.h"
 #include "desktop/auth/sign_in_pages.h"
 #include "desktop/backup/backup_page.h"
+#include "desktop/dashboard/dashboard_service.h"
 #include "desktop/khata/khata_pages.h"
 #include "desktop/products/product_pages.h"
 #include "desktop/sales/sales_pages.h"
@@ -38,6 +39,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerKhataPages(pages);
   registerProductPages(pages);
   registerSalesPages(pages);
+  registerDashboardPages(pages);
 }
 
 }  // namespace kelvaro

@@ -4,10 +4,15 @@
 #include <chrono>
 
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/sync_trigger.h"
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
 #include "data/models/party_type.h"
 #include "l10n/app_trans.h"
+#include "modules/cheques/cheque_book.h"
+#include "modules/dashboard/dashboard_alerts.h"
+#include "modules/ledger/ledger_directory.h"
+#include "modules/warranty/warranty_book.h"
 #include "platform/stable_sort.h"
 
 namespace kelvaro {
@@ -52,6 +57,45 @@ TodaySummary TodaySummary::build(std::span<const AuditEvent* const> events, Rupe
   }
   stableSort(summary.alerts, [](const TodayAlert& a, const TodayAlert& b) { return a.at > b.at; });
   return summary;
+}
+
+namespace {
+
+// The books below write nothing while they are only read, so no sync is ever asked for.
+class NoWrites final : public SyncTrigger {
+public:
+  void triggerSync() override {}
+};
+
+}  // namespace
+
+TodaySummary TodaySummary::gather(DovraService& dovra, const QString& shopId, const LedgerDirectory& ledger,
+                                  Rupees cashOnHand, DateTime now) {
+  NoWrites noWrites;
+  const Payables payables(dovra, noWrites, shopId);
+  const std::vector<DueRow> dues =
+      Payables::withUnscheduled(payables.dueList(ledger.suppliers()), ledger.suppliers(), now);
+
+  const auto lowStockCount = qint64(DashboardAlerts::lowStock(dovra, shopId).size());
+
+  qint64 warrantiesEndingSoon = 0;
+  for (const WarrantyItem& item : WarrantyBook::build(dovra, shopId)) {
+    if (item.stateAt(now) == WarrantyState::expiringSoon) warrantiesEndingSoon += 1;
+  }
+
+  Rupees customersOwe = 0;
+  for (const LedgerPerson& customer : ledger.customers()) customersOwe += customer.outstanding();
+
+  const Records<Cheque> cheques = ChequeBook(dovra, noWrites, shopId).all();
+  std::vector<const Cheque*> chequeList;
+  chequeList.reserve(cheques.size());
+  for (const auto& cheque : cheques) chequeList.push_back(cheque.get());
+
+  std::vector<const AuditEvent*> events;
+  for (const auto& event : dovra.box(boxes::auditEvents).records()) {
+    if (shopId.isEmpty() || event->shopId == shopId) events.push_back(event.get());
+  }
+  return build(events, cashOnHand, chequeList, dues, lowStockCount, now, customersOwe, warrantiesEndingSoon);
 }
 
 QString TodayStrip::dayKey(DateTime now) {

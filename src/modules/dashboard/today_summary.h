@@ -11,6 +11,7 @@
 namespace kelvaro {
 
 class DovraService;
+class LedgerDirectory;
 
 /// A risky event of the last seven days, copied from the audit trail.
 struct TodayAlert {
@@ -45,6 +46,12 @@ struct TodaySummary {
   static TodaySummary build(std::span<const AuditEvent* const> events, Rupees cashOnHand,
                             std::span<const Cheque* const> cheques, std::span<const DueRow> dues, qint64 lowStockCount,
                             DateTime now, Rupees customersOwe, qint64 warrantiesEndingSoon);
+
+  /// The summary of the shop (every shop for an empty id) at `now`, gathered from the store: its dues and cheques
+  /// at the branch shown, its accessories low on stock there, its warranties ending soon and its audit events.
+  /// `cashOnHand` and the ledger are the caller's, who follows their changes.
+  static TodaySummary gather(DovraService& dovra, const QString& shopId, const LedgerDirectory& ledger,
+                             Rupees cashOnHand, DateTime now);
 };
 
 /// The banner over the dashboard that tells what is safe to spend this week. Closed, it stays away for the rest of

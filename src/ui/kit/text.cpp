@@ -16,6 +16,11 @@ QLabel* Text::build() const {
   return label;
 }
 
+QLabel* atLineStart(QLabel* label) {
+  label->setAlignment((label->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+  return label;
+}
+
 QWidget* IconText::build() const {
   auto* line = new QWidget;
   auto* layout = new QHBoxLayout(line);

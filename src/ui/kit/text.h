@@ -20,6 +20,10 @@ struct Text {
   QLabel* build() const;
 };
 
+/// Sets `label` at the start of its line in the language shown (the right in Urdu), whatever the direction of
+/// its text: an English word on an Urdu page stays where the page begins. Returns `label`.
+QLabel* atLineStart(QLabel* label);
+
 /// An icon before a line of text, both in one colour: a section's label, a footnote.
 struct IconText {
   Icon icon = Icon::info;

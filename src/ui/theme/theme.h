@@ -29,6 +29,12 @@ inline constexpr QRgb success = 0xFF2E7D32;
 inline constexpr QRgb warning = 0xFFE65100;
 /// The middle of the warning band, as a battery that will need service soon.
 inline constexpr QRgb caution = 0xFFF57C00;
+/// Where the program's blue runs to in a gradient.
+inline constexpr QRgb deepBlue = 0xFF0D47A1;
+/// Text on the program's blue that stands back from the white.
+inline constexpr QRgb onPrimaryMuted = 0xD9FFFFFF;
+/// The light track under a bar that fills to a share.
+inline constexpr QRgb track = 0xFFEEF2F6;
 
 /// `rgb` with its alpha replaced by `opacity` (0 to 1).
 QColor withOpacity(QRgb rgb, double opacity);

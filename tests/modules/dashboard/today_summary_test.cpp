@@ -5,7 +5,10 @@
 #include "core/format/pkr_formatter.h"
 #include "core/services/store_boxes.h"
 #include "data/models/party_type.h"
+#include "modules/ledger/ledger_directory_notifier.h"
 #include "support/shop_fixture.h"
+#include "support/shop_records.h"
+#include "support/stock_shop.h"
 
 namespace kelvaro {
 namespace {
@@ -103,6 +106,39 @@ TEST(TodaySummaryTest, TheStripClosedLateComesBackAfterMidnight) {
   EXPECT_FALSE(TodayStrip::dismissedToday(shop.dovra, DateTime::local(2026, 3, 10, 0, 1)));
   shop.box(boxes::settings).put(TodayStrip::dismissKey, Value(u"2026-03-09"_s));
   EXPECT_FALSE(TodayStrip::dismissedToday(shop.dovra, mondayMorning()));
+}
+
+TEST(TodaySummaryTest, GatheredFromTheStoreItCountsOnlyTheShopsOwnRecords) {
+  test::ShopFixture shop;
+  test::ShopRecords records(shop);
+  // Bought on credit from a supplier, with no plan: the rest is due today.
+  records.phone({.buyPrice = 40'000, .seller = u"Ali Traders"_s, .sellerPhone = u"03001234567"_s, .credit = 15'000});
+  test::putProduct(shop, {.name = u"Cable"_s, .shopId = test::testShopId});
+  test::putProduct(shop, {.name = u"Elsewhere"_s, .shopId = u"shop-2"_s});
+  for (const auto& [id, shopId] : {std::pair{u"c1"_s, test::testShopId}, std::pair{u"c2"_s, u"shop-2"_s}}) {
+    Cheque received = cheque(5'000, DateTime::local(2026, 3, 12));
+    received.clientId = id;
+    received.shopId = shopId;
+    shop.box(boxes::cheques).put(id, received);
+  }
+  for (const auto& [id, shopId] : {std::pair{u"e1"_s, test::testShopId}, std::pair{u"e2"_s, u"shop-2"_s}}) {
+    AuditEvent deleted = event(u"phone.delete"_s, DateTime::local(2026, 3, 8));
+    deleted.clientId = id;
+    deleted.shopId = shopId;
+    shop.box(boxes::auditEvents).put(id, deleted);
+  }
+  const Observable<QString> shopId{test::testShopId};
+  const LedgerDirectoryNotifier ledger(shop.dovra, shopId);
+
+  const TodaySummary summary =
+      TodaySummary::gather(shop.dovra, test::testShopId, *ledger.directory(), 2'000, mondayMorning());
+  EXPECT_EQ(summary.cashOnHand, 2'000);
+  EXPECT_EQ(summary.payablesThisWeek, 15'000);
+  EXPECT_EQ(summary.payablesOverdue, 0);
+  EXPECT_EQ(summary.chequesToBank, 5'000);
+  EXPECT_EQ(summary.lowStockCount, 1);
+  ASSERT_EQ(summary.alerts.size(), 1U);
+  EXPECT_EQ(summary.safeToSpend(), 2'000 + 5'000 - 15'000);
 }
 
 }  // namespace

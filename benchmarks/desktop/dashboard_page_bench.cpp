@@ -1,0 +1,95 @@
+// The dashboard on the busy shop: opening it, and a change of its range, each to the painted page.
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "core/branches/branch_notifier.h"
+#include "core/services/auth_service.h"
+#include "core/services/dovra_service.h"
+#include "core/services/services.h"
+#include "desktop/dashboard/dashboard_page.h"
+#include "desktop/dashboard/dashboard_service.h"
+#include "platform/clock.h"
+#include "support/busy_shop.h"
+#include "support/ratios.h"
+#include "support/stand_ins.h"
+#include "support/temporary_folder.h"
+
+namespace kelvaro::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString shopId = u"shop-1"_s;
+
+/// The busy shop signed in as its owner, with the dashboard's service over it.
+struct DashboardShop {
+  DashboardShop() : dovra(root, key) {
+    if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
+    fillBusyShop(dovra, shopId);
+    if (!Services::maybeFind<AuthService>()) Services::put(std::make_unique<AuthService>(key));
+    Services::find<AuthService>().saveSession(
+        {.token = u"local_owner"_s, .userId = u"owner-1"_s, .shopId = shopId, .role = u"owner"_s});
+    service.emplace(dovra, &Services::find<AuthService>(), branches, prompts, sync);
+  }
+
+  /// The page as the shell shows it, painted once.
+  std::unique_ptr<DesktopDashboardPage> openPage() {
+    auto page = std::make_unique<DesktopDashboardPage>(*service, prompts);
+    page->resize(1360, 840);
+    page->show();
+    paint(*page);
+    return page;
+  }
+  static void paint(QWidget& page) {
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(page.grab());
+  }
+
+  TemporaryFolder folder;
+  Dovra root;
+  FixedKey key;
+  DovraService dovra;
+  NoPrompts prompts;
+  NoSync sync;
+  Observable<BranchState> branches;
+  std::optional<DashboardService> service;
+};
+
+DashboardShop& shop() {
+  static DashboardShop made;
+  return made;
+}
+
+// From making the page to its first painted frame, the figures worked out afresh for it.
+void openDashboard(benchmark::State& state) {
+  DashboardShop& measured = shop();
+  for (auto _ : state) {
+    state.PauseTiming();
+    // A box changed since the page was last shown: the figures are worked out again, as after a sale.
+    measured.service->stats().resetRange();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(measured.openPage().get());
+  }
+}
+
+// Another range chosen on the open page: the figures worked out again and the page painted.
+void changeRange(benchmark::State& state) {
+  DashboardShop& measured = shop();
+  auto page = measured.openPage();
+  bool week = true;
+  for (auto _ : state) {
+    page->chooseRange(
+        DashboardRange::preset(week ? DashboardRangePreset::last7Days : DashboardRangePreset::thisMonth, Clock::now()));
+    DashboardShop::paint(*page);
+    week = !week;
+  }
+}
+
+BENCHMARK(openDashboard)->Name("page/dashboard")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(changeRange)->Name("page/dashboard_range")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+const bool budgets = budgetAtEnd("page/dashboard", 0.150) && budgetAtEnd("page/dashboard_range", 0.050);
+
+}  // namespace
+}  // namespace kelvaro::bench

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "modules/dashboard/dashboard_range.h"
+#include "modules/dashboard/dashboard_stats.h"
+#include "modules/ledger/ledger_directory.h"
+
+namespace kelvaro::dashboard_cards {
+
+/// The whole rupees with "," between groups of three and "-" before a loss, whatever the amount format.
+QString fullAmount(Rupees amount);
+
+/// The four figure cards: phones in stock (their cost only with `seeCost`), sold and bought in the range with their
+/// trends, and the qist still to come in.
+QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, bool seeCost);
+/// The profit of the range with its sales, spend, expenses and net; only for those who may see costs.
+QWidget* profitCard(const DashboardStats& stats, const DashboardRange& range);
+/// Sales, purchases and, with `seeCost`, profit over the range's trend.
+QWidget* trendCard(const DashboardStats& stats, const DashboardRange& range, bool seeCost);
+/// Where the profit card stands beside the trend rather than above it, and how high that row is.
+inline constexpr int profitBesideTrendFrom = 1100;
+inline constexpr int profitRowHeight = 340;
+/// The profit card beside the trend, both `profitRowHeight` high, or above it; the trend alone without `seeCost`.
+QWidget* profitAndTrend(const DashboardStats& stats, const DashboardRange& range, bool seeCost, bool sideBySide);
+/// The phones in stock against those sold, as a ring and two lines.
+QWidget* inventorySplitCard(const DashboardStats& stats);
+/// The six brands of highest stock value with bars; without `seeCost` the values read "—" and the bars are empty.
+QWidget* stockByBrandCard(const DashboardStats& stats, bool seeCost);
+/// The five best customers (or suppliers) by their business; a tap on one hands it to `open`.
+QWidget* topPartiesCard(const LedgerDirectory& directory, bool customers,
+                        std::function<void(const LedgerPerson&)> open);
+/// The newest phones with their state and value; the value of a phone in stock reads "—" without `seeCost`.
+QWidget* recentlyAddedCard(const DashboardStats& stats, bool seeCost);
+
+}  // namespace kelvaro::dashboard_cards

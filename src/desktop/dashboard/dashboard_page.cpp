@@ -1,0 +1,377 @@
+#include "desktop/dashboard/dashboard_page.h"
+
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QResizeEvent>
+#include <array>
+
+#include <QCoro/QCoroTask>
+
+#include "core/access/access.h"
+#include "core/access/permission_keys.h"
+#include "core/interaction/user_prompts.h"
+#include "core/navigation/routes.h"
+#include "core/routing/app_navigator.h"
+#include "core/services/dovra_service.h"
+#include "core/services/store_boxes.h"
+#include "desktop/dashboard/dashboard_cards.h"
+#include "desktop/dashboard/dashboard_service.h"
+#include "desktop/dashboard/quick_links.h"
+#include "l10n/app_trans.h"
+#include "modules/dashboard/dashboard_alerts.h"
+#include "modules/dashboard/day_summary.h"
+#include "modules/ledger/ledger_directory.h"
+#include "modules/reports/reports_controller.h"
+#include "platform/clock.h"
+#include "ui/feedback/dialog_frame.h"
+#include "ui/khata/imei_dialogs.h"
+#include "ui/kit/alert_card.h"
+#include "ui/kit/button.h"
+#include "ui/kit/controls.h"
+#include "ui/kit/date_field.h"
+#include "ui/kit/layout.h"
+#include "ui/kit/responsive_row.h"
+#include "ui/theme/theme.h"
+#include "ui/today/today_strip_view.h"
+
+namespace kelvaro {
+
+using namespace Qt::StringLiterals;
+using namespace ui;
+
+namespace {
+
+constexpr int oneLineFrom = 1180;
+constexpr int alertGap = 16;
+constexpr std::array presets{DashboardRangePreset::today, DashboardRangePreset::last7Days,
+                             DashboardRangePreset::last30Days, DashboardRangePreset::thisMonth};
+
+bool seeCost() {
+  return Access::can(permission::khataSeeBuyPrice);
+}
+
+// An alert with the room it brings below it, or nothing.
+QWidget* withGap(QWidget* alert) {
+  if (!alert) return nullptr;
+  return Column{alert, Space{alertGap}}.gap(0).build();
+}
+
+std::shared_ptr<const ShopModel> currentShop(DovraService& dovra, const QString& shopId) {
+  return shopId.isEmpty() ? nullptr : dovra.box(boxes::shops).get(shopId);
+}
+
+}  // namespace
+
+DesktopDashboardPage::DesktopDashboardPage(DashboardService& service, UserPrompts& prompts, QWidget* parent)
+    : QWidget(parent), service_(service), prompts_(prompts), top_(new PartHolder), body_(new PartHolder) {
+  auto* column = new QWidget;
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins({});
+  layout->setSpacing(0);
+  layout->addWidget(top_);
+  layout->addSpacing(metric::sectionGap);
+  layout->addWidget(body_);
+  layout->addStretch();
+  // The page scrolls rather than squeeze its cards into a window shorter than they are.
+  column->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  Page{column}.attachTo(this);
+
+  connections_.push_back(service_.tab().changed().connect([this] {
+    rebuildTop();
+    rebuildBody();
+  }));
+  connections_.push_back(service_.stats().changed().connect([this] { refreshFigures(); }));
+  connections_.push_back(service_.directory().changed().connect([this] {
+    directory_.reset();
+    refreshParties();
+    if (strip_ && isVisible()) strip_->refresh();
+  }));
+  // A strip closed yesterday comes back on the new day.
+  connections_.push_back(Clock::newDay().connect([this] {
+    if (strip_ && isVisible()) strip_->refresh();
+  }));
+  connections_.push_back(service_.moneyChanged().connect([this] {
+    if (strip_ && isVisible()) strip_->refresh();
+  }));
+  connections_.push_back(service_.layoutChanged().connect([this] { refreshLinks(); }));
+  connections_.push_back(service_.shopId().changed().connect([this] { refreshLinks(); }));
+}
+
+DesktopDashboardPage::~DesktopDashboardPage() {
+  service_.stats().setShown(false);
+  for (Connection& connection : connections_) connection.disconnect();
+}
+
+bool DesktopDashboardPage::onQuickLinks() const {
+  return service_.tab().value() == dashboard_tab::quickLinks;
+}
+
+const LedgerDirectory& DesktopDashboardPage::directory() {
+  if (!directory_) directory_ = service_.directory().directory();
+  return *directory_;
+}
+
+void DesktopDashboardPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!built_) {
+    built_ = true;
+    rebuildTop();
+  }
+  // Coming back brings the figures up to date; the body is made once they are.
+  const qint64 before = service_.stats().computations();
+  service_.stats().setShown(true);
+  if (!body_->findChild<QWidget*>() || service_.stats().computations() == before) rebuildBody();
+}
+
+void DesktopDashboardPage::hideEvent(QHideEvent* event) {
+  service_.stats().setShown(false);
+  QWidget::hideEvent(event);
+}
+
+void DesktopDashboardPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!built_) return;
+  if ((top_->width() >= oneLineFrom) != wideTop_) rebuildTop();
+  if (profit_ && (top_->width() >= dashboard_cards::profitBesideTrendFrom) != profitBeside_) {
+    profitBeside_ = !profitBeside_;
+    profit_->setPart(
+        dashboard_cards::profitAndTrend(service_.stats().stats(), service_.stats().range(), seeCost(), profitBeside_));
+  }
+  if (links_ && quick_links::columnsFor(window()->width()) != linkColumns_) refreshLinks();
+}
+
+void DesktopDashboardPage::chooseRange(const DashboardRange& range) {
+  // The alerts and the strip do not depend on the range: only the figures are made again.
+  rangeOnly_ = true;
+  service_.stats().setRange(range);
+  rangeOnly_ = false;
+  rebuildTop();
+}
+
+void DesktopDashboardPage::showTab(const QString& tab) {
+  service_.setTab(tab);
+}
+
+void DesktopDashboardPage::shareDaySummary() {
+  const DaySummary summary = DaySummary::build(service_.store(), service_.invoices(), directory(),
+                                               service_.shopId().value(), Clock::now(), seeCost());
+  // There is no share sheet on the desktop: the text goes to the clipboard, to be pasted where it is sent.
+  QGuiApplication::clipboard()->setText(summary.toText());
+  prompts_.success("Day summary"_tr, "Copied — paste it into a message."_tr);
+}
+
+QString DesktopDashboardPage::figureOf(const QString& label) const {
+  return figureOn(*this, label);
+}
+
+void DesktopDashboardPage::rebuildTop() {
+  const bool links = onQuickLinks();
+  auto* tabs = new SegmentedChoice({"Dashboard"_tr, "Quick Links"_tr}, links ? 1 : 0, [this](int index) {
+    const QString tab = index == 1 ? dashboard_tab::quickLinks : dashboard_tab::dashboard;
+    // The switch is still running its press: the page changes once that is over.
+    QMetaObject::invokeMethod(this, [this, tab] { showTab(tab); }, Qt::QueuedConnection);
+  });
+  QWidget* period = nullptr;
+  if (links) {
+    period = Button{.label = "Customize"_tr,
+                    .icon = Icon::edit,
+                    .onPress =
+                        [this] {
+                          quick_links::showCustomizeDialog(
+                              this, service_, currentShop(service_.store(), service_.shopId().value()).get());
+                        },
+                    .type = ButtonType::text}
+                 .build();
+  } else {
+    period = rangeButton();
+  }
+  auto* share = Button::action("Share day summary"_tr, Icon::share, [this] { shareDaySummary(); }).build();
+  auto* sale = Button{.label = "New Sale (POS)"_tr,
+                      .icon = Icon::cart,
+                      .onPress = [] { AppNavigator::current().push(route::pos); },
+                      .height = metric::controlHeight}
+                   .build();
+  wideTop_ = top_->width() >= oneLineFrom;
+  if (wideTop_) {
+    top_->setPart(Row{tabs, Space{12}, period, Stretch{}, share, Space{10}, sale}.gap(0).build());
+  } else {
+    top_->setPart(Flow{tabs, period, share, sale}.gap(12).build());
+  }
+}
+
+QWidget* DesktopDashboardPage::rangeButton() {
+  const DashboardRange& range = service_.stats().range();
+  auto* button = Button::action(range.label(), Icon::calendar, {}).build();
+  button->setToolTip("Change the period these figures cover"_tr);
+  QObject::connect(button, &QAbstractButton::clicked, button, [this, button] { openRangeMenu(button); });
+  return Row{button}.gap(0).build();
+}
+
+void DesktopDashboardPage::openRangeMenu(QWidget* button) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const DashboardRange& current = service_.stats().range();
+  const auto entry = [&](const QString& label, bool chosen, std::function<void()> choose) {
+    QAction* action = menu->addAction(label);
+    action->setCheckable(true);
+    action->setChecked(chosen);
+    if (chosen) {
+      QFont bold = action->font();
+      bold.setBold(true);
+      action->setFont(bold);
+    }
+    QObject::connect(action, &QAction::triggered, this, std::move(choose));
+  };
+  for (const DashboardRangePreset preset : presets) {
+    const DashboardRange range = DashboardRange::preset(preset, Clock::now());
+    entry(range.label(), current.kind() == preset,
+          [this, preset] { chooseRange(DashboardRange::preset(preset, Clock::now())); });
+  }
+  menu->addSeparator();
+  entry("Custom dates…"_tr, current.isCustom(), [this] { pickCustomRange(); });
+  menu->popup(button->mapToGlobal(QPoint(0, button->height() + 4)));
+}
+
+void DesktopDashboardPage::pickCustomRange() {
+  const DashboardRange& current = service_.stats().range();
+  auto* dialog = new DialogFrame(
+      {.title = "Select a date range"_tr, .confirmLabel = "Apply"_tr, .cancelLabel = "Cancel"_tr}, window());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  auto days =
+      std::make_shared<std::pair<QDate, QDate>>(current.start().toLocal().date(), current.end().toLocal().date());
+  dialog->setBody(new DateRangeInput("From"_tr, "To"_tr, days->first, days->second, DateBounds{},
+                                     [days](QDate from, QDate to) { *days = {from, to}; }));
+  dialog->setMaximumSize(540, 640);
+  QObject::connect(dialog, &QDialog::accepted, this, [this, days] {
+    chooseRange(DashboardRange::custom(DateTime::fromDate(days->first), DateTime::fromDate(days->second)));
+  });
+  dialog->open();
+}
+
+void DesktopDashboardPage::rebuildBody() {
+  imei_ = lowStock_ = deadStock_ = figures_ = profit_ = charts_ = parties_ = recent_ = links_ = nullptr;
+  strip_ = nullptr;
+  if (onQuickLinks()) {
+    links_ = new PartHolder;
+    body_->setPart(links_);
+    refreshLinks();
+    return;
+  }
+  // Closing an alert lasts as long as this tab; the stored day keeps it closed when the tab comes back.
+  lowStockClosed_ = deadStockClosed_ = false;
+  imei_ = new PartHolder;
+  strip_ = new TodayStripView(service_.store(), [this] {
+    return TodaySummary::gather(service_.store(), service_.shopId().value(), directory(), service_.cashOnHand(),
+                                Clock::now());
+  });
+  lowStock_ = new PartHolder;
+  deadStock_ = new PartHolder;
+  figures_ = new PartHolder;
+  profit_ = new PartHolder;
+  charts_ = new PartHolder;
+  parties_ = new PartHolder;
+  recent_ = new PartHolder;
+  body_->setPart(Column{imei_, strip_, Space{alertGap}, lowStock_, deadStock_, figures_, Space{metric::sectionGap},
+                        profit_, Space{metric::sectionGap}, charts_, Space{metric::sectionGap}, parties_,
+                        Space{metric::sectionGap}, recent_}
+                     .gap(0)
+                     .build());
+  refreshFigures();
+  refreshParties();
+}
+
+void DesktopDashboardPage::refreshAlerts() {
+  if (!imei_) return;
+  DovraService& dovra = service_.store();
+  const QString& shopId = service_.shopId().value();
+  const DateTime now = Clock::now();
+  imei_->setPart(withGap(buildImeiConflictAlert(dovra, shopId, [this, &dovra, shopId] {
+    [](QPointer<DesktopDashboardPage> page, DovraService* store, UserPrompts* prompts, QString shop) -> QCoro::Task<> {
+      co_await showImeiConflictsDialog(page, *store, *prompts, shop);
+      // A copy removed changes the phones, and with them the figures; the banner follows them.
+      if (page) page->refreshAlerts();
+    }(this, &dovra, &prompts_, shopId);
+  })));
+
+  QWidget* low = nullptr;
+  if (!lowStockClosed_ && !DashboardAlerts::dismissedToday(dovra, DashboardAlerts::lowStockKey, now)) {
+    if (const auto alert = DashboardAlerts::lowStockAlert(DashboardAlerts::lowStock(dovra, shopId))) {
+      low = AlertCard{{.colour = QColor(colour::error),
+                       .icon = Icon::store,
+                       .title = alert->title,
+                       .message = alert->message,
+                       .actionLabel = QString("Restock"_tr),
+                       .onAction = [] { AppNavigator::current().push(route::khataAccessories); },
+                       .onDismiss =
+                           [this] {
+                             lowStockClosed_ = true;
+                             DashboardAlerts::dismiss(service_.store(), DashboardAlerts::lowStockKey, Clock::now());
+                             lowStock_->setPart(nullptr);
+                           }}}
+                .build();
+    }
+  }
+  lowStock_->setPart(withGap(low));
+
+  QWidget* dead = nullptr;
+  if (!deadStockClosed_ && !DashboardAlerts::dismissedToday(dovra, DashboardAlerts::deadStockKey, now)) {
+    if (const auto alert = DashboardAlerts::deadStockAlert(DashboardAlerts::deadStock(dovra, shopId, now), seeCost())) {
+      dead = AlertCard{{.colour = QColor(colour::warning),
+                        .icon = Icon::hourglass,
+                        .title = alert->title,
+                        .message = alert->message,
+                        .actionLabel = QString("Review"_tr),
+                        .onAction = [] { AppNavigator::current().push(route::reportsStockInsights); },
+                        .onDismiss =
+                            [this] {
+                              deadStockClosed_ = true;
+                              DashboardAlerts::dismiss(service_.store(), DashboardAlerts::deadStockKey, Clock::now());
+                              deadStock_->setPart(nullptr);
+                            }}}
+                 .build();
+    }
+  }
+  deadStock_->setPart(withGap(dead));
+}
+
+void DesktopDashboardPage::refreshFigures() {
+  if (!figures_ || !isVisible()) return;
+  const DashboardStats& stats = service_.stats().stats();
+  const DashboardRange& range = service_.stats().range();
+  const bool costs = seeCost();
+  if (!rangeOnly_) refreshAlerts();
+  figures_->setPart(dashboard_cards::statCards(stats, range, costs));
+  profitBeside_ = top_->width() >= dashboard_cards::profitBesideTrendFrom;
+  profit_->setPart(dashboard_cards::profitAndTrend(stats, range, costs, profitBeside_));
+  auto* split = new ResponsiveRowView(dashboard_cards::inventorySplitCard(stats),
+                                      dashboard_cards::stockByBrandCard(stats, costs), 640, 0);
+  charts_->setPart(split);
+  recent_->setPart(dashboard_cards::recentlyAddedCard(stats, costs));
+  // A range renewed at midnight shows its new label.
+  if (!rangeOnly_) rebuildTop();
+}
+
+void DesktopDashboardPage::refreshParties() {
+  if (!parties_ || !isVisible()) return;
+  const auto open = [this](const LedgerPerson& person) {
+    if (ReportsController* reports = service_.reports())
+      reports->setSelectedPerson(std::shared_ptr<const LedgerPerson>(directory_, &person));
+    AppNavigator::current().push(route::reportsLedgerPerson);
+  };
+  const LedgerDirectory& people = directory();
+  parties_->setPart(new ResponsiveRowView(dashboard_cards::topPartiesCard(people, true, open),
+                                          dashboard_cards::topPartiesCard(people, false, open), 640, 0));
+}
+
+void DesktopDashboardPage::refreshLinks() {
+  if (!links_) return;
+  const auto shop = currentShop(service_.store(), service_.shopId().value());
+  const auto leaves = quick_links::shown(quick_links::candidates(shop.get()), service_.layout().quickLinks());
+  linkColumns_ = quick_links::columnsFor(window()->width());
+  links_->setPart(quick_links::grid(leaves, linkColumns_, prompts_));
+}
+
+}  // namespace kelvaro

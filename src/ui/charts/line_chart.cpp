@@ -1,0 +1,149 @@
+#include "ui/charts/line_chart.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/theme/theme.h"
+
+namespace kelvaro::ui {
+
+namespace {
+
+constexpr qreal labelBand = 28;
+constexpr qreal labelGap = 8;
+constexpr qreal labelSize = 10.5;
+constexpr qreal dotRadius = 3;
+constexpr qreal lineWidth = 2;
+// Room around the plot so that the dots of the highest, lowest, first and last points are drawn whole.
+constexpr qreal edgeRoom = dotRadius + lineWidth;
+
+}  // namespace
+
+LineChart::LineChart(QStringList labels, std::vector<Series> series, int height, QWidget* parent)
+    : QWidget(parent), labels_(std::move(labels)), series_(std::move(series)), height_(height) {
+  double highest = 0;
+  double lowest = 0;
+  for (const Series& one : series_) {
+    for (int i = 0; i < std::min<int>(points(), static_cast<int>(one.values.size())); ++i) {
+      highest = std::max(highest, one.values[size_t(i)]);
+      lowest = std::min(lowest, one.values[size_t(i)]);
+    }
+  }
+  axis_.step = niceInterval(highest);
+  axis_.bottom = lowest < 0 ? -std::ceil(-lowest / axis_.step) * axis_.step : 0;
+  axis_.top = highest > 0 ? highest : (axis_.bottom < 0 ? 0 : 1);
+  // Time runs left to right in Urdu too, as in the documents.
+  setLayoutDirection(Qt::LeftToRight);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFixedHeight(height_);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+double LineChart::niceInterval(double top) {
+  if (!(top >= 1)) return 1;
+  const double quarter = top / 4;
+  const double power = std::pow(10.0, std::floor(std::log10(quarter)));
+  const double ratio = quarter / power;
+  if (ratio <= 1) return power;
+  if (ratio <= 2) return power * 2;
+  if (ratio <= 5) return power * 5;
+  return power * 10;
+}
+
+bool LineChart::showsLabel(int index, int count) {
+  if (index < 0 || index >= count) return false;
+  const int every = std::max(1, (count + 6) / 7);
+  return index % every == 0 || index == count - 1;
+}
+
+void LineChart::paintEvent(QPaintEvent* /*event*/) {
+  const int n = points();
+  if (n == 0) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+
+  const QRectF plot(edgeRoom, edgeRoom, width() - 2 * edgeRoom, height() - labelBand - 2 * edgeRoom);
+  const double span = axis_.top - axis_.bottom;
+  const auto y = [&](double value) { return plot.bottom() - (value - axis_.bottom) / span * plot.height(); };
+  const auto x = [&](int index) {
+    return n == 1 ? plot.center().x() : plot.left() + plot.width() * index / double(n - 1);
+  };
+
+  QPen grid(QColor(colour::inputBorder), 1, Qt::CustomDashLine);
+  grid.setDashPattern({4, 4});
+  painter.setPen(grid);
+  // Lines at the multiples of the step strictly inside the axis, and the line of nothing when a loss reaches below.
+  for (double value = std::floor(axis_.bottom / axis_.step) * axis_.step; value < axis_.top; value += axis_.step) {
+    if (value <= axis_.bottom || (value == 0 && axis_.bottom == 0)) continue;
+    painter.drawLine(QPointF(plot.left(), y(value)), QPointF(plot.right(), y(value)));
+  }
+
+  for (const Series& one : series_) {
+    const int count = std::min<int>(n, static_cast<int>(one.values.size()));
+    if (count == 0) continue;
+    QPainterPath line;
+    for (int i = 0; i < count; ++i) {
+      const QPointF point(x(i), y(one.values[size_t(i)]));
+      i == 0 ? line.moveTo(point) : line.lineTo(point);
+    }
+    QPainterPath area = line;
+    area.lineTo(x(count - 1), y(std::max(0.0, axis_.bottom)));
+    area.lineTo(x(0), y(std::max(0.0, axis_.bottom)));
+    area.closeSubpath();
+    QLinearGradient shade(0, plot.top(), 0, plot.bottom());
+    shade.setColorAt(0, colour::withOpacity(one.colour.rgb(), 0.12));
+    shade.setColorAt(1, colour::withOpacity(one.colour.rgb(), 0));
+    painter.fillPath(area, shade);
+    painter.setPen(QPen(one.colour, lineWidth));
+    painter.drawPath(line);
+    painter.setBrush(QColor(colour::surface));
+    for (int i = 0; i < count; ++i) painter.drawEllipse(QPointF(x(i), y(one.values[size_t(i)])), dotRadius, dotRadius);
+  }
+
+  painter.setFont(textFont(labelSize));
+  painter.setPen(QColor(colour::slate));
+  const QFontMetricsF metrics(painter.font());
+  const qreal baseline = plot.bottom() + edgeRoom + labelGap - 4 + metrics.ascent();
+  for (int i = 0; i < n; ++i) {
+    if (!showsLabel(i, n)) continue;
+    // Centred under its point, but kept inside the chart: the first and last labels stand at its edges.
+    const qreal wide = metrics.horizontalAdvance(labels_[i]);
+    const qreal left = std::clamp(x(i) - wide / 2, 0.0, std::max(0.0, width() - wide));
+    painter.drawText(QPointF(left, baseline), labels_[i]);
+  }
+}
+
+Sparkline::Sparkline(std::vector<double> values, QColor colour, QWidget* parent)
+    : QWidget(parent), values_(std::move(values)), colour_(colour) {
+  setLayoutDirection(Qt::LeftToRight);
+  setFixedHeight(24);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+bool Sparkline::drawsLine() const {
+  return std::ranges::any_of(values_, [](double value) { return value > 0; });
+}
+
+void Sparkline::paintEvent(QPaintEvent* /*event*/) {
+  if (!drawsLine()) return;
+  const double highest = *std::ranges::max_element(values_);
+  const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+  const auto n = static_cast<int>(values_.size());
+  QPainterPath line;
+  for (int i = 0; i < n; ++i) {
+    const double share = std::clamp(values_[size_t(i)] / highest, 0.0, 1.0);
+    const QPointF point(n == 1 ? box.center().x() : box.left() + box.width() * i / double(n - 1),
+                        box.bottom() - share * box.height());
+    i == 0 ? line.moveTo(point) : line.lineTo(point);
+  }
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(colour_, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawPath(line);
+}
+
+}  // namespace kelvaro::ui

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+namespace kelvaro::ui {
+
+/// Several series over the same points as straight lines with a dot on every point and a shaded area below each,
+/// over dashed horizontal grid lines, with labels along the bottom only. The value axis starts at 0 and reaches
+/// below it when a value is negative, so a loss shows under the line of nothing. It does not react to the pointer.
+class LineChart : public QWidget {
+public:
+  struct Series {
+    QColor colour;
+    std::vector<double> values;  ///< One per label; values beyond the labels are not drawn.
+  };
+
+  /// The chart `height` px high, its bottom labels included.
+  LineChart(QStringList labels, std::vector<Series> series, int height = 220, QWidget* parent = nullptr);
+
+  /// The spacing of grid lines under a highest value `top`: 1, 2 or 5 times a power of ten, about four lines; 1 when
+  /// `top` is below 1.
+  static double niceInterval(double top);
+  /// Whether the label of point `index` of `count` is drawn: the first, the last and every k-th between, with k
+  /// the least whole number that keeps them to about seven.
+  static bool showsLabel(int index, int count);
+
+  /// The value axis: from `bottom` (0, or a multiple of `step` below it) to `top`, the highest value.
+  struct Axis {
+    double bottom = 0;
+    double top = 1;
+    double step = 1;
+  };
+  Axis axis() const { return axis_; }
+
+  QSize sizeHint() const override { return {480, height_}; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  int points() const { return static_cast<int>(labels_.size()); }
+
+  QStringList labels_;
+  std::vector<Series> series_;
+  int height_;
+  Axis axis_;
+};
+
+/// A bare line of values from left to right in one colour, scaled from 0 to the largest value: the small trend of a
+/// figure card. Draws nothing unless a value is above 0.
+class Sparkline : public QWidget {
+public:
+  Sparkline(std::vector<double> values, QColor colour, QWidget* parent = nullptr);
+
+  /// Whether the line is drawn at all.
+  bool drawsLine() const;
+  QSize sizeHint() const override { return {160, 24}; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  std::vector<double> values_;
+  QColor colour_;
+};
+
+}  // namespace kelvaro::ui

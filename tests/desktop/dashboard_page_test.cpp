@@ -1,0 +1,194 @@
+#include "desktop/dashboard/dashboard_page.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/branches/branch_notifier.h"
+#include "core/branches/branches.h"
+#include "data/models/expense_entry.h"
+#include "desktop/dashboard/dashboard_service.h"
+#include "modules/branches/phone_location.h"
+#include "support/recording_sync.h"
+#include "support/shop_fixture.h"
+#include "support/shop_records.h"
+#include "support/signed_in.h"
+#include "ui/kit/alert_card.h"
+#include "ui/today/today_strip_view.h"
+
+namespace kelvaro {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::testShopId;
+
+DateTime at(int month, int day, int hour = 0, int minute = 0) {
+  return DateTime::local(2026, month, day, hour, minute);
+}
+
+/// A small shop worked out by hand, on Monday 9 March 2026 at 10:00: a Samsung bought on 1 March and still in
+/// stock, an Apple bought at 9:00 today and sold at 9:30 for 60,000, and a Samsung bought yesterday that stands in
+/// the Saddar branch. Rent of 3,000 was paid today.
+class DashboardPage : public testing::Test {
+protected:
+  DashboardPage() : records(shop) {
+    records.phone({.id = u"old"_s, .buyPrice = 20'000, .buyDate = at(3, 1), .imei = u"356938035643809"_s});
+    records.phone({.id = u"sold"_s,
+                   .buyPrice = 50'000,
+                   .buyDate = at(3, 9, 9),
+                   .sellDate = at(3, 9, 9, 30),
+                   .sellPrice = 60'000,
+                   .brand = u"Apple"_s,
+                   .model = u"iPhone 13"_s});
+    records.phone({.id = u"saddar"_s, .buyPrice = 30'000, .buyDate = at(3, 8, 15)});
+    saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+    PhoneLocation::place(shop.dovra, testShopId, u"saddar"_s, saddar);
+    shop.box(boxes::expenses)
+        .putValue(u"rent"_s, ExpenseEntry{u"rent"_s, testShopId, 3'000, u"Rent"_s, {}, at(3, 9, 8), false}.toMap());
+  }
+
+  static UserModel userOf(const QString& id, const QString& role) {
+    UserModel user = test::userOf(id, role);
+    user.shopId = testShopId;
+    return user;
+  }
+  void open(const UserModel& user = userOf(u"u1"_s, u"owner"_s)) {
+    session = &test::signIn(shop, user);
+    service = std::make_unique<DashboardService>(shop.dovra, session, branches, shop.prompts, sync);
+    page = std::make_unique<DesktopDashboardPage>(*service, shop.prompts);
+    page->resize(1400, 900);
+    page->show();
+    QApplication::processEvents();
+  }
+  void showBranch(const OptionalText& branch) {
+    Branches::select(shop.dovra, branch);
+    branches.set({.currentId = branch});
+    QApplication::processEvents();
+  }
+  QString figure(const QString& label) const {
+    QApplication::processEvents();
+    return page->figureOf(label);
+  }
+  /// The grey line under a figure card's value.
+  QString subLine(const QString& label) const {
+    QApplication::processEvents();
+    for (const QWidget* widget : page->findChildren<QWidget*>()) {
+      if (widget->accessibleName().startsWith(label + u": "_s)) return widget->accessibleDescription();
+    }
+    return {};
+  }
+
+  test::ShopFixture shop;
+  test::ShopRecords records;
+  QString saddar;
+  test::RecordingSync sync;
+  Observable<BranchState> branches;
+  AuthService* session = nullptr;
+  std::unique_ptr<DashboardService> service;
+  std::unique_ptr<DesktopDashboardPage> page;
+};
+
+TEST_F(DashboardPage, ShowsTheHandWorkedFiguresForTheWholeShopAndForABranch) {
+  open();
+  page->chooseRange(DashboardRange::preset(DashboardRangePreset::today, Clock::now()));
+
+  EXPECT_EQ(figure(u"IN STOCK"_s), u"2"_s);
+  EXPECT_EQ(subLine(u"IN STOCK"_s), u"PKR 50,000 at cost"_s);
+  EXPECT_EQ(figure(u"SOLD TODAY"_s), u"1"_s);
+  EXPECT_EQ(subLine(u"SOLD TODAY"_s), u"PKR 60,000"_s);
+  EXPECT_EQ(figure(u"BOUGHT TODAY"_s), u"1"_s);
+  EXPECT_EQ(subLine(u"BOUGHT TODAY"_s), u"PKR 50,000"_s);
+  EXPECT_EQ(figure(u"TODAY'S PROFIT"_s), u"+PKR 10,000"_s);
+  EXPECT_EQ(figure(u"Expenses"_s), u"PKR 3,000"_s);
+  EXPECT_EQ(figure(u"Net profit"_s), u"PKR 7,000"_s);
+  EXPECT_EQ(figure(u"Samsung"_s), u"PKR 50,000"_s) << "the two Samsungs in stock";
+
+  page->chooseRange(DashboardRange::preset(DashboardRangePreset::last7Days, Clock::now()));
+  EXPECT_EQ(figure(u"SOLD"_s), u"1"_s);
+  EXPECT_EQ(figure(u"BOUGHT"_s), u"2"_s);
+  EXPECT_EQ(subLine(u"BOUGHT"_s), u"PKR 80,000"_s);
+  EXPECT_EQ(figure(u"PROFIT"_s), u"+PKR 10,000"_s);
+
+  showBranch(saddar);
+  EXPECT_EQ(figure(u"IN STOCK"_s), u"1"_s);
+  EXPECT_EQ(subLine(u"IN STOCK"_s), u"PKR 30,000 at cost"_s);
+  EXPECT_EQ(figure(u"SOLD"_s), u"0"_s);
+  EXPECT_EQ(subLine(u"BOUGHT"_s), u"PKR 30,000"_s);
+  EXPECT_EQ(figure(u"PROFIT"_s), u"+PKR 0"_s);
+}
+
+TEST_F(DashboardPage, AfterMidnightTodayIsTheNewDayOnTheCardsAndInTheSharedSummary) {
+  open();
+  page->chooseRange(DashboardRange::preset(DashboardRangePreset::today, Clock::now()));
+  ASSERT_EQ(figure(u"SOLD TODAY"_s), u"1"_s);
+
+  shop.clock.set(at(3, 10, 0, 5));
+  EXPECT_EQ(figure(u"SOLD TODAY"_s), u"0"_s) << "the page left open overnight shows the new day";
+  EXPECT_EQ(subLine(u"SOLD TODAY"_s), u"PKR 0"_s);
+  EXPECT_EQ(figure(u"TODAY'S PROFIT"_s), u"+PKR 0"_s);
+  EXPECT_EQ(figure(u"IN STOCK"_s), u"2"_s);
+
+  page->shareDaySummary();
+  const QString text = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(text.contains(u"10/03/2026"_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"Sold: 0 phones"_s)) << "yesterday's sale is not today's: " << text.toStdString();
+  ASSERT_FALSE(shop.prompts.toasts.empty());
+}
+
+TEST_F(DashboardPage, WithoutTheRightToSeeCostsNoCostOrProfitShows) {
+  auto cashier = userOf(u"u2"_s, u"staff"_s);
+  cashier.canSeeBuyPrice = false;
+  open(cashier);
+
+  EXPECT_EQ(figure(u"IN STOCK"_s), u"2"_s) << "the count stays";
+  EXPECT_EQ(subLine(u"IN STOCK"_s), u"PKR — at cost"_s);
+  EXPECT_EQ(figure(u"Samsung"_s), u"PKR —"_s);
+  EXPECT_EQ(figure(u"PROFIT"_s), QString()) << "no profit card";
+  EXPECT_EQ(figure(u"Net profit"_s), QString());
+  EXPECT_EQ(subLine(u"BOUGHT"_s), u"PKR 100,000"_s) << "purchase totals stay visible";
+
+  page->shareDaySummary();
+  EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(u"Profit"_s));
+}
+
+TEST_F(DashboardPage, TheQuickLinksTabReplacesTheFiguresAndTheTabIsResetAtSignOut) {
+  open();
+  ASSERT_NE(page->todayStrip(), nullptr);
+  page->showTab(dashboard_tab::quickLinks);
+  QApplication::processEvents();
+  EXPECT_EQ(page->todayStrip(), nullptr);
+  EXPECT_EQ(figure(u"IN STOCK"_s), QString());
+
+  const DashboardRange week = DashboardRange::preset(DashboardRangePreset::last7Days, Clock::now());
+  service->stats().setRange(week);
+  session->clearSession();
+  EXPECT_EQ(service->tab().value(), dashboard_tab::dashboard);
+  EXPECT_EQ(service->stats().range().kind(), DashboardRangePreset::last30Days);
+}
+
+TEST_F(DashboardPage, AClosedTodayStripStaysAwayForTheDayAndReturnsTheNext) {
+  open();
+  ui::AlertCardView* strip = page->todayStrip()->banner();
+  ASSERT_NE(strip, nullptr);
+  QTest::mouseClick(strip->closeButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(page->todayStrip()->banner(), nullptr);
+
+  page.reset();
+  page = std::make_unique<DesktopDashboardPage>(*service, shop.prompts);
+  page->show();
+  QApplication::processEvents();
+  EXPECT_EQ(page->todayStrip()->banner(), nullptr) << "closed for the rest of the day";
+
+  shop.clock.set(at(3, 10, 0, 1));
+  page->hide();
+  page->show();
+  page->todayStrip()->refresh();
+  EXPECT_NE(page->todayStrip()->banner(), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvaro

@@ -1,0 +1,69 @@
+#include "ui/charts/line_chart.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/kit/link_tile.h"
+
+namespace kelvaro::ui {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(LineChart, GridLinesFallOnOneTwoOrFiveTimesAPowerOfTen) {
+  const struct {
+    double top;
+    double interval;
+  } cases[] = {{0, 1}, {0.9, 1}, {1, 0.5}, {37'000, 10'000}, {120'000, 50'000}, {4'000, 1'000}, {8'001, 5'000}};
+  for (const auto& one : cases) EXPECT_DOUBLE_EQ(LineChart::niceInterval(one.top), one.interval) << one.top;
+}
+
+TEST(LineChart, TheValueAxisStartsAtNothingAndReachesBelowItForALoss) {
+  const QStringList days{u"1 Mar"_s, u"2 Mar"_s, u"3 Mar"_s};
+  const LineChart gains(days, {{Qt::green, {1'000, 37'000, 0}}});
+  EXPECT_EQ(gains.axis().bottom, 0);
+  EXPECT_EQ(gains.axis().top, 37'000);
+
+  const LineChart loss(days, {{Qt::green, {20'000, 37'000, 0}}, {Qt::red, {3'000, -12'000, 500}}});
+  EXPECT_EQ(loss.axis().step, 10'000);
+  EXPECT_EQ(loss.axis().bottom, -20'000) << "the loss of 12,000 lies inside the axis, on a grid line's step";
+  EXPECT_EQ(loss.axis().top, 37'000);
+
+  const LineChart onlyLosses(days, {{Qt::red, {-300, -50, 0}}});
+  EXPECT_EQ(onlyLosses.axis().bottom, -300);
+  EXPECT_EQ(onlyLosses.axis().top, 0);
+
+  const LineChart nothing(days, {{Qt::green, {0, 0, 0}}});
+  EXPECT_EQ(nothing.axis().bottom, 0);
+  EXPECT_EQ(nothing.axis().top, 1);
+}
+
+TEST(LineChart, TheBottomLabelsAreThinnedToAboutSevenKeepingTheFirstAndLast) {
+  const auto shown = [](int count) {
+    std::vector<int> indices;
+    for (int i = -1; i <= count; ++i) {
+      if (LineChart::showsLabel(i, count)) indices.push_back(i);
+    }
+    return indices;
+  };
+  EXPECT_EQ(shown(7), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(shown(8), (std::vector<int>{0, 2, 4, 6, 7}));
+  EXPECT_EQ(shown(31), (std::vector<int>{0, 5, 10, 15, 20, 25, 30}));
+  EXPECT_EQ(shown(1), (std::vector<int>{0}));
+  EXPECT_TRUE(shown(0).empty());
+}
+
+TEST(Sparkline, DrawsOnlyWhenAValueIsAboveNothing) {
+  EXPECT_FALSE(Sparkline({0, 0, 0}, Qt::green).drawsLine());
+  EXPECT_FALSE(Sparkline({-5, 0}, Qt::green).drawsLine());
+  EXPECT_TRUE(Sparkline({0, 3, 0}, Qt::green).drawsLine());
+}
+
+TEST(LinkTile, APageKeepsItsColoursOnEveryRunAndMachine) {
+  // Fixed expectations: a hash seeded anew in each run would move them between starts.
+  EXPECT_EQ(linkColoursFor(u"/pos"_s), (LinkColours{0xFFE8F5E9, 0xFF2E7D32}));
+  EXPECT_EQ(linkColoursFor(u"/reports"_s), (LinkColours{0xFFFCE4EC, 0xFFAD1457}));
+  EXPECT_EQ(linkColoursFor(u"/khata"_s), (LinkColours{0xFFFFF3E0, 0xFFE65100}));
+}
+
+}  // namespace
+}  // namespace kelvaro::ui
