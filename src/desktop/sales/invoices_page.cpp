@@ -15,12 +15,10 @@
 #include "desktop/app/app_documents.h"
 #include "l10n/app_trans.h"
 #include "ui/documents/document_openers.h"
-#include "ui/kit/field.h"
 #include "ui/kit/filter_sheet.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/register_page.h"
-#include "ui/kit/sort_controls.h"
 
 namespace kelvaro {
 
@@ -95,16 +93,6 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, const InvoiceBook&
                                          QWidget* parent)
     : QWidget(parent), dovra_(dovra), book_(book), prompts_(prompts), register_(book), rows_(book) {
   using namespace ui;
-  auto* search = SearchField{
-      .hint = "Invoice no., customer or phone"_tr, .onChange = [this](const QString& text) {
-        filter_.search = text;
-        refresh();
-      }}.build();
-  search->setFixedWidth(320);
-  auto* sort = standardSort(filter_.sort, [this](const ListSort& chosen) {
-                 filter_.sort = chosen;
-                 refresh();
-               }).build();
   owedChipHolder_ = new QWidget;
   auto* chipLayout = new QVBoxLayout(owedChipHolder_);
   chipLayout->setContentsMargins({});
@@ -113,7 +101,19 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, const InvoiceBook&
       {.title = "Invoices"_tr,
        .subtitle = "Every bill from the counter, with what is still owed on it."_tr,
        .icon = Icon::receipt,
-       .filters = {search, sort, owedChipHolder_},
+       .search = {.hint = "Invoice no., customer or phone"_tr,
+                  .onChange =
+                      [this](const QString& text) {
+                        filter_.search = text;
+                        refresh();
+                      }},
+       .filters = {owedChipHolder_},
+       .sort = {.onChange =
+                    [this](const ListSort& chosen) {
+                      filter_.sort = chosen;
+                      refresh();
+                    },
+                .current = filter_.sort},
        .table =
            TableCard{.columns = {{.title = "INVOICE"_tr, .flex = 2},
                                  {.title = "DATE"_tr, .flex = 2},

@@ -1,6 +1,5 @@
 #include "desktop/sales/sale_returns_page.h"
 
-#include <QLineEdit>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -11,8 +10,6 @@
 #include "core/services/store_boxes.h"
 #include "desktop/sales/sales_page.h"
 #include "l10n/app_trans.h"
-#include "ui/kit/date_field.h"
-#include "ui/kit/field.h"
 #include "ui/kit/register_page.h"
 
 namespace kelvaro {
@@ -75,26 +72,24 @@ QVariant SaleReturnRows::data(const QModelIndex& index, int role) const {
 
 DesktopSaleReturnsPage::DesktopSaleReturnsPage(DovraService& dovra, QWidget* parent) : QWidget(parent), dovra_(dovra) {
   using namespace ui;
-  search_ = SearchField{
-      .hint = "Customer, phone or device"_tr, .onChange = [this](const QString& text) {
-        filter_.search = text;
-        refresh();
-      }}.build();
-  from_ = DateField{
-      .label = "RETURNED FROM"_tr, .onChange = [this](QDate day) {
-        filter_.from = day;
-        refresh();
-      }}.build();
-  to_ = DateField{
-      .label = "RETURNED TO"_tr, .onChange = [this](QDate day) {
-        filter_.to = day;
-        refresh();
-      }}.build();
   view_ =
       new RegisterView({.title = "Sale Returns"_tr,
                         .subtitle = "Reversed sales and what was decided about the money."_tr,
                         .icon = Icon::refresh,
-                        .filters = {search_, from_, to_},
+                        .search = {.hint = "Customer, phone or device"_tr,
+                                   .onChange =
+                                       [this](const QString& text) {
+                                         filter_.search = text;
+                                         refresh();
+                                       }},
+                        .days = {.fromLabel = "RETURNED FROM"_tr,
+                                 .toLabel = "RETURNED TO"_tr,
+                                 .onChange =
+                                     [this](std::optional<QDate> from, std::optional<QDate> to) {
+                                       filter_.from = from;
+                                       filter_.to = to;
+                                       refresh();
+                                     }},
                         .onClear = [this] { clearFilters(); },
                         .table = TableCard{.columns = {{.title = "DEVICE"_tr, .flex = 3},
                                                        {.title = "CUSTOMER"_tr, .flex = 3, .kind = CellKind::twoLines},
@@ -144,9 +139,7 @@ void DesktopSaleReturnsPage::refresh() {
 
 void DesktopSaleReturnsPage::clearFilters() {
   filter_.clear();
-  search_->findChild<QLineEdit*>()->clear();
-  from_->setDate(std::nullopt);
-  to_->setDate(std::nullopt);
+  view_->resetFilters();
   refresh();
 }
 

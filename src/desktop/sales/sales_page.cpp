@@ -1,6 +1,5 @@
 #include "desktop/sales/sales_page.h"
 
-#include <QLineEdit>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -24,12 +23,9 @@
 #include "modules/sales/invoice_book.h"
 #include "platform/file_system.h"
 #include "ui/kit/button.h"
-#include "ui/kit/date_field.h"
 #include "ui/kit/dropdown.h"
-#include "ui/kit/field.h"
 #include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/register_page.h"
-#include "ui/kit/sort_controls.h"
 
 namespace kelvaro {
 
@@ -189,21 +185,6 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
                                    QWidget* parent)
     : QWidget(parent), dovra_(dovra), invoices_(invoices), prompts_(prompts), register_(dovra, invoices) {
   using namespace ui;
-  search_ = SearchField{
-      .hint = "Buyer name, phone or device"_tr, .onChange = [this](const QString& text) {
-        filter_.search = text;
-        refresh();
-      }}.build();
-  from_ = DateField{
-      .label = "SOLD FROM"_tr, .onChange = [this](QDate day) {
-        filter_.from = day;
-        refresh();
-      }}.build();
-  to_ = DateField{
-      .label = "SOLD TO"_tr, .onChange = [this](QDate day) {
-        filter_.to = day;
-        refresh();
-      }}.build();
   const auto choice = [this](const QString& label, std::vector<DropdownEntry> entries, QString SalesFilter::* field) {
     auto* dropdown = Dropdown{
         .label = label,
@@ -217,8 +198,7 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
     return dropdown;
   };
   const QString all = SalesFilter::all;
-  std::vector<QWidget*> filters{search_, from_, to_,
-                                choice("Payment"_tr,
+  std::vector<QWidget*> filters{choice("Payment"_tr,
                                        {{"All"_tr, all},
                                         {"Cash"_tr, u"cash"_s},
                                         {"Bank"_tr, u"bank"_s},
@@ -246,10 +226,6 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
   filters.push_back(choice("Warranty"_tr,
                            {{"All"_tr, all}, {"With warranty"_tr, u"with"_s}, {"No warranty"_tr, u"without"_s}},
                            &SalesFilter::warranty));
-  filters.push_back(standardSort(filter_.sort, [this](const ListSort& sort) {
-                      filter_.sort = sort;
-                      refresh();
-                    }).build());
 
   auto* newSale = Button{
       .label = "New Sale"_tr, .icon = Icon::cart, .onPress = [] {
@@ -261,7 +237,27 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
        .subtitle = "Every phone you have sold, with receipts and invoices."_tr,
        .icon = Icon::receipt,
        .actions = {newSale},
+       .search = {.hint = "Buyer name, phone or device"_tr,
+                  .onChange =
+                      [this](const QString& text) {
+                        filter_.search = text;
+                        refresh();
+                      }},
+       .days = {.fromLabel = "SOLD FROM"_tr,
+                .toLabel = "SOLD TO"_tr,
+                .onChange =
+                    [this](std::optional<QDate> from, std::optional<QDate> to) {
+                      filter_.from = from;
+                      filter_.to = to;
+                      refresh();
+                    }},
        .filters = std::move(filters),
+       .sort = {.onChange =
+                    [this](const ListSort& sort) {
+                      filter_.sort = sort;
+                      refresh();
+                    },
+                .current = filter_.sort},
        .onClear = [this] { clearFilters(); },
        .table =
            TableCard{.columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
@@ -357,9 +353,7 @@ void DesktopSalesPage::refresh() {
 
 void DesktopSalesPage::clearFilters() {
   filter_.clear();
-  search_->findChild<QLineEdit*>()->clear();
-  from_->setDate(std::nullopt);
-  to_->setDate(std::nullopt);
+  view_->resetFilters();
   for (ui::DropdownInput* dropdown : dropdowns_) dropdown->setValue(SalesFilter::all);
   refresh();
 }

@@ -7,6 +7,7 @@
 #include "l10n/app_trans.h"
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
+#include "ui/kit/date_field.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
 #include "ui/kit/text.h"
@@ -45,7 +46,24 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   flow->setContentsMargins({});
   flow->setGap(metric::rowGap);
   flow->setAlignment(Qt::AlignBottom | Qt::AlignLeading);
+  if (!parts.search.hint.isEmpty()) {
+    FieldBox* search = parts.search.build();
+    search_ = search->findChild<QLineEdit*>();
+    flow->addWidget(search);
+  }
+  if (!parts.days.fromLabel.isEmpty()) {
+    // Each field reports the pair as it now stands, so the page needs no copy of either day.
+    const auto report = [this, onChange = parts.days.onChange] {
+      if (onChange) onChange(from_->date(), to_->date());
+    };
+    from_ = DateField{.label = parts.days.fromLabel, .onChange = [report](QDate) { report(); }}.build();
+    to_ = DateField{.label = parts.days.toLabel, .onChange = [report](QDate) { report(); }}.build();
+    flow->addWidget(from_);
+    flow->addWidget(to_);
+  }
   for (QWidget* filter : parts.filters) flow->addWidget(filter);
+  if (parts.sort.onChange)
+    flow->addWidget(standardSort(parts.sort.current, parts.sort.onChange, parts.sort.look).build());
   clear_ = Button{.label = "Clear"_tr,
                   .icon = Icon::close,
                   .onPress =
@@ -67,10 +85,19 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   table_ = parts.table.build();
 
   std::vector<Item> actions(parts.actions.begin(), parts.actions.end());
+  QWidget* filterCard = bar;
+  if (parts.underFilters) {
+    filterCard = new QWidget;
+    auto* stack = new QVBoxLayout(filterCard);
+    stack->setContentsMargins({});
+    stack->setSpacing(metric::rowGap);
+    stack->addWidget(bar);
+    stack->addWidget(parts.underFilters);
+  }
   PageScaffold{.title = parts.title,
                .subtitle = parts.subtitle,
                .icon = parts.icon,
-               .children = {figures, Card{bar, 16}.build(), table_},
+               .children = {figures, Card{filterCard, 16}.build(), table_},
                .actions = std::move(actions)}
       .attachTo(this, true);
 }
@@ -89,6 +116,12 @@ void RegisterView::setEmptyState(const EmptyState& state) {
 
 void RegisterView::setFiltered(bool filtered) {
   clear_->setVisible(filtered);
+}
+
+void RegisterView::resetFilters() {
+  if (search_) search_->clear();
+  if (from_) from_->setDate(std::nullopt);
+  if (to_) to_->setDate(std::nullopt);
 }
 
 }  // namespace kelvaro::ui
