@@ -82,7 +82,7 @@ EditSaleBody::EditSaleBody(DovraService& dovra, UserPrompts& prompts, SyncTrigge
   changes_ = new QVBoxLayout(changesHolder);
   changes_->setContentsMargins({});
   layout->addWidget(Column{
-      Text{.text = phone->brand + u' ' + phone->model, .size = 20, .weight = Weight::bold},
+      Text{.text = phone->brand + u' ' + phone->model, .size = 16, .weight = Weight::bold},
       FormCard{.title = "Sale"_tr, .icon = Icon::money, .content = Column{price, day, account}},
       FormCard{.title = "Customer"_tr, .icon = Icon::person, .content = Column{name, number, cnic}},
       error_,

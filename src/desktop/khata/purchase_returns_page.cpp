@@ -21,6 +21,12 @@ QString pkr(Rupees amount) {
   return "PKR @v1"_tr.trParams({{"v1", PkrFormatter::grouped(amount)}});
 }
 
+QFont boldFont() {
+  QFont bold;
+  bold.setBold(true);
+  return bold;
+}
+
 QString nonBlank(const OptionalText& text) {
   return text && !text->trimmed().isEmpty() ? *text : QString();
 }
@@ -48,6 +54,7 @@ QVariant PurchaseReturnRows::data(const QModelIndex& index, int role) const {
   switch (index.column()) {
     case Column::device:
       if (role == Qt::DisplayRole) return nonBlank(entry.phoneLabel).isEmpty() ? dash : *entry.phoneLabel;
+      if (role == Qt::FontRole) return boldFont();
       break;
     case Column::supplier:
       if (role == Qt::DisplayRole) {
@@ -69,11 +76,7 @@ QVariant PurchaseReturnRows::data(const QModelIndex& index, int role) const {
       break;
     case Column::amount:
       if (role == Qt::DisplayRole) return seeCost_ ? pkr(entry.buyPrice) : dash;
-      if (role == Qt::FontRole) {
-        QFont bold;
-        bold.setBold(true);
-        return bold;
-      }
+      if (role == Qt::FontRole) return boldFont();
       if (role == ui::TableRole::sortKey) return seeCost_ ? entry.buyPrice : 0;
       break;
     default:

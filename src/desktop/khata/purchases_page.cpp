@@ -1,5 +1,6 @@
 #include "desktop/khata/purchases_page.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -71,6 +72,11 @@ QVariant PurchaseRows::data(const QModelIndex& index, int role) const {
     case Column::phone:
       if (role == Qt::DisplayRole) return phone.brand + u' ' + phone.model;
       if (role == ui::TableRole::secondLine) return phone.imei.isEmpty() ? u"No IMEI"_s : phone.imei;
+      if (role == Qt::FontRole) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+      }
       break;
     case Column::supplier:
       if (role == Qt::DisplayRole) return phone.sellerName.trimmed().isEmpty() ? u"Walk-in"_s : phone.sellerName;
@@ -159,6 +165,7 @@ DesktopPurchaseListPage::DesktopPurchaseListPage(DovraService& dovra, const Ledg
   chipRow->setContentsMargins({});
   chipRow->setSpacing(metric::labelGap);
 
+  const auto again = [this] { refresh(); };
   auto* printList = Button::action("pdfActions"_tr, Icon::print, [this] { print(); }).build();
   auto* newPurchase = Button{
       .label = "New Purchase"_tr, .icon = Icon::add, .onPress = [] {
@@ -169,50 +176,33 @@ DesktopPurchaseListPage::DesktopPurchaseListPage(DovraService& dovra, const Ledg
        .subtitle = "Every phone this shop has bought, with who it came from and what it cost."_tr,
        .icon = Icon::cart,
        .actions = {printList, newPurchase},
-       .search = {.hint = "Brand, model, IMEI or supplier"_tr,
-                  .onChange =
-                      [this](const QString& text) {
-                        filter_.search = text;
-                        refresh();
-                      }},
-       .days = {.fromLabel = "BOUGHT FROM"_tr,
-                .toLabel = "BOUGHT TO"_tr,
-                .onChange =
-                    [this](std::optional<QDate> from, std::optional<QDate> to) {
-                      filter_.from = from;
-                      filter_.to = to;
-                      refresh();
-                    }},
+       .search = RegisterView::searchInto("Brand, model, IMEI or supplier"_tr, filter_.search, again),
+       .days = RegisterView::daysInto("BOUGHT FROM"_tr, "BOUGHT TO"_tr, filter_.from, filter_.to, again),
        .filters = std::move(filters),
-       .sort = {.onChange =
-                    [this](const ListSort& sort) {
-                      filter_.sort = sort;
-                      refresh();
-                    },
-                .current = filter_.sort,
-                .look = SortLook::dropdown},
+       .sort = RegisterView::sortInto(filter_.sort, again, SortLook::dropdown),
        .onClear = [this] { clearFilters(); },
        .underFilters = chips_,
-       .table = TableCard{.columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
-                                      {.title = "SUPPLIER"_tr, .flex = 2},
-                                      {.title = "DATE"_tr, .flex = 2},
-                                      {.title = "CONDITION"_tr, .flex = 1, .kind = CellKind::pill},
-                                      {.title = "BUY PRICE"_tr, .flex = 2, .kind = CellKind::amount},
-                                      {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
-                                      {.width = 48, .kind = CellKind::actions, .sortable = false}},
-                          .model = &rows_,
-                          .minimumWidth = 820,
-                          .rowActions = {{.icon = Icon::chevronRight,
-                                          .tooltip = "Open"_tr,
-                                          .run =
-                                              [this](int row) {
-                                                AppNavigator::current().push(route::khataDetail,
-                                                                             *rows_.phones().at(size_t(row)));
-                                              }}},
-                          .onActivate =
-                              [this](int row) {
-                                AppNavigator::current().push(route::khataDetail, *rows_.phones().at(size_t(row)));
-                              }}},
+       .table =
+           TableCard{.columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
+                                 {.title = "SUPPLIER"_tr, .flex = 2},
+                                 {.title = "DATE"_tr, .flex = 2},
+                                 {.title = "CONDITION"_tr, .flex = 1, .kind = CellKind::pill},
+                                 {.title = "BUY PRICE"_tr, .flex = 2, .kind = CellKind::amount},
+                                 {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
+                                 {.width = 48, .kind = CellKind::actions, .sortable = false}},
+                     .model = &rows_,
+                     .minimumWidth = 820,
+                     .rowActions = {{.icon = QGuiApplication::isRightToLeft() ? Icon::chevronLeft : Icon::chevronRight,
+                                     .tooltip = "Open"_tr,
+                                     .run =
+                                         [this](int row) {
+                                           AppNavigator::current().push(route::khataDetail,
+                                                                        *rows_.phones().at(size_t(row)));
+                                         }}},
+                     .onActivate =
+                         [this](int row) {
+                           AppNavigator::current().push(route::khataDetail, *rows_.phones().at(size_t(row)));
+                         }}},
       this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins({});

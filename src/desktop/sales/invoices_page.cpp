@@ -93,6 +93,7 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, const InvoiceBook&
                                          QWidget* parent)
     : QWidget(parent), dovra_(dovra), book_(book), prompts_(prompts), register_(book), rows_(book) {
   using namespace ui;
+  const auto again = [this] { refresh(); };
   owedChipHolder_ = new QWidget;
   auto* chipLayout = new QVBoxLayout(owedChipHolder_);
   chipLayout->setContentsMargins({});
@@ -101,19 +102,9 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, const InvoiceBook&
       {.title = "Invoices"_tr,
        .subtitle = "Every bill from the counter, with what is still owed on it."_tr,
        .icon = Icon::receipt,
-       .search = {.hint = "Invoice no., customer or phone"_tr,
-                  .onChange =
-                      [this](const QString& text) {
-                        filter_.search = text;
-                        refresh();
-                      }},
+       .search = RegisterView::searchInto("Invoice no., customer or phone"_tr, filter_.search, again),
        .filters = {owedChipHolder_},
-       .sort = {.onChange =
-                    [this](const ListSort& chosen) {
-                      filter_.sort = chosen;
-                      refresh();
-                    },
-                .current = filter_.sort},
+       .sort = RegisterView::sortInto(filter_.sort, again),
        .table =
            TableCard{.columns = {{.title = "INVOICE"_tr, .flex = 2},
                                  {.title = "DATE"_tr, .flex = 2},

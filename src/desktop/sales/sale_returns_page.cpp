@@ -72,33 +72,22 @@ QVariant SaleReturnRows::data(const QModelIndex& index, int role) const {
 
 DesktopSaleReturnsPage::DesktopSaleReturnsPage(DovraService& dovra, QWidget* parent) : QWidget(parent), dovra_(dovra) {
   using namespace ui;
-  view_ =
-      new RegisterView({.title = "Sale Returns"_tr,
-                        .subtitle = "Reversed sales and what was decided about the money."_tr,
-                        .icon = Icon::refresh,
-                        .search = {.hint = "Customer, phone or device"_tr,
-                                   .onChange =
-                                       [this](const QString& text) {
-                                         filter_.search = text;
-                                         refresh();
-                                       }},
-                        .days = {.fromLabel = "RETURNED FROM"_tr,
-                                 .toLabel = "RETURNED TO"_tr,
-                                 .onChange =
-                                     [this](std::optional<QDate> from, std::optional<QDate> to) {
-                                       filter_.from = from;
-                                       filter_.to = to;
-                                       refresh();
-                                     }},
-                        .onClear = [this] { clearFilters(); },
-                        .table = TableCard{.columns = {{.title = "DEVICE"_tr, .flex = 3},
-                                                       {.title = "CUSTOMER"_tr, .flex = 3, .kind = CellKind::twoLines},
-                                                       {.title = "RETURNED"_tr, .flex = 2},
-                                                       {.title = "SETTLEMENT"_tr, .flex = 2},
-                                                       {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount}},
-                                           .model = &rows_,
-                                           .minimumWidth = 820}},
-                       this);
+  const auto again = [this] { refresh(); };
+  view_ = new RegisterView(
+      {.title = "Sale Returns"_tr,
+       .subtitle = "Reversed sales and what was decided about the money."_tr,
+       .icon = Icon::refresh,
+       .search = RegisterView::searchInto("Customer, phone or device"_tr, filter_.search, again),
+       .days = RegisterView::daysInto("RETURNED FROM"_tr, "RETURNED TO"_tr, filter_.from, filter_.to, again),
+       .onClear = [this] { clearFilters(); },
+       .table = TableCard{.columns = {{.title = "DEVICE"_tr, .flex = 3},
+                                      {.title = "CUSTOMER"_tr, .flex = 3, .kind = CellKind::twoLines},
+                                      {.title = "RETURNED"_tr, .flex = 2},
+                                      {.title = "SETTLEMENT"_tr, .flex = 2},
+                                      {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount}},
+                          .model = &rows_,
+                          .minimumWidth = 820}},
+      this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins({});
   layout->addWidget(view_);

@@ -227,6 +227,7 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
                            {{"All"_tr, all}, {"With warranty"_tr, u"with"_s}, {"No warranty"_tr, u"without"_s}},
                            &SalesFilter::warranty));
 
+  const auto again = [this] { refresh(); };
   auto* newSale = Button{
       .label = "New Sale"_tr, .icon = Icon::cart, .onPress = [] {
         AppNavigator::current().push(route::pos);
@@ -237,27 +238,10 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
        .subtitle = "Every phone you have sold, with receipts and invoices."_tr,
        .icon = Icon::receipt,
        .actions = {newSale},
-       .search = {.hint = "Buyer name, phone or device"_tr,
-                  .onChange =
-                      [this](const QString& text) {
-                        filter_.search = text;
-                        refresh();
-                      }},
-       .days = {.fromLabel = "SOLD FROM"_tr,
-                .toLabel = "SOLD TO"_tr,
-                .onChange =
-                    [this](std::optional<QDate> from, std::optional<QDate> to) {
-                      filter_.from = from;
-                      filter_.to = to;
-                      refresh();
-                    }},
+       .search = RegisterView::searchInto("Buyer name, phone or device"_tr, filter_.search, again),
+       .days = RegisterView::daysInto("SOLD FROM"_tr, "SOLD TO"_tr, filter_.from, filter_.to, again),
        .filters = std::move(filters),
-       .sort = {.onChange =
-                    [this](const ListSort& sort) {
-                      filter_.sort = sort;
-                      refresh();
-                    },
-                .current = filter_.sort},
+       .sort = RegisterView::sortInto(filter_.sort, again),
        .onClear = [this] { clearFilters(); },
        .table =
            TableCard{.columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},

@@ -8,6 +8,7 @@
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
 #include "ui/kit/date_field.h"
+#include "ui/kit/dropdown.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
 #include "ui/kit/text.h"
@@ -17,6 +18,16 @@ namespace kelvaro::ui {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// The width of a date, a drop-down or a typed bound in the filter bar: four stand beside the search on a wide
+/// page, three on a narrow one.
+constexpr int filterWidth = 200;
+
+/// Gives the bar's fields their width; other controls (chips, the sort pill) keep their own.
+void fitFilter(QWidget* control) {
+  if (dynamic_cast<DateInput*>(control) || dynamic_cast<DropdownInput*>(control) || dynamic_cast<TextInput*>(control))
+    control->setFixedWidth(filterWidth);
+}
 
 QWidget* holder(QVBoxLayout*& layout) {
   auto* widget = new QWidget;
@@ -35,6 +46,35 @@ void replaceContent(QVBoxLayout* layout, QWidget* content) {
 }
 
 }  // namespace
+
+SearchField RegisterView::searchInto(QString hint, QString& text, std::function<void()> refresh) {
+  return {.hint = std::move(hint), .onChange = [&text, refresh = std::move(refresh)](const QString& typed) {
+            text = typed;
+            refresh();
+          }};
+}
+
+RegisterView::Days RegisterView::daysInto(QString fromLabel, QString toLabel, std::optional<QDate>& from,
+                                          std::optional<QDate>& to, std::function<void()> refresh) {
+  return {
+      .fromLabel = std::move(fromLabel),
+      .toLabel = std::move(toLabel),
+      .onChange = [&from, &to, refresh = std::move(refresh)](std::optional<QDate> first, std::optional<QDate> last) {
+        from = first;
+        to = last;
+        refresh();
+      }};
+}
+
+RegisterView::Sort RegisterView::sortInto(ListSort& sort, std::function<void()> refresh, SortLook look) {
+  return {.onChange =
+              [&sort, refresh = std::move(refresh)](const ListSort& chosen) {
+                sort = chosen;
+                refresh();
+              },
+          .current = sort,
+          .look = look};
+}
 
 RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   QWidget* figures = holder(figures_);
@@ -64,6 +104,7 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   for (QWidget* filter : parts.filters) flow->addWidget(filter);
   if (parts.sort.onChange)
     flow->addWidget(standardSort(parts.sort.current, parts.sort.onChange, parts.sort.look).build());
+  for (int index = 0; index < flow->count(); ++index) fitFilter(flow->itemAt(index)->widget());
   clear_ = Button{.label = "Clear"_tr,
                   .icon = Icon::close,
                   .onPress =
@@ -108,6 +149,7 @@ void RegisterView::setFigures(std::vector<KpiItem> figures) {
 
 void RegisterView::setCount(const QString& text) {
   count_->setText(text);
+  count_->setVisible(!text.isEmpty());
 }
 
 void RegisterView::setEmptyState(const EmptyState& state) {

@@ -44,6 +44,13 @@ public:
     SortLook look = SortLook::pill;
   };
 
+  /// The parts most registers take: each writes what was chosen into the page's filter, then runs `refresh`. The
+  /// filter must outlive the register.
+  static SearchField searchInto(QString hint, QString& text, std::function<void()> refresh);
+  static Days daysInto(QString fromLabel, QString toLabel, std::optional<QDate>& from, std::optional<QDate>& to,
+                       std::function<void()> refresh);
+  static Sort sortInto(ListSort& sort, std::function<void()> refresh, SortLook look = SortLook::pill);
+
   struct Parts {
     QString title;
     QString subtitle;
@@ -66,7 +73,7 @@ public:
   explicit RegisterView(Parts parts, QWidget* parent = nullptr);
 
   void setFigures(std::vector<KpiItem> figures);
-  /// The line under the table, as given.
+  /// The line under the table, as given; none while it is empty.
   void setCount(const QString& text);
   void setEmptyState(const EmptyState& state);
   /// Offers "Clear" while a filter is active.
