@@ -182,6 +182,9 @@ TEST_F(PurchaseReturnsPage, ASearchThatMatchesNothingSaysSoAndClearEmptiesEveryB
   EXPECT_TRUE(page.view()->searchEdit()->text().isEmpty());
   EXPECT_FALSE(page.view()->toInput()->date());
   EXPECT_EQ(ui::figureOn(page, u"Total value returned"_s), u"PKR 24,000");
+
+  put(u"r3"_s, u"Nokia 105"_s, std::nullopt, 3);
+  QTRY_COMPARE(page.rows().rowCount(), 3);
 }
 
 }  // namespace
