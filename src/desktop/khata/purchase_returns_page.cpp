@@ -1,7 +1,6 @@
 #include "desktop/khata/purchase_returns_page.h"
 
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include "core/access/access.h"
 #include "core/format/pkr_formatter.h"
@@ -92,33 +91,30 @@ DesktopPurchaseReturnsPage::DesktopPurchaseReturnsPage(DovraService& dovra, cons
   const auto moment = [](std::optional<QDate> day) {
     return day ? std::optional<DateTime>(DateTime::fromDate(*day)) : std::nullopt;
   };
-  view_ = new RegisterView({.title = "Purchase Returns"_tr,
-                            .subtitle = "Phones sent back to suppliers, and the money that came back."_tr,
-                            .icon = Icon::refresh,
-                            .search = {.hint = "Device, supplier, phone or reason"_tr,
-                                       .onChange = [this](const QString& text) { controller_.setSearch(text); }},
-                            .days = {.fromLabel = "RETURNED FROM"_tr,
-                                     .toLabel = "RETURNED TO"_tr,
-                                     .onChange =
-                                         [this, moment](std::optional<QDate> from, std::optional<QDate> to) {
-                                           controller_.setDateRange(moment(from), moment(to));
-                                         }},
-                            .onClear =
-                                [this] {
-                                  view_->resetFilters();
-                                  controller_.clearFilters();
-                                },
-                            .table = TableCard{.columns = {{.title = "DEVICE"_tr, .flex = 3},
-                                                           {.title = "SUPPLIER"_tr, .flex = 3},
-                                                           {.title = "RETURNED"_tr, .flex = 2},
-                                                           {.title = "SETTLEMENT"_tr, .flex = 2},
-                                                           {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount}},
-                                               .model = &rows_,
-                                               .minimumWidth = 820}},
-                           this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins({});
-  layout->addWidget(view_);
+  view_ = RegisterView::fill(
+      *this, {.title = "Purchase Returns"_tr,
+              .subtitle = "Phones sent back to suppliers, and the money that came back."_tr,
+              .icon = Icon::refresh,
+              .search = {.hint = "Device, supplier, phone or reason"_tr,
+                         .onChange = [this](const QString& text) { controller_.setSearch(text); }},
+              .days = {.fromLabel = "RETURNED FROM"_tr,
+                       .toLabel = "RETURNED TO"_tr,
+                       .onChange =
+                           [this, moment](std::optional<QDate> from, std::optional<QDate> to) {
+                             controller_.setDateRange(moment(from), moment(to));
+                           }},
+              .onClear =
+                  [this] {
+                    view_->resetFilters();
+                    controller_.clearFilters();
+                  },
+              .table = TableCard{.columns = {{.title = "DEVICE"_tr, .flex = 3},
+                                             {.title = "SUPPLIER"_tr, .flex = 3},
+                                             {.title = "RETURNED"_tr, .flex = 2},
+                                             {.title = "SETTLEMENT"_tr, .flex = 2},
+                                             {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount}},
+                                 .model = &rows_,
+                                 .minimumWidth = 820}});
   changed_ = controller_.changed().connect([this] { refresh(); });
   refresh();
 }

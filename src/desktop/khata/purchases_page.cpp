@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "core/access/access.h"
 #include "core/format/pkr_formatter.h"
@@ -171,42 +170,39 @@ DesktopPurchaseListPage::DesktopPurchaseListPage(DovraService& dovra, const Ledg
       .label = "New Purchase"_tr, .icon = Icon::add, .onPress = [] {
         AppNavigator::current().push(route::khataAdd);
       }}.build();
-  view_ = new RegisterView(
-      {.title = "Purchases"_tr,
-       .subtitle = "Every phone this shop has bought, with who it came from and what it cost."_tr,
-       .icon = Icon::cart,
-       .actions = {printList, newPurchase},
-       .search = RegisterView::searchInto("Brand, model, IMEI or supplier"_tr, filter_.search, again),
-       .days = RegisterView::daysInto("BOUGHT FROM"_tr, "BOUGHT TO"_tr, filter_.from, filter_.to, again),
-       .filters = std::move(filters),
-       .sort = RegisterView::sortInto(filter_.sort, again, SortLook::dropdown),
-       .onClear = [this] { clearFilters(); },
-       .underFilters = chips_,
-       .table =
-           TableCard{.columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
-                                 {.title = "SUPPLIER"_tr, .flex = 2},
-                                 {.title = "DATE"_tr, .flex = 2},
-                                 {.title = "CONDITION"_tr, .flex = 1, .kind = CellKind::pill},
-                                 {.title = "BUY PRICE"_tr, .flex = 2, .kind = CellKind::amount},
-                                 {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
-                                 {.width = 48, .kind = CellKind::actions, .sortable = false}},
-                     .model = &rows_,
-                     .minimumWidth = 820,
-                     .rowActions = {{.icon = QGuiApplication::isRightToLeft() ? Icon::chevronLeft : Icon::chevronRight,
-                                     .tooltip = "Open"_tr,
-                                     .run =
-                                         [this](int row) {
-                                           AppNavigator::current().push(route::khataDetail,
-                                                                        *rows_.phones().at(size_t(row)));
-                                         }}},
-                     .onActivate =
-                         [this](int row) {
-                           AppNavigator::current().push(route::khataDetail, *rows_.phones().at(size_t(row)));
-                         }}},
-      this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins({});
-  layout->addWidget(view_);
+  view_ =
+      RegisterView::fill(
+          *this, {.title = "Purchases"_tr,
+                  .subtitle = "Every phone this shop has bought, with who it came from and what it cost."_tr,
+                  .icon = Icon::cart,
+                  .actions = {printList, newPurchase},
+                  .search = RegisterView::searchInto("Brand, model, IMEI or supplier"_tr, filter_.search, again),
+                  .days = RegisterView::daysInto("BOUGHT FROM"_tr, "BOUGHT TO"_tr, filter_.from, filter_.to, again),
+                  .filters = std::move(filters),
+                  .sort = RegisterView::sortInto(filter_.sort, again, SortLook::dropdown),
+                  .onClear = [this] { clearFilters(); },
+                  .underFilters = chips_,
+                  .table = TableCard{.columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
+                                                 {.title = "SUPPLIER"_tr, .flex = 2},
+                                                 {.title = "DATE"_tr, .flex = 2},
+                                                 {.title = "CONDITION"_tr, .flex = 1, .kind = CellKind::pill},
+                                                 {.title = "BUY PRICE"_tr, .flex = 2, .kind = CellKind::amount},
+                                                 {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
+                                                 {.width = 48, .kind = CellKind::actions, .sortable = false}},
+                                     .model = &rows_,
+                                     .minimumWidth = 820,
+                                     .rowActions = {{.icon = QGuiApplication::isRightToLeft() ? Icon::chevronLeft
+                                                                                              : Icon::chevronRight,
+                                                     .tooltip = "Open"_tr,
+                                                     .run =
+                                                         [this](int row) {
+                                                           AppNavigator::current().push(
+                                                               route::khataDetail, *rows_.phones().at(size_t(row)));
+                                                         }}},
+                                     .onActivate = [this](int row) {
+                                       AppNavigator::current().push(route::khataDetail,
+                                                                    *rows_.phones().at(size_t(row)));
+                                     }}});
 
   // A purchase, a sale, a move between branches or a payment to a supplier changes what the register shows.
   new RefreshOnChanges(*this, {&dovra_.box(boxes::phones), &dovra_.box(boxes::shopExtras)}, [this] { refresh(); });

@@ -98,38 +98,34 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, const InvoiceBook&
   auto* chipLayout = new QVBoxLayout(owedChipHolder_);
   chipLayout->setContentsMargins({});
 
-  view_ = new RegisterView(
-      {.title = "Invoices"_tr,
-       .subtitle = "Every bill from the counter, with what is still owed on it."_tr,
-       .icon = Icon::receipt,
-       .search = RegisterView::searchInto("Invoice no., customer or phone"_tr, filter_.search, again),
-       .filters = {owedChipHolder_},
-       .sort = RegisterView::sortInto(filter_.sort, again),
-       .table =
-           TableCard{.columns = {{.title = "INVOICE"_tr, .flex = 2},
-                                 {.title = "DATE"_tr, .flex = 2},
-                                 {.title = "CUSTOMER"_tr, .flex = 3},
-                                 {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount},
-                                 {.title = "OWED"_tr, .flex = 2, .kind = CellKind::amount},
-                                 {.title = "ACTIONS"_tr, .width = 260, .kind = CellKind::actions, .sortable = false}},
-                     .model = &rows_,
-                     .minimumWidth = 980,
-                     .rowActions = {{.icon = Icon::print,
-                                     .tooltip = "View / download invoice"_tr,
-                                     .colour = toneColour(PillTone::info),
-                                     .run = [this](int row) { open(row, false); }},
-                                    {.icon = Icon::receipt,
-                                     .tooltip = "Receipt for a roll printer (80 mm)"_tr,
-                                     .colour = toneColour(PillTone::success),
-                                     .run = [this](int row) { open(row, true); }}},
-                     .onActivate = [this](int row) { open(row, false); }}},
-      this);
+  view_ = RegisterView::fill(
+      *this, {.title = "Invoices"_tr,
+              .subtitle = "Every bill from the counter, with what is still owed on it."_tr,
+              .icon = Icon::receipt,
+              .search = RegisterView::searchInto("Invoice no., customer or phone"_tr, filter_.search, again),
+              .filters = {owedChipHolder_},
+              .sort = RegisterView::sortInto(filter_.sort, again),
+              .table = TableCard{
+                  .columns = {{.title = "INVOICE"_tr, .flex = 2},
+                              {.title = "DATE"_tr, .flex = 2},
+                              {.title = "CUSTOMER"_tr, .flex = 3},
+                              {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount},
+                              {.title = "OWED"_tr, .flex = 2, .kind = CellKind::amount},
+                              {.title = "ACTIONS"_tr, .width = 260, .kind = CellKind::actions, .sortable = false}},
+                  .model = &rows_,
+                  .minimumWidth = 980,
+                  .rowActions = {{.icon = Icon::print,
+                                  .tooltip = "View / download invoice"_tr,
+                                  .colour = toneColour(PillTone::info),
+                                  .run = [this](int row) { open(row, false); }},
+                                 {.icon = Icon::receipt,
+                                  .tooltip = "Receipt for a roll printer (80 mm)"_tr,
+                                  .colour = toneColour(PillTone::success),
+                                  .run = [this](int row) { open(row, true); }}},
+                  .onActivate = [this](int row) { open(row, false); }}});
   view_->setEmptyState({.icon = Icon::receipt,
                         .title = "No invoices yet"_tr,
                         .message = "Sales made at the Point of Sale appear here with their invoice number."_tr});
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins({});
-  layout->addWidget(view_);
 
   // A sale, a payment, a return or a sync may change what is owed: one refresh for each burst of changes.
   new ui::RefreshOnChanges(*this,

@@ -1,7 +1,6 @@
 #include "desktop/sales/sale_returns_page.h"
 
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include "core/format/pkr_formatter.h"
 #include "core/services/auth_service.h"
@@ -73,24 +72,20 @@ QVariant SaleReturnRows::data(const QModelIndex& index, int role) const {
 DesktopSaleReturnsPage::DesktopSaleReturnsPage(DovraService& dovra, QWidget* parent) : QWidget(parent), dovra_(dovra) {
   using namespace ui;
   const auto again = [this] { refresh(); };
-  view_ = new RegisterView(
-      {.title = "Sale Returns"_tr,
-       .subtitle = "Reversed sales and what was decided about the money."_tr,
-       .icon = Icon::refresh,
-       .search = RegisterView::searchInto("Customer, phone or device"_tr, filter_.search, again),
-       .days = RegisterView::daysInto("RETURNED FROM"_tr, "RETURNED TO"_tr, filter_.from, filter_.to, again),
-       .onClear = [this] { clearFilters(); },
-       .table = TableCard{.columns = {{.title = "DEVICE"_tr, .flex = 3},
-                                      {.title = "CUSTOMER"_tr, .flex = 3, .kind = CellKind::twoLines},
-                                      {.title = "RETURNED"_tr, .flex = 2},
-                                      {.title = "SETTLEMENT"_tr, .flex = 2},
-                                      {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount}},
-                          .model = &rows_,
-                          .minimumWidth = 820}},
-      this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins({});
-  layout->addWidget(view_);
+  view_ = RegisterView::fill(
+      *this, {.title = "Sale Returns"_tr,
+              .subtitle = "Reversed sales and what was decided about the money."_tr,
+              .icon = Icon::refresh,
+              .search = RegisterView::searchInto("Customer, phone or device"_tr, filter_.search, again),
+              .days = RegisterView::daysInto("RETURNED FROM"_tr, "RETURNED TO"_tr, filter_.from, filter_.to, again),
+              .onClear = [this] { clearFilters(); },
+              .table = TableCard{.columns = {{.title = "DEVICE"_tr, .flex = 3},
+                                             {.title = "CUSTOMER"_tr, .flex = 3, .kind = CellKind::twoLines},
+                                             {.title = "RETURNED"_tr, .flex = 2},
+                                             {.title = "SETTLEMENT"_tr, .flex = 2},
+                                             {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount}},
+                                 .model = &rows_,
+                                 .minimumWidth = 820}});
   watches_.push_back(dovra_.box(boxes::saleReversals).changed().connect([this](std::span<const BoxEvent>) {
     if (isVisible()) refresh();
   }));

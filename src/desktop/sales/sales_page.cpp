@@ -2,7 +2,6 @@
 
 #include <QShowEvent>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
@@ -233,41 +232,37 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
         AppNavigator::current().push(route::pos);
       }}.build();
 
-  view_ = new RegisterView(
-      {.title = "navSales"_tr,
-       .subtitle = "Every phone you have sold, with receipts and invoices."_tr,
-       .icon = Icon::receipt,
-       .actions = {newSale},
-       .search = RegisterView::searchInto("Buyer name, phone or device"_tr, filter_.search, again),
-       .days = RegisterView::daysInto("SOLD FROM"_tr, "SOLD TO"_tr, filter_.from, filter_.to, again),
-       .filters = std::move(filters),
-       .sort = RegisterView::sortInto(filter_.sort, again),
-       .onClear = [this] { clearFilters(); },
-       .table =
-           TableCard{.columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
-                                 {.title = "BUYER"_tr, .flex = 2, .kind = CellKind::twoLines},
-                                 {.title = "DATE"_tr, .flex = 2},
-                                 {.title = "PAYMENT"_tr, .flex = 2, .kind = CellKind::pill},
-                                 {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount},
-                                 {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
-                                 {.title = "ACTIONS"_tr, .width = 132, .kind = CellKind::actions, .sortable = false}},
-                     .model = &rows_,
-                     .minimumWidth = 980,
-                     .rowActions = {{.icon = Icon::receipt,
-                                     .tooltip = "receiptTitle"_tr,
-                                     .colour = toneColour(PillTone::success),
-                                     .run = [this](int row) { saveDocument(*rows_.rowAt(row).sale, false); },
-                                     .shownFor = [this](int row) { return rows_.rowAt(row).sale != nullptr; }},
-                                    {.icon = Icon::document,
-                                     .tooltip = "invoiceTitle"_tr,
-                                     .colour = toneColour(PillTone::info),
-                                     .run = [this](int row) { saveDocument(*rows_.rowAt(row).sale, true); },
-                                     .shownFor = [this](int row) { return rows_.rowAt(row).sale != nullptr; }}},
-                     .onActivate = [this](int row) { openRow(row); }}},
-      this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins({});
-  layout->addWidget(view_);
+  view_ = RegisterView::fill(
+      *this, {.title = "navSales"_tr,
+              .subtitle = "Every phone you have sold, with receipts and invoices."_tr,
+              .icon = Icon::receipt,
+              .actions = {newSale},
+              .search = RegisterView::searchInto("Buyer name, phone or device"_tr, filter_.search, again),
+              .days = RegisterView::daysInto("SOLD FROM"_tr, "SOLD TO"_tr, filter_.from, filter_.to, again),
+              .filters = std::move(filters),
+              .sort = RegisterView::sortInto(filter_.sort, again),
+              .onClear = [this] { clearFilters(); },
+              .table = TableCard{
+                  .columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
+                              {.title = "BUYER"_tr, .flex = 2, .kind = CellKind::twoLines},
+                              {.title = "DATE"_tr, .flex = 2},
+                              {.title = "PAYMENT"_tr, .flex = 2, .kind = CellKind::pill},
+                              {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount},
+                              {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
+                              {.title = "ACTIONS"_tr, .width = 132, .kind = CellKind::actions, .sortable = false}},
+                  .model = &rows_,
+                  .minimumWidth = 980,
+                  .rowActions = {{.icon = Icon::receipt,
+                                  .tooltip = "receiptTitle"_tr,
+                                  .colour = toneColour(PillTone::success),
+                                  .run = [this](int row) { saveDocument(*rows_.rowAt(row).sale, false); },
+                                  .shownFor = [this](int row) { return rows_.rowAt(row).sale != nullptr; }},
+                                 {.icon = Icon::document,
+                                  .tooltip = "invoiceTitle"_tr,
+                                  .colour = toneColour(PillTone::info),
+                                  .run = [this](int row) { saveDocument(*rows_.rowAt(row).sale, true); },
+                                  .shownFor = [this](int row) { return rows_.rowAt(row).sale != nullptr; }}},
+                  .onActivate = [this](int row) { openRow(row); }}});
 
   // A sale, a reversal, a payment or a sync may change what the register shows: one refresh for each burst.
   new ui::RefreshOnChanges(

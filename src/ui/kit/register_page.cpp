@@ -143,6 +143,14 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
       .attachTo(this, true);
 }
 
+RegisterView* RegisterView::fill(QWidget& page, Parts parts) {
+  auto* view = new RegisterView(std::move(parts), &page);
+  auto* layout = new QVBoxLayout(&page);
+  layout->setContentsMargins({});
+  layout->addWidget(view);
+  return view;
+}
+
 void RegisterView::setFigures(std::vector<KpiItem> figures) {
   replaceContent(figures_, KpiStrip{.items = std::move(figures)}.build());
 }

@@ -71,6 +71,8 @@ public:
   };
 
   explicit RegisterView(Parts parts, QWidget* parent = nullptr);
+  /// The register as the whole of `page`, which must have no layout yet.
+  static RegisterView* fill(QWidget& page, Parts parts);
 
   void setFigures(std::vector<KpiItem> figures);
   /// The line under the table, as given; none while it is empty.
