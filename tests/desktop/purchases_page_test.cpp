@@ -1,5 +1,6 @@
 #include "desktop/khata/purchases_page.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include "support/widget_search.h"
 #include "ui/kit/button.h"
 #include "ui/kit/date_field.h"
+#include "ui/kit/dropdown.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/register_page.h"
 
@@ -76,6 +78,13 @@ protected:
     settle();
   }
 
+  ui::DropdownInput* dropdown(const QString& label) const {
+    for (auto* found : test::widgetsOf<ui::DropdownInput>(page.get())) {
+      if (found->combo()->accessibleName().compare(label, Qt::CaseInsensitive) == 0) return found;
+    }
+    return nullptr;
+  }
+
   test::ShopFixture shop;
   test::ShopRecords records{shop};
   Observable<QString> shopId{shop1};
@@ -131,6 +140,23 @@ TEST_F(PurchasesPage, BuyPricesAndTheirFiltersShowOnlyToWhoMaySeeThem) {
 
   records.phone({.id = u"new"_s, .buyDate = day(4), .model = u"A05"_s, .shopId = shop1});
   QTRY_COMPARE(page->rows().rowCount(), 3);
+}
+
+TEST_F(PurchasesPage, ABrandNoLongerBoughtStopsNarrowingTheList) {
+  open(u"owner"_s);
+  ui::DropdownInput* brand = dropdown(u"Brand"_s);
+  ASSERT_NE(brand, nullptr);
+  ASSERT_EQ(brand->combo()->count(), 3);
+  brand->combo()->setCurrentIndex(brand->combo()->findData(u"Vivo"_s));
+  settle();
+  EXPECT_EQ(phones(), QStringList{u"Vivo Y20"_s});
+
+  PhoneRecord gone = *shop.box(boxes::phones).get(u"y20"_s);
+  gone.isDeleted = true;
+  shop.box(boxes::phones).put(gone.clientId, gone);
+  QTRY_COMPARE(phones(), QStringList{u"Samsung A15"_s});
+  EXPECT_EQ(brand->combo()->count(), 2);
+  EXPECT_EQ(brand->value(), PurchaseFilter::all);
 }
 
 class PurchaseReturnsPage : public testing::Test {

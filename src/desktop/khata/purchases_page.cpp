@@ -224,8 +224,17 @@ void DesktopPurchaseListPage::refresh() {
   const bool seeCost = Access::canSeeCost();
   const auto* session = Services::maybeFind<AuthService>();
   const QHash<QString, Rupees> outstanding = purchaseOutstandingOf(ledgers_.directory()->suppliers());
-  PurchasesView shown =
-      register_.compute(filter_, session ? session->shopId().value() : QString(), outstanding, seeCost);
+  const QString shopId = session ? session->shopId().value() : QString();
+  PurchasesView shown = register_.compute(filter_, shopId, outstanding, seeCost);
+  // A brand or supplier that is no longer bought from lets every phone through again, as its drop-down then reads.
+  const auto gone = [](QString& chosen, const QStringList& offered) {
+    if (chosen.isEmpty() || offered.contains(chosen)) return false;
+    chosen.clear();
+    return true;
+  };
+  const bool brandGone = gone(filter_.brand, shown.brands);
+  if (gone(filter_.supplier, shown.suppliers) || brandGone)
+    shown = register_.compute(filter_, shopId, outstanding, seeCost);
   const PurchaseFigures& figures = shown.figures;
   view_->setFigures({{.label = "Total purchases"_tr,
                       .value = QString::number(figures.purchases),
@@ -258,12 +267,10 @@ void DesktopPurchaseListPage::refresh() {
 }
 
 void DesktopPurchaseListPage::offer(QStandardItemModel& model, ui::DropdownInput* dropdown, const QString& allLabel,
-                                    const QStringList& values, QString& chosen) {
+                                    const QStringList& values, const QString& chosen) {
   QStringList offered;
   for (int row = 1; row < model.rowCount(); ++row) offered << model.item(row)->data(Qt::UserRole).toString();
   if (model.rowCount() > 0 && offered == values) return;
-  // A choice that is no longer offered lets every phone through again, as the drop-down then reads.
-  if (!values.contains(chosen)) chosen.clear();
   const QSignalBlocker quiet(dropdown->combo());
   model.clear();
   auto* all = new QStandardItem(allLabel);

@@ -61,9 +61,9 @@ private:
   void clearFilters();
   void print();
   void showStatusChips();
-  /// Puts `values` under the "all" entry of a choice, keeping what is chosen when it is still offered.
+  /// Puts `values` under the "all" entry of a choice, with `chosen` (one of them, or empty for all) chosen.
   void offer(QStandardItemModel& model, ui::DropdownInput* dropdown, const QString& allLabel, const QStringList& values,
-             QString& chosen);
+             const QString& chosen);
 
   DovraService& dovra_;
   const LedgerDirectoryNotifier& ledgers_;
