@@ -32,7 +32,7 @@ protected:
     phone.paymentMethod = u"cash"_s;
     phone.isInstallment = qist;
     shop.box(boxes::phones).put(phone.clientId, phone);
-    page = std::make_unique<EditSalePage>(shop.dovra, shop.prompts, sync, u"p1"_s);
+    page = std::make_unique<DesktopEditSalePage>(shop.dovra, shop.prompts, sync, u"p1"_s);
     page->resize(720, 900);
     page->show();
     QCoreApplication::processEvents();
@@ -57,7 +57,7 @@ protected:
 
   test::ShopFixture shop;
   test::RecordingSync sync;
-  std::unique_ptr<EditSalePage> page;
+  std::unique_ptr<DesktopEditSalePage> page;
 };
 
 TEST_F(EditSale, ASavedCorrectionIsLoggedAndTheInputsKeepWhatWasTyped) {
@@ -104,6 +104,16 @@ TEST_F(EditSale, AQistSaleIsNotEditedHere) {
   open(true);
   save();
   EXPECT_EQ(error(), u"Error");
+}
+
+TEST_F(EditSale, APhoneThatIsNotThereLeavesOnlyTheTitle) {
+  DesktopEditSalePage missing(shop.dovra, shop.prompts, sync, u"gone"_s);
+  missing.show();
+  EXPECT_TRUE(missing.findChildren<QLineEdit*>().isEmpty());
+  EXPECT_EQ(test::buttonOf(&missing, u"Save changes"_s), nullptr);
+  EXPECT_TRUE(std::ranges::any_of(missing.findChildren<QLabel*>(), [](const QLabel* label) {
+    return label->isVisible() && label->text() == u"Edit Sale";
+  }));
 }
 
 }  // namespace

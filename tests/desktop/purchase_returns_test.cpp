@@ -18,6 +18,7 @@
 #include "support/widget_search.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
+#include "ui/kit/layout.h"
 
 namespace kelvaro {
 namespace {
@@ -83,10 +84,10 @@ TEST_F(SupplierReturn, WhatWasPaidIsSettledUpToItsAmountAndThePageLeaves) {
   EXPECT_EQ(navigator.paths(), QStringList{route::khata});
 
   Observable<QString> everyShop;
-  PurchaseReturnsPage returnsPage(shop.dovra, everyShop);
+  DesktopPurchaseReturnsPage returnsPage(shop.dovra, everyShop);
   ASSERT_EQ(returnsPage.rows().rowCount(), 1);
-  EXPECT_EQ(returnsPage.rows().index(0, PurchaseReturnRows::buyPrice).data().toString(), u"PKR 40,000");
-  EXPECT_EQ(returnsPage.figureOf(u"VALUE RETURNED"_s), u"PKR 40,000");
+  EXPECT_EQ(returnsPage.rows().index(0, PurchaseReturnRows::amount).data().toString(), u"PKR 40,000");
+  EXPECT_EQ(ui::figureOn(returnsPage, u"Total value returned"_s), u"PKR 40,000");
 }
 
 TEST_F(SupplierReturn, ARefusalKeepsTheDialogOpenAndTheListHidesCostsWithoutTheRight) {
@@ -113,10 +114,10 @@ TEST_F(SupplierReturn, ARefusalKeepsTheDialogOpenAndTheListHidesCostsWithoutTheR
   entry.settlement = u"adjust"_s;
   shop.box(boxes::purchaseReturns).put(entry.clientId, entry);
   Observable<QString> shopId{u"shop1"_s};
-  PurchaseReturnsPage returnsPage(shop.dovra, shopId);
+  DesktopPurchaseReturnsPage returnsPage(shop.dovra, shopId);
   ASSERT_EQ(returnsPage.rows().rowCount(), 1);
-  EXPECT_EQ(returnsPage.rows().index(0, PurchaseReturnRows::buyPrice).data().toString(), u"—");
-  EXPECT_EQ(returnsPage.figureOf(u"VALUE RETURNED"_s), u"—");
+  EXPECT_EQ(returnsPage.rows().index(0, PurchaseReturnRows::amount).data().toString(), u"—");
+  EXPECT_EQ(ui::figureOn(returnsPage, u"Total value returned"_s), u"—");
 }
 
 }  // namespace

@@ -35,16 +35,16 @@ namespace {
 QStringList routes() {
   QStringList paths{route::login, route::registration, route::verifyEmail, route::shopSetup};
   for (const NavLeaf& leaf : NavItems::all()) paths.push_back(leaf.path);
-  paths.append({route::khataDetail,          route::khataSell,          route::khataAdd,
-                route::khataAccessoriesForm, route::installmentsDetail, route::khataEditSale,
-                route::installmentsEdit,     route::editPhone,          route::dashboardAllActions,
-                route::khataImport,          route::installmentsSetup,  route::reportsLedgerPerson,
-                route::accountsDayClose,     route::accountsAuditLog,   route::reportsLedgerContact,
-                route::reportsProfitLoss,    route::settingsProfile,    route::settingsNotifications,
-                route::settingsBackup,       route::settingsReceipt,    route::settingsShopDetails,
-                route::repairsAdd,           route::repairsDetail,      route::accountsForm,
-                route::accountsLedger,       route::vouchersForm,       route::noAccess,
-                route::quotationManual});
+  paths.append({route::khataDetail,          route::khataSell,           route::khataAdd,
+                route::khataAccessoriesForm, route::installmentsDetail,  route::khataEditSale,
+                route::installmentsEdit,     route::editPhone,           route::dashboardAllActions,
+                route::khataImport,          route::installmentsSetup,   route::reportsLedgerPerson,
+                route::accountsDayClose,     route::accountsAuditLog,    route::reportsLedgerContact,
+                route::reportsProfitLoss,    route::settingsProfile,     route::settingsNotifications,
+                route::settingsBackup,       route::settingsReceipt,     route::settingsShopDetails,
+                route::repairsAdd,           route::repairsDetail,       route::accountsForm,
+                route::accountsLedger,       route::vouchersForm,        route::noAccess,
+                route::quotationManual,      route::khataPurchaseReturns});
   return paths;
 }
 

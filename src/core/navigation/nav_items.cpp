@@ -100,6 +100,7 @@ const std::vector<std::pair<QString, AppTrans>>& subPageLabels() {
       {route::installmentsDetail, "pageQistDetail"_tr},
       {route::installmentsEdit, "pageEditQist"_tr},
       {route::khataEditSale, "pageEditSale"_tr},
+      {route::khataPurchaseReturns, "Purchase Returns"_tr},
       {route::reportsLedgerPerson, "pageStatement"_tr},
       {route::accountsDayClose, "pageDayClose"_tr},
       {route::khataAccessoriesForm, "pageProductForm"_tr},

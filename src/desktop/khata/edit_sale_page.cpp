@@ -29,7 +29,7 @@ void digitsOnly(ui::TextInput* input) {
 
 }  // namespace
 
-EditSalePage::EditSalePage(DovraService& dovra, UserPrompts& prompts, SyncTrigger& sync, QString phoneId,
+EditSaleBody::EditSaleBody(DovraService& dovra, UserPrompts& prompts, SyncTrigger& sync, QString phoneId,
                            QWidget* parent)
     : QWidget(parent),
       dovra_(dovra),
@@ -37,10 +37,9 @@ EditSalePage::EditSalePage(DovraService& dovra, UserPrompts& prompts, SyncTrigge
       form_(dovra, editor_, prompts, std::move(phoneId)) {
   using namespace ui;
   const auto phone = form_.phone();
-  if (!phone) {
-    Page{Space{0}}.attachTo(this);
-    return;
-  }
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins({});
+  if (!phone) return;
   auto* price = TextField{
       .label = "Sold price"_tr, .text = form_.priceText, .onChange = [this](const QString& text) {
         form_.priceText = text;
@@ -82,19 +81,20 @@ EditSalePage::EditSalePage(DovraService& dovra, UserPrompts& prompts, SyncTrigge
   auto* changesHolder = new QWidget;
   changes_ = new QVBoxLayout(changesHolder);
   changes_->setContentsMargins({});
-  Page{
-      Text{.text = phone->brand + u' ' + phone->model, .size = 20, .weight = Weight::bold},
+  layout->addWidget(Column{
+      Text{.text = phone->brand + u' ' + phone->model, .size = 16, .weight = Weight::bold},
       FormCard{.title = "Sale"_tr, .icon = Icon::money, .content = Column{price, day, account}},
       FormCard{.title = "Customer"_tr, .icon = Icon::person, .content = Column{name, number, cnic}},
       error_,
       save_,
       changesHolder,
   }
-      .attachTo(this);
+                        .gap(20)
+                        .build());
   showChanges();
 }
 
-void EditSalePage::save() {
+void EditSaleBody::save() {
   if (form_.isSaving()) return;
   save_->setLoading(true);
   bool saved = false;
@@ -112,7 +112,7 @@ void EditSalePage::save() {
   showChanges();
 }
 
-void EditSalePage::showChanges() {
+void EditSaleBody::showChanges() {
   using namespace ui;
   while (QLayoutItem* item = changes_->takeAt(0)) {
     if (QWidget* widget = item->widget()) widget->deleteLater();
@@ -127,6 +127,21 @@ void EditSalePage::showChanges() {
   for (const QString& line : lines)
     layout->addWidget(Text{.text = line, .size = 12.5, .colour = colour::slate}.build());
   changes_->addWidget(SectionCard{.title = "Changes made after the sale"_tr, .content = list}.build());
+}
+
+}  // namespace kelvaro
+
+namespace kelvaro {
+
+DesktopEditSalePage::DesktopEditSalePage(DovraService& dovra, UserPrompts& prompts, SyncTrigger& sync, QString phoneId,
+                                         QWidget* parent)
+    : QWidget(parent), body_(new EditSaleBody(dovra, prompts, sync, std::move(phoneId))) {
+  using namespace ui;
+  Page{
+      Text{.text = "pageEditSale"_tr, .size = 18, .weight = Weight::extraBold},
+      body_,
+  }
+      .attachTo(this);
 }
 
 }  // namespace kelvaro

@@ -19,13 +19,13 @@ namespace ui {
 class PushButton;
 }
 
-/// The page of "/khata/edit-sale": corrects the recorded cash sale of one phone (its price, day, customer and
-/// account) and lists the corrections made after the sale, newest first. The inputs are filled from the phone once
-/// and keep what was typed after a save.
-class EditSalePage final : public QWidget {
+/// The form that corrects the recorded cash sale of one phone (its price, day, customer and account) and lists the
+/// corrections made after the sale, newest first. The inputs are filled from the phone once and keep what was typed
+/// after a save. Empty when the phone is not in the box.
+class EditSaleBody final : public QWidget {
 public:
-  /// Every service must outlive the page.
-  EditSalePage(DovraService& dovra, UserPrompts& prompts, SyncTrigger& sync, QString phoneId,
+  /// Every service must outlive the form.
+  EditSaleBody(DovraService& dovra, UserPrompts& prompts, SyncTrigger& sync, QString phoneId,
                QWidget* parent = nullptr);
 
   const EditSaleForm& form() const { return form_; }
@@ -40,6 +40,21 @@ private:
   QLabel* error_ = nullptr;
   ui::PushButton* save_ = nullptr;
   QVBoxLayout* changes_ = nullptr;
+};
+
+/// The page of "/khata/edit-sale": its title over the edit-sale form of one sold phone. It stays after a save, so
+/// several corrections can be saved in turn; the shell's back action leaves it.
+class DesktopEditSalePage final : public QWidget {
+public:
+  /// Every service must outlive the page.
+  DesktopEditSalePage(DovraService& dovra, UserPrompts& prompts, SyncTrigger& sync, QString phoneId,
+                      QWidget* parent = nullptr);
+
+  EditSaleBody* body() const { return body_; }
+  const EditSaleForm& form() const { return body_->form(); }
+
+private:
+  EditSaleBody* body_;
 };
 
 }  // namespace kelvaro

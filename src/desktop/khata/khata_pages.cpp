@@ -15,6 +15,7 @@
 #include "desktop/khata/mark_sold_page.h"
 #include "desktop/khata/phone_detail_page.h"
 #include "desktop/khata/purchase_returns_page.h"
+#include "desktop/khata/purchases_page.h"
 #include "modules/accounting/payment_accounts.h"
 #include "modules/khata/khata_session.h"
 #include "modules/khata/stock_import.h"
@@ -59,11 +60,11 @@ void registerKhataPages(DesktopPages& pages) {
             }});
   pages.add(route::khataEditSale, {.make =
                                        [](const Location& location) {
-                                         return std::make_unique<EditSalePage>(Services::find<DovraService>(),
-                                                                               appPrompts(), appSync(),
-                                                                               phoneIdOf(location));
+                                         return std::make_unique<DesktopEditSalePage>(Services::find<DovraService>(),
+                                                                                      appPrompts(), appSync(),
+                                                                                      phoneIdOf(location));
                                        },
-                                   .maxWidth = 720});
+                                   .maxWidth = 760});
   pages.add(route::khataSell,
             {.make =
                  [](const Location& location) {
@@ -118,11 +119,16 @@ void registerKhataFormPages(DesktopPages& pages) {
                                        return page;
                                      },
                                  .maxWidth = 1000});
+  pages.add(route::khataPurchases, {.make = [](const Location&) {
+              KhataForms& forms = KhataForms::get();
+              return std::make_unique<DesktopPurchaseListPage>(forms.dovra(), forms.ledgers(), forms.prompts());
+            }});
+  // Reached by its address alone: no sidebar entry leads to it.
   pages.add(route::khataPurchaseReturns, {.make = [](const Location&) {
               static Observable<QString> everyShop;
               const auto* session = Services::maybeFind<AuthService>();
-              return std::make_unique<PurchaseReturnsPage>(Services::find<DovraService>(),
-                                                           session ? session->shopId() : everyShop);
+              return std::make_unique<DesktopPurchaseReturnsPage>(Services::find<DovraService>(),
+                                                                  session ? session->shopId() : everyShop);
             }});
 }
 

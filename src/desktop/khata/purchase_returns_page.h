@@ -7,14 +7,16 @@
 #include "modules/khata/purchase_return_controller.h"
 #include "platform/signal.h"
 
-class QVBoxLayout;
-
 namespace kelvaro {
 
-/// The shop's returns to suppliers as table rows. Buy prices read "—" unless `seeCost`.
+namespace ui {
+class RegisterView;
+}
+
+/// The shop's returns to suppliers as table rows. Amounts read "—" unless `seeCost`: what a phone was bought for.
 class PurchaseReturnRows final : public QAbstractTableModel {
 public:
-  enum Column { phone, returned, settlement, buyPrice, settled, columnCount_ };
+  enum Column { device, supplier, returned, settlement, amount, columnCount_ };
 
   void show(Records<PurchaseReturnEntry> returns, bool seeCost);
 
@@ -28,23 +30,26 @@ private:
 };
 
 /// The page of "/khata/purchase-returns": the phones sent back to their sellers, newest first, with a search and a
-/// range of days, and what they were bought for. Writes nothing.
-class PurchaseReturnsPage final : public QWidget {
+/// range of days, and the value that went back. Writes nothing; follows the returns box while it lives.
+class DesktopPurchaseReturnsPage final : public QWidget {
 public:
-  /// The store must outlive the page.
-  PurchaseReturnsPage(DovraService& dovra, const Observable<QString>& shopId, QWidget* parent = nullptr);
+  /// Both must outlive the page.
+  DesktopPurchaseReturnsPage(DovraService& dovra, const Observable<QString>& shopId, QWidget* parent = nullptr);
+  ~DesktopPurchaseReturnsPage() override;
 
   const PurchaseReturnRows& rows() const { return rows_; }
-  /// The figure of a tile as it reads now, by its label; empty when there is none.
-  QString figureOf(const QString& label) const;
+  ui::RegisterView* view() const { return view_; }
   PurchaseReturnController& controller() { return controller_; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
 
 private:
   void refresh();
 
   PurchaseReturnController controller_;
   PurchaseReturnRows rows_;
-  QVBoxLayout* figures_ = nullptr;
+  ui::RegisterView* view_ = nullptr;
   Connection changed_;
 };
 

@@ -27,12 +27,10 @@
 #include "modules/sales/sales_messages.h"
 #include "platform/clock.h"
 #include "ui/documents/document_openers.h"
-#include "ui/kit/field.h"
 #include "ui/kit/filter_sheet.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/register_page.h"
-#include "ui/kit/sort_controls.h"
 #include "ui/products/product_label_options.h"
 
 namespace kelvaro {
@@ -140,84 +138,71 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, InvoiceBook& book,
       register_(book),
       rows_(dovra, book) {
   using namespace ui;
-  auto* search = SearchField{
-      .hint = "Invoice no., customer or phone"_tr, .onChange = [this](const QString& text) {
-        filter_.search = text;
-        refresh();
-      }}.build();
-  search->setFixedWidth(320);
-  auto* sort = standardSort(filter_.sort, [this](const ListSort& chosen) {
-                 filter_.sort = chosen;
-                 refresh();
-               }).build();
+  const auto again = [this] { refresh(); };
   owedChipHolder_ = new QWidget;
   auto* chipLayout = new QVBoxLayout(owedChipHolder_);
   chipLayout->setContentsMargins({});
 
-  view_ = new RegisterView(
+  view_ = RegisterView::fill(
+      *this,
       {.title = "Invoices"_tr,
        .subtitle = "Every bill from the counter, with what is still owed on it."_tr,
        .icon = Icon::receipt,
-       .filters = {search, sort, owedChipHolder_},
-       .table =
-           TableCard{.columns = {{.title = "INVOICE"_tr, .flex = 2},
-                                 {.title = "DATE"_tr, .flex = 2},
-                                 {.title = "CUSTOMER"_tr, .flex = 3, .kind = CellKind::twoLines},
-                                 {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount},
-                                 {.title = "OWED"_tr, .flex = 2, .kind = CellKind::amount},
-                                 {.title = "ACTIONS"_tr, .width = 260, .kind = CellKind::actions, .sortable = false}},
-                     .model = &rows_,
-                     .minimumWidth = 980,
-                     .rowActions =
-                         {
-                             {.icon = Icon::print,
-                              .tooltip = "View / download invoice"_tr,
-                              .colour = toneColour(PillTone::info),
-                              .run = [this](int row) { open(row, false); }},
-                             {.icon = Icon::receipt,
-                              .tooltip = "Receipt for a roll printer (80 mm)"_tr,
-                              .colour = toneColour(PillTone::success),
-                              .run = [this](int row) { open(row, true); }},
-                             {.icon = Icon::chat,
-                              .tooltip = "Send on WhatsApp"_tr,
-                              .colour = toneColour(PillTone::success),
-                              .run = [this](int row) { sendOnWhatsApp(row); },
-                              .shownFor =
-                                  [this](int row) {
-                                    return !rows_.invoiceAt(row).customerPhone.value_or(QString()).trimmed().isEmpty();
-                                  }},
-                             {.icon = Icon::returnItems,
-                              .tooltip = "Return accessories"_tr,
-                              .colour = toneColour(PillTone::warning),
-                              .run = [this](int row) { returnItems(row); },
-                              .shownFor = [this](int row) { return rows_.canReturnItems(row); }},
-                             {.icon = Icon::cancel,
-                              .tooltip = "Cancel this invoice"_tr,
-                              .colour = toneColour(PillTone::danger),
-                              .run = [this](int row) { cancel(row); },
-                              .shownFor =
-                                  [this](int row) {
-                                    return !InvoiceBook::whyNotVoid(rows_.invoiceAt(row)) &&
-                                           !rows_.isFullyReturned(row);
-                                  }},
-                             {.icon = Icon::money,
-                              .tooltip = "Collect payment"_tr,
-                              .colour = toneColour(PillTone::info),
-                              .run = [this](int row) { collect(row); },
-                              .shownFor = [this](int row) { return rows_.owedAt(row).has_value(); }},
-                             {.icon = Icon::repeat,
-                              .tooltip = "Qist plan"_tr,
-                              .colour = toneColour(PillTone::warning),
-                              .run = [this](int row) { showPlan(row); },
-                              .shownFor = [this](int row) { return rows_.hasPlan(row); }}},
-                     .onActivate = [this](int row) { open(row, false); }}},
-      this);
+       .search = RegisterView::searchInto("Invoice no., customer or phone"_tr, filter_.search, again),
+       .filters = {owedChipHolder_},
+       .sort = RegisterView::sortInto(filter_.sort, again),
+       .table = TableCard{
+           .columns = {{.title = "INVOICE"_tr, .flex = 2},
+                       {.title = "DATE"_tr, .flex = 2},
+                       {.title = "CUSTOMER"_tr, .flex = 3, .kind = CellKind::twoLines},
+                       {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount},
+                       {.title = "OWED"_tr, .flex = 2, .kind = CellKind::amount},
+                       {.title = "ACTIONS"_tr, .width = 260, .kind = CellKind::actions, .sortable = false}},
+           .model = &rows_,
+           .minimumWidth = 980,
+           .rowActions = {{.icon = Icon::print,
+                           .tooltip = "View / download invoice"_tr,
+                           .colour = toneColour(PillTone::info),
+                           .run = [this](int row) { open(row, false); }},
+                          {.icon = Icon::receipt,
+                           .tooltip = "Receipt for a roll printer (80 mm)"_tr,
+                           .colour = toneColour(PillTone::success),
+                           .run = [this](int row) { open(row, true); }},
+                          {.icon = Icon::chat,
+                           .tooltip = "Send on WhatsApp"_tr,
+                           .colour = toneColour(PillTone::success),
+                           .run = [this](int row) { sendOnWhatsApp(row); },
+                           .shownFor =
+                               [this](int row) {
+                                 return !rows_.invoiceAt(row).customerPhone.value_or(QString()).trimmed().isEmpty();
+                               }},
+                          {.icon = Icon::returnItems,
+                           .tooltip = "Return accessories"_tr,
+                           .colour = toneColour(PillTone::warning),
+                           .run = [this](int row) { returnItems(row); },
+                           .shownFor = [this](int row) { return rows_.canReturnItems(row); }},
+                          {.icon = Icon::cancel,
+                           .tooltip = "Cancel this invoice"_tr,
+                           .colour = toneColour(PillTone::danger),
+                           .run = [this](int row) { cancel(row); },
+                           .shownFor =
+                               [this](int row) {
+                                 return !InvoiceBook::whyNotVoid(rows_.invoiceAt(row)) && !rows_.isFullyReturned(row);
+                               }},
+                          {.icon = Icon::money,
+                           .tooltip = "Collect payment"_tr,
+                           .colour = toneColour(PillTone::info),
+                           .run = [this](int row) { collect(row); },
+                           .shownFor = [this](int row) { return rows_.owedAt(row).has_value(); }},
+                          {.icon = Icon::repeat,
+                           .tooltip = "Qist plan"_tr,
+                           .colour = toneColour(PillTone::warning),
+                           .run = [this](int row) { showPlan(row); },
+                           .shownFor = [this](int row) { return rows_.hasPlan(row); }}},
+           .onActivate = [this](int row) { open(row, false); }}});
   view_->setEmptyState({.icon = Icon::receipt,
                         .title = "No invoices yet"_tr,
                         .message = "Sales made at the Point of Sale appear here with their invoice number."_tr});
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins({});
-  layout->addWidget(view_);
 
   // A sale, a payment, a return or a sync may change what is owed: one refresh for each burst of changes.
   new ui::RefreshOnChanges(*this,

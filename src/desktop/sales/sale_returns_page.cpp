@@ -1,8 +1,6 @@
 #include "desktop/sales/sale_returns_page.h"
 
-#include <QLineEdit>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include "core/format/pkr_formatter.h"
 #include "core/services/auth_service.h"
@@ -11,8 +9,6 @@
 #include "core/services/store_boxes.h"
 #include "desktop/sales/sales_page.h"
 #include "l10n/app_trans.h"
-#include "ui/kit/date_field.h"
-#include "ui/kit/field.h"
 #include "ui/kit/register_page.h"
 
 namespace kelvaro {
@@ -75,38 +71,21 @@ QVariant SaleReturnRows::data(const QModelIndex& index, int role) const {
 
 DesktopSaleReturnsPage::DesktopSaleReturnsPage(DovraService& dovra, QWidget* parent) : QWidget(parent), dovra_(dovra) {
   using namespace ui;
-  search_ = SearchField{
-      .hint = "Customer, phone or device"_tr, .onChange = [this](const QString& text) {
-        filter_.search = text;
-        refresh();
-      }}.build();
-  from_ = DateField{
-      .label = "RETURNED FROM"_tr, .onChange = [this](QDate day) {
-        filter_.from = day;
-        refresh();
-      }}.build();
-  to_ = DateField{
-      .label = "RETURNED TO"_tr, .onChange = [this](QDate day) {
-        filter_.to = day;
-        refresh();
-      }}.build();
-  view_ =
-      new RegisterView({.title = "Sale Returns"_tr,
-                        .subtitle = "Reversed sales and what was decided about the money."_tr,
-                        .icon = Icon::refresh,
-                        .filters = {search_, from_, to_},
-                        .onClear = [this] { clearFilters(); },
-                        .table = TableCard{.columns = {{.title = "DEVICE"_tr, .flex = 3},
-                                                       {.title = "CUSTOMER"_tr, .flex = 3, .kind = CellKind::twoLines},
-                                                       {.title = "RETURNED"_tr, .flex = 2},
-                                                       {.title = "SETTLEMENT"_tr, .flex = 2},
-                                                       {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount}},
-                                           .model = &rows_,
-                                           .minimumWidth = 820}},
-                       this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins({});
-  layout->addWidget(view_);
+  const auto again = [this] { refresh(); };
+  view_ = RegisterView::fill(
+      *this, {.title = "Sale Returns"_tr,
+              .subtitle = "Reversed sales and what was decided about the money."_tr,
+              .icon = Icon::refresh,
+              .search = RegisterView::searchInto("Customer, phone or device"_tr, filter_.search, again),
+              .days = RegisterView::daysInto("RETURNED FROM"_tr, "RETURNED TO"_tr, filter_.from, filter_.to, again),
+              .onClear = [this] { clearFilters(); },
+              .table = TableCard{.columns = {{.title = "DEVICE"_tr, .flex = 3},
+                                             {.title = "CUSTOMER"_tr, .flex = 3, .kind = CellKind::twoLines},
+                                             {.title = "RETURNED"_tr, .flex = 2},
+                                             {.title = "SETTLEMENT"_tr, .flex = 2},
+                                             {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount}},
+                                 .model = &rows_,
+                                 .minimumWidth = 820}});
   watches_.push_back(dovra_.box(boxes::saleReversals).changed().connect([this](std::span<const BoxEvent>) {
     if (isVisible()) refresh();
   }));
@@ -144,9 +123,7 @@ void DesktopSaleReturnsPage::refresh() {
 
 void DesktopSaleReturnsPage::clearFilters() {
   filter_.clear();
-  search_->findChild<QLineEdit*>()->clear();
-  from_->setDate(std::nullopt);
-  to_->setDate(std::nullopt);
+  view_->resetFilters();
   refresh();
 }
 

@@ -12,8 +12,6 @@ namespace kelvaro {
 class DovraService;
 
 namespace ui {
-class DateInput;
-class FieldBox;
 class RegisterView;
 }  // namespace ui
 
@@ -53,9 +51,6 @@ private:
   SalesFilter filter_;
   SaleReturnRows rows_;
   ui::RegisterView* view_ = nullptr;
-  ui::FieldBox* search_ = nullptr;
-  ui::DateInput* from_ = nullptr;
-  ui::DateInput* to_ = nullptr;
   std::vector<Connection> watches_;
 };
 

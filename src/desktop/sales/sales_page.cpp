@@ -1,10 +1,8 @@
 #include "desktop/sales/sales_page.h"
 
-#include <QLineEdit>
 #include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
@@ -26,12 +24,9 @@
 #include "platform/file_system.h"
 #include "ui/khata/reverse_sale_dialog.h"
 #include "ui/kit/button.h"
-#include "ui/kit/date_field.h"
 #include "ui/kit/dropdown.h"
-#include "ui/kit/field.h"
 #include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/register_page.h"
-#include "ui/kit/sort_controls.h"
 
 namespace kelvaro {
 
@@ -196,21 +191,6 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
       prompts_(prompts),
       register_(dovra, invoices) {
   using namespace ui;
-  search_ = SearchField{
-      .hint = "Buyer name, phone or device"_tr, .onChange = [this](const QString& text) {
-        filter_.search = text;
-        refresh();
-      }}.build();
-  from_ = DateField{
-      .label = "SOLD FROM"_tr, .onChange = [this](QDate day) {
-        filter_.from = day;
-        refresh();
-      }}.build();
-  to_ = DateField{
-      .label = "SOLD TO"_tr, .onChange = [this](QDate day) {
-        filter_.to = day;
-        refresh();
-      }}.build();
   const auto choice = [this](const QString& label, std::vector<DropdownEntry> entries, QString SalesFilter::* field) {
     auto* dropdown = Dropdown{
         .label = label,
@@ -224,8 +204,7 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
     return dropdown;
   };
   const QString all = SalesFilter::all;
-  std::vector<QWidget*> filters{search_, from_, to_,
-                                choice("Payment"_tr,
+  std::vector<QWidget*> filters{choice("Payment"_tr,
                                        {{"All"_tr, all},
                                         {"Cash"_tr, u"cash"_s},
                                         {"Bank"_tr, u"bank"_s},
@@ -253,53 +232,49 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
   filters.push_back(choice("Warranty"_tr,
                            {{"All"_tr, all}, {"With warranty"_tr, u"with"_s}, {"No warranty"_tr, u"without"_s}},
                            &SalesFilter::warranty));
-  filters.push_back(standardSort(filter_.sort, [this](const ListSort& sort) {
-                      filter_.sort = sort;
-                      refresh();
-                    }).build());
 
+  const auto again = [this] { refresh(); };
   auto* newSale = Button{
       .label = "New Sale"_tr, .icon = Icon::cart, .onPress = [] {
         AppNavigator::current().push(route::pos);
       }}.build();
 
-  view_ = new RegisterView(
-      {.title = "navSales"_tr,
-       .subtitle = "Every phone you have sold, with receipts and invoices."_tr,
-       .icon = Icon::receipt,
-       .actions = {newSale},
-       .filters = std::move(filters),
-       .onClear = [this] { clearFilters(); },
-       .table =
-           TableCard{.columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
-                                 {.title = "BUYER"_tr, .flex = 2, .kind = CellKind::twoLines},
-                                 {.title = "DATE"_tr, .flex = 2},
-                                 {.title = "PAYMENT"_tr, .flex = 2, .kind = CellKind::pill},
-                                 {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount},
-                                 {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
-                                 {.title = "ACTIONS"_tr, .width = 132, .kind = CellKind::actions, .sortable = false}},
-                     .model = &rows_,
-                     .minimumWidth = 980,
-                     .rowActions = {{.icon = Icon::receipt,
-                                     .tooltip = "receiptTitle"_tr,
-                                     .colour = toneColour(PillTone::success),
-                                     .run = [this](int row) { saveDocument(*rows_.rowAt(row).sale, false); },
-                                     .shownFor = [this](int row) { return rows_.rowAt(row).sale != nullptr; }},
-                                    {.icon = Icon::document,
-                                     .tooltip = "invoiceTitle"_tr,
-                                     .colour = toneColour(PillTone::info),
-                                     .run = [this](int row) { saveDocument(*rows_.rowAt(row).sale, true); },
-                                     .shownFor = [this](int row) { return rows_.rowAt(row).sale != nullptr; }},
-                                    {.icon = Icon::refresh,
-                                     .tooltip = "Reverse sale"_tr,
-                                     .colour = toneColour(PillTone::danger),
-                                     .run = [this](int row) { reverse(row); },
-                                     .shownFor = [this](int row) { return rows_.rowAt(row).sale != nullptr; }}},
-                     .onActivate = [this](int row) { openRow(row); }}},
-      this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins({});
-  layout->addWidget(view_);
+  view_ = RegisterView::fill(
+      *this, {.title = "navSales"_tr,
+              .subtitle = "Every phone you have sold, with receipts and invoices."_tr,
+              .icon = Icon::receipt,
+              .actions = {newSale},
+              .search = RegisterView::searchInto("Buyer name, phone or device"_tr, filter_.search, again),
+              .days = RegisterView::daysInto("SOLD FROM"_tr, "SOLD TO"_tr, filter_.from, filter_.to, again),
+              .filters = std::move(filters),
+              .sort = RegisterView::sortInto(filter_.sort, again),
+              .onClear = [this] { clearFilters(); },
+              .table = TableCard{
+                  .columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
+                              {.title = "BUYER"_tr, .flex = 2, .kind = CellKind::twoLines},
+                              {.title = "DATE"_tr, .flex = 2},
+                              {.title = "PAYMENT"_tr, .flex = 2, .kind = CellKind::pill},
+                              {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount},
+                              {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
+                              {.title = "ACTIONS"_tr, .width = 132, .kind = CellKind::actions, .sortable = false}},
+                  .model = &rows_,
+                  .minimumWidth = 980,
+                  .rowActions = {{.icon = Icon::receipt,
+                                  .tooltip = "receiptTitle"_tr,
+                                  .colour = toneColour(PillTone::success),
+                                  .run = [this](int row) { saveDocument(*rows_.rowAt(row).sale, false); },
+                                  .shownFor = [this](int row) { return rows_.rowAt(row).sale != nullptr; }},
+                                 {.icon = Icon::document,
+                                  .tooltip = "invoiceTitle"_tr,
+                                  .colour = toneColour(PillTone::info),
+                                  .run = [this](int row) { saveDocument(*rows_.rowAt(row).sale, true); },
+                                  .shownFor = [this](int row) { return rows_.rowAt(row).sale != nullptr; }},
+                                 {.icon = Icon::refresh,
+                                  .tooltip = "Reverse sale"_tr,
+                                  .colour = toneColour(PillTone::danger),
+                                  .run = [this](int row) { reverse(row); },
+                                  .shownFor = [this](int row) { return rows_.rowAt(row).sale != nullptr; }}},
+                  .onActivate = [this](int row) { openRow(row); }}});
 
   // A sale, a reversal, a payment or a sync may change what the register shows: one refresh for each burst.
   new ui::RefreshOnChanges(
@@ -369,9 +344,7 @@ void DesktopSalesPage::refresh() {
 
 void DesktopSalesPage::clearFilters() {
   filter_.clear();
-  search_->findChild<QLineEdit*>()->clear();
-  from_->setDate(std::nullopt);
-  to_->setDate(std::nullopt);
+  view_->resetFilters();
   for (ui::DropdownInput* dropdown : dropdowns_) dropdown->setValue(SalesFilter::all);
   refresh();
 }

@@ -19,8 +19,6 @@ class UserPrompts;
 namespace ui {
 class RegisterView;
 class DropdownInput;
-class DateInput;
-class FieldBox;
 }  // namespace ui
 
 /// The register's rows as table rows. Profit reads "—" unless `seeCost`; a payment account shows by its name.
@@ -82,9 +80,6 @@ private:
   SalesFilter filter_;
   SalesRows rows_;
   ui::RegisterView* view_ = nullptr;
-  ui::FieldBox* search_ = nullptr;
-  ui::DateInput* from_ = nullptr;
-  ui::DateInput* to_ = nullptr;
   std::vector<ui::DropdownInput*> dropdowns_;
   ui::DropdownInput* brand_ = nullptr;
   QStringList brands_;

@@ -7,6 +7,8 @@
 #include "l10n/app_trans.h"
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
+#include "ui/kit/date_field.h"
+#include "ui/kit/dropdown.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
 #include "ui/kit/text.h"
@@ -16,6 +18,16 @@ namespace kelvaro::ui {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// The width of a date, a drop-down or a typed bound in the filter bar: four stand beside the search on a wide
+/// page, three on a narrow one.
+constexpr int filterWidth = 200;
+
+/// Gives the bar's fields their width; other controls (chips, the sort pill) keep their own.
+void fitFilter(QWidget* control) {
+  if (dynamic_cast<DateInput*>(control) || dynamic_cast<DropdownInput*>(control) || dynamic_cast<TextInput*>(control))
+    control->setFixedWidth(filterWidth);
+}
 
 QWidget* holder(QVBoxLayout*& layout) {
   auto* widget = new QWidget;
@@ -35,6 +47,35 @@ void replaceContent(QVBoxLayout* layout, QWidget* content) {
 
 }  // namespace
 
+SearchField RegisterView::searchInto(QString hint, QString& text, std::function<void()> refresh) {
+  return {.hint = std::move(hint), .onChange = [&text, refresh = std::move(refresh)](const QString& typed) {
+            text = typed;
+            refresh();
+          }};
+}
+
+RegisterView::Days RegisterView::daysInto(QString fromLabel, QString toLabel, std::optional<QDate>& from,
+                                          std::optional<QDate>& to, std::function<void()> refresh) {
+  return {
+      .fromLabel = std::move(fromLabel),
+      .toLabel = std::move(toLabel),
+      .onChange = [&from, &to, refresh = std::move(refresh)](std::optional<QDate> first, std::optional<QDate> last) {
+        from = first;
+        to = last;
+        refresh();
+      }};
+}
+
+RegisterView::Sort RegisterView::sortInto(ListSort& sort, std::function<void()> refresh, SortLook look) {
+  return {.onChange =
+              [&sort, refresh = std::move(refresh)](const ListSort& chosen) {
+                sort = chosen;
+                refresh();
+              },
+          .current = sort,
+          .look = look};
+}
+
 RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   QWidget* figures = holder(figures_);
   figures->setObjectName(u"registerFigures"_s);
@@ -45,7 +86,25 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   flow->setContentsMargins({});
   flow->setGap(metric::rowGap);
   flow->setAlignment(Qt::AlignBottom | Qt::AlignLeading);
+  if (!parts.search.hint.isEmpty()) {
+    FieldBox* search = parts.search.build();
+    search_ = search->findChild<QLineEdit*>();
+    flow->addWidget(search);
+  }
+  if (!parts.days.fromLabel.isEmpty()) {
+    // Each field reports the pair as it now stands, so the page needs no copy of either day.
+    const auto report = [this, onChange = parts.days.onChange] {
+      if (onChange) onChange(from_->date(), to_->date());
+    };
+    from_ = DateField{.label = parts.days.fromLabel, .onChange = [report](QDate) { report(); }}.build();
+    to_ = DateField{.label = parts.days.toLabel, .onChange = [report](QDate) { report(); }}.build();
+    flow->addWidget(from_);
+    flow->addWidget(to_);
+  }
   for (QWidget* filter : parts.filters) flow->addWidget(filter);
+  if (parts.sort.onChange)
+    flow->addWidget(standardSort(parts.sort.current, parts.sort.onChange, parts.sort.look).build());
+  for (int index = 0; index < flow->count(); ++index) fitFilter(flow->itemAt(index)->widget());
   clear_ = Button{.label = "Clear"_tr,
                   .icon = Icon::close,
                   .onPress =
@@ -67,12 +126,29 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   table_ = parts.table.build();
 
   std::vector<Item> actions(parts.actions.begin(), parts.actions.end());
+  QWidget* filterCard = bar;
+  if (parts.underFilters) {
+    filterCard = new QWidget;
+    auto* stack = new QVBoxLayout(filterCard);
+    stack->setContentsMargins({});
+    stack->setSpacing(metric::rowGap);
+    stack->addWidget(bar);
+    stack->addWidget(parts.underFilters);
+  }
   PageScaffold{.title = parts.title,
                .subtitle = parts.subtitle,
                .icon = parts.icon,
-               .children = {figures, Card{bar, 16}.build(), table_},
+               .children = {figures, Card{filterCard, 16}.build(), table_},
                .actions = std::move(actions)}
       .attachTo(this, true);
+}
+
+RegisterView* RegisterView::fill(QWidget& page, Parts parts) {
+  auto* view = new RegisterView(std::move(parts), &page);
+  auto* layout = new QVBoxLayout(&page);
+  layout->setContentsMargins({});
+  layout->addWidget(view);
+  return view;
 }
 
 void RegisterView::setFigures(std::vector<KpiItem> figures) {
@@ -81,6 +157,7 @@ void RegisterView::setFigures(std::vector<KpiItem> figures) {
 
 void RegisterView::setCount(const QString& text) {
   count_->setText(text);
+  count_->setVisible(!text.isEmpty());
 }
 
 void RegisterView::setEmptyState(const EmptyState& state) {
@@ -89,6 +166,12 @@ void RegisterView::setEmptyState(const EmptyState& state) {
 
 void RegisterView::setFiltered(bool filtered) {
   clear_->setVisible(filtered);
+}
+
+void RegisterView::resetFilters() {
+  if (search_) search_->clear();
+  if (from_) from_->setDate(std::nullopt);
+  if (to_) to_->setDate(std::nullopt);
 }
 
 }  // namespace kelvaro::ui

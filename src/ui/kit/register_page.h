@@ -1,45 +1,92 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "core/util/list_sort.h"
 #include "ui/kit/empty_state.h"
+#include "ui/kit/field.h"
 #include "ui/kit/kpi_strip.h"
+#include "ui/kit/sort_controls.h"
 #include "ui/kit/table.h"
 
 class QLabel;
+class QLineEdit;
 class QVBoxLayout;
 
 namespace kelvaro::ui {
 
+class DateInput;
 class PushButton;
 
 /// A register of records: the page header with its actions, the key figures, a bar of filters, the table with the
 /// count of its rows below it, and an empty state in its place while it has no rows. The page that holds it sets
 /// the figures, the count and the empty state at each refresh; texts are translated by that page.
+///
+/// Every register's filter bar reads the same way: the search box, the two day fields, the page's own controls, the
+/// sort, then "Clear" while a filter is active. A part left without its text or handler is left out.
 class RegisterView : public QWidget {
 public:
+  /// The first and last day shown; each change reports both, none for an empty field.
+  struct Days {
+    QString fromLabel;
+    QString toLabel;
+    std::function<void(std::optional<QDate> from, std::optional<QDate> to)> onChange;
+  };
+  /// The standard control of the four list orders.
+  struct Sort {
+    std::function<void(const ListSort&)> onChange;
+    ListSort current;
+    SortLook look = SortLook::pill;
+  };
+
+  /// The parts most registers take: each writes what was chosen into the page's filter, then runs `refresh`. The
+  /// filter must outlive the register.
+  static SearchField searchInto(QString hint, QString& text, std::function<void()> refresh);
+  static Days daysInto(QString fromLabel, QString toLabel, std::optional<QDate>& from, std::optional<QDate>& to,
+                       std::function<void()> refresh);
+  static Sort sortInto(ListSort& sort, std::function<void()> refresh, SortLook look = SortLook::pill);
+
   struct Parts {
     QString title;
     QString subtitle;
     Icon icon = Icon::receipt;
     std::vector<QWidget*> actions;
-    /// The filter bar's controls, in order. "Clear" follows them while a filter is active.
+    /// Left out while its hint is empty.
+    SearchField search;
+    /// Left out while `fromLabel` is empty.
+    Days days;
+    /// The page's own controls, in order, between the days and the sort.
     std::vector<QWidget*> filters;
+    /// Left out without a handler.
+    Sort sort;
     std::function<void()> onClear;
+    /// Laid out under the bar, as the status chips of a register.
+    QWidget* underFilters = nullptr;
     TableCard table;
   };
 
   explicit RegisterView(Parts parts, QWidget* parent = nullptr);
+  /// The register as the whole of `page`, which must have no layout yet.
+  static RegisterView* fill(QWidget& page, Parts parts);
 
   void setFigures(std::vector<KpiItem> figures);
-  /// The line under the table, as given.
+  /// The line under the table, as given; none while it is empty.
   void setCount(const QString& text);
   void setEmptyState(const EmptyState& state);
   /// Offers "Clear" while a filter is active.
   void setFiltered(bool filtered);
+  /// Empties the search box and the day fields without calling back: the page's own clearing.
+  void resetFilters();
+
+  /// Null for a part left out.
+  QLineEdit* searchEdit() const { return search_; }
+  DateInput* fromInput() const { return from_; }
+  DateInput* toInput() const { return to_; }
 
   TableCardView* table() const { return table_; }
   PushButton* clearButton() const { return clear_; }
@@ -49,6 +96,9 @@ private:
   TableCardView* table_ = nullptr;
   PushButton* clear_ = nullptr;
   QLabel* count_ = nullptr;
+  QLineEdit* search_ = nullptr;
+  DateInput* from_ = nullptr;
+  DateInput* to_ = nullptr;
   QVBoxLayout* figures_ = nullptr;
   QVBoxLayout* empty_ = nullptr;
 };

@@ -39,6 +39,17 @@ const QFont& secondFont() {
   return font;
 }
 
+/// The cell font with what the cell asks of it (`Qt::FontRole`): bold, struck through for a returned sale.
+QFont cellFontOf(const QAbstractItemModel& model, const QModelIndex& index) {
+  const QVariant own = model.data(index, Qt::FontRole);
+  if (!own.isValid()) return cellFont();
+  const auto asked = own.value<QFont>();
+  QFont font = cellFont();
+  if (asked.bold()) font.setWeight(QFont::Bold);
+  font.setStrikeOut(asked.strikeOut());
+  return font;
+}
+
 /// The cell's own colour (`Qt::ForegroundRole`, a red loss say), else ink.
 QColor inkOf(const QAbstractItemModel& model, const QModelIndex& index) {
   const QVariant own = model.data(index, Qt::ForegroundRole);
@@ -401,7 +412,7 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
     switch (c.kind) {
       case CellKind::text:
       case CellKind::amount: {
-        painter.setFont(cellFont());
+        painter.setFont(cellFontOf(*model_, index));
         painter.setPen(inkOf(*model_, index));
         const QString text =
             painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight, qRound(cell.width()));
@@ -411,7 +422,7 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
       }
       case CellKind::twoLines: {
         const qreal middle = cell.center().y();
-        painter.setFont(cellFont());
+        painter.setFont(cellFontOf(*model_, index));
         painter.setPen(inkOf(*model_, index));
         const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
         drawData(
@@ -823,7 +834,7 @@ void TableCardList::paintEvent(QPaintEvent* event) {
         case CellKind::text:
         case CellKind::amount:
         case CellKind::twoLines: {
-          painter.setFont(cellFont());
+          painter.setFont(cellFontOf(*model, index));
           painter.setPen(QColor(colour::ink));
           const qreal firstHeight = c.kind == CellKind::twoLines ? 20 : value.height();
           const QRectF firstBox(value.left(), value.top(), value.width(), firstHeight);
