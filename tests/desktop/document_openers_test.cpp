@@ -13,6 +13,7 @@
 #include "core/services/store_boxes.h"
 #include "documents/stock/phone_labels_document.h"
 #include "modules/sales/invoice_book.h"
+#include "support/no_programs.h"
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
 #include "ui/documents/document_sheet.h"
@@ -22,13 +23,7 @@ namespace kelvaro {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class NoPrograms final : public SystemActions {
-public:
-  bool openLink(const QUrl& /*link*/) override { return false; }
-  bool openFile(const QString& /*path*/) override { return false; }
-  bool startDetached(const QString& /*program*/, const QStringList& /*arguments*/) override { return false; }
-};
+using test::NoPrograms;
 
 class DocumentOpeners : public testing::Test {
 protected:
