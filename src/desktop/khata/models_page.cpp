@@ -1,7 +1,7 @@
 #include "desktop/khata/models_page.h"
 
 #include <QLineEdit>
-#include <QStackedWidget>
+#include <algorithm>
 
 #include "core/expenses/expense_list.h"
 #include "core/format/pkr_formatter.h"
@@ -125,10 +125,9 @@ DesktopModelsPage::DesktopModelsPage(DovraService& dovra, const Observable<QStri
   head_ = new PartHolder;
   chips_ = new PartHolder;
   panel_ = new PartHolder;
-  stack_ = new QStackedWidget;
-  stack_->addWidget(modelsTab());
-  stack_->addWidget(panel_);
-  Page{head_, chips_, stack_}.attachTo(this);
+  modelsTab_ = modelsTab();
+  panel_->hide();
+  Page{head_, chips_, modelsTab_, panel_}.attachTo(this);
   new RefreshOnChanges(*this, {&dovra_.box(boxes::phoneModels)}, [this] { refresh(); });
   refreshHead();
   refresh();
@@ -157,10 +156,12 @@ QWidget* DesktopModelsPage::modelsTab() {
   auto* flow = new FlowLayout(form);
   flow->setContentsMargins({});
   flow->setGap(metric::rowGap);
-  for (QWidget* field : std::initializer_list<QWidget*>{brandHolder_, model_, rate_, ram_, storage_}) {
-    field->setMinimumWidth(170);
-    flow->addWidget(field);
-  }
+  // The five fields share the width, as many to a line as fit.
+  const std::initializer_list<QWidget*> fields{brandHolder_, model_, rate_, ram_, storage_};
+  flow->setColumns([count = int(fields.size())](int width) {
+    return std::clamp((width + metric::rowGap) / (metric::narrowField + metric::rowGap), 1, count);
+  });
+  for (QWidget* field : fields) flow->addWidget(field);
   auto* add = Button{.label = "Add Model"_tr, .icon = Icon::add, .onPress = [this] { addModel(); }}.build();
   table_ =
       TableCard{.columns = {{.title = "BRAND"_tr, .flex = 2},
@@ -199,7 +200,8 @@ QWidget* DesktopModelsPage::tabPanel(Tab tab) {
       expenses_ = std::make_unique<ExpenseList>(dovra_.box(boxes::expenses));
       expenseNotifier_ = std::make_unique<ExpensesNotifier>(dovra_, *expenses_, shopId_, prompts_, sync_);
     }
-    return new ExpenseCategoriesPanel(*expenseNotifier_);
+    // The pick-list panels stand in a card of their own; this one is given one to match.
+    return ui::Card{new ExpenseCategoriesPanel(*expenseNotifier_)}.build();
   }
   return new ui::CatalogListPanel(dovra_, sync_, prompts_, shopId_.value(), kindOf(tab));
 }
@@ -209,7 +211,9 @@ void DesktopModelsPage::chooseTab(Tab tab) {
   tab_ = tab;
   // Every visit to a list tab starts a fresh panel; the catalogue keeps its search and its add form.
   panel_->setPart(tab == models ? nullptr : tabPanel(tab));
-  stack_->setCurrentIndex(tab == models ? 0 : 1);
+  // The tab not shown takes no room.
+  modelsTab_->setVisible(tab == models);
+  panel_->setVisible(tab != models);
   refresh();
 }
 

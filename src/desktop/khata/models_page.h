@@ -10,8 +10,6 @@
 #include "platform/observable.h"
 #include "ui/kit/table_rows.h"
 
-class QStackedWidget;
-
 namespace kelvaro {
 
 class ExpenseList;
@@ -85,7 +83,7 @@ private:
   ui::PartHolder* chips_ = nullptr;
   ui::PartHolder* figures_ = nullptr;
   ui::PartHolder* panel_ = nullptr;
-  QStackedWidget* stack_ = nullptr;
+  QWidget* modelsTab_ = nullptr;
   ui::PartHolder* brandHolder_ = nullptr;
   ui::DropdownInput* brand_ = nullptr;
   QStringList brandNames_;
