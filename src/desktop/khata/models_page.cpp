@@ -168,7 +168,7 @@ QWidget* DesktopModelsPage::modelsTab() {
                             {.title = "MODEL"_tr, .flex = 3},
                             {.title = "USUAL RATE"_tr, .flex = 2, .kind = CellKind::amount},
                             {.title = "RAM / STORAGE"_tr, .flex = 2},
-                            {.title = "BOUGHT"_tr, .flex = 1},
+                            {.title = "BOUGHT"_tr, .flex = 1, .kind = CellKind::amount},
                             {.title = "ACTIVE"_tr, .width = 70, .kind = CellKind::tick},
                             {.title = {}, .width = 56, .kind = CellKind::actions, .sortable = false}},
                 .model = &rows_,

@@ -39,7 +39,8 @@ SettlementForm::SettlementForm(Rupees paid, SettlementTexts texts, SettlementSta
     : QWidget(parent), paid_(paid), blankIsPaid_(start.blankIsPaid), onChange_(std::move(onChange)) {
   using namespace ui;
   const auto area = [](const QString& label, const QString& hint, QPlainTextEdit*& edit) {
-    QWidget* built = TextArea{.label = label, .hint = hint, .minLines = 2, .maxLines = 2}.build();
+    // One line to start, two as the text grows: the whole form must fit a dialog on a small screen.
+    QWidget* built = TextArea{.label = label, .hint = hint, .minLines = 1, .maxLines = 2}.build();
     edit = built->findChild<QPlainTextEdit*>();
     return built;
   };
