@@ -103,7 +103,8 @@ QVariant ModelRows::data(const QModelIndex& index, int role) const {
       }
       break;
     case Column::bought:
-      if (role == Qt::DisplayRole) return QString::number(entry.timesUsed) + u"×"_s;
+      // The mark keeps "3×" in that order inside an Urdu line.
+      if (role == Qt::DisplayRole) return u"\u200E"_s + QString::number(entry.timesUsed) + u"×"_s;
       if (role == ui::TableRole::sortKey) return entry.timesUsed;
       break;
     case Column::active:
