@@ -23,7 +23,6 @@ namespace kelvaro {
 namespace {
 
 using namespace Qt::StringLiterals;
-
 using test::NoPrograms;
 
 class DocumentOpeners : public testing::Test {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "ui/feedback/dialog_frame.h"
 #include "ui/khata/phone_return_dialog.h"
 #include "ui/khata/qist_today_strip.h"
+#include "ui/khata/settlement_form.h"
 #include "ui/kit/button.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/table.h"
@@ -36,6 +38,8 @@ namespace kelvaro {
 namespace {
 
 using namespace Qt::StringLiterals;
+using test::NoPrograms;
+using test::shownTopLevel;
 
 struct PhoneSpec {
   QString id;
@@ -205,16 +209,13 @@ TEST_F(KhataPage, ReturningToTheSupplierSettlesWhatWasTypedAndSaysSo) {
   open();
   auto* dialog =
       openPhoneReturnDialog(page.get(), page->rows().phoneAt(0), PhoneReturn::toSupplier, actions, shop.prompts);
-  QLineEdit* amount = nullptr;
-  for (auto* edit : dialog->findChildren<QLineEdit*>()) {
-    if (edit->text() == u"30000") amount = edit;
-  }
-  ASSERT_NE(amount, nullptr) << "the amount starts at what was paid";
+  EXPECT_EQ(test::visibleLineEdit(dialog), nullptr) << "settled outside by default, so no amount is asked";
+  QTest::mouseClick(test::buttonOf(dialog, u"Refund (cash back)"_s), Qt::LeftButton);
+  QLineEdit* amount = test::visibleLineEdit(dialog);
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->text(), u"30000") << "the amount starts at what was paid";
   amount->selectAll();
   QTest::keyClicks(amount, u"Rs 12,000"_s);
-  auto* settlement = dialog->findChild<QComboBox*>();
-  ASSERT_NE(settlement, nullptr);
-  settlement->setCurrentIndex(0);  // a refund in cash
   QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
 
   const auto returns = shop.box(boxes::purchaseReturns).records();
@@ -225,11 +226,28 @@ TEST_F(KhataPage, ReturningToTheSupplierSettlesWhatWasTypedAndSaysSo) {
   EXPECT_EQ(shop.prompts.toasts.back().message, u"Samsung A15 sent back to supplier.");
 }
 
-TEST_F(KhataPage, AReturnOfASaleThatWasNotPaidOffersNoSettlement) {
+TEST_F(KhataPage, AReturnLeftWithoutADigitSettlesWhatWasPaid) {
+  phone({.id = u"p1"_s, .buy = 30'000});
+  open();
+  auto* dialog =
+      openPhoneReturnDialog(page.get(), page->rows().phoneAt(0), PhoneReturn::toSupplier, actions, shop.prompts);
+  QTest::mouseClick(test::buttonOf(dialog, u"Credit (against future purchase)"_s), Qt::LeftButton);
+  test::visibleLineEdit(dialog)->setText(u"Rs. —"_s);
+  QTest::mouseClick(test::buttonOf(dialog, u"Adjust (settled outside Kelvaro)"_s), Qt::LeftButton);
+  QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+
+  const auto returns = shop.box(boxes::purchaseReturns).records();
+  ASSERT_EQ(returns.size(), 1u);
+  EXPECT_EQ(returns.front()->settlement, u"adjust");
+  EXPECT_EQ(returns.front()->settlementAmount, 30'000);
+}
+
+TEST_F(KhataPage, AReturnOfASaleThatWasNotPaidOffersNoSettlementButTakesANote) {
   phone({.id = u"p1"_s, .buy = 30'000, .soldUnpriced = true});
   open();
   auto* dialog = openPhoneReturnDialog(page.get(), page->rows().phoneAt(0), PhoneReturn::sale, actions, shop.prompts);
-  EXPECT_EQ(dialog->findChild<QComboBox*>(), nullptr);
+  EXPECT_EQ(test::buttonOf(dialog, u"Refund (cash back)"_s), nullptr);
+  EXPECT_EQ(dialog->findChildren<QPlainTextEdit*>().size(), 2) << "a reason and a note";
   dialog->reject();
 }
 
@@ -291,16 +309,6 @@ TEST_F(KhataPage, ABrandNarrowsTheModelsAndClearKeepsTheSearch) {
   ASSERT_NE(button(u"Clear"_s), nullptr) << "a search text alone can be cleared";
   QTest::mouseClick(button(u"Clear"_s), Qt::LeftButton);
   EXPECT_EQ(list->state().filter.search, u"A1") << "Clear keeps the search text";
-}
-
-using test::NoPrograms;
-
-template <class Widget>
-Widget* shownTopLevel() {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* typed = dynamic_cast<Widget*>(widget); typed && typed->isVisible()) return typed;
-  }
-  return nullptr;
 }
 
 TEST_F(KhataPage, ThePriceListAndLabelsTakeTheMatchingPhonesInStockOrSayWhyNot) {

@@ -9,15 +9,19 @@
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
 #include "core/navigation/routes.h"
+#include "desktop/app/app_documents.h"
 #include "desktop/khata/khata_pages.h"
 #include "modules/khata/phone_actions.h"
 #include "modules/khata/pos_inbox.h"
 #include "modules/sales/invoice_book.h"
+#include "support/no_programs.h"
 #include "support/recording_navigator.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/signed_in.h"
 #include "support/widget_search.h"
+#include "ui/documents/document_sheet.h"
+#include "ui/documents/window_document_views.h"
 #include "ui/kit/button.h"
 
 namespace kelvaro {
@@ -140,6 +144,27 @@ TEST_F(PhoneDetail, AnUnsoldPhoneGoesToTheTill) {
   EXPECT_EQ(navigator.paths(), QStringList{route::pos});
   EXPECT_EQ(shop.prompts.toasts.back().title, u"Sent to the till");
   EXPECT_EQ(shop.prompts.toasts.back().message, u"Samsung A15");
+}
+
+TEST_F(PhoneDetail, ItsDocumentsOpenInTheDocumentSheet) {
+  phone();
+  open();
+  test::NoPrograms programs;
+  ui::WindowDocumentViews views(page.get(), shop.prompts);
+  AppDocumentsInstalled installed(programs, views);
+  const auto opened = [&](const QString& button) {
+    QTest::mouseClick(buttonOf(page.get(), button), Qt::LeftButton);
+    auto* sheet = test::shownTopLevel<ui::DocumentSheet>();
+    if (!sheet) return QString();
+    const QString name = sheet->actions()->fileName();
+    sheet->reject();
+    QCoreApplication::processEvents();
+    return name;
+  };
+  EXPECT_EQ(opened(u"Receipt"_s), u"Kelvaro_Receipt_Samsung_A15_356938035643809.pdf")
+      << "one in stock gets its stock card";
+  EXPECT_EQ(opened(u"Invoice"_s), u"Kelvaro_Purchase_Samsung_A15_356938035643809.pdf") << "and its purchase receipt";
+  EXPECT_TRUE(shop.prompts.toasts.empty()) << "nothing is saved behind the user's back";
 }
 
 TEST_F(PhoneDetail, ReversingWaitsForASettlementAndPassesTheTypedAmount) {

@@ -13,6 +13,7 @@
 #include "desktop/khata/khata_forms.h"
 #include "desktop/khata/khata_list_page.h"
 #include "desktop/khata/mark_sold_page.h"
+#include "desktop/khata/models_page.h"
 #include "desktop/khata/phone_detail_page.h"
 #include "desktop/khata/purchase_returns_page.h"
 #include "desktop/khata/purchases_page.h"
@@ -87,6 +88,13 @@ void registerKhataPages(DesktopPages& pages) {
                        phoneIdOf(location));
                  },
              .maxWidth = 760});
+  // Anyone who may open the khata keeps its catalogue: the route's own check is the only one.
+  pages.add(route::khataModels, {.make = [](const Location&) {
+              static Observable<QString> everyShop;
+              const auto* session = Services::maybeFind<AuthService>();
+              return std::make_unique<DesktopModelsPage>(
+                  Services::find<DovraService>(), session ? session->shopId() : everyShop, appPrompts(), appSync());
+            }});
   registerKhataFormPages(pages);
 }
 

@@ -17,19 +17,15 @@
 #include "core/routing/app_navigator.h"
 #include "core/services/dovra_service.h"
 #include "core/services/services.h"
-#include "core/settings/settings.h"
 #include "data/models/sale_reversal.h"
-#include "documents/actions/document_actions.h"
-#include "documents/shared/current_shop.h"
-#include "documents/stock/phone_documents.h"
-#include "documents/stock/phone_labels_document.h"
+#include "desktop/app/app_documents.h"
 #include "l10n/app_localizer.h"
 #include "l10n/app_trans.h"
 #include "modules/khata/imei_prompt.h"
 #include "modules/khata/khata_session.h"
 #include "modules/khata/pos_inbox.h"
 #include "modules/sales/invoice_book.h"
-#include "platform/file_system.h"
+#include "ui/documents/document_openers.h"
 #include "ui/khata/imei_history_card.h"
 #include "ui/khata/return_to_supplier_dialog.h"
 #include "ui/khata/reverse_sale_dialog.h"
@@ -258,9 +254,9 @@ QWidget* PhoneDetailPage::actionRow(const PhoneRecord& phone) {
     add(Button{
         .label = "Quote or sell at the till"_tr, .icon = Icon::cart, .onPress = [this, phone] { sendToTill(phone); }});
   }
-  add(Button::action("Receipt"_tr, Icon::receipt, [this, phone] { saveDocument(phone, receipt); }));
-  add(Button::action("Invoice"_tr, Icon::print, [this, phone] { saveDocument(phone, invoice); }));
-  add(Button::action("Label"_tr, Icon::tag, [this, phone] { saveDocument(phone, label); }));
+  add(Button::action("Receipt"_tr, Icon::receipt, [this, phone] { openDocument(phone, receipt); }));
+  add(Button::action("Invoice"_tr, Icon::print, [this, phone] { openDocument(phone, invoice); }));
+  add(Button::action("Label"_tr, Icon::tag, [this, phone] { openDocument(phone, label); }));
   if (phone.sellDate) {
     const bool qist = phone.isInstallment;
     if (Access::can(qist ? permission::installmentsEdit : permission::salesCreate)) {
@@ -343,7 +339,7 @@ QWidget* PhoneDetailPage::sideColumn(const PhoneRecord& phone) {
 QWidget* PhoneDetailPage::returnCard(const PhoneRecord& phone) {
   using namespace ui;
   const Rupees refundable = actions_.refundableFor(phone);
-  settlement_ = new SettlementForm(refundable, saleReversalTexts(refundable), [this] {
+  settlement_ = new SettlementForm(refundable, saleReversalTexts(refundable), {}, [this] {
     if (reverse_) reverse_->setEnabled(!reversing_ && settlement_ && settlement_->isComplete());
   });
   reverse_ = Button{.label = "Reverse sale"_tr,
@@ -376,33 +372,19 @@ void PhoneDetailPage::sendToTill(const PhoneRecord& phone) {
   prompts_.success("Sent to the till"_tr, phone.brand + u' ' + phone.model);
 }
 
-void PhoneDetailPage::saveDocument(const PhoneRecord& phone, int kind) {
-  std::vector<PhoneRecord> one{phone};
-  QByteArray bytes;
-  QString name;
-  try {
-    switch (kind) {
-      case receipt:
-        bytes = documents::buildPhoneReceiptPdf(dovra_, invoices_, phone);
-        name = u"Receipt_"_s + phone.brand + u'_' + phone.model;
-        break;
-      case invoice:
-        bytes = documents::buildPhoneInvoicePdf(dovra_, invoices_, phone);
-        name = u"Invoice_"_s + phone.brand + u'_' + phone.model;
-        break;
-      default:
-        bytes = documents::buildPhoneLabelsPdf(
-            one, documents::PhoneLabelOptions::load(Settings(dovra_.box(boxes::settings))),
-            documents::currentShopName());
-        name = documents::phoneLabelsFileName(one);
-        if (name.endsWith(u".pdf"_s)) name.chop(4);
-        break;
-    }
-  } catch (const std::exception& failure) {
-    prompts_.error("Error"_tr, QString::fromUtf8(failure.what()));
-    return;
+void PhoneDetailPage::openDocument(const PhoneRecord& phone, int kind) {
+  const ui::DocumentPlace place = documentPlace(this, prompts_);
+  switch (kind) {
+    case receipt:
+      ui::openPhoneReceiptPdf(place, dovra_, invoices_, phone);
+      break;
+    case invoice:
+      ui::openPhoneInvoicePdf(place, dovra_, invoices_, phone);
+      break;
+    default:
+      ui::openPhoneLabelsPdf(place, &dovra_, {phone});
+      break;
   }
-  documents::downloadDocument(&prompts_, &FileSystem::system(), bytes, name);
 }
 
 void PhoneDetailPage::confirmDelete(const PhoneRecord& phone) {

@@ -44,7 +44,7 @@ private:
   QWidget* returnCard(const PhoneRecord& phone);
 
   void sendToTill(const PhoneRecord& phone);
-  void saveDocument(const PhoneRecord& phone, int kind);
+  void openDocument(const PhoneRecord& phone, int kind);
   void confirmDelete(const PhoneRecord& phone);
   void returnToSupplier(const PhoneRecord& phone);
   void reverseSale(const PhoneRecord& phone);

@@ -76,11 +76,15 @@ ModelCatalog::Added ModelCatalog::add(const ModelDraft& draft) {
   return Added::added;
 }
 
-void ModelCatalog::save(const PhoneModelEntry& entry, const ModelDraft& draft) {
-  PhoneModelEntry copy = entry;
+bool ModelCatalog::save(const QString& key, const ModelDraft& draft) {
+  // Read again: a purchase may have counted the model since it was shown.
+  const auto stored = store_.box(boxes::phoneModels).get(key);
+  if (!stored || stored->isDeleted) return false;
+  PhoneModelEntry copy = *stored;
   fill(copy, draft);
   copy.isActive = draft.active;
   copy.save();
+  return true;
 }
 
 }  // namespace kelvaro

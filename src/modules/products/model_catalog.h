@@ -46,8 +46,9 @@ public:
 
   /// Stores a new entry; nothing is written for a blank brand or model, or a pair the catalogue holds already.
   Added add(const ModelDraft& draft);
-  /// Writes the draft into the stored entry under its own key, with no duplicate test.
-  void save(const PhoneModelEntry& entry, const ModelDraft& draft);
+  /// Writes the draft into the entry stored now under `key`, which keeps it, with no duplicate test. False, with
+  /// nothing written, when no live entry is stored there any more.
+  bool save(const QString& key, const ModelDraft& draft);
 
 private:
   DovraService& store_;

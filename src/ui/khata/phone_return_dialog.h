@@ -19,11 +19,9 @@ class DialogFrame;
 /// Which way a phone goes back: an unsold phone to its seller, or a sold phone's sale back into stock.
 enum class PhoneReturn { toSupplier, sale };
 
-/// The settlement amount as typed: every digit counts, whatever surrounds it; none when no digit is there.
-std::optional<Rupees> typedAmount(const QString& text);
-
 /// Opens, over `over`, the dialog that returns `phone` the given way: a reason, and while something was paid the
-/// settlement and its amount (starting at what was paid), and a note. Confirming hands them to `actions` and reports
+/// settlement (starting at "adjust") and its amount (starting at what was paid, and read as it
+/// when left without a digit), and a note. Confirming hands them to `actions` and reports
 /// the outcome through `prompts`. Returns the dialog, which deletes itself when it closes; both objects must outlive
 /// it.
 ui::DialogFrame* openPhoneReturnDialog(QWidget* over, const PhoneRecord& phone, PhoneReturn way, PhoneActions& actions,

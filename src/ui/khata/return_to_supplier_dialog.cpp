@@ -37,13 +37,10 @@ QCoro::Task<bool> returnToSupplier(QWidget* over, PhoneRecord phone, PhoneAction
                                      .refundCaption = "supplierRefundHint"_tr,
                                      .creditLabel = "settlementCredit"_tr,
                                      .creditCaption = "supplierCreditHint"_tr,
-                                     .adjustLabel = "settlementAdjust"_tr,
-                                     .adjustCaption = "settlementAdjustHint"_tr,
                                      .amountLabel = "settlementAmount"_tr,
-                                     .amountHint = "PKR"_tr,
                                      .amountHelp = form.amountHelp(),
                                      .noteLabel = "settlementNote"_tr},
-                                    [follow] { (*follow)(); });
+                                    {}, [follow] { (*follow)(); });
   *follow = [dialog, settle] {
     if (dialog) dialog->confirmButton()->setEnabled(settle->isComplete());
   };

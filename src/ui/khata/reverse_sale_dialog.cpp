@@ -28,7 +28,7 @@ QString phoneLine(const PhoneRecord& phone) {
 
 // The one place the dialog settles the money: whichever form settles a returned phone fits here.
 SettlementForm* settlementPart(Rupees paid, std::function<void()> onChange) {
-  return new SettlementForm(paid, saleReversalTexts(paid), std::move(onChange));
+  return new SettlementForm(paid, saleReversalTexts(paid), {}, std::move(onChange));
 }
 
 // The coroutine holds its services by pointer: a reference parameter would dangle once the caller moves on.
@@ -100,10 +100,7 @@ SettlementTexts saleReversalTexts(Rupees paid) {
       .refundCaption = "Handed back to the customer now"_tr,
       .creditLabel = "Keep as credit"_tr,
       .creditCaption = "Held on their account for a future purchase"_tr,
-      .adjustLabel = "settlementAdjust"_tr,
-      .adjustCaption = "settlementAdjustHint"_tr,
       .amountLabel = "Amount"_tr,
-      .amountHint = "PKR"_tr,
       .amountHelp = "Up to PKR @v1"_tr.trParams({{"v1", amount}}),
       .noteLabel = "Note (optional)"_tr};
 }

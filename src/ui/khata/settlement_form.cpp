@@ -28,16 +28,33 @@ OptionalText typedIn(const QPlainTextEdit* edit) {
 
 }  // namespace
 
-SettlementForm::SettlementForm(Rupees paid, SettlementTexts texts, std::function<void()> onChange, QWidget* parent)
-    : QWidget(parent), paid_(paid), onChange_(std::move(onChange)) {
+std::optional<Rupees> typedAmount(const QString& text) {
+  const QString digits = digitsOf(text);
+  if (digits.isEmpty()) return std::nullopt;
+  return parseInteger(digits);
+}
+
+SettlementForm::SettlementForm(Rupees paid, SettlementTexts texts, SettlementStart start,
+                               std::function<void()> onChange, QWidget* parent)
+    : QWidget(parent), paid_(paid), blankIsPaid_(start.blankIsPaid), onChange_(std::move(onChange)) {
   using namespace ui;
-  QWidget* reason =
-      TextArea{.label = texts.reasonLabel, .hint = texts.reasonHint, .minLines = 2, .maxLines = 2}.build();
-  reason_ = reason->findChild<QPlainTextEdit*>();
+  const auto area = [](const QString& label, const QString& hint, QPlainTextEdit*& edit) {
+    // One line to start, two as the text grows: the whole form must fit a dialog on a small screen.
+    QWidget* built = TextArea{.label = label, .hint = hint, .minLines = 1, .maxLines = 2}.build();
+    edit = built->findChild<QPlainTextEdit*>();
+    return built;
+  };
+  QWidget* reason = area(texts.reasonLabel, texts.reasonHint, reason_);
   if (paid_ <= 0) {
-    Column{reason}.gap(metric::rowGap).attachTo(this);
+    if (start.noteAlways) {
+      Column{reason, area(texts.noteLabel, texts.noteHint, note_)}.gap(metric::rowGap).attachTo(this);
+    } else {
+      Column{reason}.gap(metric::rowGap).attachTo(this);
+    }
     return;
   }
+  const auto first = start.choice ? std::ranges::find(kinds, *start.choice) : kinds.end();
+  if (first != kinds.end()) choice_ = *first;
   // The money must go somewhere: the line cannot be dismissed.
   auto* paidLine = new AlertCardView(
       {.colour = QColor(colour::warning), .icon = Icon::info, .message = texts.paidLine, .closable = false});
@@ -45,7 +62,7 @@ SettlementForm::SettlementForm(Rupees paid, SettlementTexts texts, std::function
       {{texts.refundLabel, texts.refundCaption},
        {texts.creditLabel, texts.creditCaption},
        {texts.adjustLabel, texts.adjustCaption}},
-      -1,
+      first == kinds.end() ? -1 : static_cast<int>(first - kinds.begin()),
       [this](int index) {
         choice_ = kinds.at(static_cast<std::size_t>(index));
         showAmount();
@@ -59,10 +76,18 @@ SettlementForm::SettlementForm(Rupees paid, SettlementTexts texts, std::function
       .onChange = [this](const QString&) {
         if (onChange_) onChange_();
       }}.build();
-  amountBlock_ = Column{amount_, Text{.text = texts.amountHelp, .size = 12, .colour = colour::slate}}.gap(4).build();
-  QWidget* note = TextArea{.label = texts.noteLabel, .minLines = 2, .maxLines = 2}.build();
-  note_ = note->findChild<QPlainTextEdit*>();
-  Column{reason, paidLine, choices_, amountBlock_, note}.gap(metric::rowGap).attachTo(this);
+  const auto optional = [](QWidget* widget) { return widget ? Item(widget) : Item(Space{0}); };
+  amountBlock_ =
+      Column{amount_, optional(texts.amountHelp.isEmpty()
+                                   ? nullptr
+                                   : Text{.text = texts.amountHelp, .size = 12, .colour = colour::slate}.build())}
+          .gap(4)
+          .build();
+  QWidget* note = area(texts.noteLabel, texts.noteHint, note_);
+  Column{reason,   paidLine,     optional(texts.choiceLabel.isEmpty() ? nullptr : fieldLabel(texts.choiceLabel)),
+         choices_, amountBlock_, note}
+      .gap(metric::rowGap)
+      .attachTo(this);
   showAmount();
 }
 
@@ -93,7 +118,7 @@ QString SettlementForm::amountText() const {
 
 Rupees SettlementForm::amount() const {
   if (paid_ < 1) return 0;
-  return std::clamp<Rupees>(parseInteger(digitsOf(amountText())).value_or(0), 0, paid_);
+  return std::clamp<Rupees>(typedAmount(amountText()).value_or(blankIsPaid_ ? paid_ : 0), 0, paid_);
 }
 
 }  // namespace kelvaro

@@ -102,9 +102,11 @@ AlertCardView::AlertCardView(Content content, QWidget* parent) : QWidget(parent)
   column->setContentsMargins({});
   column->setSpacing(2);
   const bool hasFigure = content_.figure.has_value();
-  column->addWidget(textLabel(content_.title,
-                              hasFigure ? textFont(12.5, Weight::semiBold) : textFont(15, Weight::extraBold),
-                              hasFigure ? colour::slate : colour::ink));
+  // A notice of one line has no title, and leaves no empty line for one.
+  if (!content_.title.isEmpty() || hasFigure)
+    column->addWidget(textLabel(content_.title,
+                                hasFigure ? textFont(12.5, Weight::semiBold) : textFont(15, Weight::extraBold),
+                                hasFigure ? colour::slate : colour::ink));
   if (hasFigure) column->addWidget(new FigureLabel(*content_.figure, accent));
   message_ = textLabel(content_.message, textFont(13), accent.rgb() == colour::error ? colour::error : colour::slate);
   column->addWidget(message_);

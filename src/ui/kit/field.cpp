@@ -246,8 +246,11 @@ QWidget* TextArea::build() const {
   box->layout()->setContentsMargins(10, 6, 6, 6);
   const int line = QFontMetrics(edit->font()).lineSpacing();
   auto fit = [box, edit, line, low = qMax(1, minLines), high = qMax(minLines, maxLines)] {
-    const int lines = std::clamp(static_cast<int>(edit->document()->size().height()), low, high);
+    const int typed = static_cast<int>(edit->document()->size().height());
+    const int lines = std::clamp(typed, low, high);
     box->setFixedHeight(lines * line + 12 + 2 * static_cast<int>(edit->document()->documentMargin()));
+    // The box grows with the text, so it scrolls only beyond its last line.
+    edit->setVerticalScrollBarPolicy(typed > high ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   };
   QObject::connect(edit->document(), &QTextDocument::contentsChanged, box, fit);
   fit();

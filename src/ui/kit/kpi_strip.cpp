@@ -14,6 +14,7 @@ class KpiTile : public CardFrame {
 public:
   explicit KpiTile(KpiItem item) : CardFrame(0), item_(std::move(item)) {
     setAccessibleName(item_.label + QStringLiteral(": ") + item_.value);
+    setAccessibleDescription(item_.hint);
     setMinimumHeight(hint());
   }
   QSize sizeHint() const override { return {220, hint()}; }

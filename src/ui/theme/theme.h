@@ -57,6 +57,8 @@ inline constexpr int labelGap = 8;
 inline constexpr int pagePadding = 24;
 inline constexpr int sectionGap = 20;
 inline constexpr int rowGap = 12;
+/// The narrowest a field may get in a row of fields that share the width.
+inline constexpr int narrowField = 170;
 }  // namespace metric
 
 /// "Poppins" at `pixelSize` and `weight`, falling back to the Urdu face for what Poppins lacks.

@@ -58,7 +58,7 @@ TEST_F(ModelCatalogTest, AddsOncePerBrandAndModelIgnoringCaseAndBlanks) {
 
 TEST_F(ModelCatalogTest, ARenamedEntryKeepsItsKey) {
   ASSERT_EQ(catalog.add({.brand = u"Samsung"_s, .model = u"A15"_s, .rate = u"100"_s}), ModelCatalog::Added::added);
-  catalog.save(*catalog.entries().front(), {.brand = u"Samsung"_s, .model = u"A16"_s, .active = false});
+  EXPECT_TRUE(catalog.save(u"samsung|a15"_s, {.brand = u"Samsung"_s, .model = u"A16"_s, .active = false}));
 
   const auto stored = shop.box(boxes::phoneModels).get(u"samsung|a15"_s);
   ASSERT_TRUE(stored);
@@ -69,6 +69,8 @@ TEST_F(ModelCatalogTest, ARenamedEntryKeepsItsKey) {
 
   EXPECT_EQ(catalog.add({.brand = u"Samsung"_s, .model = u"A15"_s}), ModelCatalog::Added::exists);
   EXPECT_EQ(catalog.add({.brand = u"Samsung"_s, .model = u"A16"_s}), ModelCatalog::Added::added);
+  EXPECT_FALSE(catalog.save(u"samsung|a17"_s, {.brand = u"Samsung"_s, .model = u"A17"_s})) << "nothing stored there";
+  EXPECT_EQ(shop.box(boxes::phoneModels).length(), 2);
 }
 
 TEST_F(ModelCatalogTest, ListsTheShopsLiveEntriesMostBoughtFirstAndFollowsTheSearch) {
