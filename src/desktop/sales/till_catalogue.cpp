@@ -42,10 +42,10 @@ QWidget* filledPill(const QString& label, bool selected, std::function<void()> o
 
 /// A pill of a long list of names (brands, categories): outlined, and tinted when chosen.
 QWidget* outlinedPill(const QString& label, bool selected, std::function<void()> onTap) {
+  // Drawn in its own colours: the chip's own selected look is the filled one.
   return Chip{.label = label,
-              .selected = selected,
               .onTap = std::move(onTap),
-              .background = selected ? QColor(colour::chipSelected) : QColor(colour::surface),
+              .background = selected ? QColor(colour::lightBlue) : QColor(colour::surface),
               .text = selected ? QColor(colour::primary) : QColor(colour::ink),
               .border = selected ? QColor(colour::primary) : QColor(colour::inputBorder),
               .radius = pillRowHeight / 2}
@@ -59,8 +59,8 @@ QWidget* sidewaysRow(QWidget* pills) {
   scroll->setWidgetResizable(true);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  scroll->viewport()->setAutoFillBackground(false);
   scroll->setWidget(pills);
+  fillWithPageBackground(pills);
   return scroll;
 }
 
@@ -133,8 +133,9 @@ TillCatalogue::TillCatalogue(PosController& till, std::function<void()> afterPre
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->viewport()->setAutoFillBackground(false);
   scroll_->setWidget(content);
+  // The grids paint only their cards: the content clears what lies between them.
+  fillWithPageBackground(content);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins({});

@@ -33,7 +33,6 @@
 #include "ui/kit/card.h"
 #include "ui/kit/cash_change.h"
 #include "ui/kit/chip.h"
-#include "ui/kit/empty_state.h"
 #include "ui/kit/field.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/suggest_field.h"
@@ -172,6 +171,7 @@ QWidget* DesktopPosPage::topBar() {
                   .height = 44}
                .build();
   holds_->setToolTip("Held sales"_tr);
+  holds_->setFixedWidth(metric::controlHeight + 12);
   topClear_ = clearButton();
   auto* bar = Row{input, notice_, topExtras_, holds_, topClear_}.gap(14).stretch(0, 4).stretch(2, 6).build();
   bar->setContentsMargins(16, 12, 16, 0);
@@ -198,7 +198,7 @@ QWidget* DesktopPosPage::extras(PartHolder* chips) {
       .noMatches = "No matches — keep typing to add a new buyer."_tr,
       .popupWidth = 300,
   });
-  auto* phone = TextField{.label = "Phone"_tr, .hint = "Phone"_tr}.build();
+  auto* phone = TextField{.hint = "Phone"_tr}.build();
   phone->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   QObject::connect(phone->edit(), &QLineEdit::textEdited, this,
                    [this](const QString& text) { till_->setText(PosInput::buyerPhone, text); });
@@ -223,6 +223,7 @@ PushButton* DesktopPosPage::clearButton() {
                        .height = 44}
                     .build();
   clear->setToolTip("Clear the bill"_tr);
+  clear->setFixedWidth(metric::controlHeight + 12);
   clearButtons_.push_back(clear);
   return clear;
 }
@@ -236,13 +237,13 @@ QWidget* DesktopPosPage::saleChips() {
   warranty->setToolTip("Warranty"_tr);
   QObject::connect(warranty, &QAbstractButton::clicked, this, [this, warranty] { chooseWarranty(warranty); });
   // Without anyone to choose the chip takes no room.
-  if (salesmen_.isEmpty()) return Row{warranty}.gap(6).build();
+  if (salesmen_.isEmpty()) return Flow{warranty}.gap(6).build();
   const QString shown = till_->shownSalesman(salesmen_);
   auto* soldBy = Chip{.label = "Sold by"_tr.tr() + u": "_s + shown, .icon = Icon::person}.build();
   soldBy->setToolTip("Sold by"_tr);
   QObject::connect(soldBy, &QAbstractButton::clicked, this,
                    [this, soldBy, shown] { chooseSalesman(soldBy, salesmen_, shown); });
-  return Row{warranty, soldBy}.gap(6).build();
+  return Flow{warranty, soldBy}.gap(6).build();
 }
 
 void DesktopPosPage::chooseWarranty(QWidget* chip) {
@@ -317,11 +318,16 @@ QWidget* DesktopPosPage::billPanel() {
   lines_ = new QVBoxLayout(linesHost);
   lines_->setContentsMargins({});
   lines_->setSpacing(8);
-  emptyBill_ = EmptyState{.icon = Icon::cart,
-                          .title = "Nothing on the bill yet"_tr,
-                          .message = "Scan an item or tap one in the catalogue."_tr}
-                   .build();
-  emptyBill_->setMinimumHeight(170);
+  {
+    auto* icon = iconLabel(Icon::cart, 36, colour::hint);
+    icon->setAlignment(Qt::AlignCenter);
+    auto* title = Text{.text = "Nothing on the bill yet"_tr, .size = 15, .weight = Weight::semiBold}.build();
+    title->setAlignment(Qt::AlignCenter);
+    auto* message = Text{.text = "Scan an item or tap one in the catalogue."_tr, .colour = colour::slate}.build();
+    message->setAlignment(Qt::AlignCenter);
+    emptyBill_ = Column{Stretch{}, icon, title, message, Stretch{}}.gap(6).build();
+    emptyBill_->setFixedHeight(170);
+  }
   lines_->addWidget(emptyBill_);
   unpriced_ = IconText{.icon = Icon::warning,
                        .text = "Every item needs a price (and quantity) before you can quote or check out."_tr,
@@ -365,6 +371,9 @@ QWidget* DesktopPosPage::billPanel() {
                        .type = ButtonType::text,
                        .fullWidth = true}
                     .build();
+  // The summary is cut rather than widen the bill.
+  adjustHead_->setMinimumWidth(0);
+  adjustHead_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   auto* adjustments = Column{adjustHead_, adjustBody_}.gap(6).build();
 
   figures_ = new PartHolder;
@@ -378,7 +387,7 @@ QWidget* DesktopPosPage::billPanel() {
   paymentLayout_->setContentsMargins({});
   method_ = new PaymentAccountField(
       accounts_, till_->bill().paymentMethod, [this](const QString& token) { till_->setPaymentMethod(token); },
-      "Payment method"_tr);
+      "Paid into"_tr);
   split_ = Button{.label = "Split"_tr,
                   .icon = Icon::layers,
                   .onPress = [this] { till_->setSplit(!till_->bill().splitPayment); },
@@ -429,10 +438,7 @@ QWidget* DesktopPosPage::billPanel() {
   bind(qistBlock_->guarantor()->cnic(), PosInput::guarantorCnic);
   bind(qistBlock_->guarantor()->address(), PosInput::guarantorAddress);
   paymentLayout_->addWidget(qistBlock_);
-  paidInto_ = Text{.text = "Paid into"_tr, .size = 12, .weight = Weight::semiBold, .colour = colour::slate}.build();
-  auto* methods = Column{tradeInRows_, Row{split_, tradeIn_, dropTradeIn_, qist_, Stretch{}}.gap(8), paidInto_, method_}
-                      .gap(8)
-                      .build();
+  auto* methods = Column{tradeInRows_, Flow{split_, tradeIn_, dropTradeIn_, qist_}.gap(8), method_}.gap(8).build();
   tenders_ = new QVBoxLayout;
   tenders_->setContentsMargins({});
   tenders_->setSpacing(6);
@@ -487,9 +493,14 @@ QWidget* DesktopPosPage::billPanel() {
   scroll->viewport()->setAutoFillBackground(true);
   QWidget* content =
       Column{billExtras_, billChips_, linesHost, adjustments, figures_, methods, payment_, Stretch{}}.gap(10).build();
+  // The scroll area has it fill its background; a see-through one would fill nothing and leave pieces of what
+  // stood there before on screen.
   content->setAttribute(Qt::WA_TranslucentBackground, false);
+  content->setAttribute(Qt::WA_NoSystemBackground, false);
   content->setPalette(face);
   content->setAutoFillBackground(true);
+  // As wide as the bill, never wider: what does not fit wraps or is cut, rather than run under the edge.
+  content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   scroll->setWidget(content);
   closeSheet_ = Button{.label = "Back to stock"_tr,
                        .icon = Icon::chevronLeft,
@@ -769,7 +780,6 @@ void DesktopPosPage::refreshPayment() {
   method_->setValue(bill.paymentMethod);
   const bool qist = bill.isInstallment && !bill.isEmpty();
   method_->setVisible(!bill.splitPayment || qist);
-  paidInto_->setVisible(!bill.splitPayment || qist);
   split_->setChecked(bill.splitPayment);
   split_->setVisible(!qist);
   tradeIn_->setVisible(!qist);

@@ -131,7 +131,6 @@ private:
   QWidget* adjustBody_ = nullptr;
   ui::PartHolder* discountTypes_ = nullptr;
   ui::PartHolder* tradeInRows_ = nullptr;
-  QLabel* paidInto_ = nullptr;
   /// Each line's inputs, keyed by the phone's or the product's id, so that a line keeps its own inputs however the
   /// bill is reordered.
   std::map<QString, std::unique_ptr<LineInputs>> lineInputs_;
