@@ -633,6 +633,7 @@ DesktopPosPage::LineInputs* DesktopPosPage::lineInputsFor(const QString& id, boo
                         .height = 26,
                         .radius = 6}
                      .build();
+    for (QWidget* stepper : {less, more}) stepper->setFixedSize(26, 26);
     inputs->row = Row{iconLabel(Icon::headphones, 20, colour::secondary),
                       about,
                       less,

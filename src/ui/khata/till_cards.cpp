@@ -121,26 +121,30 @@ void paintTillProductCard(QPainter& painter, const QRectF& face, const TillProdu
     painter.setPen(QColor(colour::onPrimary));
     painter.drawText(box, Qt::AlignCenter, badge);
   }
+  // The price at the start of the foot, the stock at its end; on a card too narrow for both, the stock stands on a
+  // line of its own above the price, and the name keeps to one line.
+  const QFont stockFont = textFont(12, Weight::semiBold);
+  const QFont priceFont = textFont(14, Weight::extraBold);
+  const qreal stockWidth = QFontMetricsF(stockFont).horizontalAdvance(card.stockText) + 2;
+  const qreal priceWidth = QFontMetricsF(priceFont).horizontalAdvance(card.price) + 2;
+  const bool oneLine = stockWidth + priceWidth + 6 <= face.width();
   const qreal y = face.top() + iconRow + 6;
   painter.setFont(textFont(13.5, Weight::semiBold));
   painter.setPen(QColor(colour::ink));
-  paintLines(painter, QRectF(face.left(), y, face.width(), face.bottom() - y), card.name, 2, mirrored);
-  // The price at the start of the foot, the stock at its end.
-  painter.setFont(textFont(12, Weight::semiBold));
-  const QColor stockInk = card.stock == TillProductCard::Stock::out   ? QColor(colour::error)
-                          : card.stock == TillProductCard::Stock::low ? QColor(colour::caution)
-                                                                      : QColor(colour::slate);
-  const QFontMetricsF small(painter.font());
-  const qreal stockWidth = std::min(small.horizontalAdvance(card.stockText) + 2, face.width() / 2);
+  paintLines(painter, QRectF(face.left(), y, face.width(), face.bottom() - y), card.name, oneLine ? 2 : 1, mirrored);
   const QRectF foot(face.left(), face.bottom() - 22, face.width(), 22);
-  painter.setPen(stockInk);
-  painter.drawText(foot, (mirrored ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter,
-                   small.elidedText(card.stockText, Qt::ElideRight, stockWidth));
-  painter.setFont(textFont(14, Weight::extraBold));
+  const QRectF stockBox = oneLine ? foot : foot.translated(0, -20);
+  painter.setFont(stockFont);
+  painter.setPen(card.stock == TillProductCard::Stock::out   ? QColor(colour::error)
+                 : card.stock == TillProductCard::Stock::low ? QColor(colour::caution)
+                                                             : QColor(colour::slate));
+  painter.drawText(stockBox,
+                   (oneLine != mirrored ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter,
+                   QFontMetricsF(stockFont).elidedText(card.stockText, Qt::ElideRight, face.width()));
+  painter.setFont(priceFont);
   painter.setPen(card.priced ? QColor(colour::primary) : QColor(colour::error));
-  const QRectF priceBox = foot.adjusted(mirrored ? stockWidth + 6 : 0, 0, mirrored ? 0 : -stockWidth - 6, 0);
-  painter.drawText(priceBox, leading(mirrored) | Qt::AlignVCenter,
-                   QFontMetricsF(painter.font()).elidedText(card.price, Qt::ElideRight, priceBox.width()));
+  painter.drawText(foot, leading(mirrored) | Qt::AlignVCenter,
+                   QFontMetricsF(priceFont).elidedText(card.price, Qt::ElideRight, face.width()));
 }
 
 CardGrid::Face tillPhoneFace(const TillPhoneCard& card) {
