@@ -215,51 +215,51 @@ void TillCatalogue::refreshFilters() {
   filters_->setPart(sidewaysRow(onPhones ? phoneFilters() : accessoryFilters()));
 }
 
+/// A line of filter pills: each sets its value through `choose`, the chosen one is marked.
+struct TillCatalogue::PillLine {
+  const TillCatalogue& catalogue;
+  QWidget* row = new QWidget;
+  QHBoxLayout* layout = new QHBoxLayout(row);
+
+  explicit PillLine(const TillCatalogue& of) : catalogue(of) {
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->setSpacing(6);
+  }
+  /// "All" and then one pill of each value, labelled in capitals.
+  void add(const QString& allLabel, const QStringList& values, const QString& chosen, bool filled,
+           const std::function<void(const QString&)>& choose) {
+    const auto pill = [&](const QString& label, const QString& value) {
+      auto press = [&of = catalogue, choose, value] {
+        choose(value);
+        if (of.afterPress_) of.afterPress_();
+      };
+      layout->addWidget(filled ? filledPill(label, chosen == value, std::move(press))
+                               : outlinedPill(label, chosen == value, std::move(press)));
+    };
+    pill(allLabel, PosController::all);
+    for (const QString& value : values) pill(value.toUpper(), value);
+  }
+  QWidget* done() {
+    layout->addStretch(1);
+    return row;
+  }
+};
+
 QWidget* TillCatalogue::phoneFilters() const {
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 4);
-  layout->setSpacing(6);
-  const QString& condition = till_.conditionFilter();
-  const auto conditionPill = [&](const QString& label, const QString& value) {
-    layout->addWidget(filledPill(label, condition == value, [this, value] {
-      till_.setCondition(value);
-      if (afterPress_) afterPress_();
-    }));
-  };
-  conditionPill("ALL CONDITIONS"_tr, PosController::all);
-  for (const QString& value : {phone_condition::good, phone_condition::average, phone_condition::poor})
-    conditionPill(value.toUpper(), value);
-  layout->addSpacing(pillGroupGap);
-  const QString& brand = till_.brandFilter();
-  const auto brandPill = [&](const QString& label, const QString& value) {
-    layout->addWidget(outlinedPill(label, brand == value, [this, value] {
-      till_.setBrand(value);
-      if (afterPress_) afterPress_();
-    }));
-  };
-  brandPill("ALL BRANDS"_tr, PosController::all);
-  for (const QString& name : till_.brands()) brandPill(name.toUpper(), name);
-  layout->addStretch(1);
-  return row;
+  PillLine line(*this);
+  line.add("ALL CONDITIONS"_tr, {phone_condition::good, phone_condition::average, phone_condition::poor},
+           till_.conditionFilter(), true, [this](const QString& value) { till_.setCondition(value); });
+  line.layout->addSpacing(pillGroupGap);
+  line.add("ALL BRANDS"_tr, till_.brands(), till_.brandFilter(), false,
+           [this](const QString& value) { till_.setBrand(value); });
+  return line.done();
 }
 
 QWidget* TillCatalogue::accessoryFilters() const {
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 4);
-  layout->setSpacing(6);
-  const QString& category = till_.accessoryCategory();
-  const auto pill = [&](const QString& label, const QString& value) {
-    layout->addWidget(outlinedPill(label, category == value, [this, value] {
-      till_.setAccessoryCategory(value);
-      if (afterPress_) afterPress_();
-    }));
-  };
-  pill("ALL CATEGORIES"_tr, PosController::all);
-  for (const QString& name : till_.accessoryCategories()) pill(name.toUpper(), name);
-  layout->addStretch(1);
-  return row;
+  PillLine line(*this);
+  line.add("ALL CATEGORIES"_tr, till_.accessoryCategories(), till_.accessoryCategory(), false,
+           [this](const QString& value) { till_.setAccessoryCategory(value); });
+  return line.done();
 }
 
 TillPhoneCard TillCatalogue::phoneCard(int row) const {

@@ -49,6 +49,7 @@ public:
 
 private:
   class Rows;
+  struct PillLine;
 
   void refreshHead();
   void refreshFilters();
