@@ -161,6 +161,9 @@ QWidget* DesktopPosPage::topBar() {
   QObject::connect(scan_, &QLineEdit::returnPressed, this, [this] { submitScan(); });
   notice_ = Text{.text = {}, .weight = Weight::semiBold, .colour = colour::success}.build();
   notice_->hide();
+  noticeTimer_ = new QTimer(notice_);
+  noticeTimer_->setSingleShot(true);
+  QObject::connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
 
   topChips_ = new PartHolder;
   topExtras_ = extras(topChips_);
@@ -885,9 +888,8 @@ void DesktopPosPage::submitScan() {
 void DesktopPosPage::showNotice(const QString& text) {
   notice_->setText(u"✓ "_s + text);
   notice_->show();
-  QTimer::singleShot(noticeTime, notice_, [label = notice_, text] {
-    if (label->text().endsWith(text)) label->hide();
-  });
+  // Each scan keeps the notice for the whole time again.
+  noticeTimer_->start(noticeTime);
 }
 
 void DesktopPosPage::pay() {

@@ -20,6 +20,7 @@ class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QTimer;
 class QVBoxLayout;
 
 namespace kelvaro {
@@ -109,6 +110,7 @@ private:
   QLineEdit* scan_ = nullptr;
   QWidget* scanBox_ = nullptr;
   QLabel* notice_ = nullptr;
+  QTimer* noticeTimer_ = nullptr;
   TillCatalogue* catalogue_ = nullptr;
   /// The buyer's name as the two buyer fields show it; the bill's own is the controller's.
   Observable<QString> buyerName_;
