@@ -184,6 +184,9 @@ void TillCatalogue::refreshHead() {
   const qint64 phoneCount = till_.phoneMatchCount();
   const auto productCount = qint64(products_.size());
   const bool onPhones = tab_ == Tab::phones;
+  QStringList key{QString::number(phoneCount), QString::number(productCount), onPhones ? u"phones"_s : QString()};
+  if (key == headFor_) return;
+  headFor_ = std::move(key);
   auto* tabs =
       Row{Chip::filter("Phones"_tr, phoneCount, onPhones, [this] { selectTab(Tab::phones); }).build(),
           Chip::filter("Accessories"_tr, productCount, !onPhones, [this] { selectTab(Tab::accessories); }).build(),

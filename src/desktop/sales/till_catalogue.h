@@ -72,6 +72,7 @@ private:
   ui::PartHolder* filters_ = nullptr;
   /// What the pill row was last made for, so that a keystroke in the search does not make it again.
   QStringList filtersFor_;
+  QStringList headFor_;
   QWidget* phonePane_ = nullptr;
   QWidget* productPane_ = nullptr;
   ui::CardGrid* phoneGrid_ = nullptr;

@@ -72,6 +72,18 @@ qint64 itemCount(const PosBill& bill) {
   return count;
 }
 
+/// Money on the bill: to the rupee, whatever the amount format.
+QString pkr(Rupees amount) {
+  return u"PKR "_s + PkrFormatter::grouped(amount);
+}
+
+/// Keeps `now` as what was last shown; true when it differs from what was.
+bool remember(QStringList& shown, QStringList now) {
+  if (shown == now) return false;
+  shown = std::move(now);
+  return true;
+}
+
 /// Whether an adjustment as typed reads as a number above 0.
 bool aboveZero(const QString& text) {
   const std::optional<TypedDecimal> value = parseDecimal(text);
@@ -523,15 +535,14 @@ QWidget* DesktopPosPage::billPanel() {
   return billPanel_;
 }
 
-void DesktopPosPage::refreshBill() {
-  refreshLines();
+void DesktopPosPage::refreshFigures(const SaleTotalsResult& totals) {
   const PosBill& bill = till_->bill();
-  followAdjustment(discount_, bill.discountValueText);
-  followAdjustment(tax_, bill.taxPercentText);
-  followAdjustment(shipping_, bill.shippingText);
-  refreshAdjustments();
-  const SaleTotalsResult totals = till_->totals();
-  const auto pkr = [](Rupees amount) { return u"PKR "_s + PkrFormatter::grouped(amount); };
+  QStringList key;
+  for (const Rupees figure :
+       {totals.subtotal, totals.discount, totals.tax, totals.shipping, totals.total, till_->payable()})
+    key << QString::number(figure);
+  if (const auto& taken = bill.tradeIn) key << taken->brand << taken->model << QString::number(taken->value);
+  if (!remember(shownFigures_, std::move(key))) return;
   figures_->clearParts();
   figures_->addPart(TotalsRow{.label = "Sub total"_tr, .value = pkr(totals.subtotal)}.build());
   if (totals.discount > 0)
@@ -550,6 +561,17 @@ void DesktopPosPage::refreshBill() {
         TotalsRow{.label = "To pay"_tr, .value = pkr(till_->payable()), .weight = TotalsRow::Weight::emphasised}
             .build());
   }
+}
+
+void DesktopPosPage::refreshBill() {
+  refreshLines();
+  const PosBill& bill = till_->bill();
+  followAdjustment(discount_, bill.discountValueText);
+  followAdjustment(tax_, bill.taxPercentText);
+  followAdjustment(shipping_, bill.shippingText);
+  refreshAdjustments();
+  const SaleTotalsResult totals = till_->totals();
+  refreshFigures(totals);
   const qint64 items = itemCount(bill);
   billCount_->setVisible(items > 0);
   billCount_->setText(QString::number(items));
@@ -557,15 +579,20 @@ void DesktopPosPage::refreshBill() {
   billSummary_->setText((items == 1 ? "1 item on the bill"_tr : "@n items on the bill"_tr).trParams({{"n", items}}) +
                         u'\n' + pkr(till_->payable()));
   for (PushButton* clear : clearButtons_) clear->setEnabled(till_->canSellOnQist());
-  for (PartHolder* pill : wholesalePills_) {
-    pill->setPart(Chip{.label = "Wholesale"_tr,
-                       .selected = bill.wholesale,
-                       .onTap = [this] { till_->setWholesale(!till_->bill().wholesale); },
-                       .icon = bill.wholesale ? Icon::check : Icon::none}
-                      .build());
+  // Made anew only when what they show changes: a price typed on the bill leaves them as they are.
+  if (remember(shownWholesale_, {bill.wholesale ? u"1"_s : u"0"_s})) {
+    for (PartHolder* pill : wholesalePills_) {
+      pill->setPart(Chip{.label = "Wholesale"_tr,
+                         .selected = bill.wholesale,
+                         .onTap = [this] { till_->setWholesale(!till_->bill().wholesale); },
+                         .icon = bill.wholesale ? Icon::check : Icon::none}
+                        .build());
+    }
   }
-  topChips_->setPart(saleChips());
-  billChips_->setPart(saleChips());
+  if (remember(shownChips_, {QString::number(bill.warrantyDays), bill.soldBy.value_or(QString())})) {
+    topChips_->setPart(saleChips());
+    billChips_->setPart(saleChips());
+  }
   hold_->setEnabled(!bill.isEmpty());
   quote_->setEnabled(!bill.isEmpty());
   const auto held = qint64(till_->holds().size());
@@ -761,7 +788,6 @@ void DesktopPosPage::refreshTenders() {
   due_->setVisible(split);
   due_->clearParts();
   if (!split) return;
-  const auto pkr = [](Rupees amount) { return u"PKR "_s + PkrFormatter::grouped(amount); };
   due_->addPart(TotalsRow{.label = "Received"_tr, .value = pkr(till_->tenderedTotal())}.build());
   if (const Rupees due = till_->amountDue(); due > 0) {
     due_->addPart(TotalsRow{.label = "Balance on customer account"_tr,

@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 #include "data/money.h"
+#include "modules/khata/sale_totals.h"
 #include "modules/ledger/ledger_person.h"
 #include "platform/date_time.h"
 #include "platform/observable.h"
@@ -89,6 +90,7 @@ private:
   void refreshBill();
   void refreshLines();
   void refreshAdjustments();
+  void refreshFigures(const SaleTotalsResult& totals);
   /// The inputs of the line of `id`, moved into `kept`: those it had, or new ones.
   LineInputs* lineInputsFor(const QString& id, bool product, std::map<QString, std::unique_ptr<LineInputs>>& kept);
   void refreshPayment();
@@ -121,6 +123,10 @@ private:
   ui::PartHolder* billChips_ = nullptr;
   std::vector<ui::PushButton*> clearButtons_;
   std::vector<ui::PartHolder*> wholesalePills_;
+  /// What the figures, the wholesale pills and the sale chips were last made for.
+  QStringList shownFigures_;
+  QStringList shownWholesale_;
+  QStringList shownChips_;
   ui::PushButton* topClear_ = nullptr;
   /// The salesmen the sold-by chip offers, read when the page opens.
   QStringList salesmen_;
