@@ -101,6 +101,8 @@ QString PosController::shopId() const {
 // Stock browser.
 
 void PosController::setSearch(const QString& text) {
+  // The same search on the first page already: nothing for the grid to show anew.
+  if (text == searchQuery_ && visibleCount_ == pageSize) return;
   searchQuery_ = text;
   visibleCount_ = pageSize;
   notifyCatalogue();
