@@ -1,26 +1,20 @@
-// The till page on the busy shop: opening it, a scan and a keystroke in its search, each to the painted page.
+// The till page on the busy shop: opening it, a scan and a keystroke in its search, each to the painted page; and the
+// scan on a shop five times as large, which must cost little more.
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <memory>
-#include <optional>
 
 #include <benchmark/benchmark.h>
 
-#include "core/services/auth_service.h"
-#include "core/services/dovra_service.h"
 #include "desktop/sales/till_page.h"
 #include "modules/accounting/payment_accounts.h"
 #include "modules/khata/pos_controller.h"
-#include "modules/khata/pos_inbox.h"
-#include "modules/ledger/ledger_directory_notifier.h"
-#include "modules/products/stock_book.h"
-#include "modules/sales/invoice_book.h"
 #include "support/busy_shop.h"
+#include "support/options.h"
 #include "support/ratios.h"
-#include "support/stand_ins.h"
-#include "support/temporary_folder.h"
+#include "support/till_store.h"
 
 namespace kelvaro::bench {
 namespace {
@@ -29,40 +23,18 @@ using namespace Qt::StringLiterals;
 
 const QString shopId = u"shop-1"_s;
 
-/// The busy shop with everything the till page stands on, signed in as its owner.
+/// The busy shop, or one of `records` in place of --records, with everything the till page stands on.
 struct TillPageShop {
-  TillPageShop() : dovra(opened(root, key, folder)), stock(dovra, prompts, sync), invoices(dovra), accounts(dovra) {
-    fillBusyShop(dovra, shopId);
-    Services::put(std::make_unique<AuthService>(key));
-    session().saveSession({.token = u"local_bench"_s, .userId = u"owner"_s, .shopId = shopId, .role = u"owner"_s});
-    directory.emplace(dovra, session().shopId());
-    services.emplace(TillServices{.store = dovra,
-                                  .session = session(),
-                                  .prompts = prompts,
-                                  .sync = sync,
-                                  .stock = stock,
-                                  .invoices = invoices,
-                                  .directory = *directory,
-                                  .inbox = inbox});
-  }
-  TillPageShop(const TillPageShop&) = delete;
-  TillPageShop& operator=(const TillPageShop&) = delete;
-  ~TillPageShop() {
-    directory.reset();
-    Services::clear();
-  }
-
-  static AuthService& session() { return Services::find<AuthService>(); }
-  static DovraService& opened(Dovra& rootOf, CredentialStore& keyOf, const TemporaryFolder& in) {
-    auto store = std::make_unique<DovraService>(rootOf, keyOf);
-    if (!store->initDovra(in.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
-    return Services::put(std::move(store));
-  }
+  explicit TillPageShop(qsizetype records)
+      : records(records),
+        store(shopId, [records](DovraService& dovra) { fillBusyShop(dovra, shopId, records); }),
+        accounts(store.dovra) {}
 
   /// The page as the shell shows it, painted once.
   std::unique_ptr<DesktopPosPage> openPage() {
-    auto page = std::make_unique<DesktopPosPage>(std::make_unique<PosController>(*services), dovra, invoices, prompts,
-                                                 ui::PaymentAccountField::sourcesFor(accounts, shopId, nullptr));
+    auto page =
+        std::make_unique<DesktopPosPage>(std::make_unique<PosController>(store.services()), store.dovra, store.invoices,
+                                         store.prompts, ui::PaymentAccountField::sourcesFor(accounts, shopId, nullptr));
     page->resize(1140, 860);
     page->show();
     paint(*page);
@@ -73,23 +45,19 @@ struct TillPageShop {
     page.repaint();
   }
 
-  TemporaryFolder folder;
-  FixedKey key;
-  NoSync sync;
-  NoPrompts prompts;
-  Dovra root;
-  DovraService& dovra;
-  StockBook stock;
-  InvoiceBook invoices;
+  qsizetype records;
+  TillStore store;
   PaymentAccounts accounts;
-  PosInbox inbox;
-  std::optional<LedgerDirectoryNotifier> directory;
-  std::optional<TillServices> services;
 };
 
-TillPageShop& shop() {
-  static TillPageShop made;
-  return made;
+/// One shop at a time: the store registers itself for the services to find.
+TillPageShop& shop(qsizetype records = recordCount()) {
+  static std::unique_ptr<TillPageShop> made;
+  if (!made || made->records != records) {
+    made.reset();
+    made = std::make_unique<TillPageShop>(records);
+  }
+  return *made;
 }
 
 void openTill(benchmark::State& state) {
@@ -98,8 +66,7 @@ void openTill(benchmark::State& state) {
 }
 
 // A scanned IMEI: the phone on the bill and the page painted again.
-void scanOnTill(benchmark::State& state) {
-  TillPageShop& measured = shop();
+void scanOn(TillPageShop& measured, benchmark::State& state) {
   auto page = measured.openPage();
   const auto& stock = page->till().availablePhones();
   qsizetype n = 0;
@@ -114,10 +81,17 @@ void scanOnTill(benchmark::State& state) {
   }
 }
 
+void scanOnTill(benchmark::State& state) {
+  scanOn(shop(), state);
+}
+
+void scanOnHugeTill(benchmark::State& state) {
+  scanOn(shop(recordCount() * 5), state);
+}
+
 // One key typed into the search: the stock filtered and the page painted again.
 void keystrokeOnTill(benchmark::State& state) {
-  TillPageShop& measured = shop();
-  auto page = measured.openPage();
+  auto page = shop().openPage();
   QLineEdit* field = page->scanField();
   field->setFocus();
   const QString typed = u"samsung"_s;
@@ -139,9 +113,11 @@ void keystrokeOnTill(benchmark::State& state) {
 BENCHMARK(openTill)->Name("page/till/busy")->Unit(benchmark::kMillisecond);
 BENCHMARK(scanOnTill)->Name("page/till_scan/busy")->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeOnTill)->Name("page/till_keystroke/busy")->Unit(benchmark::kMillisecond);
+BENCHMARK(scanOnHugeTill)->Name("page/till_scan/huge")->Unit(benchmark::kMillisecond);
 
 const bool budgets = budgetAtEnd("page/till/busy", 0.100) && budgetAtEnd("page/till_scan/busy", 0.016) &&
-                     budgetAtEnd("page/till_keystroke/busy", 0.016);
+                     budgetAtEnd("page/till_keystroke/busy", 0.016) &&
+                     compareAtEnd("page/till_scan/huge", "page/till_scan/busy", 1.5);
 
 }  // namespace
 }  // namespace kelvaro::bench

@@ -2,19 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/interaction/sync_trigger.h"
-#include "core/interaction/user_prompts.h"
-#include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
 #include "modules/khata/pos_controller.h"
-#include "modules/khata/pos_inbox.h"
-#include "modules/ledger/ledger_directory_notifier.h"
-#include "modules/products/stock_book.h"
-#include "modules/sales/invoice_book.h"
-#include "platform/credential_store.h"
 #include "support/options.h"
-#include "support/stand_ins.h"
-#include "support/temporary_folder.h"
+#include "support/till_store.h"
 
 namespace kelvaro::bench {
 namespace {
@@ -27,98 +18,66 @@ QString imeiOf(qsizetype n) {
 
 /// The till of a busy shop at the default size (--records=100000): 20,000 phones, most of them in stock, and 2,000
 /// accessories with stock to sell.
+void fillTillShop(DovraService& dovra) {
+  const qsizetype phoneCount = std::max<qsizetype>(recordCount() / 5, 10);
+  const DateTime start = DateTime::local(2024, 1, 1, 11);
+  const QStringList brands = {u"Samsung"_s, u"Apple"_s, u"Infinix"_s, u"Tecno"_s, u"Xiaomi"_s, u"Vivo"_s};
+  std::vector<std::pair<BoxKey, PhoneRecord>> phones;
+  for (qsizetype n = 0; n < phoneCount; ++n) {
+    PhoneRecord phone;
+    phone.clientId = u"phone-%1"_s.arg(qlonglong(n), 6, 10, QLatin1Char('0'));
+    phone.shopId = u"shop-1"_s;
+    phone.brand = brands[n % brands.size()];
+    phone.model = u"Model %1"_s.arg(n % 97);
+    phone.imei = imeiOf(n);
+    phone.imeis = {phone.imei};
+    phone.buyPrice = 20'000 + 100 * (n % 300);
+    phone.retailPrice = phone.buyPrice + 3'000;
+    phone.buyDate = start.addDays(n % 700);
+    phone.sellerName = u"Supplier %1"_s.arg(n % 40);
+    if (n % 4 == 0) {
+      phone.sellDate = phone.buyDate.addDays(3);
+      phone.sellPrice = *phone.retailPrice;
+      phone.buyerName = u"Customer %1"_s.arg(n % 5'000);
+    }
+    phones.emplace_back(phone.clientId, std::move(phone));
+  }
+  dovra.box(boxes::phones).putAll(std::move(phones));
+  std::vector<std::pair<BoxKey, Product>> catalogue;
+  for (qsizetype n = 0; n < std::max<qsizetype>(recordCount() / 50, 2); ++n) {
+    Product product;
+    product.clientId = u"pr:%1"_s.arg(qlonglong(n), 6, 10, QLatin1Char('0'));
+    product.shopId = u"shop-1"_s;
+    product.name = u"Fast charger %1"_s.arg(n);
+    product.costPrice = 900;
+    product.retailPrice = 1'500;
+    catalogue.emplace_back(product.clientId, std::move(product));
+  }
+  dovra.box(boxes::products).putAll(std::move(catalogue));
+  std::vector<std::pair<BoxKey, StockMovement>> moved;
+  for (const auto& product : dovra.box(boxes::products).records()) {
+    StockMovement movement;
+    movement.clientId = u"sm:"_s + product->clientId;
+    movement.shopId = u"shop-1"_s;
+    movement.productId = product->clientId;
+    movement.kind = movement_kind::purchase;
+    movement.quantity = 1'000'000;
+    movement.unitCost = product->costPrice;
+    movement.date = start;
+    moved.emplace_back(movement.clientId, std::move(movement));
+  }
+  dovra.box(boxes::stockMovements).putAll(std::move(moved));
+}
+
 struct TillShop {
-  TillShop() : dovra(opened(root, key, folder)), stock(dovra, prompts, sync), invoices(dovra) {
-    const qsizetype phoneCount = std::max<qsizetype>(recordCount() / 5, 10);
-    const DateTime start = DateTime::local(2024, 1, 1, 11);
-    const QStringList brands = {u"Samsung"_s, u"Apple"_s, u"Infinix"_s, u"Tecno"_s, u"Xiaomi"_s, u"Vivo"_s};
-    std::vector<std::pair<BoxKey, PhoneRecord>> phones;
-    for (qsizetype n = 0; n < phoneCount; ++n) {
-      PhoneRecord phone;
-      phone.clientId = u"phone-%1"_s.arg(qlonglong(n), 6, 10, QLatin1Char('0'));
-      phone.shopId = u"shop-1"_s;
-      phone.brand = brands[n % brands.size()];
-      phone.model = u"Model %1"_s.arg(n % 97);
-      phone.imei = imeiOf(n);
-      phone.imeis = {phone.imei};
-      phone.buyPrice = 20'000 + 100 * (n % 300);
-      phone.retailPrice = phone.buyPrice + 3'000;
-      phone.buyDate = start.addDays(n % 700);
-      phone.sellerName = u"Supplier %1"_s.arg(n % 40);
-      if (n % 4 == 0) {
-        phone.sellDate = phone.buyDate.addDays(3);
-        phone.sellPrice = *phone.retailPrice;
-        phone.buyerName = u"Customer %1"_s.arg(n % 5'000);
-      }
-      phones.emplace_back(phone.clientId, std::move(phone));
-    }
-    dovra.box(boxes::phones).putAll(std::move(phones));
-    std::vector<std::pair<BoxKey, Product>> catalogue;
-    for (qsizetype n = 0; n < std::max<qsizetype>(recordCount() / 50, 2); ++n) {
-      Product product;
-      product.clientId = u"pr:%1"_s.arg(qlonglong(n), 6, 10, QLatin1Char('0'));
-      product.shopId = u"shop-1"_s;
-      product.name = u"Fast charger %1"_s.arg(n);
-      product.costPrice = 900;
-      product.retailPrice = 1'500;
-      catalogue.emplace_back(product.clientId, std::move(product));
-    }
-    dovra.box(boxes::products).putAll(std::move(catalogue));
-    std::vector<std::pair<BoxKey, StockMovement>> moved;
-    for (const auto& product : dovra.box(boxes::products).records()) {
-      StockMovement movement;
-      movement.clientId = u"sm:"_s + product->clientId;
-      movement.shopId = u"shop-1"_s;
-      movement.productId = product->clientId;
-      movement.kind = movement_kind::purchase;
-      movement.quantity = 1'000'000;
-      movement.unitCost = product->costPrice;
-      movement.date = start;
-      moved.emplace_back(movement.clientId, std::move(movement));
-    }
-    dovra.box(boxes::stockMovements).putAll(std::move(moved));
-    Services::put(std::make_unique<AuthService>(key));
-    session().saveSession({.token = u"local_bench"_s, .userId = u"owner"_s, .shopId = u"shop-1"_s, .role = u"owner"_s});
-    directory.emplace(dovra, session().shopId());
-    till.emplace(TillServices{.store = dovra,
-                              .session = session(),
-                              .prompts = prompts,
-                              .sync = sync,
-                              .stock = stock,
-                              .invoices = invoices,
-                              .directory = *directory,
-                              .inbox = inbox});
+  TillShop() : store(u"shop-1"_s, fillTillShop), dovra(store.dovra) {
+    till.emplace(store.services());
     // The grid as the till page shows it when it opens.
     benchmark::DoNotOptimize(till->visibleStock().size());
   }
 
-  TillShop(const TillShop&) = delete;
-  TillShop& operator=(const TillShop&) = delete;
-  /// The registered services go before the store root they stand on.
-  ~TillShop() {
-    till.reset();
-    directory.reset();
-    Services::clear();
-  }
-
-  static AuthService& session() { return Services::find<AuthService>(); }
-  /// Registered, as the audit log and the session find it there.
-  static DovraService& opened(Dovra& root, CredentialStore& key, const TemporaryFolder& folder) {
-    auto store = std::make_unique<DovraService>(root, key);
-    if (!store->initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
-    return Services::put(std::move(store));
-  }
-
-  TemporaryFolder folder;
-  FixedKey key;
-  NoSync sync;
-  NoPrompts prompts;
-  Dovra root;
+  TillStore store;
   DovraService& dovra;
-  StockBook stock;
-  InvoiceBook invoices;
-  PosInbox inbox;
-  std::optional<LedgerDirectoryNotifier> directory;
   std::optional<PosController> till;
 };
 

@@ -11,8 +11,8 @@ namespace {
 
 const DateTime start = DateTime::local(2024, 1, 1, 11);
 
-qsizetype phoneCount() {
-  return recordCount() / 5;
+qsizetype phoneCountOf(qsizetype records) {
+  return records / 5;
 }
 Rupees buyPriceOf(qsizetype n) {
   return 60'000 + n % 40'000;
@@ -30,8 +30,12 @@ QString busyId(const char* kind, qsizetype n) {
 }
 
 std::vector<std::pair<BoxKey, Invoice>> busyInvoices(const QString& shopId) {
+  return busyInvoices(shopId, recordCount());
+}
+
+std::vector<std::pair<BoxKey, Invoice>> busyInvoices(const QString& shopId, qsizetype records) {
   std::vector<std::pair<BoxKey, Invoice>> invoices;
-  for (qsizetype n = 0; n < phoneCount(); ++n) {
+  for (qsizetype n = 0; n < phoneCountOf(records); ++n) {
     Invoice invoice;
     invoice.clientId = busyId("invoice", n);
     invoice.shopId = shopId;
@@ -49,8 +53,12 @@ std::vector<std::pair<BoxKey, Invoice>> busyInvoices(const QString& shopId) {
 }
 
 std::vector<std::pair<BoxKey, Voucher>> busyVouchers(const QString& shopId) {
+  return busyVouchers(shopId, recordCount());
+}
+
+std::vector<std::pair<BoxKey, Voucher>> busyVouchers(const QString& shopId, qsizetype records) {
   std::vector<std::pair<BoxKey, Voucher>> vouchers;
-  for (qsizetype n = 0; n < phoneCount() * 3; ++n) {
+  for (qsizetype n = 0; n < phoneCountOf(records) * 3; ++n) {
     Voucher voucher;
     voucher.clientId = busyId("voucher", n);
     voucher.shopId = shopId;
@@ -68,7 +76,11 @@ std::vector<std::pair<BoxKey, Voucher>> busyVouchers(const QString& shopId) {
 }
 
 void fillBusyShop(DovraService& dovra, const QString& shopId) {
-  const qsizetype phones = phoneCount();
+  fillBusyShop(dovra, shopId, recordCount());
+}
+
+void fillBusyShop(DovraService& dovra, const QString& shopId, qsizetype records) {
+  const qsizetype phones = phoneCountOf(records);
   std::vector<std::pair<BoxKey, PhoneRecord>> phoneRecords;
   for (qsizetype n = 0; n < phones; ++n) {
     PhoneRecord phone;
@@ -121,8 +133,8 @@ void fillBusyShop(DovraService& dovra, const QString& shopId) {
     customers.emplace_back(customer.clientId, std::move(customer));
   }
   dovra.box(boxes::phones).putAll(std::move(phoneRecords));
-  dovra.box(boxes::invoices).putAll(busyInvoices(shopId));
-  dovra.box(boxes::vouchers).putAll(busyVouchers(shopId));
+  dovra.box(boxes::invoices).putAll(busyInvoices(shopId, records));
+  dovra.box(boxes::vouchers).putAll(busyVouchers(shopId, records));
   dovra.box(boxes::stockMovements).putAll(std::move(movements));
   dovra.box(boxes::customerProfiles).putAll(std::move(customers));
 }

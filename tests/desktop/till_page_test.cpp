@@ -13,6 +13,7 @@
 #include "support/faulty_file_system.h"
 #include "support/widget_search.h"
 #include "ui/kit/button.h"
+#include "ui/kit/layout.h"
 
 namespace kelvaro {
 namespace {
@@ -131,6 +132,47 @@ TEST_F(TillPage, PayNowRecordsOneSaleForADoublePressAndShowsIt) {
   EXPECT_TRUE(page->till().bill().isEmpty());
   EXPECT_FALSE(pay->isEnabled());
   EXPECT_EQ(page->focusWidget(), page->scanField());
+}
+
+TEST_F(TillPage, TheSaleChipsNameTheWarrantyAndWhoSells) {
+  open();
+  const auto shownButtons = [this] {
+    QCoreApplication::processEvents();
+    QStringList texts;
+    for (auto* button : page->findChildren<QAbstractButton*>())
+      if (button->isVisible()) texts << button->text();
+    return texts;
+  };
+  EXPECT_TRUE(shownButtons().contains(u"Warranty"_s));
+  EXPECT_TRUE(shownButtons().contains(u"Sold by: owner Khan"_s));
+  const std::vector<std::pair<qint64, QString>> labels = {
+      {7, u"7 days"_s}, {30, u"1 month"_s}, {90, u"3 months"_s}, {365, u"1 year"_s}};
+  for (const auto& [days, reads] : labels) {
+    page->till().setWarrantyDays(days);
+    EXPECT_TRUE(shownButtons().contains(reads)) << reads.toStdString();
+  }
+}
+
+TEST_F(TillPage, TheBillCountsItsPiecesAndWritesItsFiguresInFull) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  const auto cable = shop.product(u"Cable"_s, 500);
+  open();
+  page->till().toggleCart(*phone);
+  for (int n = 0; n < 3; ++n) page->till().addAccessory(*cable);
+  page->till().setDiscountType(u"percentage"_s);
+  page->till().setText(PosInput::discountValue, u"10"_s);
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(ui::figureOn(*page, u"Sub total"_s), u"PKR 31,500"_s);
+  EXPECT_EQ(ui::figureOn(*page, u"Discount"_s), u"− PKR 3,150"_s);
+  EXPECT_EQ(ui::figureOn(*page, u"Total"_s), u"PKR 28,350"_s);
+  QStringList shown;
+  for (auto* label : page->findChildren<QLabel*>()) shown << label->text();
+  for (auto* button : page->findChildren<QAbstractButton*>()) shown << button->text();
+  const QString all = shown.join(u'|');
+  EXPECT_TRUE(all.contains(u"4 items on the bill"_s)) << all.toStdString();
+  EXPECT_TRUE(all.contains(u"Discount 10%"_s)) << all.toStdString();
+  EXPECT_TRUE(all.contains(u"= PKR 1,500"_s)) << all.toStdString();
 }
 
 // Made before the shop that writes through it.

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -20,10 +19,12 @@
 #include "core/services/store_boxes.h"
 #include "desktop/app/app_documents.h"
 #include "desktop/sales/sale_complete_dialog.h"
+#include "desktop/sales/till_catalogue.h"
 #include "desktop/sales/trade_in_dialog.h"
 #include "l10n/app_localizer.h"
 #include "l10n/app_trans.h"
 #include "modules/khata/pos_controller.h"
+#include "modules/khata/till_numbers.h"
 #include "ui/documents/document_openers.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/fields/guarantor_fields.h"
@@ -31,8 +32,10 @@
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
 #include "ui/kit/cash_change.h"
+#include "ui/kit/chip.h"
 #include "ui/kit/field.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/suggest_field.h"
 #include "ui/kit/text.h"
 #include "ui/theme/theme.h"
 
@@ -45,11 +48,46 @@ namespace {
 
 /// The first width of the page at which the bill stands beside the stock.
 constexpr int wideFrom = 900;
+/// The first width of the page at which the warranty and sold-by chips stand in the top bar, not in the bill.
+constexpr int chipsOnTopFrom = 1210;
+/// The widest the scan field grows beside the sale extras.
+constexpr int scanWidest = 520;
 constexpr auto noticeTime = std::chrono::seconds(2);
 
 /// Writes `text` into `edit` unless the cashier is typing in that very input.
 void follow(QLineEdit* edit, const QString& text) {
   if (!edit->hasFocus() && edit->text() != text) edit->setText(text);
+}
+
+/// An adjustment input shows "0" as empty, and takes the model's value only when it stores something else.
+void followAdjustment(QLineEdit* edit, const QString& value) {
+  const QString stored = edit->text().isEmpty() ? u"0"_s : edit->text();
+  if (!edit->hasFocus() && stored != value) edit->setText(value == u"0"_s ? QString() : value);
+}
+
+/// The number of phones and the pieces of every product line.
+qint64 itemCount(const PosBill& bill) {
+  qint64 count = qint64(bill.cart.size());
+  for (const PosAccessoryLine& line : bill.accessories) count += line.qty();
+  return count;
+}
+
+/// Money on the bill: to the rupee, whatever the amount format.
+QString pkr(Rupees amount) {
+  return u"PKR "_s + PkrFormatter::grouped(amount);
+}
+
+/// Keeps `now` as what was last shown; true when it differs from what was.
+bool remember(QStringList& shown, QStringList now) {
+  if (shown == now) return false;
+  shown = std::move(now);
+  return true;
+}
+
+/// Whether an adjustment as typed reads as a number above 0.
+bool aboveZero(const QString& text) {
+  const std::optional<TypedDecimal> value = parseDecimal(text);
+  return value && value->units > 0;
 }
 
 QLineEdit* amountEdit(const QString& hint) {
@@ -62,16 +100,20 @@ QString phoneName(const PhoneRecord& phone) {
   return (phone.brand + u' ' + phone.model).trimmed();
 }
 
-enum class StockKind { phone, accessory };
-
 }  // namespace
 
 /// The inputs of one bill line and the row that holds them.
 struct DesktopPosPage::LineInputs {
   QWidget* row = nullptr;
   QLabel* name = nullptr;
+  /// The IMEI of a phone, the stock of a product.
+  QLabel* detail = nullptr;
+  /// "Below cost" under a phone, the line's amount under a product.
+  QLabel* note = nullptr;
   QLineEdit* qty = nullptr;
   QLineEdit* price = nullptr;
+  FieldBox* qtyBox = nullptr;
+  FieldBox* priceBox = nullptr;
 };
 
 DesktopPosPage::DesktopPosPage(std::unique_ptr<PosController> till, DovraService& dovra, const InvoiceBook& invoices,
@@ -82,11 +124,12 @@ DesktopPosPage::DesktopPosPage(std::unique_ptr<PosController> till, DovraService
       invoices_(invoices),
       prompts_(prompts),
       accounts_(std::move(accounts)) {
+  salesmen_ = till_->salesmanCandidates();
   auto* top = topBar();
   work_ = new QHBoxLayout;
   work_->setContentsMargins(16, 0, 16, 0);
   work_->setSpacing(16);
-  catalogue_ = catalogue();
+  catalogue_ = new TillCatalogue(*till_, [this] { scan_->setFocus(); });
   work_->addWidget(catalogue_, 1);
   work_->addWidget(billPanel(), 0);
   billSummary_ = Text{.text = {}, .size = 15, .weight = Weight::semiBold}.build();
@@ -103,9 +146,14 @@ DesktopPosPage::DesktopPosPage(std::unique_ptr<PosController> till, DovraService
   layout->addLayout(work_, 1);
   layout->addWidget(billBar_);
 
-  connections_.push_back(till_->billChanged().connect([this] { refreshBill(); }));
-  connections_.push_back(till_->catalogueChanged().connect([this] { refreshCatalogue(); }));
-  refreshCatalogue();
+  connections_.push_back(till_->billChanged().connect([this] {
+    refreshBill();
+    catalogue_->repaintCards();
+  }));
+  connections_.push_back(till_->catalogueChanged().connect([this] { catalogue_->refresh(); }));
+  connections_.push_back(buyerName_.changed().connect([this] {
+    if (buyerName_.value() != till_->bill().buyerName) till_->setText(PosInput::buyerName, buyerName_.value());
+  }));
   refreshBill();
   QTimer::singleShot(0, scan_, [edit = scan_] { edit->setFocus(); });
 }
@@ -119,13 +167,18 @@ QWidget* DesktopPosPage::topBar() {
       TextField{.hint = "Scan a barcode or IMEI — or search phones and accessories"_tr, .leadingIcon = Icon::search}
           .build();
   scan_ = input->edit();
+  scanBox_ = input;
   scan_->setObjectName(u"tillScan"_s);
   QObject::connect(scan_, &QLineEdit::textEdited, this, [this](const QString& text) { till_->setSearch(text); });
   QObject::connect(scan_, &QLineEdit::returnPressed, this, [this] { submitScan(); });
   notice_ = Text{.text = {}, .weight = Weight::semiBold, .colour = colour::success}.build();
   notice_->hide();
+  noticeTimer_ = new QTimer(notice_);
+  noticeTimer_->setSingleShot(true);
+  QObject::connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
 
-  topExtras_ = extras();
+  topChips_ = new PartHolder;
+  topExtras_ = extras(topChips_);
   holds_ = Button{.label = {},
                   .icon = Icon::inbox,
                   .onPress = [this] { showHolds(); },
@@ -133,41 +186,103 @@ QWidget* DesktopPosPage::topBar() {
                   .height = 44}
                .build();
   holds_->setToolTip("Held sales"_tr);
-  auto* bar = Row{input, notice_, topExtras_, holds_}.gap(14).stretch(0, 4).stretch(2, 6).build();
+  holds_->setFixedWidth(metric::controlHeight + 12);
+  topClear_ = clearButton();
+  auto* bar = Row{input, notice_, topExtras_, holds_, topClear_}.gap(14).stretch(0, 4).stretch(2, 6).build();
   bar->setContentsMargins(16, 12, 16, 0);
   return bar;
 }
 
-QWidget* DesktopPosPage::extras() {
-  auto* buyer = TextField{.hint = "Buyer name (optional)"_tr}.build();
+QWidget* DesktopPosPage::extras(PartHolder* chips) {
+  auto* buyer = new SuggestInput({
+      .hint = "Buyer name (optional)"_tr,
+      .model = &buyerName_,
+      .suggestions =
+          [this](const QString& typed) {
+            offeredBuyers_ = till_->buyerSuggestionsFor(typed);
+            std::vector<Suggestion> shown;
+            for (const LedgerPerson& person : offeredBuyers_)
+              shown.push_back({.text = person.name(), .detail = person.phone().value_or(QString())});
+            return shown;
+          },
+      .onPick =
+          [this](int index) {
+            if (index >= 0 && size_t(index) < offeredBuyers_.size())
+              till_->applyBuyerSuggestion(offeredBuyers_[size_t(index)]);
+          },
+      .noMatches = "No matches — keep typing to add a new buyer."_tr,
+      .popupWidth = 300,
+  });
   auto* phone = TextField{.hint = "Phone"_tr}.build();
-  QObject::connect(buyer->edit(), &QLineEdit::textEdited, this,
-                   [this](const QString& text) { till_->setText(PosInput::buyerName, text); });
+  phone->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   QObject::connect(phone->edit(), &QLineEdit::textEdited, this,
                    [this](const QString& text) { till_->setText(PosInput::buyerPhone, text); });
-  connections_.push_back(till_->billChanged().connect([this, name = buyer->edit(), number = phone->edit()] {
-    follow(name, till_->bill().buyerName);
+  connections_.push_back(till_->billChanged().connect([this, number = phone->edit()] {
+    buyerName_.set(till_->bill().buyerName);
     follow(number, till_->bill().buyerPhone);
   }));
-  auto* wholesale = Button{.label = "Wholesale"_tr,
-                           .onPress = [this] { till_->setWholesale(!till_->bill().wholesale); },
-                           .type = ButtonType::outlined,
-                           .height = 44}
-                        .build();
-  wholesale->setCheckable(true);
-  connections_.push_back(
-      till_->billChanged().connect([this, wholesale] { wholesale->setChecked(till_->bill().wholesale); }));
-  auto* clear = Button{.label = "Clear"_tr,
-                       .icon = Icon::close,
+  auto* wholesale = new PartHolder;
+  wholesalePills_.push_back(wholesale);
+  if (chips) return Row{buyer, phone, chips, wholesale}.gap(8).stretch(0, 3).stretch(1, 2).build();
+  return Row{buyer, phone, wholesale}.gap(8).stretch(0, 3).stretch(1, 2).build();
+}
+
+PushButton* DesktopPosPage::clearButton() {
+  auto* clear = Button{.icon = Icon::trash,
                        .onPress =
                            [this] {
                              till_->reset();
                              scan_->setFocus();
                            },
-                       .type = ButtonType::text,
+                       .type = ButtonType::outlined,
                        .height = 44}
                     .build();
-  return Row{buyer, phone, wholesale, clear}.gap(8).stretch(0, 3).stretch(1, 2).build();
+  clear->setToolTip("Clear the bill"_tr);
+  clear->setFixedWidth(metric::controlHeight + 12);
+  clearButtons_.push_back(clear);
+  return clear;
+}
+
+QWidget* DesktopPosPage::saleChips() {
+  const PosBill& bill = till_->bill();
+  auto* warranty = Chip{.label = bill.warrantyDays < 1 ? "Warranty"_tr.tr() : warrantyLabel(bill.warrantyDays),
+                        .selected = bill.warrantyDays >= 1,
+                        .icon = Icon::checkCircle}
+                       .build();
+  warranty->setToolTip("Warranty"_tr);
+  QObject::connect(warranty, &QAbstractButton::clicked, this, [this, warranty] { chooseWarranty(warranty); });
+  // Without anyone to choose the chip takes no room.
+  if (salesmen_.isEmpty()) return Flow{warranty}.gap(6).build();
+  const QString shown = till_->shownSalesman(salesmen_);
+  auto* soldBy = Chip{.label = "Sold by"_tr.tr() + u": "_s + shown, .icon = Icon::person}.build();
+  soldBy->setToolTip("Sold by"_tr);
+  QObject::connect(soldBy, &QAbstractButton::clicked, this,
+                   [this, soldBy, shown] { chooseSalesman(soldBy, salesmen_, shown); });
+  return Flow{warranty, soldBy}.gap(6).build();
+}
+
+void DesktopPosPage::chooseWarranty(QWidget* chip) {
+  QMenu menu(this);
+  for (const qint64 days : warrantyChoices) {
+    QAction* choice = menu.addAction(warrantyLabel(days));
+    choice->setCheckable(true);
+    choice->setChecked(days == till_->bill().warrantyDays);
+    QObject::connect(choice, &QAction::triggered, this, [this, days] { till_->setWarrantyDays(days); });
+  }
+  menu.exec(chip->mapToGlobal(QPoint(0, chip->height())));
+  scan_->setFocus();
+}
+
+void DesktopPosPage::chooseSalesman(QWidget* chip, const QStringList& candidates, const QString& shown) {
+  QMenu menu(this);
+  for (const QString& name : candidates) {
+    QAction* choice = menu.addAction(name);
+    choice->setCheckable(true);
+    choice->setChecked(name == shown);
+    QObject::connect(choice, &QAction::triggered, this, [this, name] { till_->setSoldBy(name); });
+  }
+  menu.exec(chip->mapToGlobal(QPoint(0, chip->height())));
+  scan_->setFocus();
 }
 
 void DesktopPosPage::resizeEvent(QResizeEvent* event) {
@@ -185,7 +300,12 @@ void DesktopPosPage::resizeEvent(QResizeEvent* event) {
 void DesktopPosPage::arrange() {
   const int width = this->width();
   topExtras_->setVisible(!narrow_);
+  topClear_->setVisible(!narrow_);
   billExtras_->setVisible(narrow_);
+  const bool chipsOnTop = !narrow_ && width >= chipsOnTopFrom;
+  topChips_->setVisible(chipsOnTop);
+  billChips_->setVisible(!chipsOnTop);
+  scanBox_->setMaximumWidth(narrow_ ? QWIDGETSIZE_MAX : scanWidest);
   billBar_->setVisible(narrow_ && !sheetOpen_);
   catalogue_->setVisible(!narrow_ || !sheetOpen_);
   billPanel_->setVisible(!narrow_ || sheetOpen_);
@@ -208,87 +328,81 @@ void DesktopPosPage::closeBillSheet() {
   scan_->setFocus();
 }
 
-QWidget* DesktopPosPage::catalogue() {
-  stock_ = new QListWidget;
-  stock_->setObjectName(u"tillStock"_s);
-  stock_->setFrameShape(QFrame::NoFrame);
-  QObject::connect(stock_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    const QString id = item->data(Qt::UserRole).toString();
-    if (item->data(Qt::UserRole + 1).toInt() == int(StockKind::phone)) {
-      for (const auto& phone : till_->visibleStock())
-        if (phone->clientId == id) till_->toggleCart(*phone);
-    } else {
-      for (const auto& product : till_->accessoryCatalogue())
-        if (product->clientId == id) till_->addAccessory(*product);
-    }
-    scan_->setFocus();
-  });
-  auto* more =
-      Button{.label = "Show more"_tr, .onPress = [this] { till_->loadMore(); }, .type = ButtonType::text}.build();
-  connections_.push_back(till_->catalogueChanged().connect([this, more] { more->setVisible(till_->hasMore()); }));
-  return SectionCard{.title = "Stock"_tr, .content = Column{stock_, more}.gap(8)}.build();
-}
-
-void DesktopPosPage::refreshCatalogue() {
-  stock_->clear();
-  for (const auto& phone : till_->visibleStock()) {
-    auto* item = new QListWidgetItem(phoneName(*phone) + u"  ·  "_s + phone->imei + u"  ·  "_s +
-                                         PkrFormatter::format(phone->retailPrice.value_or(0)) +
-                                         (till_->inCart(phone->clientId) ? u"  ✓"_s : QString()),
-                                     stock_);
-    item->setData(Qt::UserRole, phone->clientId);
-    item->setData(Qt::UserRole + 1, int(StockKind::phone));
-  }
-  for (const auto& product : till_->accessoryCatalogue()) {
-    auto* item =
-        new QListWidgetItem(product->name + u"  ·  "_s + PkrFormatter::format(product->retailPrice) + u"  ·  "_s +
-                                "@n in stock"_tr.trParams({{"n", till_->stockOfProduct(*product)}}),
-                            stock_);
-    item->setData(Qt::UserRole, product->clientId);
-    item->setData(Qt::UserRole + 1, int(StockKind::accessory));
-  }
-}
-
 QWidget* DesktopPosPage::billPanel() {
   auto* linesHost = new QWidget;
   lines_ = new QVBoxLayout(linesHost);
   lines_->setContentsMargins({});
   lines_->setSpacing(8);
-  emptyBill_ =
-      Text{.text = "The bill is empty. Scan a code or pick from the stock."_tr, .colour = colour::slate}.build();
-  emptyBill_->setWordWrap(true);
-  lines_->addWidget(emptyBill_);
-
-  discount_ = amountEdit("Discount"_tr);
-  tax_ = amountEdit("Tax %"_tr);
-  shipping_ = amountEdit("Shipping"_tr);
-  QObject::connect(discount_, &QLineEdit::textEdited, this,
-                   [this](const QString& text) { till_->setText(PosInput::discountValue, text); });
-  QObject::connect(tax_, &QLineEdit::textEdited, this,
-                   [this](const QString& text) { till_->setText(PosInput::taxPercent, text); });
-  QObject::connect(shipping_, &QLineEdit::textEdited, this,
-                   [this](const QString& text) { till_->setText(PosInput::shipping, text); });
-  // Three to a line where the bill is wide enough, else one under the other, so that none runs past the panel.
-  auto* adjustments = new QWidget;
-  auto* adjustmentsLayout = new FlowLayout(adjustments);
-  adjustmentsLayout->setContentsMargins({});
-  adjustmentsLayout->setGap(8);
-  adjustmentsLayout->setColumns([](int width) { return width >= 330 ? 3 : 1; });
-  for (auto* input : {new TextInput("Discount"_tr, discount_, Icon::none), new TextInput("Tax %"_tr, tax_, Icon::none),
-                      new TextInput("Shipping"_tr, shipping_, Icon::none)}) {
-    input->setMinimumWidth(0);
-    adjustmentsLayout->addWidget(input);
+  {
+    auto* icon = iconLabel(Icon::cart, 36, colour::hint);
+    icon->setAlignment(Qt::AlignCenter);
+    auto* title = Text{.text = "Nothing on the bill yet"_tr, .size = 15, .weight = Weight::semiBold}.build();
+    title->setAlignment(Qt::AlignCenter);
+    auto* message = Text{.text = "Scan an item or tap one in the catalogue."_tr, .colour = colour::slate}.build();
+    message->setAlignment(Qt::AlignCenter);
+    emptyBill_ = Column{Stretch{}, icon, title, message, Stretch{}}.gap(6).build();
+    emptyBill_->setFixedHeight(170);
   }
+  lines_->addWidget(emptyBill_);
+  unpriced_ = IconText{.icon = Icon::warning,
+                       .text = "Every item needs a price (and quantity) before you can quote or check out."_tr,
+                       .size = 12.5,
+                       .colour = colour::error}
+                  .build();
+  lines_->addWidget(unpriced_);
 
-  figures_ = Text{.text = {}, .size = 14}.build();
+  discount_ = amountEdit(u"0"_s);
+  tax_ = amountEdit(u"0"_s);
+  shipping_ = amountEdit(u"0"_s);
+  // "0" stands as an empty input; emptying one stores "0".
+  const auto adjust = [this](QLineEdit* edit, PosInput input) {
+    QObject::connect(edit, &QLineEdit::textEdited, this,
+                     [this, input](const QString& text) { till_->setText(input, text.isEmpty() ? u"0"_s : text); });
+  };
+  adjust(discount_, PosInput::discountValue);
+  adjust(tax_, PosInput::taxPercent);
+  adjust(shipping_, PosInput::shipping);
+  // Three to a line where the bill is wide enough, else one under the other, so that none runs past the panel.
+  auto* fields = new QWidget;
+  auto* fieldsLayout = new FlowLayout(fields);
+  fieldsLayout->setContentsMargins({});
+  fieldsLayout->setGap(8);
+  fieldsLayout->setColumns([](int width) { return width >= 330 ? 3 : 1; });
+  for (auto* input : {new TextInput("DISCOUNT"_tr, discount_, Icon::none), new TextInput("TAX %"_tr, tax_, Icon::none),
+                      new TextInput("SHIPPING"_tr, shipping_, Icon::none)}) {
+    input->setMinimumWidth(0);
+    fieldsLayout->addWidget(input);
+  }
+  discountTypes_ = new PartHolder;
+  adjustBody_ = Column{discountTypes_, fields}.gap(8).build();
+  adjustBody_->hide();
+  adjustHead_ = Button{.label = "Discount, tax & shipping"_tr,
+                       .icon = Icon::tune,
+                       .onPress =
+                           [this] {
+                             adjustBody_->setVisible(!adjustBody_->isVisible());
+                             refreshAdjustments();
+                           },
+                       .type = ButtonType::text,
+                       .fullWidth = true}
+                    .build();
+  // The summary is cut rather than widen the bill.
+  adjustHead_->setMinimumWidth(0);
+  adjustHead_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  auto* adjustments = Column{adjustHead_, adjustBody_}.gap(6).build();
+
+  figures_ = new PartHolder;
   figures_->setObjectName(u"tillFigures"_s);
+  figures_->setSpacing(0);
+  tradeInRows_ = new PartHolder;
+  tradeInRows_->setSpacing(0);
 
   payment_ = new QWidget;
   paymentLayout_ = new QVBoxLayout(payment_);
   paymentLayout_->setContentsMargins({});
   method_ = new PaymentAccountField(
       accounts_, till_->bill().paymentMethod, [this](const QString& token) { till_->setPaymentMethod(token); },
-      "Payment method"_tr);
+      "Paid into"_tr);
   split_ = Button{.label = "Split"_tr,
                   .icon = Icon::layers,
                   .onPress = [this] { till_->setSplit(!till_->bill().splitPayment); },
@@ -339,7 +453,7 @@ QWidget* DesktopPosPage::billPanel() {
   bind(qistBlock_->guarantor()->cnic(), PosInput::guarantorCnic);
   bind(qistBlock_->guarantor()->address(), PosInput::guarantorAddress);
   paymentLayout_->addWidget(qistBlock_);
-  auto* methods = Column{method_, Row{split_, tradeIn_, dropTradeIn_, qist_, Stretch{}}.gap(8)}.gap(8).build();
+  auto* methods = Column{tradeInRows_, Flow{split_, tradeIn_, dropTradeIn_, qist_}.gap(8), method_}.gap(8).build();
   tenders_ = new QVBoxLayout;
   tenders_->setContentsMargins({});
   tenders_->setSpacing(6);
@@ -348,7 +462,8 @@ QWidget* DesktopPosPage::billPanel() {
                       .onPress = [this] { till_->addTender(); },
                       .type = ButtonType::text}
                    .build();
-  due_ = Text{.text = {}, .weight = Weight::semiBold}.build();
+  due_ = new PartHolder;
+  due_->setSpacing(0);
   paymentLayout_->addLayout(tenders_);
   paymentLayout_->addWidget(addTender_);
   paymentLayout_->addWidget(due_);
@@ -378,7 +493,8 @@ QWidget* DesktopPosPage::billPanel() {
              .build();
   pay_->setObjectName(u"tillPay"_s);
 
-  billExtras_ = extras();
+  billChips_ = new PartHolder;
+  billExtras_ = Row{extras(nullptr), clearButton()}.gap(8).stretch(0, 1).build();
   // The bill's lines and payment scroll; its buttons stay in sight under them.
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);
@@ -391,42 +507,92 @@ QWidget* DesktopPosPage::billPanel() {
   scroll->viewport()->setBackgroundRole(QPalette::Window);
   scroll->viewport()->setAutoFillBackground(true);
   QWidget* content =
-      Column{billExtras_, linesHost, adjustments, figures_, methods, payment_, Stretch{}}.gap(10).build();
+      Column{billExtras_, billChips_, linesHost, adjustments, figures_, methods, payment_, Stretch{}}.gap(10).build();
+  // The scroll area has it fill its background; a see-through one would fill nothing and leave pieces of what
+  // stood there before on screen.
   content->setAttribute(Qt::WA_TranslucentBackground, false);
+  content->setAttribute(Qt::WA_NoSystemBackground, false);
   content->setPalette(face);
   content->setAutoFillBackground(true);
+  // As wide as the bill, never wider: what does not fit wraps or is cut, rather than run under the edge.
+  content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   scroll->setWidget(content);
   closeSheet_ = Button{.label = "Back to stock"_tr,
                        .icon = Icon::chevronLeft,
                        .onPress = [this] { closeBillSheet(); },
                        .type = ButtonType::text}
                     .build();
+  billCount_ = Chip{.label = {}, .selected = true}.build();
+  billCount_->setFocusPolicy(Qt::NoFocus);
+  billHead_ =
+      Row{Text{.text = "Current bill"_tr, .size = 16, .weight = Weight::bold}, billCount_, Stretch{}}.gap(8).build();
   billPanel_ =
       SectionCard{
-          .title = "Bill"_tr,
-          .content = Column{closeSheet_, scroll, Row{hold_, quote_}.gap(8).stretch(0, 1).stretch(1, 1), pay_}.gap(10)}
+          .content =
+              Column{closeSheet_, billHead_, scroll, Row{hold_, quote_}.gap(8).stretch(0, 1).stretch(1, 1), pay_}.gap(
+                  10)}
           .build();
   return billPanel_;
+}
+
+void DesktopPosPage::refreshFigures(const SaleTotalsResult& totals) {
+  const PosBill& bill = till_->bill();
+  QStringList key;
+  for (const Rupees figure :
+       {totals.subtotal, totals.discount, totals.tax, totals.shipping, totals.total, till_->payable()})
+    key << QString::number(figure);
+  if (const auto& taken = bill.tradeIn) key << taken->brand << taken->model << QString::number(taken->value);
+  if (!remember(shownFigures_, std::move(key))) return;
+  figures_->clearParts();
+  figures_->addPart(TotalsRow{.label = "Sub total"_tr, .value = pkr(totals.subtotal)}.build());
+  if (totals.discount > 0)
+    figures_->addPart(TotalsRow{.label = "Discount"_tr, .value = u"− "_s + pkr(totals.discount)}.build());
+  if (totals.tax > 0) figures_->addPart(TotalsRow{.label = "Tax"_tr, .value = pkr(totals.tax)}.build());
+  if (totals.shipping > 0) figures_->addPart(TotalsRow{.label = "Shipping"_tr, .value = pkr(totals.shipping)}.build());
+  figures_->addPart(
+      TotalsRow{.label = "Total"_tr, .value = pkr(totals.total), .weight = TotalsRow::Weight::grand}.build());
+  tradeInRows_->clearParts();
+  if (const auto& taken = bill.tradeIn) {
+    tradeInRows_->addPart(
+        TotalsRow{.label = "Trade-in: @name"_tr.trParams({{"name", (taken->brand + u' ' + taken->model).trimmed()}}),
+                  .value = u"− "_s + pkr(taken->value)}
+            .build());
+    tradeInRows_->addPart(
+        TotalsRow{.label = "To pay"_tr, .value = pkr(till_->payable()), .weight = TotalsRow::Weight::emphasised}
+            .build());
+  }
 }
 
 void DesktopPosPage::refreshBill() {
   refreshLines();
   const PosBill& bill = till_->bill();
-  follow(discount_, bill.discountValueText);
-  follow(tax_, bill.taxPercentText);
-  follow(shipping_, bill.shippingText);
+  followAdjustment(discount_, bill.discountValueText);
+  followAdjustment(tax_, bill.taxPercentText);
+  followAdjustment(shipping_, bill.shippingText);
+  refreshAdjustments();
   const SaleTotalsResult totals = till_->totals();
-  QStringList figures{"Subtotal: @v1"_tr.trParams({{"v1", PkrFormatter::format(totals.subtotal)}}),
-                      "Discount: @v1"_tr.trParams({{"v1", PkrFormatter::format(totals.discount)}})};
-  if (totals.tax > 0) figures << "Tax: @v1"_tr.trParams({{"v1", PkrFormatter::format(totals.tax)}});
-  if (totals.shipping > 0) figures << "Shipping: @v1"_tr.trParams({{"v1", PkrFormatter::format(totals.shipping)}});
-  if (const auto& taken = till_->bill().tradeIn)
-    figures << "Trade-in: @name"_tr.trParams({{"name", (taken->brand + u' ' + taken->model).trimmed()}}) + u"  −"_s +
-                   PkrFormatter::format(taken->value);
-  figures << "Total: @v1"_tr.trParams({{"v1", PkrFormatter::formatFull(till_->payable())}});
-  figures_->setText(figures.join(u'\n'));
-  billSummary_->setText("@n items · @v1"_tr.trParams(
-      {{"n", qint64(bill.cart.size() + bill.accessories.size())}, {"v1", PkrFormatter::format(till_->payable())}}));
+  refreshFigures(totals);
+  const qint64 items = itemCount(bill);
+  billCount_->setVisible(items > 0);
+  billCount_->setText(QString::number(items));
+  billCount_->updateGeometry();
+  billSummary_->setText((items == 1 ? "1 item on the bill"_tr : "@n items on the bill"_tr).trParams({{"n", items}}) +
+                        u'\n' + pkr(till_->payable()));
+  for (PushButton* clear : clearButtons_) clear->setEnabled(till_->canSellOnQist());
+  // Made anew only when what they show changes: a price typed on the bill leaves them as they are.
+  if (remember(shownWholesale_, {bill.wholesale ? u"1"_s : u"0"_s})) {
+    for (PartHolder* pill : wholesalePills_) {
+      pill->setPart(Chip{.label = "Wholesale"_tr,
+                         .selected = bill.wholesale,
+                         .onTap = [this] { till_->setWholesale(!till_->bill().wholesale); },
+                         .icon = bill.wholesale ? Icon::check : Icon::none}
+                        .build());
+    }
+  }
+  if (remember(shownChips_, {QString::number(bill.warrantyDays), bill.soldBy.value_or(QString())})) {
+    topChips_->setPart(saleChips());
+    billChips_->setPart(saleChips());
+  }
   hold_->setEnabled(!bill.isEmpty());
   quote_->setEnabled(!bill.isEmpty());
   const auto held = qint64(till_->holds().size());
@@ -440,62 +606,146 @@ void DesktopPosPage::refreshBill() {
   refreshPayment();
 }
 
+DesktopPosPage::LineInputs* DesktopPosPage::lineInputsFor(const QString& id, bool product,
+                                                          std::map<QString, std::unique_ptr<LineInputs>>& kept) {
+  if (auto found = lineInputs_.find(id); found != lineInputs_.end()) {
+    auto moved = kept.emplace(id, std::move(found->second));
+    lineInputs_.erase(found);
+    return moved.first->second.get();
+  }
+  auto inputs = std::make_unique<LineInputs>();
+  inputs->name = Text{.text = {}, .weight = Weight::semiBold}.build();
+  inputs->detail = Text{.text = {}, .size = 12, .colour = colour::slate}.build();
+  inputs->note = Text{.text = {}, .size = 12, .weight = Weight::semiBold, .colour = colour::error}.build();
+  inputs->price = amountEdit(product ? "Price"_tr : "Set price"_tr);
+  inputs->price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  inputs->priceBox = new FieldBox(inputs->price, Icon::none);
+  inputs->priceBox->setFixedWidth(product ? 84 : 104);
+  QObject::connect(inputs->price, &QLineEdit::textEdited, this, [this, id, product](const QString& text) {
+    product ? till_->setAccessoryPrice(id, text) : till_->setPhonePrice(id, text);
+  });
+  auto* remove = Button{.icon = Icon::close,
+                        .onPress =
+                            [this, id, product] {
+                              product ? till_->removeAccessory(id) : till_->removeFromCart(id);
+                              scan_->setFocus();
+                            },
+                        .type = ButtonType::text}
+                     .build();
+  remove->setToolTip("Remove"_tr);
+  auto* about = Column{inputs->name, inputs->detail, inputs->note}.gap(0).build();
+  if (product) {
+    inputs->qty = amountEdit("Qty"_tr);
+    inputs->qty->setAlignment(Qt::AlignCenter);
+    inputs->qtyBox = new FieldBox(inputs->qty, Icon::none);
+    inputs->qtyBox->setFixedWidth(44);
+    QObject::connect(inputs->qty, &QLineEdit::textEdited, this,
+                     [this, id](const QString& text) { till_->setAccessoryQty(id, text); });
+    // A step below 1 does nothing; above the stock it is allowed and only marked.
+    const auto step = [this, id](qint64 by) {
+      for (const PosAccessoryLine& line : till_->bill().accessories) {
+        if (line.id() != id || line.qty() + by < 1) continue;
+        till_->setAccessoryQty(id, QString::number(line.qty() + by));
+        return;
+      }
+    };
+    auto* less = Button{.icon = Icon::remove,
+                        .onPress = [step] { step(-1); },
+                        .type = ButtonType::outlined,
+                        .iconSize = 16,
+                        .height = 26,
+                        .radius = 6}
+                     .build();
+    auto* more = Button{.icon = Icon::add,
+                        .onPress = [step] { step(1); },
+                        .type = ButtonType::outlined,
+                        .iconSize = 16,
+                        .height = 26,
+                        .radius = 6}
+                     .build();
+    for (QWidget* stepper : {less, more}) stepper->setFixedSize(26, 26);
+    inputs->row = Row{iconLabel(Icon::headphones, 20, colour::secondary),
+                      about,
+                      less,
+                      more,
+                      inputs->qtyBox,
+                      inputs->priceBox,
+                      remove}
+                      .gap(6)
+                      .stretch(1, 1)
+                      .build();
+  } else {
+    inputs->row =
+        Row{iconLabel(Icon::phone, 20, colour::primary), about, inputs->priceBox, remove}.gap(6).stretch(1, 1).build();
+  }
+  return kept.emplace(id, std::move(inputs)).first->second.get();
+}
+
+void DesktopPosPage::refreshAdjustments() {
+  const PosBill& bill = till_->bill();
+  const bool percentage = bill.discountType == u"percentage"_s;
+  QStringList parts;
+  if (aboveZero(bill.discountValueText))
+    parts << "Discount @v"_tr.trParams({{"v", bill.discountValueText}}) + (percentage ? u"%"_s : QString());
+  if (aboveZero(bill.taxPercentText)) parts << "Tax @v1%"_tr.trParams({{"v1", bill.taxPercentText}});
+  if (digitsValue(bill.shippingText) > 0 && shippingValue(bill.shippingText) > 0)
+    parts << "Shipping @v1"_tr.trParams({{"v1", bill.shippingText}});
+  const bool open = adjustBody_->isVisible();
+  adjustHead_->setText("Discount, tax & shipping"_tr.tr() + u"  ·  "_s +
+                       (parts.isEmpty() ? "None"_tr.tr() : parts.join(u" · "_s)) + (open ? u"  ▴"_s : u"  ▾"_s));
+  if (!open) return;
+  discountTypes_->setPart(Row{
+      Chip{
+          .label = "Discount PKR"_tr, .selected = !percentage, .onTap = [this] { till_->setDiscountType(u"fixed"_s); }},
+      Chip{.label = "Discount %"_tr,
+           .selected = percentage,
+           .onTap = [this] { till_->setDiscountType(u"percentage"_s); }},
+      Stretch{}}.gap(8)
+                              .build());
+}
+
 void DesktopPosPage::refreshLines() {
   const PosBill& bill = till_->bill();
   std::map<QString, std::unique_ptr<LineInputs>> kept;
   int position = 0;
-  const auto place = [&](const QString& id, bool product, const QString& name, const QString& qty,
-                         const QString& price) {
-    auto found = lineInputs_.find(id);
-    std::unique_ptr<LineInputs> inputs;
-    if (found != lineInputs_.end()) {
-      inputs = std::move(found->second);
-      lineInputs_.erase(found);
-    } else {
-      inputs = std::make_unique<LineInputs>();
-      inputs->name = Text{.text = name, .weight = Weight::semiBold}.build();
-      inputs->price = amountEdit("Price"_tr);
-      QObject::connect(inputs->price, &QLineEdit::textEdited, this, [this, id, product](const QString& text) {
-        product ? till_->setAccessoryPrice(id, text) : till_->setPhonePrice(id, text);
-      });
-      auto* remove = Button{.icon = Icon::close,
-                            .onPress =
-                                [this, id, product] {
-                                  product ? till_->removeAccessory(id) : till_->removeFromCart(id);
-                                  scan_->setFocus();
-                                },
-                            .type = ButtonType::text}
-                         .build();
-      if (product) {
-        inputs->qty = amountEdit("Qty"_tr);
-        inputs->qty->setMaximumWidth(56);
-        QObject::connect(inputs->qty, &QLineEdit::textEdited, this,
-                         [this, id](const QString& text) { till_->setAccessoryQty(id, text); });
-        inputs->row =
-            Row{inputs->name, new FieldBox(inputs->qty, Icon::none), new FieldBox(inputs->price, Icon::none), remove}
-                .gap(6)
-                .stretch(0, 1)
-                .build();
-      } else {
-        inputs->row = Row{inputs->name, new FieldBox(inputs->price, Icon::none), remove}.gap(6).stretch(0, 1).build();
-      }
-    }
-    follow(inputs->price, price);
-    if (inputs->qty) follow(inputs->qty, qty);
-    lines_->insertWidget(position++, inputs->row);
-    inputs->row->show();
-    kept.emplace(id, std::move(inputs));
+  const auto show = [&](LineInputs& inputs) {
+    lines_->insertWidget(position++, inputs.row);
+    inputs.row->show();
   };
-  for (const PosCartItem& line : bill.cart)
-    place(line.id(), false, phoneName(*line.phone) + u'\n' + line.phone->imei, {}, line.priceText);
-  for (const PosAccessoryLine& line : bill.accessories)
-    place(line.id(), true, line.product->name, line.qtyText, line.priceText);
+  for (const PosCartItem& line : bill.cart) {
+    LineInputs& inputs = *lineInputsFor(line.id(), false, kept);
+    const PhoneRecord& phone = *line.phone;
+    inputs.name->setText(phoneName(phone));
+    inputs.detail->setText(phone.imei.isEmpty() ? "No IMEI"_tr.tr() : phone.imei);
+    inputs.note->setText("Below cost"_tr);
+    inputs.note->setVisible(line.price() > 0 && line.price() < phone.buyPrice);
+    follow(inputs.price, line.priceText);
+    inputs.priceBox->setError(line.price() == 0);
+    show(inputs);
+  }
+  for (const PosAccessoryLine& line : bill.accessories) {
+    LineInputs& inputs = *lineInputsFor(line.id(), true, kept);
+    const qint64 stock = till_->stockOfProduct(*line.product);
+    const bool short_ = line.qty() > stock;
+    inputs.name->setText(line.product->name);
+    inputs.detail->setText((short_ ? "Only @n in stock"_tr : "@n in stock"_tr).trParams({{"n", stock}}));
+    setTextColour(inputs.detail, short_ ? colour::error : colour::slate);
+    inputs.note->setText(u"= PKR "_s + PkrFormatter::grouped(line.lineTotal()));
+    setTextColour(inputs.note, colour::ink);
+    inputs.note->setVisible(line.qty() > 0 && line.unitPrice() > 0);
+    follow(inputs.qty, line.qtyText);
+    follow(inputs.price, line.priceText);
+    inputs.qtyBox->setError(line.qty() < 1 || short_);
+    inputs.priceBox->setError(line.unitPrice() < 1);
+    show(inputs);
+  }
   for (auto& [id, gone] : lineInputs_) {
     gone->row->hide();
     gone->row->deleteLater();
   }
   lineInputs_ = std::move(kept);
   emptyBill_->setVisible(bill.isEmpty());
+  unpriced_->setVisible(!bill.isEmpty() && !till_->allPriced());
 }
 
 void DesktopPosPage::refreshTenders() {
@@ -518,6 +768,7 @@ void DesktopPosPage::refreshTenders() {
     auto* remove =
         Button{.icon = Icon::close, .onPress = [this, index] { till_->removeTender(index); }, .type = ButtonType::text}
             .build();
+    inputs.remove = remove;
     inputs.row =
         Row{inputs.method, new FieldBox(inputs.amount, Icon::none), remove}.gap(6).stretch(0, 3).stretch(1, 2).build();
     tenders_->addWidget(inputs.row);
@@ -529,21 +780,37 @@ void DesktopPosPage::refreshTenders() {
     tenderInputs_[size_t(i)].method->setValue(tender.method);
     follow(tenderInputs_[size_t(i)].amount, tender.amountText);
   }
-  addTender_->setVisible(bill.splitPayment);
-  due_->setVisible(bill.splitPayment);
-  if (bill.splitPayment) {
-    const Rupees change = till_->changeDue();
-    due_->setText(change > 0 ? "Change due: @v1"_tr.trParams({{"v1", PkrFormatter::formatFull(change)}})
-                             : "Still due: @v1"_tr.trParams({{"v1", PkrFormatter::formatFull(till_->amountDue())}}));
+  // The last line cannot be taken off: switching the split off drops them all.
+  for (const TenderInputs& inputs : tenderInputs_) inputs.remove->setEnabled(count >= 2);
+  const bool split = bill.splitPayment && !(bill.isInstallment && !bill.isEmpty());
+  for (const TenderInputs& inputs : tenderInputs_) inputs.row->setVisible(split);
+  addTender_->setVisible(split);
+  due_->setVisible(split);
+  due_->clearParts();
+  if (!split) return;
+  due_->addPart(TotalsRow{.label = "Received"_tr, .value = pkr(till_->tenderedTotal())}.build());
+  if (const Rupees due = till_->amountDue(); due > 0) {
+    due_->addPart(TotalsRow{.label = "Balance on customer account"_tr,
+                            .value = pkr(due),
+                            .weight = TotalsRow::Weight::emphasised,
+                            .valueColour = colour::error}
+                      .build());
+  }
+  if (const Rupees change = till_->changeDue(); change > 0) {
+    due_->addPart(TotalsRow{.label = "Change to give back"_tr,
+                            .value = pkr(change),
+                            .weight = TotalsRow::Weight::emphasised,
+                            .valueColour = colour::success}
+                      .build());
   }
 }
 
 void DesktopPosPage::refreshPayment() {
   const PosBill& bill = till_->bill();
   method_->setValue(bill.paymentMethod);
-  method_->setVisible(!bill.splitPayment);
-  split_->setChecked(bill.splitPayment);
   const bool qist = bill.isInstallment && !bill.isEmpty();
+  method_->setVisible(!bill.splitPayment || qist);
+  split_->setChecked(bill.splitPayment);
   split_->setVisible(!qist);
   tradeIn_->setVisible(!qist);
   tradeIn_->setText(bill.tradeIn ? "Change trade-in"_tr : "Trade-in"_tr);
@@ -566,7 +833,8 @@ void DesktopPosPage::refreshPayment() {
                               "rest stays on the customer's account."_tr);
   }
   refreshTenders();
-  const bool cash = (qist || !bill.splitPayment) && bill.paymentMethod.startsWith(u"cash"_s) && !bill.isEmpty();
+  // What is paid now, against what is due now: the down payment under qist, else the payable.
+  const bool cash = (qist || !bill.splitPayment) && !bill.isEmpty();
   const Rupees amount = qist ? digitsValue(bill.downPaymentText) : till_->payable();
   if (cash && change_ && changeFor_ == amount) return;
   if (change_) {
@@ -646,9 +914,8 @@ void DesktopPosPage::submitScan() {
 void DesktopPosPage::showNotice(const QString& text) {
   notice_->setText(u"✓ "_s + text);
   notice_->show();
-  QTimer::singleShot(noticeTime, notice_, [label = notice_, text] {
-    if (label->text().endsWith(text)) label->hide();
-  });
+  // Each scan keeps the notice for the whole time again.
+  noticeTimer_->start(noticeTime);
 }
 
 void DesktopPosPage::pay() {

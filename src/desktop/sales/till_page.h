@@ -10,14 +10,18 @@
 #include <QCoro/QCoroTask>
 
 #include "data/money.h"
+#include "modules/khata/sale_totals.h"
+#include "modules/ledger/ledger_person.h"
 #include "platform/date_time.h"
+#include "platform/observable.h"
 #include "platform/signal.h"
 #include "ui/fields/payment_account_field.h"
 
+class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QTimer;
 class QVBoxLayout;
 
 namespace kelvaro {
@@ -25,10 +29,12 @@ namespace kelvaro {
 class DovraService;
 class InvoiceBook;
 class PosController;
+class TillCatalogue;
 class UserPrompts;
 
 namespace ui {
 class CashChangeCalculator;
+class PartHolder;
 class PaymentAccountField;
 class PushButton;
 class QistBlock;
@@ -46,6 +52,7 @@ public:
 
   PosController& till() { return *till_; }
   QLineEdit* scanField() const { return scan_; }
+  TillCatalogue* catalogue() const { return catalogue_; }
   ui::PushButton* payButton() const { return pay_; }
 
   /// Enter in the scan field: puts what the code names on the bill and takes the focus back for the next one.
@@ -60,6 +67,7 @@ private:
     QWidget* row = nullptr;
     ui::PaymentAccountField* method = nullptr;
     QLineEdit* amount = nullptr;
+    ui::PushButton* remove = nullptr;
   };
 
   void resizeEvent(QResizeEvent* event) override;
@@ -67,17 +75,24 @@ private:
   QWidget* topBar();
   /// The buyer's name and phone, the wholesale switch and the clear button: in the top bar when the page is wide,
   /// in the bill when it is narrow.
-  QWidget* extras();
+  QWidget* extras(ui::PartHolder* chips);
+  ui::PushButton* clearButton();
+  /// The warranty and sold-by chips, made anew for what the bill holds now.
+  QWidget* saleChips();
+  void chooseWarranty(QWidget* chip);
+  void chooseSalesman(QWidget* chip, const QStringList& candidates, const QString& shown);
   /// The narrow page's bill, in place of the stock until it is closed or a sale is recorded from it.
   void openBillSheet();
   void closeBillSheet();
   /// Shows the parts of the page that its width and the open sheet call for.
   void arrange();
-  QWidget* catalogue();
   QWidget* billPanel();
-  void refreshCatalogue();
   void refreshBill();
   void refreshLines();
+  void refreshAdjustments();
+  void refreshFigures(const SaleTotalsResult& totals);
+  /// The inputs of the line of `id`, moved into `kept`: those it had, or new ones.
+  LineInputs* lineInputsFor(const QString& id, bool product, std::map<QString, std::unique_ptr<LineInputs>>& kept);
   void refreshPayment();
   void refreshTenders();
   void showNotice(const QString& text);
@@ -95,17 +110,42 @@ private:
   ui::PaymentAccountField::Sources accounts_;
 
   QLineEdit* scan_ = nullptr;
+  QWidget* scanBox_ = nullptr;
   QLabel* notice_ = nullptr;
-  QListWidget* stock_ = nullptr;
+  QTimer* noticeTimer_ = nullptr;
+  TillCatalogue* catalogue_ = nullptr;
+  /// The buyer's name as the two buyer fields show it; the bill's own is the controller's.
+  Observable<QString> buyerName_;
+  /// The people the buyer field offered last, in its order.
+  std::vector<LedgerPerson> offeredBuyers_;
+  /// Where the warranty and sold-by chips stand: the top bar of a page wide enough, else the bill.
+  ui::PartHolder* topChips_ = nullptr;
+  ui::PartHolder* billChips_ = nullptr;
+  std::vector<ui::PushButton*> clearButtons_;
+  std::vector<ui::PartHolder*> wholesalePills_;
+  /// What the figures, the wholesale pills and the sale chips were last made for.
+  QStringList shownFigures_;
+  QStringList shownWholesale_;
+  QStringList shownChips_;
+  ui::PushButton* topClear_ = nullptr;
+  /// The salesmen the sold-by chip offers, read when the page opens.
+  QStringList salesmen_;
   QVBoxLayout* lines_ = nullptr;
-  QLabel* emptyBill_ = nullptr;
+  QWidget* emptyBill_ = nullptr;
+  QWidget* unpriced_ = nullptr;
+  QWidget* billHead_ = nullptr;
+  QAbstractButton* billCount_ = nullptr;
+  ui::PushButton* adjustHead_ = nullptr;
+  QWidget* adjustBody_ = nullptr;
+  ui::PartHolder* discountTypes_ = nullptr;
+  ui::PartHolder* tradeInRows_ = nullptr;
   /// Each line's inputs, keyed by the phone's or the product's id, so that a line keeps its own inputs however the
   /// bill is reordered.
   std::map<QString, std::unique_ptr<LineInputs>> lineInputs_;
   QLineEdit* discount_ = nullptr;
   QLineEdit* tax_ = nullptr;
   QLineEdit* shipping_ = nullptr;
-  QLabel* figures_ = nullptr;
+  ui::PartHolder* figures_ = nullptr;
   QWidget* payment_ = nullptr;
   QVBoxLayout* paymentLayout_ = nullptr;
   ui::PaymentAccountField* method_ = nullptr;
@@ -117,7 +157,7 @@ private:
   QVBoxLayout* tenders_ = nullptr;
   std::vector<TenderInputs> tenderInputs_;
   ui::PushButton* addTender_ = nullptr;
-  QLabel* due_ = nullptr;
+  ui::PartHolder* due_ = nullptr;
   ui::CashChangeCalculator* change_ = nullptr;
   Rupees changeFor_ = -1;
   ui::PushButton* pay_ = nullptr;
@@ -130,7 +170,6 @@ private:
   QWidget* billPanel_ = nullptr;
   QWidget* billBar_ = nullptr;
   QLabel* billSummary_ = nullptr;
-  QWidget* catalogue_ = nullptr;
   ui::PushButton* closeSheet_ = nullptr;
   bool sheetOpen_ = false;
   std::function<void()> afterCheckout_;

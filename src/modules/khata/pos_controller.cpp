@@ -9,12 +9,14 @@
 #include "core/services/dovra_service.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
+#include "data/models/user_model.h"
 #include "l10n/app_trans.h"
 #include "modules/khata/imei_ledger.h"
 #include "modules/khata/phone_search.h"
 #include "modules/khata/pos_inbox.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/products/stock_book.h"
+#include "modules/sales/salesmen.h"
 #include "platform/stable_sort.h"
 
 namespace kelvaro {
@@ -82,6 +84,16 @@ PosController::PosController(const TillServices& services)
 
 PosController::~PosController() = default;
 
+QString warrantyLabel(qint64 days) {
+  constexpr qint64 year = 365;
+  constexpr qint64 month = 30;
+  if (days == 0) return "No warranty"_tr;
+  if (days % year == 0) return "@n year"_tr.trParams({{"n", days / year}});
+  if (days == month) return "1 month"_tr;
+  if (days % month == 0) return "@n months"_tr.trParams({{"n", days / month}});
+  return "@n days"_tr.trParams({{"n", days}});
+}
+
 QString PosController::shopId() const {
   return session_.shopId().value();
 }
@@ -89,6 +101,8 @@ QString PosController::shopId() const {
 // Stock browser.
 
 void PosController::setSearch(const QString& text) {
+  // The same search on the first page already: nothing for the grid to show anew.
+  if (text == searchQuery_ && visibleCount_ == pageSize) return;
   searchQuery_ = text;
   visibleCount_ = pageSize;
   notifyCatalogue();
@@ -215,6 +229,26 @@ Records<Product> PosController::accessoryCatalogue() const {
 
 qint64 PosController::stockOfProduct(const Product& product) const {
   return stock_.stockOf(product.clientId);
+}
+
+QStringList PosController::salesmanCandidates() const {
+  const std::shared_ptr<const UserModel> user = session_.currentUser().value();
+  return Salesmen(store_, shopId(), sync_).candidates(user ? OptionalText(user->name) : std::nullopt);
+}
+
+QString PosController::shownSalesman(const QStringList& candidates) const {
+  if (bill_.soldBy && !bill_.soldBy->trimmed().isEmpty()) return *bill_.soldBy;
+  const std::shared_ptr<const UserModel> user = session_.currentUser().value();
+  if (user && !user->name.trimmed().isEmpty()) return user->name;
+  return candidates.isEmpty() ? QString() : candidates.front();
+}
+
+std::optional<Rupees> PosController::priceFor(const PhoneRecord& phone) const {
+  return chosenPrice(phone, bill_.wholesale);
+}
+
+std::optional<Rupees> PosController::priceFor(const Product& product) const {
+  return chosenPrice(product, bill_.wholesale);
 }
 
 // The bill.

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -45,6 +46,12 @@ struct TillServices {
   PosInbox& inbox;
   QuotationService* quotations = nullptr;
 };
+
+/// The warranties the till offers, in days; 0 for none.
+inline constexpr std::array<qint64, 7> warrantyChoices = {0, 7, 15, 30, 90, 180, 365};
+
+/// A warranty of `days` as the till names it: none, whole years, one month, whole months, or days.
+QString warrantyLabel(qint64 days);
 
 /// How a checkout ended.
 enum class CheckoutOutcome {
@@ -123,6 +130,10 @@ public:
   Records<Product> accessoryCatalogue() const;
   /// On hand in the current branch; may be below 0.
   qint64 stockOfProduct(const Product& product) const;
+  /// The price the phone or product goes on the bill at now: wholesale while the switch is on and it has one, else
+  /// retail; none when that is not above 0.
+  std::optional<Rupees> priceFor(const PhoneRecord& phone) const;
+  std::optional<Rupees> priceFor(const Product& product) const;
 
   // The bill.
 
@@ -147,6 +158,11 @@ public:
   void setDiscountType(const QString& type);
   void setWarrantyDays(qint64 days);
   void setSoldBy(const OptionalText& name);
+  /// The names the bill may be sold by: the shop's salesmen as offered for the signed-in user's name.
+  QStringList salesmanCandidates() const;
+  /// Who the bill is sold by as the till shows it: the one chosen, else the signed-in user, else the first of
+  /// `candidates`.
+  QString shownSalesman(const QStringList& candidates) const;
   /// Has no effect on an empty bill.
   void setInstallment(bool on);
 

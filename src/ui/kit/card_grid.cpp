@@ -31,24 +31,43 @@ void CardGrid::setModel(QAbstractItemModel* model) {
   relayout();
 }
 
+void CardGrid::setTiles(int maximumCardWidth, qreal widthPerHeight, int spacing) {
+  maximumCardWidth_ = maximumCardWidth;
+  widthPerHeight_ = widthPerHeight;
+  gap_ = spacing;
+  relayout();
+}
+
 int CardGrid::columns() const {
-  return qMax(1, (width() + gap) / (minimumCardWidth_ + gap));
+  if (maximumCardWidth_ > 0)
+    return qMax(1, (width() + gap_ + maximumCardWidth_ + gap_ - 1) / (maximumCardWidth_ + gap_));
+  return qMax(1, (width() + gap_) / (minimumCardWidth_ + gap_));
+}
+
+int CardGrid::tileHeight() const {
+  if (maximumCardWidth_ <= 0) return cardHeight_;
+  const int across = columns();
+  return qRound(qreal(width() - (across - 1) * gap_) / across / widthPerHeight_);
+}
+
+CardGrid::Face CardGrid::faceOf(int row) const {
+  return faceOf_ ? faceOf_(model_->index(row, 0)) : Face{};
 }
 
 QRect CardGrid::cardRect(int row) const {
   const int across = columns();
-  const qreal cardWidth = qreal(width() - (across - 1) * gap) / across;
+  const qreal cardWidth = qreal(width() - (across - 1) * gap_) / across;
   const int column = row % across;
   const int line = row / across;
-  const int left = qRound(column * (cardWidth + gap));
-  const int right = qRound(column * (cardWidth + gap) + cardWidth);
-  QRect card(left, line * (cardHeight_ + gap), right - left, cardHeight_);
+  const int left = qRound(column * (cardWidth + gap_));
+  const int right = qRound(column * (cardWidth + gap_) + cardWidth);
+  QRect card(left, line * (tileHeight() + gap_), right - left, tileHeight());
   if (layoutDirection() == Qt::RightToLeft) card.moveLeft(width() - right);
   return card;
 }
 
 int CardGrid::rowAt(QPoint point) const {
-  const int line = point.y() / (cardHeight_ + gap);
+  const int line = point.y() / (tileHeight() + gap_);
   const int across = columns();
   for (int column = 0; column < across; ++column) {
     const int row = line * across + column;
@@ -59,7 +78,7 @@ int CardGrid::rowAt(QPoint point) const {
 
 void CardGrid::relayout() {
   const int lines = (rowCount() + columns() - 1) / columns();
-  const qint64 height = lines == 0 ? 0 : qint64(lines) * (cardHeight_ + gap) - gap;
+  const qint64 height = lines == 0 ? 0 : qint64(lines) * (tileHeight() + gap_) - gap_;
   setFixedHeight(static_cast<int>(qMin<qint64>(height, QWIDGETSIZE_MAX)));
   if (current_ >= rowCount()) current_ = rowCount() - 1;
   update();
@@ -76,19 +95,24 @@ void CardGrid::paintEvent(QPaintEvent* event) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRect exposed = event->rect();
   const int across = columns();
-  const int firstLine = qMax(0, exposed.top() / (cardHeight_ + gap));
-  const int lastLine = exposed.bottom() / (cardHeight_ + gap);
+  const int firstLine = qMax(0, exposed.top() / (tileHeight() + gap_));
+  const int lastLine = exposed.bottom() / (tileHeight() + gap_);
   for (int line = firstLine; line <= lastLine; ++line) {
     for (int column = 0; column < across; ++column) {
       const int row = line * across + column;
       if (row >= rowCount()) return;
       const QRectF face = QRectF(cardRect(row)).adjusted(0.5, 0.5, -0.5, -0.5);
       const bool current = row == current_ && hasFocus();
-      painter.setPen(QPen(QColor(current ? colour::primary : colour::hairline), current ? 1.5 : 1));
-      painter.setBrush(row == hovered_ ? QColor(0xFFFAFCFF) : QColor(colour::surface));
+      const Face look = faceOf(row);
+      const QColor border = current ? QColor(colour::primary) : look.border.isValid() ? look.border : colour::hairline;
+      painter.setPen(QPen(border, current ? 1.5 : 1));
+      painter.setBrush(look.fill.isValid()               ? look.fill
+                       : row == hovered_ && look.enabled ? QColor(0xFFFAFCFF)
+                                                         : QColor(colour::surface));
       painter.drawRoundedRect(face, metric::cardRadius, metric::cardRadius);
       painter.save();
-      paintCard_(painter, face.adjusted(14, 14, -14, -14), model_->index(row, 0));
+      if (!look.enabled) painter.setOpacity(0.5);
+      paintCard_(painter, face.adjusted(padding, padding, -padding, -padding), model_->index(row, 0));
       painter.restore();
     }
   }
@@ -101,7 +125,7 @@ void CardGrid::setCurrent(int row) {
     if (auto* scroll = qobject_cast<QScrollArea*>(ancestor)) {
       const QRect card = cardRect(current_);
       const QPoint centre = mapTo(scroll->widget(), card.center());
-      scroll->ensureVisible(centre.x(), centre.y(), card.width() / 2, card.height() / 2 + gap);
+      scroll->ensureVisible(centre.x(), centre.y(), card.width() / 2, card.height() / 2 + gap_);
       break;
     }
   }
@@ -112,7 +136,7 @@ void CardGrid::mousePressEvent(QMouseEvent* event) {
   const int row = rowAt(event->position().toPoint());
   if (row < 0 || event->button() != Qt::LeftButton) return;
   setCurrent(row);
-  if (activate_) activate_(row);
+  if (activate_ && faceOf(row).enabled) activate_(row);
 }
 
 void CardGrid::mouseMoveEvent(QMouseEvent* event) {
@@ -121,7 +145,7 @@ void CardGrid::mouseMoveEvent(QMouseEvent* event) {
   if (hovered_ >= 0) update(cardRect(hovered_));
   hovered_ = row;
   if (hovered_ >= 0) update(cardRect(hovered_));
-  setCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  setCursor(row >= 0 && faceOf(row).enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void CardGrid::leaveEvent(QEvent* event) {
@@ -144,7 +168,7 @@ void CardGrid::keyPressEvent(QKeyEvent* event) {
       return setCurrent(qMax(0, current_ - across));
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (current_ >= 0 && activate_) activate_(current_);
+      if (current_ >= 0 && activate_ && faceOf(current_).enabled) activate_(current_);
       return;
     default:
       QWidget::keyPressEvent(event);

@@ -17,10 +17,26 @@ public:
   /// Paints the card of one row into `face`; the grid has drawn the card's background and border.
   using CardPainter = std::function<void(QPainter& painter, const QRectF& face, const QModelIndex& row)>;
 
+  /// How one card stands out from the others: its fill and border, and whether it takes a press at all (a card
+  /// that does not is painted faded).
+  struct Face {
+    QColor fill;
+    QColor border;
+    bool enabled = true;
+  };
+  /// The face of a row's card; without one every card is white with a hairline border.
+  using FaceOf = std::function<Face(const QModelIndex& row)>;
+
   CardGrid(int minimumCardWidth, int cardHeight, CardPainter paintCard, QWidget* parent = nullptr);
+
+  /// Tiles no wider than `maximumCardWidth`, as many across as that takes, each `widthPerHeight` times as wide as
+  /// tall, `gap` apart; in place of the fixed height and the minimum width.
+  void setTiles(int maximumCardWidth, qreal widthPerHeight, int spacing);
+  void setFaceOf(FaceOf faceOf) { faceOf_ = std::move(faceOf); }
 
   /// The model stays the caller's.
   void setModel(QAbstractItemModel* model);
+  QAbstractItemModel* model() const { return model_; }
   void onActivate(std::function<void(int row)> handler) { activate_ = std::move(handler); }
 
   int columns() const;
@@ -30,6 +46,8 @@ public:
   int rowAt(QPoint point) const;
 
   static constexpr int gap = 14;
+  /// The padding between a card's border and what `paintCard` paints.
+  static constexpr int padding = 14;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -41,11 +59,18 @@ protected:
 
 private:
   int rowCount() const { return model_ ? model_->rowCount() : 0; }
+  int tileHeight() const;
+  Face faceOf(int row) const;
   void relayout();
   void setCurrent(int row);
 
   int minimumCardWidth_;
   int cardHeight_;
+  /// Set by `setTiles`: the widest a card may be, and its width per height; 0 for the fixed height.
+  int maximumCardWidth_ = 0;
+  qreal widthPerHeight_ = 0;
+  int gap_ = gap;
+  FaceOf faceOf_;
   CardPainter paintCard_;
   QPointer<QAbstractItemModel> model_;
   std::vector<QMetaObject::Connection> connections_;

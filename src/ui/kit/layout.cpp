@@ -269,6 +269,17 @@ void PartHolder::setSpacing(int pixels) {
   layout_->setSpacing(pixels);
 }
 
+void fillWithPageBackground(QWidget* widget) {
+  // A see-through widget paints no background of its own, even when asked to fill it.
+  widget->setAttribute(Qt::WA_TranslucentBackground, false);
+  widget->setAttribute(Qt::WA_NoSystemBackground, false);
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, QColor(colour::background));
+  widget->setPalette(palette);
+  widget->setBackgroundRole(QPalette::Window);
+  widget->setAutoFillBackground(true);
+}
+
 QString figureOn(const QWidget& page, const QString& label) {
   const QString prefix = label.toUpper() + QStringLiteral(": ");
   for (const QWidget* child : page.findChildren<QWidget*>()) {

@@ -189,6 +189,11 @@ private:
   QVBoxLayout* layout_;
 };
 
+/// Makes `widget` clear its area in the page's colour before its children paint. For a row or column of the kit put
+/// into a scroll area: the area makes it fill its background, which a see-through widget never paints, so what
+/// stood there before would stay on screen.
+void fillWithPageBackground(QWidget* widget);
+
 /// What the figure labelled `label` (in any letter case) reads on `page` now: the part after "LABEL: " of the
 /// accessible name of one of its widgets, as key figures and stat tiles name themselves. Empty when there is none.
 QString figureOn(const QWidget& page, const QString& label);

@@ -5,6 +5,8 @@
 
 namespace kelvaro::ui {
 
+using namespace Qt::StringLiterals;
+
 QLabel* Text::build() const {
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
@@ -21,6 +23,21 @@ QLabel* atLineStart(QLabel* label) {
   return label;
 }
 
+void setTextColour(QLabel* label, QRgb colour) {
+  QPalette palette = label->palette();
+  if (palette.color(QPalette::WindowText) == QColor(colour)) return;
+  palette.setColor(QPalette::WindowText, QColor(colour));
+  label->setPalette(palette);
+}
+
+QLabel* iconLabel(Icon icon, qreal size, QRgb colour) {
+  auto* glyph = new QLabel(QString(QChar(static_cast<char16_t>(icon))));
+  glyph->setFont(iconFont(size));
+  setTextColour(glyph, colour);
+  glyph->setAlignment(Qt::AlignTop);
+  return glyph;
+}
+
 QWidget* IconText::build() const {
   auto* line = new QWidget;
   auto* layout = new QHBoxLayout(line);
@@ -34,6 +51,28 @@ QWidget* IconText::build() const {
   glyph->setAlignment(Qt::AlignTop);
   layout->addWidget(glyph, 0, Qt::AlignTop);
   layout->addWidget(Text{.text = text, .size = size, .weight = weight, .colour = colour}.build(), 1);
+  return line;
+}
+
+QWidget* TotalsRow::build() const {
+  const bool grand = weight == Weight::grand;
+  auto* name = Text{.text = label, .size = grand ? 14 : 12.5, .colour = colour::slate}.build();
+  name->setWordWrap(false);
+  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  const QRgb ink = valueColour != 0 ? valueColour : grand ? colour::success : colour::ink;
+  auto* amount = Text{.text = value,
+                      .size = grand ? 16.0 : 13.0,
+                      .weight = weight == Weight::plain ? ui::Weight::medium : ui::Weight::extraBold,
+                      .colour = ink}
+                     .build();
+  amount->setWordWrap(false);
+  auto* line = new QWidget;
+  auto* layout = new QHBoxLayout(line);
+  layout->setContentsMargins(0, 2, 0, 2);
+  layout->setSpacing(8);
+  layout->addWidget(name, 1);
+  layout->addWidget(amount, 0, Qt::AlignVCenter);
+  line->setAccessibleName(label.toUpper() + u": "_s + value);
   return line;
 }
 

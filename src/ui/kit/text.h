@@ -24,6 +24,12 @@ struct Text {
 /// its text: an English word on an Urdu page stays where the page begins. Returns `label`.
 QLabel* atLineStart(QLabel* label);
 
+/// Gives a label made by `Text` another colour, as a figure that turns red.
+void setTextColour(QLabel* label, QRgb colour);
+
+/// An icon alone, as a label of its own, at the top of a row of text.
+QLabel* iconLabel(Icon icon, qreal size, QRgb colour);
+
 /// An icon before a line of text, both in one colour: a section's label, a footnote.
 struct IconText {
   Icon icon = Icon::info;
@@ -31,6 +37,20 @@ struct IconText {
   qreal size = 13.5;
   Weight weight = Weight::regular;
   QRgb colour = colour::ink;
+
+  QWidget* build() const;
+};
+
+/// A line of a bill's figures: the label at the start, grey, and the amount at the end. A plain line is medium, an
+/// emphasised one heavy, and the grand line larger and green. It names itself "LABEL: value", as figures do.
+struct TotalsRow {
+  enum class Weight { plain, emphasised, grand };
+
+  QString label;
+  QString value;
+  Weight weight = Weight::plain;
+  /// The amount's colour, for a figure that is good or bad news; none takes the weight's.
+  QRgb valueColour = 0;
 
   QWidget* build() const;
 };
