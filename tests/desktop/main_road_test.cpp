@@ -164,10 +164,14 @@ TEST_F(MainRoad, ASaleFromPurchaseToReturnLeavesTheBooksAgreeing) {
   }
   ASSERT_EQ(till->till().bill().cart.size(), 1U);
   ASSERT_EQ(till->till().bill().accessories.size(), 2U);
-  type(byPlaceholder(till, u"Price"_s), u"40000"_s);
+  type(byPlaceholder(till, u"Set price"_s), u"40000"_s);
   type(byPlaceholder(till, u"Buyer name (optional)"_s), u"Bilal"_s);
   type(byPlaceholder(till, u"Phone"_s), u"0300-1234567"_s);
-  type(byPlaceholder(till, u"Discount"_s), u"300"_s);
+  // The discount sits in the folded box of adjustments.
+  for (QAbstractButton* button : till->findChildren<QAbstractButton*>()) {
+    if (button->text().startsWith(u"Discount, tax & shipping"_s)) QTest::mouseClick(button, Qt::LeftButton);
+  }
+  type(byLabel(till, u"Discount"_s), u"300"_s);
   whenDialogOpens([](QDialog& dialog) {
     type(byLabel(&dialog, u"Brand"_s), u"Nokia"_s);
     type(byLabel(&dialog, u"Model"_s), u"105"_s);
