@@ -43,29 +43,6 @@ QVBoxLayout* columnLayout(QWidget* host, int gap = metric::rowGap) {
   return layout;
 }
 
-// Fields side by side, of equal width, once the row is `breakpoint` wide; one under the other below it.
-QWidget* fieldRow(const std::vector<QWidget*>& fields, int breakpoint) {
-  auto* row = new QWidget;
-  auto* layout = new FlowLayout(row);
-  layout->setContentsMargins({});
-  layout->setGap(metric::rowGap);
-  const int count = static_cast<int>(fields.size());
-  layout->setColumns([count, breakpoint](int width) { return width >= breakpoint ? count : 1; });
-  layout->setAlignment(Qt::AlignTop | Qt::AlignLeading);
-  for (QWidget* field : fields) {
-    layout->addWidget(field);
-    // A line is as tall as its tallest field; the others keep their height at its top.
-    layout->itemAt(layout->count() - 1)->setAlignment(Qt::AlignTop);
-  }
-  return row;
-}
-
-// The fields that are shown, in a row; null when none is.
-QWidget* shownRow(std::vector<QWidget*> fields, int breakpoint) {
-  std::erase(fields, nullptr);
-  return fields.empty() ? nullptr : fieldRow(fields, breakpoint);
-}
-
 QWidget* card(const QString& title, Icon icon, const std::vector<QWidget*>& rows) {
   auto* body = new QWidget;
   auto* layout = columnLayout(body, 14);
@@ -101,6 +78,41 @@ QWidget* captionedCheck(const QString& label, Observable<bool>& flag, std::funct
 }
 
 }  // namespace
+
+QWidget* fieldRow(const std::vector<QWidget*>& fields, int breakpoint) {
+  auto* row = new QWidget;
+  auto* layout = new FlowLayout(row);
+  layout->setContentsMargins({});
+  layout->setGap(metric::rowGap);
+  const int count = static_cast<int>(fields.size());
+  layout->setColumns([count, breakpoint](int width) { return width >= breakpoint ? count : 1; });
+  layout->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+  for (QWidget* field : fields) {
+    layout->addWidget(field);
+    // A line is as tall as its tallest field; the others keep their height at its top.
+    layout->itemAt(layout->count() - 1)->setAlignment(Qt::AlignTop);
+  }
+  return row;
+}
+
+QWidget* shownRow(std::vector<QWidget*> fields, int breakpoint) {
+  std::erase(fields, nullptr);
+  return fields.empty() ? nullptr : fieldRow(fields, breakpoint);
+}
+
+QWidget* phoneConditionField(PhoneFormModel& form, const QString& label) {
+  const QStringList labels = PhoneFormModel::conditionLabels();
+  return Dropdown{.label = label,
+                  .entries = {{labels[0], phone_condition::good},
+                              {labels[1], phone_condition::average},
+                              {labels[2], phone_condition::poor}},
+                  .current = form.condition.value(),
+                  .onChange =
+                      [&form](const QVariant& value) {
+                        if (value.isValid()) form.condition.set(value.toString());
+                      }}
+      .build();
+}
 
 PhoneCategoryField::PhoneCategoryField(PhoneFormModel& form, QWidget* parent) : QWidget(parent), form_(form) {
   columnLayout(this);
@@ -405,16 +417,7 @@ DeviceCard phoneDeviceCard(PhoneFormModel& form, const PhoneFormSources& sources
   QWidget* condition = nullptr;
   QWidget* used = nullptr;
   if (shows(u"condition"_s)) {
-    const QStringList labels = PhoneFormModel::conditionLabels();
-    condition = Dropdown{
-        .label = "CONDITION *"_tr,
-        .entries = {{labels[0], phone_condition::good},
-                    {labels[1], phone_condition::average},
-                    {labels[2], phone_condition::poor}},
-        .current = form.condition.value(),
-        .onChange = [&form](const QVariant& value) {
-          if (value.isValid()) form.condition.set(value.toString());
-        }}.build();
+    condition = phoneConditionField(form, "CONDITION *"_tr);
     used = new PhoneUsedField(form);
   }
   QWidget* specs = nullptr;

@@ -86,6 +86,13 @@ struct CreditBlockTexts {
 };
 QWidget* creditBlock(PhoneFormModel& form, const Payables& payables, const CreditBlockTexts& texts);
 
+/// Fields side by side, of equal width, once the row is `breakpoint` wide; one under the other below it.
+QWidget* fieldRow(const std::vector<QWidget*>& fields, int breakpoint);
+/// `fieldRow` of the fields that are not null; null when all are.
+QWidget* shownRow(std::vector<QWidget*> fields, int breakpoint);
+
+/// The three conditions, labelled, on the form's condition; choosing nothing leaves it as it was.
+QWidget* phoneConditionField(PhoneFormModel& form, const QString& label);
 /// Brand with the shop's brands as suggestions; "Required" below it while empty, once `validate` has run.
 SuggestInput* phoneBrandField(PhoneFormModel& form, PhonePurchases& purchases);
 /// Model with the known models of the brand typed; a pick fills brand, RAM, storage and price where empty.

@@ -141,6 +141,10 @@ private:
 
 }  // namespace
 
+QWidget* iconTile(Icon icon) {
+  return new SmallTile(icon);
+}
+
 CardFrame* SectionCard::build() const {
   auto* card = new CardFrame(padding);
   auto* layout = static_cast<QVBoxLayout*>(card->layout());

@@ -38,6 +38,9 @@ private:
   QColor tint_;
 };
 
+/// The small tinted tile with an icon that heads a form card, for a title made by hand.
+QWidget* iconTile(Icon icon);
+
 /// A card with a bold title above its content, when it has one.
 struct SectionCard {
   QString title;
