@@ -1,5 +1,6 @@
 #include "ui/khata/shipment_views.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,15 @@ QWidget* stat(const QString& label, const QString& value, bool warn = false) {
           .build();
   shown->setAccessibleName(label + u": "_s + value);
   return shown;
+}
+
+// Gives a table cell its column's width: the kit's fields keep a width fit for a form, wider than most columns.
+void fitCell(QWidget* cell, int width) {
+  cell->setFixedWidth(width);
+  if (auto* box = dynamic_cast<ui::FieldBox*>(cell)) box->setMinimumWidth(0);
+  for (QWidget* inner : cell->findChildren<QWidget*>()) {
+    if (auto* box = dynamic_cast<ui::FieldBox*>(inner)) box->setMinimumWidth(0);
+  }
 }
 
 void clearLayout(QLayout* layout) {
@@ -445,7 +455,7 @@ void ShipmentUnitRow::build(const ShipmentUnit& unit) {
         break;
       }
     }
-    cell->setFixedWidth(width - 4);
+    fitCell(cell, width - 4);
     cells->addWidget(cell);
     cells->addSpacing(4);
   }
@@ -516,7 +526,10 @@ void ShipmentUnitRow::refresh(int position, const ShipmentUnit& unit, ShipmentCo
         .onChange = [this, pick](const QVariant& value) {
           if (value.isValid()) form_.shipment.edit(unitId_, [&](ShipmentUnit& u) { pick(u, value.toString()); });
         }}.build();
-    next->setFixedWidth(drop.width);
+    fitCell(next, drop.width);
+    // A narrow cell shows the start of a long name beside its arrow, rather than pushing the arrow out of sight.
+    next->combo()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    next->combo()->setMinimumContentsLength(1);
     next->combo()->setAccessibleName(columnSpecs.at(std::size_t(drop.column)).header->tr());
     layout()->replaceWidget(drop.cell, next);
     drop.cell->hide();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include "ui/kit/layout.h"
 #include "ui/theme/icon.h"
+
+class QPainter;
 
 namespace kelvaro::ui {
 
@@ -26,6 +29,10 @@ public:
   void setFaceShown(bool shown);
   /// Paints the face in `tint` instead of white, for a panel that stands out inside a card.
   void setTint(const QColor& tint);
+
+  /// Draws a face with its border and shadow on `box`, the face of a card as `face` gives it, in `tint` over white
+  /// when it is valid.
+  static void paintFace(QPainter& painter, QRectF box, int radius, const QColor& tint);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
