@@ -150,6 +150,9 @@ QWidget* optionDropdown(const QString& label, Observable<QString>& text, const Q
   return holder;
 }
 
+// Up to four fields side by side need room for each at its least width.
+constexpr int kindsSideBySideFrom = 760;
+
 bool shows(const char* field) {
   return FormFields::shows(FormFields::phoneForm, QString::fromLatin1(field));
 }
@@ -163,7 +166,7 @@ ShipmentCommonCard::ShipmentCommonCard(PhoneFormModel& form, PhonePurchases& pur
       {shows("category") ? new PhoneCategoryField(form) : nullptr,
        shows("condition") ? phoneConditionField(form, "CONDITION"_tr) : nullptr,
        shows("condition") ? new PhoneUsedField(form) : nullptr, shows("color") ? phoneColorField(form) : nullptr},
-      640);
+      kindsSideBySideFrom);
   QWidget* specs = shows("specs")
                        ? fieldRow({optionDropdown("RAM"_tr, form.ram, ShipmentEntry::ramOptions()),
                                    optionDropdown("STORAGE"_tr, form.storage, ShipmentEntry::storageOptions())},
