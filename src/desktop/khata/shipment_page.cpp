@@ -8,6 +8,7 @@
 #include "modules/products/form_fields.h"
 #include "ui/khata/phone_form_cards.h"
 #include "ui/khata/shipment_views.h"
+#include "ui/kit/scrolling_cards.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro {
@@ -37,21 +38,9 @@ ShipmentPage::ShipmentPage(const ShipmentViewInputs& inputs, QWidget* parent) : 
   if (FormFields::shows(FormFields::phoneForm, u"details"_s)) column->addWidget(new ui::PhoneDetailsCard(form));
   table_ = new ShipmentTable(form, inputs.purchases, inputs.save, inputs.cancel);
 
-  auto* scrolled = new QWidget;
-  auto* inner = new QVBoxLayout(scrolled);
-  // Room for the cards' shadows and the scroll bar.
-  inner->setContentsMargins(0, 0, metric::rowGap, metric::pagePadding);
-  inner->setSpacing(metric::sectionGap);
-  inner->addWidget(cards);
-  below_ = new QVBoxLayout;
-  below_->setContentsMargins({});
-  inner->addLayout(below_);
-  inner->addStretch(1);
-  scroll_ = new QScrollArea;
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setWidget(scrolled);
+  const ui::ScrollingCards scrolling = ui::scrollingCards(cards);
+  scroll_ = scrolling.scroll;
+  below_ = scrolling.below;
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins({});
