@@ -30,6 +30,7 @@
 #include "ui/kit/field.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/number_input.h"
+#include "ui/kit/scan_buttons.h"
 #include "ui/kit/suggest_field.h"
 #include "ui/kit/text.h"
 #include "ui/theme/theme.h"
@@ -203,8 +204,10 @@ ImeiChipCard::ImeiChipCard(PhoneFormModel& form, const PhonePurchases& purchases
   chipFlow_->setContentsMargins({});
   chipFlow_->setGap(6);
   footer_ = Text{.text = {}, .size = 12, .colour = colour::slate}.build();
-  auto* card =
-      FormCard{.title = "IMEIs"_tr, .icon = Icon::scanner, .content = Column{chips_, box, footer_}.gap(8)}.build();
+  auto* card = FormCard{.title = "IMEIs"_tr,
+                        .icon = Icon::scanner,
+                        .content = Column{chips_, Row{box, scanImeiButton(field_, true)}.stretch(0, 1), footer_}.gap(8)}
+                   .build();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins({});
   layout->addWidget(card);
