@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -309,12 +310,19 @@ ShipmentTable::ShipmentTable(PhoneFormModel& form, const PhonePurchases& purchas
   auto* rows = new QWidget;
   rowsLayout_ = new QVBoxLayout(rows);
   rowsLayout_->setContentsMargins({});
-  rowsLayout_->setSpacing(4);
+  rowsLayout_->setSpacing(0);
   body_ = new QWidget;
   auto* bodyLayout = new QVBoxLayout(body_);
   bodyLayout->setContentsMargins({});
   bodyLayout->setSpacing(8);
   bodyLayout->addWidget(header);
+  auto* divider = new QWidget;
+  divider->setFixedHeight(1);
+  QPalette line = divider->palette();
+  line.setColor(QPalette::Window, QColor(colour::hairline));
+  divider->setPalette(line);
+  divider->setAutoFillBackground(true);
+  bodyLayout->addWidget(divider);
   bodyLayout->addWidget(rows);
   bodyLayout->addStretch();
   body_->setMinimumWidth(total);
@@ -400,7 +408,8 @@ void ShipmentUnitRow::build(const ShipmentUnit& unit) {
   using namespace ui;
   built_ = true;
   auto* cells = new QHBoxLayout(this);
-  cells->setContentsMargins({});
+  // Room above the divider that closes the row.
+  cells->setContentsMargins(0, 3, 0, 4);
   cells->setSpacing(0);
   const int unitId = unitId_;
   for (const int column : columns_) {
@@ -466,6 +475,11 @@ void ShipmentUnitRow::build(const ShipmentUnit& unit) {
     cells->addSpacing(4);
   }
   cells->addStretch();
+}
+
+void ShipmentUnitRow::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(ui::colour::hairline));
 }
 
 void ShipmentUnitRow::refresh(int position, const ShipmentUnit& unit, ShipmentCommon& common) {

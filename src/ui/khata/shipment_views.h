@@ -81,6 +81,9 @@ public:
   /// Shows the row's number, its unit's values and the common values where the unit has none; nothing until built.
   void refresh(int position, const ShipmentUnit& unit, ShipmentCommon& common);
 
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
 private:
   struct DropCell {
     int column;
