@@ -19,6 +19,7 @@
 #include "desktop/khata/add_purchase_page.h"
 #include "desktop/khata/edit_phone_page.h"
 #include "desktop/khata/import_screen.h"
+#include "desktop/khata/shipment_page.h"
 #include "modules/khata/phone_form_model.h"
 #include "modules/khata/stock_import.h"
 #include "modules/payables/payables.h"
@@ -29,6 +30,7 @@
 #include "support/signed_in.h"
 #include "support/widget_search.h"
 #include "ui/feedback/dialog_frame.h"
+#include "ui/khata/shipment_views.h"
 #include "ui/kit/button.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/controls.h"
@@ -326,6 +328,110 @@ TEST_F(AddPhone, ChoosingShipmentKeepsWhatWasTypedAndHidingFieldsTakesThemAway) 
             (QStringList{u"supplier"_s, u"credit"_s}));
 }
 
+QString imeiNumber(int n) {
+  return u"3569380"_s + QString::number(n).rightJustified(8, u'0');
+}
+
+// The shipment view shown by an add page; earlier builds may still wait to go.
+ShipmentPage* shipmentViewOf(const QWidget* frame) {
+  QCoreApplication::processEvents();
+  for (auto* view : widgetsOf<ShipmentPage>(frame)) {
+    if (view->isVisibleTo(frame)) return view;
+  }
+  return nullptr;
+}
+
+// A barcode scanner: fifteen digits as fast as keys go, then Enter.
+void scan(QLineEdit* field, const QString& imei) {
+  QTest::keyClicks(field, imei);
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
+class AddShipment : public AddPhone {
+protected:
+  ShipmentPage& openShipment(QSize size = {1400, 900}) {
+    open(DesktopAddProductPage::shipmentType);
+    frame->resize(size);
+    ShipmentPage* view = shipmentViewOf(frame.get());
+    if (!view) throw std::runtime_error("the shipment view is not shown");
+    return *view;
+  }
+  void fillCommon(const ShipmentPage& view) {
+    type(edit(&view, u"BRAND *"_s), u"Samsung"_s);
+    type(edit(&view, u"MODEL *"_s), u"A15"_s);
+    type(edit(&view, u"BUY PRICE PER PHONE (PKR) *"_s), u"20000"_s);
+  }
+  std::vector<const Toast*> toastsTitled(const QString& title) const {
+    std::vector<const Toast*> found;
+    for (const Toast& toast : shop.prompts.toasts) {
+      if (toast.title == title) found.push_back(&toast);
+    }
+    return found;
+  }
+};
+
+TEST_F(AddShipment, TwoHundredScannedPhonesAreBoughtTogetherAndADoublePressBuysThemOnce) {
+  ShipmentPage& view = openShipment();
+  fillCommon(view);
+  QLineEdit* imeis = view.chipCard()->field();
+  imeis->setFocus();
+  for (int n = 0; n < 200; ++n) scan(imeis, imeiNumber(n));
+  ASSERT_EQ(page().form().shipment.units().size(), 200u);
+  EXPECT_EQ(imeis->text(), QString());
+  EXPECT_EQ(view.table()->figureOf(u"Total cost"_s), u"PKR 40 Lac");
+
+  ui::PushButton* save = view.table()->saveButton();
+  ASSERT_TRUE(save->isEnabled());
+  QTest::mouseClick(save, Qt::LeftButton);
+  QTest::mouseClick(save, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(phoneCount(), 200);
+  ASSERT_EQ(toastsTitled(u"Added"_s).size(), 1u);
+  EXPECT_EQ(toastsTitled(u"Added"_s).front()->message, u"200 phones added to khata.");
+  EXPECT_EQ(navigator.pushed, (std::vector<QString>{route::khataPurchases}));
+  for (const auto& phone : shop.box(boxes::phones).records()) {
+    EXPECT_EQ(phone->brand, u"Samsung");
+    EXPECT_EQ(phone->buyPrice, 20'000);
+  }
+}
+
+TEST_F(AddShipment, AnImeiInStockIsRefusedAtTheScanAndAtTheSave) {
+  stored(phoneOf(u"old"_s, u"Apple"_s, u"iPhone 12"_s, imeiNumber(9)));
+  ShipmentPage& view = openShipment();
+  fillCommon(view);
+  QLineEdit* imeis = view.chipCard()->field();
+  scan(imeis, imeiNumber(9));
+  EXPECT_EQ(view.chipCard()->message(), u"Already in your stock: "_s + imeiNumber(9));
+  EXPECT_TRUE(page().form().shipment.units().empty());
+  EXPECT_FALSE(view.table()->saveButton()->isEnabled());
+
+  for (int n = 1; n <= 3; ++n) scan(imeis, imeiNumber(n));
+  // Bought on another till while this shipment was typed.
+  stored(phoneOf(u"meanwhile"_s, u"Samsung"_s, u"A15"_s, imeiNumber(2)));
+  QTest::mouseClick(view.table()->saveButton(), Qt::LeftButton);
+  ASSERT_NE(lastToast(), nullptr);
+  EXPECT_EQ(lastToast()->title, u"Error");
+  EXPECT_EQ(lastToast()->message, u"Already recorded on a phone: "_s + imeiNumber(2));
+  EXPECT_EQ(phoneCount(), 2) << "nothing of the shipment is written";
+  EXPECT_EQ(page().form().shipment.units().size(), 3u);
+  EXPECT_TRUE(view.table()->saveButton()->isEnabled());
+  EXPECT_TRUE(navigator.pushed.empty());
+}
+
+TEST_F(AddShipment, TheTableStandsBesideTheCardsOnlyWhereThereIsRoom) {
+  ShipmentPage& view = openShipment({1400, 900});
+  EXPECT_TRUE(view.isSideBySide());
+  frame->resize(1024, 640);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(view.isSideBySide());
+  EXPECT_EQ(view.table()->height(), 560);
+  scan(view.chipCard()->field(), imeiNumber(1));
+  frame->resize(1400, 900);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(view.isSideBySide());
+  EXPECT_EQ(view.table()->rowCount(), 1) << "the rows go with the table";
+}
+
 // The disk comes before the shop that stands on it.
 struct FaultyDisk {
   test::FaultyFileSystem disk;
@@ -371,6 +477,30 @@ TEST_F(DiskFails, AFailedWriteSaysSoAndKeepsWhatWasTyped) {
   EXPECT_EQ(page.brandField()->edit()->text(), u"Samsung");
   EXPECT_FALSE(page.saveButton()->isLoading());
   EXPECT_TRUE(page.saveButton()->isEnabled());
+}
+
+TEST_F(DiskFails, AShipmentThatCannotBeWrittenIsKeptToTryAgain) {
+  DesktopAddProductPage frame(DesktopAddProductPage::shipmentType, *forms);
+  frame.resize(1400, 900);
+  frame.show();
+  ShipmentPage* view = shipmentViewOf(&frame);
+  ASSERT_NE(view, nullptr);
+  type(edit(view, u"BRAND *"_s), u"Samsung"_s);
+  type(edit(view, u"MODEL *"_s), u"A15"_s);
+  type(edit(view, u"BUY PRICE PER PHONE (PKR) *"_s), u"20000"_s);
+  for (int n = 1; n <= 3; ++n) scan(view->chipCard()->field(), imeiNumber(n));
+  disk.onlyOn(u"phones"_s);
+  disk.failAt(2);
+  QTest::mouseClick(view->table()->saveButton(), Qt::LeftButton);
+  ASSERT_NE(lastToast(), nullptr);
+  EXPECT_EQ(lastToast()->title, u"Error");
+  EXPECT_EQ(lastToast()->message, u"Something went wrong. Please try again.");
+  EXPECT_EQ(phoneCount(), 0) << "a shipment is bought whole or not at all";
+  EXPECT_EQ(frame.phonePage()->form().shipment.units().size(), 3u);
+  EXPECT_EQ(frame.phonePage()->form().brand.value(), u"Samsung");
+  EXPECT_TRUE(view->table()->saveButton()->isEnabled());
+  EXPECT_FALSE(view->table()->saveButton()->isLoading());
+  EXPECT_TRUE(navigator.pushed.empty());
 }
 
 class DetailsCard : public StockForms {};

@@ -1,6 +1,9 @@
 #include "ui/khata/shipment_views.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include "support/widget_search.h"
 #include "ui/kit/button.h"
 #include "ui/kit/chip.h"
+#include "ui/kit/dropdown.h"
 
 namespace kelvaro {
 namespace {
@@ -55,6 +59,16 @@ protected:
   InstalmentCard* instalments;
   int saves = 0;
 };
+
+// The drop-downs of one column, row by row, as shown now.
+std::vector<ui::DropdownInput*> columnOf(const ShipmentTable& table, const QString& header) {
+  QCoreApplication::processEvents();
+  std::vector<ui::DropdownInput*> found;
+  for (auto* input : test::widgetsOf<ui::DropdownInput>(&table)) {
+    if (input->combo()->accessibleName() == header && !input->isHidden()) found.push_back(input);
+  }
+  return found;
+}
 
 TEST_F(ShipmentEntryViews, TwoHundredScansGoInFromTheKeyboardAlone) {
   form.buyPrice.set(u"20000"_s);
@@ -129,6 +143,56 @@ TEST_F(ShipmentEntryViews, ARowsOwnPriceChangesTheTotalAndOwedIsHeldToIt) {
   form.instalmentAmount.set(u"200000"_s);
   form.owed.set(u"15000"_s);
   EXPECT_EQ(instalments->preview(), u"1 payments: PKR 15K");
+}
+
+TEST_F(ShipmentEntryViews, ARowShowsTheCommonValuesUntilOneIsPickedForIt) {
+  form.brand.set(u"Samsung"_s);
+  form.ram.set(u"8 GB"_s);
+  chips->field()->setText(imeiNumber(1) + u" "_s + imeiNumber(2));
+  QTest::keyClick(chips->field(), Qt::Key_Return);
+  auto brands = columnOf(*table, u"BRAND"_s);
+  ASSERT_EQ(brands.size(), 2u);
+  EXPECT_EQ(brands[0]->value().toString(), u"Samsung");
+  form.brand.set(u"Apple"_s);
+  brands = columnOf(*table, u"BRAND"_s);
+  ASSERT_EQ(brands.size(), 2u);
+  EXPECT_EQ(brands[0]->value().toString(), u"Apple") << "a row without a brand of its own follows the common one";
+  EXPECT_EQ(brands[1]->value().toString(), u"Apple");
+
+  auto rams = columnOf(*table, u"RAM"_s);
+  ASSERT_EQ(rams.size(), 2u);
+  ui::DropdownInput* picked = rams[0];
+  picked->combo()->setCurrentIndex(picked->combo()->findText(u"12 GB"_s));
+  form.ram.set(u"4 GB"_s);
+  rams = columnOf(*table, u"RAM"_s);
+  ASSERT_EQ(rams.size(), 2u);
+  EXPECT_EQ(rams[0], picked) << "the drop-down picked from stays, and with it the focus";
+  EXPECT_EQ(rams[0]->value().toString(), u"12 GB");
+  EXPECT_EQ(rams[1]->value().toString(), u"4 GB");
+  const auto drafts = form.shipmentDrafts();
+  ASSERT_EQ(drafts.size(), 2u);
+  EXPECT_EQ(drafts[0].ram, u"12 GB");
+  EXPECT_EQ(drafts[1].ram, u"4 GB");
+}
+
+TEST_F(ShipmentEntryViews, RowsAreMadeAsTheyComeIntoSight) {
+  QString pasted;
+  for (int n = 0; n < 200; ++n) pasted += imeiNumber(n) + u' ';
+  chips->field()->setText(pasted);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(table->rowCount(), 200);
+  const auto made = [this] {
+    return std::ranges::count_if(test::widgetsOf<ShipmentUnitRow>(table),
+                                 [](const ShipmentUnitRow* row) { return row->isBuilt(); });
+  };
+  const auto first = made();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, 60);
+  auto* rows = table->findChild<QScrollArea*>(u"rows"_s);
+  ASSERT_NE(rows, nullptr);
+  rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+  EXPECT_GT(made(), first);
+  EXPECT_EQ(test::widgetsOf<ShipmentUnitRow>(table).back()->isBuilt(), true) << "the last row, scrolled to";
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "ui/kit/controls.h"
 #include "ui/kit/date_field.h"
@@ -96,6 +99,32 @@ TEST(Dropdown, ReportsTheChosenValueAndShowsAValueItHasNotAsNothing) {
   EXPECT_EQ(chosen, "cash");
   dropdown->setValue("easypaisa");
   EXPECT_FALSE(dropdown->value().isValid());
+}
+
+TEST(Dropdown, AWheelPassingOverItOnTheWayDownTheFormLeavesTheChoice) {
+  QScrollArea form;
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  // What the user is typing in; the drop-down below it was never chosen.
+  auto* typing = new QLineEdit;
+  layout->addWidget(typing);
+  layout->addSpacing(300);
+  DropdownInput* grade = Dropdown{.entries = {{"Grade A", "a"}, {"Grade C", "c"}}, .current = "a"}.build();
+  layout->addWidget(grade);
+  layout->addSpacing(900);
+  form.setWidget(content);
+  form.setWidgetResizable(true);
+  form.resize(320, 400);
+  form.show();
+  typing->setFocus();
+  QApplication::processEvents();
+  QComboBox* combo = grade->combo();
+  const QPointF at = combo->rect().center();
+  QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(combo, &wheel);
+  EXPECT_EQ(grade->value(), "a");
+  EXPECT_FALSE(combo->hasFocus());
 }
 
 TEST(Dropdown, ALongListCanBeTypedInto) {

@@ -30,6 +30,7 @@
 #include "ui/kit/controls.h"
 #include "ui/kit/header.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/scrolling_cards.h"
 #include "ui/kit/suggest_field.h"
 #include "ui/kit/text.h"
 #include "ui/theme/theme.h"
@@ -128,21 +129,9 @@ void DesktopAddPhonePage::rebuild() {
   brand_ = device.brand;
   model_ = device.model;
 
-  auto* scrolled = new QWidget;
-  auto* inner = new QVBoxLayout(scrolled);
-  // Room for the cards' shadows and the scroll bar.
-  inner->setContentsMargins(0, 0, metric::rowGap, metric::pagePadding);
-  inner->setSpacing(metric::sectionGap);
-  inner->addWidget(cards);
-  belowHolder_ = new QVBoxLayout;
-  belowHolder_->setContentsMargins({});
-  inner->addLayout(belowHolder_);
-  inner->addStretch(1);
-  scroll_ = new QScrollArea;
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setWidget(scrolled);
+  const ui::ScrollingCards scrolling = ui::scrollingCards(cards);
+  scroll_ = scrolling.scroll;
+  belowHolder_ = scrolling.below;
 
   auto* row = new QHBoxLayout(content_);
   row->setContentsMargins({});

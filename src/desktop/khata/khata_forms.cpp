@@ -5,6 +5,7 @@
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/app_sync.h"
 #include "desktop/khata/khata_pages.h"
+#include "desktop/khata/shipment_page.h"
 #include "modules/ledger/ledger_directory.h"
 #include "modules/payables/payables.h"
 #include "ui/khata/imei_dialogs.h"
@@ -18,7 +19,9 @@ KhataForms::KhataForms(DovraService& dovra, AuthService& session, UserPrompts& p
       sync_(sync),
       purchases_(dovra, session, prompts, sync),
       ledgers_(dovra, session.shopId()),
-      accounts_(dovra) {}
+      accounts_(dovra) {
+  shipmentView = [](const ShipmentViewInputs& inputs) { return new ShipmentPage(inputs); };
+}
 
 KhataForms::~KhataForms() = default;
 

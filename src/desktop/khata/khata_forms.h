@@ -60,7 +60,8 @@ public:
   /// The duplicate phone dialog installed, else the one over `over`'s window.
   DuplicatePhoneDialog& duplicateDialog(QWidget* over);
   void installDuplicateDialog(std::unique_ptr<DuplicatePhoneDialog> dialog) { duplicateDialog_ = std::move(dialog); }
-  /// Builds the shipment view of the add page; without one the page says the shipment entry is not there.
+  /// Builds the shipment view of the add page: the shipment page unless replaced; without one the page says the
+  /// shipment entry is not there.
   std::function<QWidget*(const ShipmentViewInputs&)> shipmentView;
   /// Builds the accessory form hosted by the add page, without a header of its own.
   std::function<QWidget*()> productForm;

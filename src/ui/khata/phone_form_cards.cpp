@@ -44,12 +44,6 @@ QVBoxLayout* columnLayout(QWidget* host, int gap = metric::rowGap) {
   return layout;
 }
 
-// The fields that are shown, in a row; null when none is.
-QWidget* shownRow(std::vector<QWidget*> fields, int breakpoint) {
-  std::erase(fields, nullptr);
-  return fields.empty() ? nullptr : fieldRow(fields, breakpoint);
-}
-
 QWidget* card(const QString& title, Icon icon, const std::vector<QWidget*>& rows) {
   auto* body = new QWidget;
   auto* layout = columnLayout(body, 14);
@@ -85,6 +79,20 @@ QWidget* captionedCheck(const QString& label, Observable<bool>& flag, std::funct
 }
 
 }  // namespace
+
+QWidget* phoneConditionField(PhoneFormModel& form, const QString& label) {
+  const QStringList labels = PhoneFormModel::conditionLabels();
+  return Dropdown{.label = label,
+                  .entries = {{labels[0], phone_condition::good},
+                              {labels[1], phone_condition::average},
+                              {labels[2], phone_condition::poor}},
+                  .current = form.condition.value(),
+                  .onChange =
+                      [&form](const QVariant& value) {
+                        if (value.isValid()) form.condition.set(value.toString());
+                      }}
+      .build();
+}
 
 PhoneCategoryField::PhoneCategoryField(PhoneFormModel& form, QWidget* parent) : QWidget(parent), form_(form) {
   columnLayout(this);
@@ -389,16 +397,7 @@ DeviceCard phoneDeviceCard(PhoneFormModel& form, const PhoneFormSources& sources
   QWidget* condition = nullptr;
   QWidget* used = nullptr;
   if (shows(u"condition"_s)) {
-    const QStringList labels = PhoneFormModel::conditionLabels();
-    condition = Dropdown{
-        .label = "CONDITION *"_tr,
-        .entries = {{labels[0], phone_condition::good},
-                    {labels[1], phone_condition::average},
-                    {labels[2], phone_condition::poor}},
-        .current = form.condition.value(),
-        .onChange = [&form](const QVariant& value) {
-          if (value.isValid()) form.condition.set(value.toString());
-        }}.build();
+    condition = phoneConditionField(form, "CONDITION *"_tr);
     used = new PhoneUsedField(form);
   }
   QWidget* specs = nullptr;

@@ -7,6 +7,7 @@
 
 #include "ui/fields/party_name_field.h"
 #include "ui/fields/payment_account_field.h"
+#include "ui/kit/field_row.h"
 
 namespace kelvaro {
 class Payables;
@@ -86,6 +87,9 @@ struct CreditBlockTexts {
 };
 QWidget* creditBlock(PhoneFormModel& form, const Payables& payables, const CreditBlockTexts& texts);
 
+
+/// The three conditions, labelled, on the form's condition; choosing nothing leaves it as it was.
+QWidget* phoneConditionField(PhoneFormModel& form, const QString& label);
 /// Brand with the shop's brands as suggestions; "Required" below it while empty, once `validate` has run.
 SuggestInput* phoneBrandField(PhoneFormModel& form, PhonePurchases& purchases);
 /// Model with the known models of the brand typed; a pick fills brand, RAM, storage and price where empty.

@@ -1,6 +1,8 @@
 #include "ui/kit/card.h"
 
 #include <QBoxLayout>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -32,24 +34,81 @@ void CardFrame::setTint(const QColor& tint) {
   update();
 }
 
-void CardFrame::paintEvent(QPaintEvent* /*event*/) {
-  if (!faceShown_) return;
-  QPainter painter(this);
+void CardFrame::paintFace(QPainter& painter, QRectF box, int radius, const QColor& tint) {
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF box = face();
   // A soft shadow, 4 px down: a few widening rounded shapes of very faint black.
   for (int step = 1; step <= 4; ++step) {
     QPainterPath shadow;
-    shadow.addRoundedRect(box.translated(0, step).adjusted(-step / 2.0, 0, step / 2.0, 0), radius_ + step / 2.0,
-                          radius_ + step / 2.0);
+    shadow.addRoundedRect(box.translated(0, step).adjusted(-step / 2.0, 0, step / 2.0, 0), radius + step / 2.0,
+                          radius + step / 2.0);
     painter.fillPath(shadow, QColor(0, 0, 0, 4));
   }
   QPainterPath shape;
-  shape.addRoundedRect(box, radius_, radius_);
+  shape.addRoundedRect(box, radius, radius);
   painter.fillPath(shape, QColor(colour::surface));
-  if (tint_.isValid()) painter.fillPath(shape, tint_);
+  if (tint.isValid()) painter.fillPath(shape, tint);
   painter.setPen(QPen(QColor(colour::hairline), 1));
   painter.drawPath(shape);
+}
+
+namespace {
+
+/// A card's face at its smallest, corners and a pixel of each edge and of the inside between them, with `ends`
+/// pixels on either side of the middle and `ends` + the shadow's room below it.
+struct FacePicture {
+  QImage image;
+  int ends;
+};
+
+const FacePicture& facePicture(int radius, const QColor& tint) {
+  static QHash<QPair<int, QRgb>, FacePicture> made;
+  const QPair<int, QRgb> key{radius, tint.isValid() ? tint.rgba() : 0u};
+  auto found = made.find(key);
+  if (found == made.end()) {
+    // Past the corner's curve and its antialiased edge, and past the shadow's curve 4 px lower and 2 px wider, the
+    // face no longer changes along its edges.
+    const int ends = radius + 8;
+    QImage image(2 * ends + 1, 2 * ends + 1 + CardFrame::shadowRoom, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    CardFrame::paintFace(painter, QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5 - CardFrame::shadowRoom), radius,
+                         tint);
+    painter.end();
+    found = made.insert(key, {std::move(image), ends});
+  }
+  return *found;
+}
+
+}  // namespace
+
+void CardFrame::paintEvent(QPaintEvent* /*event*/) {
+  if (!faceShown_) return;
+  QPainter painter(this);
+  const FacePicture& picture = facePicture(radius_, tint_);
+  const int e = picture.ends;
+  const int below = e + shadowRoom;
+  const int middleWidth = width() - 2 * e;
+  const int middleHeight = height() - e - below;
+  // Drawn shape by shape, a face costs the painter in proportion to its size, on every frame; most of a page is
+  // cards. Cut from the small picture, the corners are copied, the edges stretched and the inside filled, and the
+  // pixels are the same. Where the screen's pixels are not whole device pixels, the shapes are drawn.
+  if (middleWidth < 1 || middleHeight < 1 || devicePixelRatioF() != 1.0) {
+    paintFace(painter, face(), radius_, tint_);
+    return;
+  }
+  const QImage& image = picture.image;
+  const int right = width() - e;
+  const int bottom = height() - below;
+  const auto copy = [&](const QRect& to, const QRect& from) { painter.drawImage(to, image, from); };
+  copy({0, 0, e, e}, {0, 0, e, e});
+  copy({e, 0, middleWidth, e}, {e, 0, 1, e});
+  copy({right, 0, e, e}, {e + 1, 0, e, e});
+  copy({0, e, e, middleHeight}, {0, e, e, 1});
+  painter.fillRect(QRect(e, e, middleWidth, middleHeight), image.pixelColor(e, e));
+  copy({right, e, e, middleHeight}, {e + 1, e, e, 1});
+  copy({0, bottom, e, below}, {0, e + 1, e, below});
+  copy({e, bottom, middleWidth, below}, {e, e + 1, 1, below});
+  copy({right, bottom, e, below}, {e + 1, e + 1, e, below});
 }
 
 namespace {
@@ -140,6 +199,10 @@ private:
 };
 
 }  // namespace
+
+QWidget* iconTile(Icon icon) {
+  return new SmallTile(icon);
+}
 
 CardFrame* SectionCard::build() const {
   auto* card = new CardFrame(padding);

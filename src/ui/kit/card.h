@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include "ui/kit/layout.h"
 #include "ui/theme/icon.h"
+
+class QPainter;
 
 namespace kelvaro::ui {
 
@@ -27,6 +30,10 @@ public:
   /// Paints the face in `tint` instead of white, for a panel that stands out inside a card.
   void setTint(const QColor& tint);
 
+  /// Draws a face with its border and shadow on `box`, the face of a card as `face` gives it, in `tint` over white
+  /// when it is valid.
+  static void paintFace(QPainter& painter, QRectF box, int radius, const QColor& tint);
+
 protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -37,6 +44,9 @@ private:
   bool faceShown_ = true;
   QColor tint_;
 };
+
+/// The small tinted tile with an icon that heads a form card, for a title made by hand.
+QWidget* iconTile(Icon icon);
 
 /// A card with a bold title above its content, when it has one.
 struct SectionCard {

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 #include "ui/kit/field.h"
 #include "ui/kit/table.h"
@@ -75,9 +76,18 @@ public:
   BareCombo() {
     setFrame(false);
     setCursor(Qt::PointingHandCursor);
+    // A wheel that scrolls a form past a drop-down must not take the focus and change its value on the way.
+    setFocusPolicy(Qt::StrongFocus);
   }
 
 protected:
+  void wheelEvent(QWheelEvent* event) override {
+    if (hasFocus())
+      QComboBox::wheelEvent(event);
+    else
+      event->ignore();
+  }
+
   void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -22,4 +22,9 @@ QWidget* fieldRow(const std::vector<QWidget*>& fields, int breakpoint) {
   return row;
 }
 
+QWidget* shownRow(std::vector<QWidget*> fields, int breakpoint) {
+  std::erase(fields, nullptr);
+  return fields.empty() ? nullptr : fieldRow(fields, breakpoint);
+}
+
 }  // namespace kelvaro::ui

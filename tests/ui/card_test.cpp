@@ -1,0 +1,55 @@
+#include "ui/kit/card.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "ui/theme/theme.h"
+
+namespace kelvaro::ui {
+namespace {
+
+// The card as it paints itself, and as its shapes draw it, on the same page background.
+struct Pictures {
+  QImage shown;
+  QImage drawn;
+};
+
+Pictures picturesOf(CardFrame& card, QSize size) {
+  card.resize(size);
+  Pictures pictures{QImage(size, QImage::Format_ARGB32_Premultiplied),
+                    QImage(size, QImage::Format_ARGB32_Premultiplied)};
+  for (QImage* image : {&pictures.shown, &pictures.drawn}) image->fill(QColor(colour::background));
+  card.render(&pictures.shown, {}, {}, QWidget::DrawWindowBackground);
+  QPainter painter(&pictures.drawn);
+  CardFrame::paintFace(painter, card.face(), card.radius(), QColor());
+  return pictures;
+}
+
+// The largest difference of any channel of any pixel.
+int differenceOf(const QImage& one, const QImage& other) {
+  int most = 0;
+  for (int y = 0; y < one.height(); ++y) {
+    for (int x = 0; x < one.width(); ++x) {
+      const QRgb a = one.pixel(x, y);
+      const QRgb b = other.pixel(x, y);
+      most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                       std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+    }
+  }
+  return most;
+}
+
+TEST(Card, AFaceOfAnySizeLooksAsItsShapesDrawIt) {
+  CardFrame card(20, 16);
+  for (const QSize size : {QSize(60, 50), QSize(320, 140), QSize(1300, 2400), QSize(45, 900)}) {
+    const Pictures pictures = picturesOf(card, size);
+    // The faint shadow, laid on the picture first and then on the page, rounds by a step or two; a wrong cut
+    // shows as a border or a shadow missing or doubled.
+    EXPECT_LE(differenceOf(pictures.shown, pictures.drawn), 3) << size.width() << "x" << size.height();
+  }
+}
+
+}  // namespace
+}  // namespace kelvaro::ui
