@@ -74,6 +74,8 @@ void Dovra::openBoxes(std::span<const BoxRequest> requests) {
     for (size_t i = 1; i < count; ++i) workers.emplace_back(work);
     work();
   }
+  // What the files were read into is free again, held by the workers' own heaps until handed back.
+  returnFreedMemory();
 
   std::exception_ptr first;
   for (size_t i = 0; i < opens.size(); ++i) {

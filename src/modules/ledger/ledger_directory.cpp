@@ -5,7 +5,6 @@
 #include <deque>
 #include <numeric>
 
-#include "data/automatic_voucher_id.h"
 #include "data/models/party_type.h"
 #include "data/party_key.h"
 #include "l10n/app_trans.h"
@@ -20,13 +19,34 @@ bool isBlank(const OptionalText& text) {
   return !text || text->trimmed().isEmpty();
 }
 
-/// The cash book posts the purchases of phones and accessories by itself; the purchases count on their own.
+/// Equal texts, looked at inline: the book compares a shop id, a type or a kind of every record, and most of those
+/// texts are the same length as what they are compared with.
+bool same(QStringView a, QStringView b) {
+  return a.size() == b.size() && (a.utf16() == b.utf16() || std::equal(a.begin(), a.end(), b.begin()));
+}
+
+/// Whether the text is there and is `value`.
+bool holds(const OptionalText& text, QStringView value) {
+  return text && same(*text, value);
+}
+
+bool beginsWith(QStringView text, QStringView prefix) {
+  return text.size() >= prefix.size() && same(text.first(prefix.size()), prefix);
+}
+
+/// The cash book posts the purchases of phones and accessories by itself; the purchases count on their own. An id
+/// of these kinds is whole with two more colons after its kind, as `AutomaticVoucherId::kindOf` reads it.
 bool isPostedPurchase(const Voucher& voucher) {
-  // Most vouchers are told apart by their first letters alone.
   const QStringView id = voucher.clientId;
-  if (!id.startsWith(u"cb:purchase:") && !id.startsWith(u"cb:accbuy:")) return false;
-  const auto kind = AutomaticVoucherId::kindOf(id);
-  return kind && (*kind == u"purchase" || *kind == u"accbuy");
+  qsizetype kindEnd = 0;
+  if (beginsWith(id, u"cb:purchase:")) {
+    kindEnd = 12;
+  } else if (beginsWith(id, u"cb:accbuy:")) {
+    kindEnd = 10;
+  } else {
+    return false;
+  }
+  return std::count(id.begin() + kindEnd, id.end(), u':') >= 2;
 }
 
 /// One side of the book while it is gathered: the people in the order they were first made, by key.
@@ -75,7 +95,7 @@ public:
   Side& suppliers() { return suppliers_; }
 
 private:
-  bool inShop(const QString& shopId) const { return sources_.shopId.isEmpty() || shopId == sources_.shopId; }
+  bool inShop(const QString& shopId) const { return sources_.shopId.isEmpty() || same(shopId, sources_.shopId); }
   /// The vouchers that the book looks at at all.
   bool counts(const Voucher& voucher) const { return inShop(voucher.shopId) && !isPostedPurchase(voucher); }
 
@@ -90,33 +110,39 @@ private:
 };
 
 void Gatherer::gather() {
-  // Each voucher is looked at once, and goes to the step that takes it.
-  QHash<QString, Records<Voucher>> phonePayments;
-  Records<Voucher> customerVouchers;
-  Records<Voucher> supplierPayments;
+  // Each voucher is looked at once, and goes to the step that takes it. The steps hold the sources' own entries
+  // until a person takes one.
+  QHash<QString, std::vector<const Shared<Voucher>*>> phonePayments;
+  std::vector<const Shared<Voucher>*> customerVouchers;
+  std::vector<const Shared<Voucher>*> supplierPayments;
   for (const Shared<Voucher>& voucher : sources_.vouchers) {
     if (!counts(*voucher)) continue;
     // Payments tied to a phone, by phone, for its seller; refunds to its buyer are not among them.
-    const bool payment = !voucher->isDeleted && voucher->type == voucher_type::payment;
-    if (payment && voucher->phoneClientId && voucher->partyType != party_type::customer) {
-      phonePayments[*voucher->phoneClientId].push_back(voucher);
+    const bool payment = !voucher->isDeleted && same(voucher->type, voucher_type::payment);
+    if (payment && voucher->phoneClientId && !holds(voucher->partyType, party_type::customer)) {
+      phonePayments[*voucher->phoneClientId].push_back(&voucher);
     }
-    if (payment && !voucher->phoneClientId && voucher->partyType == party_type::supplier) {
-      supplierPayments.push_back(voucher);
+    if (payment && !voucher->phoneClientId && holds(voucher->partyType, party_type::supplier)) {
+      supplierPayments.push_back(&voucher);
     }
-    if (!isBlank(voucher->partyName) || !isBlank(voucher->partyPhone)) customerVouchers.push_back(voucher);
+    if (!isBlank(voucher->partyName) || !isBlank(voucher->partyPhone)) customerVouchers.push_back(&voucher);
   }
+  const auto payPhone = [&](LedgerPersonRecords& supplier, const QString& phoneId) {
+    if (const auto paid = phonePayments.constFind(phoneId); paid != phonePayments.cend()) {
+      for (const Shared<Voucher>* voucher : *paid) supplier.payments.push_back(*voucher);
+    }
+  };
 
   QHash<QString, Shared<SaleReversal>> lastReversal;
   for (const Shared<SaleReversal>& reversal : sources_.reversals) {
     if (!reversal->isDeleted && inShop(reversal->shopId)) lastReversal.insert(reversal->phoneClientId, reversal);
   }
   // The sides are apart: a phone makes its seller a supplier and its buyer a customer in one look.
-  Records<PhoneRecord> removed;
+  std::vector<const Shared<PhoneRecord>*> removed;
   for (const Shared<PhoneRecord>& phone : sources_.phones) {
     if (!inShop(phone->shopId)) continue;
     if (phone->isDeleted) {
-      removed.push_back(phone);
+      removed.push_back(&phone);
       continue;
     }
     const QString sellerName = phone->sellerName.trimmed();
@@ -129,9 +155,7 @@ void Gatherer::gather() {
                                     phone->sellerCnic);
       }
       supplier->phones.push_back(phone);
-      if (const auto paid = phonePayments.constFind(phone->clientId); paid != phonePayments.cend()) {
-        supplier->payments.insert(supplier->payments.end(), paid->begin(), paid->end());
-      }
+      payPhone(*supplier, phone->clientId);
     }
     if (phone->sellDate) {
       addCustomer(phone, phone->buyerName, phone->buyerPhone, phone->buyerCnic);
@@ -142,12 +166,11 @@ void Gatherer::gather() {
     }
   }
   // Money paid for a phone since returned to its seller, or deleted, was paid to the seller all the same.
-  for (const Shared<PhoneRecord>& phone : removed) {
-    const auto paid = phonePayments.constFind(phone->clientId);
-    if (paid == phonePayments.constEnd()) continue;
-    if (LedgerPersonRecords* supplier = supplierFor(phone->sellerPhone, phone->sellerName)) {
-      supplier->removedPhones.push_back(phone);
-      supplier->payments.insert(supplier->payments.end(), paid->begin(), paid->end());
+  for (const Shared<PhoneRecord>* phone : removed) {
+    if (!phonePayments.contains((*phone)->clientId)) continue;
+    if (LedgerPersonRecords* supplier = supplierFor((*phone)->sellerPhone, (*phone)->sellerName)) {
+      supplier->removedPhones.push_back(*phone);
+      payPhone(*supplier, (*phone)->clientId);
     }
   }
 
@@ -180,13 +203,17 @@ void Gatherer::gather() {
     if (isBlank(invoice->customerName) && isBlank(invoice->customerPhone)) continue;
     customerFor(invoice->customerPhone, invoice->customerName).invoices.push_back(invoice);
   }
-  for (const Shared<Voucher>& voucher : customerVouchers) {
-    if (InvoiceBook::isCollection(*voucher)) {
-      customerFor(voucher->partyPhone, voucher->partyName).collections.push_back(voucher);
-    } else if (!voucher->isDeleted && voucher->type == voucher_type::payment &&
-               voucher->partyType == party_type::customer && !voucher->phoneClientId &&
-               !AutomaticVoucherId::isAutomatic(voucher->clientId)) {
-      customerFor(voucher->partyPhone, voucher->partyName).customerPayments.push_back(voucher);
+  for (const Shared<Voucher>* entry : customerVouchers) {
+    const Voucher& voucher = **entry;
+    // What `InvoiceBook::isCollection` and a payment to a customer have in common, asked once.
+    if (voucher.isDeleted || voucher.phoneClientId || !holds(voucher.partyType, party_type::customer) ||
+        beginsWith(voucher.clientId, u"cb:")) {
+      continue;
+    }
+    if (same(voucher.type, voucher_type::receive)) {
+      customerFor(voucher.partyPhone, voucher.partyName).collections.push_back(*entry);
+    } else if (same(voucher.type, voucher_type::payment)) {
+      customerFor(voucher.partyPhone, voucher.partyName).customerPayments.push_back(*entry);
     }
   }
 
@@ -194,7 +221,7 @@ void Gatherer::gather() {
     if (contact->isDeleted || !inShop(contact->shopId)) continue;
     const QString key = ContactEntry::keyFor(contact->name, contact->phone);
     if (key.isEmpty()) continue;
-    Side& side = contact->type == party_type::customer ? customers_ : suppliers_;
+    Side& side = same(contact->type, party_type::customer) ? customers_ : suppliers_;
     LedgerPersonRecords* person = side.find(key);
     if (!person) person = &side.make(key, contact->name, contact->phone, contact->cnic);
     person->contactClientId = contact->clientId;
@@ -202,23 +229,24 @@ void Gatherer::gather() {
     person->notes = contact->notes;
   }
 
-  QHash<QString, Shared<Product>> products;
-  for (const Shared<Product>& product : sources_.products) products.insert(product->clientId, product);
+  QHash<QString, const Shared<Product>*> products;
+  products.reserve(qsizetype(sources_.products.size()));
+  for (const Shared<Product>& product : sources_.products) products.insert(product->clientId, &product);
   for (const Shared<StockMovement>& movement : sources_.stockMovements) {
     if (movement->isDeleted || !inShop(movement->shopId)) continue;
-    const bool purchase = movement->kind == movement_kind::purchase;
-    if (!purchase && movement->kind != movement_kind::returnOut) continue;
+    const bool purchase = same(movement->kind, movement_kind::purchase);
+    if (!purchase && !same(movement->kind, movement_kind::returnOut)) continue;
     LedgerPersonRecords* supplier = supplierFor(movement->partyPhone, movement->partyName);
     if (!supplier) continue;
     (purchase ? supplier->stockPurchases : supplier->stockReturns).push_back(movement);
-    if (const Shared<Product> product = products.value(movement->productId)) {
-      supplier->productsById.insert(product->clientId, product);
+    if (const Shared<Product>* product = products.value(movement->productId)) {
+      supplier->productsById.insert((*product)->clientId, *product);
     }
   }
 
-  for (const Shared<Voucher>& voucher : supplierPayments) {
-    if (LedgerPersonRecords* supplier = supplierFor(voucher->partyPhone, voucher->partyName)) {
-      supplier->payments.push_back(voucher);
+  for (const Shared<Voucher>* voucher : supplierPayments) {
+    if (LedgerPersonRecords* supplier = supplierFor((*voucher)->partyPhone, (*voucher)->partyName)) {
+      supplier->payments.push_back(*voucher);
     }
   }
 }
@@ -259,16 +287,16 @@ LedgerPersonRecords* Gatherer::supplierFor(const OptionalText& phone, const Opti
 }
 
 std::vector<LedgerPerson> settled(std::deque<LedgerPersonRecords>& people, const SalesReturns& returns) {
-  std::vector<LedgerPerson> made;
-  made.reserve(people.size());
-  for (LedgerPersonRecords& records : people) made.emplace_back(std::move(records), returns);
-  // A person is large: the order is found first, and each moved once.
-  std::vector<size_t> order(made.size());
+  // A person is large: the figures come first, then the order, and each person is moved into place once.
+  std::vector<LedgerPerson::Figures> figures;
+  figures.reserve(people.size());
+  for (const LedgerPersonRecords& records : people) figures.push_back(LedgerPerson::figuresOf(records, returns));
+  std::vector<size_t> order(people.size());
   std::iota(order.begin(), order.end(), size_t(0));
-  stableSort(order, [&](size_t a, size_t b) { return made[a].totalAmount() > made[b].totalAmount(); });
+  stableSort(order, [&](size_t a, size_t b) { return figures[a].totalAmount > figures[b].totalAmount; });
   std::vector<LedgerPerson> settled;
-  settled.reserve(made.size());
-  for (const size_t at : order) settled.push_back(std::move(made[at]));
+  settled.reserve(people.size());
+  for (const size_t at : order) settled.emplace_back(std::move(people[at]), std::move(figures[at]));
   return settled;
 }
 

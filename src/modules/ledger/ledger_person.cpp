@@ -26,71 +26,52 @@ std::optional<DateTime> lastActivityOf(const LedgerPersonRecords& records) {
   return latest;
 }
 
-}  // namespace
-
-QString toString(LedgerPersonType type) {
-  return type == LedgerPersonType::customer ? u"LedgerPersonType.customer"_s : u"LedgerPersonType.supplier"_s;
-}
-
-LedgerPerson::LedgerPerson(LedgerPersonRecords records, const SalesReturns& returns) : records_(std::move(records)) {
-  for (const Shared<PhoneRecord>& phone : records_.phones) {
-    if (phone->sellDate && phone->isInstallment && !phone->isFullyPaid()) figures_.activePlans.push_back(phone);
-  }
-  figures_.lastActivity = lastActivityOf(records_);
-  if (isSupplier()) {
-    settleSupplier();
-  } else {
-    settleCustomer(returns);
-  }
-}
-
-void LedgerPerson::settleCustomer(const SalesReturns& returns) {
-  Figures& f = figures_;
-  for (const Shared<PhoneRecord>& phone : records_.phones) {
+void settleCustomer(const LedgerPersonRecords& records, const SalesReturns& returns, LedgerPerson::Figures& f) {
+  for (const Shared<PhoneRecord>& phone : records.phones) {
     if (phone->sellDate) f.totalAmount += phone->sellPrice.value_or(0);
   }
   // Only the accessory part of an invoice counts here, less what came back of it; its phones count above.
-  for (const Shared<Invoice>& invoice : records_.invoices) {
+  for (const Shared<Invoice>& invoice : records.invoices) {
     if (invoice->isCancelled) continue;
     f.totalAmount += invoice->accessoriesTotal.value_or(0) - InvoiceBook::returnedAccessoryValue(*invoice, returns);
   }
 
-  f.invoiceDues = InvoiceBook::dueByInvoice(records_.invoices, records_.collections, returns);
+  f.invoiceDues = InvoiceBook::dueByInvoice(records.invoices, records.collections, returns);
   for (const Rupees due : std::as_const(f.invoiceDues)) f.invoiceDue += due;
   f.outstanding = f.invoiceDue;
   for (const Shared<PhoneRecord>& phone : f.activePlans) f.outstanding += phone->installmentOutstanding();
 
   Rupees paidOut = 0;
-  for (const Shared<Voucher>& voucher : records_.customerPayments) {
+  for (const Shared<Voucher>& voucher : records.customerPayments) {
     if (!voucher->isDeleted) paidOut += voucher->amount;
   }
-  f.invoiceAdvance = InvoiceBook::advance(records_.invoices, records_.collections, paidOut);
-  f.creditAvailable = CustomerAccount::creditRemaining(records_.phones, records_.reversals) + f.invoiceAdvance;
+  f.invoiceAdvance = InvoiceBook::advance(records.invoices, records.collections, paidOut);
+  f.creditAvailable = CustomerAccount::creditRemaining(records.phones, records.reversals) + f.invoiceAdvance;
 }
 
-void LedgerPerson::settleSupplier() {
-  Figures& f = figures_;
-  for (const Shared<PhoneRecord>& phone : records_.phones) f.totalAmount += phone->buyPrice;
-  for (const Shared<StockMovement>& movement : records_.stockPurchases) f.totalAmount += movement->total();
-  for (const Shared<StockMovement>& movement : records_.stockReturns) f.totalAmount -= movement->total();
+void settleSupplier(const LedgerPersonRecords& records, LedgerPerson::Figures& f) {
+  for (const Shared<PhoneRecord>& phone : records.phones) f.totalAmount += phone->buyPrice;
+  for (const Shared<StockMovement>& movement : records.stockPurchases) f.totalAmount += movement->total();
+  for (const Shared<StockMovement>& movement : records.stockReturns) f.totalAmount -= movement->total();
 
   // The deleted phones take part only so that payments tied to them count as untied ones.
   Records<PhoneRecord> withRemoved;
-  if (!records_.removedPhones.empty()) {
-    withRemoved = records_.phones;
-    withRemoved.insert(withRemoved.end(), records_.removedPhones.begin(), records_.removedPhones.end());
+  if (!records.removedPhones.empty()) {
+    withRemoved = records.phones;
+    withRemoved.insert(withRemoved.end(), records.removedPhones.begin(), records.removedPhones.end());
   }
-  const Records<PhoneRecord>& phones = records_.removedPhones.empty() ? records_.phones : withRemoved;
-  f.allocation = SupplierAccount::allocate(phones, records_.payments);
-  const Rupees unapplied = SupplierAccount::unappliedPayments(phones, records_.payments, f.allocation);
+  const Records<PhoneRecord>& phones = records.removedPhones.empty() ? records.phones : withRemoved;
+  f.allocation = SupplierAccount::allocate(phones, records.payments);
+  const Rupees unapplied = SupplierAccount::unappliedPayments(phones, records.payments, f.allocation);
   Rupees pool = unapplied;
   const Rupees phonesOwed = SupplierAccount::payablesOutstanding(phones, f.allocation);
   f.unpaidPurchases = SupplierAccount::unpaidPurchases(phones, f.allocation);
 
-  for (const Shared<StockMovement>& movement : records_.stockReturns) f.stockReturnCredit += stockCreditOf(*movement);
+  for (const Shared<StockMovement>& movement : records.stockReturns)
+    f.stockReturnCredit += LedgerPerson::stockCreditOf(*movement);
   Records<StockMovement> onCredit;
-  for (const Shared<StockMovement>& movement : records_.stockPurchases) {
-    if (stockCreditOf(*movement) > 0) onCredit.push_back(movement);
+  for (const Shared<StockMovement>& movement : records.stockPurchases) {
+    if (LedgerPerson::stockCreditOf(*movement) > 0) onCredit.push_back(movement);
   }
   stableSort(onCredit,
              [](const Shared<StockMovement>& a, const Shared<StockMovement>& b) { return a->date < b->date; });
@@ -98,7 +79,7 @@ void LedgerPerson::settleSupplier() {
   Rupees returnCredit = f.stockReturnCredit;
   Rupees paidToStock = 0;
   for (const Shared<StockMovement>& purchase : onCredit) {
-    Rupees owed = stockCreditOf(*purchase);
+    Rupees owed = LedgerPerson::stockCreditOf(*purchase);
     const Rupees setOff = std::min(returnCredit, owed);
     returnCredit -= setOff;
     owed -= setOff;
@@ -113,6 +94,32 @@ void LedgerPerson::settleSupplier() {
   }
   f.outstanding = phonesOwed + f.stockOutstanding;
   f.advance = unapplied - paidToStock + returnCredit;
+}
+
+}  // namespace
+
+QString toString(LedgerPersonType type) {
+  return type == LedgerPersonType::customer ? u"LedgerPersonType.customer"_s : u"LedgerPersonType.supplier"_s;
+}
+
+LedgerPerson::LedgerPerson(LedgerPersonRecords records, const SalesReturns& returns)
+    : records_(std::move(records)), figures_(figuresOf(records_, returns)) {}
+
+LedgerPerson::LedgerPerson(LedgerPersonRecords&& records, Figures&& figures)
+    : records_(std::move(records)), figures_(std::move(figures)) {}
+
+LedgerPerson::Figures LedgerPerson::figuresOf(const LedgerPersonRecords& records, const SalesReturns& returns) {
+  Figures figures;
+  for (const Shared<PhoneRecord>& phone : records.phones) {
+    if (phone->sellDate && phone->isInstallment && !phone->isFullyPaid()) figures.activePlans.push_back(phone);
+  }
+  figures.lastActivity = lastActivityOf(records);
+  if (records.type == LedgerPersonType::supplier) {
+    settleSupplier(records, figures);
+  } else {
+    settleCustomer(records, returns, figures);
+  }
+  return figures;
 }
 
 std::optional<DateTime> LedgerPerson::nextDueDate() const {

@@ -73,8 +73,31 @@ struct StockDebt {
 /// the balance is always minus the last line of the supplier's statement.
 class LedgerPerson {
 public:
+  /// What is worked out of a person's records.
+  struct Figures {
+    Rupees totalAmount = 0;
+    Rupees outstanding = 0;
+    Rupees invoiceDue = 0;
+    Rupees invoiceAdvance = 0;
+    Rupees creditAvailable = 0;
+    Rupees stockOutstanding = 0;
+    Rupees stockReturnCredit = 0;
+    Rupees advance = 0;
+    Records<PhoneRecord> activePlans;
+    QHash<QString, Rupees> stockPaid;
+    std::vector<StockDebt> stockDebts;
+    PaymentAllocation allocation;
+    Records<PhoneRecord> unpaidPurchases;
+    DueMap invoiceDues;
+    std::optional<DateTime> lastActivity;
+  };
+
   /// `returns` tells what came back from the customer's invoices; it is read only here.
   LedgerPerson(LedgerPersonRecords records, const SalesReturns& returns);
+  /// The person of `figures` worked out before from the same records: so that a book can order its people by their
+  /// figures before it moves each into place.
+  LedgerPerson(LedgerPersonRecords&& records, Figures&& figures);
+  static Figures figuresOf(const LedgerPersonRecords& records, const SalesReturns& returns);
 
   const LedgerPersonRecords& records() const { return records_; }
   const QString& key() const { return records_.key; }
@@ -132,27 +155,6 @@ public:
   static Rupees stockCreditOf(const StockMovement& movement);
 
 private:
-  struct Figures {
-    Rupees totalAmount = 0;
-    Rupees outstanding = 0;
-    Rupees invoiceDue = 0;
-    Rupees invoiceAdvance = 0;
-    Rupees creditAvailable = 0;
-    Rupees stockOutstanding = 0;
-    Rupees stockReturnCredit = 0;
-    Rupees advance = 0;
-    Records<PhoneRecord> activePlans;
-    QHash<QString, Rupees> stockPaid;
-    std::vector<StockDebt> stockDebts;
-    PaymentAllocation allocation;
-    Records<PhoneRecord> unpaidPurchases;
-    DueMap invoiceDues;
-    std::optional<DateTime> lastActivity;
-  };
-
-  void settleCustomer(const SalesReturns& returns);
-  void settleSupplier();
-
   LedgerPersonRecords records_;
   Figures figures_;
 };

@@ -216,10 +216,13 @@ Rupees InvoiceBook::returnedAccessoryValue(const Invoice& invoice, const SalesRe
 
 InvoiceReturn InvoiceBook::returnOf(const Invoice& invoice, const SalesReturns& returns) {
   InvoiceReturn returned;
+  // A phone listed twice counts once. Most bills hold a phone or two, where a look back is quicker than a set.
+  const bool few = invoice.phoneIds.size() <= 8;
   QSet<QString> seen;
-  for (const QString& phoneId : invoice.phoneIds) {
-    if (seen.contains(phoneId)) continue;
-    seen.insert(phoneId);
+  for (qsizetype at = 0; at < invoice.phoneIds.size(); ++at) {
+    const QString& phoneId = invoice.phoneIds[at];
+    if (few ? invoice.phoneIds.indexOf(phoneId) < at : seen.contains(phoneId)) continue;
+    if (!few) seen.insert(phoneId);
     // A phone returned, sold again and returned again counts for each of its sales once.
     Shared<SaleReversal> earliest;
     for (Shared<SaleReversal>& reversal : returns.reversalsOf(phoneId)) {

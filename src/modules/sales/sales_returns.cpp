@@ -21,11 +21,11 @@ Records<StockMovement> ReturnsInStore::movementsOf(const QString& billId) const 
 }
 
 ReturnsInRecords::ReturnsInRecords(const Records<SaleReversal>& reversals, const Records<StockMovement>& movements) {
-  reversals_.reserve(qsizetype(reversals.size()));
-  movements_.reserve(qsizetype(movements.size()));
-  for (const Shared<SaleReversal>& reversal : reversals) reversals_[reversal->phoneClientId].push_back(reversal);
+  reversals_.reserve(reversals.size());
+  movements_.reserve(movements.size());
+  for (const Shared<SaleReversal>& reversal : reversals) reversals_.add(reversal->phoneClientId, reversal);
   for (const Shared<StockMovement>& movement : movements) {
-    if (movement->billId) movements_[*movement->billId].push_back(movement);
+    if (movement->billId) movements_.add(*movement->billId, movement);
   }
 }
 

@@ -51,6 +51,15 @@ bool isAscii(QByteArrayView bytes) {
   return any < 0x80;
 }
 
+/// Whether the ASCII bytes spell `text`, of the same length.
+bool isTextOf(const QString& text, QByteArrayView ascii) {
+  const QChar* units = text.constData();
+  for (qsizetype i = 0; i < ascii.size(); ++i) {
+    if (units[i].unicode() != uchar(ascii[i])) return false;
+  }
+  return true;
+}
+
 /// Short ASCII texts read on this thread that were read before, by a hash of their bytes. The records of a box
 /// repeat many texts (a brand, a colour, a way of payment, the shop's id), and one found here is shared rather than
 /// allocated again: allocating the texts is most of the work of reading a record. A text takes a place only when
@@ -172,6 +181,7 @@ QString BinaryReader::decodeUtf8(qsizetype byteCount, bool mayRepeat) {
   const QByteArrayView bytes(take(byteCount), byteCount);
   // Most texts of a shop are ASCII, which is valid UTF-8 and reads as Latin-1 does, far quicker than a decoder.
   if (isAscii(bytes)) {
+    if (mayRepeat && byteCount == frameKey_.size() && byteCount > 0 && isTextOf(frameKey_, bytes)) return frameKey_;
     if (!mayRepeat || byteCount == 0 || byteCount > RecentTexts::longest) return QString::fromLatin1(bytes);
     thread_local RecentTexts recent;
     return recent.textOf(bytes);
@@ -336,6 +346,7 @@ Value BinaryReader::readEncrypted(const DovraCipher& cipher) {
   Q_ASSERT(plainLength >= 0 && plainLength <= region.size());
   position_ = limit_;
   BinaryReader plain(QByteArrayView(plain_.constData(), plainLength), registry_);
+  plain.frameKey_ = frameKey_;
   return plain.read();
 }
 
@@ -355,7 +366,9 @@ std::optional<Frame> BinaryReader::readFrame(const DovraCipher* cipher, qint64 o
   limit_ = start + checked;
   try {
     Frame frame = Frame::deletion(readKey());
+    frameKey_ = frame.key.isText() ? frame.key.text() : QString();
     if (position_ < limit_) frame.value = cipher ? readEncrypted(*cipher) : read();
+    frameKey_.clear();
     frame.length = length;
     frame.offset = offset;
     position_ = start + length;  // bytes that the value did not use are skipped

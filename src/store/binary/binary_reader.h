@@ -133,6 +133,8 @@ private:
   int depth_ = 0;
   /// Decrypted values, one at a time; kept so that a scan does not allocate for each frame.
   QByteArray plain_;
+  /// The text key of the frame being read: a record holds its own id, which is its key, and shares that text.
+  QString frameKey_;
 };
 
 }  // namespace kelvaro

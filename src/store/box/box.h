@@ -54,9 +54,7 @@ public:
     const Value* value = valueOf(key);
     if constexpr (holdsRecords) {
       if (!value || value->isNull()) return nullptr;
-      auto record = std::dynamic_pointer_cast<const T>(value->template as<Value::Record>());
-      if (!record) throw std::bad_cast();
-      return record;
+      return recordOf(value->template as<Value::Record>());
     } else {
       return value ? std::optional(*value) : std::nullopt;
     }
@@ -88,9 +86,7 @@ public:
     found.reserve(size_t(keystore().length()));
     for (const Keystore::Entries::Entry& entry : keystore().entries()) {
       if (!entry.value.value || entry.value.value->isNull()) continue;
-      auto record = std::dynamic_pointer_cast<const T>(entry.value.value->template as<Value::Record>());
-      if (!record) throw std::bad_cast();
-      found.push_back(std::move(record));
+      found.push_back(recordOf(entry.value.value->template as<Value::Record>()));
     }
     return found;
   }
@@ -144,6 +140,19 @@ public:
   }
 
 private:
+  /// The stored record as its own type; throws `std::bad_cast` for a record of another type. A box holds records of
+  /// exactly its type, which a look at the type tells much faster than a cast through the class tree.
+  static std::shared_ptr<const T> recordOf(const Value::Record& held)
+    requires holdsRecords
+  {
+    if (const DovraObject* record = held.get(); record && typeid(*record) == typeid(T)) {
+      return std::static_pointer_cast<const T>(held);
+    }
+    auto record = std::dynamic_pointer_cast<const T>(held);
+    if (!record) throw std::bad_cast();
+    return record;
+  }
+
   static const T& valueIn(const Frame& frame) {
     if constexpr (holdsRecords) {
       const DovraObject* record = frame.value->record();

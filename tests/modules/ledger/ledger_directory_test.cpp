@@ -97,6 +97,11 @@ TEST_F(LedgerDirectoryTest, TheCashBooksOwnPurchaseVouchersAndRefundsPayNoSuppli
                    .party = u"Ali"_s,
                    .partyType = party_type::supplier,
                    .phone = phone->clientId});
+  records.voucher({.id = u"cb:accbuy:m1:4000:cash"_s,
+                   .type = voucher_type::payment,
+                   .amount = 4'000,
+                   .party = u"Ali"_s,
+                   .partyType = party_type::supplier});
   records.voucher({.id = u"cb:refund:r1:5000:cash"_s,
                    .type = voucher_type::payment,
                    .amount = 5'000,

@@ -168,6 +168,34 @@ TEST_F(InvoiceBookTest, AReversalCountsFromTheInstantOfTheSale) {
   EXPECT_EQ(InvoiceBook::returnedValue(*invoice, book.returns()), 2'000);
 }
 
+TEST_F(InvoiceBookTest, WhatCameBackReadsTheSameFromHeldRecordsAsFromTheBoxes) {
+  // Phones and bills interleaved, a phone reversed twice (once deleted), a movement of no bill.
+  records.reversal({.id = u"r1"_s, .phone = u"p1"_s, .at = day(-3)});
+  records.reversal({.id = u"r2"_s, .phone = u"p2"_s});
+  records.reversal({.id = u"r3"_s, .phone = u"p1"_s, .at = day(-1), .deleted = true});
+  records.movement({.id = u"m1"_s, .bill = u"b1"_s});
+  records.movement({.id = u"m2"_s, .kind = movement_kind::returnIn, .bill = u"b2"_s});
+  records.movement({.id = u"m3"_s, .kind = movement_kind::returnIn, .bill = u"b1"_s});
+  records.movement({.id = u"m4"_s});
+  const ReturnsInStore inBoxes(shop.dovra);
+  const ReturnsInRecords held(recordsOf(shop.dovra.box(boxes::saleReversals)),
+                              recordsOf(shop.dovra.box(boxes::stockMovements)));
+  const auto ids = [](const auto& found) {
+    std::vector<QString> ids;
+    for (const auto& record : found) ids.push_back(record->clientId);
+    return ids;
+  };
+
+  EXPECT_THAT(ids(held.reversalsOf(u"p1"_s)), ElementsAre(u"r1"_s, u"r3"_s));
+  EXPECT_THAT(ids(held.movementsOf(u"b1"_s)), ElementsAre(u"m1"_s, u"m3"_s));
+  for (const QString& phone : {u"p1"_s, u"p2"_s, u"p3"_s}) {
+    EXPECT_EQ(ids(held.reversalsOf(phone)), ids(inBoxes.reversalsOf(phone))) << phone.toStdString();
+  }
+  for (const QString& bill : {u"b1"_s, u"b2"_s, u"b3"_s}) {
+    EXPECT_EQ(ids(held.movementsOf(bill)), ids(inBoxes.movementsOf(bill))) << bill.toStdString();
+  }
+}
+
 TEST_F(InvoiceBookTest, ReturnedAccessoriesAreWorthTheBillsPriceToTheRupee) {
   records.movement({.product = u"case"_s, .quantity = -3, .lineTotal = 1'000, .bill = u"b1"_s});
   records.movement({.product = u"case"_s, .kind = movement_kind::returnIn, .quantity = 1, .bill = u"b1"_s});
