@@ -9,7 +9,7 @@
 #include <any>
 #include <deque>
 
-#include <QCoro/QCoroTimer>
+#include "core/util/signal_wait.h"
 
 #include <gtest/gtest.h>
 
