@@ -7,6 +7,8 @@ set(CMAKE_CXX_COMPILER clang++-19)
 set(CMAKE_C_COMPILER_TARGET x86_64-w64-mingw32)
 set(CMAKE_CXX_COMPILER_TARGET x86_64-w64-mingw32)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+# The C++ library has the sized forms of delete, which clang leaves out for Windows unless asked.
+set(CMAKE_CXX_FLAGS_INIT "-fsized-deallocation")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld-19")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld-19")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-fuse-ld=lld-19")

@@ -15,6 +15,8 @@
 #include <windows.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 struct KelvaroRegistrar {
   KelvaroEngine* engine = nullptr;
   KelvaroServiceHandler handler = nullptr;
@@ -28,8 +30,6 @@ struct KelvaroView {
 
 namespace kelvaro {
 namespace {
-
-using namespace Qt::StringLiterals;
 
 /// What a service answered, or nothing when it has no such method or failed.
 std::optional<QString> callService(const KelvaroRegistrar& service, const char* method, const QString& argument = {}) {
@@ -238,7 +238,8 @@ unsigned kelvaro_monitor_dpi(void* monitor) {
   static const auto perMonitor = [] {
     using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
     HMODULE shcore = LoadLibraryW(L"Shcore.dll");
-    return shcore ? reinterpret_cast<GetDpiForMonitor>(GetProcAddress(shcore, "GetDpiForMonitor")) : nullptr;
+    return shcore ? reinterpret_cast<GetDpiForMonitor>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                  : nullptr;
   }();
   UINT x = 0;
   UINT y = 0;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "platform/file_system.h"
 
@@ -33,9 +34,13 @@ std::wstring nativeName(const QString& path) {
 class Handle {
 public:
   explicit Handle(HANDLE handle) : handle_(handle) {}
+  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
-  ~Handle() { CloseHandle(handle_); }
+  Handle& operator=(Handle&&) = delete;
+  ~Handle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
 
   HANDLE get() const { return handle_; }
 

@@ -10,6 +10,8 @@
 
 #include "core/result.h"
 
+class QWidget;
+
 namespace kelvaro {
 
 /// How the program was asked to start. Without options it works in the user's own data folder and credential
@@ -42,8 +44,6 @@ struct WindowHost {
   /// The program is done: the host closes its window, which ends the run with this exit code.
   std::function<void(int exitCode)> close;
 };
-
-class QWidget;
 
 /// The program inside a host's window, which runs the event loop itself. The program's window is frameless and is
 /// the host's to embed.
