@@ -1,5 +1,6 @@
 // The application library's engine interface: Qt and the program inside a window that a host program owns.
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -110,6 +111,13 @@ public:
   void add(void (*callback)(void*), void* context) {
     waiting_.push_back({callback, context});
     engine_.view.window->update();
+    // Inside a host's window that is still hidden, the program's window is never exposed and never paints on the
+    // screen: its first frame is then drawn off the screen, which lays out and paints every widget once.
+    QTimer::singleShot(0, this, [this] {
+      const QWindow* own = engine_.view.window->windowHandle();
+      if (waiting_.empty() || due_ || (own && own->isExposed())) return;
+      engine_.view.window->grab();
+    });
   }
 
   bool eventFilter(QObject*, QEvent* event) override {
@@ -156,6 +164,8 @@ KelvaroViewController* kelvaro_view_controller_create(int width, int height, con
   for (std::string& argument : engine->arguments) engine->argv.push_back(argument.data());
   engine->argv.push_back(nullptr);
   engine->argc = int(engine->arguments.size());
+  // Qt's plugins lie beside the application library, not beside the host's executable.
+  QCoreApplication::addLibraryPath(QFileInfo(QString::fromUtf8(engine->arguments.front())).absolutePath());
   engine->qt = std::make_unique<QApplication>(engine->argc, engine->argv.data());
   // The host's window stays, and ends the run, when the program's last window of its own closes.
   QApplication::setQuitOnLastWindowClosed(false);
