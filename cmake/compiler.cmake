@@ -12,6 +12,10 @@ add_compile_options(
   -Wshorten-64-to-32 -Wfloat-conversion -Wno-missing-designated-field-initializers)
 set(CMAKE_CXX_COMPILE_OPTIONS_PIE "")
 add_compile_definitions(QT_NO_KEYWORDS QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+if(WIN32)
+  # The system's wide (UTF-16) functions, and no min and max macros.
+  add_compile_definitions(UNICODE _UNICODE NOMINMAX)
+endif()
 
 if(KELVARO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

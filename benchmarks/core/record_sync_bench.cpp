@@ -2,7 +2,7 @@
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
-#include <QCoro/QCoroTimer>
+#include "core/util/signal_wait.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,14 +21,14 @@ using namespace Qt::StringLiterals;
 
 /// A server that takes every record and has nothing new, answering on a later turn of the event loop.
 QCoro::Task<Json> acceptAll(Json body) {
-  co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+  co_await sleepFor(std::chrono::milliseconds(0));
   Json synced = Json::array();
   for (const Json& record : body["records"]) synced.push_back(record["client_id"]);
   co_return Json{{"synced", std::move(synced)}};
 }
 
 QCoro::Task<Json> nothingNew() {
-  co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+  co_await sleepFor(std::chrono::milliseconds(0));
   co_return Json{{"records", Json::array()}, {"has_more", false}, {"server_time", "2026-03-09T10:00:00Z"}};
 }
 

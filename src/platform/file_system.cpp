@@ -1,7 +1,5 @@
 #include "platform/file_system.h"
 
-#include <QDir>
-
 namespace kelvaro {
 
 using namespace Qt::StringLiterals;
@@ -17,14 +15,14 @@ void FileSystem::replace(const QString& path, QByteArrayView bytes) {
   const QString temporary = path + u".new"_s;
   write(temporary, bytes);
   rename(temporary, path);
-  const qsizetype separator = path.lastIndexOf(QDir::separator());
+  const qsizetype separator = path.lastIndexOf(u'/');
   flushFolder(separator < 0 ? u"."_s : path.left(separator));
 }
 
 QString joinPath(const QString& folder, const QString& name) {
   if (folder.isEmpty()) return name;
-  if (folder.endsWith(QDir::separator())) return folder + name;
-  return folder + QDir::separator() + name;
+  if (folder.endsWith(u'/')) return folder + name;
+  return folder + u'/' + name;
 }
 
 }  // namespace kelvaro

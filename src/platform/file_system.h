@@ -88,7 +88,7 @@ public:
   void copy(const QString& from, const QString& to) { write(to, read(from)); }
 };
 
-/// The folder and the name, joined by the platform's own separator.
+/// The folder and the name, joined by Qt's separator "/", which every system's file functions here take.
 QString joinPath(const QString& folder, const QString& name);
 
 }  // namespace kelvaro

@@ -3,7 +3,7 @@
 #include <deque>
 #include <map>
 
-#include <QCoro/QCoroTimer>
+#include "core/util/signal_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ private:
   }
 
   QCoro::Task<> inFlight() {
-    co_await QCoro::sleepFor(0ms);
+    co_await sleepFor(0ms);
     if (whileInFlight) whileInFlight();
   }
 

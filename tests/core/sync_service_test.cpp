@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include <QCoro/QCoroTimer>
+#include "core/util/signal_wait.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -149,7 +149,7 @@ TEST_F(Syncing, AStepPastItsTimeLimitKeepsItsFamilyAwayUntilItEnds) {
   EXPECT_EQ(server.server.requests("/contacts"), 1) << "the download did not start";
   EXPECT_EQ(server.server.requests("/repairs"), 1) << "the steps after it did";
 
-  test::finish([]() -> QCoro::Task<> { co_await QCoro::sleepFor(800ms); }());
+  test::finish([]() -> QCoro::Task<> { co_await sleepFor(800ms); }());
   EXPECT_TRUE(contacts.get(u"c1"_s)->isSynced) << "the late answer was still taken";
   errors.clear();
   sync->setStepTimeLimit(SyncService::stepTimeLimit);

@@ -9,7 +9,7 @@
 #include <any>
 #include <deque>
 
-#include <QCoro/QCoroTimer>
+#include "core/util/signal_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -106,10 +106,7 @@ class SlowDialog final : public DuplicatePhoneDialog {
 public:
   QCoro::Task<std::optional<DuplicatePhoneAction>> ask(DuplicatePhoneQuestion) override {
     ++asked;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(50);
-    co_await timer;
+    co_await sleepFor(std::chrono::milliseconds(50));
     co_return DuplicatePhoneAction::buyAgain;
   }
   int asked = 0;

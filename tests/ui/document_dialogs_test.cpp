@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <QCoro/QCoroTimer>
+#include "core/util/signal_wait.h"
 
 #include <gmock/gmock.h>
 
@@ -53,7 +53,7 @@ public:
   std::vector<std::size_t> printedPages;
   std::shared_ptr<documents::DocumentActions> previewed;
   QCoro::Task<> print(documents::MadeDocument document, PageFormat /*format*/, QString /*name*/) override {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+    co_await sleepFor(std::chrono::milliseconds(300));
     printedPages.push_back(document.pages ? document.pages->pages.size() : 0);
   }
   void preview(std::shared_ptr<documents::DocumentActions> actions) override { previewed = std::move(actions); }

@@ -8,7 +8,7 @@
 #include <QSaveFile>
 #include <QTimer>
 
-#include <QCoro/QCoroNetworkReply>
+#include "core/util/signal_wait.h"
 
 #include "core/config/build_options.h"
 #include "core/services/auth_service.h"
@@ -288,7 +288,7 @@ QCoro::Task<ApiResult> ApiService::send(QByteArray method, QUrl url, QString pat
 QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, Sent sent) {
   const ReplyOwner owned{reply};
   Deadline deadline(reply, options_.connectTimeout, options_.receiveTimeout);
-  if (!reply->isFinished()) co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
+  if (!reply->isFinished()) co_await nextSignal(reply, &QNetworkReply::finished);
   deadline.stop();
 
   const QNetworkReply::NetworkError error = reply->error();
@@ -379,7 +379,7 @@ QCoro::Task<std::expected<void, ApiError>> ApiService::download(QUrl url, QStrin
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                      [&progress](qint64 received, qint64 total) { progress(received, std::max<qint64>(total, 0)); });
   }
-  if (!reply->isFinished()) co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
+  if (!reply->isFinished()) co_await nextSignal(reply, &QNetworkReply::finished);
   deadline.stop();
   QObject::disconnect(reply, nullptr, nullptr, nullptr);
 

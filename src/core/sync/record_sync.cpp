@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include <QCoro/QCoroTimer>
+#include "core/util/signal_wait.h"
 
 #include "core/services/api_service.h"
 #include "core/services/dovra_service.h"
@@ -60,7 +60,7 @@ RecordSync::RecordSync(DovraService& dovra, Transport transport, SessionScope sc
 
 QCoro::Task<> RecordSync::pushAll() {
   // The boxes tell of a change on a later turn of the event loop: one made just before this call would be missed.
-  if (changes_) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+  if (changes_) co_await sleepFor(std::chrono::milliseconds(0));
   co_await eachKind(&RecordSync::push);
 }
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include <QCoro/QCoroTimer>
+#include "core/util/signal_wait.h"
 
 #include "core/access/access.h"
 #include "core/expenses/deleted_expense_ids.h"
@@ -43,7 +43,7 @@ struct Arrived {
 
 /// Lets the event loop run between pages of writes.
 QCoro::Task<> yieldToEvents() {
-  co_await QCoro::sleepFor(0ms);
+  co_await sleepFor(0ms);
 }
 
 /// The member as a JSON array, or null when the body is no object or the member no array.

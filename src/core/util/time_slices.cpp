@@ -1,6 +1,6 @@
 #include "core/util/time_slices.h"
 
-#include <QCoro/QCoroTimer>
+#include "core/util/signal_wait.h"
 
 namespace kelvaro {
 
@@ -9,7 +9,7 @@ TimeSlices::TimeSlices(std::chrono::milliseconds length) : length_(length) {
 }
 
 QCoro::Task<> TimeSlices::pause() {
-  co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+  co_await sleepFor(std::chrono::milliseconds(0));
   timer_.restart();
 }
 

@@ -82,7 +82,7 @@ namespace {
 
 // The window the program opens in, and its smallest size.
 constexpr QSize startSize{1360, 840};
-constexpr QSize minimumSize{1024, 640};
+constexpr QSize smallestSize{1024, 640};
 // A maximise request that the window manager lost is made again this long after the first.
 constexpr auto maximiseCheck = std::chrono::milliseconds(600);
 
@@ -109,7 +109,8 @@ std::unique_ptr<CredentialStore> credentialsFor(const StartOptions& options) {
 // Everything that lives from the start to the end of the run, destroyed in the reverse order.
 class Application {
 public:
-  explicit Application(StartOptions options) : options_(std::move(options)) {}
+  explicit Application(StartOptions options, std::optional<WindowHost> host = std::nullopt)
+      : options_(std::move(options)), host_(std::move(host)) {}
   ~Application() {
     navigatorInstalled_.reset();
     documentsInstalled_.reset();
@@ -120,13 +121,25 @@ public:
   }
 
   Result<> start() {
+    showWindow();
+    // The splash is drawn before the boxes open, which takes the longest part of the start.
+    QCoreApplication::processEvents();
+    return open();
+  }
+
+  // The window with the splash. A host shows it once it holds it.
+  void showWindow() {
     ui::applyTheme(*qApp);
     window_ = std::make_unique<QWidget>();
     window_->setWindowTitle(u"Kelvaro"_s);
     window_->setWindowIcon(ui::programIcon());
-    window_->setMinimumSize(minimumSize);
+    window_->setMinimumSize(smallestSize);
     window_->resize(options_.windowSize.value_or(startSize));
-    if (const QScreen* screen = window_->screen()) {
+    if (host_) {
+      window_->setWindowFlag(Qt::FramelessWindowHint);
+      host_->resize(window_->size());
+      host_->centre();
+    } else if (const QScreen* screen = window_->screen()) {
       window_->move(screen->availableGeometry().center() - window_->rect().center());
     }
     prompts_ = std::make_unique<ui::WindowPrompts>(window_.get(), ownerPin());
@@ -137,11 +150,13 @@ public:
     layout->setContentsMargins(0, 0, 0, 0);
     splash_ = new SplashView(QElapsedTimer(), window_.get());
     layout->addWidget(splash_);
-    window_->show();
+    if (!host_) window_->show();
     shownSince_.start();
-    // The splash is drawn before the boxes open, which takes the longest part of the start.
-    QCoreApplication::processEvents();
+  }
 
+  // The store, the services and the pages, in place of the splash.
+  Result<> open() {
+    auto* layout = window_->layout();
     credentials_ = credentialsFor(options_);
     parts_.serverUrl = options_.serverUrl;
     parts_.credentials = credentials_.get();
@@ -181,6 +196,8 @@ public:
     return {};
   }
 
+  QWidget& window() { return *window_; }
+
 private:
   // Urdu is read from the right: the whole window mirrors, while amounts and numbers keep their own direction.
   static void followLanguage() {
@@ -212,6 +229,10 @@ private:
   }
 
   void maximise() {
+    if (host_) {
+      host_->maximise();
+      return;
+    }
     QTimer::singleShot(0, window_.get(), [window = window_.get()] { window->showMaximized(); });
     QTimer::singleShot(maximiseCheck, window_.get(), [window = window_.get()] {
       if (!window->isMaximized()) window->showMaximized();
@@ -223,11 +244,16 @@ private:
     ready_ = router_->changed().connect([this, &app] {
       if (router_->currentBranch() == Router::outside || !app.currentPage()) return;
       ready_.disconnect();
+      if (host_) {
+        QTimer::singleShot(0, qApp, [close = host_->close] { close(0); });
+        return;
+      }
       QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
     });
   }
 
   StartOptions options_;
+  std::optional<WindowHost> host_;
   std::unique_ptr<QWidget> window_;
   std::unique_ptr<ui::WindowPrompts> prompts_;
   std::optional<AppPromptsInstalled> promptsInstalled_;
@@ -247,7 +273,50 @@ private:
   Connection rebuild_;
 };
 
+class HostedProgram final : public HostedApplication {
+public:
+  HostedProgram(StartOptions options, WindowHost host)
+      : quietly_(options.quitWhenReady), close_(host.close), application_(std::move(options), std::move(host)) {}
+
+  void start() { application_.showWindow(); }
+  QWidget& window() override { return application_.window(); }
+
+  void open() override {
+    try {
+      if (auto opened = application_.open(); !opened) fail(opened.error().message);
+    } catch (const std::exception& error) {
+      fail(QString::fromUtf8(error.what()));
+    }
+  }
+
+private:
+  void fail(const QString& message) {
+    tellStartFailed(message, quietly_);
+    close_(1);
+  }
+
+  bool quietly_;
+  std::function<void(int)> close_;
+  Application application_;
+};
+
 }  // namespace
+
+QSize HostedApplication::minimumSize() {
+  return smallestSize;
+}
+
+std::unique_ptr<HostedApplication> HostedApplication::start(const QStringList& arguments, WindowHost host) {
+  QApplication::setApplicationName(u"Kelvaro"_s);
+  auto options = StartOptions::parse(arguments);
+  if (!options) {
+    tellStartFailed(options.error().message, true);
+    return nullptr;
+  }
+  auto program = std::make_unique<HostedProgram>(*std::move(options), std::move(host));
+  program->start();
+  return program;
+}
 
 int runApplication(int argc, char** argv) {
   QApplication qt(argc, argv);

@@ -4,9 +4,13 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/result.h"
+
+class QWidget;
 
 namespace kelvaro {
 
@@ -28,6 +32,35 @@ struct StartOptions {
 
   /// Refused with a message that names the wrong argument.
   static Result<StartOptions> parse(const QStringList& arguments);
+};
+
+/// The window that holds the program's when another program owns it (the Windows host): the program asks it, not
+/// its own window, for a size, a place and the whole screen, and tells it when the program wants to end.
+struct WindowHost {
+  /// The size of the area that the program fills, in logical pixels.
+  std::function<void(QSize)> resize;
+  std::function<void()> centre;
+  std::function<void()> maximise;
+  /// The program is done: the host closes its window, which ends the run with this exit code.
+  std::function<void(int exitCode)> close;
+};
+
+/// The program inside a host's window, which runs the event loop itself. The program's window is frameless and is
+/// the host's to embed.
+class HostedApplication {
+public:
+  /// Makes the window with the splash, from the process's arguments (the program's path first). Null when the
+  /// arguments are wrong, after saying why.
+  static std::unique_ptr<HostedApplication> start(const QStringList& arguments, WindowHost host);
+
+  virtual ~HostedApplication() = default;
+  /// Opens the store, the services and the pages in place of the splash, once the host shows it. A start that
+  /// fails tells the user why and closes the host with exit code 1.
+  virtual void open() = 0;
+  /// The program's window, shown and ready to be embedded.
+  virtual QWidget& window() = 0;
+  /// The smallest size that the program fits, in logical pixels.
+  static QSize minimumSize();
 };
 
 /// The whole program: makes the window and shows the splash, opens the store and registers the services, builds

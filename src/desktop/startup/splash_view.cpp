@@ -8,7 +8,7 @@
 #include <QVariantAnimation>
 #include <cmath>
 
-#include <QCoro/QCoroTimer>
+#include "core/util/signal_wait.h"
 
 #include "core/routing/app_navigator.h"
 #include "core/sync/sync_service.h"
@@ -38,7 +38,7 @@ constexpr int logoGap = 32;
 
 QCoro::Task<> startFrom(QPointer<SplashPage> page, QElapsedTimer shownSince) {
   const auto shown = std::chrono::milliseconds(shownSince.isValid() ? shownSince.elapsed() : 0);
-  if (shown < splashTime) co_await QCoro::sleepFor(splashTime - shown);
+  if (shown < splashTime) co_await sleepFor(splashTime - shown);
   const StartRoute start = co_await resolveStartRoute();
   if (!page) co_return;
   AppNavigator::current().resetTo(start.path);

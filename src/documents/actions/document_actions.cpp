@@ -6,7 +6,7 @@
 #include <chrono>
 #include <stdexcept>
 
-#include <QCoro/QCoroTimer>
+#include "core/util/signal_wait.h"
 
 #include "core/interaction/system_actions.h"
 #include "core/interaction/user_prompts.h"
@@ -107,7 +107,7 @@ QCoro::Task<> DocumentActions::run(Action action) {
   setBusy(keys[static_cast<int>(action)]);
   try {
     // A long document takes a moment to make: the busy mark is drawn before the work holds the window.
-    if (!built_) co_await QCoro::sleepFor(markShows);
+    if (!built_) co_await sleepFor(markShows);
     co_await perform(action);
   } catch (const std::exception& failure) {
     services_.prompts.error("error"_tr, QString::fromUtf8(failure.what()));

@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include <QCoro/QCoroSignal>
-#include <QCoro/QCoroTimer>
+#include "core/util/signal_wait.h"
 
 #include "l10n/app_trans.h"
 #include "platform/file_system.h"
@@ -275,7 +275,7 @@ QCoro::Task<> viewDocument(DocumentPlace place, DocumentRequest request) {
   gone.setSingleShot(true);
   QObject::connect(preview, &QObject::destroyed, &gone, [&gone] { gone.start(0); });
   preview->show();
-  co_await qCoro(gone).waitForTimeout();
+  co_await nextSignal(&gone, &QTimer::timeout);
 }
 
 }  // namespace kelvaro::ui

@@ -1,10 +1,10 @@
-#include "platform/credential_store.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include "platform/credential_store.h"
 
 namespace kelvaro {
 namespace {
