@@ -2,13 +2,13 @@
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
-#include "core/util/signal_wait.h"
 
 #include <benchmark/benchmark.h>
 
 #include "core/services/dovra_service.h"
 #include "core/sync/record_changes.h"
 #include "core/sync/record_sync.h"
+#include "core/util/signal_wait.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
 #include "support/stand_ins.h"

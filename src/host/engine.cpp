@@ -248,8 +248,9 @@ unsigned kelvaro_monitor_dpi(void* monitor) {
   static const auto perMonitor = [] {
     using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
     HMODULE shcore = LoadLibraryW(L"Shcore.dll");
-    return shcore ? reinterpret_cast<GetDpiForMonitor>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
-                  : nullptr;
+    return shcore
+               ? reinterpret_cast<GetDpiForMonitor>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+               : nullptr;
   }();
   UINT x = 0;
   UINT y = 0;

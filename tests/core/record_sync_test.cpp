@@ -3,14 +3,13 @@
 #include <deque>
 #include <map>
 
-#include "core/util/signal_wait.h"
-
 #include <gtest/gtest.h>
 
 #include "core/services/api_service.h"
 #include "core/sync/acknowledged_records.h"
 #include "core/sync/record_changes.h"
 #include "core/sync/record_kind.h"
+#include "core/util/signal_wait.h"
 #include "support/finish.h"
 #include "support/signed_in.h"
 

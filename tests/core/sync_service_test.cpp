@@ -2,8 +2,6 @@
 
 #include <QTimer>
 
-#include "core/util/signal_wait.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include "core/services/dovra_service.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
+#include "core/util/signal_wait.h"
 #include "support/faulty_file_system.h"
 #include "support/finish.h"
 #include "support/server_shop.h"

@@ -9,13 +9,12 @@
 #include <any>
 #include <deque>
 
-#include "core/util/signal_wait.h"
-
 #include <gtest/gtest.h>
 
 #include "core/access/access.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
+#include "core/util/signal_wait.h"
 #include "desktop/khata/add_purchase_page.h"
 #include "desktop/khata/edit_phone_page.h"
 #include "desktop/khata/import_screen.h"

@@ -10,11 +10,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/util/signal_wait.h"
-
 #include <gmock/gmock.h>
 
 #include "core/interaction/system_actions.h"
+#include "core/util/signal_wait.h"
 #include "documents/builder/blocks.h"
 #include "platform/file_system.h"
 #include "platform/folders.h"

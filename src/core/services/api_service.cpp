@@ -8,11 +8,10 @@
 #include <QSaveFile>
 #include <QTimer>
 
-#include "core/util/signal_wait.h"
-
 #include "core/config/build_options.h"
 #include "core/services/auth_service.h"
 #include "core/util/off_thread.h"
+#include "core/util/signal_wait.h"
 
 namespace kelvaro {
 

@@ -2,8 +2,6 @@
 
 #include <QSet>
 
-#include "core/util/signal_wait.h"
-
 #include "core/services/api_service.h"
 #include "core/services/dovra_service.h"
 #include "core/settings/settings.h"
@@ -11,6 +9,7 @@
 #include "core/sync/acknowledged_records.h"
 #include "core/sync/record_changes.h"
 #include "core/sync/record_kind.h"
+#include "core/util/signal_wait.h"
 #include "core/util/time_slices.h"
 
 namespace kelvaro {

@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/util/signal_wait.h"
-
 #include "core/access/access.h"
 #include "core/expenses/deleted_expense_ids.h"
 #include "core/services/auth_service.h"
@@ -18,6 +16,7 @@
 #include "core/sync/sync_records.h"
 #include "core/util/json_value.h"
 #include "core/util/off_thread.h"
+#include "core/util/signal_wait.h"
 #include "core/util/time_slices.h"
 #include "platform/clock.h"
 

@@ -8,10 +8,9 @@
 #include <QVariantAnimation>
 #include <cmath>
 
-#include "core/util/signal_wait.h"
-
 #include "core/routing/app_navigator.h"
 #include "core/sync/sync_service.h"
+#include "core/util/signal_wait.h"
 #include "l10n/app_trans.h"
 #include "modules/startup/start_route.h"
 #include "ui/theme/theme.h"

@@ -6,10 +6,9 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "core/util/signal_wait.h"
-
 #include "core/interaction/system_actions.h"
 #include "core/interaction/user_prompts.h"
+#include "core/util/signal_wait.h"
 #include "l10n/app_localizer.h"
 #include "l10n/app_trans.h"
 #include "platform/file_system.h"

@@ -12,8 +12,8 @@
 #include <QTimer>
 
 #include <QCoro/QCoroSignal>
-#include "core/util/signal_wait.h"
 
+#include "core/util/signal_wait.h"
 #include "l10n/app_trans.h"
 #include "platform/file_system.h"
 #include "platform/folders.h"
