@@ -87,7 +87,6 @@ struct CreditBlockTexts {
 };
 QWidget* creditBlock(PhoneFormModel& form, const Payables& payables, const CreditBlockTexts& texts);
 
-
 /// The three conditions, labelled, on the form's condition; choosing nothing leaves it as it was.
 QWidget* phoneConditionField(PhoneFormModel& form, const QString& label);
 /// Brand with the shop's brands as suggestions; "Required" below it while empty, once `validate` has run.
