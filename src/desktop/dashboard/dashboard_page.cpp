@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
@@ -120,6 +121,25 @@ void DesktopDashboardPage::showEvent(QShowEvent* event) {
     built_ = true;
     rebuildTop();
   }
+  // The frame is drawn first; the figures follow once the events already waiting, the paint among them, are over.
+  if (fillPending_) return;
+  fillPending_ = true;
+  QCoreApplication::postEvent(this, new QEvent(fillEvent()), Qt::LowEventPriority);
+}
+
+bool DesktopDashboardPage::event(QEvent* event) {
+  if (event->type() != fillEvent()) return QWidget::event(event);
+  fillPending_ = false;
+  if (isVisible()) fill();
+  return true;
+}
+
+QEvent::Type DesktopDashboardPage::fillEvent() {
+  static const auto type = QEvent::Type(QEvent::registerEventType());
+  return type;
+}
+
+void DesktopDashboardPage::fill() {
   // Coming back brings the figures up to date; the body is made once they are.
   const qint64 before = service_.stats().computations();
   service_.stats().setShown(true);
@@ -264,8 +284,8 @@ void DesktopDashboardPage::rebuildBody() {
   lowStockClosed_ = deadStockClosed_ = false;
   imei_ = new PartHolder;
   strip_ = new TodayStripView(service_.store(), [this] {
-    return TodaySummary::gather(service_.store(), service_.shopId().value(), directory(), service_.cashOnHand(),
-                                Clock::now());
+    return TodaySummary::gatherMoney(service_.store(), service_.shopId().value(), directory(), service_.cashOnHand(),
+                                     Clock::now());
   });
   lowStock_ = new PartHolder;
   deadStock_ = new PartHolder;
