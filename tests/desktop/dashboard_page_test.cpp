@@ -182,6 +182,17 @@ TEST_F(DashboardPage, TheQuickLinksTabReplacesTheFiguresAndTheTabIsResetAtSignOu
   EXPECT_EQ(page->todayStrip(), nullptr);
   EXPECT_EQ(figure(u"IN STOCK"_s), QString());
 
+  // Behind the other tab the figures are not followed: a sale or a return to the page works nothing out.
+  const qint64 computed = service->stats().computations();
+  records.phone({.id = u"later"_s, .buyPrice = 20'000, .buyDate = Clock::now()});
+  page->hide();
+  page->show();
+  QApplication::processEvents();
+  EXPECT_EQ(service->stats().computations(), computed);
+  page->showTab(dashboard_tab::dashboard);
+  EXPECT_EQ(figure(u"IN STOCK"_s), u"3"_s);
+  page->showTab(dashboard_tab::quickLinks);
+
   const DashboardRange week = DashboardRange::preset(DashboardRangePreset::last7Days, Clock::now());
   service->stats().setRange(week);
   session->clearSession();

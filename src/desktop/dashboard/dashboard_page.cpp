@@ -82,6 +82,13 @@ DesktopDashboardPage::DesktopDashboardPage(DashboardService& service, UserPrompt
 
   connections_.push_back(service_.tab().changed().connect([this] {
     rebuildTop();
+    if (!isVisible()) {
+      // Made anew, for the tab then chosen, when the page is next shown.
+      clearBody();
+      return;
+    }
+    // The figures are followed only while their tab is shown.
+    service_.stats().setShown(!onQuickLinks());
     rebuildBody();
   }));
   connections_.push_back(service_.stats().changed().connect([this] { refreshFigures(); }));
@@ -140,6 +147,10 @@ QEvent::Type DesktopDashboardPage::fillEvent() {
 }
 
 void DesktopDashboardPage::fill() {
+  if (onQuickLinks()) {
+    if (!body_->findChild<QWidget*>()) rebuildBody();
+    return;
+  }
   // Coming back brings the figures up to date; the body is made once they are.
   const qint64 before = service_.stats().computations();
   service_.stats().setShown(true);
@@ -271,9 +282,14 @@ void DesktopDashboardPage::pickCustomRange() {
   dialog->open();
 }
 
-void DesktopDashboardPage::rebuildBody() {
+void DesktopDashboardPage::clearBody() {
   imei_ = lowStock_ = deadStock_ = figures_ = profit_ = charts_ = parties_ = recent_ = links_ = nullptr;
   strip_ = nullptr;
+  body_->setPart(nullptr);
+}
+
+void DesktopDashboardPage::rebuildBody() {
+  clearBody();
   if (onQuickLinks()) {
     links_ = new PartHolder;
     body_->setPart(links_);

@@ -52,6 +52,7 @@ private:
   void fill();
   bool onQuickLinks() const;
   void rebuildTop();
+  void clearBody();
   void rebuildBody();
   void refreshFigures();
   void refreshParties();
