@@ -120,6 +120,26 @@ TEST_F(DashboardPage, ShowsTheHandWorkedFiguresForTheWholeShopAndForABranch) {
   EXPECT_EQ(figure(u"PROFIT"_s), u"+PKR 0"_s);
 }
 
+TEST_F(DashboardPage, ItsFrameIsShownBeforeTheFiguresAreWorkedOut) {
+  session = &test::signIn(shop, userOf(u"u1"_s, u"owner"_s));
+  service = std::make_unique<DashboardService>(shop.dovra, session, branches, shop.prompts, sync);
+  page = std::make_unique<DesktopDashboardPage>(*service, shop.prompts);
+  page->resize(1400, 900);
+  page->show();
+  EXPECT_EQ(service->stats().computations(), 0);
+  EXPECT_EQ(page->todayStrip(), nullptr);
+
+  // Hidden before its turn came, it works nothing out; shown again, it fills once.
+  page->hide();
+  QApplication::processEvents();
+  EXPECT_EQ(service->stats().computations(), 0);
+  page->show();
+  QApplication::processEvents();
+  EXPECT_EQ(service->stats().computations(), 1);
+  EXPECT_EQ(figure(u"IN STOCK"_s), u"2"_s);
+  EXPECT_NE(page->todayStrip(), nullptr);
+}
+
 TEST_F(DashboardPage, AfterMidnightTodayIsTheNewDayOnTheCardsAndInTheSharedSummary) {
   open();
   page->chooseRange(DashboardRange::preset(DashboardRangePreset::today, Clock::now()));
@@ -161,6 +181,17 @@ TEST_F(DashboardPage, TheQuickLinksTabReplacesTheFiguresAndTheTabIsResetAtSignOu
   QApplication::processEvents();
   EXPECT_EQ(page->todayStrip(), nullptr);
   EXPECT_EQ(figure(u"IN STOCK"_s), QString());
+
+  // Behind the other tab the figures are not followed: a sale or a return to the page works nothing out.
+  const qint64 computed = service->stats().computations();
+  records.phone({.id = u"later"_s, .buyPrice = 20'000, .buyDate = Clock::now()});
+  page->hide();
+  page->show();
+  QApplication::processEvents();
+  EXPECT_EQ(service->stats().computations(), computed);
+  page->showTab(dashboard_tab::dashboard);
+  EXPECT_EQ(figure(u"IN STOCK"_s), u"3"_s);
+  page->showTab(dashboard_tab::quickLinks);
 
   const DashboardRange week = DashboardRange::preset(DashboardRangePreset::last7Days, Clock::now());
   service->stats().setRange(week);

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
@@ -81,6 +82,13 @@ DesktopDashboardPage::DesktopDashboardPage(DashboardService& service, UserPrompt
 
   connections_.push_back(service_.tab().changed().connect([this] {
     rebuildTop();
+    if (!isVisible()) {
+      // Made anew, for the tab then chosen, when the page is next shown.
+      clearBody();
+      return;
+    }
+    // The figures are followed only while their tab is shown.
+    service_.stats().setShown(!onQuickLinks());
     rebuildBody();
   }));
   connections_.push_back(service_.stats().changed().connect([this] { refreshFigures(); }));
@@ -119,6 +127,29 @@ void DesktopDashboardPage::showEvent(QShowEvent* event) {
   if (!built_) {
     built_ = true;
     rebuildTop();
+  }
+  // The frame is drawn first; the figures follow once the events already waiting, the paint among them, are over.
+  if (fillPending_) return;
+  fillPending_ = true;
+  QCoreApplication::postEvent(this, new QEvent(fillEvent()), Qt::LowEventPriority);
+}
+
+bool DesktopDashboardPage::event(QEvent* event) {
+  if (event->type() != fillEvent()) return QWidget::event(event);
+  fillPending_ = false;
+  if (isVisible()) fill();
+  return true;
+}
+
+QEvent::Type DesktopDashboardPage::fillEvent() {
+  static const auto type = QEvent::Type(QEvent::registerEventType());
+  return type;
+}
+
+void DesktopDashboardPage::fill() {
+  if (onQuickLinks()) {
+    if (!body_->findChild<QWidget*>()) rebuildBody();
+    return;
   }
   // Coming back brings the figures up to date; the body is made once they are.
   const qint64 before = service_.stats().computations();
@@ -251,9 +282,14 @@ void DesktopDashboardPage::pickCustomRange() {
   dialog->open();
 }
 
-void DesktopDashboardPage::rebuildBody() {
+void DesktopDashboardPage::clearBody() {
   imei_ = lowStock_ = deadStock_ = figures_ = profit_ = charts_ = parties_ = recent_ = links_ = nullptr;
   strip_ = nullptr;
+  body_->setPart(nullptr);
+}
+
+void DesktopDashboardPage::rebuildBody() {
+  clearBody();
   if (onQuickLinks()) {
     links_ = new PartHolder;
     body_->setPart(links_);
@@ -264,8 +300,8 @@ void DesktopDashboardPage::rebuildBody() {
   lowStockClosed_ = deadStockClosed_ = false;
   imei_ = new PartHolder;
   strip_ = new TodayStripView(service_.store(), [this] {
-    return TodaySummary::gather(service_.store(), service_.shopId().value(), directory(), service_.cashOnHand(),
-                                Clock::now());
+    return TodaySummary::gatherMoney(service_.store(), service_.shopId().value(), directory(), service_.cashOnHand(),
+                                     Clock::now());
   });
   lowStock_ = new PartHolder;
   deadStock_ = new PartHolder;

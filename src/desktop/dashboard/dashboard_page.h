@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -41,13 +42,17 @@ public:
   ui::TodayStripView* todayStrip() const { return strip_; }
 
 protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  static QEvent::Type fillEvent();
+  void fill();
   bool onQuickLinks() const;
   void rebuildTop();
+  void clearBody();
   void rebuildBody();
   void refreshFigures();
   void refreshParties();
@@ -77,6 +82,7 @@ private:
   bool lowStockClosed_ = false;
   bool deadStockClosed_ = false;
   bool built_ = false;
+  bool fillPending_ = false;
   bool wideTop_ = false;
   bool profitBeside_ = false;
   bool rangeOnly_ = false;

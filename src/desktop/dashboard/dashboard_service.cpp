@@ -18,11 +18,12 @@ DashboardService::DashboardService(DovraService& dovra, const AuthService* sessi
     : dovra_(dovra),
       session_(session),
       branches_(branches),
+      prompts_(prompts),
+      sync_(sync),
       shopId_(session ? session->shopId() : noShop_),
-      invoices_(std::make_unique<InvoiceBook>(dovra)),
       directory_(std::make_unique<LedgerDirectoryNotifier>(dovra, shopId_)),
-      accounting_(std::make_unique<AccountingNotifier>(dovra, shopId_, prompts, sync, *invoices_)),
-      stats_(std::make_unique<DashboardStatsNotifier>(dovra, shopId_, branches)),
+      stats_(std::make_unique<DashboardStatsNotifier>(dovra, shopId_, branches,
+                                                      [this]() -> const InvoiceBook& { return invoices(); })),
       layout_(std::make_unique<DashboardLayout>(dovra)) {
   // The notifier resets its own range for a new shop; a sign-out, even back into the same shop, resets both.
   connections_.push_back(shopId_.changed().connect([this] { tab_.set(dashboard_tab::dashboard); }));
@@ -56,12 +57,21 @@ void DashboardService::toggleQuickLink(const QString& path) {
   layoutChanged_.notify();
 }
 
-Rupees DashboardService::cashOnHand() const {
-  return accounting_->state().cashOnHand();
+InvoiceBook& DashboardService::invoices() {
+  if (!invoices_) invoices_ = std::make_unique<InvoiceBook>(dovra_);
+  return *invoices_;
 }
 
-const Signal<>& DashboardService::moneyChanged() const {
-  return accounting_->changed();
+AccountingNotifier& DashboardService::accounting() {
+  if (!accounting_) {
+    accounting_ = std::make_unique<AccountingNotifier>(dovra_, shopId_, prompts_, sync_, invoices());
+    connections_.push_back(accounting_->changed().connect([this] { moneyChanged_.notify(); }));
+  }
+  return *accounting_;
+}
+
+Rupees DashboardService::cashOnHand() {
+  return accounting().state().cashOnHand();
 }
 
 ReportsController* DashboardService::reports() {

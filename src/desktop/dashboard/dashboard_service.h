@@ -43,7 +43,9 @@ public:
   DovraService& store() const { return dovra_; }
   const Observable<QString>& shopId() const { return shopId_; }
   DashboardStatsNotifier& stats() { return *stats_; }
-  InvoiceBook& invoices() { return *invoices_; }
+  /// The book of invoices, with its indexes, made on first use: a start that lands on the dashboard draws its
+  /// frame before any of it is built.
+  InvoiceBook& invoices();
   LedgerDirectoryNotifier& directory() { return *directory_; }
 
   /// "dashboard" or "quicklinks"; any other value shows the dashboard.
@@ -55,9 +57,10 @@ public:
   void toggleQuickLink(const QString& path);
   const Signal<>& layoutChanged() const { return layoutChanged_; }
 
-  /// Cash and bank in the branch shown; `moneyChanged` tells of a change of accounts or vouchers.
-  Rupees cashOnHand() const;
-  const Signal<>& moneyChanged() const;
+  /// Cash and bank in the branch shown; `moneyChanged` tells of a change of accounts or vouchers once the cash
+  /// has been read.
+  Rupees cashOnHand();
+  const Signal<>& moneyChanged() const { return moneyChanged_; }
 
   /// The reports' one controller, which hands a person to the ledger page; made on first use, null without a
   /// session.
@@ -65,10 +68,13 @@ public:
 
 private:
   void reset();
+  AccountingNotifier& accounting();
 
   DovraService& dovra_;
   const AuthService* session_;
   const Observable<BranchState>& branches_;
+  UserPrompts& prompts_;
+  SyncTrigger& sync_;
   Observable<QString> noShop_;
   const Observable<QString>& shopId_;
   Observable<QString> tab_{dashboard_tab::dashboard};
@@ -79,6 +85,7 @@ private:
   std::unique_ptr<DashboardLayout> layout_;
   std::unique_ptr<ReportsController> reports_;
   Signal<> layoutChanged_;
+  Signal<> moneyChanged_;
   std::vector<Connection> connections_;
 };
 

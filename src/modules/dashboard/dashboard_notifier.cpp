@@ -9,10 +9,11 @@
 namespace kelvaro {
 
 DashboardStatsNotifier::DashboardStatsNotifier(DovraService& dovra, const Observable<QString>& shopId,
-                                               const Observable<BranchState>& branches)
+                                               const Observable<BranchState>& branches,
+                                               std::function<const InvoiceBook&()> invoices)
     : dovra_(dovra),
       shopId_(shopId),
-      invoices_(dovra),
+      sharedInvoices_(std::move(invoices)),
       range_(DashboardRange::preset(DashboardRangePreset::last30Days)) {
   debounce_.setSingleShot(true);
   debounce_.setInterval(delay);
@@ -64,12 +65,18 @@ const DashboardStats& DashboardStatsNotifier::refresh() {
   debounce_.stop();
   const DateTime now = Clock::now();
   range_ = range_.renewedFor(now);
-  stats_ = DashboardStats::gather(dovra_, invoices_, shopId_.value(), range_, now);
+  stats_ = DashboardStats::gather(dovra_, invoices(), shopId_.value(), range_, now);
   stale_ = false;
   computations_ += 1;
   if (shown_) armMidnight();
   changed_.notify();
   return stats_;
+}
+
+const InvoiceBook& DashboardStatsNotifier::invoices() {
+  if (sharedInvoices_) return sharedInvoices_();
+  if (!ownInvoices_) ownInvoices_.emplace(dovra_);
+  return *ownInvoices_;
 }
 
 void DashboardStatsNotifier::schedule() {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,9 +28,10 @@ class DashboardStatsNotifier {
 public:
   static constexpr std::chrono::milliseconds delay{400};
 
-  /// Must outlive neither the store, `shopId` nor `branches`.
+  /// Must outlive neither the store, `shopId` nor `branches`. `invoices` gives the book of invoices to share, read
+  /// only when figures are worked out; without it the notifier makes a book of its own then.
   DashboardStatsNotifier(DovraService& dovra, const Observable<QString>& shopId,
-                         const Observable<BranchState>& branches);
+                         const Observable<BranchState>& branches, std::function<const InvoiceBook&()> invoices = {});
   DashboardStatsNotifier(const DashboardStatsNotifier&) = delete;
   DashboardStatsNotifier& operator=(const DashboardStatsNotifier&) = delete;
   ~DashboardStatsNotifier();
@@ -56,10 +58,12 @@ public:
 private:
   void schedule();
   void armMidnight();
+  const InvoiceBook& invoices();
 
   DovraService& dovra_;
   const Observable<QString>& shopId_;
-  InvoiceBook invoices_;
+  std::function<const InvoiceBook&()> sharedInvoices_;
+  std::optional<InvoiceBook> ownInvoices_;
   DashboardRange range_;
   DashboardStats stats_;
   bool shown_ = false;

@@ -67,14 +67,29 @@ public:
   void triggerSync() override {}
 };
 
+std::vector<DueRow> duesOf(DovraService& dovra, const QString& shopId, const LedgerDirectory& ledger, DateTime now) {
+  NoWrites noWrites;
+  const Payables payables(dovra, noWrites, shopId);
+  return Payables::withUnscheduled(payables.dueList(ledger.suppliers()), ledger.suppliers(), now);
+}
+
+Records<Cheque> chequesOf(DovraService& dovra, const QString& shopId) {
+  NoWrites noWrites;
+  return ChequeBook(dovra, noWrites, shopId).all();
+}
+
+std::vector<const Cheque*> pointersTo(const Records<Cheque>& cheques) {
+  std::vector<const Cheque*> list;
+  list.reserve(cheques.size());
+  for (const auto& cheque : cheques) list.push_back(cheque.get());
+  return list;
+}
+
 }  // namespace
 
 TodaySummary TodaySummary::gather(DovraService& dovra, const QString& shopId, const LedgerDirectory& ledger,
                                   Rupees cashOnHand, DateTime now) {
-  NoWrites noWrites;
-  const Payables payables(dovra, noWrites, shopId);
-  const std::vector<DueRow> dues =
-      Payables::withUnscheduled(payables.dueList(ledger.suppliers()), ledger.suppliers(), now);
+  const std::vector<DueRow> dues = duesOf(dovra, shopId, ledger, now);
 
   const auto lowStockCount = qint64(DashboardAlerts::lowStock(dovra, shopId).size());
 
@@ -86,16 +101,19 @@ TodaySummary TodaySummary::gather(DovraService& dovra, const QString& shopId, co
   Rupees customersOwe = 0;
   for (const LedgerPerson& customer : ledger.customers()) customersOwe += customer.outstanding();
 
-  const Records<Cheque> cheques = ChequeBook(dovra, noWrites, shopId).all();
-  std::vector<const Cheque*> chequeList;
-  chequeList.reserve(cheques.size());
-  for (const auto& cheque : cheques) chequeList.push_back(cheque.get());
+  const Records<Cheque> cheques = chequesOf(dovra, shopId);
 
   std::vector<const AuditEvent*> events;
   for (const auto& event : dovra.box(boxes::auditEvents).records()) {
     if (shopId.isEmpty() || event->shopId == shopId) events.push_back(event.get());
   }
-  return build(events, cashOnHand, chequeList, dues, lowStockCount, now, customersOwe, warrantiesEndingSoon);
+  return build(events, cashOnHand, pointersTo(cheques), dues, lowStockCount, now, customersOwe, warrantiesEndingSoon);
+}
+
+TodaySummary TodaySummary::gatherMoney(DovraService& dovra, const QString& shopId, const LedgerDirectory& ledger,
+                                       Rupees cashOnHand, DateTime now) {
+  const Records<Cheque> cheques = chequesOf(dovra, shopId);
+  return build({}, cashOnHand, pointersTo(cheques), duesOf(dovra, shopId, ledger, now), 0, now, 0, 0);
 }
 
 QString TodayStrip::dayKey(DateTime now) {

@@ -52,6 +52,10 @@ struct TodaySummary {
   /// `cashOnHand` and the ledger are the caller's, who follows their changes.
   static TodaySummary gather(DovraService& dovra, const QString& shopId, const LedgerDirectory& ledger,
                              Rupees cashOnHand, DateTime now);
+  /// As `gather`, with only what the week's safe amount and its warning need: the cash, the cheques and the dues.
+  /// Low stock, warranties, what customers owe and the alerts stay at nothing.
+  static TodaySummary gatherMoney(DovraService& dovra, const QString& shopId, const LedgerDirectory& ledger,
+                                  Rupees cashOnHand, DateTime now);
 };
 
 /// The banner over the dashboard that tells what is safe to spend this week. Closed, it stays away for the rest of

@@ -139,6 +139,16 @@ TEST(TodaySummaryTest, GatheredFromTheStoreItCountsOnlyTheShopsOwnRecords) {
   EXPECT_EQ(summary.lowStockCount, 1);
   ASSERT_EQ(summary.alerts.size(), 1U);
   EXPECT_EQ(summary.safeToSpend(), 2'000 + 5'000 - 15'000);
+
+  // The strip's lighter gathering agrees on every amount it shows and leaves the rest alone.
+  const TodaySummary money =
+      TodaySummary::gatherMoney(shop.dovra, test::testShopId, *ledger.directory(), 2'000, mondayMorning());
+  EXPECT_EQ(money.safeToSpend(), summary.safeToSpend());
+  EXPECT_EQ(money.payablesOverdue, summary.payablesOverdue);
+  EXPECT_EQ(money.chequesOverdue, summary.chequesOverdue);
+  EXPECT_EQ(TodayStrip::message(money), TodayStrip::message(summary));
+  EXPECT_EQ(money.lowStockCount, 0);
+  EXPECT_TRUE(money.alerts.empty());
 }
 
 }  // namespace
