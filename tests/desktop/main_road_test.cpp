@@ -11,6 +11,8 @@
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
+#include "data/automatic_voucher_id.h"
+#include "desktop/app/app_cash_book.h"
 #include "desktop/app/app_documents.h"
 #include "desktop/auth/sign_in_pages.h"
 #include "desktop/desktop_fixture.h"
@@ -125,6 +127,20 @@ public:
     const QRectF where = table.actionRect(int(found - actions.begin()), 0);
     QTest::mouseClick(&table, Qt::LeftButton, {}, where.center().toPoint());
   }
+  /// The shop's live vouchers, each as its kind ("collection" for one typed by hand), account and signed amount, in
+  /// order.
+  std::vector<std::string> postings() const {
+    std::vector<std::string> found;
+    for (const Voucher& voucher : dovra().box(boxes::vouchers).values()) {
+      if (voucher.isDeleted || voucher.shopId != shopId()) continue;
+      const auto automatic = AutomaticVoucherId::parse(voucher.clientId);
+      found.push_back((automatic ? automatic->kind : u"collection"_s).toStdString() + ' ' +
+                      voucher.accountName.value_or(QString()).toStdString() + ' ' +
+                      std::to_string(voucher.signedAmount()));
+    }
+    std::ranges::sort(found);
+    return found;
+  }
   static ui::DialogFrame* shownDialog(const QString& name) {
     QCoreApplication::processEvents();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -157,6 +173,11 @@ TEST_F(MainRoad, ASaleFromPurchaseToReturnLeavesTheBooksAgreeing) {
   navigator->push(route::pos);
   auto* till = waitFor<DesktopPosPage>();
   ASSERT_TRUE(till);
+  // The shop turns its cash book on where the till offers it: what was bought today counts from now on.
+  CashBookRunner* cashBook = appCashBook();
+  ASSERT_NE(cashBook, nullptr);
+  press(till, u"Turn on"_s);
+  ASSERT_TRUE(cashBook->isEnabled());
   for (const QString& code : {u"3809"_s, u"CAB-1"_s, u"COV-1"_s}) {
     till->scanField()->setFocus();
     QTest::keyClicks(till->scanField(), code);
@@ -261,7 +282,7 @@ TEST_F(MainRoad, ASaleFromPurchaseToReturnLeavesTheBooksAgreeing) {
   // The cash book holds the collection, a receipt from the customer towards the invoice.
   std::vector<Voucher> receipts;
   for (const Voucher& voucher : dovra().box(boxes::vouchers).values()) {
-    if (!voucher.isDeleted && voucher.shopId == shopId() && voucher.isReceive()) receipts.push_back(voucher);
+    if (InvoiceBook::isCollection(voucher) && voucher.shopId == shopId()) receipts.push_back(voucher);
   }
   ASSERT_EQ(receipts.size(), 1U);
   EXPECT_EQ(receipts.front().amount, 3'000);
@@ -272,6 +293,23 @@ TEST_F(MainRoad, ASaleFromPurchaseToReturnLeavesTheBooksAgreeing) {
   const LedgerPerson* bilal = ledgers.directory()->customer(u"0300-1234567"_s);
   ASSERT_NE(bilal, nullptr);
   EXPECT_EQ(bilal->outstanding(), 0);
+
+  // The running program posted the rest by itself, once the records had been quiet for a moment: the phone bought,
+  // the sale's two payments and the cable's refund, each once (the trade-in moved no money); a pass now finds
+  // nothing left to do.
+  ASSERT_TRUE(waitUntil([&] { return postings().size() == 5U; }, 5000)) << testing::PrintToString(postings());
+  EXPECT_EQ(cashBook->runNow(), CashBookResult{});
+  EXPECT_EQ(postings(),
+            (std::vector<std::string>{"accrefund Cash Drawer -496", "collection Bank 3000", "invoice Bank 5000",
+                                      "invoice Cash Drawer 30000", "purchase Cash Drawer -30000"}));
+  Rupees cash = 0;
+  Rupees bank = 0;
+  const AccountingState& books = TillService::get().accounting().state();
+  for (const Shared<Account>& account : books.accounts()) {
+    (account->type == account_type::cash ? cash : bank) += books.balanceOf(*account);
+  }
+  EXPECT_EQ(cash, -30'000 + 30'000 - 496);
+  EXPECT_EQ(bank, 5'000 + 3'000);
 }
 
 /// The till and the invoices page over the test shop, each in a window of its own, for the roads beside the main one.

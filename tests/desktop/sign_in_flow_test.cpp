@@ -7,6 +7,7 @@
 #include "core/navigation/routes.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
+#include "desktop/app/app_cash_book.h"
 #include "desktop/auth/onboarding_pages.h"
 #include "desktop/auth/sign_in_pages.h"
 #include "desktop/desktop_fixture.h"
@@ -115,10 +116,13 @@ TEST_F(SignInFlow, AnOwnerSignsOutAndBackInOnlineThenOfflineWithTheRecordsKept) 
   ASSERT_TRUE(landsOn(route::dashboard));
   EXPECT_FALSE(session().isOfflineSession().value());
   const QString shopId = session().shopId().value();
+  ASSERT_NE(appCashBook(), nullptr);
+  EXPECT_EQ(appCashBook()->shopId(), shopId) << "the cash book keeps the books of the shop signed in to";
 
   confirmLogout(app.get());
   ASSERT_TRUE(landsOn(route::login));
   EXPECT_FALSE(session().isLoggedIn().value());
+  EXPECT_EQ(appCashBook()->shopId(), QString()) << "and of no shop while nobody is signed in";
   EXPECT_EQ(app->shell(), nullptr) << "no page of the shell outlives the session";
   EXPECT_TRUE(Services::find<DovraService>().box(boxes::shops).get(shopId)) << "signing out keeps the records";
 
@@ -127,6 +131,7 @@ TEST_F(SignInFlow, AnOwnerSignsOutAndBackInOnlineThenOfflineWithTheRecordsKept) 
   ASSERT_TRUE(landsOn(route::dashboard)) << "without a connection, from what the online sign-in left here";
   EXPECT_TRUE(session().isLoggedIn().value());
   EXPECT_EQ(session().shopId().value(), shopId);
+  EXPECT_EQ(appCashBook()->shopId(), shopId);
 }
 
 TEST_F(SignInFlow, AWrongPasswordIsShownAndKeepsTheUserOnTheSignInPage) {

@@ -1,5 +1,7 @@
 #include "ui/fields/payment_account_field.h"
 
+#include "support/shop_fixture.h"
+
 namespace kelvaro::ui {
 namespace {
 
@@ -47,6 +49,18 @@ TEST(PaymentAccountField, OffersToTurnTheCashBookOn) {
   cashBookOn = true;
   field.refresh();
   EXPECT_FALSE(field.showsNotice());
+}
+
+// Pages make the sources from an accounts reader made on the spot; the field reads through them long after.
+TEST(PaymentAccountField, ReadsTheShopsAccountsLongAfterItsSourcesWereMade) {
+  test::ShopFixture shop;
+  PaymentAccounts(shop.dovra).ensureForShop("shop1");
+  const PaymentAccountField::Sources sources =
+      PaymentAccountField::sourcesFor(PaymentAccounts(shop.dovra), "shop1", nullptr);
+  PaymentAccountField field(sources, "cash", {});
+  EXPECT_EQ(field.offered(), (std::vector<PaymentChoice>{{"cash", "Cash Drawer"}, {"bank", "Bank"}}));
+  EXPECT_EQ(sources.labelOf("easypaisa"), "Easypaisa");
+  EXPECT_FALSE(field.showsNotice()) << "no cash book given, no notice";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/services/remote_catalog.h"
 #include "core/settings/app_preferences.h"
 #include "core/sync/sync_service.h"
+#include "desktop/app/app_cash_book.h"
 #include "modules/accounting/payment_accounts.h"
 #include "modules/quotation/quotation_service.h"
 #include "platform/folders.h"
@@ -74,6 +75,7 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
                                     .downloadsIn = Folders::system().temporary(),
                                     .prompts = parts.prompts}));
   Services::put(std::make_unique<BackupService>());
+  Services::put(std::make_unique<CashBookService>());
 
   ensurePaymentAccounts(dovra, auth.shopId().value());
   parts.shopChanged =

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/services/dovra_service.h"
+#include "desktop/app/app_cash_book.h"
 #include "l10n/app_trans.h"
 #include "modules/accounting/payment_accounts.h"
 #include "modules/khata/khata_session.h"
@@ -61,7 +62,7 @@ EditSaleBody::EditSaleBody(DovraService& dovra, UserPrompts& prompts, SyncTrigge
                    .build();
   digitsOnly(cnic);
   auto* account =
-      new PaymentAccountField(PaymentAccountField::sourcesFor(PaymentAccounts(dovra_), sessionShopId(), nullptr),
+      new PaymentAccountField(PaymentAccountField::sourcesFor(PaymentAccounts(dovra_), sessionShopId(), appCashBook()),
                               form_.paymentMethod, [this](const QString& token) { form_.paymentMethod = token; });
   auto* day = DateField{.label = "Sold on"_tr,
                         .date = form_.saleDate.date(),

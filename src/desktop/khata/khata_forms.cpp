@@ -2,6 +2,7 @@
 
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
+#include "desktop/app/app_cash_book.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/app_sync.h"
 #include "desktop/khata/khata_pages.h"
@@ -61,7 +62,7 @@ ui::PhoneFormSources KhataForms::sources(const Payables& payables) {
                 add(directory->customers(), ui::PartyTag::customer);
                 return found;
               },
-          .accounts = ui::PaymentAccountField::sourcesFor(accounts_, session_.shopId().value(), nullptr)};
+          .accounts = ui::PaymentAccountField::sourcesFor(accounts_, session_.shopId().value(), appCashBook())};
 }
 
 DuplicatePhoneDialog& KhataForms::duplicateDialog(QWidget* over) {

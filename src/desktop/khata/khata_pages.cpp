@@ -3,6 +3,7 @@
 #include "core/navigation/routes.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
+#include "desktop/app/app_cash_book.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/app_sync.h"
 #include "desktop/app/desktop_pages.h"
@@ -83,7 +84,7 @@ void registerKhataPages(DesktopPages& pages) {
                                [&forms](const QString& typed) {
                                  return ui::partyCandidates(*forms.ledgers().directory(), {.customers = true}, typed);
                                },
-                           .accounts = ui::PaymentAccountField::sourcesFor(PaymentAccounts(dovra), shop, nullptr),
+                           .accounts = ui::PaymentAccountField::sourcesFor(PaymentAccounts(dovra), shop, appCashBook()),
                            .salesmen = {salesmen.begin(), salesmen.end()}},
                        phoneIdOf(location));
                  },

@@ -4,6 +4,7 @@
 #include "core/routing/app_navigator.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
+#include "desktop/app/app_cash_book.h"
 #include "desktop/app/app_documents.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/app_sync.h"
@@ -46,7 +47,7 @@ void ProductsService::onInit() {
       options.push_back({.name = customer->name(), .phone = customer->phone(), .tag = ui::PartyTag::customer});
     return options;
   };
-  sources_.accounts = ui::PaymentAccountField::sourcesFor(*accounts_, sessionShopId(), nullptr);
+  sources_.accounts = ui::PaymentAccountField::sourcesFor(*accounts_, sessionShopId(), appCashBook());
 }
 
 namespace {

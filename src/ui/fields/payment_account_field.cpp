@@ -52,8 +52,8 @@ protected:
 PaymentAccountField::Sources PaymentAccountField::sourcesFor(const PaymentAccounts& accounts, QString shopId,
                                                              CashBookRunner* cashBook) {
   Sources sources{
-      .choices = [&accounts, shopId] { return accounts.choices(shopId); },
-      .labelOf = [&accounts](const QString& token) { return paymentMethodLabel(token, accounts.accountNames()); },
+      .choices = [accounts, shopId] { return accounts.choices(shopId); },
+      .labelOf = [accounts](const QString& token) { return paymentMethodLabel(token, accounts.accountNames()); },
   };
   if (cashBook) {
     sources.cashBookOn = [cashBook] { return cashBook->isEnabled(); };

@@ -35,7 +35,8 @@ public:
     std::vector<const Signal<>*> changes;
   };
 
-  /// The sources of a shop: its payment accounts and, when given, its cash book.
+  /// The sources of a shop: its payment accounts (kept as a copy, so a temporary will do) and, when given, its cash
+  /// book, which must outlive the sources.
   static Sources sourcesFor(const PaymentAccounts& accounts, QString shopId, CashBookRunner* cashBook);
 
   PaymentAccountField(Sources sources, QString value, std::function<void(const QString& token)> onChanged,
