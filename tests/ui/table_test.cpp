@@ -116,13 +116,14 @@ TEST(Table, AnEmptyTableKeepsItsHeaderAndShowsItsEmptyState) {
   EXPECT_FALSE(empty->isVisible());
 }
 
-TEST(Table, ScrollsSidewaysOnlyBelow640) {
+TEST(Table, ScrollsSidewaysOnlyWhenNarrowerThanItsMinimumWidth) {
   QStandardItemModel model(0, 1);
   Shell shell;
   auto* card = TableCard{.columns = {{.title = "Name"}}, .model = &model, .minimumWidth = 960}.build();
   card->setParent(&shell.window);
   shell.window.show();
-  for (const auto& [width, sideways] : {std::pair{600, true}, {639, true}, {640, false}, {1200, false}}) {
+  // 700 is a register's room in a window 1024 wide, beside the sidebar.
+  for (const auto& [width, sideways] : {std::pair{600, true}, {700, true}, {959, true}, {960, false}, {1200, false}}) {
     card->resize(width, 300);
     EXPECT_EQ(card->scrollsSideways(), sideways) << width;
     EXPECT_EQ(card->table()->minimumWidth(), sideways ? 960 : 0) << width;

@@ -929,7 +929,7 @@ TableCardView::TableCardView(TableView* table, int minimumTableWidth, QWidget* t
 }
 
 bool TableCardView::scrollsSideways() const {
-  return width() < sidewaysBelow;
+  return width() < minimumTableWidth_;
 }
 
 void TableCardView::setCardForm(bool cards) {

@@ -199,9 +199,9 @@ private:
   int hoveredAction_ = -1;
 };
 
-/// A table in a card: a toolbar, the table, the empty state when it has no rows, and a footer. Narrower than
-/// 640 px the table keeps its minimum width and scrolls sideways. Outside the desktop shell the rows are shown as
-/// cards instead, without the outer card.
+/// A table in a card: a toolbar, the table, the empty state when it has no rows, and a footer. Narrower than the
+/// table's minimum width the table keeps that width and scrolls sideways, so that no column is squeezed below what
+/// its cells need. Outside the desktop shell the rows are shown as cards instead, without the outer card.
 class TableCardView : public CardFrame {
 public:
   TableCardView(TableView* table, int minimumTableWidth, QWidget* toolbar, QWidget* emptyState, QWidget* footer,
@@ -213,8 +213,6 @@ public:
   /// True while the rows are shown as cards; decided when the card is shown, by where it stands.
   bool cardForm() const { return cardForm_; }
   TableCardList* cards() const { return cards_; }
-
-  static constexpr int sidewaysBelow = 640;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
