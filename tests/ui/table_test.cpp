@@ -130,6 +130,33 @@ TEST(Table, ScrollsSidewaysOnlyWhenNarrowerThanItsMinimumWidth) {
   }
 }
 
+TEST(Table, KeepsEveryTitleWholeEvenWhereThePageAsksForLessWidth) {
+  QStandardItemModel model(0, 7);
+  Shell shell;
+  auto* card = TableCard{.columns = {{.title = "Brand", .flex = 2},
+                                     {.title = "Model", .flex = 3},
+                                     {.title = "Usual rate", .flex = 3, .kind = CellKind::amount},
+                                     {.title = "Ram / storage", .flex = 2},
+                                     {.title = "Bought", .width = 80, .kind = CellKind::amount},
+                                     {.title = "Active", .width = 70, .kind = CellKind::tick},
+                                     {.width = 40, .kind = CellKind::actions, .sortable = false}},
+                         .model = &model,
+                         .minimumWidth = 600}
+                   .build();
+  card->setParent(&shell.window);
+  shell.window.show();
+  const int needed = card->table()->titlesWidth();
+  ASSERT_GT(needed, 600);
+  card->resize(needed - 1, 300);
+  EXPECT_TRUE(card->scrollsSideways());
+  EXPECT_EQ(card->table()->minimumWidth(), needed);
+  const auto [left, right] = card->table()->columnSpan(3, needed);
+  const QFontMetrics metrics(TableView::titleFont());
+  EXPECT_GE(right - left, metrics.horizontalAdvance(QStringLiteral("RAM / STORAGE")) + TableView::sortArrowRoom);
+  card->resize(needed, 300);
+  EXPECT_FALSE(card->scrollsSideways());
+}
+
 TEST(Table, OutsideTheShellEachRowIsACardAndTapsReachItsRowAndActions) {
   auto model = ledger();
   std::vector<std::string> ran;
