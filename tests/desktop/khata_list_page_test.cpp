@@ -132,6 +132,28 @@ TEST_F(KhataPage, AStatusChipNarrowsTheTableButNoCountOrFigure) {
   EXPECT_EQ(page->figureOf(u"STOCK VALUE"_s), u"PKR 50,000");
 }
 
+// 700 px is the room a page has in a window 1024 wide, beside the sidebar.
+TEST_F(KhataPage, AtTheRoomOfA1024WindowEveryActionAndFigureFitsAndTheTableScrollsSideways) {
+  phone({.id = u"p1"_s});
+  phone({.id = u"p2"_s, .buy = 40'000, .sold = 38'000});
+  open();
+  EXPECT_LE(page->minimumSizeHint().width(), 700);
+  page->resize(700, 640);
+  QCoreApplication::processEvents();
+  const QRect room = page->rect();
+  for (const QString& label : {u"Add Phone"_s, u"Import"_s}) {
+    const auto* action = button(label);
+    ASSERT_NE(action, nullptr) << label.toStdString();
+    EXPECT_TRUE(room.contains(QRect(action->mapTo(page.get(), QPoint()), action->size()))) << label.toStdString();
+  }
+  const auto* table = widgetsOf<ui::TableCardView>(page.get()).front();
+  EXPECT_LE(table->mapTo(page.get(), QPoint()).x() + table->width(), room.width());
+  EXPECT_TRUE(table->scrollsSideways()) << "the columns keep their width";
+  page->resize(1360, 840);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(table->scrollsSideways());
+}
+
 TEST_F(KhataPage, TodaysQistStripStandsOnlyOverTheQistPhonesAndOpensTheReports) {
   phone({.id = u"p1"_s, .buy = 10'000, .sold = 25'000, .qist = true});
   open();

@@ -1,10 +1,13 @@
 #include "ui/kit/card.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include "ui/kit/field.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -48,6 +51,22 @@ TEST(Card, AFaceOfAnySizeLooksAsItsShapesDrawIt) {
     // The faint shadow, laid on the picture first and then on the page, rounds by a step or two; a wrong cut
     // shows as a border or a shadow missing or doubled.
     EXPECT_LE(differenceOf(pictures.shown, pictures.drawn), 3) << size.width() << "x" << size.height();
+  }
+}
+
+// On an Urdu page a Latin title or label ("IMEI", "RAM") stands where the page begins, beside the card's icon and
+// over its field's start, not at the far end where its own direction would put it.
+TEST(Card, ALatinTitleOnAnUrduPageStandsAtTheLineStart) {
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  std::unique_ptr<CardFrame> card(
+      FormCard{.title = QStringLiteral("IMEIs"), .icon = Icon::phone, .content = new QWidget}.build());
+  std::unique_ptr<QLabel> label(fieldLabel(QStringLiteral("RAM")));
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+  const QLabel* title = card->findChild<QLabel*>();
+  ASSERT_NE(title, nullptr);
+  for (const QLabel* shown : {title, static_cast<const QLabel*>(label.get())}) {
+    EXPECT_EQ(shown->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute)
+        << shown->text().toStdString();
   }
 }
 

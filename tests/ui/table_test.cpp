@@ -116,17 +116,45 @@ TEST(Table, AnEmptyTableKeepsItsHeaderAndShowsItsEmptyState) {
   EXPECT_FALSE(empty->isVisible());
 }
 
-TEST(Table, ScrollsSidewaysOnlyBelow640) {
+TEST(Table, ScrollsSidewaysOnlyWhenNarrowerThanItsMinimumWidth) {
   QStandardItemModel model(0, 1);
   Shell shell;
   auto* card = TableCard{.columns = {{.title = "Name"}}, .model = &model, .minimumWidth = 960}.build();
   card->setParent(&shell.window);
   shell.window.show();
-  for (const auto& [width, sideways] : {std::pair{600, true}, {639, true}, {640, false}, {1200, false}}) {
+  // 700 is a register's room in a window 1024 wide, beside the sidebar.
+  for (const auto& [width, sideways] : {std::pair{600, true}, {700, true}, {959, true}, {960, false}, {1200, false}}) {
     card->resize(width, 300);
     EXPECT_EQ(card->scrollsSideways(), sideways) << width;
     EXPECT_EQ(card->table()->minimumWidth(), sideways ? 960 : 0) << width;
   }
+}
+
+TEST(Table, KeepsEveryTitleWholeEvenWhereThePageAsksForLessWidth) {
+  QStandardItemModel model(0, 7);
+  Shell shell;
+  auto* card = TableCard{.columns = {{.title = "Brand", .flex = 2},
+                                     {.title = "Model", .flex = 3},
+                                     {.title = "Usual rate", .flex = 3, .kind = CellKind::amount},
+                                     {.title = "Ram / storage", .flex = 2},
+                                     {.title = "Bought", .width = 80, .kind = CellKind::amount},
+                                     {.title = "Active", .width = 70, .kind = CellKind::tick},
+                                     {.width = 40, .kind = CellKind::actions, .sortable = false}},
+                         .model = &model,
+                         .minimumWidth = 600}
+                   .build();
+  card->setParent(&shell.window);
+  shell.window.show();
+  const int needed = card->table()->titlesWidth();
+  ASSERT_GT(needed, 600);
+  card->resize(needed - 1, 300);
+  EXPECT_TRUE(card->scrollsSideways());
+  EXPECT_EQ(card->table()->minimumWidth(), needed);
+  const auto [left, right] = card->table()->columnSpan(3, needed);
+  const QFontMetrics metrics(TableView::titleFont());
+  EXPECT_GE(right - left, metrics.horizontalAdvance(QStringLiteral("RAM / STORAGE")) + TableView::sortArrowRoom);
+  card->resize(needed, 300);
+  EXPECT_FALSE(card->scrollsSideways());
 }
 
 TEST(Table, OutsideTheShellEachRowIsACardAndTapsReachItsRowAndActions) {
@@ -243,6 +271,9 @@ TEST(PageKit, HeaderActionsStandBesideTheTitleFrom760) {
 TEST(PageKit, KeyFiguresShareTheRowByWidth) {
   for (const auto& [width, perRow] : {std::pair{1200, 5}, {1000, 5}, {999, 2}, {800, 2}, {640, 2}, {639, 1}})
     EXPECT_EQ(KpiStrip::tilesPerRow(5, width), perRow) << width;
+  // Three tiles stand in one line where two would, so that none is left alone.
+  for (const auto& [width, perRow] : {std::pair{1000, 3}, {700, 3}, {640, 3}, {639, 1}})
+    EXPECT_EQ(KpiStrip::tilesPerRow(3, width), perRow) << width;
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ QWidget* DesktopAddPhonePage::summaryPanel() {
   using namespace ui;
   device_ = Text{.text = QString(), .size = 16, .weight = Weight::bold}.build();
   units_ = Text{.text = QString(), .size = 12.5, .colour = colour::slate}.build();
-  supplierRow_ = summaryRow(u"Supplier"_s, supplier_);
+  supplierRow_ = summaryRow("Supplier"_tr, supplier_);
   saveButton_ =
       Button{.label = "Add to khata"_tr, .icon = Icon::check, .onPress = [this] { saveAndLeave(); }, .fullWidth = true}
           .build();
@@ -168,8 +168,8 @@ QWidget* DesktopAddPhonePage::summaryPanel() {
                          Column{
                              Text{.text = "Order summary"_tr, .size = 15, .weight = Weight::bold},
                              Column{device_, units_}.gap(2),
-                             summaryRow(u"Buy price"_s, price_),
-                             summaryRow(u"Condition"_s, condition_),
+                             summaryRow("Buy price"_tr, price_),
+                             summaryRow("Condition"_tr, condition_),
                              supplierRow_,
                              saveButton_,
                              cancelButton_,
@@ -190,11 +190,12 @@ void DesktopAddPhonePage::refreshSummary() {
   for (const QString& part : {form_->brand.value().trimmed(), form_->model.value().trimmed()}) {
     if (!part.isEmpty()) names << part;
   }
-  device_->setText(names.isEmpty() ? u"No device yet"_s : names.join(u' '));
+  device_->setText(names.isEmpty() ? QString("No device yet"_tr) : names.join(u' '));
   QPalette palette = device_->palette();
   palette.setColor(QPalette::WindowText, QColor(names.isEmpty() ? colour::hint : colour::ink));
   device_->setPalette(palette);
-  units_->setText(form_->imei.value().trimmed().isEmpty() ? u"IMEI not entered yet"_s : u"1 device"_s);
+  units_->setText(form_->imei.value().trimmed().isEmpty() ? QString("IMEI not entered yet"_tr)
+                                                          : QString("1 device"_tr));
   const Rupees price = form_->effectiveBuyPrice();
   price_->setText(price < 1 ? u"—"_s : PkrFormatter::format(price));
   const QString code = form_->condition.value();

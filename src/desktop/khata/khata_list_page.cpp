@@ -28,6 +28,7 @@
 #include "ui/documents/document_openers.h"
 #include "ui/khata/phone_return_dialog.h"
 #include "ui/khata/qist_today_strip.h"
+#include "ui/kit/action_line.h"
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
 #include "ui/kit/chip.h"
@@ -370,16 +371,15 @@ QWidget* KhataListPage::chipsRow() {
     return Chip::filter(label, count, chosen == status, [this, status] { list_.setStatus(status); });
   };
   const qint64 all = counts.availableCount + counts.soldCount + counts.qistCount;
-  auto* row =
-      Row{
-          Flow{
-              chip("All"_tr, khata_status::all, all),
-              chip("Available"_tr, khata_status::available, counts.availableCount),
-              chip("Sold"_tr, khata_status::sold, counts.soldCount),
-              chip("Qist"_tr, khata_status::qist, counts.qistCount),
-              chip("Returned"_tr, khata_status::returned, counts.returnedCount),
-          },
-          Stretch{},
+  return ActionLine{
+      Flow{
+          chip("All"_tr, khata_status::all, all),
+          chip("Available"_tr, khata_status::available, counts.availableCount),
+          chip("Sold"_tr, khata_status::sold, counts.soldCount),
+          chip("Qist"_tr, khata_status::qist, counts.qistCount),
+          chip("Returned"_tr, khata_status::returned, counts.returnedCount),
+      },
+      {
           Button::action("pdfActions"_tr, Icon::print,
                          [this] {
                            ui::openKhataListPdf(documentPlace(this, prompts_), copies(list_.state().phones),
@@ -399,12 +399,8 @@ QWidget* KhataListPage::chipsRow() {
           Button{.label = "Add Phone"_tr,
                  .icon = Icon::add,
                  .onPress = [] { AppNavigator::current().push(route::khataAdd); }},
-      }
-          .align(Qt::AlignTop)
-          .build();
-  // The actions stand at the far end of the line, however few chips there are.
-  row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  return row;
+      }}
+      .build();
 }
 
 QWidget* KhataListPage::summary() const {

@@ -41,9 +41,9 @@ QString pkr(Rupees amount) {
 }
 
 ui::StatusPill conditionPill(const QString& condition) {
-  if (condition == phone_condition::good) return {u"Good"_s, ui::PillTone::success};
-  if (condition == u"average") return {u"Average"_s, ui::PillTone::warning};
-  if (condition == u"poor") return {u"Poor"_s, ui::PillTone::danger};
+  if (condition == phone_condition::good) return {"Good"_tr, ui::PillTone::success};
+  if (condition == u"average") return {"Average"_tr, ui::PillTone::warning};
+  if (condition == u"poor") return {"Poor"_tr, ui::PillTone::danger};
   return {condition, ui::PillTone::neutral};
 }
 

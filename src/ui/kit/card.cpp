@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/kit/text.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -177,7 +178,8 @@ QLabel* boldTitle(const QString& text) {
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor(colour::ink));
   label->setPalette(palette);
-  return label;
+  // A Latin title on an Urdu page still stands beside the card's icon.
+  return atLineStart(label);
 }
 
 class SmallTile : public QWidget {

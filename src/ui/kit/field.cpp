@@ -11,6 +11,7 @@
 
 #include "l10n/app_trans.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/text.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -155,7 +156,8 @@ QLabel* fieldLabel(const QString& text) {
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor(colour::slate));
   label->setPalette(palette);
-  return label;
+  // "IMEI" or "RAM" over an Urdu field still stands at the field's start.
+  return atLineStart(label);
 }
 
 TextInput::TextInput(const QString& label, QLineEdit* edit, Icon leading, QWidget* parent)

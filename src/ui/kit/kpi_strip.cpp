@@ -72,7 +72,9 @@ private:
 
 int KpiStrip::tilesPerRow(int count, int width) {
   if (width >= 1000) return qMax(1, count);
-  return width >= 640 ? 2 : 1;
+  // Three figures share one line rather than leave the third alone under two.
+  if (width >= 640) return count == 3 ? 3 : 2;
+  return 1;
 }
 
 QWidget* KpiStrip::build() const {

@@ -19,7 +19,8 @@ struct KpiItem {
   QString hint;
 };
 
-/// Key figures as tiles: all in one row from 1000 px of width, two per row from 640, else one.
+/// Key figures as tiles: all in one row from 1000 px of width, two per row from 640 (three when there are three),
+/// else one.
 struct KpiStrip {
   std::vector<KpiItem> items;
   /// Above 0: every tile this tall, to stand level with cards beside it.

@@ -178,8 +178,11 @@ TableView::TableView(std::vector<TableColumn> columns, QWidget* parent)
     return true;
   }();
   Q_UNUSED(accessible);
+  const QFontMetrics titles(headerFont());
   for (const auto& column : columns_) {
     if (column.kind == CellKind::twoLines) rowHeight_ = 58;
+    // A title with the sort arrow beside it; a column without one needs no room of its own.
+    titleRoom_.push_back(column.title.isEmpty() ? 0 : titles.horizontalAdvance(column.title.toUpper()) + sortArrowRoom);
   }
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -265,24 +268,55 @@ void TableView::ensureVisible(int visualRow) {
 }
 
 std::pair<qreal, qreal> TableView::columnSpan(int column, qreal width) const {
+  // The columns with a share of the width split what the fixed ones leave, each getting at least the room of its
+  // title; a column held at its title's width leaves the rest to the others' shares.
   qreal fixed = 0;
-  int flex = 0;
-  for (const auto& c : columns_) {
-    if (c.width > 0)
-      fixed += c.width;
-    else
-      flex += qMax(1, c.flex);
-  }
+  for (const auto& c : columns_) fixed += c.width;
   const qreal gaps = columnGap * qreal(columns_.size() - 1);
   const qreal room = qMax<qreal>(0, width - 2 * sidePadding - gaps - fixed);
+  const std::size_t count = columns_.size();
+  std::vector<bool> held(count, false);
+  qreal heldRoom = 0;
+  for (bool changed = true; changed;) {
+    changed = false;
+    int flex = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (columns_[i].width == 0 && !held[i]) flex += qMax(1, columns_[i].flex);
+    }
+    const qreal shared = qMax<qreal>(0, room - heldRoom);
+    for (std::size_t i = 0; i < count && flex > 0; ++i) {
+      if (columns_[i].width > 0 || held[i]) continue;
+      if (shared * qMax(1, columns_[i].flex) / flex < titleRoom_[i]) {
+        held[i] = true;
+        heldRoom += titleRoom_[i];
+        changed = true;
+      }
+    }
+  }
+  int flex = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (columns_[i].width == 0 && !held[i]) flex += qMax(1, columns_[i].flex);
+  }
+  const qreal shared = qMax<qreal>(0, room - heldRoom);
   qreal x = sidePadding;
-  for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
-    const auto& c = columns_[static_cast<std::size_t>(i)];
-    const qreal w = c.width > 0 ? c.width : room * qMax(1, c.flex) / qMax(1, flex);
-    if (i == column) return {x, x + w};
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto& c = columns_[i];
+    qreal w = c.width;
+    if (w == 0) w = held[i] ? titleRoom_[i] : shared * qMax(1, c.flex) / qMax(1, flex);
+    if (static_cast<int>(i) == column) return {x, x + w};
     x += w + columnGap;
   }
   return {x, x};
+}
+
+QFont TableView::titleFont() {
+  return headerFont();
+}
+
+int TableView::titlesWidth() const {
+  qreal needed = 2 * sidePadding + columnGap * qreal(columns_.size() - 1);
+  for (std::size_t i = 0; i < columns_.size(); ++i) needed += columns_[i].width > 0 ? columns_[i].width : titleRoom_[i];
+  return qCeil(needed);
 }
 
 QRectF TableView::cellRect(int column, int visualRow) const {
@@ -373,7 +407,7 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
     Qt::Alignment align = Qt::AlignVCenter | (end ? Qt::AlignTrailing : Qt::AlignLeading);
     QString title = c.title.toUpper();
     qreal room = cell.width();
-    if (column == sortColumn_) room -= 16;
+    if (column == sortColumn_) room -= sortArrowRoom;
     title = metrics.elidedText(title, Qt::ElideRight, qRound(qMax<qreal>(0, room)));
     const bool sorted = column == sortColumn_;
     painter.setPen(QColor(sorted ? colour::primary : colour::slate));
@@ -895,7 +929,11 @@ void TableCardList::mousePressEvent(QMouseEvent* event) {
 
 TableCardView::TableCardView(TableView* table, int minimumTableWidth, QWidget* toolbar, QWidget* emptyState,
                              QWidget* footer, QWidget* parent)
-    : CardFrame(0, 16, parent), table_(table), emptyState_(emptyState), minimumTableWidth_(minimumTableWidth) {
+    : CardFrame(0, 16, parent),
+      table_(table),
+      emptyState_(emptyState),
+      // However narrow the page wants it, the table is never so narrow that a column's title is cut short.
+      minimumTableWidth_(qMax(minimumTableWidth, table->titlesWidth())) {
   auto* layout = static_cast<QVBoxLayout*>(this->layout());
   layout->setContentsMargins(1, 1, 1, 1 + shadowRoom);
   if (toolbar) {
@@ -929,7 +967,7 @@ TableCardView::TableCardView(TableView* table, int minimumTableWidth, QWidget* t
 }
 
 bool TableCardView::scrollsSideways() const {
-  return width() < sidewaysBelow;
+  return width() < minimumTableWidth_;
 }
 
 void TableCardView::setCardForm(bool cards) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -95,7 +96,12 @@ public:
   int currentRow() const { return current_; }
   void setCurrentRow(int visualRow);
 
-  /// The column's left and right edges in a table `width` wide, before mirroring.
+  /// The narrowest width at which every column's title is shown whole, with room for the sort arrow.
+  int titlesWidth() const;
+  /// The face of the titles in the header band.
+  static QFont titleFont();
+  /// The column's left and right edges in a table `width` wide, before mirroring. A column with a share of the
+  /// width is never narrower than its title, while the table is at least `titlesWidth()` wide.
   std::pair<qreal, qreal> columnSpan(int column, qreal width) const;
   const std::vector<TableColumn>& columns() const { return columns_; }
 
@@ -106,6 +112,7 @@ public:
   static constexpr int headerHeight = 42;
   static constexpr int sidePadding = 20;
   static constexpr int columnGap = 16;
+  static constexpr int sortArrowRoom = 16;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -133,6 +140,7 @@ private:
   void ensureVisible(int visualRow);
 
   std::vector<TableColumn> columns_;
+  std::vector<qreal> titleRoom_;  // the width each column's title takes, by column
   std::vector<RowAction> actions_;
   QPointer<QAbstractItemModel> model_;
   std::vector<QMetaObject::Connection> connections_;
@@ -199,9 +207,9 @@ private:
   int hoveredAction_ = -1;
 };
 
-/// A table in a card: a toolbar, the table, the empty state when it has no rows, and a footer. Narrower than
-/// 640 px the table keeps its minimum width and scrolls sideways. Outside the desktop shell the rows are shown as
-/// cards instead, without the outer card.
+/// A table in a card: a toolbar, the table, the empty state when it has no rows, and a footer. Narrower than the
+/// table's minimum width the table keeps that width and scrolls sideways, so that no column is squeezed below what
+/// its cells need. Outside the desktop shell the rows are shown as cards instead, without the outer card.
 class TableCardView : public CardFrame {
 public:
   TableCardView(TableView* table, int minimumTableWidth, QWidget* toolbar, QWidget* emptyState, QWidget* footer,
@@ -213,8 +221,6 @@ public:
   /// True while the rows are shown as cards; decided when the card is shown, by where it stands.
   bool cardForm() const { return cardForm_; }
   TableCardList* cards() const { return cards_; }
-
-  static constexpr int sidewaysBelow = 640;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
