@@ -52,6 +52,15 @@ class MainRoad : public test::DesktopFixture {
 public:
   using test::DesktopFixture::type;
 
+  // A sheet still open is closed, and the events let its waiting opener run to its end.
+  ~MainRoad() override {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* sheet = dynamic_cast<ui::DocumentSheet*>(widget); sheet && sheet->isVisible()) sheet->reject();
+    }
+    QTest::qWait(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
   void signIn() {
     const auto owner = server.createOwner(u"owner@example.com"_s);
     auto* login = waitFor<LoginPage>();

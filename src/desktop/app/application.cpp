@@ -180,7 +180,8 @@ public:
 
     registerPages(pages_, {.shownSince = shownSince_});
     auto* app = new DesktopApp(*router_, pages_, window_.get());
-    layout->replaceWidget(splash_, app);
+    // The layout hands back the splash's item, which is ours to delete.
+    delete layout->replaceWidget(splash_, app);
     splash_->deleteLater();
     splash_ = nullptr;
     app_ = app;

@@ -116,7 +116,7 @@ void PhoneCategoryField::refresh() {
         form_.category.set(value.isValid() ? value.toString() : u"General"_s);
       }}.build();
   if (dropdown_) {
-    layout()->replaceWidget(dropdown_, next);
+    delete layout()->replaceWidget(dropdown_, next);
     dropdown_->deleteLater();
   } else {
     layout()->addWidget(next);

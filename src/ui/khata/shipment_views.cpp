@@ -139,7 +139,7 @@ QWidget* optionDropdown(const QString& label, Observable<QString>& text, const Q
           text.set(value.isValid() ? value.toString() : QString());
         }}.build();
     if (*shown) {
-      layout->replaceWidget(*shown, next);
+      delete layout->replaceWidget(*shown, next);
       (*shown)->hide();
       (*shown)->deleteLater();
     } else {
@@ -551,7 +551,7 @@ void ShipmentUnitRow::refresh(int position, const ShipmentUnit& unit, ShipmentCo
     next->combo()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     next->combo()->setMinimumContentsLength(1);
     next->combo()->setAccessibleName(columnSpecs.at(std::size_t(drop.column)).header->tr());
-    layout()->replaceWidget(drop.cell, next);
+    delete layout()->replaceWidget(drop.cell, next);
     drop.cell->hide();
     drop.cell->deleteLater();
     drop.cell = next;
