@@ -229,7 +229,7 @@ TEST_F(MainRoad, ASaleFromPurchaseToReturnLeavesTheBooksAgreeing) {
         [&] {
           for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* sheet = dynamic_cast<ui::DocumentSheet*>(widget); sheet && sheet->isVisible()) {
-              sheet->close();
+              sheet->reject();
               return true;
             }
           }

@@ -8,10 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QTimer>
-
-#include <QCoro/QCoroSignal>
 
 #include "core/util/signal_wait.h"
 #include "l10n/app_trans.h"
@@ -259,12 +256,16 @@ std::shared_ptr<documents::DocumentActions> actionsFor(DocumentPlace place, Docu
 QCoro::Task<> showDocumentActions(DocumentPlace place, DocumentRequest request) {
   QWidget* window = place.page ? place.page->window() : nullptr;
   QPointer sheet = new DocumentSheet(actionsFor(place, std::move(request)), window);
+  // The wait ends when the sheet finishes, or when it goes with the window that holds it (a dialog that closes
+  // under it): a wait on the sheet's own signal would never end then.
+  QTimer ended;
+  ended.setSingleShot(true);
+  QObject::connect(sheet, &QDialog::finished, &ended, [&ended] { ended.start(0); });
+  QObject::connect(sheet, &QObject::destroyed, &ended, [&ended] { ended.start(0); });
   sheet->show();
+  co_await nextSignal(&ended, &QTimer::timeout);
   // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
-  co_await qCoro(sheet.data(), &QDialog::finished);
-  const auto done = qScopeGuard([sheet] {
-    if (sheet) sheet->deleteLater();
-  });
+  if (sheet) sheet->deleteLater();
 }
 
 QCoro::Task<> viewDocument(DocumentPlace place, DocumentRequest request) {
