@@ -18,6 +18,7 @@
 #include "platform/file_system.h"
 #include "platform/folders.h"
 #include "platform/text.h"
+#include "support/dialog_closer.h"
 #include "support/finish.h"
 #include "support/recording_prompts.h"
 #include "support/temporary_folders.h"
@@ -227,28 +228,12 @@ TEST(PrintPages, EachPageTakesItsOwnSize) {
   EXPECT_FALSE(printPages(printer, documents::Layout{})) << "no pages, nothing printed";
 }
 
-// Answers the open label dialog as the user would, once it is up.
-void answerLabelDialog(std::function<void(QDialog&)> answer) {
-  QTimer::singleShot(0, [answer = std::move(answer)] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) answer(*dialog);
-    }
-  });
-}
-
-QCheckBox* box(QDialog& dialog, const QString& label) {
-  for (auto* found : dialog.findChildren<QCheckBox*>()) {
-    if (found->text() == label) return found;
-  }
-  return nullptr;
-}
-
 TEST(LabelOptions, TheTicksSizeAndCopiesChosenComeBackAndCancelGivesNone) {
   QWidget window;
   window.resize(900, 700);
-  answerLabelDialog([](QDialog& dialog) {
-    box(dialog, u"Shop name"_s)->click();
-    box(dialog, u"IMEI barcode"_s)->click();
+  test::answerOpenDialog([](QDialog& dialog) {
+    test::tickBox(dialog, u"Shop name"_s)->click();
+    test::tickBox(dialog, u"IMEI barcode"_s)->click();
     dialog.findChild<QComboBox*>()->setCurrentIndex(2);
     auto* copies = dialog.findChildren<QLineEdit*>().last();
     EXPECT_EQ(copies->text(), u"1"_s);
@@ -264,11 +249,11 @@ TEST(LabelOptions, TheTicksSizeAndCopiesChosenComeBackAndCancelGivesNone) {
   EXPECT_EQ(chosen->copies, 200);
 
   QString copiesLabel;
-  answerLabelDialog([&](QDialog& dialog) {
+  test::answerOpenDialog([&](QDialog& dialog) {
     for (auto* label : dialog.findChildren<QLabel*>()) {
       if (label->text().startsWith(u"Copies"_s, Qt::CaseInsensitive)) copiesLabel = label->text();
     }
-    box(dialog, u"Price"_s)->click();
+    test::tickBox(dialog, u"Price"_s)->click();
     dialog.reject();
   });
   EXPECT_FALSE(QCoro::waitFor(showPhoneLabelOptions(&window, 1, {})).has_value());

@@ -12,25 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/dialog_closer.h"
+
 namespace kelvaro::ui {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-void answerOpenDialog(std::function<void(QDialog&)> answer) {
-  QTimer::singleShot(0, [answer = std::move(answer)] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) answer(*dialog);
-    }
-  });
-}
-
-QCheckBox* box(QDialog& dialog, const QString& label) {
-  for (auto* found : dialog.findChildren<QCheckBox*>()) {
-    if (found->text() == label) return found;
-  }
-  return nullptr;
-}
+using test::answerOpenDialog;
+using test::tickBox;
 
 TEST(ProductLabelOptions, TheNumberUnderTheBarsGoesWithTheBarcodeAndCopiesStayWithin200) {
   QWidget window;
@@ -40,10 +30,10 @@ TEST(ProductLabelOptions, TheNumberUnderTheBarsGoesWithTheBarcodeAndCopiesStayWi
   bool numberHiddenWithout = false;
   QString copiesLabel;
   answerOpenDialog([&](QDialog& dialog) {
-    numberShownWithBars = !box(dialog, u"Number under the barcode"_s)->isHidden();
-    box(dialog, u"Barcode"_s)->click();
-    numberHiddenWithout = box(dialog, u"Number under the barcode"_s)->isHidden();
-    box(dialog, u"Item code (SKU)"_s)->click();
+    numberShownWithBars = !tickBox(dialog, u"Number under the barcode"_s)->isHidden();
+    tickBox(dialog, u"Barcode"_s)->click();
+    numberHiddenWithout = tickBox(dialog, u"Number under the barcode"_s)->isHidden();
+    tickBox(dialog, u"Item code (SKU)"_s)->click();
     dialog.findChild<QComboBox*>()->setCurrentIndex(0);
     for (auto* label : dialog.findChildren<QLabel*>()) {
       if (label->text().startsWith(u"Copies"_s, Qt::CaseInsensitive)) copiesLabel = label->text();
