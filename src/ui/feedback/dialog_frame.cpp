@@ -151,12 +151,18 @@ void DialogFrame::setBusy(bool busy) {
   cancelButton_->setEnabled(!busy);
 }
 
+QCoro::Task<int> untilFinished(QPointer<QDialog> dialog) {
+  if (!dialog) co_return QDialog::Rejected;
+  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+  if (!dialog) co_return QDialog::Rejected;
+  dialog->deleteLater();
+  co_return result;
+}
+
 QCoro::Task<bool> openAndWait(QPointer<DialogFrame> dialog) {
   if (!dialog) co_return false;
   dialog->open();
-  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-  if (dialog) dialog->deleteLater();
-  co_return result == QDialog::Accepted;
+  co_return co_await untilFinished(dialog.data()) == QDialog::Accepted;
 }
 
 }  // namespace kelvaro::ui
