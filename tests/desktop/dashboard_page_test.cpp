@@ -16,6 +16,7 @@
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
+#include "ui/charts/line_chart.h"
 #include "ui/kit/alert_card.h"
 #include "ui/today/today_strip_view.h"
 
@@ -118,6 +119,29 @@ TEST_F(DashboardPage, ShowsTheHandWorkedFiguresForTheWholeShopAndForABranch) {
   EXPECT_EQ(figure(u"SOLD"_s), u"0"_s);
   EXPECT_EQ(subLine(u"BOUGHT"_s), u"PKR 30,000"_s);
   EXPECT_EQ(figure(u"PROFIT"_s), u"+PKR 0"_s);
+}
+
+TEST_F(DashboardPage, TheTrendMovesFromTheOldRangeToTheNewOneAndEndsAtItsFigures) {
+  open();
+  const auto trend = [this] {
+    ui::LineChart* chart = nullptr;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+      if (auto* one = dynamic_cast<ui::LineChart*>(widget)) chart = one;
+    }
+    return chart;
+  };
+  ASSERT_NE(trend(), nullptr);
+  ASSERT_EQ(trend()->drawn(0).size(), 30U) << "a point for each of the last 30 days";
+  EXPECT_FALSE(trend()->moving()) << "the first figures are drawn where they stand";
+
+  page->chooseRange(DashboardRange::preset(DashboardRangePreset::today, Clock::now()));
+  QApplication::processEvents();
+  ui::LineChart* today = trend();
+  ASSERT_TRUE(today->moving());
+  ASSERT_TRUE(QTest::qWaitFor([today] { return !today->moving(); }));
+  EXPECT_EQ(today->drawn(0), (std::vector<double>{60'000})) << "sales";
+  EXPECT_EQ(today->drawn(1), (std::vector<double>{50'000})) << "purchases";
+  EXPECT_EQ(today->drawn(2), (std::vector<double>{10'000})) << "profit";
 }
 
 TEST_F(DashboardPage, ItsFrameIsShownBeforeTheFiguresAreWorkedOut) {

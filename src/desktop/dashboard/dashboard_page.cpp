@@ -27,6 +27,7 @@
 #include "modules/ledger/ledger_directory.h"
 #include "modules/reports/reports_controller.h"
 #include "platform/clock.h"
+#include "ui/charts/chart_motion.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/khata/imei_dialogs.h"
 #include "ui/kit/alert_card.h"
@@ -58,6 +59,12 @@ bool seeCost() {
 QWidget* withGap(QWidget* alert) {
   if (!alert) return nullptr;
   return Column{alert, Space{alertGap}}.gap(0).build();
+}
+
+// A chart made anew goes on from where the one it replaces stands, so that new figures move into place.
+void replaceCharts(PartHolder& holder, QWidget* part) {
+  continueCharts(holder, *part);
+  holder.setPart(part);
 }
 
 std::shared_ptr<const ShopModel> currentShop(DovraService& dovra, const QString& shopId) {
@@ -168,8 +175,8 @@ void DesktopDashboardPage::resizeEvent(QResizeEvent* event) {
   if ((top_->width() >= oneLineFrom) != wideTop_) rebuildTop();
   if (profit_ && (top_->width() >= dashboard_cards::profitBesideTrendFrom) != profitBeside_) {
     profitBeside_ = !profitBeside_;
-    profit_->setPart(
-        dashboard_cards::profitAndTrend(service_.stats().stats(), service_.stats().range(), seeCost(), profitBeside_));
+    replaceCharts(*profit_, dashboard_cards::profitAndTrend(service_.stats().stats(), service_.stats().range(),
+                                                            seeCost(), profitBeside_));
   }
   if (links_ && quick_links::columnsFor(window()->width()) != linkColumns_) refreshLinks();
 }
@@ -379,12 +386,11 @@ void DesktopDashboardPage::refreshFigures() {
   const DashboardRange& range = service_.stats().range();
   const bool costs = seeCost();
   if (!rangeOnly_) refreshAlerts();
-  figures_->setPart(dashboard_cards::statCards(stats, range, costs));
+  replaceCharts(*figures_, dashboard_cards::statCards(stats, range, costs));
   profitBeside_ = top_->width() >= dashboard_cards::profitBesideTrendFrom;
-  profit_->setPart(dashboard_cards::profitAndTrend(stats, range, costs, profitBeside_));
-  auto* split = new ResponsiveRowView(dashboard_cards::inventorySplitCard(stats),
-                                      dashboard_cards::stockByBrandCard(stats, costs), 640, 0);
-  charts_->setPart(split);
+  replaceCharts(*profit_, dashboard_cards::profitAndTrend(stats, range, costs, profitBeside_));
+  replaceCharts(*charts_, new ResponsiveRowView(dashboard_cards::inventorySplitCard(stats),
+                                                dashboard_cards::stockByBrandCard(stats, costs), 640, 0));
   recent_->setPart(dashboard_cards::recentlyAddedCard(stats, costs));
   // A range renewed at midnight shows its new label.
   if (!rangeOnly_) rebuildTop();

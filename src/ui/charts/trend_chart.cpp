@@ -315,8 +315,22 @@ bool TrendChart::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+namespace {
+
+std::vector<double> sizesOf(const std::vector<RingChart::Part>& parts) {
+  std::vector<double> sizes;
+  for (const auto& part : parts) sizes.push_back(double(qMax<qint64>(0, part.value)));
+  return sizes;
+}
+
+}  // namespace
+
 RingChart::RingChart(std::vector<Part> parts, QString centreCaption, QString centreValue, QWidget* parent)
-    : QWidget(parent), parts_(std::move(parts)), caption_(std::move(centreCaption)), value_(std::move(centreValue)) {
+    : QWidget(parent),
+      parts_(std::move(parts)),
+      caption_(std::move(centreCaption)),
+      value_(std::move(centreValue)),
+      motion_(*this, sizesOf(parts_)) {
   setMouseTracking(true);
   setLayoutDirection(Qt::LeftToRight);
   setMinimumSize(160, 160);
@@ -325,6 +339,10 @@ RingChart::RingChart(std::vector<Part> parts, QString centreCaption, QString cen
 QRectF RingChart::ring() const {
   const qreal side = qMin(width(), height()) - 24;
   return {(width() - side) / 2, (height() - side) / 2, side, side};
+}
+
+void RingChart::continueFrom(const RingChart& before) {
+  motion_.startFrom(before.drawn());
 }
 
 int RingChart::partAt(QPointF point) const {
@@ -352,8 +370,9 @@ void RingChart::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF box = ring().adjusted(11, 11, -11, -11);
-  qint64 total = 0;
-  for (const auto& part : parts_) total += qMax<qint64>(0, part.value);
+  const std::vector<double>& sizes = drawn();
+  double total = 0;
+  for (const double size : sizes) total += size;
   // A small ring keeps room for its caption: the band is at most 22 px and never more than 15 % across.
   const qreal band = qMin<qreal>(22, box.width() * 0.15);
   QPen track(QColor(colour::hairline), band);
@@ -361,9 +380,9 @@ void RingChart::paintEvent(QPaintEvent* /*event*/) {
   painter.drawEllipse(box);
   if (total > 0) {
     qreal start = 90;
-    for (const auto& part : parts_) {
-      const qreal sweep = -360.0 * double(qMax<qint64>(0, part.value)) / double(total);
-      QPen pen(part.colour, band);
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+      const qreal sweep = -360.0 * sizes[i] / total;
+      QPen pen(parts_[i].colour, band);
       pen.setCapStyle(Qt::FlatCap);
       painter.setPen(pen);
       painter.drawArc(box, qRound(start * 16), qRound(sweep * 16));
