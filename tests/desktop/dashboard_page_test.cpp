@@ -144,6 +144,37 @@ TEST_F(DashboardPage, TheTrendMovesFromTheOldRangeToTheNewOneAndEndsAtItsFigures
   EXPECT_EQ(today->drawn(2), (std::vector<double>{10'000})) << "profit";
 }
 
+TEST_F(DashboardPage, TheRangeMenuMarksTheCurrentPeriodAndChangesIt) {
+  open();
+  const auto rangeButton = [this] {
+    for (auto* button : page->findChildren<QAbstractButton*>()) {
+      if (button->toolTip() == u"Change the period these figures cover"_s) return button;
+    }
+    return static_cast<QAbstractButton*>(nullptr);
+  };
+  ASSERT_NE(rangeButton(), nullptr);
+  EXPECT_EQ(rangeButton()->text(), u"Last 30 days"_s);
+  QTest::mouseClick(rangeButton(), Qt::LeftButton);
+  QWidget* menu = QApplication::activePopupWidget();
+  ASSERT_NE(menu, nullptr);
+
+  QStringList entries;
+  QAbstractButton* week = nullptr;
+  for (auto* entry : menu->findChildren<QAbstractButton*>()) {
+    entries << entry->text() + (entry->font().bold() ? u" ✓"_s : QString());
+    EXPECT_EQ(entry->height(), 48);
+    if (entry->text() == u"Last 7 days"_s) week = entry;
+  }
+  EXPECT_EQ(entries,
+            (QStringList{u"Today"_s, u"Last 7 days"_s, u"Last 30 days ✓"_s, u"This month"_s, u"Custom dates…"_s}));
+  ASSERT_NE(week, nullptr);
+  QTest::mouseClick(week, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(service->stats().range().kind(), DashboardRangePreset::last7Days);
+  EXPECT_EQ(rangeButton()->text(), u"Last 7 days"_s);
+}
+
 TEST_F(DashboardPage, ItsFrameIsShownBeforeTheFiguresAreWorkedOut) {
   session = &test::signIn(shop, userOf(u"u1"_s, u"owner"_s));
   service = std::make_unique<DashboardService>(shop.dovra, session, branches, shop.prompts, sync);

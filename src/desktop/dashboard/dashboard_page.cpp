@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QPointer>
 #include <QResizeEvent>
 #include <array>
@@ -32,6 +31,7 @@
 #include "ui/khata/imei_dialogs.h"
 #include "ui/kit/alert_card.h"
 #include "ui/kit/button.h"
+#include "ui/kit/choice_menu.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/layout.h"
@@ -212,6 +212,8 @@ void DesktopDashboardPage::rebuildTop() {
     // The switch is still running its press: the page changes once that is over.
     QMetaObject::invokeMethod(this, [this, tab] { showTab(tab); }, Qt::QueuedConnection);
   });
+  tabs->setIcons({Icon::dashboard, Icon::grid});
+  tabs->setLook(SegmentedChoice::Look::filled);
   QWidget* period = nullptr;
   if (links) {
     period = Button{.label = "Customize"_tr,
@@ -241,36 +243,26 @@ void DesktopDashboardPage::rebuildTop() {
 }
 
 QWidget* DesktopDashboardPage::rangeButton() {
-  const DashboardRange& range = service_.stats().range();
-  auto* button = Button::action(range.label(), Icon::calendar, {}).build();
+  Button look = Button::action(service_.stats().range().label(), Icon::calendar, {});
+  look.trailingIcon = Icon::arrowDropDown;
+  PushButton* button = look.build();
   button->setToolTip("Change the period these figures cover"_tr);
   QObject::connect(button, &QAbstractButton::clicked, button, [this, button] { openRangeMenu(button); });
   return Row{button}.gap(0).build();
 }
 
-void DesktopDashboardPage::openRangeMenu(QWidget* button) {
-  auto* menu = new QMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
+QWidget* DesktopDashboardPage::openRangeMenu(QWidget* button) {
   const DashboardRange& current = service_.stats().range();
-  const auto entry = [&](const QString& label, bool chosen, std::function<void()> choose) {
-    QAction* action = menu->addAction(label);
-    action->setCheckable(true);
-    action->setChecked(chosen);
-    if (chosen) {
-      QFont bold = action->font();
-      bold.setBold(true);
-      action->setFont(bold);
-    }
-    QObject::connect(action, &QAction::triggered, this, std::move(choose));
-  };
+  ChoiceMenu menu;
   for (const DashboardRangePreset preset : presets) {
-    const DashboardRange range = DashboardRange::preset(preset, Clock::now());
-    entry(range.label(), current.kind() == preset,
-          [this, preset] { chooseRange(DashboardRange::preset(preset, Clock::now())); });
+    menu.entries.push_back({.label = DashboardRange::preset(preset, Clock::now()).label(),
+                            .chosen = current.kind() == preset,
+                            .onChoose = [this, preset] { chooseRange(DashboardRange::preset(preset, Clock::now())); }});
   }
-  menu->addSeparator();
-  entry("Custom dates…"_tr, current.isCustom(), [this] { pickCustomRange(); });
-  menu->popup(button->mapToGlobal(QPoint(0, button->height() + 4)));
+  menu.entries.push_back(ChoiceMenu::divider());
+  menu.entries.push_back(
+      {.label = "Custom dates…"_tr, .chosen = current.isCustom(), .onChoose = [this] { pickCustomRange(); }});
+  return menu.openBelow(*button);
 }
 
 void DesktopDashboardPage::pickCustomRange() {
