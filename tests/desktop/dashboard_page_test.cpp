@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -253,6 +254,30 @@ TEST_F(DashboardPage, TheQuickLinksTabReplacesTheFiguresAndTheTabIsResetAtSignOu
   session->clearSession();
   EXPECT_EQ(service->tab().value(), dashboard_tab::dashboard);
   EXPECT_EQ(service->stats().range().kind(), DashboardRangePreset::last30Days);
+}
+
+TEST_F(DashboardPage, TheShortcutPickerStandsInTheMiddleOfTheWindowAndFitsInIt) {
+  open();
+  page->showTab(dashboard_tab::quickLinks);
+  for (const QSize size : {QSize(1400, 900), QSize(1024, 640)}) {
+    page->resize(size);
+    QApplication::processEvents();
+    QAbstractButton* customize = nullptr;
+    for (auto* button : page->findChildren<QAbstractButton*>()) {
+      if (button->text() == u"Customize"_s) customize = button;
+    }
+    ASSERT_NE(customize, nullptr);
+    QTest::mouseClick(customize, Qt::LeftButton);
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    const QRect window(page->mapToGlobal(QPoint()), page->size());
+    EXPECT_LE(dialog->width(), 620);
+    EXPECT_LE(dialog->height(), 640);
+    EXPECT_TRUE(window.adjusted(24, 24, -24, -24).contains(dialog->geometry())) << size.width();
+    EXPECT_LE((dialog->frameGeometry().center() - window.center()).manhattanLength(), 2) << size.width();
+    dialog->reject();
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(DashboardPage, AClosedTodayStripStaysAwayForTheDayAndReturnsTheNext) {
