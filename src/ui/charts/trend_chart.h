@@ -80,7 +80,18 @@ public:
     qint64 value = 0;
   };
 
+  /// How the ring is drawn; left empty, the band and the hole follow the chart's size.
+  struct Shape {
+    qreal band = 0;  ///< The ring's thickness in px.
+    qreal hole = 0;  ///< The radius of the hole in px.
+    qreal gap = 0;   ///< The room between two parts, in px along the ring.
+    /// The value over its caption, rather than under it.
+    bool valueFirst = false;
+  };
+
   RingChart(std::vector<Part> parts, QString centreCaption, QString centreValue, QWidget* parent = nullptr);
+
+  void setShape(Shape shape);
 
   /// The part under `point`, or −1.
   int partAt(QPointF point) const;
@@ -101,6 +112,7 @@ private:
   std::vector<Part> parts_;
   QString caption_;
   QString value_;
+  Shape shape_;
   ChartMotion motion_;
 };
 
