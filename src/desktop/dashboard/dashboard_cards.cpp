@@ -86,8 +86,10 @@ QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, boo
     purchases.push_back(double(point.purchases));
   }
   const bool today = isToday(range);
-  const QString toCollect = QString::number(stats.pendingQistPlans) + u' ' + "plans"_tr + u"  ·  "_s +
-                            "To collect today"_tr + u" PKR "_s + fullAmount(stats.qistDueToday + stats.qistLate);
+  // Where the line must break, it breaks at the dot: each half stays whole.
+  const auto whole = [](QString text) { return text.replace(u' ', QChar::Nbsp); };
+  const QString toCollect = whole(QString::number(stats.pendingQistPlans) + u' ' + "plans"_tr) + u"  ·  "_s +
+                            whole("To collect today"_tr + u" PKR "_s + fullAmount(stats.qistDueToday + stats.qistLate));
   return FigureCardRow{
       {
           {.label = "IN STOCK"_tr,
