@@ -1,5 +1,6 @@
 #include "ui/charts/line_chart.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,18 @@ TEST(LineChart, TheBottomLabelsAreThinnedToAboutSevenKeepingTheFirstAndLast) {
   EXPECT_EQ(shown(31), (std::vector<int>{0, 5, 10, 15, 20, 25, 30}));
   EXPECT_EQ(shown(1), (std::vector<int>{0}));
   EXPECT_TRUE(shown(0).empty());
+}
+
+TEST(LineChart, ALaterSeriesDoesNotHideTheLineOfAnEarlierOne) {
+  // Purchases dip to nothing in the middle day; the sales at 75 run through the V their line makes.
+  LineChart chart({u"1 Mar"_s, u"2 Mar"_s, u"3 Mar"_s}, {{Qt::green, {75, 75, 75}}, {Qt::blue, {100, 0, 100}}}, 220);
+  chart.resize(400, 220);
+  const QImage drawn = chart.grab().toImage();
+  const int salesY = 187 - int(0.75 * 182);  // the plot's bottom less three quarters of its height
+  bool seen = false;
+  for (int y = salesY - 2; y <= salesY + 2; ++y)
+    seen |= drawn.pixelColor(100, y).green() > 100 && drawn.pixelColor(100, y).red() < 100;
+  EXPECT_TRUE(seen) << "the sales line shows a quarter of the way across";
 }
 
 TEST(Sparkline, DrawsOnlyWhenAValueIsAboveNothing) {

@@ -152,6 +152,8 @@ void LineChart::paintEvent(QPaintEvent* /*event*/) {
     shade.setColorAt(1, colour::withOpacity(one.colour.rgb(), 0));
     painter.fillPath(area, shade);
     painter.setPen(QPen(one.colour, lineWidth));
+    // Unfilled: the dots' white of the series before would otherwise cover what lies under this line.
+    painter.setBrush(Qt::NoBrush);
     painter.drawPath(line);
     painter.setBrush(QColor(colour::surface));
     for (int i = 0; i < count; ++i) painter.drawEllipse(QPointF(x(i), y(values[size_t(i)])), dotRadius, dotRadius);
