@@ -213,6 +213,7 @@ QWidget* inventorySplitCard(const DashboardStats& stats) {
     auto* line = Row{Text{.text = u"●"_s, .size = 10, .colour = tone},
                      Space{10},
                      oneLine(Text{.text = label}.build()),
+                     Space{8},
                      Text{.text = QString::number(count), .weight = Weight::bold},
                      Space{12},
                      share}
