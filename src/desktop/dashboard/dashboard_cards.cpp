@@ -170,6 +170,7 @@ QWidget* trendCard(const DashboardStats& stats, const DashboardRange& range, boo
   auto* flow = new FlowLayout(legend);
   flow->setContentsMargins({});
   flow->setGap(20);
+  flow->setLineGap(6);
   flow->addWidget(legendDot(salesColour, "Sales"_tr));
   flow->addWidget(legendDot(purchasesColour, "Purchases"_tr));
   if (seeCost) flow->addWidget(legendDot(profitColour, "Profit"_tr));

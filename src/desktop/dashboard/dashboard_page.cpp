@@ -238,7 +238,7 @@ void DesktopDashboardPage::rebuildTop() {
   if (wideTop_) {
     top_->setPart(Row{tabs, Space{12}, period, Stretch{}, share, Space{10}, sale}.gap(0).build());
   } else {
-    top_->setPart(Flow{tabs, period, share, sale}.gap(12).build());
+    top_->setPart(Flow{tabs, period, share, sale}.gap(12).lineGap(10).build());
   }
 }
 
