@@ -1,5 +1,6 @@
 #include "desktop/dashboard/dashboard_cards.h"
 
+#include <QFont>
 #include <QLabel>
 #include <cmath>
 
@@ -346,6 +347,11 @@ public:
       case Column::phone:
         if (role == Qt::DisplayRole) return (record.brand + u' ' + record.model).trimmed();
         if (role == TableRole::secondLine) return record.imei.isEmpty() ? "No IMEI"_tr.tr() : record.imei;
+        if (role == Qt::FontRole) {
+          QFont bold;
+          bold.setBold(true);
+          return bold;
+        }
         break;
       case Column::bought:
         if (role == Qt::DisplayRole) {

@@ -36,6 +36,7 @@
 #include "ui/kit/date_field.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/responsive_row.h"
+#include "ui/kit/window_size.h"
 #include "ui/theme/theme.h"
 #include "ui/today/today_strip_view.h"
 
@@ -279,6 +280,7 @@ void DesktopDashboardPage::pickCustomRange() {
     chooseRange(DashboardRange::custom(DateTime::fromDate(days->first), DateTime::fromDate(days->second)));
   });
   dialog->open();
+  window_size::centreInWindow(*dialog, this);
 }
 
 void DesktopDashboardPage::clearBody() {
