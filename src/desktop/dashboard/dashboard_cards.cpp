@@ -44,15 +44,8 @@ bool isToday(const DashboardRange& range) {
   return range.kind() == DashboardRangePreset::today;
 }
 
-QLabel* oneLine(QLabel* label) {
-  label->setWordWrap(false);
-  label->setMinimumWidth(1);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return label;
-}
-
 QLabel* title(const QString& text) {
-  return oneLine(Text{.text = text, .size = 16, .weight = Weight::bold}.build());
+  return Text{.text = text, .size = 16, .weight = Weight::bold, .oneLine = true}.build();
 }
 
 QLabel* note(const QString& text) {
@@ -212,16 +205,14 @@ QWidget* inventorySplitCard(const DashboardStats& stats) {
     auto* share = Text{.text = QString::number(percentOf(count, total)) + u'%', .colour = colour::slate}.build();
     share->setFixedWidth(36);
     share->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    auto* line = Row{Text{.text = u"●"_s, .size = 10, .colour = tone},
-                     Space{10},
-                     oneLine(Text{.text = label}.build()),
-                     Space{8},
-                     Text{.text = QString::number(count), .weight = Weight::bold},
-                     Space{12},
-                     share}
-                     .gap(0)
-                     .stretch(2, 1)
-                     .build();
+    auto* line =
+        Row{Text{.text = u"●"_s, .size = 10, .colour = tone}, Space{10}, Text{.text = label, .oneLine = true}.build(),
+            // The room after the count shared with the label's side, so that a narrow card keeps the two
+            // apart.
+            Space{6}, Text{.text = QString::number(count), .weight = Weight::bold}, Space{6}, share}
+            .gap(0)
+            .stretch(2, 1)
+            .build();
     line->setAccessibleName(label + u": "_s + QString::number(count));
     return line;
   };
@@ -264,8 +255,8 @@ QWidget* stockByBrandCard(const DashboardStats& stats, bool seeCost) {
     amount->setLayoutDirection(Qt::LeftToRight);
     const QString count = (brand.count == 1 ? "@n phone"_tr : "@n phones"_tr).trParams({{"n", brand.count}});
     auto* entry =
-        Column{Row{oneLine(Text{.text = brand.brand, .size = 14, .weight = Weight::semiBold}.build()), amount}.stretch(
-                   0, 1),
+        Column{Row{Text{.text = brand.brand, .size = 14, .weight = Weight::semiBold, .oneLine = true}.build(), amount}
+                   .stretch(0, 1),
                Space{4},
                new ShareBar(seeCost ? double(brand.value) / double(scale) : 0, colour::primary, 6, colour::lightBlue),
                Space{2}, Text{.text = count, .size = 12, .colour = colour::slate}}
