@@ -141,10 +141,9 @@ QWidget* HeroCard::build() const {
 }
 
 QWidget* HeroLine::build() const {
-  auto* name = atLineStart(Text{.text = label, .size = 13.5, .colour = colour::onPrimaryMuted}.build());
-  name->setWordWrap(false);
+  auto* name =
+      atLineStart(Text{.text = label, .size = 13.5, .colour = colour::onPrimaryMuted, .oneLine = true}.build());
   name->setMinimumWidth(40);
-  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* amount = Text{.text = figure, .size = 14, .weight = Weight::bold, .colour = colour::onPrimary}.build();
   amount->setWordWrap(false);
   amount->setLayoutDirection(Qt::LeftToRight);
