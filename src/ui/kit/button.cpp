@@ -145,7 +145,7 @@ void PushButton::paintEvent(QPaintEvent* /*event*/) {
   } else if (icon_ != Icon::none) {
     paintIcon(painter,
               QRectF(place(start, look_.iconSize), centreY - look_.iconSize / 2.0, look_.iconSize, look_.iconSize),
-              icon_, textColour, look_.iconSize);
+              facing(icon_, layoutDirection()), textColour, look_.iconSize);
   }
   painter.setPen(textColour);
   painter.setFont(font());
