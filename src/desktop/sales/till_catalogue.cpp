@@ -163,6 +163,10 @@ void TillCatalogue::refresh() {
   products_ = till_.accessoryCatalogue();
   phoneRows_->show(int(phones_.size()));
   productRows_->show(int(products_.size()));
+  phonesOnBill_.clear();
+  for (int row = 0; row < int(phones_.size()); ++row) phonesOnBill_.push_back(phoneOnBill(row));
+  productsOnBill_.clear();
+  for (int row = 0; row < int(products_.size()); ++row) productsOnBill_.push_back(productOnBill(row));
   const bool onPhones = tab_ == Tab::phones;
   phonePane_->setVisible(onPhones);
   productPane_->setVisible(!onPhones);
@@ -176,8 +180,30 @@ void TillCatalogue::refresh() {
 }
 
 void TillCatalogue::repaintCards() {
-  phoneGrid_->update();
-  productGrid_->update();
+  // A change of the bill touches a card or two; painting all of them again would cost a scan its frame.
+  const auto follow = [](CardGrid* grid, std::vector<OnBill>& shown, auto now) {
+    for (int row = 0; row < int(shown.size()); ++row) {
+      const OnBill state = now(row);
+      if (state == shown[size_t(row)]) continue;
+      shown[size_t(row)] = state;
+      grid->update(grid->cardRect(row));
+    }
+  };
+  follow(phoneGrid_, phonesOnBill_, [this](int row) { return phoneOnBill(row); });
+  follow(productGrid_, productsOnBill_, [this](int row) { return productOnBill(row); });
+}
+
+TillCatalogue::OnBill TillCatalogue::phoneOnBill(int row) const {
+  const PhoneRecord& phone = *phones_[size_t(row)];
+  return {.quantity = till_.inCart(phone.clientId) ? 1 : 0, .price = till_.priceFor(phone)};
+}
+
+TillCatalogue::OnBill TillCatalogue::productOnBill(int row) const {
+  const Product& product = *products_[size_t(row)];
+  qint64 quantity = 0;
+  for (const PosAccessoryLine& line : till_.bill().accessories)
+    if (line.id() == product.clientId) quantity += line.qty();
+  return {.quantity = quantity, .price = till_.priceFor(product)};
 }
 
 void TillCatalogue::refreshHead() {

@@ -2,15 +2,37 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 namespace kelvaro::ui {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+class OneLineLabel final : public QLabel {
+public:
+  explicit OneLineLabel(const QString& text) : QLabel(text) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    const QRect room = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+    style()->drawItemText(&painter, room, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+                          isEnabled(), shown, foregroundRole());
+  }
+};
+
+}  // namespace
+
 QLabel* Text::build() const {
-  auto* label = new QLabel(text);
+  QLabel* label = oneLine ? new OneLineLabel(text) : new QLabel(text);
   label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
+  label->setWordWrap(!oneLine);
   label->setFont(textFont(size, weight));
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor(colour));

@@ -16,6 +16,8 @@ struct Text {
   qreal size = 13.5;
   Weight weight = Weight::regular;
   QRgb colour = colour::ink;
+  /// One line, cut with an ellipsis where it is too narrow, that never widens what holds it; else the text wraps.
+  bool oneLine = false;
 
   QLabel* build() const;
 };
