@@ -3,7 +3,9 @@
 #include <QAbstractListModel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
@@ -52,17 +54,31 @@ QWidget* outlinedPill(const QString& label, bool selected, std::function<void()>
       .build();
 }
 
-/// A row of pills that scrolls sideways when it is wider than the catalogue.
-QWidget* sidewaysRow(QWidget* pills) {
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  scroll->setWidget(pills);
-  fillWithPageBackground(pills);
-  return scroll;
-}
+/// A row of pills that scrolls sideways when it is wider than the catalogue: by the wheel, which moves it across, and
+/// by the keyboard, which brings the pill with the focus into sight. It shows no bar, which would stand under the
+/// pills as a second line.
+class SidewaysRow final : public QScrollArea {
+public:
+  explicit SidewaysRow(QWidget* pills) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(pills);
+    fillWithPageBackground(pills);
+    setFixedHeight(pillRowHeight + 4);
+  }
+
+protected:
+  void wheelEvent(QWheelEvent* event) override {
+    const QPoint turn = event->angleDelta();
+    QScrollBar* across = horizontalScrollBar();
+    if (across->maximum() == 0) return event->ignore();
+    const int step = turn.x() != 0 ? turn.x() : turn.y();
+    across->setValue(across->value() - step * across->singleStep() / 40);
+    event->accept();
+  }
+};
 
 }  // namespace
 
@@ -241,7 +257,7 @@ void TillCatalogue::refreshFilters() {
                              : QStringList{u"accessories"_s, till_.accessoryCategory()} + till_.accessoryCategories();
   if (key == filtersFor_) return;
   filtersFor_ = std::move(key);
-  filters_->setPart(sidewaysRow(onPhones ? phoneFilters() : accessoryFilters()));
+  filters_->setPart(new SidewaysRow(onPhones ? phoneFilters() : accessoryFilters()));
 }
 
 /// A line of filter pills: each sets its value through `choose`, the chosen one is marked.

@@ -40,6 +40,7 @@
 #include "ui/kit/field.h"
 #include "ui/kit/header.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/responsive_row.h"
 #include "ui/kit/scan_buttons.h"
 #include "ui/kit/shell_scope.h"
 #include "ui/kit/suggest_field.h"
@@ -141,9 +142,10 @@ DesktopPosPage::DesktopPosPage(std::unique_ptr<PosController> till, DovraService
   catalogue_ = new TillCatalogue(*till_, [this] { scan_->setFocus(); });
   work_->addWidget(catalogue_, 1);
   work_->addWidget(billPanel(), 0);
-  billSummary_ = Text{.text = {}, .size = 15, .weight = Weight::semiBold}.build();
+  billSummary_ = Text{.text = {}, .size = 12.5, .colour = colour::slate}.build();
+  billPayable_ = Text{.text = {}, .size = 20, .weight = Weight::extraBold}.build();
   billBar_ = Row{
-      billSummary_, Stretch{},
+      Column{billSummary_, billPayable_}.gap(0), Stretch{},
       Button{.label = "Open bill"_tr, .icon = Icon::cart, .onPress = [this] {
                openBillSheet();
              }}}.build();
@@ -392,6 +394,8 @@ void DesktopPosPage::openBillSheet() {
   QObject::connect(sheet_, &QDialog::finished, this, [this] { putBillBack(); });
   arrange();
   sheet_->open();
+  // Nothing of the bill takes a key before the cashier chooses: a Space on its first button would clear it.
+  sheet_->setFocus();
 }
 
 void DesktopPosPage::closeBillSheet() {
@@ -588,6 +592,8 @@ QWidget* DesktopPosPage::billPanel() {
   scroll->viewport()->setAutoFillBackground(true);
   QWidget* content =
       Column{billChips_, billExtras_, linesHost, adjustments, figures_, methods, payment_, Stretch{}}.gap(10).build();
+  // Clear of the scroll bar, so that no figure runs into it.
+  content->setContentsMargins(0, 0, 10, 0);
   // The scroll area has it fill its background; a see-through one would fill nothing and leave pieces of what
   // stood there before on screen.
   content->setAttribute(Qt::WA_TranslucentBackground, false);
@@ -657,8 +663,8 @@ void DesktopPosPage::refreshBill() {
   billCount_->setVisible(items > 0);
   billCount_->setText(QString::number(items));
   billCount_->updateGeometry();
-  billSummary_->setText((items == 1 ? "1 item on the bill"_tr : "@n items on the bill"_tr).trParams({{"n", items}}) +
-                        u'\n' + pkr(till_->payable()));
+  billSummary_->setText((items == 1 ? "1 item on the bill"_tr : "@n items on the bill"_tr).trParams({{"n", items}}));
+  billPayable_->setText(pkr(till_->payable()));
   for (PushButton* clear : clearButtons_) clear->setEnabled(till_->canSellOnQist());
   // Made anew only when what they show changes: a price typed on the bill leaves them as they are.
   if (remember(shownWholesale_, {bill.wholesale ? u"1"_s : u"0"_s})) {
@@ -747,16 +753,13 @@ DesktopPosPage::LineInputs* DesktopPosPage::lineInputsFor(const QString& id, boo
                         .radius = 6}
                      .build();
     for (QWidget* stepper : {less, more}) stepper->setFixedSize(26, 26);
-    inputs->row = Row{iconLabel(Icon::headphones, 20, colour::secondary),
-                      about,
-                      less,
-                      more,
-                      inputs->qtyBox,
-                      inputs->priceBox,
-                      remove}
-                      .gap(6)
-                      .stretch(1, 1)
-                      .build();
+    // The name keeps room to be read: where the bill is narrow, its inputs stand under it.
+    constexpr int controlsWidth = 26 + 26 + 44 + 84 + 28 + 5 * 6;
+    constexpr int nameRoom = 150;
+    inputs->row = new ResponsiveRowView(
+        Row{iconLabel(Icon::headphones, 20, colour::secondary), about}.gap(6).stretch(1, 1).build(),
+        Row{Stretch{}, less, more, inputs->qtyBox, inputs->priceBox, remove}.gap(6).build(), controlsWidth + nameRoom,
+        controlsWidth);
   } else {
     inputs->row =
         Row{iconLabel(Icon::phone, 20, colour::primary), about, inputs->priceBox, remove}.gap(6).stretch(1, 1).build();

@@ -184,6 +184,7 @@ private:
   QWidget* billPanel_ = nullptr;
   QWidget* billBar_ = nullptr;
   QLabel* billSummary_ = nullptr;
+  QLabel* billPayable_ = nullptr;
   /// The wholesale pill and the clear button at the head of the bill, in its sheet form only.
   QWidget* sheetTools_ = nullptr;
   ui::BottomSheet* sheet_ = nullptr;
