@@ -34,8 +34,8 @@ using namespace ui;
 
 namespace {
 
-/// The cards stand one under another, as wide as the page.
-constexpr int cardWidest = 4000;
+/// The narrowest a card may be: one under another where the page is narrow, two side by side where it is wide.
+constexpr int cardNarrowest = 440;
 
 QDate today() {
   return Clock::today().date();
@@ -217,11 +217,10 @@ InvoicesCompactView::InvoicesCompactView(InvoiceFilter& filter, const InvoiceRow
   });
   chips_ = new PartHolder;
   chips_->setFixedHeight(40);
-  cards_ = new CardGrid(320, invoiceCardHeight, [this](QPainter& painter, const QRectF& face, const QModelIndex& row) {
+  cards_ = new CardGrid(cardNarrowest, invoiceCardHeight, [this](QPainter& painter, const QRectF& face, const QModelIndex& row) {
     paintInvoiceCard(painter, face, cardAt(row.row()), layoutDirection() == Qt::RightToLeft);
   });
   cards_->setObjectName(u"invoiceCards"_s);
-  cards_->setTiles(cardWidest, 0, 10);
   cards_->setModel(const_cast<InvoiceRows*>(&rows_));
   cards_->onActivate([this](int row) {
     if (actions_.open) actions_.open(row, false);
