@@ -217,9 +217,10 @@ InvoicesCompactView::InvoicesCompactView(InvoiceFilter& filter, const InvoiceRow
   });
   chips_ = new PartHolder;
   chips_->setFixedHeight(40);
-  cards_ = new CardGrid(cardNarrowest, invoiceCardHeight, [this](QPainter& painter, const QRectF& face, const QModelIndex& row) {
-    paintInvoiceCard(painter, face, cardAt(row.row()), layoutDirection() == Qt::RightToLeft);
-  });
+  cards_ = new CardGrid(cardNarrowest, invoiceCardHeight,
+                        [this](QPainter& painter, const QRectF& face, const QModelIndex& row) {
+                          paintInvoiceCard(painter, face, cardAt(row.row()), layoutDirection() == Qt::RightToLeft);
+                        });
   cards_->setObjectName(u"invoiceCards"_s);
   cards_->setModel(const_cast<InvoiceRows*>(&rows_));
   cards_->onActivate([this](int row) {
