@@ -16,6 +16,7 @@
 #include "support/widget_search.h"
 #include "ui/kit/button.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/shell_scope.h"
 
 namespace kelvaro {
 namespace {
@@ -254,6 +255,26 @@ TEST_F(TillPage, ANarrowWindowOpensTheBillInASheetUntilTheSale) {
   EXPECT_FALSE(page->payButton()->isVisible());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(shell.focusWidget(), page->scanField());
+  page.reset();
+}
+
+// The shell names the page in its own bar; a till on its own heads itself.
+TEST_F(TillPage, HeadsItselfOnlyOutsideTheShell) {
+  const auto heads = [this] {
+    QCoreApplication::processEvents();
+    for (auto* label : page->findChildren<QLabel*>())
+      if (label->isVisible() && label->text() == u"Scan or search, add to the bill and take payment"_s) return true;
+    return false;
+  };
+  open();
+  EXPECT_TRUE(heads());
+
+  QWidget shell;
+  ui::DesktopShellScope::mark(shell);
+  shell.resize(1400, 860);
+  open(&shell);
+  shell.show();
+  EXPECT_FALSE(heads());
   page.reset();
 }
 

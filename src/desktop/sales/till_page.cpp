@@ -288,7 +288,7 @@ PushButton* DesktopPosPage::clearButton() {
   return clear;
 }
 
-QWidget* DesktopPosPage::saleChips() {
+QWidget* DesktopPosPage::saleChips(bool oneLine) {
   const PosBill& bill = till_->bill();
   auto* warranty = Chip{.label = bill.warrantyDays < 1 ? "Warranty"_tr.tr() : warrantyLabel(bill.warrantyDays),
                         .selected = bill.warrantyDays >= 1,
@@ -303,6 +303,8 @@ QWidget* DesktopPosPage::saleChips() {
   soldBy->setToolTip("Sold by"_tr);
   QObject::connect(soldBy, &QAbstractButton::clicked, this,
                    [this, soldBy, shown] { chooseSalesman(soldBy, salesmen_, shown); });
+  // The top bar keeps them on its one line; the bill lets them wrap.
+  if (oneLine) return Row{warranty, soldBy}.gap(6).build();
   return Flow{warranty, soldBy}.gap(6).build();
 }
 
@@ -593,7 +595,7 @@ QWidget* DesktopPosPage::billPanel() {
   QWidget* content =
       Column{billChips_, billExtras_, linesHost, adjustments, figures_, methods, payment_, Stretch{}}.gap(10).build();
   // Clear of the scroll bar, so that no figure runs into it.
-  content->setContentsMargins(0, 0, 10, 0);
+  content->setContentsMargins(startEndMargins(content, 0, 0, 10, 0));
   // The scroll area has it fill its background; a see-through one would fill nothing and leave pieces of what
   // stood there before on screen.
   content->setAttribute(Qt::WA_TranslucentBackground, false);
@@ -677,8 +679,8 @@ void DesktopPosPage::refreshBill() {
     }
   }
   if (remember(shownChips_, {QString::number(bill.warrantyDays), bill.soldBy.value_or(QString())})) {
-    topChips_->setPart(saleChips());
-    billChips_->setPart(saleChips());
+    topChips_->setPart(saleChips(true));
+    billChips_->setPart(saleChips(false));
   }
   hold_->setEnabled(!bill.isEmpty());
   quote_->setEnabled(!bill.isEmpty());

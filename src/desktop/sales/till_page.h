@@ -86,7 +86,7 @@ private:
   void showScanSuffix();
   ui::PushButton* clearButton();
   /// The warranty and sold-by chips, made anew for what the bill holds now.
-  QWidget* saleChips();
+  QWidget* saleChips(bool oneLine);
   void chooseWarranty(QWidget* chip);
   void chooseSalesman(QWidget* chip, const QStringList& candidates, const QString& shown);
   /// The narrow page's bill, in a sheet risen over the stock until it is dismissed or a sale is recorded from it.
