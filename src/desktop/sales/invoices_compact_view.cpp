@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
@@ -103,7 +104,12 @@ public:
     refresh();
   }
 
-  QSize sizeHint() const override { return {BottomSheet::maximumSheetWidth, 620}; }
+  /// As tall as its options, never more than 88 % of the window.
+  QSize sizeHint() const override {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const int room = owner ? owner->height() * 88 / 100 : 620;
+    return {BottomSheet::maximumSheetWidth, std::min(620, room)};
+  }
 
 private:
   void picked() {
