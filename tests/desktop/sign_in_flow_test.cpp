@@ -55,6 +55,14 @@ TEST_F(SignInFlow, AStartSlowerThanTheSplashStillLeavesTheSplash) {
   EXPECT_EQ(path(), route::login);
 }
 
+TEST_F(SignInFlow, TheSignInPageOpensWithTheEmailFieldTakingTheKeys) {
+  auto* login = waitFor<LoginPage>();
+  ASSERT_TRUE(login);
+  ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == login->email()->edit(); }, 2000));
+  QTest::keyClicks(QApplication::focusWidget(), u"owner@example.com"_s);
+  EXPECT_EQ(login->email()->edit()->text(), u"owner@example.com"_s);
+}
+
 TEST_F(SignInFlow, ANewOwnerRegistersSetsUpTheShopAndIsShownTheNameAsTyped) {
   ASSERT_TRUE(waitFor<LoginPage>());
   navigator->push(route::registration);
