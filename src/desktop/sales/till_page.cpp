@@ -169,7 +169,7 @@ DesktopPosPage::DesktopPosPage(std::unique_ptr<PosController> till, DovraService
     if (buyerName_.value() != till_->bill().buyerName) till_->setText(PosInput::buyerName, buyerName_.value());
   }));
   refreshBill();
-  QTimer::singleShot(0, scan_, [edit = scan_] { edit->setFocus(); });
+  ui::focusOncePlaced(scan_);
 }
 
 DesktopPosPage::~DesktopPosPage() {

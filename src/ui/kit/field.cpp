@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QValidator>
 
@@ -298,6 +299,10 @@ FieldBox* SearchField::build() const {
                    [clear](const QString& now) { clear->setVisible(!now.isEmpty()); });
   if (onChange) QObject::connect(edit, &QLineEdit::textEdited, edit, onChange);
   return box;
+}
+
+void focusOncePlaced(QWidget* widget) {
+  QTimer::singleShot(0, widget, [widget] { widget->setFocus(); });
 }
 
 }  // namespace kelvaro::ui

@@ -112,4 +112,8 @@ struct SearchField {
   FieldBox* build() const;
 };
 
+/// Gives `widget` the keyboard focus once the page being built around it has been placed in its window: focus given
+/// inside a page that has no window yet is dropped when the page is placed.
+void focusOncePlaced(QWidget* widget);
+
 }  // namespace kelvaro::ui
