@@ -57,6 +57,7 @@ class LedgerDirectory {
 public:
   LedgerDirectory() = default;
 
+  /// The work is shared out among the processor's cores, which only read `sources`; the book is whole on return.
   static LedgerDirectory build(const LedgerSources& sources);
 
   /// Largest `totalAmount` first; of equal ones, the person met first.
