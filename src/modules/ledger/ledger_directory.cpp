@@ -116,6 +116,8 @@ public:
   }
 
   std::deque<LedgerPersonRecords>& people() { return people_; }
+  /// Key → place among `people`, taken out of the side.
+  QHash<QString, size_t> takeIndex() { return std::move(index_); }
 
 private:
   LedgerPersonType type_;
@@ -383,22 +385,28 @@ std::vector<LedgerPerson::Figures> figuresOf(const std::deque<LedgerPersonRecord
   return figures;
 }
 
-/// The people of one side, largest `totalAmount` first, each moved into place once with their figures: a person is
-/// large.
-std::vector<LedgerPerson> settled(std::deque<LedgerPersonRecords>& people, std::span<LedgerPerson::Figures> figures) {
+/// The people of one side, largest `totalAmount` first, each moved into place once with their figures (a person is
+/// large); `index` gives each key's place among them.
+struct SettledSide {
+  std::vector<LedgerPerson> people;
+  QHash<QString, size_t> index;
+};
+
+SettledSide settled(Side& side, std::span<LedgerPerson::Figures> figures) {
+  std::deque<LedgerPersonRecords>& people = side.people();
   std::vector<size_t> order(people.size());
   std::iota(order.begin(), order.end(), size_t(0));
   stableSort(order, [&](size_t a, size_t b) { return figures[a].totalAmount > figures[b].totalAmount; });
-  std::vector<LedgerPerson> settled;
-  settled.reserve(people.size());
-  for (const size_t at : order) settled.emplace_back(std::move(people[at]), std::move(figures[at]));
+  SettledSide settled{.index = side.takeIndex()};
+  settled.people.reserve(people.size());
+  std::vector<size_t> placeOf(people.size());
+  for (const size_t at : order) {
+    placeOf[at] = settled.people.size();
+    settled.people.emplace_back(std::move(people[at]), std::move(figures[at]));
+  }
+  // The side filed each key by the place its person was made in.
+  for (size_t& at : settled.index) at = placeOf[at];
   return settled;
-}
-
-QHash<QString, size_t> indexOf(const std::vector<LedgerPerson>& people) {
-  QHash<QString, size_t> index;
-  for (size_t i = 0; i < people.size(); ++i) index.insert(people[i].key(), i);
-  return index;
 }
 
 bool nameMatches(const LedgerPerson& person, const QString& lowerName) {
@@ -413,15 +421,35 @@ LedgerDirectory LedgerDirectory::build(const LedgerSources& sources) {
   // needs none of the people, and is made beside them.
   std::optional<ReturnsInRecords> returns;
   bothInParallel([&] { gatherer.gather(); }, [&] { returns.emplace(sources.reversals, sources.stockMovements); });
-  std::deque<LedgerPersonRecords>& customers = gatherer.customers().people();
-  std::deque<LedgerPersonRecords>& suppliers = gatherer.suppliers().people();
+  const std::deque<LedgerPersonRecords>& customers = gatherer.customers().people();
+  const std::deque<LedgerPersonRecords>& suppliers = gatherer.suppliers().people();
   std::vector<LedgerPerson::Figures> figures = figuresOf(customers, suppliers, *returns);
+  const auto customerFigures = std::span(figures).first(customers.size());
+  const auto supplierFigures = std::span(figures).subspan(customers.size());
   LedgerDirectory directory;
-  directory.customers_ = settled(customers, std::span(figures).first(customers.size()));
-  directory.suppliers_ = settled(suppliers, std::span(figures).subspan(customers.size()));
-  bothInParallel([&] { directory.customerAt_ = indexOf(directory.customers_); },
-                 [&] { directory.supplierAt_ = indexOf(directory.suppliers_); });
+  bothInParallel(
+      [&] {
+        SettledSide side = settled(gatherer.customers(), customerFigures);
+        directory.customers_ = std::move(side.people);
+        directory.customerAt_ = std::move(side.index);
+      },
+      [&] {
+        SettledSide side = settled(gatherer.suppliers(), supplierFigures);
+        directory.suppliers_ = std::move(side.people);
+        directory.supplierAt_ = std::move(side.index);
+      });
   return directory;
+}
+
+LedgerDirectory::~LedgerDirectory() {
+  // Letting go of the people is another pass over all their records, shared out as working them out was.
+  constexpr size_t batch = 64;
+  const size_t count = customers_.size() + suppliers_.size();
+  forEachInParallel((count + batch - 1) / batch, [&](size_t at) {
+    for (size_t i = at * batch; i < std::min(count, (at + 1) * batch); ++i) {
+      (i < customers_.size() ? customers_[i] : suppliers_[i - customers_.size()]).release();
+    }
+  });
 }
 
 const LedgerPerson* LedgerDirectory::customer(const QString& key) const {
