@@ -1,6 +1,7 @@
 #include "desktop/sales/invoices_compact_view.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -233,6 +234,7 @@ InvoicesCompactView::InvoicesCompactView(InvoiceFilter& filter, const InvoiceRow
     if (actions_.open) actions_.open(row, false);
   });
   cards_->onPressAt([this](int row, QPointF onFace, QPoint global) { return pressCard(row, onFace, global); });
+  cards_->installEventFilter(this);
   empty_ = new PartHolder;
 
   auto* list = Column{chips_, cards_, empty_, Stretch{}}.gap(12).margins({16, 12, 16, 16}).build();
@@ -352,6 +354,42 @@ bool InvoicesCompactView::pressCard(int row, QPointF onFace, QPoint global) {
       return true;
   }
   return true;
+}
+
+bool InvoicesCompactView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != cards_ || event->type() != QEvent::ContextMenu) return QWidget::eventFilter(watched, event);
+  auto* asked = static_cast<QContextMenuEvent*>(event);
+  const bool byKey = asked->reason() == QContextMenuEvent::Keyboard;
+  const int row = byKey ? cards_->currentRow() : cards_->rowAt(asked->pos());
+  if (row < 0 || row >= rows_.rowCount()) return true;
+  cardMenu(row, byKey ? cards_->mapToGlobal(cards_->cardRect(row).center()) : asked->globalPos());
+  return true;
+}
+
+void InvoicesCompactView::cardMenu(int row, QPoint global) {
+  const InvoiceCard card = cardAt(row);
+  QMenu menu(this);
+  const auto add = [&](const QString& label, std::function<void()> run) {
+    menu.addAction(label, this, std::move(run));
+  };
+  if (!card.collect.isEmpty()) add(card.collect, [this, row] { pressed(actions_.collect, row); });
+  add("View / download invoice"_tr, [this, row] {
+    if (actions_.open) actions_.open(row, false);
+  });
+  add("Receipt for a roll printer (80 mm)"_tr, [this, row] {
+    if (actions_.open) actions_.open(row, true);
+  });
+  if (card.canSendOnWhatsApp) add("Send on WhatsApp"_tr, [this, row] { pressed(actions_.sendOnWhatsApp, row); });
+  if (card.plan) add("Qist plan"_tr, [this, row] { pressed(actions_.showPlan, row); });
+  if (rows_.canReturnItems(row) && !rows_.isFullyReturned(row))
+    add("Return accessories"_tr, [this, row] { pressed(actions_.returnItems, row); });
+  if (actions_.canCancel && actions_.canCancel(row))
+    add("Cancel invoice"_tr, [this, row] { pressed(actions_.cancel, row); });
+  menu.exec(global);
+}
+
+void InvoicesCompactView::pressed(const std::function<void(int)>& action, int row) {
+  if (action) action(row);
 }
 
 void InvoicesCompactView::moreMenu(int row, QPoint global) {
