@@ -68,40 +68,15 @@ public:
   InvoiceFilterSheet(InvoiceFilter& filter, std::function<void()> changed, QWidget* parent)
       : BottomSheet(parent), filter_(filter), changed_(std::move(changed)) {
     setObjectName(u"invoiceFilters"_s);
-    setWindowTitle("Filter invoices"_tr);
-    auto* heading = new QLabel("Filter invoices"_tr);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setFont(textFont(19, Weight::extraBold));
-    clearAll_ = Button{.label = "Clear all"_tr,
-                       .onPress =
-                           [this] {
-                             filter_.from.reset();
-                             filter_.to.reset();
-                             filter_.owedOnly = false;
-                             filter_.paidOnly = false;
-                             picked();
-                           },
-                       .type = ButtonType::text,
-                       .text = QColor(colour::primary)}
-                    .build();
-    auto* close =
-        Button{.label = {}, .icon = Icon::close, .onPress = [this] { accept(); }, .type = ButtonType::text}.build();
-    close->setFixedSize(36, 36);
-    close->setToolTip("Close"_tr);
-    close->setAccessibleName("Close"_tr);
     body_ = new PartHolder;
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(body_);
     fillWithPageBackground(body_);
-    auto* done = Button{.label = "Done"_tr, .onPress = [this] { accept(); }, .fullWidth = true}.build();
-    auto* top = Column{Row{heading, Stretch{}, clearAll_, close}.gap(6), scroll}
-                    .gap(16)
-                    .margins({24, handleRoom, 24, 12})
-                    .build();
-    Column{top, Column{done}.margins({24, 12, 24, 20})}.gap(0).margins({}).attachTo(this);
+    clearAll_ = layOutFilterSheet(*this, "Filter invoices"_tr, body_, [this] {
+      filter_.from.reset();
+      filter_.to.reset();
+      filter_.owedOnly = false;
+      filter_.paidOnly = false;
+      picked();
+    });
     refresh();
   }
 
