@@ -69,7 +69,11 @@ public:
       : BottomSheet(parent), filter_(filter), changed_(std::move(changed)) {
     setObjectName(u"invoiceFilters"_s);
     body_ = new PartHolder;
+    // Its parts are made anew at each choice: the body clears what they leave, in the sheet's own white.
     fillWithPageBackground(body_);
+    QPalette white = body_->palette();
+    white.setColor(QPalette::Window, QColor(colour::surface));
+    body_->setPalette(white);
     clearAll_ = layOutFilterSheet(*this, "Filter invoices"_tr, body_, [this] {
       filter_.from.reset();
       filter_.to.reset();
