@@ -13,6 +13,7 @@
 #include "support/busy_shop.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
+#include "ui/kit/shell_scope.h"
 
 namespace kelvaro::bench {
 namespace {
@@ -51,9 +52,12 @@ std::unique_ptr<DesktopSalesPage> make(OpenShop& shop, std::type_identity<Deskto
   return std::make_unique<DesktopSalesPage>(shop.dovra, *shop.invoices, *shop.actions, shop.prompts);
 }
 std::unique_ptr<DesktopInvoicesPage> make(OpenShop& shop, std::type_identity<DesktopInvoicesPage>) {
-  return std::make_unique<DesktopInvoicesPage>(
+  auto page = std::make_unique<DesktopInvoicesPage>(
       shop.dovra, *shop.invoices, shop.prompts,
       InvoiceWriters{.stock = *shop.stock, .accounting = *shop.accounting, .refundAccounts = {}});
+  // As the shell shows it: outside the shell the page takes its compact form.
+  ui::DesktopShellScope::mark(*page);
+  return page;
 }
 
 /// From making the page to its first painting.

@@ -15,6 +15,7 @@
 #include "support/options.h"
 #include "support/ratios.h"
 #include "support/till_store.h"
+#include "ui/kit/shell_scope.h"
 
 namespace kelvaro::bench {
 namespace {
@@ -35,6 +36,8 @@ struct TillPageShop {
     auto page =
         std::make_unique<DesktopPosPage>(std::make_unique<PosController>(store.services()), store.dovra, store.invoices,
                                          store.prompts, ui::PaymentAccountField::sourcesFor(accounts, shopId, nullptr));
+    // The shell names the page; on its own it would head itself.
+    ui::DesktopShellScope::mark(*page);
     page->resize(1140, 860);
     page->show();
     paint(*page);

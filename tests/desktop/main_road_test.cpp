@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -504,6 +505,22 @@ TEST_F(TillAndInvoices, OnItsOwnTheInvoicesPageShowsCardsThatFilterByStatusAndDa
   ui::DialogFrame* collecting = MainRoad::shownDialog(u"collectInvoice"_s);
   ASSERT_NE(collecting, nullptr);
   collecting->reject();
+  // The menu key reaches every action of the card.
+  QStringList offered;
+  auto* menuTimer = new QTimer(invoicesPage.get());
+  QObject::connect(menuTimer, &QTimer::timeout, menuTimer, [menuTimer, &offered] {
+    if (auto* menu = dynamic_cast<QMenu*>(QApplication::activePopupWidget())) {
+      menuTimer->stop();
+      for (const QAction* action : menu->actions()) offered << action->text();
+      menu->close();
+    }
+  });
+  menuTimer->start(20);
+  QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+  QCoreApplication::sendEvent(cards, &byKey);
+  EXPECT_EQ(offered,
+            (QStringList{u"Collect payment"_s, u"View / download invoice"_s, u"Receipt for a roll printer (80 mm)"_s,
+                         u"Send on WhatsApp"_s, u"Cancel invoice"_s}));
 
   // The sheet narrows to this week and clears what it set, but not the order.
   compact->openFilters();

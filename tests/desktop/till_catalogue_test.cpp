@@ -1,7 +1,10 @@
 #include "desktop/sales/till_catalogue.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,23 @@ TEST_F(TillCatalogueTest, WithNothingFoundOnOneTabItOffersTheOther) {
   ASSERT_NE(back, nullptr);
   QTest::mouseClick(back, Qt::LeftButton);
   EXPECT_EQ(catalogue->tab(), TillCatalogue::Tab::phones);
+}
+
+// More brands than the catalogue is wide: the row of pills moves across under the wheel, and stays one line.
+TEST_F(TillCatalogueTest, APillRowWiderThanTheCatalogueScrollsSideways) {
+  for (int n = 0; n < 14; ++n)
+    shop.phone({.brand = u"Brand number %1"_s.arg(n), .imei = u"3569380356%1"_s.arg(n, 5, 10, QChar(u'0'))});
+  open();
+  QScrollArea* row = nullptr;
+  for (auto* area : catalogue->findChildren<QScrollArea*>())
+    if (area->horizontalScrollBar()->maximum() > 0) row = area;
+  ASSERT_NE(row, nullptr);
+  EXPECT_LE(row->height(), 40);
+  const QPoint middle = row->rect().center();
+  QWheelEvent turn(middle, row->mapToGlobal(middle), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(row->viewport(), &turn);
+  EXPECT_GT(row->horizontalScrollBar()->value(), 0);
 }
 
 }  // namespace

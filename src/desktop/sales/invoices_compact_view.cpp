@@ -1,6 +1,7 @@
 #include "desktop/sales/invoices_compact_view.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -67,40 +68,19 @@ public:
   InvoiceFilterSheet(InvoiceFilter& filter, std::function<void()> changed, QWidget* parent)
       : BottomSheet(parent), filter_(filter), changed_(std::move(changed)) {
     setObjectName(u"invoiceFilters"_s);
-    setWindowTitle("Filter invoices"_tr);
-    auto* heading = new QLabel("Filter invoices"_tr);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setFont(textFont(19, Weight::extraBold));
-    clearAll_ = Button{.label = "Clear all"_tr,
-                       .onPress =
-                           [this] {
-                             filter_.from.reset();
-                             filter_.to.reset();
-                             filter_.owedOnly = false;
-                             filter_.paidOnly = false;
-                             picked();
-                           },
-                       .type = ButtonType::text,
-                       .text = QColor(colour::primary)}
-                    .build();
-    auto* close =
-        Button{.label = {}, .icon = Icon::close, .onPress = [this] { accept(); }, .type = ButtonType::text}.build();
-    close->setFixedSize(36, 36);
-    close->setToolTip("Close"_tr);
-    close->setAccessibleName("Close"_tr);
     body_ = new PartHolder;
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(body_);
+    // Its parts are made anew at each choice: the body clears what they leave, in the sheet's own white.
     fillWithPageBackground(body_);
-    auto* done = Button{.label = "Done"_tr, .onPress = [this] { accept(); }, .fullWidth = true}.build();
-    auto* top = Column{Row{heading, Stretch{}, clearAll_, close}.gap(6), scroll}
-                    .gap(16)
-                    .margins({24, handleRoom, 24, 12})
-                    .build();
-    Column{top, Column{done}.margins({24, 12, 24, 20})}.gap(0).margins({}).attachTo(this);
+    QPalette white = body_->palette();
+    white.setColor(QPalette::Window, QColor(colour::surface));
+    body_->setPalette(white);
+    clearAll_ = layOutFilterSheet(*this, "Filter invoices"_tr, body_, [this] {
+      filter_.from.reset();
+      filter_.to.reset();
+      filter_.owedOnly = false;
+      filter_.paidOnly = false;
+      picked();
+    });
     refresh();
   }
 
@@ -233,6 +213,7 @@ InvoicesCompactView::InvoicesCompactView(InvoiceFilter& filter, const InvoiceRow
     if (actions_.open) actions_.open(row, false);
   });
   cards_->onPressAt([this](int row, QPointF onFace, QPoint global) { return pressCard(row, onFace, global); });
+  cards_->installEventFilter(this);
   empty_ = new PartHolder;
 
   auto* list = Column{chips_, cards_, empty_, Stretch{}}.gap(12).margins({16, 12, 16, 16}).build();
@@ -352,6 +333,42 @@ bool InvoicesCompactView::pressCard(int row, QPointF onFace, QPoint global) {
       return true;
   }
   return true;
+}
+
+bool InvoicesCompactView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != cards_ || event->type() != QEvent::ContextMenu) return QWidget::eventFilter(watched, event);
+  auto* asked = static_cast<QContextMenuEvent*>(event);
+  const bool byKey = asked->reason() == QContextMenuEvent::Keyboard;
+  const int row = byKey ? cards_->currentRow() : cards_->rowAt(asked->pos());
+  if (row < 0 || row >= rows_.rowCount()) return true;
+  cardMenu(row, byKey ? cards_->mapToGlobal(cards_->cardRect(row).center()) : asked->globalPos());
+  return true;
+}
+
+void InvoicesCompactView::cardMenu(int row, QPoint global) {
+  const InvoiceCard card = cardAt(row);
+  QMenu menu(this);
+  const auto add = [&](const QString& label, std::function<void()> run) {
+    menu.addAction(label, this, std::move(run));
+  };
+  if (!card.collect.isEmpty()) add(card.collect, [this, row] { pressed(actions_.collect, row); });
+  add("View / download invoice"_tr, [this, row] {
+    if (actions_.open) actions_.open(row, false);
+  });
+  add("Receipt for a roll printer (80 mm)"_tr, [this, row] {
+    if (actions_.open) actions_.open(row, true);
+  });
+  if (card.canSendOnWhatsApp) add("Send on WhatsApp"_tr, [this, row] { pressed(actions_.sendOnWhatsApp, row); });
+  if (card.plan) add("Qist plan"_tr, [this, row] { pressed(actions_.showPlan, row); });
+  if (rows_.canReturnItems(row) && !rows_.isFullyReturned(row))
+    add("Return accessories"_tr, [this, row] { pressed(actions_.returnItems, row); });
+  if (actions_.canCancel && actions_.canCancel(row))
+    add("Cancel invoice"_tr, [this, row] { pressed(actions_.cancel, row); });
+  menu.exec(global);
+}
+
+void InvoicesCompactView::pressed(const std::function<void(int)>& action, int row) {
+  if (action) action(row);
 }
 
 void InvoicesCompactView::moreMenu(int row, QPoint global) {

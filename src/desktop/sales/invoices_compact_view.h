@@ -51,8 +51,14 @@ public:
   /// Opens the sheet of the status, the days and the order.
   void openFilters();
 
+protected:
+  /// The menu key or a right click on a card offers every action of its bill, so that the keyboard reaches them.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   bool pressCard(int row, QPointF onFace, QPoint global);
+  void cardMenu(int row, QPoint global);
+  static void pressed(const std::function<void(int)>& action, int row);
   void moreMenu(int row, QPoint global);
   void chooseStatus(bool owedOnly, bool paidOnly);
 

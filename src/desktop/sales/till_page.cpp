@@ -334,6 +334,10 @@ void DesktopPosPage::chooseSalesman(QWidget* chip, const QStringList& candidates
 
 void DesktopPosPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // An account added while the till was hidden is offered on coming back; the bill's own changes leave the
+  // drop-downs as they are.
+  method_->refresh();
+  for (const TenderInputs& tender : tenderInputs_) tender.method->refresh();
   // Where the page stands is known only once it is shown: the shell names the page itself, a till on its own has a
   // head of its own.
   const bool alone = !DesktopShellScope::isIn(this);

@@ -126,6 +126,47 @@ QAbstractButton* iconFilterChip(const QString& label, Icon icon, QColor colour, 
   return chip;
 }
 
+QAbstractButton* layOutFilterSheet(BottomSheet& sheet, const QString& title, QWidget* body,
+                                   std::function<void()> onClearAll) {
+  sheet.setWindowTitle(title);
+  auto* heading = new QLabel(title);
+  heading->setTextFormat(Qt::PlainText);
+  heading->setFont(textFont(19, Weight::extraBold));
+  auto* clearAll = Button{.label = "Clear all"_tr,
+                          .onPress = std::move(onClearAll),
+                          .type = ButtonType::text,
+                          .text = QColor(colour::primary)}
+                       .build();
+  auto* close =
+      Button{.label = {}, .icon = Icon::close, .onPress = [&sheet] { sheet.accept(); }, .type = ButtonType::text}
+          .build();
+  close->setFixedSize(36, 36);
+  close->setToolTip("Close"_tr);
+  close->setAccessibleName("Close"_tr);
+
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(body);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  auto* done = Button{.label = "Done"_tr, .onPress = [&sheet] { sheet.accept(); }, .fullWidth = true}.build();
+  // The foot stays in sight under the scrolling options, a hairline above it.
+  auto* line = new QWidget;
+  line->setFixedHeight(1);
+  line->setAutoFillBackground(true);
+  QPalette lineColour = line->palette();
+  lineColour.setColor(QPalette::Window, QColor(colour::hairline));
+  line->setPalette(lineColour);
+  auto* foot = Column{done}.margins({24, 12, 24, 20}).build();
+  auto* top = Column{Row{heading, Stretch{}, clearAll, close}.gap(6), scroll}
+                  .gap(16)
+                  .margins({24, BottomSheet::handleRoom, 24, 12})
+                  .build();
+  Column{top, line, foot}.gap(0).margins({}).attachTo(&sheet);
+  return clearAll;
+}
+
 FilterSheet::FilterSheet(QString title, QString section, std::vector<Option> options, int allIndex, int current,
                          std::function<void(int)> onSelect, QWidget* sort, QWidget* parent)
     : BottomSheet(parent),
@@ -133,22 +174,6 @@ FilterSheet::FilterSheet(QString title, QString section, std::vector<Option> opt
       allIndex_(allIndex),
       current_(current),
       onSelect_(std::move(onSelect)) {
-  setWindowTitle(title);
-
-  auto* heading = new QLabel(title);
-  heading->setTextFormat(Qt::PlainText);
-  heading->setFont(textFont(19, Weight::extraBold));
-  clearAll_ = Button{.label = "Clear all"_tr,
-                     .onPress = [this] { clearAll(); },
-                     .type = ButtonType::text,
-                     .text = QColor(colour::primary)}
-                  .build();
-  auto* close =
-      Button{.label = {}, .icon = Icon::close, .onPress = [this] { accept(); }, .type = ButtonType::text}.build();
-  close->setFixedSize(36, 36);
-  close->setToolTip("Close"_tr);
-  close->setAccessibleName("Close"_tr);
-
   tiles_ = new QWidget;
   auto* flow = new FlowLayout(tiles_);
   flow->setContentsMargins({});
@@ -169,26 +194,7 @@ FilterSheet::FilterSheet(QString title, QString section, std::vector<Option> opt
     bodyLayout->addWidget(sort, 0, Qt::AlignLeading);
   }
   bodyLayout->addStretch();
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(body);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-  auto* done = Button{.label = "Done"_tr, .onPress = [this] { accept(); }, .fullWidth = true}.build();
-  // The foot stays in sight under the scrolling options, a hairline above it.
-  auto* line = new QWidget;
-  line->setFixedHeight(1);
-  line->setAutoFillBackground(true);
-  QPalette lineColour = line->palette();
-  lineColour.setColor(QPalette::Window, QColor(colour::hairline));
-  line->setPalette(lineColour);
-  auto* foot = Column{done}.margins({24, 12, 24, 20}).build();
-  auto* top = Column{Row{heading, Stretch{}, clearAll_, close}.gap(6), scroll}
-                  .gap(16)
-                  .margins({24, handleRoom, 24, 12})
-                  .build();
-  Column{top, line, foot}.gap(0).margins({}).attachTo(this);
+  clearAll_ = layOutFilterSheet(*this, title, body, [this] { clearAll(); });
   refresh();
 }
 

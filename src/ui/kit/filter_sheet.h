@@ -20,6 +20,12 @@ QAbstractButton* filterTile(const QString& label, Icon icon, bool selected, std:
 QAbstractButton* iconFilterChip(const QString& label, Icon icon, QColor colour, bool selected,
                                 std::function<void()> onTap);
 
+/// Lays `sheet` out as every sheet of filters reads: its title with "Clear all" (which runs `onClearAll`) and a close
+/// button, then `body` scrolling under them, and "Done" at the foot. Returns "Clear all", for the sheet to show only
+/// while a filter is chosen. The texts are shown as given.
+QAbstractButton* layOutFilterSheet(BottomSheet& sheet, const QString& title, QWidget* body,
+                                   std::function<void()> onClearAll);
+
 /// The sheet of filter options, risen from the window's bottom edge: tiles two to a row, an optional sort control
 /// below them, "Clear all" while a filter is chosen, and "Done" at the foot. Each pick is reported at once, so the
 /// page filters while the sheet stays open.
