@@ -69,6 +69,12 @@ struct KelvaroEngine {
     hostWindow = host;
     QWindow* own = view.window->windowHandle();
     if (!own) return;
+#if defined(_WIN32)
+    // The host has made the window its child already, but only natively: Qt, finding the parent unchanged, would
+    // leave it a pop-up window, which neither takes the keyboard nor moves with the host. Handed back to the desktop
+    // first, Qt makes it a child window of its own accord.
+    SetParent(reinterpret_cast<HWND>(own->winId()), nullptr);
+#endif
     own->setParent(QWindow::fromWinId(reinterpret_cast<WId>(host)));
     own->setPosition(0, 0);
     view.window->show();

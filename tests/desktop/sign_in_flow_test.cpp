@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPointer>
+#include <chrono>
+#include <thread>
 
 #include "core/access/access.h"
 #include "core/navigation/nav_items.h"
@@ -14,6 +16,7 @@
 #include "desktop/shell/desktop_frame.h"
 #include "desktop/shell/desktop_shell.h"
 #include "desktop/shell/sidebar.h"
+#include "desktop/startup/splash_view.h"
 #include "ui/kit/button.h"
 #include "ui/kit/field.h"
 
@@ -36,6 +39,29 @@ protected:
   }
   AuthService& session() { return Services::find<AuthService>(); }
 };
+
+TEST_F(SignInFlow, AStartSlowerThanTheSplashStillLeavesTheSplash) {
+  // A busy shop's store, or a slow machine, can take longer to open than the splash is meant to show; the splash page
+  // is then built with its time already up.
+  QElapsedTimer shownLongAgo;
+  shownLongAgo.start();
+  app.reset();
+  std::this_thread::sleep_for(std::chrono::milliseconds(450));
+  pages.add(route::splash,
+            {.make = [shownLongAgo](const Location&) { return std::make_unique<SplashPage>(shownLongAgo); }});
+  app = std::make_unique<DesktopApp>(*router, pages);
+  app->show();
+  EXPECT_TRUE(waitFor<LoginPage>(5000)) << "on " << path().toStdString();
+  EXPECT_EQ(path(), route::login);
+}
+
+TEST_F(SignInFlow, TheSignInPageOpensWithTheEmailFieldTakingTheKeys) {
+  auto* login = waitFor<LoginPage>();
+  ASSERT_TRUE(login);
+  ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == login->email()->edit(); }, 2000));
+  QTest::keyClicks(QApplication::focusWidget(), u"owner@example.com"_s);
+  EXPECT_EQ(login->email()->edit()->text(), u"owner@example.com"_s);
+}
 
 TEST_F(SignInFlow, ANewOwnerRegistersSetsUpTheShopAndIsShownTheNameAsTyped) {
   ASSERT_TRUE(waitFor<LoginPage>());

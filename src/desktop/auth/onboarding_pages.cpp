@@ -148,7 +148,7 @@ ShopSetupPage::ShopSetupPage(QWidget* parent)
       .margins({ui::metric::pagePadding, ui::metric::pagePadding, ui::metric::pagePadding, 0})
       .gap(ui::metric::rowGap)
       .attachTo(this);
-  shopName_->edit()->setFocus();
+  ui::focusOncePlaced(shopName_->edit());
 }
 
 ShopSetupPage::~ShopSetupPage() = default;

@@ -139,7 +139,7 @@ LoginPage::LoginPage(QWidget* parent)
             });
   setTabOrder(email_->edit(), password_->edit());
   setTabOrder(password_->edit(), submit_);
-  email_->edit()->setFocus();
+  ui::focusOncePlaced(email_->edit());
 }
 
 LoginPage::~LoginPage() = default;
@@ -180,7 +180,7 @@ RegisterPage::RegisterPage(QWidget* parent)
                                                      ui::Row{ui::Stretch{}, login, ui::Stretch{}}}
                                               .gap(10)),
                          });
-  name_->edit()->setFocus();
+  ui::focusOncePlaced(name_->edit());
 }
 
 RegisterPage::~RegisterPage() = default;

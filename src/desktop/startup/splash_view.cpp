@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 #include "core/routing/app_navigator.h"
@@ -37,7 +38,9 @@ constexpr int logoGap = 32;
 
 QCoro::Task<> startFrom(QPointer<SplashPage> page, QElapsedTimer shownSince) {
   const auto shown = std::chrono::milliseconds(shownSince.isValid() ? shownSince.elapsed() : 0);
-  if (shown < splashTime) co_await sleepFor(splashTime - shown);
+  // Even when the start took longer than the splash is shown, the page moves on only on a later turn of the event
+  // loop: the navigation must not run inside the building of this page, which the page stack is still doing.
+  co_await sleepFor(std::max(splashTime - shown, std::chrono::milliseconds(0)));
   const StartRoute start = co_await resolveStartRoute();
   if (!page) co_return;
   AppNavigator::current().resetTo(start.path);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QValidator>
 
@@ -83,6 +84,14 @@ QToolButton* FieldBox::addTrailing(Icon icon, const QString& tooltip, std::funct
   });
   static_cast<QHBoxLayout*>(layout())->addWidget(button);
   return button;
+}
+
+void FieldBox::addTrailingWidget(QWidget* widget) {
+  static_cast<QHBoxLayout*>(layout())->addWidget(widget);
+}
+
+void FieldBox::addLeadingWidget(QWidget* widget) {
+  static_cast<QHBoxLayout*>(layout())->insertWidget(0, widget);
 }
 
 void FieldBox::setError(bool error) {
@@ -290,6 +299,10 @@ FieldBox* SearchField::build() const {
                    [clear](const QString& now) { clear->setVisible(!now.isEmpty()); });
   if (onChange) QObject::connect(edit, &QLineEdit::textEdited, edit, onChange);
   return box;
+}
+
+void focusOncePlaced(QWidget* widget) {
+  QTimer::singleShot(0, widget, [widget] { widget->setFocus(); });
 }
 
 }  // namespace kelvaro::ui

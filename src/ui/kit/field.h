@@ -20,6 +20,9 @@ public:
 
   /// Adds an icon button at the end that runs `action`; `tooltip` is its accessible name too.
   QToolButton* addTrailing(Icon icon, const QString& tooltip, std::function<void()> action);
+  /// Puts `widget` at the end of the box, after what was added before it, or at its start, before the input.
+  void addTrailingWidget(QWidget* widget);
+  void addLeadingWidget(QWidget* widget);
   void setError(bool error);
   bool hasError() const { return error_; }
   /// A border colour of its own while not in error, as a figure's band; an invalid colour takes the usual one.
@@ -108,5 +111,9 @@ struct SearchField {
 
   FieldBox* build() const;
 };
+
+/// Gives `widget` the keyboard focus once the page being built around it has been placed in its window: focus given
+/// inside a page that has no window yet is dropped when the page is placed.
+void focusOncePlaced(QWidget* widget);
 
 }  // namespace kelvaro::ui
