@@ -176,6 +176,57 @@ TEST_F(DashboardPage, TheRangeMenuMarksTheCurrentPeriodAndChangesIt) {
   EXPECT_EQ(rangeButton()->text(), u"Last 7 days"_s);
 }
 
+TEST_F(DashboardPage, TheProfitStandsBesideTheTrendAndTheActionsInOneLineFromTheirWidths) {
+  open();
+  const auto named = [this](const QString& start) -> QWidget* {
+    for (auto* widget : page->findChildren<QWidget*>()) {
+      if (widget->isVisible() && widget->accessibleName().startsWith(start)) return widget;
+    }
+    return nullptr;
+  };
+  const auto middleOf = [this](const QWidget* widget) {
+    return widget->mapTo(page.get(), widget->rect().center()).y();
+  };
+  ASSERT_EQ(figure(u"IN STOCK"_s), u"2"_s);
+  // The cards' row has all the width the page's margins and scroll bar leave.
+  const auto widthLeft = [&] { return named(u"IN STOCK: "_s)->parentWidget()->width(); };
+  const auto leave = [&](int width) {
+    for (int tries = 0; tries < 3 && widthLeft() != width; ++tries) {
+      page->resize(page->width() + width - widthLeft(), 900);
+      QApplication::processEvents();
+    }
+  };
+
+  const struct {
+    int width;
+    bool profitBeside;
+    bool actionsInOneLine;
+  } cases[] = {{1180, true, true}, {1179, true, false}, {1100, true, false}, {1099, false, false}};
+  for (const auto& one : cases) {
+    leave(one.width);
+    ASSERT_EQ(widthLeft(), one.width);
+    const QWidget* profit = named(u"PROFIT: "_s);
+    ui::LineChart* trend = nullptr;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+      if (auto* chart = dynamic_cast<ui::LineChart*>(widget); chart && chart->isVisible()) trend = chart;
+    }
+    ASSERT_NE(profit, nullptr);
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(middleOf(profit) < trend->mapTo(page.get(), QPoint()).y(), !one.profitBeside) << one.width;
+
+    // In one line the till's button stands at the end of it, the share button beside it.
+    QAbstractButton* sale = nullptr;
+    for (auto* button : page->findChildren<QAbstractButton*>()) {
+      if (button->isVisible() && button->text() == u"New Sale (POS)"_s) sale = button;
+    }
+    ASSERT_NE(sale, nullptr);
+    const QWidget* row = named(u"IN STOCK: "_s)->parentWidget();
+    const int rowEnd = row->mapTo(page.get(), QPoint(row->width(), 0)).x();
+    EXPECT_EQ(std::abs(sale->mapTo(page.get(), QPoint(sale->width(), 0)).x() - rowEnd) <= 1, one.actionsInOneLine)
+        << one.width;
+  }
+}
+
 TEST_F(DashboardPage, ItsFrameIsShownBeforeTheFiguresAreWorkedOut) {
   session = &test::signIn(shop, userOf(u"u1"_s, u"owner"_s));
   service = std::make_unique<DashboardService>(shop.dovra, session, branches, shop.prompts, sync);

@@ -64,7 +64,8 @@ protected:
     painter.setPen(QColor(colour::slate));
     if (needed > width() && roomBelow_ >= 18) {
       painter.setFont(line);
-      painter.drawText(QRectF(0, lineTop, width(), 18 * 2), align | Qt::AlignTop | Qt::TextWordWrap, card_.subLine);
+      painter.drawText(QRectF(0, lineTop, width(), height() - lineTop), align | Qt::AlignTop | Qt::TextWordWrap,
+                       card_.subLine);
       return;
     }
     if (needed > width() && needed > 0) line.setPixelSize(qMax(11, int(13 * width() / needed)));
