@@ -92,13 +92,13 @@ QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, boo
            .icon = Icon::store,
            .colour = colour::primary,
            .tint = QColor(colour::lightBlue)},
-          {.label = today ? "SOLD TODAY"_tr : "SOLD"_tr,
+          {.label = today ? u"SOLD TODAY"_s : u"SOLD"_s,
            .value = QString::number(stats.rangeSoldCount),
            .subLine = pkr(stats.rangeRevenue),
            .icon = Icon::cart,
            .colour = salesColour,
            .trend = std::move(sales)},
-          {.label = today ? "BOUGHT TODAY"_tr : "BOUGHT"_tr,
+          {.label = today ? u"BOUGHT TODAY"_s : u"BOUGHT"_s,
            .value = QString::number(stats.rangeBoughtCount),
            .subLine = pkr(stats.rangeBoughtCost),
            .icon = Icon::shipping,
@@ -116,7 +116,7 @@ QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, boo
 QWidget* profitCard(const DashboardStats& stats, const DashboardRange& range) {
   QFont spaced = textFont(11.5, Weight::bold);
   spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-  auto* heading = Text{.text = isToday(range) ? "TODAY'S PROFIT"_tr : "PROFIT"_tr,
+  auto* heading = Text{.text = isToday(range) ? u"TODAY'S PROFIT"_s : u"PROFIT"_s,
                        .size = 11.5,
                        .weight = Weight::bold,
                        .colour = colour::onPrimaryMuted}
@@ -134,9 +134,9 @@ QWidget* profitCard(const DashboardStats& stats, const DashboardRange& range) {
                   .size = 13,
                   .colour = colour::onPrimaryMuted},
              Space{18}, divider, Space{14},
-             Column{HeroLine{"Sales"_tr, pkr(stats.rangeRevenue)}, HeroLine{"Spend"_tr, pkr(stats.rangeBoughtCost)},
-                    HeroLine{"Expenses"_tr, pkr(stats.rangeExpenses)},
-                    HeroLine{"Net profit"_tr, pkr(stats.rangeProfit - stats.rangeExpenses)}}
+             Column{HeroLine{u"Sales"_s, pkr(stats.rangeRevenue)}, HeroLine{u"Spend"_s, pkr(stats.rangeBoughtCost)},
+                    HeroLine{u"Expenses"_s, pkr(stats.rangeExpenses)},
+                    HeroLine{u"Net profit"_s, pkr(stats.rangeProfit - stats.rangeExpenses)}}
                  .gap(10),
              Stretch{}}
           .gap(0)}
@@ -196,7 +196,7 @@ QWidget* inventorySplitCard(const DashboardStats& stats) {
   const auto part = [](qint64 count) { return std::max<qint64>(count, 0) * 10'000 + 1; };
   auto* ring = new RingChart({{.label = "In stock"_tr, .colour = QColor(colour::primary), .value = part(inStock)},
                               {.label = "Sold"_tr, .colour = QColor(colour::success), .value = part(sold)}},
-                             "phones"_tr, QString::number(total));
+                             u"phones"_s, QString::number(total));
   ring->setFixedSize(130, 130);
   ring->setShape({.band = 20, .hole = 42, .gap = 2, .valueFirst = true});
   // The card shows the shares beside the ring; the ring itself answers no pointer.
@@ -269,7 +269,7 @@ QWidget* stockByBrandCard(const DashboardStats& stats, bool seeCost) {
   if (brands.size() > brandsShown) {
     const auto more = qint64(brands.size() - brandsShown);
     column->addSpacing(12);
-    column->addWidget(note(more == 1 ? "+1 more brand"_tr : "+@v1 more brands"_tr.trParams({{"v1", more}})));
+    column->addWidget(note(more == 1 ? u"+1 more brand"_s : "+@v1 more brands"_tr.trParams({{"v1", more}})));
   }
   column->addStretch();
   return Card{list}.build();
@@ -337,7 +337,7 @@ public:
     switch (index.column()) {
       case Column::phone:
         if (role == Qt::DisplayRole) return (record.brand + u' ' + record.model).trimmed();
-        if (role == TableRole::secondLine) return record.imei.isEmpty() ? "No IMEI"_tr.tr() : record.imei;
+        if (role == TableRole::secondLine) return record.imei.isEmpty() ? u"No IMEI"_s : record.imei;
         if (role == Qt::FontRole) {
           QFont bold;
           bold.setBold(true);
