@@ -5,15 +5,12 @@
 
 #include "core/branches/branch_notifier.h"
 #include "core/services/auth_service.h"
-#include "core/services/dovra_service.h"
 #include "core/services/services.h"
 #include "desktop/dashboard/dashboard_page.h"
 #include "desktop/dashboard/dashboard_service.h"
 #include "platform/clock.h"
-#include "support/busy_shop.h"
+#include "support/busy_store.h"
 #include "support/ratios.h"
-#include "support/stand_ins.h"
-#include "support/temporary_folder.h"
 
 namespace kelvaro::bench {
 namespace {
@@ -23,13 +20,8 @@ using namespace Qt::StringLiterals;
 const QString shopId = u"shop-1"_s;
 
 /// The busy shop signed in as its owner, with the dashboard's service over it.
-struct DashboardShop {
-  DashboardShop() : dovra(root, key) {
-    if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
-    fillBusyShop(dovra, shopId);
-    if (!Services::maybeFind<AuthService>()) Services::put(std::make_unique<AuthService>(key));
-    Services::find<AuthService>().saveSession(
-        {.token = u"local_owner"_s, .userId = u"owner-1"_s, .shopId = shopId, .role = u"owner"_s});
+struct DashboardShop : BusyStore {
+  DashboardShop() : BusyStore(shopId) {
     service.emplace(dovra, &Services::find<AuthService>(), branches, prompts, sync);
   }
 
@@ -46,12 +38,6 @@ struct DashboardShop {
     benchmark::DoNotOptimize(page.grab());
   }
 
-  TemporaryFolder folder;
-  Dovra root;
-  FixedKey key;
-  DovraService dovra;
-  NoPrompts prompts;
-  NoSync sync;
   Observable<BranchState> branches;
   std::optional<DashboardService> service;
 };

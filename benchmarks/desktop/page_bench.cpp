@@ -5,9 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "core/branches/branch_notifier.h"
-#include "core/services/auth_service.h"
-#include "core/services/dovra_service.h"
-#include "core/services/services.h"
 #include "desktop/khata/khata_list_page.h"
 #include "desktop/products/accessories_page.h"
 #include "modules/khata/khata_list.h"
@@ -15,8 +12,7 @@
 #include "modules/products/stock_book.h"
 #include "modules/sales/invoice_book.h"
 #include "support/busy_shop.h"
-#include "support/stand_ins.h"
-#include "support/temporary_folder.h"
+#include "support/busy_store.h"
 #include "ui/products/stock_dialog_view.h"
 
 namespace kelvaro::bench {
@@ -27,10 +23,8 @@ using namespace Qt::StringLiterals;
 const QString shopId = u"shop-1"_s;
 
 /// The busy shop with its owner signed in, and the 300 accessories its stock movements are of.
-struct BusyPages {
-  BusyPages() : dovra(root, key) {
-    if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
-    fillBusyShop(dovra, shopId);
+struct BusyPages : BusyStore {
+  BusyPages() : BusyStore(shopId) {
     std::vector<std::pair<BoxKey, Product>> products;
     for (qsizetype n = 0; n < 300; ++n) {
       Product product;
@@ -47,21 +41,12 @@ struct BusyPages {
       products.emplace_back(product.clientId, std::move(product));
     }
     dovra.box(boxes::products).putAll(std::move(products));
-    if (!Services::maybeFind<AuthService>()) Services::put(std::make_unique<AuthService>(key));
-    Services::find<AuthService>().saveSession(
-        {.token = u"local_owner"_s, .userId = u"owner-1"_s, .shopId = shopId, .role = u"owner"_s});
     list.emplace(dovra, shopIdValue, branches);
     invoices.emplace(dovra);
     actions.emplace(dovra, *invoices, prompts, sync);
     stock.emplace(dovra, prompts, sync);
   }
 
-  TemporaryFolder folder;
-  Dovra root;
-  FixedKey key;
-  DovraService dovra;
-  NoPrompts prompts;
-  NoSync sync;
   Observable<QString> shopIdValue{shopId};
   Observable<BranchState> branches;
   std::optional<KhataListNotifier> list;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/memory.h"
+#include "platform/parallel.h"
 #include "store/adapters/built_in_adapters.h"
 #include "store/backend/commit_journal.h"
 #include "store/crypto/dovra_aes_cipher.h"
@@ -147,13 +148,16 @@ void Dovra::flush() {
 void Dovra::close() {
   if (isCommitting()) throw DovraError(u"The store cannot be closed inside a commit."_s);
   std::exception_ptr first;
-  for (BoxBase* box : openBoxes()) {
+  const std::vector<BoxBase*> boxes = openBoxes();
+  for (BoxBase* box : boxes) {
     try {
-      box->close();
+      box->closeKeepingRecords();
     } catch (...) {
       if (!first) first = std::current_exception();
     }
   }
+  // Letting go of the records is most of closing, and each box holds its own: the boxes do it at the same time.
+  forEachInParallel(boxes.size(), [&](size_t i) { boxes[i]->releaseRecords(); });
   // The records of the closed boxes are gone: a store opened next does not add its own to theirs.
   returnFreedMemory();
   if (first) std::rethrow_exception(first);

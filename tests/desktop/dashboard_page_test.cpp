@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -16,6 +17,7 @@
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
+#include "ui/charts/line_chart.h"
 #include "ui/kit/alert_card.h"
 #include "ui/today/today_strip_view.h"
 
@@ -120,6 +122,60 @@ TEST_F(DashboardPage, ShowsTheHandWorkedFiguresForTheWholeShopAndForABranch) {
   EXPECT_EQ(figure(u"PROFIT"_s), u"+PKR 0"_s);
 }
 
+TEST_F(DashboardPage, TheTrendMovesFromTheOldRangeToTheNewOneAndEndsAtItsFigures) {
+  open();
+  const auto trend = [this] {
+    ui::LineChart* chart = nullptr;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+      if (auto* one = dynamic_cast<ui::LineChart*>(widget)) chart = one;
+    }
+    return chart;
+  };
+  ASSERT_NE(trend(), nullptr);
+  ASSERT_EQ(trend()->drawn(0).size(), 30U) << "a point for each of the last 30 days";
+  EXPECT_FALSE(trend()->moving()) << "the first figures are drawn where they stand";
+
+  page->chooseRange(DashboardRange::preset(DashboardRangePreset::today, Clock::now()));
+  QApplication::processEvents();
+  ui::LineChart* today = trend();
+  ASSERT_TRUE(today->moving());
+  ASSERT_TRUE(QTest::qWaitFor([today] { return !today->moving(); }));
+  EXPECT_EQ(today->drawn(0), (std::vector<double>{60'000})) << "sales";
+  EXPECT_EQ(today->drawn(1), (std::vector<double>{50'000})) << "purchases";
+  EXPECT_EQ(today->drawn(2), (std::vector<double>{10'000})) << "profit";
+}
+
+TEST_F(DashboardPage, TheRangeMenuMarksTheCurrentPeriodAndChangesIt) {
+  open();
+  const auto rangeButton = [this] {
+    for (auto* button : page->findChildren<QAbstractButton*>()) {
+      if (button->toolTip() == u"Change the period these figures cover"_s) return button;
+    }
+    return static_cast<QAbstractButton*>(nullptr);
+  };
+  ASSERT_NE(rangeButton(), nullptr);
+  EXPECT_EQ(rangeButton()->text(), u"Last 30 days"_s);
+  QTest::mouseClick(rangeButton(), Qt::LeftButton);
+  QWidget* menu = QApplication::activePopupWidget();
+  ASSERT_NE(menu, nullptr);
+
+  QStringList entries;
+  QAbstractButton* week = nullptr;
+  for (auto* entry : menu->findChildren<QAbstractButton*>()) {
+    entries << entry->text() + (entry->font().bold() ? u" ✓"_s : QString());
+    EXPECT_EQ(entry->height(), 48);
+    if (entry->text() == u"Last 7 days"_s) week = entry;
+  }
+  EXPECT_EQ(entries,
+            (QStringList{u"Today"_s, u"Last 7 days"_s, u"Last 30 days ✓"_s, u"This month"_s, u"Custom dates…"_s}));
+  ASSERT_NE(week, nullptr);
+  QTest::mouseClick(week, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(service->stats().range().kind(), DashboardRangePreset::last7Days);
+  EXPECT_EQ(rangeButton()->text(), u"Last 7 days"_s);
+}
+
 TEST_F(DashboardPage, ItsFrameIsShownBeforeTheFiguresAreWorkedOut) {
   session = &test::signIn(shop, userOf(u"u1"_s, u"owner"_s));
   service = std::make_unique<DashboardService>(shop.dovra, session, branches, shop.prompts, sync);
@@ -198,6 +254,30 @@ TEST_F(DashboardPage, TheQuickLinksTabReplacesTheFiguresAndTheTabIsResetAtSignOu
   session->clearSession();
   EXPECT_EQ(service->tab().value(), dashboard_tab::dashboard);
   EXPECT_EQ(service->stats().range().kind(), DashboardRangePreset::last30Days);
+}
+
+TEST_F(DashboardPage, TheShortcutPickerStandsInTheMiddleOfTheWindowAndFitsInIt) {
+  open();
+  page->showTab(dashboard_tab::quickLinks);
+  for (const QSize size : {QSize(1400, 900), QSize(1024, 640)}) {
+    page->resize(size);
+    QApplication::processEvents();
+    QAbstractButton* customize = nullptr;
+    for (auto* button : page->findChildren<QAbstractButton*>()) {
+      if (button->text() == u"Customize"_s) customize = button;
+    }
+    ASSERT_NE(customize, nullptr);
+    QTest::mouseClick(customize, Qt::LeftButton);
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    const QRect window(page->mapToGlobal(QPoint()), page->size());
+    EXPECT_LE(dialog->width(), 620);
+    EXPECT_LE(dialog->height(), 640);
+    EXPECT_TRUE(window.adjusted(24, 24, -24, -24).contains(dialog->geometry())) << size.width();
+    EXPECT_LE((dialog->frameGeometry().center() - window.center()).manhattanLength(), 2) << size.width();
+    dialog->reject();
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(DashboardPage, AClosedTodayStripStaysAwayForTheDayAndReturnsTheNext) {

@@ -18,6 +18,7 @@
 #include "desktop/desktop_fixture.h"
 #include "desktop/khata/add_purchase_page.h"
 #include "desktop/products/product_pages.h"
+#include "desktop/sales/invoices_compact_view.h"
 #include "desktop/sales/invoices_page.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/sales/till_page.h"
@@ -35,6 +36,7 @@
 #include "ui/feedback/dialog_frame.h"
 #include "ui/fields/qist_block.h"
 #include "ui/kit/button.h"
+#include "ui/kit/card_grid.h"
 #include "ui/kit/field.h"
 #include "ui/kit/register_page.h"
 #include "ui/kit/suggest_field.h"
@@ -458,6 +460,66 @@ TEST_F(TillAndInvoices, TodaysInvoiceIsCancelledWithTheOwnersApprovalAndItsGoods
   EXPECT_EQ(shop.shop.prompts.toasts.back().title, u"Invoice cancelled"_s);
   EXPECT_FALSE(shop.shop.box(boxes::phones).get(phone->clientId)->sellDate) << "the phone is back in stock";
   EXPECT_EQ(invoicesPage->rows().rowCount(), 0) << "a cancelled invoice leaves the page";
+}
+
+// Outside the shell the page shows a card per bill under status chips, and its other filters in a sheet.
+TEST_F(TillAndInvoices, OnItsOwnTheInvoicesPageShowsCardsThatFilterByStatusAndDays) {
+  shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  shop.product(u"Cable"_s, 1'000, 10, 0, u"CAB-1"_s);
+  openTill();
+  scan(u"3809"_s);
+  MainRoad::type(MainRoad::byPlaceholder(till.get(), u"Buyer name (optional)"_s), u"Sana"_s);
+  MainRoad::type(MainRoad::byPlaceholder(till.get(), u"Phone"_s), u"0311-7654321"_s);
+  till->till().setSplit(true);
+  till->till().setTenderAmount(0, u"10000"_s);
+  pay();
+  scan(u"CAB-1"_s);
+  pay();
+  ASSERT_EQ(shop.shop.box(boxes::invoices).length(), 2);
+
+  openInvoices();
+  InvoicesCompactView* compact = invoicesPage->compact();
+  ASSERT_TRUE(compact->isVisible());
+  EXPECT_FALSE(invoicesPage->view()->isVisible());
+  QStringList chips;
+  for (auto* button : compact->findChildren<QAbstractButton*>())
+    if (button->isVisible()) chips << button->text();
+  EXPECT_TRUE(chips.contains(u"All (2)"_s) && chips.contains(u"Owed (1)"_s) && chips.contains(u"Paid (1)"_s))
+      << chips.join(u", "_s).toStdString();
+
+  MainRoad::press(compact, u"Owed (1)"_s);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(invoicesPage->rows().rowCount(), 1);
+  EXPECT_EQ(compact->activeFilters(), 1);
+  const ui::InvoiceCard card = compact->cardAt(0);
+  EXPECT_EQ(card.customer, u"Sana · 0311-7654321"_s);
+  EXPECT_TRUE(card.status.startsWith(u"Owed"_s)) << card.status.toStdString();
+  EXPECT_TRUE(card.canSendOnWhatsApp);
+  // The card's wide button collects what the bill still owes.
+  ui::CardGrid* cards = compact->cards();
+  const QRectF face = cards->faceRect(0);
+  const QRectF collect = ui::invoiceCardPartRect(card, face.size(), ui::InvoiceCardPart::collect, false);
+  ASSERT_FALSE(collect.isEmpty());
+  QTest::mouseClick(cards, Qt::LeftButton, {}, (collect.center() + face.topLeft()).toPoint());
+  ui::DialogFrame* collecting = MainRoad::shownDialog(u"collectInvoice"_s);
+  ASSERT_NE(collecting, nullptr);
+  collecting->reject();
+
+  // The sheet narrows to this week and clears what it set, but not the order.
+  compact->openFilters();
+  QCoreApplication::processEvents();
+  auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  ASSERT_NE(sheet, nullptr);
+  MainRoad::press(sheet, u"This week"_s);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(invoicesPage->filter().from.has_value());
+  EXPECT_EQ(compact->activeFilters(), 2);
+  MainRoad::press(sheet, u"Clear all"_s);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(invoicesPage->filter().from.has_value());
+  EXPECT_FALSE(invoicesPage->filter().owedOnly);
+  EXPECT_EQ(invoicesPage->rows().rowCount(), 2);
+  sheet->accept();
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
 #include "core/format/pkr_formatter.h"
+#include "desktop/app/app_prompts.h"
 #include "desktop/products/accessories_page.h"
+#include "desktop/products/product_pages.h"
+#include "modules/accounting/payment_token.h"
 #include "modules/sales/invoice_book.h"
 #include "support/signed_in.h"
 #include "support/stock_shop.h"
@@ -169,6 +172,28 @@ TEST(AccessoriesRemoval, IsRefusedWithoutTheRightToDelete) {
   EXPECT_TRUE(shop.shop.prompts.confirmations.empty()) << "refused before the question";
   EXPECT_FALSE(shop.shop.box(boxes::products).get(charger->clientId)->isDeleted);
   EXPECT_EQ(shop.shop.prompts.toasts.size(), 2u);
+}
+
+// The service lives for the whole run: a refund after a change of shop must not be offered the last shop's accounts.
+TEST(ProductReturnAccounts, AreThoseOfTheShopSignedInNow) {
+  test::StockShop shop;
+  AppPromptsInstalled prompts(shop.shop.prompts);
+  AuthService& session = test::signIn(shop.shop, test::userOf(u"u1"_s, u"owner"_s));
+  const PaymentAccounts accounts(shop.shop.dovra);
+  accounts.ensureForShop(u"shop1"_s);
+  accounts.ensureForShop(u"shop2"_s);
+  shop.shop.box(boxes::accounts).update(accounts.primary(u"shop2"_s, payment_token::bank)->clientId, [](Account& bank) {
+    bank.name = u"Meezan"_s;
+  });
+  const auto offered = [] {
+    QStringList names;
+    for (const PaymentChoice& choice : ProductsService::get().dialogSources().accounts.choices()) names << choice.label;
+    return names;
+  };
+  EXPECT_FALSE(offered().contains(u"Meezan"_s));
+
+  session.saveSession({.token = u"token-u1"_s, .userId = u"u1"_s, .shopId = u"shop2"_s, .role = u"owner"_s});
+  EXPECT_TRUE(offered().contains(u"Meezan"_s)) << offered().join(u", "_s).toStdString();
 }
 
 }  // namespace

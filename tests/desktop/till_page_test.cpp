@@ -6,14 +6,17 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "desktop/sales/till_catalogue.h"
 #include "modules/khata/till_shop.h"
 #include "support/faulty_file_system.h"
 #include "support/widget_search.h"
 #include "ui/kit/button.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/shell_scope.h"
 
 namespace kelvaro {
 namespace {
@@ -46,7 +49,8 @@ protected:
     auto* timer = new QTimer(page.get());
     QObject::connect(timer, &QTimer::timeout, [this] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
+      // The bill's own sheet is the page, not a question to answer.
+      if (!dialog || dialog->objectName() == u"tillBillSheet"_s) return;
       QStringList texts;
       for (auto* label : dialog->findChildren<QLabel*>()) texts << label->text();
       dialogs << texts.join(u'|');
@@ -214,8 +218,8 @@ TEST_F(TillPage, SplitPaymentShowsTheChangeDueInFull) {
   EXPECT_TRUE(shown.join(u'|').contains(u"1,250"_s)) << shown.join(u'|').toStdString();
 }
 
-// Below the wide layout the bill stands in place of the stock while it is open, and a sale shuts it.
-TEST_F(TillPage, ANarrowWindowOpensTheBillInPlaceOfTheStockUntilTheSale) {
+// Below the wide layout the bill rises as a sheet over the stock, and a sale shuts it.
+TEST_F(TillPage, ANarrowWindowOpensTheBillInASheetUntilTheSale) {
   const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
   QWidget shell;
   shell.resize(780, 600);
@@ -228,15 +232,84 @@ TEST_F(TillPage, ANarrowWindowOpensTheBillInPlaceOfTheStockUntilTheSale) {
   page->till().toggleCart(*phone);
   QTest::mouseClick(test::buttonOf(page.get(), u"Open bill"_s), Qt::LeftButton);
   QCoreApplication::processEvents();
+  auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->height(), 576) << "96 % of the window";
   EXPECT_TRUE(page->payButton()->isVisible());
+  EXPECT_EQ(page->payButton()->window(), sheet);
+  EXPECT_TRUE(page->catalogue()->isVisible()) << "the stock stays under the sheet";
 
+  // Dismissed, the sheet leaves the bill as it was.
+  QTest::keyClick(sheet, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page->till().bill().cart.size(), 1U);
+  EXPECT_FALSE(page->payButton()->isVisible());
+  EXPECT_EQ(page->payButton()->window(), &shell);
+
+  QTest::mouseClick(test::buttonOf(page.get(), u"Open bill"_s), Qt::LeftButton);
+  QCoreApplication::processEvents();
   closeDialogs();
   QTest::mouseClick(page->payButton(), Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1);
   EXPECT_FALSE(page->payButton()->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(shell.focusWidget(), page->scanField());
   page.reset();
+}
+
+// The shell names the page in its own bar; a till on its own heads itself.
+TEST_F(TillPage, HeadsItselfOnlyOutsideTheShell) {
+  const auto heads = [this] {
+    QCoreApplication::processEvents();
+    for (auto* label : page->findChildren<QLabel*>())
+      if (label->isVisible() && label->text() == u"Scan or search, add to the bill and take payment"_s) return true;
+    return false;
+  };
+  open();
+  EXPECT_TRUE(heads());
+
+  QWidget shell;
+  ui::DesktopShellScope::mark(shell);
+  shell.resize(1400, 860);
+  open(&shell);
+  shell.show();
+  EXPECT_FALSE(heads());
+  page.reset();
+}
+
+// The scan field tells of what a scan added, in place of its clear button, for two seconds after the last scan.
+TEST_F(TillPage, TheScanFieldTellsWhatWasAddedThenOffersToClearItsText) {
+  shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  shop.product(u"Cable"_s, 500, 10, 0, u"CAB-1"_s);
+  open();
+  QToolButton* clear = nullptr;
+  for (auto* button : page->findChildren<QToolButton*>())
+    if (button->toolTip() == u"Clear"_s) clear = button;
+  ASSERT_NE(clear, nullptr);
+  const auto notice = [this] {
+    for (auto* label : page->findChildren<QLabel*>())
+      if (label->isVisible() && label->text().endsWith(u"added"_s)) return label->text();
+    return QString();
+  };
+  EXPECT_FALSE(clear->isVisible());
+
+  scan(u"3809"_s);
+  EXPECT_EQ(notice(), u"Phone added"_s);
+  QTest::qWait(1500);
+  scan(u"CAB-1"_s);
+  QTest::qWait(1000);
+  EXPECT_EQ(notice(), u"Accessory added"_s) << "a second scan starts the two seconds again";
+  QTest::keyClicks(page->scanField(), u"sam"_s);
+  EXPECT_FALSE(clear->isVisible());
+  QTest::qWait(1200);
+  EXPECT_TRUE(notice().isEmpty());
+  ASSERT_TRUE(clear->isVisible());
+  EXPECT_EQ(page->till().searchQuery(), u"sam"_s);
+  QTest::mouseClick(clear, Qt::LeftButton);
+  EXPECT_TRUE(page->scanField()->text().isEmpty());
+  EXPECT_TRUE(page->till().searchQuery().isEmpty());
+  EXPECT_TRUE(page->scanField()->hasFocus());
 }
 
 class TillPageOnAFailingDisk : protected FailingDisk, public TillPage {

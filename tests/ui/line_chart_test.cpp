@@ -1,7 +1,13 @@
 #include "ui/charts/line_chart.h"
 
+#include <QImage>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
+#include "ui/charts/chart_motion.h"
+#include "ui/charts/trend_chart.h"
+#include "ui/kit/layout.h"
 #include "ui/kit/link_tile.h"
 
 namespace kelvaro::ui {
@@ -52,10 +58,60 @@ TEST(LineChart, TheBottomLabelsAreThinnedToAboutSevenKeepingTheFirstAndLast) {
   EXPECT_TRUE(shown(0).empty());
 }
 
+TEST(LineChart, ALaterSeriesDoesNotHideTheLineOfAnEarlierOne) {
+  // Purchases dip to nothing in the middle day; the sales at 75 run through the V their line makes.
+  LineChart chart({u"1 Mar"_s, u"2 Mar"_s, u"3 Mar"_s}, {{Qt::green, {75, 75, 75}}, {Qt::blue, {100, 0, 100}}}, 220);
+  chart.resize(400, 220);
+  const QImage drawn = chart.grab().toImage();
+  const int salesY = 187 - int(0.75 * 182);  // the plot's bottom less three quarters of its height
+  bool seen = false;
+  for (int y = salesY - 2; y <= salesY + 2; ++y)
+    seen |= drawn.pixelColor(100, y).green() > 100 && drawn.pixelColor(100, y).red() < 100;
+  EXPECT_TRUE(seen) << "the sales line shows a quarter of the way across";
+}
+
 TEST(Sparkline, DrawsOnlyWhenAValueIsAboveNothing) {
   EXPECT_FALSE(Sparkline({0, 0, 0}, Qt::green).drawsLine());
   EXPECT_FALSE(Sparkline({-5, 0}, Qt::green).drawsLine());
   EXPECT_TRUE(Sparkline({0, 3, 0}, Qt::green).drawsLine());
+}
+
+TEST(ChartMotion, ChartsMadeAnewMoveFromWhatTheOldOnesShowedAndEndAtTheirOwnFigures) {
+  const QStringList week{u"1 Mar"_s, u"2 Mar"_s};
+  QWidget before;
+  new LineChart(week, {{Qt::green, {10'000, 40'000}}}, 220, &before);
+  new Sparkline({1, 4}, Qt::green, &before);
+  new RingChart({{u"In stock"_s, Qt::blue, 3}, {u"Sold"_s, Qt::green, 1}}, {}, u"4"_s, &before);
+
+  QWidget after;
+  // A range of three days now, with a loss on the last one, and a third series.
+  auto* chart = new LineChart(week + QStringList{u"3 Mar"_s},
+                              {{Qt::green, {20'000, 0, 8'000}}, {Qt::red, {1'000, 2'000, -3'000}}}, 220, &after);
+  auto* line = new Sparkline({5, 0, 2}, Qt::green, &after);
+  auto* ring = new RingChart({{u"In stock"_s, Qt::blue, 1}, {u"Sold"_s, Qt::green, 5}}, {}, u"6"_s, &after);
+  continueCharts(before, after);
+
+  EXPECT_EQ(chart->drawn(0), (std::vector<double>{10'000, 40'000, 0})) << "a new point rises from nothing";
+  EXPECT_EQ(chart->drawn(1), (std::vector<double>{0, 0, 0})) << "so does a new series";
+  EXPECT_EQ(line->drawn(), (std::vector<double>{1, 4, 0}));
+  EXPECT_EQ(ring->drawn(), (std::vector<double>{3, 1}));
+  ASSERT_TRUE(chart->moving());
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !chart->moving() && !line->moving() && !ring->moving(); }));
+  EXPECT_EQ(chart->drawn(0), (std::vector<double>{20'000, 0, 8'000}));
+  EXPECT_EQ(chart->drawn(1), (std::vector<double>{1'000, 2'000, -3'000}));
+  EXPECT_EQ(line->drawn(), (std::vector<double>{5, 0, 2}));
+  EXPECT_EQ(ring->drawn(), (std::vector<double>{1, 5}));
+}
+
+TEST(ChartMotion, AChartThatShowsTheSameFiguresAgainDoesNotMove) {
+  const QStringList days{u"1 Mar"_s, u"2 Mar"_s};
+  QWidget before;
+  new LineChart(days, {{Qt::green, {10, 40}}}, 220, &before);
+  QWidget after;
+  auto* chart = new LineChart(days, {{Qt::green, {10, 40}}}, 220, &after);
+  continueCharts(before, after);
+  EXPECT_FALSE(chart->moving());
 }
 
 TEST(LinkTile, APageKeepsItsColoursOnEveryRunAndMachine) {

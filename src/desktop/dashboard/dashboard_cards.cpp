@@ -1,5 +1,6 @@
 #include "desktop/dashboard/dashboard_cards.h"
 
+#include <QFont>
 #include <QLabel>
 #include <cmath>
 
@@ -43,15 +44,8 @@ bool isToday(const DashboardRange& range) {
   return range.kind() == DashboardRangePreset::today;
 }
 
-QLabel* oneLine(QLabel* label) {
-  label->setWordWrap(false);
-  label->setMinimumWidth(1);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return label;
-}
-
 QLabel* title(const QString& text) {
-  return oneLine(Text{.text = text, .size = 16, .weight = Weight::bold}.build());
+  return Text{.text = text, .size = 16, .weight = Weight::bold, .oneLine = true}.build();
 }
 
 QLabel* note(const QString& text) {
@@ -86,8 +80,10 @@ QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, boo
     purchases.push_back(double(point.purchases));
   }
   const bool today = isToday(range);
-  const QString toCollect = QString::number(stats.pendingQistPlans) + u' ' + "plans"_tr + u"  ·  "_s +
-                            "To collect today"_tr + u" PKR "_s + fullAmount(stats.qistDueToday + stats.qistLate);
+  // Where the line must break, it breaks at the dot: each half stays whole.
+  const auto whole = [](QString text) { return text.replace(u' ', QChar::Nbsp); };
+  const QString toCollect = whole(QString::number(stats.pendingQistPlans) + u' ' + "plans"_tr) + u"  ·  "_s +
+                            whole("To collect today"_tr + u" PKR "_s + fullAmount(stats.qistDueToday + stats.qistLate));
   return FigureCardRow{
       {
           {.label = "IN STOCK"_tr,
@@ -96,13 +92,13 @@ QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, boo
            .icon = Icon::store,
            .colour = colour::primary,
            .tint = QColor(colour::lightBlue)},
-          {.label = today ? u"SOLD TODAY"_s : u"SOLD"_s,
+          {.label = today ? "SOLD TODAY"_tr : "SOLD"_tr,
            .value = QString::number(stats.rangeSoldCount),
            .subLine = pkr(stats.rangeRevenue),
            .icon = Icon::cart,
            .colour = salesColour,
            .trend = std::move(sales)},
-          {.label = today ? u"BOUGHT TODAY"_s : u"BOUGHT"_s,
+          {.label = today ? "BOUGHT TODAY"_tr : "BOUGHT"_tr,
            .value = QString::number(stats.rangeBoughtCount),
            .subLine = pkr(stats.rangeBoughtCost),
            .icon = Icon::shipping,
@@ -120,7 +116,7 @@ QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, boo
 QWidget* profitCard(const DashboardStats& stats, const DashboardRange& range) {
   QFont spaced = textFont(11.5, Weight::bold);
   spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-  auto* heading = Text{.text = isToday(range) ? u"TODAY'S PROFIT"_s : u"PROFIT"_s,
+  auto* heading = Text{.text = isToday(range) ? "TODAY'S PROFIT"_tr : "PROFIT"_tr,
                        .size = 11.5,
                        .weight = Weight::bold,
                        .colour = colour::onPrimaryMuted}
@@ -138,9 +134,9 @@ QWidget* profitCard(const DashboardStats& stats, const DashboardRange& range) {
                   .size = 13,
                   .colour = colour::onPrimaryMuted},
              Space{18}, divider, Space{14},
-             Column{HeroLine{u"Sales"_s, pkr(stats.rangeRevenue)}, HeroLine{u"Spend"_s, pkr(stats.rangeBoughtCost)},
-                    HeroLine{u"Expenses"_s, pkr(stats.rangeExpenses)},
-                    HeroLine{u"Net profit"_s, pkr(stats.rangeProfit - stats.rangeExpenses)}}
+             Column{HeroLine{"Sales"_tr, pkr(stats.rangeRevenue)}, HeroLine{"Spend"_tr, pkr(stats.rangeBoughtCost)},
+                    HeroLine{"Expenses"_tr, pkr(stats.rangeExpenses)},
+                    HeroLine{"Net profit"_tr, pkr(stats.rangeProfit - stats.rangeExpenses)}}
                  .gap(10),
              Stretch{}}
           .gap(0)}
@@ -168,6 +164,7 @@ QWidget* trendCard(const DashboardStats& stats, const DashboardRange& range, boo
   auto* flow = new FlowLayout(legend);
   flow->setContentsMargins({});
   flow->setGap(20);
+  flow->setLineGap(6);
   flow->addWidget(legendDot(salesColour, "Sales"_tr));
   flow->addWidget(legendDot(purchasesColour, "Purchases"_tr));
   if (seeCost) flow->addWidget(legendDot(profitColour, "Profit"_tr));
@@ -199,21 +196,23 @@ QWidget* inventorySplitCard(const DashboardStats& stats) {
   const auto part = [](qint64 count) { return std::max<qint64>(count, 0) * 10'000 + 1; };
   auto* ring = new RingChart({{.label = "In stock"_tr, .colour = QColor(colour::primary), .value = part(inStock)},
                               {.label = "Sold"_tr, .colour = QColor(colour::success), .value = part(sold)}},
-                             u"phones"_s, QString::number(total));
+                             "phones"_tr, QString::number(total));
   ring->setFixedSize(130, 130);
+  ring->setShape({.band = 20, .hole = 42, .gap = 2, .valueFirst = true});
+  // The card shows the shares beside the ring; the ring itself answers no pointer.
+  ring->setAttribute(Qt::WA_TransparentForMouseEvents);
   const auto splitRow = [total](QRgb tone, const QString& label, qint64 count) {
     auto* share = Text{.text = QString::number(percentOf(count, total)) + u'%', .colour = colour::slate}.build();
     share->setFixedWidth(36);
     share->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    auto* line = Row{Text{.text = u"●"_s, .size = 10, .colour = tone},
-                     Space{10},
-                     oneLine(Text{.text = label}.build()),
-                     Text{.text = QString::number(count), .weight = Weight::bold},
-                     Space{12},
-                     share}
-                     .gap(0)
-                     .stretch(2, 1)
-                     .build();
+    auto* line =
+        Row{Text{.text = u"●"_s, .size = 10, .colour = tone}, Space{10}, Text{.text = label, .oneLine = true}.build(),
+            // The room after the count shared with the label's side, so that a narrow card keeps the two
+            // apart.
+            Space{6}, Text{.text = QString::number(count), .weight = Weight::bold}, Space{6}, share}
+            .gap(0)
+            .stretch(2, 1)
+            .build();
     line->setAccessibleName(label + u": "_s + QString::number(count));
     return line;
   };
@@ -256,8 +255,8 @@ QWidget* stockByBrandCard(const DashboardStats& stats, bool seeCost) {
     amount->setLayoutDirection(Qt::LeftToRight);
     const QString count = (brand.count == 1 ? "@n phone"_tr : "@n phones"_tr).trParams({{"n", brand.count}});
     auto* entry =
-        Column{Row{oneLine(Text{.text = brand.brand, .size = 14, .weight = Weight::semiBold}.build()), amount}.stretch(
-                   0, 1),
+        Column{Row{Text{.text = brand.brand, .size = 14, .weight = Weight::semiBold, .oneLine = true}.build(), amount}
+                   .stretch(0, 1),
                Space{4},
                new ShareBar(seeCost ? double(brand.value) / double(scale) : 0, colour::primary, 6, colour::lightBlue),
                Space{2}, Text{.text = count, .size = 12, .colour = colour::slate}}
@@ -270,7 +269,7 @@ QWidget* stockByBrandCard(const DashboardStats& stats, bool seeCost) {
   if (brands.size() > brandsShown) {
     const auto more = qint64(brands.size() - brandsShown);
     column->addSpacing(12);
-    column->addWidget(note(more == 1 ? u"+1 more brand"_s : "+@v1 more brands"_tr.trParams({{"v1", more}})));
+    column->addWidget(note(more == 1 ? "+1 more brand"_tr : "+@v1 more brands"_tr.trParams({{"v1", more}})));
   }
   column->addStretch();
   return Card{list}.build();
@@ -338,7 +337,12 @@ public:
     switch (index.column()) {
       case Column::phone:
         if (role == Qt::DisplayRole) return (record.brand + u' ' + record.model).trimmed();
-        if (role == TableRole::secondLine) return record.imei.isEmpty() ? u"No IMEI"_s : record.imei;
+        if (role == TableRole::secondLine) return record.imei.isEmpty() ? "No IMEI"_tr.tr() : record.imei;
+        if (role == Qt::FontRole) {
+          QFont bold;
+          bold.setBold(true);
+          return bold;
+        }
         break;
       case Column::bought:
         if (role == Qt::DisplayRole) {

@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QPointer>
 #include <QResizeEvent>
 #include <array>
@@ -27,14 +26,17 @@
 #include "modules/ledger/ledger_directory.h"
 #include "modules/reports/reports_controller.h"
 #include "platform/clock.h"
+#include "ui/charts/chart_motion.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/khata/imei_dialogs.h"
 #include "ui/kit/alert_card.h"
 #include "ui/kit/button.h"
+#include "ui/kit/choice_menu.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/responsive_row.h"
+#include "ui/kit/window_size.h"
 #include "ui/theme/theme.h"
 #include "ui/today/today_strip_view.h"
 
@@ -58,6 +60,12 @@ bool seeCost() {
 QWidget* withGap(QWidget* alert) {
   if (!alert) return nullptr;
   return Column{alert, Space{alertGap}}.gap(0).build();
+}
+
+// A chart made anew goes on from where the one it replaces stands, so that new figures move into place.
+void replaceCharts(PartHolder& holder, QWidget* part) {
+  continueCharts(holder, *part);
+  holder.setPart(part);
 }
 
 std::shared_ptr<const ShopModel> currentShop(DovraService& dovra, const QString& shopId) {
@@ -168,8 +176,8 @@ void DesktopDashboardPage::resizeEvent(QResizeEvent* event) {
   if ((top_->width() >= oneLineFrom) != wideTop_) rebuildTop();
   if (profit_ && (top_->width() >= dashboard_cards::profitBesideTrendFrom) != profitBeside_) {
     profitBeside_ = !profitBeside_;
-    profit_->setPart(
-        dashboard_cards::profitAndTrend(service_.stats().stats(), service_.stats().range(), seeCost(), profitBeside_));
+    replaceCharts(*profit_, dashboard_cards::profitAndTrend(service_.stats().stats(), service_.stats().range(),
+                                                            seeCost(), profitBeside_));
   }
   if (links_ && quick_links::columnsFor(window()->width()) != linkColumns_) refreshLinks();
 }
@@ -205,6 +213,8 @@ void DesktopDashboardPage::rebuildTop() {
     // The switch is still running its press: the page changes once that is over.
     QMetaObject::invokeMethod(this, [this, tab] { showTab(tab); }, Qt::QueuedConnection);
   });
+  tabs->setIcons({Icon::dashboard, Icon::grid});
+  tabs->setLook(SegmentedChoice::Look::filled);
   QWidget* period = nullptr;
   if (links) {
     period = Button{.label = "Customize"_tr,
@@ -229,41 +239,31 @@ void DesktopDashboardPage::rebuildTop() {
   if (wideTop_) {
     top_->setPart(Row{tabs, Space{12}, period, Stretch{}, share, Space{10}, sale}.gap(0).build());
   } else {
-    top_->setPart(Flow{tabs, period, share, sale}.gap(12).build());
+    top_->setPart(Flow{tabs, period, share, sale}.gap(12).lineGap(10).build());
   }
 }
 
 QWidget* DesktopDashboardPage::rangeButton() {
-  const DashboardRange& range = service_.stats().range();
-  auto* button = Button::action(range.label(), Icon::calendar, {}).build();
+  Button look = Button::action(service_.stats().range().label(), Icon::calendar, {});
+  look.trailingIcon = Icon::arrowDropDown;
+  PushButton* button = look.build();
   button->setToolTip("Change the period these figures cover"_tr);
   QObject::connect(button, &QAbstractButton::clicked, button, [this, button] { openRangeMenu(button); });
   return Row{button}.gap(0).build();
 }
 
-void DesktopDashboardPage::openRangeMenu(QWidget* button) {
-  auto* menu = new QMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
+QWidget* DesktopDashboardPage::openRangeMenu(QWidget* button) {
   const DashboardRange& current = service_.stats().range();
-  const auto entry = [&](const QString& label, bool chosen, std::function<void()> choose) {
-    QAction* action = menu->addAction(label);
-    action->setCheckable(true);
-    action->setChecked(chosen);
-    if (chosen) {
-      QFont bold = action->font();
-      bold.setBold(true);
-      action->setFont(bold);
-    }
-    QObject::connect(action, &QAction::triggered, this, std::move(choose));
-  };
+  ChoiceMenu menu;
   for (const DashboardRangePreset preset : presets) {
-    const DashboardRange range = DashboardRange::preset(preset, Clock::now());
-    entry(range.label(), current.kind() == preset,
-          [this, preset] { chooseRange(DashboardRange::preset(preset, Clock::now())); });
+    menu.entries.push_back({.label = DashboardRange::preset(preset, Clock::now()).label(),
+                            .chosen = current.kind() == preset,
+                            .onChoose = [this, preset] { chooseRange(DashboardRange::preset(preset, Clock::now())); }});
   }
-  menu->addSeparator();
-  entry("Custom dates…"_tr, current.isCustom(), [this] { pickCustomRange(); });
-  menu->popup(button->mapToGlobal(QPoint(0, button->height() + 4)));
+  menu.entries.push_back(ChoiceMenu::divider());
+  menu.entries.push_back(
+      {.label = "Custom dates…"_tr, .chosen = current.isCustom(), .onChoose = [this] { pickCustomRange(); }});
+  return menu.openBelow(*button);
 }
 
 void DesktopDashboardPage::pickCustomRange() {
@@ -280,6 +280,7 @@ void DesktopDashboardPage::pickCustomRange() {
     chooseRange(DashboardRange::custom(DateTime::fromDate(days->first), DateTime::fromDate(days->second)));
   });
   dialog->open();
+  window_size::centreInWindow(*dialog, this);
 }
 
 void DesktopDashboardPage::clearBody() {
@@ -379,12 +380,11 @@ void DesktopDashboardPage::refreshFigures() {
   const DashboardRange& range = service_.stats().range();
   const bool costs = seeCost();
   if (!rangeOnly_) refreshAlerts();
-  figures_->setPart(dashboard_cards::statCards(stats, range, costs));
+  replaceCharts(*figures_, dashboard_cards::statCards(stats, range, costs));
   profitBeside_ = top_->width() >= dashboard_cards::profitBesideTrendFrom;
-  profit_->setPart(dashboard_cards::profitAndTrend(stats, range, costs, profitBeside_));
-  auto* split = new ResponsiveRowView(dashboard_cards::inventorySplitCard(stats),
-                                      dashboard_cards::stockByBrandCard(stats, costs), 640, 0);
-  charts_->setPart(split);
+  replaceCharts(*profit_, dashboard_cards::profitAndTrend(stats, range, costs, profitBeside_));
+  replaceCharts(*charts_, new ResponsiveRowView(dashboard_cards::inventorySplitCard(stats),
+                                                dashboard_cards::stockByBrandCard(stats, costs), 640, 0));
   recent_->setPart(dashboard_cards::recentlyAddedCard(stats, costs));
   // A range renewed at midnight shows its new label.
   if (!rangeOnly_) rebuildTop();

@@ -59,7 +59,7 @@ private:
   void refreshAlerts();
   void refreshLinks();
   QWidget* rangeButton();
-  void openRangeMenu(QWidget* button);
+  QWidget* openRangeMenu(QWidget* button);
   void pickCustomRange();
   const LedgerDirectory& directory();
 

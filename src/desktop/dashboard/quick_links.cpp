@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/nav_items.h"
@@ -130,7 +131,8 @@ void showCustomizeDialog(QWidget* over, DashboardService& service, const ShopMod
                      .stretch(2, 1)
                      .build();
   header->setContentsMargins(24, 20, 16, 16);
-  auto* footer = Row{count, Stretch{}, Button{.label = "Done"_tr, .onPress = [dialog] { dialog->accept(); }}}.build();
+  auto* done = Button{.label = "Done"_tr, .onPress = [dialog] { dialog->accept(); }}.build();
+  auto* footer = Row{count, Stretch{}, done}.build();
   footer->setContentsMargins(16, 16, 16, 16);
   const auto divider = [] { return new ShareBar(0, colour::hairline, 1, colour::hairline); };
 
@@ -142,8 +144,24 @@ void showCustomizeDialog(QWidget* over, DashboardService& service, const ShopMod
   layout->addWidget(scroll, 1);
   layout->addWidget(divider());
   layout->addWidget(footer);
-  dialog->resize(std::min(620, room.width()), std::min(640, room.height()));
+
+  // As tall as its tiles need, up to the room the window leaves; once they scroll, the bar takes the place of the
+  // margin at their end, so that as many tiles stand in a line as without it.
+  const int width = room.width();
+  const auto heightAt = [width](const QWidget* part) {
+    return part->hasHeightForWidth() ? part->heightForWidth(width) : part->sizeHint().height();
+  };
+  const int chrome = heightAt(header) + heightAt(footer) + 2;
+  int tilesHeight = picker->heightForWidth(width);
+  if (chrome + tilesHeight > room.height()) {
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    flow->setContentsMargins(24, 20, std::max(0, 24 - bar), 20);
+    tilesHeight = picker->heightForWidth(width - bar);
+  }
+  dialog->resize(width, std::min(chrome + tilesHeight, room.height()));
   dialog->open();
+  window_size::centreInWindow(*dialog, over);
+  done->setFocus();
 }
 
 }  // namespace kelvaro::quick_links

@@ -47,7 +47,8 @@ void ProductsService::onInit() {
       options.push_back({.name = customer->name(), .phone = customer->phone(), .tag = ui::PartyTag::customer});
     return options;
   };
-  sources_.accounts = ui::PaymentAccountField::sourcesFor(*accounts_, sessionShopId(), appCashBook());
+  // The service outlives a change of shop: the accounts offered are those of the shop signed in at the time.
+  sources_.accounts = ui::PaymentAccountField::sourcesFor(*accounts_, [] { return sessionShopId(); }, appCashBook());
 }
 
 namespace {

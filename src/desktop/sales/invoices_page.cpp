@@ -10,6 +10,7 @@
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
 #include "core/interaction/user_prompts.h"
+#include "core/routing/app_navigator.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
 #include "core/services/services.h"
@@ -18,6 +19,7 @@
 #include "desktop/app/app_documents.h"
 #include "desktop/sales/collect_invoice_dialog.h"
 #include "desktop/sales/invoice_plan_dialog.h"
+#include "desktop/sales/invoices_compact_view.h"
 #include "desktop/sales/return_items_dialog.h"
 #include "documents/sales/invoice_lines.h"
 #include "documents/shared/current_shop.h"
@@ -31,6 +33,7 @@
 #include "ui/kit/pill.h"
 #include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/register_page.h"
+#include "ui/kit/shell_scope.h"
 #include "ui/products/product_label_options.h"
 
 namespace kelvaro {
@@ -143,8 +146,7 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, InvoiceBook& book,
   auto* chipLayout = new QVBoxLayout(owedChipHolder_);
   chipLayout->setContentsMargins({});
 
-  view_ = RegisterView::fill(
-      *this,
+  view_ = new RegisterView(
       {.title = "Invoices"_tr,
        .subtitle = "Every bill from the counter, with what is still owed on it."_tr,
        .icon = Icon::receipt,
@@ -185,10 +187,7 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, InvoiceBook& book,
                            .tooltip = "Cancel this invoice"_tr,
                            .colour = toneColour(PillTone::danger),
                            .run = [this](int row) { cancel(row); },
-                           .shownFor =
-                               [this](int row) {
-                                 return !InvoiceBook::whyNotVoid(rows_.invoiceAt(row)) && !rows_.isFullyReturned(row);
-                               }},
+                           .shownFor = [this](int row) { return canCancel(row); }},
                           {.icon = Icon::money,
                            .tooltip = "Collect payment"_tr,
                            .colour = toneColour(PillTone::info),
@@ -200,6 +199,22 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, InvoiceBook& book,
                            .run = [this](int row) { showPlan(row); },
                            .shownFor = [this](int row) { return rows_.hasPlan(row); }}},
            .onActivate = [this](int row) { open(row, false); }}});
+  compact_ = new InvoicesCompactView(filter_, rows_,
+                                     {.open = [this](int row, bool receipt) { open(row, receipt); },
+                                      .sendOnWhatsApp = [this](int row) { sendOnWhatsApp(row); },
+                                      .returnItems = [this](int row) { returnItems(row); },
+                                      .cancel = [this](int row) { cancel(row); },
+                                      .collect = [this](int row) { collect(row); },
+                                      .showPlan = [this](int row) { showPlan(row); },
+                                      .canCancel = [this](int row) { return canCancel(row); },
+                                      .refilter = [this] { QTimer::singleShot(0, this, [this] { refresh(); }); },
+                                      .close = [] { AppNavigator::current().pop(); }});
+  compact_->hide();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins({});
+  layout->setSpacing(0);
+  layout->addWidget(view_);
+  layout->addWidget(compact_);
   view_->setEmptyState({.icon = Icon::receipt,
                         .title = "No invoices yet"_tr,
                         .message = "Sales made at the Point of Sale appear here with their invoice number."_tr});
@@ -216,7 +231,15 @@ DesktopInvoicesPage::~DesktopInvoicesPage() = default;
 
 void DesktopInvoicesPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // Where the page stands is known only once it is shown: outside the shell it takes its compact form.
+  const bool alone = !ui::DesktopShellScope::isIn(this);
+  view_->setVisible(!alone);
+  compact_->setVisible(alone);
   refresh();
+}
+
+bool DesktopInvoicesPage::canCancel(int row) const {
+  return !InvoiceBook::whyNotVoid(rows_.invoiceAt(row)) && !rows_.isFullyReturned(row);
 }
 
 QString DesktopInvoicesPage::shopId() const {
@@ -251,6 +274,7 @@ void DesktopInvoicesPage::refresh() {
                                          QTimer::singleShot(0, this, [this] { refresh(); });
                                        }));
   view_->setCount("@v1 shown"_tr.trParams({{"v1", static_cast<qint64>(shown.shown.size())}}));
+  compact_->showFigures(shown);
   rows_.show(std::move(shown.shown), std::move(shown.owed));
 }
 

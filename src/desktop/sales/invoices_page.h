@@ -16,6 +16,8 @@ class DovraService;
 class StockBook;
 class UserPrompts;
 
+class InvoicesCompactView;
+
 namespace ui {
 class RegisterView;
 }
@@ -35,6 +37,11 @@ public:
   bool isFullyReturned(int row) const { return facts(row).returned; }
   /// Not fully returned, and some accessory of its bill can still come back.
   bool canReturnItems(int row) const { return facts(row).canReturnItems; }
+  /// The total less what came back of it, and what came back.
+  Rupees netTotalAt(int row) const { return facts(row).netTotal; }
+  Rupees returnedValueAt(int row) const { return facts(row).returnedValue; }
+  /// The chip of the bill's instalment plan; none for a bill without one.
+  std::optional<PlanChipLine> planAt(int row) const { return facts(row).plan; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -80,6 +87,8 @@ public:
   const InvoiceFilter& filter() const { return filter_; }
   const InvoiceRows& rows() const { return rows_; }
   ui::RegisterView* view() const { return view_; }
+  /// The page outside the desktop shell; shown in place of the register there.
+  InvoicesCompactView* compact() const { return compact_; }
   void refresh();
 
 protected:
@@ -95,6 +104,7 @@ private:
   void showPlan(int row);
   /// Refreshes unless the page is gone or hidden by then.
   void refreshIfShown();
+  bool canCancel(int row) const;
 
   DovraService& dovra_;
   InvoiceBook& book_;
@@ -104,6 +114,7 @@ private:
   InvoiceFilter filter_;
   InvoiceRows rows_;
   ui::RegisterView* view_ = nullptr;
+  InvoicesCompactView* compact_ = nullptr;
   QWidget* owedChipHolder_ = nullptr;
 };
 

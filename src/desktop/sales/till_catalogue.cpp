@@ -3,7 +3,9 @@
 #include <QAbstractListModel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
@@ -52,17 +54,31 @@ QWidget* outlinedPill(const QString& label, bool selected, std::function<void()>
       .build();
 }
 
-/// A row of pills that scrolls sideways when it is wider than the catalogue.
-QWidget* sidewaysRow(QWidget* pills) {
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  scroll->setWidget(pills);
-  fillWithPageBackground(pills);
-  return scroll;
-}
+/// A row of pills that scrolls sideways when it is wider than the catalogue: by the wheel, which moves it across, and
+/// by the keyboard, which brings the pill with the focus into sight. It shows no bar, which would stand under the
+/// pills as a second line.
+class SidewaysRow final : public QScrollArea {
+public:
+  explicit SidewaysRow(QWidget* pills) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(pills);
+    fillWithPageBackground(pills);
+    setFixedHeight(pillRowHeight + 4);
+  }
+
+protected:
+  void wheelEvent(QWheelEvent* event) override {
+    const QPoint turn = event->angleDelta();
+    QScrollBar* across = horizontalScrollBar();
+    if (across->maximum() == 0) return event->ignore();
+    const int step = turn.x() != 0 ? turn.x() : turn.y();
+    across->setValue(across->value() - step * across->singleStep() / 40);
+    event->accept();
+  }
+};
 
 }  // namespace
 
@@ -163,6 +179,10 @@ void TillCatalogue::refresh() {
   products_ = till_.accessoryCatalogue();
   phoneRows_->show(int(phones_.size()));
   productRows_->show(int(products_.size()));
+  phonesOnBill_.clear();
+  for (int row = 0; row < int(phones_.size()); ++row) phonesOnBill_.push_back(phoneOnBill(row));
+  productsOnBill_.clear();
+  for (int row = 0; row < int(products_.size()); ++row) productsOnBill_.push_back(productOnBill(row));
   const bool onPhones = tab_ == Tab::phones;
   phonePane_->setVisible(onPhones);
   productPane_->setVisible(!onPhones);
@@ -176,8 +196,30 @@ void TillCatalogue::refresh() {
 }
 
 void TillCatalogue::repaintCards() {
-  phoneGrid_->update();
-  productGrid_->update();
+  // A change of the bill touches a card or two; painting all of them again would cost a scan its frame.
+  const auto follow = [](CardGrid* grid, std::vector<OnBill>& shown, auto now) {
+    for (int row = 0; row < int(shown.size()); ++row) {
+      const OnBill state = now(row);
+      if (state == shown[size_t(row)]) continue;
+      shown[size_t(row)] = state;
+      grid->update(grid->cardRect(row));
+    }
+  };
+  follow(phoneGrid_, phonesOnBill_, [this](int row) { return phoneOnBill(row); });
+  follow(productGrid_, productsOnBill_, [this](int row) { return productOnBill(row); });
+}
+
+TillCatalogue::OnBill TillCatalogue::phoneOnBill(int row) const {
+  const PhoneRecord& phone = *phones_[size_t(row)];
+  return {.quantity = till_.inCart(phone.clientId) ? 1 : 0, .price = till_.priceFor(phone)};
+}
+
+TillCatalogue::OnBill TillCatalogue::productOnBill(int row) const {
+  const Product& product = *products_[size_t(row)];
+  qint64 quantity = 0;
+  for (const PosAccessoryLine& line : till_.bill().accessories)
+    if (line.id() == product.clientId) quantity += line.qty();
+  return {.quantity = quantity, .price = till_.priceFor(product)};
 }
 
 void TillCatalogue::refreshHead() {
@@ -215,7 +257,7 @@ void TillCatalogue::refreshFilters() {
                              : QStringList{u"accessories"_s, till_.accessoryCategory()} + till_.accessoryCategories();
   if (key == filtersFor_) return;
   filtersFor_ = std::move(key);
-  filters_->setPart(sidewaysRow(onPhones ? phoneFilters() : accessoryFilters()));
+  filters_->setPart(new SidewaysRow(onPhones ? phoneFilters() : accessoryFilters()));
 }
 
 /// A line of filter pills: each sets its value through `choose`, the chosen one is marked.

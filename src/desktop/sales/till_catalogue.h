@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "data/models/phone_record.h"
 #include "data/models/product.h"
@@ -50,6 +52,14 @@ public:
 private:
   class Rows;
   struct PillLine;
+  /// What of a card follows the bill: whether it is on it, how many, and at which price.
+  struct OnBill {
+    qint64 quantity = 0;
+    std::optional<Rupees> price;
+    bool operator==(const OnBill&) const = default;
+  };
+  OnBill phoneOnBill(int row) const;
+  OnBill productOnBill(int row) const;
 
   void refreshHead();
   void refreshFilters();
@@ -67,6 +77,9 @@ private:
   Records<Product> products_;
   std::unique_ptr<Rows> phoneRows_;
   std::unique_ptr<Rows> productRows_;
+  /// How each card stood towards the bill when it was last painted.
+  std::vector<OnBill> phonesOnBill_;
+  std::vector<OnBill> productsOnBill_;
 
   ui::PartHolder* head_ = nullptr;
   ui::PartHolder* filters_ = nullptr;

@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <algorithm>
+#include <utility>
 
 #include <QCoro/QCoroTask>
 
@@ -25,7 +27,9 @@
 #include "l10n/app_trans.h"
 #include "modules/khata/pos_controller.h"
 #include "modules/khata/till_numbers.h"
+#include "platform/code_scanner.h"
 #include "ui/documents/document_openers.h"
+#include "ui/feedback/bottom_sheet.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/fields/guarantor_fields.h"
 #include "ui/fields/qist_block.h"
@@ -34,7 +38,11 @@
 #include "ui/kit/cash_change.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/field.h"
+#include "ui/kit/header.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/responsive_row.h"
+#include "ui/kit/scan_buttons.h"
+#include "ui/kit/shell_scope.h"
 #include "ui/kit/suggest_field.h"
 #include "ui/kit/text.h"
 #include "ui/theme/theme.h"
@@ -53,6 +61,8 @@ constexpr int chipsOnTopFrom = 1210;
 /// The widest the scan field grows beside the sale extras.
 constexpr int scanWidest = 520;
 constexpr auto noticeTime = std::chrono::seconds(2);
+/// The share of the window's height that the narrow page's bill sheet takes.
+constexpr qreal sheetShare = 0.96;
 
 /// Writes `text` into `edit` unless the cashier is typing in that very input.
 void follow(QLineEdit* edit, const QString& text) {
@@ -132,9 +142,10 @@ DesktopPosPage::DesktopPosPage(std::unique_ptr<PosController> till, DovraService
   catalogue_ = new TillCatalogue(*till_, [this] { scan_->setFocus(); });
   work_->addWidget(catalogue_, 1);
   work_->addWidget(billPanel(), 0);
-  billSummary_ = Text{.text = {}, .size = 15, .weight = Weight::semiBold}.build();
+  billSummary_ = Text{.text = {}, .size = 12.5, .colour = colour::slate}.build();
+  billPayable_ = Text{.text = {}, .size = 20, .weight = Weight::extraBold}.build();
   billBar_ = Row{
-      billSummary_, Stretch{},
+      Column{billSummary_, billPayable_}.gap(0), Stretch{},
       Button{.label = "Open bill"_tr, .icon = Icon::cart, .onPress = [this] {
                openBillSheet();
              }}}.build();
@@ -142,6 +153,9 @@ DesktopPosPage::DesktopPosPage(std::unique_ptr<PosController> till, DovraService
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 16);
   layout->setSpacing(12);
+  head_ = new PartHolder;
+  head_->hide();
+  layout->addWidget(head_);
   layout->addWidget(top);
   layout->addLayout(work_, 1);
   layout->addWidget(billBar_);
@@ -160,25 +174,48 @@ DesktopPosPage::DesktopPosPage(std::unique_ptr<PosController> till, DovraService
 
 DesktopPosPage::~DesktopPosPage() {
   *alive_ = false;
+  // The open sheet goes with the page and holds the bill: nothing is to be put back.
+  if (sheet_) QObject::disconnect(sheet_, nullptr, this, nullptr);
 }
 
 QWidget* DesktopPosPage::topBar() {
-  auto* input =
-      TextField{.hint = "Scan a barcode or IMEI — or search phones and accessories"_tr, .leadingIcon = Icon::search}
-          .build();
-  scan_ = input->edit();
-  scanBox_ = input;
+  const QString hint = "Scan a barcode or IMEI — or search phones and accessories"_tr;
+  scan_ = bareLineEdit();
+  scan_->setPlaceholderText(hint);
+  scan_->setAccessibleName(hint);
   scan_->setObjectName(u"tillScan"_s);
+  // A camera scanner, where the system has one, fills the field and submits it; a reader that types needs nothing.
+  const bool camera = CodeScanner::current().canScan(ScanKind::code);
+  scanBox_ = new FieldBox(scan_, camera ? Icon::none : Icon::scan);
+  if (camera) {
+    scanBox_->addLeadingWidget(scanCodeButton([this](const QString& code) {
+      scan_->setText(code);
+      till_->setSearch(code);
+      submitScan();
+    }));
+  }
   QObject::connect(scan_, &QLineEdit::textEdited, this, [this](const QString& text) { till_->setSearch(text); });
   QObject::connect(scan_, &QLineEdit::returnPressed, this, [this] { submitScan(); });
-  notice_ = Text{.text = {}, .weight = Weight::semiBold, .colour = colour::success}.build();
+  noticeText_ = Text{.text = {}, .size = 12.5, .weight = Weight::semiBold, .colour = colour::success}.build();
+  notice_ = Row{iconLabel(Icon::checkCircle, 16, colour::success), noticeText_}.gap(4).build();
   notice_->hide();
+  scanBox_->addTrailingWidget(notice_);
+  clearScan_ = scanBox_->addTrailing(Icon::close, "Clear"_tr, [this] {
+    scan_->clear();
+    till_->setSearch({});
+    scan_->setFocus();
+  });
   noticeTimer_ = new QTimer(notice_);
   noticeTimer_->setSingleShot(true);
-  QObject::connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
+  QObject::connect(noticeTimer_, &QTimer::timeout, notice_, [this] {
+    notice_->hide();
+    showScanSuffix();
+  });
+  QObject::connect(scan_, &QLineEdit::textChanged, this, [this] { showScanSuffix(); });
+  showScanSuffix();
 
   topChips_ = new PartHolder;
-  topExtras_ = extras(topChips_);
+  topExtras_ = Row{buyerFields(), topChips_, wholesalePill()}.gap(8).build();
   holds_ = Button{.label = {},
                   .icon = Icon::inbox,
                   .onPress = [this] { showHolds(); },
@@ -188,12 +225,17 @@ QWidget* DesktopPosPage::topBar() {
   holds_->setToolTip("Held sales"_tr);
   holds_->setFixedWidth(metric::controlHeight + 12);
   topClear_ = clearButton();
-  auto* bar = Row{input, notice_, topExtras_, holds_, topClear_}.gap(14).stretch(0, 4).stretch(2, 6).build();
+  auto* bar = Row{scanBox_, topExtras_, holds_, topClear_}.gap(14).stretch(0, 4).stretch(1, 6).build();
   bar->setContentsMargins(16, 12, 16, 0);
   return bar;
 }
 
-QWidget* DesktopPosPage::extras(PartHolder* chips) {
+void DesktopPosPage::showScanSuffix() {
+  // The notice of the last scan stands where the clear button would.
+  clearScan_->setVisible(!notice_->isVisibleTo(scanBox_) && !scan_->text().isEmpty());
+}
+
+QWidget* DesktopPosPage::buyerFields() {
   auto* buyer = new SuggestInput({
       .hint = "Buyer name (optional)"_tr,
       .model = &buyerName_,
@@ -221,10 +263,13 @@ QWidget* DesktopPosPage::extras(PartHolder* chips) {
     buyerName_.set(till_->bill().buyerName);
     follow(number, till_->bill().buyerPhone);
   }));
+  return Row{buyer, phone}.gap(8).stretch(0, 3).stretch(1, 2).build();
+}
+
+QWidget* DesktopPosPage::wholesalePill() {
   auto* wholesale = new PartHolder;
   wholesalePills_.push_back(wholesale);
-  if (chips) return Row{buyer, phone, chips, wholesale}.gap(8).stretch(0, 3).stretch(1, 2).build();
-  return Row{buyer, phone, wholesale}.gap(8).stretch(0, 3).stretch(1, 2).build();
+  return wholesale;
 }
 
 PushButton* DesktopPosPage::clearButton() {
@@ -243,7 +288,7 @@ PushButton* DesktopPosPage::clearButton() {
   return clear;
 }
 
-QWidget* DesktopPosPage::saleChips() {
+QWidget* DesktopPosPage::saleChips(bool oneLine) {
   const PosBill& bill = till_->bill();
   auto* warranty = Chip{.label = bill.warrantyDays < 1 ? "Warranty"_tr.tr() : warrantyLabel(bill.warrantyDays),
                         .selected = bill.warrantyDays >= 1,
@@ -258,6 +303,8 @@ QWidget* DesktopPosPage::saleChips() {
   soldBy->setToolTip("Sold by"_tr);
   QObject::connect(soldBy, &QAbstractButton::clicked, this,
                    [this, soldBy, shown] { chooseSalesman(soldBy, salesmen_, shown); });
+  // The top bar keeps them on its one line; the bill lets them wrap.
+  if (oneLine) return Row{warranty, soldBy}.gap(6).build();
   return Flow{warranty, soldBy}.gap(6).build();
 }
 
@@ -285,14 +332,30 @@ void DesktopPosPage::chooseSalesman(QWidget* chip, const QStringList& candidates
   scan_->setFocus();
 }
 
+void DesktopPosPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Where the page stands is known only once it is shown: the shell names the page itself, a till on its own has a
+  // head of its own.
+  const bool alone = !DesktopShellScope::isIn(this);
+  if (alone == head_->isVisibleTo(this)) return;
+  if (alone) {
+    auto* header = Header{"navPos"_tr, "Scan or search, add to the bill and take payment"_tr, Icon::store}.build();
+    header->setContentsMargins(16, 12, 16, 0);
+    head_->setPart(header);
+  } else {
+    head_->clearParts();
+  }
+  head_->setVisible(alone);
+}
+
 void DesktopPosPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const bool narrow = event->size().width() < wideFrom;
   if (narrow != narrow_ || !laidOut_) {
     narrow_ = narrow;
     laidOut_ = true;
-    if (!narrow) sheetOpen_ = false;
-    arrange();
+    // Wide enough, the bill stands beside the stock again.
+    if (!narrow) closeBillSheet();
   }
   arrange();
 }
@@ -301,30 +364,53 @@ void DesktopPosPage::arrange() {
   const int width = this->width();
   topExtras_->setVisible(!narrow_);
   topClear_->setVisible(!narrow_);
+  // The sheet form of the bill carries what the narrow top bar has no room for.
   billExtras_->setVisible(narrow_);
+  sheetTools_->setVisible(narrow_);
   const bool chipsOnTop = !narrow_ && width >= chipsOnTopFrom;
   topChips_->setVisible(chipsOnTop);
   billChips_->setVisible(!chipsOnTop);
   scanBox_->setMaximumWidth(narrow_ ? QWIDGETSIZE_MAX : scanWidest);
-  billBar_->setVisible(narrow_ && !sheetOpen_);
-  catalogue_->setVisible(!narrow_ || !sheetOpen_);
-  billPanel_->setVisible(!narrow_ || sheetOpen_);
-  // Narrow, the open bill takes the page's width, as a sheet over the stock.
-  billPanel_->setFixedWidth(narrow_ ? std::max(width - 32, 0) : std::clamp(width * 34 / 100, 380, 470));
-  closeSheet_->setVisible(narrow_ && sheetOpen_);
+  billBar_->setVisible(narrow_);
+  billPanel_->setVisible(!narrow_ || sheet_);
+  if (sheet_) {
+    billPanel_->setMinimumWidth(0);
+    billPanel_->setMaximumWidth(QWIDGETSIZE_MAX);
+  } else {
+    billPanel_->setFixedWidth(std::clamp(width * 34 / 100, 380, 470));
+  }
 }
 
 void DesktopPosPage::openBillSheet() {
-  sheetOpen_ = true;
-  // A sale recorded from the sheet closes it.
+  if (sheet_) return;
+  sheet_ = new BottomSheet(this);
+  sheet_->setObjectName(u"tillBillSheet"_s);
+  sheet_->setWindowTitle("Current bill"_tr);
+  sheet_->setHeightShare(sheetShare);
+  auto* layout = new QVBoxLayout(sheet_);
+  layout->setContentsMargins(12, BottomSheet::handleRoom, 12, 12);
+  work_->removeWidget(billPanel_);
+  layout->addWidget(billPanel_);
+  // A sale recorded from the sheet closes it before the sale is shown.
   afterCheckout_ = [this] { closeBillSheet(); };
+  QObject::connect(sheet_, &QDialog::finished, this, [this] { putBillBack(); });
   arrange();
+  sheet_->open();
+  // Nothing of the bill takes a key before the cashier chooses: a Space on its first button would clear it.
+  sheet_->setFocus();
 }
 
 void DesktopPosPage::closeBillSheet() {
-  sheetOpen_ = false;
+  if (sheet_) sheet_->done(QDialog::Accepted);
+}
+
+void DesktopPosPage::putBillBack() {
+  if (!sheet_) return;
+  BottomSheet* sheet = std::exchange(sheet_, nullptr);
   afterCheckout_ = nullptr;
+  work_->addWidget(billPanel_, 0);
   arrange();
+  sheet->deleteLater();
   scan_->setFocus();
 }
 
@@ -494,7 +580,7 @@ QWidget* DesktopPosPage::billPanel() {
   pay_->setObjectName(u"tillPay"_s);
 
   billChips_ = new PartHolder;
-  billExtras_ = Row{extras(nullptr), clearButton()}.gap(8).stretch(0, 1).build();
+  billExtras_ = buyerFields();
   // The bill's lines and payment scroll; its buttons stay in sight under them.
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);
@@ -507,7 +593,9 @@ QWidget* DesktopPosPage::billPanel() {
   scroll->viewport()->setBackgroundRole(QPalette::Window);
   scroll->viewport()->setAutoFillBackground(true);
   QWidget* content =
-      Column{billExtras_, billChips_, linesHost, adjustments, figures_, methods, payment_, Stretch{}}.gap(10).build();
+      Column{billChips_, billExtras_, linesHost, adjustments, figures_, methods, payment_, Stretch{}}.gap(10).build();
+  // Clear of the scroll bar, so that no figure runs into it.
+  content->setContentsMargins(startEndMargins(content, 0, 0, 10, 0));
   // The scroll area has it fill its background; a see-through one would fill nothing and leave pieces of what
   // stood there before on screen.
   content->setAttribute(Qt::WA_TranslucentBackground, false);
@@ -517,20 +605,21 @@ QWidget* DesktopPosPage::billPanel() {
   // As wide as the bill, never wider: what does not fit wraps or is cut, rather than run under the edge.
   content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   scroll->setWidget(content);
-  closeSheet_ = Button{.label = "Back to stock"_tr,
-                       .icon = Icon::chevronLeft,
-                       .onPress = [this] { closeBillSheet(); },
-                       .type = ButtonType::text}
-                    .build();
   billCount_ = Chip{.label = {}, .selected = true}.build();
   billCount_->setFocusPolicy(Qt::NoFocus);
+  auto* closeSheet =
+      Button{.icon = Icon::close, .onPress = [this] { closeBillSheet(); }, .type = ButtonType::text, .height = 44}
+          .build();
+  closeSheet->setToolTip("Close"_tr);
+  closeSheet->setAccessibleName("Close"_tr);
+  sheetTools_ = Row{wholesalePill(), clearButton(), closeSheet}.gap(8).build();
   billHead_ =
-      Row{Text{.text = "Current bill"_tr, .size = 16, .weight = Weight::bold}, billCount_, Stretch{}}.gap(8).build();
+      Row{Text{.text = "Current bill"_tr, .size = 16, .weight = Weight::bold}, billCount_, Stretch{}, sheetTools_}
+          .gap(8)
+          .build();
   billPanel_ =
-      SectionCard{
-          .content =
-              Column{closeSheet_, billHead_, scroll, Row{hold_, quote_}.gap(8).stretch(0, 1).stretch(1, 1), pay_}.gap(
-                  10)}
+      SectionCard{.content =
+                      Column{billHead_, scroll, Row{hold_, quote_}.gap(8).stretch(0, 1).stretch(1, 1), pay_}.gap(10)}
           .build();
   return billPanel_;
 }
@@ -576,8 +665,8 @@ void DesktopPosPage::refreshBill() {
   billCount_->setVisible(items > 0);
   billCount_->setText(QString::number(items));
   billCount_->updateGeometry();
-  billSummary_->setText((items == 1 ? "1 item on the bill"_tr : "@n items on the bill"_tr).trParams({{"n", items}}) +
-                        u'\n' + pkr(till_->payable()));
+  billSummary_->setText((items == 1 ? "1 item on the bill"_tr : "@n items on the bill"_tr).trParams({{"n", items}}));
+  billPayable_->setText(pkr(till_->payable()));
   for (PushButton* clear : clearButtons_) clear->setEnabled(till_->canSellOnQist());
   // Made anew only when what they show changes: a price typed on the bill leaves them as they are.
   if (remember(shownWholesale_, {bill.wholesale ? u"1"_s : u"0"_s})) {
@@ -590,8 +679,8 @@ void DesktopPosPage::refreshBill() {
     }
   }
   if (remember(shownChips_, {QString::number(bill.warrantyDays), bill.soldBy.value_or(QString())})) {
-    topChips_->setPart(saleChips());
-    billChips_->setPart(saleChips());
+    topChips_->setPart(saleChips(true));
+    billChips_->setPart(saleChips(false));
   }
   hold_->setEnabled(!bill.isEmpty());
   quote_->setEnabled(!bill.isEmpty());
@@ -614,9 +703,11 @@ DesktopPosPage::LineInputs* DesktopPosPage::lineInputsFor(const QString& id, boo
     return moved.first->second.get();
   }
   auto inputs = std::make_unique<LineInputs>();
-  inputs->name = Text{.text = {}, .weight = Weight::semiBold}.build();
-  inputs->detail = Text{.text = {}, .size = 12, .colour = colour::slate}.build();
-  inputs->note = Text{.text = {}, .size = 12, .weight = Weight::semiBold, .colour = colour::error}.build();
+  // One line each, so that a long name neither widens the bill nor makes its lines taller.
+  inputs->name = Text{.text = {}, .weight = Weight::semiBold, .oneLine = true}.build();
+  inputs->detail = Text{.text = {}, .size = 12, .colour = colour::slate, .oneLine = true}.build();
+  inputs->note =
+      Text{.text = {}, .size = 12, .weight = Weight::semiBold, .colour = colour::error, .oneLine = true}.build();
   inputs->price = amountEdit(product ? "Price"_tr : "Set price"_tr);
   inputs->price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   inputs->priceBox = new FieldBox(inputs->price, Icon::none);
@@ -664,16 +755,13 @@ DesktopPosPage::LineInputs* DesktopPosPage::lineInputsFor(const QString& id, boo
                         .radius = 6}
                      .build();
     for (QWidget* stepper : {less, more}) stepper->setFixedSize(26, 26);
-    inputs->row = Row{iconLabel(Icon::headphones, 20, colour::secondary),
-                      about,
-                      less,
-                      more,
-                      inputs->qtyBox,
-                      inputs->priceBox,
-                      remove}
-                      .gap(6)
-                      .stretch(1, 1)
-                      .build();
+    // The name keeps room to be read: where the bill is narrow, its inputs stand under it.
+    constexpr int controlsWidth = 26 + 26 + 44 + 84 + 28 + 5 * 6;
+    constexpr int nameRoom = 150;
+    inputs->row = new ResponsiveRowView(
+        Row{iconLabel(Icon::headphones, 20, colour::secondary), about}.gap(6).stretch(1, 1).build(),
+        Row{Stretch{}, less, more, inputs->qtyBox, inputs->priceBox, remove}.gap(6).build(), controlsWidth + nameRoom,
+        controlsWidth);
   } else {
     inputs->row =
         Row{iconLabel(Icon::phone, 20, colour::primary), about, inputs->priceBox, remove}.gap(6).stretch(1, 1).build();
@@ -706,14 +794,27 @@ void DesktopPosPage::refreshAdjustments() {
 
 void DesktopPosPage::refreshLines() {
   const PosBill& bill = till_->bill();
+  // The inputs of lines still on the bill are kept, those of lines gone leave the layout before any line moves.
   std::map<QString, std::unique_ptr<LineInputs>> kept;
+  for (const PosCartItem& line : bill.cart) lineInputsFor(line.id(), false, kept);
+  for (const PosAccessoryLine& line : bill.accessories) lineInputsFor(line.id(), true, kept);
+  for (auto& [id, gone] : lineInputs_) {
+    lines_->removeWidget(gone->row);
+    gone->row->hide();
+    gone->row->deleteLater();
+  }
+  lineInputs_ = std::move(kept);
+  emptyBill_->setVisible(bill.isEmpty());
+  unpriced_->setVisible(!bill.isEmpty() && !till_->allPriced());
   int position = 0;
+  // A line already in its place is left there: moving a row lays the whole bill out again.
   const auto show = [&](LineInputs& inputs) {
-    lines_->insertWidget(position++, inputs.row);
+    if (lines_->indexOf(inputs.row) != position) lines_->insertWidget(position, inputs.row);
+    ++position;
     inputs.row->show();
   };
   for (const PosCartItem& line : bill.cart) {
-    LineInputs& inputs = *lineInputsFor(line.id(), false, kept);
+    LineInputs& inputs = *lineInputs_.at(line.id());
     const PhoneRecord& phone = *line.phone;
     inputs.name->setText(phoneName(phone));
     inputs.detail->setText(phone.imei.isEmpty() ? "No IMEI"_tr.tr() : phone.imei);
@@ -724,7 +825,7 @@ void DesktopPosPage::refreshLines() {
     show(inputs);
   }
   for (const PosAccessoryLine& line : bill.accessories) {
-    LineInputs& inputs = *lineInputsFor(line.id(), true, kept);
+    LineInputs& inputs = *lineInputs_.at(line.id());
     const qint64 stock = till_->stockOfProduct(*line.product);
     const bool short_ = line.qty() > stock;
     inputs.name->setText(line.product->name);
@@ -739,13 +840,6 @@ void DesktopPosPage::refreshLines() {
     inputs.priceBox->setError(line.unitPrice() < 1);
     show(inputs);
   }
-  for (auto& [id, gone] : lineInputs_) {
-    gone->row->hide();
-    gone->row->deleteLater();
-  }
-  lineInputs_ = std::move(kept);
-  emptyBill_->setVisible(bill.isEmpty());
-  unpriced_->setVisible(!bill.isEmpty() && !till_->allPriced());
 }
 
 void DesktopPosPage::refreshTenders() {
@@ -912,8 +1006,9 @@ void DesktopPosPage::submitScan() {
 }
 
 void DesktopPosPage::showNotice(const QString& text) {
-  notice_->setText(u"✓ "_s + text);
+  noticeText_->setText(text);
   notice_->show();
+  showScanSuffix();
   // Each scan keeps the notice for the whole time again.
   noticeTimer_->start(noticeTime);
 }

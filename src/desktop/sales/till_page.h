@@ -22,6 +22,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTimer;
+class QToolButton;
 class QVBoxLayout;
 
 namespace kelvaro {
@@ -33,7 +34,9 @@ class TillCatalogue;
 class UserPrompts;
 
 namespace ui {
+class BottomSheet;
 class CashChangeCalculator;
+class FieldBox;
 class PartHolder;
 class PaymentAccountField;
 class PushButton;
@@ -70,20 +73,27 @@ private:
     ui::PushButton* remove = nullptr;
   };
 
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
   QWidget* topBar();
-  /// The buyer's name and phone, the wholesale switch and the clear button: in the top bar when the page is wide,
-  /// in the bill when it is narrow.
-  QWidget* extras(ui::PartHolder* chips);
+  /// The buyer's name and phone fields, bound to the bill: in the top bar when the page is wide, in the bill's sheet
+  /// when it is narrow.
+  QWidget* buyerFields();
+  /// A place for the wholesale pill, made anew when the switch changes.
+  QWidget* wholesalePill();
+  /// The scan field ends in the notice of the last scan while it shows, else in a clear button while it holds text.
+  void showScanSuffix();
   ui::PushButton* clearButton();
   /// The warranty and sold-by chips, made anew for what the bill holds now.
-  QWidget* saleChips();
+  QWidget* saleChips(bool oneLine);
   void chooseWarranty(QWidget* chip);
   void chooseSalesman(QWidget* chip, const QStringList& candidates, const QString& shown);
-  /// The narrow page's bill, in place of the stock until it is closed or a sale is recorded from it.
+  /// The narrow page's bill, in a sheet risen over the stock until it is dismissed or a sale is recorded from it.
   void openBillSheet();
   void closeBillSheet();
+  /// The sheet has closed: the bill goes back to its place on the page.
+  void putBillBack();
   /// Shows the parts of the page that its width and the open sheet call for.
   void arrange();
   QWidget* billPanel();
@@ -109,9 +119,13 @@ private:
   UserPrompts& prompts_;
   ui::PaymentAccountField::Sources accounts_;
 
+  /// The page's own head, shown only where the shell does not name the page.
+  ui::PartHolder* head_ = nullptr;
   QLineEdit* scan_ = nullptr;
-  QWidget* scanBox_ = nullptr;
-  QLabel* notice_ = nullptr;
+  ui::FieldBox* scanBox_ = nullptr;
+  QWidget* notice_ = nullptr;
+  QLabel* noticeText_ = nullptr;
+  QToolButton* clearScan_ = nullptr;
   QTimer* noticeTimer_ = nullptr;
   TillCatalogue* catalogue_ = nullptr;
   /// The buyer's name as the two buyer fields show it; the bill's own is the controller's.
@@ -170,8 +184,10 @@ private:
   QWidget* billPanel_ = nullptr;
   QWidget* billBar_ = nullptr;
   QLabel* billSummary_ = nullptr;
-  ui::PushButton* closeSheet_ = nullptr;
-  bool sheetOpen_ = false;
+  QLabel* billPayable_ = nullptr;
+  /// The wholesale pill and the clear button at the head of the bill, in its sheet form only.
+  QWidget* sheetTools_ = nullptr;
+  ui::BottomSheet* sheet_ = nullptr;
   std::function<void()> afterCheckout_;
   bool narrow_ = false;
   bool laidOut_ = false;

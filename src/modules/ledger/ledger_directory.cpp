@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <deque>
 #include <numeric>
+#include <optional>
+#include <span>
+#include <type_traits>
 
 #include "data/models/party_type.h"
 #include "data/party_key.h"
 #include "l10n/app_trans.h"
 #include "modules/sales/invoice_book.h"
+#include "platform/parallel.h"
 #include "platform/stable_sort.h"
 
 namespace kelvaro {
@@ -49,6 +53,40 @@ bool isPostedPurchase(const Voucher& voucher) {
   return std::count(id.begin() + kindEnd, id.end(), u':') >= 2;
 }
 
+/// Most of a pass over the records is waiting for memory: each record lies apart from the others, and each of its
+/// texts apart from it. So a pass asks for the members it reads of the record some places ahead, and for the
+/// characters of its texts once that record has come, and the waits overlap.
+constexpr size_t membersAhead = 8;
+constexpr size_t textsAhead = 4;
+
+template <class... Members>
+void fetch(const Members&... members) {
+  (__builtin_prefetch(&members), ...);
+}
+
+void fetchTexts(const auto&... texts) {
+  const auto one = [](const auto& text) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(text)>, OptionalText>) {
+      if (text) __builtin_prefetch(text->constData());
+    } else {
+      __builtin_prefetch(text.constData());
+    }
+  };
+  (one(texts), ...);
+}
+
+/// Calls `visit` with each of `records` in turn, after `members` of the record `membersAhead` places on and `texts`
+/// of the one `textsAhead` places on, which fetch what `visit` will read.
+template <class T, class Members, class Texts, class Visit>
+void walk(const Records<T>& records, Members members, Texts texts, Visit visit) {
+  const size_t count = records.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + membersAhead < count) members(*records[i + membersAhead]);
+    if (i + textsAhead < count) texts(*records[i + textsAhead]);
+    visit(records[i]);
+  }
+}
+
 /// One side of the book while it is gathered: the people in the order they were first made, by key.
 class Side {
 public:
@@ -78,6 +116,8 @@ public:
   }
 
   std::deque<LedgerPersonRecords>& people() { return people_; }
+  /// Key → place among `people`, taken out of the side.
+  QHash<QString, size_t> takeIndex() { return std::move(index_); }
 
 private:
   LedgerPersonType type_;
@@ -99,6 +139,11 @@ private:
   /// The vouchers that the book looks at at all.
   bool counts(const Voucher& voucher) const { return inShop(voucher.shopId) && !isPostedPurchase(voucher); }
 
+  /// The steps of each side; the supplier side needs no translated text, so that it can run off the calling thread.
+  void gatherCustomers();
+  void gatherSuppliers();
+  /// The saved contacts of the side.
+  void addContacts(LedgerPersonType type);
   void addCustomer(const Shared<PhoneRecord>& phone, const OptionalText& name, const OptionalText& phoneNumber,
                    const OptionalText& cnic);
   LedgerPersonRecords& customerFor(const OptionalText& phone, const OptionalText& name);
@@ -110,61 +155,55 @@ private:
 };
 
 void Gatherer::gather() {
+  // The sides are gathered apart, each in the order of its own steps, and at the same time: neither reads the other.
+  bothInParallel([&] { gatherCustomers(); }, [&] { gatherSuppliers(); });
+}
+
+void Gatherer::gatherSuppliers() {
   // Each voucher is looked at once, and goes to the step that takes it. The steps hold the sources' own entries
   // until a person takes one.
   QHash<QString, std::vector<const Shared<Voucher>*>> phonePayments;
-  std::vector<const Shared<Voucher>*> customerVouchers;
   std::vector<const Shared<Voucher>*> supplierPayments;
-  for (const Shared<Voucher>& voucher : sources_.vouchers) {
-    if (!counts(*voucher)) continue;
+  const auto voucherMembers = [](const Voucher& v) {
+    fetch(v, v.shopId, v.type, v.partyType, v.isDeleted, v.phoneClientId);
+  };
+  const auto voucherTexts = [](const Voucher& v) { fetchTexts(v.clientId, v.shopId, v.type, v.partyType); };
+  walk(sources_.vouchers, voucherMembers, voucherTexts, [&](const Shared<Voucher>& voucher) {
+    if (voucher->isDeleted || !same(voucher->type, voucher_type::payment) || !counts(*voucher)) return;
     // Payments tied to a phone, by phone, for its seller; refunds to its buyer are not among them.
-    const bool payment = !voucher->isDeleted && same(voucher->type, voucher_type::payment);
-    if (payment && voucher->phoneClientId && !holds(voucher->partyType, party_type::customer)) {
-      phonePayments[*voucher->phoneClientId].push_back(&voucher);
-    }
-    if (payment && !voucher->phoneClientId && holds(voucher->partyType, party_type::supplier)) {
+    if (voucher->phoneClientId) {
+      if (!holds(voucher->partyType, party_type::customer)) phonePayments[*voucher->phoneClientId].push_back(&voucher);
+    } else if (holds(voucher->partyType, party_type::supplier)) {
       supplierPayments.push_back(&voucher);
     }
-    if (!isBlank(voucher->partyName) || !isBlank(voucher->partyPhone)) customerVouchers.push_back(&voucher);
-  }
+  });
   const auto payPhone = [&](LedgerPersonRecords& supplier, const QString& phoneId) {
     if (const auto paid = phonePayments.constFind(phoneId); paid != phonePayments.cend()) {
       for (const Shared<Voucher>* voucher : *paid) supplier.payments.push_back(*voucher);
     }
   };
 
-  QHash<QString, Shared<SaleReversal>> lastReversal;
-  for (const Shared<SaleReversal>& reversal : sources_.reversals) {
-    if (!reversal->isDeleted && inShop(reversal->shopId)) lastReversal.insert(reversal->phoneClientId, reversal);
-  }
-  // The sides are apart: a phone makes its seller a supplier and its buyer a customer in one look.
   std::vector<const Shared<PhoneRecord>*> removed;
-  for (const Shared<PhoneRecord>& phone : sources_.phones) {
-    if (!inShop(phone->shopId)) continue;
+  const auto phoneMembers = [](const PhoneRecord& p) { fetch(p, p.shopId, p.sellerName, p.sellerCnic, p.isDeleted); };
+  const auto phoneTexts = [](const PhoneRecord& p) { fetchTexts(p.clientId, p.shopId, p.sellerName, p.sellerPhone); };
+  walk(sources_.phones, phoneMembers, phoneTexts, [&](const Shared<PhoneRecord>& phone) {
+    if (!inShop(phone->shopId)) return;
     if (phone->isDeleted) {
       removed.push_back(&phone);
-      continue;
+      return;
     }
     const QString sellerName = phone->sellerName.trimmed();
     const OptionalText sellerPhone = trimmedOrNone(phone->sellerPhone);
-    if (!sellerName.isEmpty() || sellerPhone) {
-      const QString key = sellerPhone ? *sellerPhone : sellerName.toLower();
-      LedgerPersonRecords* supplier = suppliers_.find(key);
-      if (!supplier) {
-        supplier = &suppliers_.make(key, sellerName.isEmpty() ? u"Unknown"_s : phone->sellerName, phone->sellerPhone,
-                                    phone->sellerCnic);
-      }
-      supplier->phones.push_back(phone);
-      payPhone(*supplier, phone->clientId);
+    if (sellerName.isEmpty() && !sellerPhone) return;
+    const QString key = sellerPhone ? *sellerPhone : sellerName.toLower();
+    LedgerPersonRecords* supplier = suppliers_.find(key);
+    if (!supplier) {
+      supplier = &suppliers_.make(key, sellerName.isEmpty() ? u"Unknown"_s : phone->sellerName, phone->sellerPhone,
+                                  phone->sellerCnic);
     }
-    if (phone->sellDate) {
-      addCustomer(phone, phone->buyerName, phone->buyerPhone, phone->buyerCnic);
-    } else if (phone->isReturned) {
-      if (const auto reversal = lastReversal.constFind(phone->clientId); reversal != lastReversal.cend()) {
-        addCustomer(phone, (*reversal)->buyerName, (*reversal)->buyerPhone, (*reversal)->buyerCnic);
-      }
-    }
-  }
+    supplier->phones.push_back(phone);
+    payPhone(*supplier, phone->clientId);
+  });
   // Money paid for a phone since returned to its seller, or deleted, was paid to the seller all the same.
   for (const Shared<PhoneRecord>* phone : removed) {
     if (!phonePayments.contains((*phone)->clientId)) continue;
@@ -173,6 +212,61 @@ void Gatherer::gather() {
       payPhone(*supplier, (*phone)->clientId);
     }
   }
+
+  addContacts(LedgerPersonType::supplier);
+
+  QHash<QString, const Shared<Product>*> products;
+  products.reserve(qsizetype(sources_.products.size()));
+  for (const Shared<Product>& product : sources_.products) products.insert(product->clientId, &product);
+  const auto movementMembers = [](const StockMovement& m) { fetch(m, m.kind, m.partyName, m.isDeleted); };
+  const auto movementTexts = [](const StockMovement& m) { fetchTexts(m.shopId, m.kind); };
+  walk(sources_.stockMovements, movementMembers, movementTexts, [&](const Shared<StockMovement>& movement) {
+    if (movement->isDeleted || !inShop(movement->shopId)) return;
+    const bool purchase = same(movement->kind, movement_kind::purchase);
+    if (!purchase && !same(movement->kind, movement_kind::returnOut)) return;
+    LedgerPersonRecords* supplier = supplierFor(movement->partyPhone, movement->partyName);
+    if (!supplier) return;
+    (purchase ? supplier->stockPurchases : supplier->stockReturns).push_back(movement);
+    if (const Shared<Product>* product = products.value(movement->productId)) {
+      supplier->productsById.insert((*product)->clientId, *product);
+    }
+  });
+
+  for (const Shared<Voucher>* voucher : supplierPayments) {
+    if (LedgerPersonRecords* supplier = supplierFor((*voucher)->partyPhone, (*voucher)->partyName)) {
+      supplier->payments.push_back(*voucher);
+    }
+  }
+}
+
+void Gatherer::gatherCustomers() {
+  std::vector<const Shared<Voucher>*> customerVouchers;
+  const auto voucherMembers = [](const Voucher& v) { fetch(v, v.shopId, v.partyName, v.partyPhone); };
+  const auto voucherTexts = [](const Voucher& v) { fetchTexts(v.clientId, v.shopId, v.partyName, v.partyPhone); };
+  walk(sources_.vouchers, voucherMembers, voucherTexts, [&](const Shared<Voucher>& voucher) {
+    if ((!isBlank(voucher->partyName) || !isBlank(voucher->partyPhone)) && counts(*voucher)) {
+      customerVouchers.push_back(&voucher);
+    }
+  });
+
+  QHash<QString, Shared<SaleReversal>> lastReversal;
+  for (const Shared<SaleReversal>& reversal : sources_.reversals) {
+    if (!reversal->isDeleted && inShop(reversal->shopId)) lastReversal.insert(reversal->phoneClientId, reversal);
+  }
+  const auto phoneMembers = [](const PhoneRecord& p) {
+    fetch(p, p.shopId, p.isReturned, p.sellDate, p.buyerName, p.buyerCnic, p.isDeleted);
+  };
+  const auto phoneTexts = [](const PhoneRecord& p) { fetchTexts(p.shopId, p.buyerName, p.buyerPhone); };
+  walk(sources_.phones, phoneMembers, phoneTexts, [&](const Shared<PhoneRecord>& phone) {
+    if (phone->isDeleted || !inShop(phone->shopId)) return;
+    if (phone->sellDate) {
+      addCustomer(phone, phone->buyerName, phone->buyerPhone, phone->buyerCnic);
+    } else if (phone->isReturned) {
+      if (const auto reversal = lastReversal.constFind(phone->clientId); reversal != lastReversal.cend()) {
+        addCustomer(phone, (*reversal)->buyerName, (*reversal)->buyerPhone, (*reversal)->buyerCnic);
+      }
+    }
+  });
 
   for (const Shared<SaleReversal>& reversal : sources_.reversals) {
     if (reversal->isDeleted || !inShop(reversal->shopId)) continue;
@@ -198,11 +292,14 @@ void Gatherer::gather() {
     customer->repairs.push_back(ticket);
   }
 
-  for (const Shared<Invoice>& invoice : sources_.invoices) {
-    if (invoice->isCancelled || !inShop(invoice->shopId)) continue;
-    if (isBlank(invoice->customerName) && isBlank(invoice->customerPhone)) continue;
-    customerFor(invoice->customerPhone, invoice->customerName).invoices.push_back(invoice);
-  }
+  walk(
+      sources_.invoices, [](const Invoice& i) { fetch(i, i.customerPhone, i.isCancelled); },
+      [](const Invoice& i) { fetchTexts(i.shopId, i.customerName, i.customerPhone); },
+      [&](const Shared<Invoice>& invoice) {
+        if (invoice->isCancelled || !inShop(invoice->shopId)) return;
+        if (isBlank(invoice->customerName) && isBlank(invoice->customerPhone)) return;
+        customerFor(invoice->customerPhone, invoice->customerName).invoices.push_back(invoice);
+      });
   for (const Shared<Voucher>* entry : customerVouchers) {
     const Voucher& voucher = **entry;
     // What `InvoiceBook::isCollection` and a payment to a customer have in common, asked once.
@@ -217,37 +314,22 @@ void Gatherer::gather() {
     }
   }
 
+  addContacts(LedgerPersonType::customer);
+}
+
+void Gatherer::addContacts(LedgerPersonType type) {
+  Side& side = type == LedgerPersonType::customer ? customers_ : suppliers_;
   for (const Shared<ContactEntry>& contact : sources_.contacts) {
     if (contact->isDeleted || !inShop(contact->shopId)) continue;
+    // A contact of any other type is a supplier.
+    if (same(contact->type, party_type::customer) != (type == LedgerPersonType::customer)) continue;
     const QString key = ContactEntry::keyFor(contact->name, contact->phone);
     if (key.isEmpty()) continue;
-    Side& side = same(contact->type, party_type::customer) ? customers_ : suppliers_;
     LedgerPersonRecords* person = side.find(key);
     if (!person) person = &side.make(key, contact->name, contact->phone, contact->cnic);
     person->contactClientId = contact->clientId;
     person->address = contact->address;
     person->notes = contact->notes;
-  }
-
-  QHash<QString, const Shared<Product>*> products;
-  products.reserve(qsizetype(sources_.products.size()));
-  for (const Shared<Product>& product : sources_.products) products.insert(product->clientId, &product);
-  for (const Shared<StockMovement>& movement : sources_.stockMovements) {
-    if (movement->isDeleted || !inShop(movement->shopId)) continue;
-    const bool purchase = same(movement->kind, movement_kind::purchase);
-    if (!purchase && !same(movement->kind, movement_kind::returnOut)) continue;
-    LedgerPersonRecords* supplier = supplierFor(movement->partyPhone, movement->partyName);
-    if (!supplier) continue;
-    (purchase ? supplier->stockPurchases : supplier->stockReturns).push_back(movement);
-    if (const Shared<Product>* product = products.value(movement->productId)) {
-      supplier->productsById.insert((*product)->clientId, *product);
-    }
-  }
-
-  for (const Shared<Voucher>* voucher : supplierPayments) {
-    if (LedgerPersonRecords* supplier = supplierFor((*voucher)->partyPhone, (*voucher)->partyName)) {
-      supplier->payments.push_back(*voucher);
-    }
   }
 }
 
@@ -286,24 +368,45 @@ LedgerPersonRecords* Gatherer::supplierFor(const OptionalText& phone, const Opti
                           trimmedName.value_or(u"Unknown"_s), trimmedPhone);
 }
 
-std::vector<LedgerPerson> settled(std::deque<LedgerPersonRecords>& people, const SalesReturns& returns) {
-  // A person is large: the figures come first, then the order, and each person is moved into place once.
-  std::vector<LedgerPerson::Figures> figures;
-  figures.reserve(people.size());
-  for (const LedgerPersonRecords& records : people) figures.push_back(LedgerPerson::figuresOf(records, returns));
+/// The figures of every person of both sides, in the sides' order: customers, then suppliers. Each person's figures
+/// are worked out from their own records alone, so the people are shared out among the cores.
+std::vector<LedgerPerson::Figures> figuresOf(const std::deque<LedgerPersonRecords>& customers,
+                                             const std::deque<LedgerPersonRecords>& suppliers,
+                                             const SalesReturns& returns) {
+  std::vector<LedgerPerson::Figures> figures(customers.size() + suppliers.size());
+  // Small batches: a few people hold most of the records, and one batch must not keep the others waiting.
+  constexpr size_t batch = 16;
+  forEachInParallel((figures.size() + batch - 1) / batch, [&](size_t at) {
+    for (size_t i = at * batch; i < std::min(figures.size(), (at + 1) * batch); ++i) {
+      const LedgerPersonRecords& records = i < customers.size() ? customers[i] : suppliers[i - customers.size()];
+      figures[i] = LedgerPerson::figuresOf(records, returns);
+    }
+  });
+  return figures;
+}
+
+/// The people of one side, largest `totalAmount` first, each moved into place once with their figures (a person is
+/// large); `index` gives each key's place among them.
+struct SettledSide {
+  std::vector<LedgerPerson> people;
+  QHash<QString, size_t> index;
+};
+
+SettledSide settled(Side& side, std::span<LedgerPerson::Figures> figures) {
+  std::deque<LedgerPersonRecords>& people = side.people();
   std::vector<size_t> order(people.size());
   std::iota(order.begin(), order.end(), size_t(0));
   stableSort(order, [&](size_t a, size_t b) { return figures[a].totalAmount > figures[b].totalAmount; });
-  std::vector<LedgerPerson> settled;
-  settled.reserve(people.size());
-  for (const size_t at : order) settled.emplace_back(std::move(people[at]), std::move(figures[at]));
+  SettledSide settled{.index = side.takeIndex()};
+  settled.people.reserve(people.size());
+  std::vector<size_t> placeOf(people.size());
+  for (const size_t at : order) {
+    placeOf[at] = settled.people.size();
+    settled.people.emplace_back(std::move(people[at]), std::move(figures[at]));
+  }
+  // The side filed each key by the place its person was made in.
+  for (size_t& at : settled.index) at = placeOf[at];
   return settled;
-}
-
-QHash<QString, size_t> indexOf(const std::vector<LedgerPerson>& people) {
-  QHash<QString, size_t> index;
-  for (size_t i = 0; i < people.size(); ++i) index.insert(people[i].key(), i);
-  return index;
 }
 
 bool nameMatches(const LedgerPerson& person, const QString& lowerName) {
@@ -314,15 +417,39 @@ bool nameMatches(const LedgerPerson& person, const QString& lowerName) {
 
 LedgerDirectory LedgerDirectory::build(const LedgerSources& sources) {
   Gatherer gatherer(sources);
-  gatherer.gather();
-  // What came back from an invoice is read from every reversal of its phones, as the invoice book reads it.
-  const ReturnsInRecords returns(sources.reversals, sources.stockMovements);
+  // What came back from an invoice is read from every reversal of its phones, as the invoice book reads it; it
+  // needs none of the people, and is made beside them.
+  std::optional<ReturnsInRecords> returns;
+  bothInParallel([&] { gatherer.gather(); }, [&] { returns.emplace(sources.reversals, sources.stockMovements); });
+  const std::deque<LedgerPersonRecords>& customers = gatherer.customers().people();
+  const std::deque<LedgerPersonRecords>& suppliers = gatherer.suppliers().people();
+  std::vector<LedgerPerson::Figures> figures = figuresOf(customers, suppliers, *returns);
+  const auto customerFigures = std::span(figures).first(customers.size());
+  const auto supplierFigures = std::span(figures).subspan(customers.size());
   LedgerDirectory directory;
-  directory.customers_ = settled(gatherer.customers().people(), returns);
-  directory.suppliers_ = settled(gatherer.suppliers().people(), returns);
-  directory.customerAt_ = indexOf(directory.customers_);
-  directory.supplierAt_ = indexOf(directory.suppliers_);
+  bothInParallel(
+      [&] {
+        SettledSide side = settled(gatherer.customers(), customerFigures);
+        directory.customers_ = std::move(side.people);
+        directory.customerAt_ = std::move(side.index);
+      },
+      [&] {
+        SettledSide side = settled(gatherer.suppliers(), supplierFigures);
+        directory.suppliers_ = std::move(side.people);
+        directory.supplierAt_ = std::move(side.index);
+      });
   return directory;
+}
+
+LedgerDirectory::~LedgerDirectory() {
+  // Letting go of the people is another pass over all their records, shared out as working them out was.
+  constexpr size_t batch = 64;
+  const size_t count = customers_.size() + suppliers_.size();
+  forEachInParallel((count + batch - 1) / batch, [&](size_t at) {
+    for (size_t i = at * batch; i < std::min(count, (at + 1) * batch); ++i) {
+      (i < customers_.size() ? customers_[i] : suppliers_[i - customers_.size()]).release();
+    }
+  });
 }
 
 const LedgerPerson* LedgerDirectory::customer(const QString& key) const {

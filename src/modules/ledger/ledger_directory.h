@@ -56,7 +56,13 @@ struct AgingDebt {
 class LedgerDirectory {
 public:
   LedgerDirectory() = default;
+  LedgerDirectory(const LedgerDirectory&) = default;
+  LedgerDirectory(LedgerDirectory&&) = default;
+  LedgerDirectory& operator=(const LedgerDirectory&) = default;
+  LedgerDirectory& operator=(LedgerDirectory&&) = default;
+  ~LedgerDirectory();
 
+  /// The work is shared out among the processor's cores, which only read `sources`; the book is whole on return.
   static LedgerDirectory build(const LedgerSources& sources);
 
   /// Largest `totalAmount` first; of equal ones, the person met first.

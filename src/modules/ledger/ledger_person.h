@@ -155,6 +155,14 @@ public:
   static Rupees stockCreditOf(const StockMovement& movement);
 
 private:
+  friend class LedgerDirectory;
+
+  /// Lets go of the records and figures, so that a book may drop its people on several threads at once.
+  void release() {
+    records_ = {};
+    figures_ = {};
+  }
+
   LedgerPersonRecords records_;
   Figures figures_;
 };

@@ -137,21 +137,31 @@ void BoxBase::compactIfWorthIt() noexcept {
 void BoxBase::close() {
   if (!open_) return;
   if (root_.commitLog().isOpen()) throw DovraError(u"A box cannot be closed inside a commit."_s);
+  try {
+    closeKeepingRecords();
+  } catch (...) {
+    releaseRecords();
+    throw;
+  }
+  releaseRecords();
+}
+
+void BoxBase::closeKeepingRecords() {
   open_ = false;
   notifier_.close();
+  keystore_.disposeRecords();
   // The store keeps a closed box for whoever still refers to it, but nobody can read its records any more.
-  const auto release = [this] {
-    keystore_.release();
+  const auto forget = [this] {
     writer_.reset();
     root_.forget(*this);
   };
   try {
     backend_->close();
   } catch (...) {
-    release();
+    forget();
     throw;
   }
-  release();
+  forget();
 }
 
 IndexMaintainer& BoxBase::adoptIndex(const QString& name,

@@ -100,6 +100,11 @@ private:
   friend class CommitLog;
   friend class Dovra;
 
+  /// `close` in two steps, for the store to let go of the records of all its boxes at once: the first leaves the
+  /// records, told that they are out of the box, in memory; it must be open and outside a commit. The second lets go
+  /// of them: the box's own memory alone, so that it may run on any thread, each box on one.
+  void closeKeepingRecords();
+  void releaseRecords() { keystore_.release(); }
   /// Locks and reads the file. Pure file work: may run on any thread.
   void load(FileSystem& fileSystem, const QString& folder, std::shared_ptr<CommitJournal> journal);
   void compactIfWorthIt() noexcept;

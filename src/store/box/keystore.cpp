@@ -156,6 +156,12 @@ void Keystore::indexChange(const BoxKey& key, const Frame* before, const Frame* 
   for (IndexMaintainer* index : indexes_) index->change(key, valueOf(before), valueOf(after));
 }
 
+void Keystore::disposeRecords() {
+  for (auto& entry : entries_) {
+    if (DovraObject* record = recordOf(&entry.value)) record->dispose();
+  }
+}
+
 void Keystore::release() {
   for (auto& entry : entries_) {
     if (!indexes_.empty()) indexChange(entry.key, &entry.value, nullptr);

@@ -76,6 +76,9 @@ public:
 
   /// Lets go of every entry, without events, and empties the indexes: what a closed box keeps of them.
   void release();
+  /// Tells each record that it is out of the box, as `release` does: the part of it that may reach records of
+  /// other boxes, through the lists that hold them. After it, `release` touches the box's own memory alone.
+  void disposeRecords();
 
   /// Takes on an index: it is filled from the entries now, and kept current from then on.
   void addIndex(IndexMaintainer& index);

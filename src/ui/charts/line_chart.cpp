@@ -22,24 +22,74 @@ constexpr qreal edgeRoom = dotRadius + lineWidth;
 
 }  // namespace
 
-LineChart::LineChart(QStringList labels, std::vector<Series> series, int height, QWidget* parent)
-    : QWidget(parent), labels_(std::move(labels)), series_(std::move(series)), height_(height) {
+namespace {
+
+LineChart::Axis axisFor(int points, const std::vector<LineChart::Series>& series) {
   double highest = 0;
   double lowest = 0;
-  for (const Series& one : series_) {
-    for (int i = 0; i < std::min<int>(points(), static_cast<int>(one.values.size())); ++i) {
+  for (const LineChart::Series& one : series) {
+    for (int i = 0; i < std::min<int>(points, static_cast<int>(one.values.size())); ++i) {
       highest = std::max(highest, one.values[size_t(i)]);
       lowest = std::min(lowest, one.values[size_t(i)]);
     }
   }
-  axis_.step = niceInterval(highest);
-  axis_.bottom = lowest < 0 ? -std::ceil(-lowest / axis_.step) * axis_.step : 0;
-  axis_.top = highest > 0 ? highest : (axis_.bottom < 0 ? 0 : 1);
+  LineChart::Axis axis;
+  axis.step = LineChart::niceInterval(highest);
+  axis.bottom = lowest < 0 ? -std::ceil(-lowest / axis.step) * axis.step : 0;
+  axis.top = highest > 0 ? highest : (axis.bottom < 0 ? 0 : 1);
+  return axis;
+}
+
+}  // namespace
+
+LineChart::LineChart(QStringList labels, std::vector<Series> series, int height, QWidget* parent)
+    : QWidget(parent),
+      labels_(std::move(labels)),
+      series_(std::move(series)),
+      height_(height),
+      axis_(axisFor(points(), series_)),
+      motion_(*this, movingValues()) {
   // Time runs left to right in Urdu too, as in the documents.
   setLayoutDirection(Qt::LeftToRight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(height_);
   setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+int LineChart::drawnCount(int index) const {
+  return std::min<int>(points(), static_cast<int>(series_[size_t(index)].values.size()));
+}
+
+std::size_t LineChart::offsetOf(int index) const {
+  std::size_t offset = 2;
+  for (int i = 0; i < index; ++i) offset += size_t(drawnCount(i));
+  return offset;
+}
+
+std::vector<double> LineChart::movingValues() const {
+  std::vector<double> values{axis_.bottom, axis_.top};
+  for (int i = 0; i < static_cast<int>(series_.size()); ++i) {
+    const auto& own = series_[size_t(i)].values;
+    values.insert(values.end(), own.begin(), own.begin() + drawnCount(i));
+  }
+  return values;
+}
+
+std::vector<double> LineChart::drawn(int index) const {
+  if (index < 0 || index >= static_cast<int>(series_.size())) return {};
+  const auto begin = motion_.drawn().begin() + std::ptrdiff_t(offsetOf(index));
+  return {begin, begin + drawnCount(index)};
+}
+
+void LineChart::continueFrom(const LineChart& before) {
+  // Each point starts where the point of the same series and place stood; a point that is new rises from 0.
+  std::vector<double> from{before.motion_.drawn()[0], before.motion_.drawn()[1]};
+  for (int i = 0; i < static_cast<int>(series_.size()); ++i) {
+    std::vector<double> old = before.drawn(i);
+    old.resize(size_t(drawnCount(i)), 0);
+    from.insert(from.end(), old.begin(), old.end());
+  }
+  motion_.startFrom(from);
 }
 
 double LineChart::niceInterval(double top) {
@@ -66,8 +116,10 @@ void LineChart::paintEvent(QPaintEvent* /*event*/) {
   painter.setRenderHint(QPainter::Antialiasing);
 
   const QRectF plot(edgeRoom, edgeRoom, width() - 2 * edgeRoom, height() - labelBand - 2 * edgeRoom);
-  const double span = axis_.top - axis_.bottom;
-  const auto y = [&](double value) { return plot.bottom() - (value - axis_.bottom) / span * plot.height(); };
+  // While the chart moves, its axis moves with it; the grid keeps the spacing of the figures it moves to.
+  const Axis axis{.bottom = motion_.drawn()[0], .top = motion_.drawn()[1], .step = axis_.step};
+  const double span = axis.top > axis.bottom ? axis.top - axis.bottom : 1;
+  const auto y = [&](double value) { return plot.bottom() - (value - axis.bottom) / span * plot.height(); };
   const auto x = [&](int index) {
     return n == 1 ? plot.center().x() : plot.left() + plot.width() * index / double(n - 1);
   };
@@ -76,31 +128,35 @@ void LineChart::paintEvent(QPaintEvent* /*event*/) {
   grid.setDashPattern({4, 4});
   painter.setPen(grid);
   // Lines at the multiples of the step strictly inside the axis, and the line of nothing when a loss reaches below.
-  for (double value = std::floor(axis_.bottom / axis_.step) * axis_.step; value < axis_.top; value += axis_.step) {
-    if (value <= axis_.bottom || (value == 0 && axis_.bottom == 0)) continue;
+  for (double value = std::floor(axis.bottom / axis.step) * axis.step; value < axis.top; value += axis.step) {
+    if (value <= axis.bottom || (value == 0 && axis.bottom == 0)) continue;
     painter.drawLine(QPointF(plot.left(), y(value)), QPointF(plot.right(), y(value)));
   }
 
-  for (const Series& one : series_) {
-    const int count = std::min<int>(n, static_cast<int>(one.values.size()));
+  for (int s = 0; s < static_cast<int>(series_.size()); ++s) {
+    const Series& one = series_[size_t(s)];
+    const std::vector<double> values = drawn(s);
+    const int count = static_cast<int>(values.size());
     if (count == 0) continue;
     QPainterPath line;
     for (int i = 0; i < count; ++i) {
-      const QPointF point(x(i), y(one.values[size_t(i)]));
+      const QPointF point(x(i), y(values[size_t(i)]));
       i == 0 ? line.moveTo(point) : line.lineTo(point);
     }
     QPainterPath area = line;
-    area.lineTo(x(count - 1), y(std::max(0.0, axis_.bottom)));
-    area.lineTo(x(0), y(std::max(0.0, axis_.bottom)));
+    area.lineTo(x(count - 1), y(std::max(0.0, axis.bottom)));
+    area.lineTo(x(0), y(std::max(0.0, axis.bottom)));
     area.closeSubpath();
     QLinearGradient shade(0, plot.top(), 0, plot.bottom());
     shade.setColorAt(0, colour::withOpacity(one.colour.rgb(), 0.12));
     shade.setColorAt(1, colour::withOpacity(one.colour.rgb(), 0));
     painter.fillPath(area, shade);
     painter.setPen(QPen(one.colour, lineWidth));
+    // Unfilled: the dots' white of the series before would otherwise cover what lies under this line.
+    painter.setBrush(Qt::NoBrush);
     painter.drawPath(line);
     painter.setBrush(QColor(colour::surface));
-    for (int i = 0; i < count; ++i) painter.drawEllipse(QPointF(x(i), y(one.values[size_t(i)])), dotRadius, dotRadius);
+    for (int i = 0; i < count; ++i) painter.drawEllipse(QPointF(x(i), y(values[size_t(i)])), dotRadius, dotRadius);
   }
 
   painter.setFont(textFont(labelSize));
@@ -117,25 +173,38 @@ void LineChart::paintEvent(QPaintEvent* /*event*/) {
 }
 
 Sparkline::Sparkline(std::vector<double> values, QColor colour, QWidget* parent)
-    : QWidget(parent), values_(std::move(values)), colour_(colour) {
+    : QWidget(parent), colour_(colour), motion_(*this, std::move(values)) {
   setLayoutDirection(Qt::LeftToRight);
   setFixedHeight(24);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+namespace {
+
+bool anyAboveNothing(const std::vector<double>& values) {
+  return std::ranges::any_of(values, [](double value) { return value > 0; });
+}
+
+}  // namespace
+
 bool Sparkline::drawsLine() const {
-  return std::ranges::any_of(values_, [](double value) { return value > 0; });
+  return anyAboveNothing(motion_.values());
+}
+
+void Sparkline::continueFrom(const Sparkline& before) {
+  motion_.startFrom(before.drawn());
 }
 
 void Sparkline::paintEvent(QPaintEvent* /*event*/) {
-  if (!drawsLine()) return;
-  const double highest = *std::ranges::max_element(values_);
+  const std::vector<double>& values = drawn();
+  if (!anyAboveNothing(values)) return;
+  const double highest = *std::ranges::max_element(values);
   const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-  const auto n = static_cast<int>(values_.size());
+  const auto n = static_cast<int>(values.size());
   QPainterPath line;
   for (int i = 0; i < n; ++i) {
-    const double share = std::clamp(values_[size_t(i)] / highest, 0.0, 1.0);
+    const double share = std::clamp(values[size_t(i)] / highest, 0.0, 1.0);
     const QPointF point(n == 1 ? box.center().x() : box.left() + box.width() * i / double(n - 1),
                         box.bottom() - share * box.height());
     i == 0 ? line.moveTo(point) : line.lineTo(point);

@@ -5,11 +5,14 @@
 #include <QWidget>
 #include <vector>
 
+#include "ui/charts/chart_motion.h"
+
 namespace kelvaro::ui {
 
 /// Several series over the same points as straight lines with a dot on every point and a shaded area below each,
 /// over dashed horizontal grid lines, with labels along the bottom only. The value axis starts at 0 and reaches
 /// below it when a value is negative, so a loss shows under the line of nothing. It does not react to the pointer.
+/// Made to follow another chart (`continueFrom`), it moves from what that one showed to its own figures.
 class LineChart : public QWidget {
 public:
   struct Series {
@@ -35,6 +38,12 @@ public:
   };
   Axis axis() const { return axis_; }
 
+  /// Moves, in 150 ms, from what `before` draws now to this chart's figures, axis included.
+  void continueFrom(const LineChart& before);
+  /// The values of series `index` drawn now: its own once any move is over.
+  std::vector<double> drawn(int index) const;
+  bool moving() const { return motion_.moving(); }
+
   QSize sizeHint() const override { return {480, height_}; }
 
 protected:
@@ -42,29 +51,40 @@ protected:
 
 private:
   int points() const { return static_cast<int>(labels_.size()); }
+  /// The values of each series that lie under a label, and where in the moving values each series begins.
+  int drawnCount(int index) const;
+  std::size_t offsetOf(int index) const;
+  std::vector<double> movingValues() const;
 
   QStringList labels_;
   std::vector<Series> series_;
   int height_;
   Axis axis_;
+  // The axis's bottom and top, then each series' values.
+  ChartMotion motion_;
 };
 
 /// A bare line of values from left to right in one colour, scaled from 0 to the largest value: the small trend of a
-/// figure card. Draws nothing unless a value is above 0.
+/// figure card. Draws nothing unless a value is above 0. Made to follow another, it moves from that one's line.
 class Sparkline : public QWidget {
 public:
   Sparkline(std::vector<double> values, QColor colour, QWidget* parent = nullptr);
 
-  /// Whether the line is drawn at all.
+  /// Whether the line is drawn at all, once any move is over.
   bool drawsLine() const;
+  /// Moves, in 150 ms, from what `before` draws now to this line's values.
+  void continueFrom(const Sparkline& before);
+  /// The values drawn now.
+  const std::vector<double>& drawn() const { return motion_.drawn(); }
+  bool moving() const { return motion_.moving(); }
   QSize sizeHint() const override { return {160, 24}; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
-  std::vector<double> values_;
   QColor colour_;
+  ChartMotion motion_;
 };
 
 }  // namespace kelvaro::ui

@@ -315,16 +315,40 @@ bool TrendChart::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+namespace {
+
+std::vector<double> sizesOf(const std::vector<RingChart::Part>& parts) {
+  std::vector<double> sizes;
+  for (const auto& part : parts) sizes.push_back(double(qMax<qint64>(0, part.value)));
+  return sizes;
+}
+
+}  // namespace
+
 RingChart::RingChart(std::vector<Part> parts, QString centreCaption, QString centreValue, QWidget* parent)
-    : QWidget(parent), parts_(std::move(parts)), caption_(std::move(centreCaption)), value_(std::move(centreValue)) {
+    : QWidget(parent),
+      parts_(std::move(parts)),
+      caption_(std::move(centreCaption)),
+      value_(std::move(centreValue)),
+      motion_(*this, sizesOf(parts_)) {
   setMouseTracking(true);
   setLayoutDirection(Qt::LeftToRight);
   setMinimumSize(160, 160);
 }
 
+void RingChart::setShape(Shape shape) {
+  shape_ = shape;
+  update();
+}
+
 QRectF RingChart::ring() const {
-  const qreal side = qMin(width(), height()) - 24;
+  // The band's outer edge, less the 2 px that `partAt` allows beyond it.
+  const qreal side = shape_.band > 0 ? 2 * (shape_.hole + shape_.band) - 4 : qMin(width(), height()) - 24;
   return {(width() - side) / 2, (height() - side) / 2, side, side};
+}
+
+void RingChart::continueFrom(const RingChart& before) {
+  motion_.startFrom(before.drawn());
 }
 
 int RingChart::partAt(QPointF point) const {
@@ -351,34 +375,46 @@ int RingChart::partAt(QPointF point) const {
 void RingChart::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF box = ring().adjusted(11, 11, -11, -11);
-  qint64 total = 0;
-  for (const auto& part : parts_) total += qMax<qint64>(0, part.value);
+  const std::vector<double>& sizes = drawn();
+  double total = 0;
+  for (const double size : sizes) total += size;
   // A small ring keeps room for its caption: the band is at most 22 px and never more than 15 % across.
-  const qreal band = qMin<qreal>(22, box.width() * 0.15);
+  const QRectF outer = ring();
+  const qreal band = shape_.band > 0 ? shape_.band : qMin<qreal>(22, (outer.width() - 22) * 0.15);
+  // The pen runs along the middle of the band.
+  const QRectF box = shape_.band > 0 ? outer.adjusted(band / 2 - 2, band / 2 - 2, 2 - band / 2, 2 - band / 2)
+                                     : outer.adjusted(11, 11, -11, -11);
   QPen track(QColor(colour::hairline), band);
   painter.setPen(track);
   painter.drawEllipse(box);
   if (total > 0) {
+    const auto shown = std::ranges::count_if(sizes, [](double size) { return size > 0; });
+    // The gap as an angle at the middle of the band, and only between parts that show.
+    const qreal gap = shown > 1 ? shape_.gap / (box.width() / 2) * 180 / M_PI : 0;
     qreal start = 90;
-    for (const auto& part : parts_) {
-      const qreal sweep = -360.0 * double(qMax<qint64>(0, part.value)) / double(total);
-      QPen pen(part.colour, band);
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+      const qreal sweep = -360.0 * sizes[i] / total;
+      QPen pen(parts_[i].colour, band);
       pen.setCapStyle(Qt::FlatCap);
       painter.setPen(pen);
-      painter.drawArc(box, qRound(start * 16), qRound(sweep * 16));
+      if (sweep < -gap) painter.drawArc(box, qRound((start - gap / 2) * 16), qRound((sweep + gap) * 16));
       start += sweep;
     }
   }
-  painter.setPen(QColor(colour::slate));
-  painter.setFont(textFont(11.5, Weight::semiBold));
-  painter.drawText(QRectF(box.left(), box.center().y() - 24, box.width(), 18), Qt::AlignCenter, caption_);
-  painter.setPen(QColor(colour::ink));
+  const qreal hole = shape_.band > 0 ? 2 * shape_.hole : box.width();
+  const QRectF inner(box.center().x() - hole / 2, box.center().y() - hole / 2, hole, hole);
   QFont big = textFont(18, Weight::extraBold);
   const qreal wanted = QFontMetricsF(big).horizontalAdvance(value_);
-  if (wanted > box.width() - 40 && wanted > 0) big.setPixelSize(qMax(9, int(18 * (box.width() - 40) / wanted)));
+  const qreal room = inner.width() - (shape_.band > 0 ? 12 : 40);
+  if (wanted > room && wanted > 0) big.setPixelSize(qMax(9, int(18 * room / wanted)));
+  const QRectF captionBox(inner.left(), inner.center().y() + (shape_.valueFirst ? 6 : -24), inner.width(), 18);
+  const QRectF valueBox(inner.left(), inner.center().y() + (shape_.valueFirst ? -22 : -4), inner.width(), 28);
+  painter.setPen(QColor(colour::slate));
+  painter.setFont(textFont(11.5, Weight::semiBold));
+  painter.drawText(captionBox, Qt::AlignCenter, caption_);
+  painter.setPen(QColor(colour::ink));
   painter.setFont(big);
-  painter.drawText(QRectF(box.left(), box.center().y() - 4, box.width(), 28), Qt::AlignCenter, value_);
+  painter.drawText(valueBox, Qt::AlignCenter, value_);
 }
 
 bool RingChart::event(QEvent* event) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "ui/charts/chart_motion.h"
+
 namespace kelvaro::ui {
 
 /// One series of a trend: a label (the program's text, translated by the caller), its colour, one value per period.
@@ -68,7 +70,8 @@ private:
   Axis axis_;
 };
 
-/// Parts of a whole as a ring, with the total in the middle and each part's share in a tooltip.
+/// Parts of a whole as a ring, with the total in the middle and each part's share in a tooltip. Made to follow
+/// another ring, it moves from that one's parts to its own.
 class RingChart : public QWidget {
 public:
   struct Part {
@@ -77,10 +80,26 @@ public:
     qint64 value = 0;
   };
 
+  /// How the ring is drawn; left empty, the band and the hole follow the chart's size.
+  struct Shape {
+    qreal band = 0;  ///< The ring's thickness in px.
+    qreal hole = 0;  ///< The radius of the hole in px.
+    qreal gap = 0;   ///< The room between two parts, in px along the ring.
+    /// The value over its caption, rather than under it.
+    bool valueFirst = false;
+  };
+
   RingChart(std::vector<Part> parts, QString centreCaption, QString centreValue, QWidget* parent = nullptr);
+
+  void setShape(Shape shape);
 
   /// The part under `point`, or −1.
   int partAt(QPointF point) const;
+  /// Moves, in 150 ms, from the parts `before` draws now to this ring's.
+  void continueFrom(const RingChart& before);
+  /// The size of each part drawn now.
+  const std::vector<double>& drawn() const { return motion_.drawn(); }
+  bool moving() const { return motion_.moving(); }
   QSize sizeHint() const override { return {220, 220}; }
 
 protected:
@@ -93,6 +112,8 @@ private:
   std::vector<Part> parts_;
   QString caption_;
   QString value_;
+  Shape shape_;
+  ChartMotion motion_;
 };
 
 }  // namespace kelvaro::ui

@@ -44,7 +44,8 @@ QRect BottomSheet::placement() const {
   }
   const int width = std::min(area.width(), maximumSheetWidth);
   const int wanted = std::max(sizeHint().height(), minimumSizeHint().height());
-  const int height = std::min(wanted, area.height() * 9 / 10);
+  const int height = heightShare_ > 0 ? qRound(area.height() * std::min<qreal>(heightShare_, 1))
+                                      : std::min(wanted, area.height() * 9 / 10);
   return {area.center().x() - width / 2 + 1, area.bottom() - height + 1, width, height};
 }
 

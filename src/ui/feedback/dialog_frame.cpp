@@ -9,23 +9,13 @@
 
 #include "l10n/app_trans.h"
 #include "ui/kit/button.h"
+#include "ui/kit/text.h"
 #include "ui/kit/window_size.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
 
 namespace {
-
-QLabel* textLabel(const QString& text, const QFont& font, QRgb colour) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, QColor(colour));
-  label->setPalette(palette);
-  return label;
-}
 
 constexpr int questionIconSize = 40;
 
@@ -96,19 +86,19 @@ DialogFrame::DialogFrame(Options options, QWidget* parent) : QDialog(parent) {
     layout->addWidget(icon);
     layout->addSpacing(12);
   }
-  auto* title = textLabel(options.title, textFont(18, Weight::semiBold), colour::ink);
+  auto* title = Text{options.title, 18, Weight::semiBold}.build();
   if (centred) title->setAlignment(Qt::AlignCenter);
   layout->addWidget(title);
   if (!options.message.isEmpty()) {
     layout->addSpacing(8);
-    auto* message = textLabel(options.message, textFont(14), colour::slate);
+    auto* message = Text{options.message, 14, Weight::regular, colour::slate}.build();
     if (centred) message->setAlignment(Qt::AlignCenter);
     layout->addWidget(message);
   }
   content_ = new QVBoxLayout;
   content_->setContentsMargins(0, 16, 0, 0);
   layout->addLayout(content_);
-  error_ = textLabel({}, textFont(12.5), colour::error);
+  error_ = Text{{}, 12.5, Weight::regular, colour::error}.build();
   error_->setContentsMargins(0, 12, 0, 0);
   error_->hide();
   layout->addWidget(error_);
@@ -161,12 +151,18 @@ void DialogFrame::setBusy(bool busy) {
   cancelButton_->setEnabled(!busy);
 }
 
+QCoro::Task<int> untilFinished(QPointer<QDialog> dialog) {
+  if (!dialog) co_return QDialog::Rejected;
+  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+  if (!dialog) co_return QDialog::Rejected;
+  dialog->deleteLater();
+  co_return result;
+}
+
 QCoro::Task<bool> openAndWait(QPointer<DialogFrame> dialog) {
   if (!dialog) co_return false;
   dialog->open();
-  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-  if (dialog) dialog->deleteLater();
-  co_return result == QDialog::Accepted;
+  co_return co_await untilFinished(dialog.data()) == QDialog::Accepted;
 }
 
 }  // namespace kelvaro::ui

@@ -64,6 +64,11 @@ private:
   std::function<void()> confirm_;
 };
 
+/// Waits until `dialog`, already open, has finished, and gives its result (rejected for a dialog deleted
+/// meanwhile). The dialog is deleted on the next turn of the event loop, so that the caller may still read it: not
+/// on close, since a dialog that deletes itself on close never lets the wait see it finish.
+QCoro::Task<int> untilFinished(QPointer<QDialog> dialog);
+
 /// Opens `dialog` over its parent and waits until it closes: true when it was accepted. The dialog is deleted once
 /// it has closed; a dialog deleted meanwhile counts as not accepted.
 QCoro::Task<bool> openAndWait(QPointer<DialogFrame> dialog);

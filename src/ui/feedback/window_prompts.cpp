@@ -5,9 +5,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpressionValidator>
-#include <QScopeGuard>
-
-#include <QCoro/QCoroSignal>
 
 #include "l10n/app_trans.h"
 #include "platform/folders.h"
@@ -35,11 +32,7 @@ QCoro::Task<bool> WindowPrompts::confirm(Confirmation question) {
                                      .iconColour = QColor(question.destructive ? colour::error : colour::primary)},
                                     window_);
   dialog->open();
-  // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
-  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-  const auto done = qScopeGuard([dialog] {
-    if (dialog) dialog->deleteLater();
-  });
+  const int result = co_await untilFinished(dialog.data());
   co_return result == QDialog::Accepted;
 }
 
@@ -57,11 +50,7 @@ QCoro::Task<bool> WindowPrompts::confirmOverLimit(OverLimitQuestion question) {
     dialog->setError(question.refusal);
   }
   dialog->open();
-  // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
-  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-  const auto done = qScopeGuard([dialog] {
-    if (dialog) dialog->deleteLater();
-  });
+  const int result = co_await untilFinished(dialog.data());
   co_return mayProceed&& result == QDialog::Accepted;
 }
 
@@ -93,11 +82,7 @@ QCoro::Task<bool> WindowPrompts::askOwnerApproval(QString reason) {
   });
   dialog->open();
   pin->edit()->setFocus();
-  // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
-  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-  const auto done = qScopeGuard([dialog] {
-    if (dialog) dialog->deleteLater();
-  });
+  const int result = co_await untilFinished(dialog.data());
   const bool approved = result == QDialog::Accepted;
   if (approved && ownerPin_.approved) ownerPin_.approved(reason);
   co_return approved;
@@ -112,11 +97,7 @@ QCoro::Task<std::optional<QString>> WindowPrompts::chooseFileToSave(FileRequest 
   QPointer dialog = new QFileDialog(window_, request.title, suggested, request.filter);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->open();
-  // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
-  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-  const auto done = qScopeGuard([dialog] {
-    if (dialog) dialog->deleteLater();
-  });
+  const int result = co_await untilFinished(dialog.data());
   if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty()) co_return std::nullopt;
   co_return dialog->selectedFiles().constFirst();
 }
@@ -126,11 +107,7 @@ QCoro::Task<std::optional<QString>> WindowPrompts::chooseFileToOpen(FileRequest 
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->open();
-  // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
-  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-  const auto done = qScopeGuard([dialog] {
-    if (dialog) dialog->deleteLater();
-  });
+  const int result = co_await untilFinished(dialog.data());
   if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty()) co_return std::nullopt;
   co_return dialog->selectedFiles().constFirst();
 }

@@ -10,24 +10,10 @@
 #include "ui/kit/dropdown.h"
 #include "ui/kit/field.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/text.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
-
-namespace {
-
-QLabel* plain(const QString& text, const QFont& font, QRgb colour) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, QColor(colour));
-  label->setPalette(palette);
-  return label;
-}
-
-}  // namespace
 
 GuarantorFields::GuarantorFields(std::function<std::vector<PartyOption>(const QString&)> people, bool stacked,
                                  QWidget* parent)
@@ -56,15 +42,16 @@ GuarantorFields::GuarantorFields(std::function<std::vector<PartyOption>(const QS
   auto* shield = new QLabel;
   shield->setPixmap(toQIcon(Icon::lock, QColor(colour::warning), 20).pixmap(20, 20));
   head->addWidget(shield);
-  head->addWidget(plain("Guarantor (Zamin)"_tr, textFont(15, Weight::bold), colour::ink), 1);
+  head->addWidget(Text{"Guarantor (Zamin)"_tr, 15, Weight::bold}.build(), 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 16);
   layout->setSpacing(12);
   layout->addLayout(head);
   layout->addWidget(
-      plain("Someone who stands guarantee for the instalments. Pick from your saved people or your phone contacts."_tr,
-            textFont(12.5), colour::slate));
+      Text{"Someone who stands guarantee for the instalments. Pick from your saved people or your phone contacts."_tr,
+           12.5, Weight::regular, colour::slate}
+          .build());
   layout->addWidget(name_);
   auto* pair = new QBoxLayout(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
   pair->setSpacing(12);

@@ -51,8 +51,14 @@ protected:
 
 PaymentAccountField::Sources PaymentAccountField::sourcesFor(const PaymentAccounts& accounts, QString shopId,
                                                              CashBookRunner* cashBook) {
+  return sourcesFor(accounts, [shopId = std::move(shopId)] { return shopId; }, cashBook);
+}
+
+PaymentAccountField::Sources PaymentAccountField::sourcesFor(const PaymentAccounts& accounts,
+                                                             std::function<QString()> shopOf,
+                                                             CashBookRunner* cashBook) {
   Sources sources{
-      .choices = [accounts, shopId] { return accounts.choices(shopId); },
+      .choices = [accounts, shopOf = std::move(shopOf)] { return accounts.choices(shopOf()); },
       .labelOf = [accounts](const QString& token) { return paymentMethodLabel(token, accounts.accountNames()); },
   };
   if (cashBook) {
@@ -78,6 +84,8 @@ PaymentAccountField::PaymentAccountField(Sources sources, QString value, std::fu
 }
 
 void PaymentAccountField::setValue(const QString& token) {
+  // Pages tell the field their value at every refresh; the same value leaves the drop-down as it is.
+  if (token == value_ && dropdown_) return;
   value_ = token;
   refresh();
 }

@@ -38,6 +38,8 @@ public:
   /// The sources of a shop: its payment accounts (kept as a copy, so a temporary will do) and, when given, its cash
   /// book, which must outlive the sources.
   static Sources sourcesFor(const PaymentAccounts& accounts, QString shopId, CashBookRunner* cashBook);
+  /// The same for the shop that `shopOf` names at each refresh, for sources that are kept across a change of shop.
+  static Sources sourcesFor(const PaymentAccounts& accounts, std::function<QString()> shopOf, CashBookRunner* cashBook);
 
   PaymentAccountField(Sources sources, QString value, std::function<void(const QString& token)> onChanged,
                       QString label = {}, QWidget* parent = nullptr);

@@ -2,11 +2,8 @@
 
 #include <QFrame>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <memory>
-
-#include <QCoro/QCoroSignal>
 
 #include "core/access/access.h"
 #include "core/format/date_formatter.h"
@@ -104,11 +101,7 @@ QCoro::Task<std::optional<DuplicatePhoneAction>> WindowDuplicatePhoneDialog::ask
     if (dialog) dialog->accept();
   });
   dialog->open();
-  // Deleted here, not on close: a dialog that deletes itself on close never lets the await see it finish.
-  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-  const auto done = qScopeGuard([dialog] {
-    if (dialog) dialog->deleteLater();
-  });
+  const int result = co_await untilFinished(dialog.data());
   if (result != QDialog::Accepted) co_return std::nullopt;
   co_return *chosen;
 }
@@ -193,10 +186,7 @@ QCoro::Task<> imeiConflicts(QWidget* over, DovraService* dovraOf, UserPrompts* p
   dialog->setBody(list);
   listConflicts(layout, dialog, dovra, prompts, shopId);
   dialog->open();
-  co_await qCoro(dialog.data(), &QDialog::finished);
-  const auto done = qScopeGuard([dialog] {
-    if (dialog) dialog->deleteLater();
-  });
+  co_await untilFinished(dialog.data());
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 #include "ui/khata/return_to_supplier_dialog.h"
 
 #include <QPointer>
-#include <QScopeGuard>
-
-#include <QCoro/QCoroSignal>
 
 #include "core/interaction/user_prompts.h"
 #include "l10n/app_trans.h"
@@ -69,10 +66,7 @@ QCoro::Task<bool> returnToSupplier(QWidget* over, PhoneRecord phone, PhoneAction
   });
   dialog->open();
   (*follow)();
-  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-  const auto done = qScopeGuard([dialog] {
-    if (dialog) dialog->deleteLater();
-  });
+  const int result = co_await untilFinished(dialog.data());
   co_return result == QDialog::Accepted;
 }
 

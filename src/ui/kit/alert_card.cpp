@@ -9,6 +9,7 @@
 #include "l10n/app_trans.h"
 #include "ui/kit/button.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/text.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -78,17 +79,6 @@ private:
   QColor colour_;
 };
 
-QLabel* textLabel(const QString& text, const QFont& font, QRgb colour) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, QColor(colour));
-  label->setPalette(palette);
-  return label;
-}
-
 }  // namespace
 
 AlertCardView::AlertCardView(Content content, QWidget* parent) : QWidget(parent), content_(std::move(content)) {
@@ -104,11 +94,11 @@ AlertCardView::AlertCardView(Content content, QWidget* parent) : QWidget(parent)
   const bool hasFigure = content_.figure.has_value();
   // A notice of one line has no title, and leaves no empty line for one.
   if (!content_.title.isEmpty() || hasFigure)
-    column->addWidget(textLabel(content_.title,
-                                hasFigure ? textFont(12.5, Weight::semiBold) : textFont(15, Weight::extraBold),
-                                hasFigure ? colour::slate : colour::ink));
+    column->addWidget(hasFigure ? Text{content_.title, 12.5, Weight::semiBold, colour::slate}.build()
+                                : Text{content_.title, 15, Weight::extraBold}.build());
   if (hasFigure) column->addWidget(new FigureLabel(*content_.figure, accent));
-  message_ = textLabel(content_.message, textFont(13), accent.rgb() == colour::error ? colour::error : colour::slate);
+  message_ = Text{content_.message, 13, Weight::regular, accent.rgb() == colour::error ? colour::error : colour::slate}
+                 .build();
   column->addWidget(message_);
 
   auto* close = Button{.label = {},

@@ -52,6 +52,7 @@ QSize PushButton::sizeHint() const {
     width += spinnerSize + gap;
   else if (icon_ != Icon::none)
     width += look_.iconSize + iconGap;
+  if (look_.trailingIcon != Icon::none) width += look_.iconSize + iconGap;
   if (look_.type != ButtonType::text) width = qMax(width, 120);
   return {width, look_.height};
 }
@@ -126,9 +127,10 @@ void PushButton::paintEvent(QPaintEvent* /*event*/) {
                             : (icon_ != Icon::none && !text().isEmpty() ? look_.iconSize + iconGap
                                : icon_ != Icon::none                    ? look_.iconSize
                                                                         : 0);
-  const int room = width() - 2 * (look_.type == ButtonType::text ? 8 : 12) - lead;
+  const int trail = look_.trailingIcon != Icon::none ? iconGap + look_.iconSize : 0;
+  const int room = width() - 2 * (look_.type == ButtonType::text ? 8 : 12) - lead - trail;
   const QString label = spinnerOnly ? QString() : metrics.elidedText(text(), Qt::ElideRight, qMax(0, room));
-  const int contentWidth = lead + metrics.horizontalAdvance(label);
+  const int contentWidth = lead + metrics.horizontalAdvance(label) + trail;
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   const qreal start = (width() - contentWidth) / 2.0;
   const qreal centreY = height() / 2.0;
@@ -143,13 +145,19 @@ void PushButton::paintEvent(QPaintEvent* /*event*/) {
   } else if (icon_ != Icon::none) {
     paintIcon(painter,
               QRectF(place(start, look_.iconSize), centreY - look_.iconSize / 2.0, look_.iconSize, look_.iconSize),
-              icon_, textColour, look_.iconSize);
+              facing(icon_, layoutDirection()), textColour, look_.iconSize);
   }
   painter.setPen(textColour);
   painter.setFont(font());
   painter.setLayoutDirection(label.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   const qreal labelWidth = metrics.horizontalAdvance(label);
   painter.drawText(QRectF(place(start + lead, labelWidth), 0, labelWidth + 1, height()), Qt::AlignVCenter, label);
+  if (trail > 0 && !spinnerOnly) {
+    paintIcon(painter,
+              QRectF(place(start + lead + labelWidth + iconGap, look_.iconSize), centreY - look_.iconSize / 2.0,
+                     look_.iconSize, look_.iconSize),
+              look_.trailingIcon, textColour, look_.iconSize);
+  }
 }
 
 void PushButton::enterEvent(QEnterEvent* event) {
@@ -223,7 +231,8 @@ PushButton* Button::build() const {
                         .height = height,
                         .radius = radius,
                         .fullWidth = fullWidth.value_or(type != ButtonType::text),
-                        .gradientEnd = gradientEnd};
+                        .gradientEnd = gradientEnd,
+                        .trailingIcon = trailingIcon};
   if (!look.text.isValid())
     look.text = QColor(type == ButtonType::filled ? colour::onPrimary
                        : type == ButtonType::text ? colour::slate

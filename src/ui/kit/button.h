@@ -27,6 +27,8 @@ public:
     /// With a colour, a filled button runs from `background` to it; while busy it turns grey and shows only the
     /// spinner.
     QColor gradientEnd;
+    /// An icon after the label, such as the arrow of a button that opens a menu.
+    Icon trailingIcon = Icon::none;
   };
 
   PushButton(const QString& label, Icon icon, Look look, QWidget* parent = nullptr);
@@ -75,6 +77,7 @@ struct Button {
   bool enabled = true;
   bool loading = false;
   QColor gradientEnd;
+  Icon trailingIcon = Icon::none;
 
   /// The secondary action of a page header (print, add, share): outlined, white, a hairline border, 44 high.
   static Button action(QString label, Icon icon, std::function<void()> onPress);

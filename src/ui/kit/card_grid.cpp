@@ -136,7 +136,13 @@ void CardGrid::mousePressEvent(QMouseEvent* event) {
   const int row = rowAt(event->position().toPoint());
   if (row < 0 || event->button() != Qt::LeftButton) return;
   setCurrent(row);
-  if (activate_ && faceOf(row).enabled) activate_(row);
+  if (!faceOf(row).enabled) return;
+  if (pressAt_ && pressAt_(row, event->position() - faceRect(row).topLeft(), event->globalPosition().toPoint())) return;
+  if (activate_) activate_(row);
+}
+
+QRectF CardGrid::faceRect(int row) const {
+  return QRectF(cardRect(row)).adjusted(0.5 + padding, 0.5 + padding, -0.5 - padding, -0.5 - padding);
 }
 
 void CardGrid::mouseMoveEvent(QMouseEvent* event) {

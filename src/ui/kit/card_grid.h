@@ -38,6 +38,11 @@ public:
   void setModel(QAbstractItemModel* model);
   QAbstractItemModel* model() const { return model_; }
   void onActivate(std::function<void(int row)> handler) { activate_ = std::move(handler); }
+  /// A press on a card is offered first to `handler`, with where it fell on the face (the card less its padding)
+  /// and on the screen; the card is activated only when the handler answers false, as for a card of buttons.
+  void onPressAt(std::function<bool(int row, QPointF onFace, QPoint global)> handler) { pressAt_ = std::move(handler); }
+  /// The face of the card of `row`, in the grid's own coordinates.
+  QRectF faceRect(int row) const;
 
   int columns() const;
   int currentRow() const { return current_; }
@@ -75,6 +80,7 @@ private:
   QPointer<QAbstractItemModel> model_;
   std::vector<QMetaObject::Connection> connections_;
   std::function<void(int)> activate_;
+  std::function<bool(int, QPointF, QPoint)> pressAt_;
   int current_ = -1;
   int hovered_ = -1;
 };

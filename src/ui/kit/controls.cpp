@@ -108,10 +108,28 @@ SegmentedChoice::SegmentedChoice(QStringList options, int current, std::function
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+namespace {
+
+constexpr int segmentIconSize = 18;
+
+}  // namespace
+
+void SegmentedChoice::setIcons(std::vector<Icon> icons) {
+  icons_ = std::move(icons);
+  updateGeometry();
+  update();
+}
+
+void SegmentedChoice::setLook(Look look) {
+  look_ = look;
+  update();
+}
+
 QSize SegmentedChoice::sizeHint() const {
   const QFontMetrics metrics(font());
   int widest = 0;
   for (const auto& option : options_) widest = qMax(widest, metrics.horizontalAdvance(option));
+  if (!icons_.empty()) widest += segmentIconSize + metric::labelGap;
   return {static_cast<int>(options_.size()) * (widest + 32) + 8, 40};
 }
 
@@ -138,18 +156,49 @@ void SegmentedChoice::setCurrent(int index) {
 void SegmentedChoice::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(colour::chip));
-  painter.drawRoundedRect(QRectF(rect()), 12, 12);
+  const bool filled = look_ == Look::filled;
+  if (filled) {
+    painter.setPen(QPen(QColor(colour::inputBorder), 1));
+    painter.setBrush(QColor(colour::surface));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  } else {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(colour::chip));
+    painter.drawRoundedRect(QRectF(rect()), 12, 12);
+  }
+  const QFontMetricsF metrics(font());
   for (int i = 0; i < static_cast<int>(options_.size()); ++i) {
     const QRectF box = segment(i);
-    if (i == current_) {
+    const bool chosen = i == current_;
+    if (chosen && filled) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QColor(colour::primary));
+      painter.drawRoundedRect(box, 9, 9);
+    } else if (chosen) {
       painter.setPen(QPen(QColor(colour::hairline), 1));
       painter.setBrush(Qt::white);
       painter.drawRoundedRect(box, 9, 9);
     }
-    painter.setPen(QColor(i == current_ ? colour::primary : colour::slate));
-    painter.drawText(box, Qt::AlignCenter, options_[i]);
+    const QColor tone(chosen ? (filled ? colour::onPrimary : colour::primary) : colour::slate);
+    const Icon icon = i < static_cast<int>(icons_.size()) ? icons_[size_t(i)] : Icon::none;
+    if (icon == Icon::none) {
+      painter.setPen(tone);
+      painter.drawText(box, Qt::AlignCenter, options_[i]);
+      continue;
+    }
+    // The icon and the text as one, centred; the icon leads in either direction.
+    const qreal textWidth =
+        std::min(metrics.horizontalAdvance(options_[i]), box.width() - segmentIconSize - metric::labelGap - 8);
+    const qreal whole = segmentIconSize + metric::labelGap + textWidth;
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    const qreal start = box.left() + (box.width() - whole) / 2;
+    const qreal iconX = mirrored ? start + whole - segmentIconSize : start;
+    const qreal textX = mirrored ? start : start + segmentIconSize + metric::labelGap;
+    paintIcon(painter, QRectF(iconX, box.center().y() - segmentIconSize / 2.0, segmentIconSize, segmentIconSize), icon,
+              tone, segmentIconSize);
+    painter.setPen(tone);
+    painter.drawText(QRectF(textX, box.top(), textWidth + 1, box.height()), Qt::AlignVCenter | Qt::AlignHCenter,
+                     metrics.elidedText(options_[i], Qt::ElideRight, textWidth + 1));
   }
   if (hasFocus() && current_ >= 0) {
     painter.setPen(QPen(colour::withOpacity(colour::primary, 0.5), 2));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -50,8 +51,19 @@ private:
 /// current one. Left and Right move the choice.
 class SegmentedChoice : public QWidget {
 public:
+  enum class Look {
+    /// The current segment white on a pale tint.
+    soft,
+    /// In a white box with a light border, the current segment filled in the program's blue with white content and
+    /// the others grey: a switch between the tabs of a page.
+    filled,
+  };
+
   SegmentedChoice(QStringList options, int current, std::function<void(int)> onChange, QWidget* parent = nullptr);
 
+  /// An icon before each option's text, in the option's order.
+  void setIcons(std::vector<Icon> icons);
+  void setLook(Look look);
   int current() const { return current_; }
   void setCurrent(int index);
   /// The segment under a point, or −1.
@@ -67,6 +79,8 @@ private:
   QRectF segment(int index) const;
 
   QStringList options_;
+  std::vector<Icon> icons_;
+  Look look_ = Look::soft;
   int current_;
   std::function<void(int)> onChange_;
 };

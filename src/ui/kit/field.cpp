@@ -86,6 +86,14 @@ QToolButton* FieldBox::addTrailing(Icon icon, const QString& tooltip, std::funct
   return button;
 }
 
+void FieldBox::addTrailingWidget(QWidget* widget) {
+  static_cast<QHBoxLayout*>(layout())->addWidget(widget);
+}
+
+void FieldBox::addLeadingWidget(QWidget* widget) {
+  static_cast<QHBoxLayout*>(layout())->insertWidget(0, widget);
+}
+
 void FieldBox::setError(bool error) {
   if (error_ == error) return;
   error_ = error;

@@ -20,6 +20,9 @@ public:
 
   /// Adds an icon button at the end that runs `action`; `tooltip` is its accessible name too.
   QToolButton* addTrailing(Icon icon, const QString& tooltip, std::function<void()> action);
+  /// Puts `widget` at the end of the box, after what was added before it, or at its start, before the input.
+  void addTrailingWidget(QWidget* widget);
+  void addLeadingWidget(QWidget* widget);
   void setError(bool error);
   bool hasError() const { return error_; }
   /// A border colour of its own while not in error, as a figure's band; an invalid colour takes the usual one.

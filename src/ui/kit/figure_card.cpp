@@ -22,7 +22,10 @@ constexpr int strip = 24;
 /// The caption, figure and line of a figure card, painted; the trend's strip sits below in the layout.
 class FigureFace : public QWidget {
 public:
-  explicit FigureFace(const FigureCard& card) : card_(card) { setFixedHeight(tileSize + 4 + 34 + 4 + 18); }
+  /// With `roomBelow`, the face also takes the height of the trend's strip, where a long line goes on.
+  FigureFace(const FigureCard& card, int roomBelow) : card_(card), roomBelow_(roomBelow) {
+    setFixedHeight(tileSize + 4 + 34 + 4 + 18 + roomBelow);
+  }
 
 protected:
   void paintEvent(QPaintEvent* /*event*/) override {
@@ -54,18 +57,25 @@ protected:
     painter.setPen(QColor(colour::ink));
     painter.drawText(QRectF(0, figureTop, width(), 34), align | Qt::AlignVCenter, card_.value);
 
-    // A long line shrinks a little before it is cut short.
+    // A long line goes on below where there is room for it, else shrinks a little before it is cut short.
     QFont line = textFont(13);
+    const qreal lineTop = figureTop + 34 + 4;
     const qreal needed = QFontMetricsF(line).horizontalAdvance(card_.subLine);
+    painter.setPen(QColor(colour::slate));
+    if (needed > width() && roomBelow_ >= 18) {
+      painter.setFont(line);
+      painter.drawText(QRectF(0, lineTop, width(), 18 * 2), align | Qt::AlignTop | Qt::TextWordWrap, card_.subLine);
+      return;
+    }
     if (needed > width() && needed > 0) line.setPixelSize(qMax(11, int(13 * width() / needed)));
     painter.setFont(line);
-    painter.setPen(QColor(colour::slate));
-    painter.drawText(QRectF(0, figureTop + 34 + 4, width(), 18), align | Qt::AlignVCenter,
+    painter.drawText(QRectF(0, lineTop, width(), 18), align | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(card_.subLine, Qt::ElideRight, width()));
   }
 
 private:
   FigureCard card_;
+  int roomBelow_;
 };
 
 /// The blue face of a hero card.
@@ -100,15 +110,14 @@ CardFrame* FigureCard::build() const {
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(sideMargin, topMargin, sideMargin, 0);
   column->setSpacing(14);
-  column->addWidget(new FigureFace(*this));
-  QWidget* trendStrip = nullptr;
-  if (std::ranges::any_of(trend, [](double value) { return value > 0; })) {
-    trendStrip = new Sparkline(trend, QColor(colour));
+  if (trend.empty()) {
+    // No trend: its strip is the face's, so that the card keeps the height of those beside it.
+    column->addWidget(new FigureFace(*this, column->spacing() + strip));
   } else {
-    trendStrip = new QWidget;
-    trendStrip->setFixedHeight(strip);
+    // A trend of nothing draws no line, but keeps its place, so that a chart that follows this card finds it.
+    column->addWidget(new FigureFace(*this, 0));
+    column->addWidget(new Sparkline(trend, QColor(colour)));
   }
-  column->addWidget(trendStrip);
   card->layout()->addWidget(inner);
   card->setAccessibleName(label + QStringLiteral(": ") + value);
   card->setAccessibleDescription(subLine);
@@ -132,10 +141,9 @@ QWidget* HeroCard::build() const {
 }
 
 QWidget* HeroLine::build() const {
-  auto* name = atLineStart(Text{.text = label, .size = 13.5, .colour = colour::onPrimaryMuted}.build());
-  name->setWordWrap(false);
+  auto* name =
+      atLineStart(Text{.text = label, .size = 13.5, .colour = colour::onPrimaryMuted, .oneLine = true}.build());
   name->setMinimumWidth(40);
-  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* amount = Text{.text = figure, .size = 14, .weight = Weight::bold, .colour = colour::onPrimary}.build();
   amount->setWordWrap(false);
   amount->setLayoutDirection(Qt::LeftToRight);

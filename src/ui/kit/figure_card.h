@@ -13,7 +13,8 @@ namespace kelvaro::ui {
 
 /// A figure of an overview page: the small caption at the top, the icon on a tinted tile beside it, the figure
 /// large, a grey line under it, and a strip 24 px high for the figure's trend. The strip stays empty without a
-/// trend above 0, so that cards side by side keep one height. Texts are given as shown.
+/// trend above 0, so that cards side by side keep one height; a card given no trend at all lets a grey line too long
+/// for one line go on there. Texts are given as shown.
 struct FigureCard {
   QString label;
   QString value;

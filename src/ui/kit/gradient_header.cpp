@@ -64,6 +64,12 @@ public:
     setFixedHeight(58);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
+  void set(QString value, QString caption) {
+    if (value == value_ && caption == caption_) return;
+    value_ = std::move(value);
+    caption_ = std::move(caption);
+    update();
+  }
 
 protected:
   void paintEvent(QPaintEvent* /*event*/) override {
@@ -101,6 +107,11 @@ public:
     setAccessibleName("Filter"_tr);
   }
   int active() const { return active_; }
+  void setActive(int active) {
+    if (active == active_) return;
+    active_ = active;
+    update();
+  }
 
 protected:
   void paintEvent(QPaintEvent* /*event*/) override {
@@ -186,11 +197,28 @@ GradientHeaderView::GradientHeaderView(Content content, QWidget* parent) : QWidg
   if (!content.stats.empty()) {
     auto* stats = new QHBoxLayout;
     stats->setSpacing(10);
-    for (const auto& [value, caption] : content.stats) stats->addWidget(new StatBox(value, caption), 1);
+    for (const auto& [value, caption] : content.stats) {
+      statBoxes_.push_back(new StatBox(value, caption));
+      stats->addWidget(statBoxes_.back(), 1);
+    }
     layout->addLayout(stats);
   }
-  if (content.search) layout->addWidget(content.search->build());
+  if (content.search) {
+    QWidget* search = content.search->build();
+    for (QAbstractButton* button : search->findChildren<QAbstractButton*>())
+      if (dynamic_cast<FilterButton*>(button)) filter_ = button;
+    layout->addWidget(search);
+  }
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+}
+
+void GradientHeaderView::setStats(const std::vector<std::pair<QString, QString>>& stats) {
+  for (size_t i = 0; i < std::min(stats.size(), statBoxes_.size()); ++i)
+    static_cast<StatBox*>(statBoxes_[i])->set(stats[i].first, stats[i].second);
+}
+
+void GradientHeaderView::setActiveFilters(int active) {
+  if (filter_) static_cast<FilterButton*>(filter_)->setActive(active);
 }
 
 void GradientHeaderView::paintEvent(QPaintEvent* /*event*/) {

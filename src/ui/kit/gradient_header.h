@@ -43,6 +43,10 @@ public:
   explicit GradientHeaderView(Content content, QWidget* parent = nullptr);
 
   QAbstractButton* closeButton() const { return close_; }
+  /// Shows other figures in the boxes made at the start (as many as there were), and another number of filters in
+  /// force on the filter button, leaving the search as it is.
+  void setStats(const std::vector<std::pair<QString, QString>>& stats);
+  void setActiveFilters(int active);
 
   /// A small square white-tinted button with a white icon.
   static QAbstractButton* roundButton(Icon icon, const QString& tooltip, std::function<void()> onTap);
@@ -52,6 +56,8 @@ protected:
 
 private:
   QAbstractButton* close_ = nullptr;
+  std::vector<QWidget*> statBoxes_;
+  QAbstractButton* filter_ = nullptr;
 };
 
 }  // namespace kelvaro::ui

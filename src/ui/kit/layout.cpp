@@ -203,10 +203,10 @@ int FlowLayout::arrange(const QRect& rect, bool place) const {
         item->setGeometry(box);
       }
     }
-    y += lineHeight + gap_;
+    y += lineHeight + lineGap();
   }
   const auto margins = contentsMargins();
-  return qMax(0, y - gap_) + margins.top() + margins.bottom();
+  return qMax(0, y - lineGap()) + margins.top() + margins.bottom();
 }
 
 QWidget* Flow::build() const {
@@ -214,6 +214,7 @@ QWidget* Flow::build() const {
   auto* layout = new FlowLayout(widget);
   layout->setContentsMargins({});
   layout->setGap(gap_);
+  if (lineGap_ >= 0) layout->setLineGap(lineGap_);
   layout->setAlignment(align_);
   for (const auto& item : items_) layout->addWidget(item.widget());
   widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

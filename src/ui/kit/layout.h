@@ -115,6 +115,8 @@ public:
   ~FlowLayout() override;
 
   void setGap(int pixels) { gap_ = pixels; }
+  /// The room between lines, where it differs from that between the items of a line.
+  void setLineGap(int pixels) { lineGap_ = pixels; }
   /// Items per line for a given width; none lets each keep its own width.
   void setColumns(std::function<int(int width)> columns) { columns_ = std::move(columns); }
   /// Where items sit in a line that is taller than they are, and where a line sits across the width.
@@ -133,10 +135,12 @@ public:
 
 private:
   int arrange(const QRect& rect, bool place) const;
+  int lineGap() const { return lineGap_ >= 0 ? lineGap_ : gap_; }
 
   std::vector<QLayoutItem*> items_;
   std::function<int(int)> columns_;
   int gap_ = 12;
+  int lineGap_ = -1;
   Qt::Alignment itemAlignment_ = Qt::AlignVCenter | Qt::AlignLeading;
 };
 
@@ -148,6 +152,11 @@ public:
     gap_ = pixels;
     return *this;
   }
+  /// The room between lines, where it differs from `gap`.
+  Flow& lineGap(int pixels) {
+    lineGap_ = pixels;
+    return *this;
+  }
   Flow& align(Qt::Alignment alignment) {
     align_ = alignment;
     return *this;
@@ -157,6 +166,7 @@ public:
 private:
   std::vector<Item> items_;
   int gap_ = 12;
+  int lineGap_ = -1;
   Qt::Alignment align_ = Qt::AlignVCenter | Qt::AlignLeading;
 };
 

@@ -2,15 +2,40 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 namespace kelvaro::ui {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+/// A label of one line that shows as much of its text as fits, ending in "…".
+class OneLineLabel final : public QLabel {
+public:
+  explicit OneLineLabel(const QString& text) : QLabel(text) {
+    setMinimumWidth(1);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect room = contentsRect();
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    painter.drawText(room, int(align | Qt::TextSingleLine),
+                     fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+  }
+};
+
+}  // namespace
+
 QLabel* Text::build() const {
-  auto* label = new QLabel(text);
+  QLabel* label = oneLine ? new OneLineLabel(text) : new QLabel(text);
   label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
+  label->setWordWrap(!oneLine);
   label->setFont(textFont(size, weight));
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor(colour));

@@ -16,6 +16,9 @@ struct Text {
   qreal size = 13.5;
   Weight weight = Weight::regular;
   QRgb colour = colour::ink;
+  /// Kept to one line, cut with "…" where it is too long for the room it has, rather than wrapped; it never
+  /// widens what holds it.
+  bool oneLine = false;
 
   QLabel* build() const;
 };

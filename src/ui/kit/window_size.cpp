@@ -38,4 +38,13 @@ int dialogContentHeight(const QWidget* widget, int wanted) {
   return std::min(wanted, windowOf(widget).height() - 96);
 }
 
+void centreInWindow(QWidget& dialog, const QWidget* widget) {
+  if (!widget) return;
+  const QWidget* window = widget->window();
+  const QPoint middle = window->mapToGlobal(QPoint(window->width() / 2, window->height() / 2));
+  // Its frame too, which a shown dialog has: the title bar would otherwise push it down.
+  const QSize whole = dialog.frameGeometry().size();
+  dialog.move(middle - QPoint(whole.width() / 2, whole.height() / 2));
+}
+
 }  // namespace kelvaro::ui::window_size

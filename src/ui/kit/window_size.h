@@ -17,6 +17,9 @@ int pagePadding(const QWidget* widget);
 /// What a dialog's content may take: the wanted size, but no more than the window less 48 across or 96 down.
 int dialogContentWidth(const QWidget* widget, int wanted);
 int dialogContentHeight(const QWidget* widget, int wanted);
+/// Moves `dialog` to the middle of the window that holds `widget`; sized by `dialogContentWidth` and
+/// `dialogContentHeight`, it then stands at least 24 px inside the window's edges.
+void centreInWindow(QWidget& dialog, const QWidget* widget);
 }  // namespace window_size
 
 }  // namespace kelvaro::ui

@@ -7,6 +7,22 @@
 
 namespace kelvaro::ui {
 
+Icon facing(Icon icon, Qt::LayoutDirection direction) {
+  if (direction != Qt::RightToLeft) return icon;
+  switch (icon) {
+    case Icon::arrowForward:
+      return Icon::arrowBack;
+    case Icon::arrowBack:
+      return Icon::arrowForward;
+    case Icon::chevronLeft:
+      return Icon::chevronRight;
+    case Icon::chevronRight:
+      return Icon::chevronLeft;
+    default:
+      return icon;
+  }
+}
+
 void paintIcon(QPainter& painter, const QRectF& box, Icon icon, const QColor& colour, qreal pixelSize) {
   if (icon == Icon::none) return;
   painter.save();

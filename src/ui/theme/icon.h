@@ -16,6 +16,7 @@ enum class Icon : char16_t {
   arrowDropDown = 0xe5c5,
   arrowUp = 0xe5d8,
   arrowForward = 0xe5c8,
+  arrowBack = 0xe5c4,
   calendar = 0xe935,
   category = 0xe574,
   cart = 0xe8cc,
@@ -82,6 +83,10 @@ enum class Icon : char16_t {
   wallet = 0xe850,
   warning = 0xe002,
 };
+
+/// The icon that points the other way for an icon that points along a line (forward, back), as a page mirrored in
+/// Urdu shows it; any other icon as it is.
+Icon facing(Icon icon, Qt::LayoutDirection direction);
 
 /// Paints `icon` centred in `box` at `pixelSize` in `colour`. Nothing for `Icon::none`.
 void paintIcon(QPainter& painter, const QRectF& box, Icon icon, const QColor& colour, qreal pixelSize);

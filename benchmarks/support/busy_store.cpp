@@ -1,0 +1,20 @@
+#include "support/busy_store.h"
+
+#include <memory>
+
+#include "core/services/auth_service.h"
+#include "core/services/services.h"
+#include "support/busy_shop.h"
+
+namespace kelvaro::bench {
+
+using namespace Qt::StringLiterals;
+
+BusyStore::BusyStore(const QString& shopId) {
+  fillBusyShop(dovra, shopId);
+  if (!Services::maybeFind<AuthService>()) Services::put(std::make_unique<AuthService>(key));
+  Services::find<AuthService>().saveSession(
+      {.token = u"local_owner"_s, .userId = u"owner-1"_s, .shopId = shopId, .role = u"owner"_s});
+}
+
+}  // namespace kelvaro::bench

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <thread>
+#include <vector>
+
+namespace kelvaro {
+
+/// Calls `work(i)` once for each i in [0, count), spread over the processor's cores, and returns when every call
+/// has returned; the calling thread takes its share. The calls must be pure: each may read what the caller holds
+/// and write only its own results. The first exception thrown is rethrown here, once all calls are over; the
+/// calls not yet begun by then are left out.
+template <class Work>
+void forEachInParallel(size_t count, const Work& work, size_t threads = std::thread::hardware_concurrency()) {
+  std::atomic<size_t> next = 0;
+  std::exception_ptr error;
+  std::atomic_flag failed;
+  const auto run = [&] {
+    for (size_t i; !failed.test() && (i = next++) < count;) {
+      try {
+        work(i);
+      } catch (...) {
+        if (!failed.test_and_set()) error = std::current_exception();
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    const size_t helpers = std::min(count, std::max<size_t>(threads, 1)) - (count > 0 ? 1 : 0);
+    workers.reserve(helpers);
+    for (size_t i = 0; i < helpers; ++i) workers.emplace_back(run);
+    run();
+  }
+  if (error) std::rethrow_exception(error);
+}
+
+/// Runs `first` on the calling thread and `second` on a thread of its own at the same time, and returns when both
+/// have; `second` must be pure, as for `forEachInParallel`. An exception of either is rethrown here once both are
+/// over, `first`'s when both threw.
+template <class First, class Second>
+void bothInParallel(const First& first, const Second& second) {
+  std::exception_ptr firstError;
+  std::exception_ptr secondError;
+  {
+    const std::jthread helper([&] {
+      try {
+        second();
+      } catch (...) {
+        secondError = std::current_exception();
+      }
+    });
+    try {
+      first();
+    } catch (...) {
+      firstError = std::current_exception();
+    }
+  }
+  if (firstError) std::rethrow_exception(firstError);
+  if (secondError) std::rethrow_exception(secondError);
+}
+
+}  // namespace kelvaro
