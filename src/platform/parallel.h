@@ -9,7 +9,7 @@
 
 namespace kelvaro {
 
-/// At most this many threads share one piece of work unless asked otherwise. The work such sharing pays for waits
+/// At most this many threads share one job unless asked otherwise. The work such sharing pays for waits
 /// mostly for memory, which a few threads already overlap well; and while other programs keep the cores busy, each
 /// thread more is one more that the whole may have to wait for.
 inline size_t sharedThreads() {
@@ -36,9 +36,9 @@ void forEachInParallel(size_t count, const Work& work, size_t threads = sharedTh
   };
   {
     std::vector<std::jthread> workers;
-    const size_t helpers = std::min(count, std::max<size_t>(threads, 1)) - (count > 0 ? 1 : 0);
-    workers.reserve(helpers);
-    for (size_t i = 0; i < helpers; ++i) workers.emplace_back(run);
+    const size_t others = std::min(count, std::max<size_t>(threads, 1)) - (count > 0 ? 1 : 0);
+    workers.reserve(others);
+    for (size_t i = 0; i < others; ++i) workers.emplace_back(run);
     run();
   }
   if (error) std::rethrow_exception(error);
@@ -52,7 +52,7 @@ void bothInParallel(const First& first, const Second& second) {
   std::exception_ptr firstError;
   std::exception_ptr secondError;
   {
-    const std::jthread helper([&] {
+    const std::jthread beside([&] {
       try {
         second();
       } catch (...) {
