@@ -9,12 +9,19 @@
 
 namespace kelvaro {
 
-/// Calls `work(i)` once for each i in [0, count), spread over the processor's cores, and returns when every call
-/// has returned; the calling thread takes its share. The calls must be pure: each may read what the caller holds
-/// and write only its own results. The first exception thrown is rethrown here, once all calls are over; the
-/// calls not yet begun by then are left out.
+/// At most this many threads share one job unless asked otherwise. The work such sharing pays for waits
+/// mostly for memory, which a few threads already overlap well; and while other programs keep the cores busy, each
+/// thread more is one more that the whole may have to wait for.
+inline size_t sharedThreads() {
+  return std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+}
+
+/// Calls `work(i)` once for each i in [0, count), spread over `threads` threads, and returns when every call has
+/// returned; the calling thread takes its share. The calls must be pure: each may read what the caller holds and
+/// write only its own results. The first exception thrown is rethrown here, once all calls are over; the calls not
+/// yet begun by then are left out.
 template <class Work>
-void forEachInParallel(size_t count, const Work& work, size_t threads = std::thread::hardware_concurrency()) {
+void forEachInParallel(size_t count, const Work& work, size_t threads = sharedThreads()) {
   std::atomic<size_t> next = 0;
   std::exception_ptr error;
   std::atomic_flag failed;
@@ -29,9 +36,9 @@ void forEachInParallel(size_t count, const Work& work, size_t threads = std::thr
   };
   {
     std::vector<std::jthread> workers;
-    const size_t helpers = std::min(count, std::max<size_t>(threads, 1)) - (count > 0 ? 1 : 0);
-    workers.reserve(helpers);
-    for (size_t i = 0; i < helpers; ++i) workers.emplace_back(run);
+    const size_t others = std::min(count, std::max<size_t>(threads, 1)) - (count > 0 ? 1 : 0);
+    workers.reserve(others);
+    for (size_t i = 0; i < others; ++i) workers.emplace_back(run);
     run();
   }
   if (error) std::rethrow_exception(error);
@@ -45,7 +52,7 @@ void bothInParallel(const First& first, const Second& second) {
   std::exception_ptr firstError;
   std::exception_ptr secondError;
   {
-    const std::jthread helper([&] {
+    const std::jthread beside([&] {
       try {
         second();
       } catch (...) {

@@ -130,7 +130,11 @@ class Gatherer {
 public:
   explicit Gatherer(const LedgerSources& sources) : sources_(sources) {}
 
-  void gather();
+  /// The steps of each side, in their order. The sides are apart: neither reads the other, so that they may be
+  /// gathered at the same time; the supplier side needs no translated text, so that it may run off the calling
+  /// thread.
+  void gatherCustomers();
+  void gatherSuppliers();
   Side& customers() { return customers_; }
   Side& suppliers() { return suppliers_; }
 
@@ -139,9 +143,6 @@ private:
   /// The vouchers that the book looks at at all.
   bool counts(const Voucher& voucher) const { return inShop(voucher.shopId) && !isPostedPurchase(voucher); }
 
-  /// The steps of each side; the supplier side needs no translated text, so that it can run off the calling thread.
-  void gatherCustomers();
-  void gatherSuppliers();
   /// The saved contacts of the side.
   void addContacts(LedgerPersonType type);
   void addCustomer(const Shared<PhoneRecord>& phone, const OptionalText& name, const OptionalText& phoneNumber,
@@ -153,11 +154,6 @@ private:
   Side customers_{LedgerPersonType::customer};
   Side suppliers_{LedgerPersonType::supplier};
 };
-
-void Gatherer::gather() {
-  // The sides are gathered apart, each in the order of its own steps, and at the same time: neither reads the other.
-  bothInParallel([&] { gatherCustomers(); }, [&] { gatherSuppliers(); });
-}
 
 void Gatherer::gatherSuppliers() {
   // Each voucher is looked at once, and goes to the step that takes it. The steps hold the sources' own entries
@@ -368,18 +364,16 @@ LedgerPersonRecords* Gatherer::supplierFor(const OptionalText& phone, const Opti
                           trimmedName.value_or(u"Unknown"_s), trimmedPhone);
 }
 
-/// The figures of every person of both sides, in the sides' order: customers, then suppliers. Each person's figures
-/// are worked out from their own records alone, so the people are shared out among the cores.
-std::vector<LedgerPerson::Figures> figuresOf(const std::deque<LedgerPersonRecords>& customers,
-                                             const std::deque<LedgerPersonRecords>& suppliers,
+/// The figures of every person of the side, in its order. Each person's figures are worked out from their own
+/// records alone, so the people are shared out among the cores.
+std::vector<LedgerPerson::Figures> figuresOf(const std::deque<LedgerPersonRecords>& people,
                                              const SalesReturns& returns) {
-  std::vector<LedgerPerson::Figures> figures(customers.size() + suppliers.size());
+  std::vector<LedgerPerson::Figures> figures(people.size());
   // Small batches: a few people hold most of the records, and one batch must not keep the others waiting.
   constexpr size_t batch = 16;
   forEachInParallel((figures.size() + batch - 1) / batch, [&](size_t at) {
     for (size_t i = at * batch; i < std::min(figures.size(), (at + 1) * batch); ++i) {
-      const LedgerPersonRecords& records = i < customers.size() ? customers[i] : suppliers[i - customers.size()];
-      figures[i] = LedgerPerson::figuresOf(records, returns);
+      figures[i] = LedgerPerson::figuresOf(people[i], returns);
     }
   });
   return figures;
@@ -417,24 +411,26 @@ bool nameMatches(const LedgerPerson& person, const QString& lowerName) {
 
 LedgerDirectory LedgerDirectory::build(const LedgerSources& sources) {
   Gatherer gatherer(sources);
-  // What came back from an invoice is read from every reversal of its phones, as the invoice book reads it; it
-  // needs none of the people, and is made beside them.
-  std::optional<ReturnsInRecords> returns;
-  bothInParallel([&] { gatherer.gather(); }, [&] { returns.emplace(sources.reversals, sources.stockMovements); });
-  const std::deque<LedgerPersonRecords>& customers = gatherer.customers().people();
-  const std::deque<LedgerPersonRecords>& suppliers = gatherer.suppliers().people();
-  std::vector<LedgerPerson::Figures> figures = figuresOf(customers, suppliers, *returns);
-  const auto customerFigures = std::span(figures).first(customers.size());
-  const auto supplierFigures = std::span(figures).subspan(customers.size());
   LedgerDirectory directory;
+  // Each side is gathered, worked out and placed on a thread of its own.
   bothInParallel(
       [&] {
-        SettledSide side = settled(gatherer.customers(), customerFigures);
+        // What came back from an invoice is read from every reversal of its phones, as the invoice book reads it;
+        // it needs none of the people, and is made beside them.
+        std::optional<ReturnsInRecords> returns;
+        bothInParallel([&] { gatherer.gatherCustomers(); },
+                       [&] { returns.emplace(sources.reversals, sources.stockMovements); });
+        std::vector<LedgerPerson::Figures> figures = figuresOf(gatherer.customers().people(), *returns);
+        SettledSide side = settled(gatherer.customers(), figures);
         directory.customers_ = std::move(side.people);
         directory.customerAt_ = std::move(side.index);
       },
       [&] {
-        SettledSide side = settled(gatherer.suppliers(), supplierFigures);
+        gatherer.gatherSuppliers();
+        // A supplier's figures read nothing of what came back from invoices.
+        const ReturnsInRecords none;
+        std::vector<LedgerPerson::Figures> figures = figuresOf(gatherer.suppliers().people(), none);
+        SettledSide side = settled(gatherer.suppliers(), figures);
         directory.suppliers_ = std::move(side.people);
         directory.supplierAt_ = std::move(side.index);
       });
