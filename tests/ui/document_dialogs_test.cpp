@@ -2,9 +2,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
@@ -206,6 +208,30 @@ TEST_F(DocumentDialogs, APreviewOpenedWithoutTheSheetEndsWhenEscapeClosesIt) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(shownPreview(), nullptr);
+}
+
+TEST_F(DocumentDialogs, APreviewAskedForFromADialogCoversTheWindowAndStandsAboveTheDialog) {
+  // As from the sale's dialog: the window beneath takes no keys or clicks while the dialog is open.
+  QPointer dialog = new QDialog(&window);
+  dialog->open();
+  bool closed = false;
+  const DocumentPlace fromDialog{.page = dialog, .prompts = prompts, .system = system, .views = views};
+  [](DocumentPlace place, DocumentRequest request, bool* closed) -> QCoro::Task<> {
+    co_await viewDocument(place, std::move(request));
+    *closed = true;
+  }(fromDialog, request(1), &closed);
+  DocumentPreview* preview = shownPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->isWindow());
+  EXPECT_EQ(preview->parentWidget(), dialog.data()) << "above the dialog";
+  EXPECT_EQ(preview->geometry(), QRect(window.mapToGlobal(QPoint(0, 0)), window.size())) << "over the whole window";
+  window.resize(1000, 700);
+  EXPECT_EQ(preview->size(), window.size()) << "and it follows the window";
+  QTest::keyClick(preview, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000));
+  dialog->reject();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete dialog;
 }
 
 TEST(PrintPages, EachPageTakesItsOwnSize) {

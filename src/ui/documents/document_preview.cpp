@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -26,14 +27,24 @@ constexpr int barButtonHeight = 36;
 // Time for the window to draw "being made" before the work holds it.
 constexpr auto drawnFirst = std::chrono::milliseconds(30);
 
+/// The window a preview asked for over `widget` covers: the program's window also when asked from a dialog.
+QWidget* coveredWindow(QWidget* widget) {
+  QWidget* window = widget ? widget->window() : nullptr;
+  while (window && qobject_cast<QDialog*>(window) && window->parentWidget()) window = window->parentWidget()->window();
+  return window;
+}
+
+/// The dialog open over `window`, which takes its keys and mouse: a preview must stand above it to be used.
+QWidget* dialogOver(QWidget* window) {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal && modal != window ? modal : nullptr;
+}
+
 }  // namespace
 
 DocumentPreview::DocumentPreview(std::shared_ptr<documents::DocumentActions> actions, UserPrompts& prompts,
                                  QWidget* window)
-    : QWidget(window ? window->window() : nullptr),
-      actions_(std::move(actions)),
-      prompts_(prompts),
-      pages_(new DocumentPagesView) {
+    : QWidget(coveredWindow(window)), actions_(std::move(actions)), prompts_(prompts), pages_(new DocumentPagesView) {
   setWindowTitle(actions_->title());
   setFocusPolicy(Qt::StrongFocus);
   QPalette palette = this->palette();
@@ -95,10 +106,13 @@ DocumentPreview::DocumentPreview(std::shared_ptr<documents::DocumentActions> act
   layout->addWidget(rule);
   layout->addWidget(pages_, 1);
 
-  // Above everything else: the preview takes the whole window it opens over, and keeps it.
-  if (parentWidget()) {
-    setGeometry(parentWidget()->rect());
-    parentWidget()->installEventFilter(this);
+  // Above everything else: the preview takes the whole window it opens over, and keeps it. Over a dialog it is a
+  // window of its own above the dialog, in the same place.
+  covered_ = parentWidget();
+  if (covered_) {
+    if (QWidget* dialog = dialogOver(covered_)) setParent(dialog, Qt::Window | Qt::FramelessWindowHint);
+    cover();
+    covered_->installEventFilter(this);
   }
   pages_->showMessage("Making the document…"_tr);
 }
@@ -111,8 +125,13 @@ void DocumentPreview::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+void DocumentPreview::cover() {
+  if (!covered_) return;
+  setGeometry(isWindow() ? QRect(covered_->mapToGlobal(QPoint(0, 0)), covered_->size()) : covered_->rect());
+}
+
 bool DocumentPreview::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  if (watched == covered_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) cover();
   return QWidget::eventFilter(watched, event);
 }
 

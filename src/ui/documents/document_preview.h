@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -16,12 +17,14 @@ class DocumentPagesView;
 class PushButton;
 
 /// A document's preview over the whole window, which it follows as it is resized, with the window's toasts above
-/// it: a white bar with the close button, the title, Share, Print and Download, and the pages below it. Escape
-/// closes it too. It makes the document once it is drawn, unless the actions already have, and says meanwhile that
-/// it is being made. A failure to make or print it is shown as an error toast.
+/// it; asked for from a dialog, or while one is open over the window, it covers the window beneath the dialog and
+/// stands above the dialog: a white bar with the close button, the title, Share, Print and Download, and the pages
+/// below it. Escape closes it too. It makes the document once it is drawn, unless the actions already have, and says
+/// meanwhile that it is being made. A failure to make or print it is shown as an error toast.
 class DocumentPreview final : public QWidget {
 public:
-  /// `prompts` must outlive the preview, which is a child of `window`'s top-level window.
+  /// `prompts` must outlive the preview, which is a child of `window`'s top-level window (the one beneath it when
+  /// that is a dialog), or of the dialog open over that window.
   DocumentPreview(std::shared_ptr<documents::DocumentActions> actions, UserPrompts& prompts, QWidget* window);
 
   DocumentPagesView* pages() const { return pages_; }
@@ -37,6 +40,8 @@ protected:
 private:
   enum class Action { share, print, download };
   void make();
+  /// Takes the place of the covered window.
+  void cover();
   /// Runs one of the preview's actions with its button spinning; a second press meanwhile does nothing.
   void run(Action action);
 
@@ -46,6 +51,7 @@ private:
   PushButton* print_;
   PushButton* download_;
   PushButton* share_;
+  QPointer<QWidget> covered_;
   bool made_ = false;
 };
 
