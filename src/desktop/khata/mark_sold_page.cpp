@@ -196,7 +196,7 @@ void DesktopMarkSoldPage::build(const PhoneRecord& phone) {
     form_.qist = on;
     refreshQist();
   });
-  qistBlock_ = new QistBlock(sources_.customers);
+  qistBlock_ = new QistBlock(sources_.customers, QistBlock::Form::markSold);
   const auto rebuild = [this] {
     refreshPayment();
     refreshQist();

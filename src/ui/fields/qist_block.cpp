@@ -11,6 +11,7 @@
 #include "ui/kit/card.h"
 #include "ui/kit/field.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/responsive_row.h"
 #include "ui/kit/text.h"
 #include "ui/theme/theme.h"
 
@@ -33,11 +34,12 @@ QLineEdit* digitsEdit(const QString& hint, int maxLength = 0) {
 
 }  // namespace
 
-QistBlock::QistBlock(std::function<std::vector<PartyOption>(const QString&)> people, QWidget* parent)
-    : QWidget(parent) {
+QistBlock::QistBlock(std::function<std::vector<PartyOption>(const QString&)> people, Form form, QWidget* parent)
+    : QWidget(parent), form_(form) {
+  const bool till = form == Form::till;
   downPayment_ = digitsEdit(u"0"_s);
-  installments_ = digitsEdit(u"3"_s, installmentDigits);
-  dueDay_ = digitsEdit("e.g. 5"_tr, dueDayDigits);
+  installments_ = digitsEdit(till ? u"3"_s : QString(), installmentDigits);
+  dueDay_ = digitsEdit(till ? "e.g. 5"_tr : "Optional — used to show the next due date"_tr, dueDayDigits);
   perInstallment_ = Text{.text = {}, .weight = Weight::semiBold, .colour = colour::warning}.build();
   note_ = Text{.text = {}, .size = 12.5, .colour = colour::slate}.build();
   error_ = Text{.text = {}, .size = 12.5, .colour = colour::error}.build();
@@ -46,10 +48,25 @@ QistBlock::QistBlock(std::function<std::vector<PartyOption>(const QString&)> peo
   note_->hide();
   error_->hide();
 
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins({});
+  if (!till) {
+    auto* terms = new ResponsiveRowView(new TextInput("Down Payment (PKR)"_tr, downPayment_, Icon::none),
+                                        new TextInput("Number of Installments"_tr, installments_, Icon::none), 500, 0);
+    layout->setSpacing(12);
+    layout->addWidget(guarantor_);
+    layout->addWidget(
+        Card{.content = Column{terms, error_, new TextInput("Payment due on day of month"_tr, dueDay_, Icon::none),
+                               perInstallment_, note_}
+                            .gap(8),
+             .padding = 14}
+            .build());
+    return;
+  }
   CardFrame* frame =
-      Card{.content = Column{Row{new TextInput("Down payment"_tr, downPayment_, Icon::none),
-                                 new TextInput("Installments"_tr, installments_, Icon::none),
-                                 new TextInput("Due day"_tr, dueDay_, Icon::none)}
+      Card{.content = Column{Row{new TextInput("DOWN PAYMENT"_tr, downPayment_, Icon::none),
+                                 new TextInput("INSTALLMENTS"_tr, installments_, Icon::none),
+                                 new TextInput("DUE DAY"_tr, dueDay_, Icon::none)}
                                  .gap(8),
                              error_, perInstallment_, note_,
                              Text{.text = "A qist sale needs the customer: enter their name and phone above."_tr,
@@ -60,15 +77,15 @@ QistBlock::QistBlock(std::function<std::vector<PartyOption>(const QString&)> peo
            .padding = 14}
           .build();
   frame->setTint(colour::withOpacity(colour::caution, 0.08));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins({});
   layout->addWidget(frame);
 }
 
 void QistBlock::setPerInstallment(Rupees amount) {
   perInstallment_->setVisible(amount > 0);
-  if (amount > 0)
-    perInstallment_->setText("≈ PKR @n per installment"_tr.trParams({{"n", PkrFormatter::grouped(amount)}}));
+  if (amount <= 0) return;
+  perInstallment_->setText(form_ == Form::till
+                               ? "≈ PKR @n per installment"_tr.trParams({{"n", PkrFormatter::grouped(amount)}})
+                               : "Per Installment"_tr + u": "_s + PkrFormatter::formatFull(amount));
 }
 
 void QistBlock::setNote(const QString& note) {
