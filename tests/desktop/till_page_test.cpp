@@ -18,7 +18,6 @@
 #include "ui/kit/capped_scroll.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/shell_scope.h"
-#include "ui/kit/suggest_field.h"
 
 namespace kelvaro {
 namespace {

@@ -664,10 +664,12 @@ QWidget* DesktopPosPage::billPanel() {
       Row{Text{.text = "Current bill"_tr, .size = 16, .weight = Weight::bold}, billCount_, Stretch{}, sheetTools_}
           .gap(8)
           .build();
-  billPanel_ = SectionCard{.content = Column{billHead_, Divider{}, lines, Divider{}, footer,
-                                             Row{hold_, quote_}.gap(8).stretch(0, 1).stretch(1, 1), pay_}
-                                          .gap(10)}
-                   .build();
+  QWidget* keep = Row{hold_, quote_}.gap(8).stretch(0, 1).stretch(1, 1).build();
+  // Only the lines take the room that is left.
+  for (QWidget* fixed : {billHead_, keep})
+    fixed->setSizePolicy(fixed->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+  billPanel_ =
+      SectionCard{.content = Column{billHead_, Divider{}, lines, Divider{}, footer, keep, pay_}.gap(10)}.build();
   // The footer grows with the bill up to its share of it, and leaves the lines room to be seen.
   footer->followHeightOf(billPanel_, footerLeaves, footerLeast, footerMost);
   return billPanel_;
