@@ -188,6 +188,8 @@ TEST_F(MainRoad, ASaleFromPurchaseToReturnLeavesTheBooksAgreeing) {
   // The shop turns its cash book on where the till offers it: what was bought today counts from now on.
   CashBookRunner* cashBook = appCashBook();
   ASSERT_NE(cashBook, nullptr);
+  // The bill lays itself out over a few turns as the page opens.
+  QTest::qWait(50);
   press(till, u"Turn on"_s);
   ASSERT_TRUE(cashBook->isEnabled());
   for (const QString& code : {u"3809"_s, u"CAB-1"_s, u"COV-1"_s}) {

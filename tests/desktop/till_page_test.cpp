@@ -15,6 +15,7 @@
 #include "support/faulty_file_system.h"
 #include "support/widget_search.h"
 #include "ui/kit/button.h"
+#include "ui/kit/capped_scroll.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/shell_scope.h"
 
@@ -216,6 +217,39 @@ TEST_F(TillPage, SplitPaymentShowsTheChangeDueInFull) {
   for (auto* label : page->findChildren<QLabel*>())
     if (label->isVisible()) shown << label->text();
   EXPECT_TRUE(shown.join(u'|').contains(u"1,250"_s)) << shown.join(u'|').toStdString();
+}
+
+// The totals and the payment scroll in a box of their own, sized by the bill, and leave the lines room.
+TEST_F(TillPage, TheBillsFooterTakesItsShareOfTheBillAndTheTopBarSharesItsRoom) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  open();
+  page->till().toggleCart(*phone);
+  page->till().setSplit(true);
+  page->show();
+  auto* footer = page->findChild<ui::CappedScroll*>(u"tillBillFooter"_s);
+  ASSERT_NE(footer, nullptr);
+  for (const auto& [height, cap] : std::vector<std::pair<int, int>>{{420, 120}, {700, 0}, {1400, 520}}) {
+    page->setGeometry(0, 0, 1400, height);
+    QTest::qWait(30);
+    const int panel = page->billCard()->height();
+    EXPECT_EQ(footer->cap(), cap > 0 ? cap : panel - 280) << height;
+    EXPECT_LE(footer->height(), footer->cap()) << height;
+    EXPECT_GT(footer->widget()->height(), 0) << height;
+  }
+
+  // Name and phone stand 3 to 2, whatever each would ask for.
+  const auto field = [&](const QString& hint) -> QLineEdit* {
+    for (auto* edit : page->findChildren<QLineEdit*>())
+      if (edit->isVisible() && edit->placeholderText() == hint) return edit;
+    return nullptr;
+  };
+  QWidget* name = field(u"Buyer name (optional)"_s);
+  QWidget* number = field(u"Phone"_s);
+  ASSERT_TRUE(name && number);
+  // Up to the two parts of the one bar.
+  while (name->parentWidget() && !name->parentWidget()->isAncestorOf(number)) name = name->parentWidget();
+  while (number->parentWidget() != name->parentWidget()) number = number->parentWidget();
+  EXPECT_NEAR(double(name->width()) / number->width(), 1.5, 0.05) << name->width() << " " << number->width();
 }
 
 // Below the wide layout the bill rises as a sheet over the stock, and a sale shuts it.

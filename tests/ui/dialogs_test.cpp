@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <QCoro/QCoroTask>
 
@@ -46,6 +47,37 @@ TEST(PickAccount, GivesTheAccountClickedOrNoneWhenClosed) {
 
   pressLater("Cancel");
   EXPECT_FALSE(QCoro::waitFor(pickAccount(&window, accounts, "Pay from", "Choose an account")).has_value());
+}
+
+TEST(DialogFrame, StandsInTheMiddleOfTheWindowAndStaysThereAsItGrows) {
+  QWidget window;
+  window.setGeometry(200, 100, 1024, 640);
+  window.show();
+  const QPoint middle = window.frameGeometry().center();
+  const auto offMiddle = [&](const QWidget& dialog) {
+    return (dialog.frameGeometry().center() - middle).manhattanLength();
+  };
+
+  DialogFrame dialog({.title = "Sale completed", .confirmLabel = "Start a new sale"}, &window);
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->addWidget(new QWidget);
+  dialog.setScrollingBody(body);
+  dialog.open();
+  QApplication::processEvents();
+  EXPECT_LE(offMiddle(dialog), 2);
+
+  // Content that comes later makes it taller, about its middle.
+  const int before = dialog.height();
+  for (int i = 0; i < 6; ++i) {
+    auto* more = new QWidget;
+    more->setMinimumHeight(40);
+    column->addWidget(more);
+  }
+  for (int turn = 0; turn < 4; ++turn) QApplication::processEvents();
+  ASSERT_GT(dialog.height(), before + 200);
+  EXPECT_LE(offMiddle(dialog), 2);
+  dialog.reject();
 }
 
 TEST(Prompts, AQuestionIsTrueOnlyWhenConfirmedAndTheOwnerPinIsChecked) {

@@ -34,6 +34,7 @@
 #include "ui/fields/guarantor_fields.h"
 #include "ui/fields/qist_block.h"
 #include "ui/kit/button.h"
+#include "ui/kit/capped_scroll.h"
 #include "ui/kit/card.h"
 #include "ui/kit/cash_change.h"
 #include "ui/kit/chip.h"
@@ -61,6 +62,11 @@ constexpr int chipsOnTopFrom = 1210;
 /// The widest the scan field grows beside the sale extras.
 constexpr int scanWidest = 520;
 constexpr auto noticeTime = std::chrono::seconds(2);
+/// The bill's footer takes the bill's height less this, kept between the two bounds below.
+constexpr int footerLeaves = 280;
+constexpr int footerLeast = 120;
+constexpr int footerMost = 520;
+
 /// The share of the window's height that the narrow page's bill sheet takes.
 constexpr qreal sheetShare = 0.96;
 
@@ -215,7 +221,22 @@ QWidget* DesktopPosPage::topBar() {
   showScanSuffix();
 
   topChips_ = new PartHolder;
-  topExtras_ = Row{buyerFields(), topChips_, wholesalePill()}.gap(8).build();
+  const auto [buyer, phone] = buyerFields();
+  QWidget* wholesale = wholesalePill();
+  // Rooms of a set width that go with the parts beside them; a layout's spacing would be the same everywhere.
+  const auto room = [](int pixels) {
+    auto* gap = new QWidget;
+    gap->setFixedWidth(pixels);
+    return gap;
+  };
+  QWidget* afterScan = room(14);
+  QWidget* afterName = room(8);
+  QWidget* afterPhone = room(10);
+  QWidget* afterPill = room(6);
+  QWidget* afterHolds = room(6);
+  topNarrowRoom_ = room(12);
+  // The chips, when they stand here, keep the pill's distance.
+  topChips_->setContentsMargins(startEndMargins(topChips_, 0, 0, 6, 0));
   holds_ = Button{.label = {},
                   .icon = Icon::inbox,
                   .onPress = [this] { showHolds(); },
@@ -225,7 +246,15 @@ QWidget* DesktopPosPage::topBar() {
   holds_->setToolTip("Held sales"_tr);
   holds_->setFixedWidth(metric::controlHeight + 12);
   topClear_ = clearButton();
-  auto* bar = Row{scanBox_, topExtras_, holds_, topClear_}.gap(14).stretch(0, 4).stretch(1, 6).build();
+  topExtras_ = {afterScan, buyer, afterName, phone, afterPhone, wholesale, afterPill, afterHolds};
+  // The scan field, the buyer's name and the phone share the room the rest leaves, 4 to 3 to 2.
+  auto* bar = Row{scanBox_,  afterScan, buyer,          afterName, phone,      afterPhone, topChips_,
+                  wholesale, afterPill, topNarrowRoom_, holds_,    afterHolds, topClear_}
+                  .gap(0)
+                  .stretch(0, 4)
+                  .stretch(2, 3)
+                  .stretch(4, 2)
+                  .build();
   bar->setContentsMargins(16, 12, 16, 0);
   return bar;
 }
@@ -235,7 +264,7 @@ void DesktopPosPage::showScanSuffix() {
   clearScan_->setVisible(!notice_->isVisibleTo(scanBox_) && !scan_->text().isEmpty());
 }
 
-QWidget* DesktopPosPage::buyerFields() {
+DesktopPosPage::BuyerFields DesktopPosPage::buyerFields() {
   auto* buyer = new SuggestInput({
       .hint = "Buyer name (optional)"_tr,
       .model = &buyerName_,
@@ -263,7 +292,12 @@ QWidget* DesktopPosPage::buyerFields() {
     buyerName_.set(till_->bill().buyerName);
     follow(number, till_->bill().buyerPhone);
   }));
-  return Row{buyer, phone}.gap(8).stretch(0, 3).stretch(1, 2).build();
+  for (QWidget* field : {static_cast<QWidget*>(buyer), static_cast<QWidget*>(phone)}) {
+    // What each asks for would otherwise come first, and the shares only after.
+    field->setSizePolicy(QSizePolicy::Ignored, field->sizePolicy().verticalPolicy());
+    field->setMinimumWidth(field->minimumSizeHint().width());
+  }
+  return {.name = buyer, .phone = phone};
 }
 
 QWidget* DesktopPosPage::wholesalePill() {
@@ -366,7 +400,8 @@ void DesktopPosPage::resizeEvent(QResizeEvent* event) {
 
 void DesktopPosPage::arrange() {
   const int width = this->width();
-  topExtras_->setVisible(!narrow_);
+  for (QWidget* extra : topExtras_) extra->setVisible(!narrow_);
+  topNarrowRoom_->setVisible(narrow_);
   topClear_->setVisible(!narrow_);
   // The sheet form of the bill carries what the narrow top bar has no room for.
   billExtras_->setVisible(narrow_);
@@ -584,31 +619,39 @@ QWidget* DesktopPosPage::billPanel() {
   pay_->setObjectName(u"tillPay"_s);
 
   billChips_ = new PartHolder;
-  billExtras_ = buyerFields();
-  // The bill's lines and payment scroll; its buttons stay in sight under them.
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const auto [buyer, phone] = buyerFields();
+  billExtras_ = Row{buyer, phone}.gap(8).stretch(0, 3).stretch(1, 2).build();
+  // The bill's lines scroll in what the footer leaves; the footer, with the totals and the payment, scrolls in a box
+  // of its own, and the buttons stay in sight under both.
+  auto* lines = new QScrollArea;
+  lines->setObjectName(u"tillBillLines"_s);
+  lines->setWidgetResizable(true);
+  lines->setFrameShape(QFrame::NoFrame);
+  lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // The kit's rows and columns are see-through: the card's face shows behind them.
-  QPalette face = scroll->viewport()->palette();
+  QPalette face = lines->viewport()->palette();
   face.setColor(QPalette::Window, QColor(colour::surface));
-  scroll->viewport()->setPalette(face);
-  scroll->viewport()->setBackgroundRole(QPalette::Window);
-  scroll->viewport()->setAutoFillBackground(true);
-  QWidget* content =
-      Column{billChips_, billExtras_, linesHost, adjustments, figures_, methods, payment_, Stretch{}}.gap(10).build();
+  lines->viewport()->setPalette(face);
+  lines->viewport()->setBackgroundRole(QPalette::Window);
+  lines->viewport()->setAutoFillBackground(true);
+  QWidget* items = Column{billChips_, billExtras_, linesHost, Stretch{}}.gap(10).build();
   // Clear of the scroll bar, so that no figure runs into it.
-  content->setContentsMargins(startEndMargins(content, 0, 0, 10, 0));
+  items->setContentsMargins(startEndMargins(items, 0, 0, 10, 0));
   // The scroll area has it fill its background; a see-through one would fill nothing and leave pieces of what
   // stood there before on screen.
-  content->setAttribute(Qt::WA_TranslucentBackground, false);
-  content->setAttribute(Qt::WA_NoSystemBackground, false);
-  content->setPalette(face);
-  content->setAutoFillBackground(true);
+  items->setAttribute(Qt::WA_TranslucentBackground, false);
+  items->setAttribute(Qt::WA_NoSystemBackground, false);
+  items->setPalette(face);
+  items->setAutoFillBackground(true);
   // As wide as the bill, never wider: what does not fit wraps or is cut, rather than run under the edge.
-  content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  scroll->setWidget(content);
+  items->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  lines->setWidget(items);
+  // The lines take what the footer and the buttons leave, however many there are.
+  lines->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+  QWidget* footing = Column{adjustments, figures_, methods, payment_}.gap(10).build();
+  footing->setContentsMargins(startEndMargins(footing, 0, 0, 10, 0));
+  auto* footer = new CappedScroll(footing);
+  footer->setObjectName(u"tillBillFooter"_s);
   billCount_ = Chip{.label = {}, .selected = true}.build();
   billCount_->setFocusPolicy(Qt::NoFocus);
   auto* closeSheet =
@@ -621,10 +664,14 @@ QWidget* DesktopPosPage::billPanel() {
       Row{Text{.text = "Current bill"_tr, .size = 16, .weight = Weight::bold}, billCount_, Stretch{}, sheetTools_}
           .gap(8)
           .build();
+  QWidget* keep = Row{hold_, quote_}.gap(8).stretch(0, 1).stretch(1, 1).build();
+  // Only the lines take the room that is left.
+  for (QWidget* fixed : {billHead_, keep})
+    fixed->setSizePolicy(fixed->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
   billPanel_ =
-      SectionCard{.content =
-                      Column{billHead_, scroll, Row{hold_, quote_}.gap(8).stretch(0, 1).stretch(1, 1), pay_}.gap(10)}
-          .build();
+      SectionCard{.content = Column{billHead_, Divider{}, lines, Divider{}, footer, keep, pay_}.gap(10)}.build();
+  // The footer grows with the bill up to its share of it, and leaves the lines room to be seen.
+  footer->followHeightOf(billPanel_, footerLeaves, footerLeast, footerMost);
   return billPanel_;
 }
 

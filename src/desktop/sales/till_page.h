@@ -57,6 +57,7 @@ public:
   QLineEdit* scanField() const { return scan_; }
   TillCatalogue* catalogue() const { return catalogue_; }
   ui::PushButton* payButton() const { return pay_; }
+  QWidget* billCard() const { return billPanel_; }
 
   /// Enter in the scan field: puts what the code names on the bill and takes the focus back for the next one.
   void submitScan();
@@ -79,7 +80,12 @@ private:
   QWidget* topBar();
   /// The buyer's name and phone fields, bound to the bill: in the top bar when the page is wide, in the bill's sheet
   /// when it is narrow.
-  QWidget* buyerFields();
+  struct BuyerFields {
+    QWidget* name;
+    QWidget* phone;
+  };
+  /// Each takes its share of a row's room whatever its own wish, name to phone as 3 to 2.
+  BuyerFields buyerFields();
   /// A place for the wholesale pill, made anew when the switch changes.
   QWidget* wholesalePill();
   /// The scan field ends in the notice of the last scan while it shows, else in a clear button while it holds text.
@@ -179,7 +185,10 @@ private:
   ui::PushButton* quote_ = nullptr;
   ui::PushButton* holds_ = nullptr;
   QHBoxLayout* work_ = nullptr;
-  QWidget* topExtras_ = nullptr;
+  /// What the top bar holds only while the page is wide.
+  std::vector<QWidget*> topExtras_;
+  /// The room between the scan field and the held bills while the page is narrow.
+  QWidget* topNarrowRoom_ = nullptr;
   QWidget* billExtras_ = nullptr;
   QWidget* billPanel_ = nullptr;
   QWidget* billBar_ = nullptr;

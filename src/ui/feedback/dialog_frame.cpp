@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <algorithm>
 
@@ -125,6 +126,17 @@ PushButton* DialogFrame::addButton(const QString& label, std::function<void()> o
   PushButton* button = Button{.label = label, .onPress = std::move(onPress), .type = ButtonType::outlined}.build();
   buttons_->insertWidget(buttons_->indexOf(confirmButton_), button);
   return button;
+}
+
+void DialogFrame::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  window_size::centreInWindow(*this, parentWidget());
+}
+
+void DialogFrame::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // Grown by its own content, not by the user's hand on its edge.
+  if (isVisible() && !event->spontaneous()) window_size::centreInWindow(*this, parentWidget());
 }
 
 void DialogFrame::setBody(QWidget* body) {

@@ -55,6 +55,11 @@ public:
   PushButton* confirmButton() const { return confirmButton_; }
   PushButton* cancelButton() const { return cancelButton_; }
 
+protected:
+  /// It opens in the middle of the program's window, and stays there as its content grows or shrinks it.
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
 private:
   QVBoxLayout* content_;
   class QHBoxLayout* buttons_;
