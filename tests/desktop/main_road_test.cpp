@@ -113,6 +113,8 @@ public:
     QCoreApplication::processEvents();
     QAbstractButton* button = test::buttonOf(within, label);
     ASSERT_NE(button, nullptr) << label.toStdString();
+    // A page lays itself out over a few turns as it opens: a button of no size yet takes no click.
+    ASSERT_TRUE(QTest::qWaitFor([button] { return !button->size().isEmpty(); }, 5000)) << label.toStdString();
     QTest::mouseClick(button, Qt::LeftButton);
   }
   /// Runs `handle` on the next modal dialog that opens, once it shows.
@@ -188,8 +190,6 @@ TEST_F(MainRoad, ASaleFromPurchaseToReturnLeavesTheBooksAgreeing) {
   // The shop turns its cash book on where the till offers it: what was bought today counts from now on.
   CashBookRunner* cashBook = appCashBook();
   ASSERT_NE(cashBook, nullptr);
-  // The bill lays itself out over a few turns as the page opens.
-  QTest::qWait(50);
   press(till, u"Turn on"_s);
   ASSERT_TRUE(cashBook->isEnabled());
   for (const QString& code : {u"3809"_s, u"CAB-1"_s, u"COV-1"_s}) {
