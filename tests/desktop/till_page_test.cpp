@@ -269,6 +269,8 @@ TEST_F(TillPage, ANarrowWindowOpensTheBillInASheetUntilTheSale) {
   auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->height(), 576) << "96 % of the window";
+  // The footer gives way too, so that the phone on the bill stays in sight above it.
+  EXPECT_GE(sheet->findChild<QWidget*>(u"tillBillLines"_s)->height(), 120);
   EXPECT_TRUE(page->payButton()->isVisible());
   EXPECT_EQ(page->payButton()->window(), sheet);
   EXPECT_TRUE(page->catalogue()->isVisible()) << "the stock stays under the sheet";

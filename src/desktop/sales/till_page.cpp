@@ -646,8 +646,10 @@ QWidget* DesktopPosPage::billPanel() {
   // As wide as the bill, never wider: what does not fit wraps or is cut, rather than run under the edge.
   items->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   lines->setWidget(items);
-  // The lines take what the footer and the buttons leave, however many there are.
-  lines->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+  // The lines take what the footer and the buttons leave, however many there are; where the bill is short they
+  // share the want of room with the footer rather than leave it all to the footer, and may shrink the furthest.
+  lines->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  lines->setMinimumHeight(1);
   QWidget* footing = Column{adjustments, figures_, methods, payment_}.gap(10).build();
   footing->setContentsMargins(startEndMargins(footing, 0, 0, 10, 0));
   auto* footer = new CappedScroll(footing);
