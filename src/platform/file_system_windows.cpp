@@ -217,7 +217,10 @@ public:
   void createFolder(const QString& path) override {
     std::error_code error;
     std::filesystem::create_directories(nativeName(path), error);
-    if (error) fail("create the folder", path, DWORD(error.value()));
+    // The library gives its own error code, not the system's: read as a system code, a full disk said "Out of paper".
+    if (error) {
+      throw FileError(u"Cannot create the folder %1: %2"_s.arg(path, QString::fromLocal8Bit(error.message())));
+    }
   }
 
   void rename(const QString& from, const QString& to) override {
