@@ -646,8 +646,8 @@ QWidget* DesktopPosPage::billPanel() {
   // As wide as the bill, never wider: what does not fit wraps or is cut, rather than run under the edge.
   items->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   lines->setWidget(items);
-  // The lines take what the footer and the buttons leave, however many there are; where the bill is short they
-  // share the want of room with the footer rather than leave it all to the footer, and may shrink the furthest.
+  // The lines take what the footer and the buttons leave, however many there are. Where the bill is short, the
+  // footer gives way as well, so that the lines are not squeezed out of sight.
   lines->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   lines->setMinimumHeight(1);
   QWidget* footing = Column{adjustments, figures_, methods, payment_}.gap(10).build();
