@@ -90,6 +90,44 @@ TEST_F(BoxFiles, RepairDamageInTheMiddleOnceAndReportIt) {
   }
 }
 
+// A file of several megabytes is read on several threads: the frames come out in the file's order, a later one of
+// a key over an earlier one, and damage anywhere is found and repaired as in a small file.
+TEST_F(BoxFiles, ReadALargeFileWholeAndRepairItsDamage) {
+  constexpr int count = 6000;
+  const QString filler(1000, u'x');
+  std::vector<std::pair<BoxKey, Value>> values;
+  for (int key = 0; key < count; ++key) values.emplace_back(key, filler + QString::number(key));
+  settings().putAllValues(values);
+  settings().put(7, u"changed"_s);
+  settings().remove(8);
+  store->close();
+  const QByteArray whole = fileBytes(settingsFile);
+  ASSERT_GT(whole.size(), 5 << 20);
+
+  reopen();
+  EXPECT_EQ(settings().length(), count - 1);
+  EXPECT_EQ(settings().get(7), Value(u"changed"_s));
+  EXPECT_FALSE(settings().containsKey(8));
+  EXPECT_EQ(settings().get(count - 1), Value(filler + QString::number(count - 1)));
+  EXPECT_EQ(settings().repairReport(), std::nullopt);
+  store->close();
+
+  // A byte of a frame three quarters in, well past the first run of frames.
+  QByteArray damaged = whole;
+  const qsizetype at = whole.size() * 3 / 4;
+  damaged[at] = char(damaged[at] ^ 0x40);
+  writeFile(settingsFile, damaged);
+  reopen();
+  EXPECT_EQ(settings().length(), count - 2);
+  const auto report = settings().repairReport();
+  ASSERT_TRUE(report.has_value());
+  ASSERT_EQ(report->lost.size(), 1u);
+  EXPECT_LE(report->lost[0].offset, at);
+  EXPECT_GT(report->lost[0].offset + report->lost[0].length, at);
+  store->close();
+  FileSystem::system().remove(report->damagedCopy);
+}
+
 TEST_F(BoxFiles, RefuseAnotherKeyOrNoneAndLeaveTheFileAsItIs) {
   phones().put("p1", phone("111"));
   phones().put("p2", phone("222"));

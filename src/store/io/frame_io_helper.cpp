@@ -1,7 +1,9 @@
 #include "store/io/frame_io_helper.h"
 
 #include <QtEndian>
+#include <atomic>
 
+#include "platform/parallel.h"
 #include "store/binary/binary_reader.h"
 #include "store/dovra_error.h"
 
@@ -10,6 +12,11 @@ namespace {
 
 constexpr qsizetype lengthBytes = 4;
 constexpr qsizetype checksumBytes = 4;
+
+/// Below this a file is read on one thread: setting up others would take longer than reading it.
+constexpr qsizetype parallelBytes = 4 << 20;
+/// The runs of frames that the threads share out, about as long as this each.
+constexpr qsizetype runBytes = 1 << 20;
 
 quint32 lengthAt(QByteArrayView bytes, qsizetype offset) {
   return qFromLittleEndian<quint32>(bytes.constData() + offset);
@@ -58,6 +65,54 @@ qint64 nextGoodFrame(QByteArrayView bytes, qsizetype bad, const TypeRegistry& re
   return -1;
 }
 
+/// Reads a whole file of good frames on several threads, each decoding runs of frames found by the length fields.
+/// False, with `frames` as it was, when anything is amiss (a bad length, checksum or value): the reading in order
+/// then finds what and where, as for any file.
+bool readGoodFileInParallel(QByteArrayView bytes, std::vector<Frame>& frames, const TypeRegistry& registry,
+                            const DovraCipher* cipher) {
+  std::vector<qsizetype> runStarts;
+  std::vector<std::size_t> runFirstFrame;
+  std::size_t count = 0;
+  for (qsizetype offset = 0; offset < bytes.size(); ++count) {
+    if (bytes.size() - offset < lengthBytes) return false;
+    const quint32 length = lengthAt(bytes, offset);
+    if (length < lengthBytes + checksumBytes || length > quint64(bytes.size() - offset)) return false;
+    if (runStarts.empty() || offset - runStarts.back() >= runBytes) {
+      runStarts.push_back(offset);
+      runFirstFrame.push_back(count);
+    }
+    offset += length;
+  }
+  runStarts.push_back(bytes.size());
+  runFirstFrame.push_back(count);
+
+  std::vector<Frame> read(count);
+  std::atomic_flag failed;
+  forEachInParallel(runStarts.size() - 1, [&](std::size_t run) {
+    try {
+      BinaryReader reader(bytes.first(runStarts[run + 1]), registry);
+      reader.skip(runStarts[run]);
+      for (std::size_t i = runFirstFrame[run]; i < runFirstFrame[run + 1] && !failed.test(); ++i) {
+        std::optional<Frame> frame = reader.readFrame(cipher, reader.position());
+        if (!frame) {
+          failed.test_and_set();
+          return;
+        }
+        read[i] = *std::move(frame);
+      }
+    } catch (...) {
+      failed.test_and_set();
+    }
+  });
+  if (failed.test()) return false;
+  if (frames.empty()) {
+    frames = std::move(read);
+  } else {
+    frames.insert(frames.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+  }
+  return true;
+}
+
 }  // namespace
 
 qint64 framesFromBytes(QByteArrayView bytes, std::vector<Frame>& frames, const TypeRegistry& registry,
@@ -76,6 +131,10 @@ qint64 framesFromBytes(QByteArrayView bytes, std::vector<Frame>& frames, const T
 BoxFileScan scanBoxFile(QByteArrayView bytes, std::vector<Frame>& frames, const TypeRegistry& registry,
                         const DovraCipher* cipher) {
   BoxFileScan scan;
+  if (bytes.size() >= parallelBytes && readGoodFileInParallel(bytes, frames, registry, cipher)) {
+    scan.validLength = bytes.size();
+    return scan;
+  }
   qint64 from = 0;
   for (;;) {
     const qint64 bad = framesFromBytes(bytes, frames, registry, cipher, from);
