@@ -6,4 +6,10 @@ namespace kelvaro {
 /// without this the records of a closed store would go on counting as the program's own.
 void returnFreedMemory() noexcept;
 
+/// Readies the allocator for several threads that each allocate much at once, as opening a store's boxes does. The
+/// allocator gives each thread a heap of its own and grows it in small steps, and each step stops every other
+/// thread that touches new memory at that moment: grown in large steps, the threads no longer wait on each other.
+/// Memory that is never touched costs nothing. Once is enough; later calls do nothing.
+void prepareForParallelAllocation() noexcept;
+
 }  // namespace kelvaro

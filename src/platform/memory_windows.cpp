@@ -8,4 +8,8 @@ void returnFreedMemory() noexcept {
   _heapmin();
 }
 
+void prepareForParallelAllocation() noexcept {
+  // Left to the system's heap.
+}
+
 }  // namespace kelvaro

@@ -57,6 +57,7 @@ void Dovra::openBoxes(std::span<const BoxRequest> requests) {
   }
 
   // Opening is file work alone: reading, checking, decrypting and decoding, each box on its own.
+  prepareForParallelAllocation();
   std::atomic<size_t> next = 0;
   const auto work = [&] {
     for (size_t i; (i = next++) < opens.size();) {

@@ -3,6 +3,7 @@
 #include <QtEndian>
 #include <atomic>
 
+#include "platform/memory.h"
 #include "platform/parallel.h"
 #include "store/binary/binary_reader.h"
 #include "store/dovra_error.h"
@@ -88,6 +89,7 @@ bool readGoodFileInParallel(QByteArrayView bytes, std::vector<Frame>& frames, co
 
   std::vector<Frame> read(count);
   std::atomic_flag failed;
+  prepareForParallelAllocation();
   forEachInParallel(runStarts.size() - 1, [&](std::size_t run) {
     try {
       BinaryReader reader(bytes.first(runStarts[run + 1]), registry);
