@@ -58,6 +58,15 @@ QString joinedNumber(const QStringList& words) {
   return words.join(QString());
 }
 
+bool wordMatches(const PhoneSearch::Key& key, const QString& word) {
+  if (namesMatch(key.names, word)) return true;
+  return isNumber(word) && word.size() >= 3 && (anyContains(key.imeis, word) || anyContains(key.numbers, word));
+}
+
+bool imeisHoldNumber(const PhoneSearch::Key& key, const PhoneSearch::Query& query) {
+  return query.number.size() >= 3 && anyContains(key.imeis, query.number);
+}
+
 }  // namespace
 
 QStringList PhoneSearch::imeisOf(const PhoneRecord& phone) {
@@ -86,11 +95,8 @@ PhoneSearch::Query PhoneSearch::Query::of(QStringView search) {
 
 bool PhoneSearch::matches(const Key& key, const Query& query) {
   if (query.isEmpty()) return true;
-  if (query.number.size() >= 3 && anyContains(key.imeis, query.number)) return true;
-  return std::ranges::all_of(query.words, [&](const QString& word) {
-    if (namesMatch(key.names, word)) return true;
-    return isNumber(word) && word.size() >= 3 && (anyContains(key.imeis, word) || anyContains(key.numbers, word));
-  });
+  if (imeisHoldNumber(key, query)) return true;
+  return std::ranges::all_of(query.words, [&](const QString& word) { return wordMatches(key, word); });
 }
 
 int PhoneSearch::rank(const Key& key, const Query& query) {
@@ -139,10 +145,19 @@ bool PhoneSearch::textMatches(QStringView text, QStringView search, const QStrin
 
 PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones) : phones_(std::move(phones)) {
   keys_.reserve(phones_.size());
+  nameStarts_.reserve(phones_.size() + 1);
   for (size_t i = 0; i < phones_.size(); ++i) {
     keys_.push_back(PhoneSearch::Key::of(*phones_[i]));
     for (const QString& imei : keys_.back().imeis) byImei_[imei].push_back(i);
+    nameStarts_.push_back(names_.size());
+    names_ += keys_.back().names;
+    names_ += u'\n';
   }
+  nameStarts_.push_back(names_.size());
+}
+
+size_t PhoneSearchList::phoneAt(qsizetype at) const {
+  return size_t(std::ranges::upper_bound(nameStarts_, at) - nameStarts_.begin()) - 1;
 }
 
 Shared<PhoneRecord> PhoneSearchList::single(QStringView code) const {
@@ -170,9 +185,28 @@ Shared<PhoneRecord> PhoneSearchList::single(QStringView code) const {
 Records<PhoneRecord> PhoneSearchList::filter(QStringView search) const {
   const PhoneSearch::Query query = PhoneSearch::Query::of(search);
   if (query.isEmpty()) return phones_;
+  // A word without a digit matches the names alone: each is looked for in the names of all phones at once, and
+  // counted for each phone it is found in, once. Only the phones that hold them all are looked at one by one.
+  std::vector<int> plainFound(phones_.size());
+  int plainWords = 0;
+  for (const QString& word : query.words) {
+    if (hasDigit(word)) continue;
+    ++plainWords;
+    for (qsizetype at = names_.indexOf(word); at >= 0;) {
+      const size_t phone = phoneAt(at);
+      ++plainFound[phone];
+      at = names_.indexOf(word, nameStarts_[phone + 1]);
+    }
+  }
   std::vector<std::pair<int, size_t>> ranked;
   for (size_t i = 0; i < phones_.size(); ++i) {
-    if (PhoneSearch::matches(keys_[i], query)) ranked.emplace_back(PhoneSearch::rank(keys_[i], query), i);
+    const PhoneSearch::Key& key = keys_[i];
+    const bool matches =
+        (plainFound[i] == plainWords &&
+         std::ranges::all_of(query.words,
+                             [&](const QString& word) { return !hasDigit(word) || wordMatches(key, word); })) ||
+        imeisHoldNumber(key, query);
+    if (matches) ranked.emplace_back(PhoneSearch::rank(key, query), i);
   }
   stableSort(ranked, [](const auto& a, const auto& b) { return a.first < b.first; });
   Records<PhoneRecord> found;

@@ -68,8 +68,16 @@ public:
   Shared<PhoneRecord> single(QStringView code) const;
 
 private:
+  /// The phone whose names hold the character at `at` of `names_`.
+  size_t phoneAt(qsizetype at) const;
+
   Records<PhoneRecord> phones_;
   std::vector<PhoneSearch::Key> keys_;
+  /// The names of every phone in list order, each followed by a line break, which no word holds: a word is looked
+  /// for in all of them in one walk, far faster than phone by phone.
+  QString names_;
+  /// Where the names of each phone start in `names_`, and at the end the length of `names_`.
+  std::vector<qsizetype> nameStarts_;
   /// From an IMEI to the positions of the phones that carry it.
   QHash<QString, std::vector<size_t>> byImei_;
 };

@@ -60,6 +60,30 @@ TEST(PhoneSearch, MatchesWordsNumbersAndIMEIs) {
   }
 }
 
+// The list looks for plain words in the names of all its phones at once: it must find what each phone alone
+// would, and never a word across two phones' names.
+TEST(PhoneSearch, AListFindsWhatEachPhoneMatches) {
+  const auto a12 = phone(u"a12"_s, u"Galaxy A12 128GB"_s, u"490154203237518"_s, u"0300-1112223"_s);
+  const auto sam = phone(u"sam"_s, u"Sam"_s, u"356938035643809"_s);
+  auto urdu = std::make_shared<PhoneRecord>(*phone(u"sung"_s, u"Note"_s, u"352099001761481"_s));
+  urdu->brand = u"Sung"_s;
+  urdu->buyerName = u"علی رضا"_s;
+  const Shared<PhoneRecord> sung = urdu;
+  const Records<PhoneRecord> phones = {a12, sam, sung};
+  const PhoneSearchList list(phones);
+  for (const char* search : {"galaxy", "sam", "bilal galaxy", "bilal 12", "samsung", "bilalsung", "mobiles sung", "12",
+                             "128", "3237", "222", "علی", "رضا note", "galaxy ahmed", "xyz"}) {
+    QStringList expected;
+    for (const auto& one : phones) {
+      if (PhoneSearch::matches(*one, QString::fromUtf8(search))) expected.append(one->clientId);
+    }
+    QStringList found = idsOf(list.filter(QString::fromUtf8(search)));
+    found.sort();
+    expected.sort();
+    EXPECT_EQ(found, expected) << search;
+  }
+}
+
 TEST(PhoneSearch, PutsTheExactIMEIFirstThenEndsThenTheRest) {
   const auto contains = phone(u"contains"_s, u"A"_s, u"111237518999999"_s);
   const auto first = phone(u"ends1"_s, u"B"_s, u"490154203237518"_s);
