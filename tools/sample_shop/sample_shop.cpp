@@ -75,12 +75,22 @@ struct Plan {
   int checkoutsPerDay = 0;
   int customers = 0;
   int products = 0;
+  /// What the owner put into the cash account to start with.
+  Rupees capital = 0;
+  /// The phones that the shop keeps in stock at most: it buys no more while it holds as many. None for no limit.
+  std::optional<qsizetype> stockLimit;
 };
 
 Plan planOf(ShopSize size) {
   switch (size) {
     case ShopSize::small:
-      return {.days = 100, .phonesPerDay = 5, .checkoutsPerDay = 5, .customers = 120, .products = 24};
+      return {.days = 100,
+              .phonesPerDay = 5,
+              .checkoutsPerDay = 5,
+              .customers = 120,
+              .products = 24,
+              .capital = 10'000'000,
+              .stockLimit = 60};
     case ShopSize::busy:
       return {.days = 900, .phonesPerDay = 22, .checkoutsPerDay = 24, .customers = 5'000, .products = 400};
     case ShopSize::huge:
@@ -222,7 +232,8 @@ public:
                                .inbox = inbox_});
     expenses_.emplace(dovra_, expenseList_, session_.shopId(), prompts_, sync_);
     accounting_.emplace(dovra_, session_.shopId(), prompts_, sync_, invoices_);
-    cash_ = accounting_->saveAccount(std::nullopt, {.name = u"Cash in hand"_s, .type = account_type::cash});
+    cash_ = accounting_->saveAccount(
+        std::nullopt, {.name = u"Cash in hand"_s, .type = account_type::cash, .openingBalance = plan_.capital});
     if (!cash_) throw std::runtime_error("The shop's cash account was refused");
     // A second branch across town, which the main branch stocks with accessories; the till works at the main one.
     const auto branch = Branches::add(dovra_, u"Saddar"_s);
@@ -344,7 +355,11 @@ private:
     return imei;
   }
 
+  /// The shop holds as many phones as it means to.
+  bool stockIsFull() const { return plan_.stockLimit && qsizetype(inStock_.size()) >= *plan_.stockLimit; }
+
   void buyPhone() {
+    if (stockIsFull()) return;
     PhonePurchases purchases(dovra_, session_, prompts_, sync_);
     const PhoneKind& kind = phoneKinds[size_t(pick(0, int(phoneKinds.size()) - 1))];
     PhoneDraft draft;
@@ -375,6 +390,7 @@ private:
 
   /// A trader's delivery of several phones of one model, entered as one shipment.
   void receiveShipment() {
+    if (stockIsFull()) return;
     PhonePurchases purchases(dovra_, session_, prompts_, sync_);
     const PhoneKind& kind = phoneKinds[size_t(pick(0, int(phoneKinds.size()) - 1))];
     const Customer seller = trader();

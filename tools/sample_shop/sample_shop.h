@@ -16,7 +16,8 @@ namespace kelvaro::sample {
 
 /// How much a generated shop holds.
 enum class ShopSize {
-  /// A few months of a small shop: for trying the program.
+  /// A few months of a small shop, which started on its owner's money and keeps its stock within bounds: for trying
+  /// the program.
   small,
   /// A shop in its third year: over 20,000 phones and invoices, 60,000 vouchers and 40,000 stock movements, for
   /// 5,000 customers.
@@ -30,7 +31,7 @@ std::optional<ShopSize> sizeNamed(QStringView name);
 QString nameOf(ShopSize size);
 
 /// Goes up whenever the same seed and size would give another shop, so that cached shops are made again.
-inline constexpr int generatorVersion = 3;
+inline constexpr int generatorVersion = 4;
 
 struct SampleRequest {
   /// The data folder to make; it must not hold a store yet.

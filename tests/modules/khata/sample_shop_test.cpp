@@ -180,6 +180,9 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
   Rupees held = 0;
   for (const auto& account : open) held += books.balanceOf(*account) - account->openingBalance;
   EXPECT_EQ(held, money);
+  // A shop for trying the program starts on its owner's money and keeps some of it: it never sells on money it
+  // does not have.
+  EXPECT_GT(books.cashOnHand(), 0);
 
   // What the ledger says each customer owes is their invoices' dues and what their qist phones still have to come.
   const QString shopId = opened.shopId();
