@@ -66,6 +66,9 @@ constexpr auto noticeTime = std::chrono::seconds(2);
 constexpr int footerLeaves = 280;
 constexpr int footerLeast = 120;
 constexpr int footerMost = 520;
+/// The empty bill's message stands in this much height, and gives way to no less than the first.
+constexpr int emptyBillLeast = 110;
+constexpr int emptyBillMost = 170;
 
 /// The share of the window's height that the narrow page's bill sheet takes.
 constexpr qreal sheetShare = 0.96;
@@ -466,7 +469,10 @@ QWidget* DesktopPosPage::billPanel() {
     auto* message = Text{.text = "Scan an item or tap one in the catalogue."_tr, .colour = colour::slate}.build();
     message->setAlignment(Qt::AlignCenter);
     emptyBill_ = Column{Stretch{}, icon, title, message, Stretch{}}.gap(6).build();
-    emptyBill_->setFixedHeight(170);
+    // Gives way on a short sheet rather than squeeze the footer.
+    emptyBill_->setMinimumHeight(emptyBillLeast);
+    emptyBill_->setMaximumHeight(emptyBillMost);
+    emptyBill_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   }
   lines_->addWidget(emptyBill_);
   unpriced_ = IconText{.icon = Icon::warning,
