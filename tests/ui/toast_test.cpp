@@ -1,5 +1,6 @@
 #include "ui/feedback/toast.h"
 
+#include <QDialog>
 #include <QTest>
 
 #include "ui/feedback/window_prompts.h"
@@ -34,6 +35,35 @@ TEST(Toasts, ANewOneReplacesTheOldAndOneWithAnActionStaysUntilUsed) {
   EXPECT_NE(prompts.toasts().current(), withAction);
   EXPECT_EQ(prompts.toasts().current()->toast().title, "Could not print");
   EXPECT_EQ(undone, 0);
+}
+
+// Under a dialog open over the window a toast would not be seen: it stands at the dialog's foot instead.
+TEST(Toasts, StandOnTheDialogOpenOverTheirWindow) {
+  QWidget window;
+  window.resize(1024, 640);
+  window.show();
+  WindowPrompts prompts(&window);
+  QWidget other;
+
+  QDialog dialog(&window);
+  dialog.resize(500, 400);
+  dialog.open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  prompts.show({.title = "Saved"});
+  ASSERT_NE(prompts.toasts().current(), nullptr);
+  EXPECT_EQ(prompts.toasts().current()->parentWidget(), &dialog);
+  EXPECT_TRUE(dialog.rect().contains(prompts.toasts().current()->geometry()));
+
+  dialog.close();
+  prompts.show({.title = "Printed"});
+  EXPECT_EQ(prompts.toasts().current()->parentWidget(), &window);
+
+  // A dialog of another window leaves this window's toasts where they were.
+  QDialog elsewhere(&other);
+  elsewhere.open();
+  prompts.show({.title = "Sent"});
+  EXPECT_EQ(prompts.toasts().current()->parentWidget(), &window);
+  elsewhere.close();
 }
 
 }  // namespace

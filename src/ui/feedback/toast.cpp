@@ -1,11 +1,11 @@
 #include "ui/feedback/toast.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QTimer>
 
 #include "l10n/app_trans.h"
@@ -119,9 +119,21 @@ ToastHost::ToastHost(QWidget* window) : QObject(window), window_(window) {
   window_->installEventFilter(this);
 }
 
+QWidget* ToastHost::shownOn() const {
+  QWidget* modal = QApplication::activeModalWidget();
+  // Only a dialog of this window: one of another window shows that window's toasts.
+  for (QWidget* over = modal; over; over = over->parentWidget()) {
+    if (over->window() == window_) return modal->isVisible() ? modal : window_;
+  }
+  return window_;
+}
+
 void ToastHost::show(Toast toast) {
   dismiss();
-  auto* view = new ToastView(std::move(toast), window_);
+  if (host_ && host_ != window_) host_->removeEventFilter(this);
+  host_ = shownOn();
+  if (host_ != window_) host_->installEventFilter(this);
+  auto* view = new ToastView(std::move(toast), host_);
   current_ = view;
   QObject::connect(view, &QObject::destroyed, this, [this, view] {
     if (current_ == view) current_ = nullptr;
@@ -148,15 +160,15 @@ void ToastHost::dismiss() {
 }
 
 void ToastHost::place() {
-  if (!current_) return;
+  if (!current_ || !host_) return;
   const QSize size = current_->sizeHint();
-  const int width = qMin(size.width(), window_->width() - 32);
+  const int width = qMin(size.width(), host_->width() - 32);
   const int height = current_->layout()->heightForWidth(width);
-  current_->setGeometry((window_->width() - width) / 2, window_->height() - height - bottomGap, width, height);
+  current_->setGeometry((host_->width() - width) / 2, host_->height() - height - bottomGap, width, height);
 }
 
 bool ToastHost::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && event->type() == QEvent::Resize) place();
+  if (watched == host_ && event->type() == QEvent::Resize) place();
   return QObject::eventFilter(watched, event);
 }
 

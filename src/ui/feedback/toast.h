@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "core/interaction/user_prompts.h"
@@ -27,8 +28,8 @@ private:
   Toast toast_;
 };
 
-/// Keeps at most one toast at the foot of `window`, centred, above everything else in it. A new toast replaces the
-/// one shown.
+/// Keeps at most one toast at the foot of `window`, centred, above everything else in it; or at the foot of the
+/// dialog open over it, where the toast would be hidden under it. A new toast replaces the one shown.
 class ToastHost : public QObject {
 public:
   explicit ToastHost(QWidget* window);
@@ -41,10 +42,14 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  /// The window that shows a toast now: the dialog open over `window_`, if any.
+  QWidget* shownOn() const;
   void place();
   void dismiss();
 
   QWidget* window_;
+  /// Where the current toast stands: `window_` or a dialog over it.
+  QPointer<QWidget> host_;
   ToastView* current_ = nullptr;
 };
 
