@@ -152,8 +152,15 @@ PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones) : phones_(std::mov
     nameStarts_.push_back(names_.size());
     names_ += keys_.back().names;
     names_ += u'\n';
+    for (const QString& imei : keys_.back().imeis) {
+      imeiStarts_.push_back(imeiText_.size());
+      imeiPhones_.push_back(i);
+      imeiText_ += imei;
+      imeiText_ += u'\n';
+    }
   }
   nameStarts_.push_back(names_.size());
+  imeiStarts_.push_back(imeiText_.size());
 }
 
 size_t PhoneSearchList::phoneAt(qsizetype at) const {
@@ -166,18 +173,18 @@ Shared<PhoneRecord> PhoneSearchList::single(QStringView code) const {
   if (const auto exact = byImei_.constFind(digits); exact != byImei_.cend()) {
     return exact->size() == 1 ? phones_[exact->front()] : nullptr;
   }
-  // The only phone whose IMEI ends with the digits, else the only one whose IMEI holds them.
-  for (const bool atEnd : {true, false}) {
+  // The only phone whose IMEI ends with the digits, else the only one whose IMEI holds them. The IMEIs of a phone
+  // stand together, so a phone that fits is counted once; a second phone that fits settles it.
+  for (const QString& sought : {digits + u'\n', digits}) {
     std::optional<size_t> found;
-    int count = 0;
-    for (size_t i = 0; i < keys_.size(); ++i) {
-      const bool fits = std::ranges::any_of(
-          keys_[i].imeis, [&](const QString& imei) { return atEnd ? imei.endsWith(digits) : imei.contains(digits); });
-      if (!fits) continue;
-      found = i;
-      ++count;
+    for (qsizetype at = imeiText_.indexOf(sought); at >= 0;) {
+      const auto imei = size_t(std::ranges::upper_bound(imeiStarts_, at) - imeiStarts_.begin()) - 1;
+      const size_t phone = imeiPhones_[imei];
+      if (found && *found != phone) return nullptr;
+      found = phone;
+      at = imeiText_.indexOf(sought, imeiStarts_[imei + 1]);
     }
-    if (count > 0) return count == 1 ? phones_[*found] : nullptr;
+    if (found) return phones_[*found];
   }
   return nullptr;
 }

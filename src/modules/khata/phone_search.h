@@ -78,6 +78,13 @@ private:
   QString names_;
   /// Where the names of each phone start in `names_`, and at the end the length of `names_`.
   std::vector<qsizetype> nameStarts_;
+  /// The IMEIs of every phone in list order, each followed by a line break, so that a code that is not a whole IMEI
+  /// is looked for in all of them in one walk: its end then stands right before a line break.
+  QString imeiText_;
+  /// Where each IMEI starts in `imeiText_`, and at the end the length of `imeiText_`.
+  std::vector<qsizetype> imeiStarts_;
+  /// The position of the phone that carries each IMEI.
+  std::vector<size_t> imeiPhones_;
   /// From an IMEI to the positions of the phones that carry it.
   QHash<QString, std::vector<size_t>> byImei_;
 };

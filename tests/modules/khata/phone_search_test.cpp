@@ -108,6 +108,18 @@ TEST(PhoneSearch, AScanPointsToOnePhoneOrNone) {
   EXPECT_EQ(PhoneSearch::single(phones, u"43518"_s), b);
   EXPECT_EQ(PhoneSearch::single(phones, u"5518"_s), nullptr);
   EXPECT_EQ(PhoneSearch::single(phones, u"6938"_s), b) << "held inside, by one phone only";
+
+  // A phone's second IMEI counts as much as its first, and a phone that fits twice is still one phone.
+  auto dual = std::make_shared<PhoneRecord>(*phone(u"c"_s, u"C"_s, u"352099001761481"_s));
+  dual->imeis = {u"352099001761481"_s, u"352099001769999"_s};
+  const auto other = phone(u"d"_s, u"D"_s, u"111118035600000"_s);
+  const PhoneSearchList list({a, b, dual, other});
+  EXPECT_EQ(list.single(u"1481"_s), dual) << "the end of the first of two";
+  EXPECT_EQ(list.single(u"9999"_s), dual) << "the end of the second";
+  EXPECT_EQ(list.single(u"35209900176"_s), dual) << "held by both, one phone";
+  EXPECT_EQ(list.single(u"3518"_s), b);
+  EXPECT_EQ(list.single(u"80356"_s), nullptr) << "held by two phones";
+  EXPECT_EQ(list.single(u"56000"_s), other);
 }
 
 TEST(PhoneSearch, RegisterLinesFindLongNumbersThroughTheirDigits) {
