@@ -120,17 +120,14 @@ struct Keyed {
   size_t part = 0;
 };
 
-/// A party's phone and name as the records give them, trimmed; the name also in lower case.
+/// A party's phone and name as the records give them, trimmed.
 struct PartyTexts {
   OptionalText phone;
   OptionalText name;
-  QString lowerName;
 
   PartyTexts() = default;
   PartyTexts(const OptionalText& givenPhone, const OptionalText& givenName)
-      : phone(trimmedOrNone(givenPhone)), name(trimmedOrNone(givenName)) {
-    if (name) lowerName = name->toLower();
-  }
+      : phone(trimmedOrNone(givenPhone)), name(trimmedOrNone(givenName)) {}
 };
 
 /// One side of the book while it is gathered: its people filed by key, in parts, so that the records of the people
@@ -355,7 +352,7 @@ void Gatherer::gatherSuppliers() {
         if (sorted.party.phone) {
           sorted.supplier = suppliers_.find(*sorted.party.phone);
         } else if (sorted.party.name) {
-          sorted.supplier = suppliers_.find(sorted.party.lowerName);
+          sorted.supplier = suppliers_.find(sorted.party.name->toLower());
         }
         return sorted;
       });
@@ -532,11 +529,12 @@ LedgerPersonRecords* Gatherer::supplierFor(const PartyTexts& party, size_t met) 
     if (LedgerPersonRecords* supplier = suppliers_.find(*party.phone)) return supplier;
   }
   // A supplier met under one number is found again by its name under another.
+  const QString lowerName = party.name ? party.name->toLower() : QString();
   if (party.name) {
-    if (LedgerPersonRecords* supplier = suppliers_.find(party.lowerName)) return supplier;
-    if (LedgerPersonRecords* supplier = suppliers_.findByName(party.lowerName)) return supplier;
+    if (LedgerPersonRecords* supplier = suppliers_.find(lowerName)) return supplier;
+    if (LedgerPersonRecords* supplier = suppliers_.findByName(lowerName)) return supplier;
   }
-  return &suppliers_.make(met, party.phone.value_or(party.lowerName), party.name.value_or(u"Unknown"_s), party.phone);
+  return &suppliers_.make(met, party.phone.value_or(lowerName), party.name.value_or(u"Unknown"_s), party.phone);
 }
 
 /// The figures of every person of the side, in its order. Each person's figures are worked out from their own
