@@ -157,8 +157,11 @@ public:
                             OptionalText cnic = std::nullopt) {
     Part& in = parts_[part];
     in.index.insert(key, in.people.size());
-    // Only suppliers are looked up by name; the last made of a part takes it.
-    if (type_ == LedgerPersonType::supplier) in.byName.insert(name.trimmed().toLower(), in.people.size());
+    // Only suppliers are looked up by name; the first made of a part keeps it.
+    if (type_ == LedgerPersonType::supplier) {
+      const QString lowerName = name.trimmed().toLower();
+      if (!in.byName.contains(lowerName)) in.byName.insert(lowerName, in.people.size());
+    }
     Met& made = in.people.emplace_back();
     made.met = met;
     made.person.key = std::move(key);
@@ -169,14 +172,14 @@ public:
     return made.person;
   }
 
-  /// The last person made whose trimmed name, in lower case, is `lowerName`.
+  /// The first person made whose trimmed name, in lower case, is `lowerName`.
   LedgerPersonRecords* findByName(const QString& lowerName) {
-    Met* last = nullptr;
+    Met* first = nullptr;
     for (Part& part : parts_) {
       const auto at = part.byName.constFind(lowerName);
-      if (at != part.byName.constEnd() && (!last || part.people[*at].met > last->met)) last = &part.people[*at];
+      if (at != part.byName.constEnd() && (!first || part.people[*at].met < first->met)) first = &part.people[*at];
     }
-    return last ? &last->person : nullptr;
+    return first ? &first->person : nullptr;
   }
 
   /// The people of every part in the order they were made; they stay with the side.
