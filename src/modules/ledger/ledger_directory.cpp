@@ -384,10 +384,11 @@ void Gatherer::gatherCustomers() {
   };
 
   // The collections and payments to customers, none of them tied to a phone; those of the cash book and
-  // `InvoiceBook::isCollection` have this in common.
-  std::vector<Keyed<Voucher>> vouchers;
+  // `InvoiceBook::isCollection` have this in common. Most vouchers are none of these: only these are kept, each
+  // with its place among the vouchers.
+  std::vector<std::pair<size_t, Keyed<Voucher>>> vouchers;
   const auto sortVouchers = [&] {
-    vouchers = sortedOut(
+    std::vector<Keyed<Voucher>> sorted = sortedOut(
         sources_.vouchers,
         [](const Voucher& v) {
           fetch(v, v.shopId, v.partyName, v.partyPhone, v.partyType, v.isDeleted, v.phoneClientId);
@@ -402,6 +403,9 @@ void Gatherer::gatherCustomers() {
           if (!same(voucher->type, voucher_type::receive) && !same(voucher->type, voucher_type::payment)) return {};
           return keyed(partyKeyOf(voucher->partyPhone, voucher->partyName), voucher);
         });
+    for (size_t at = 0; at < sorted.size(); ++at) {
+      if (sorted[at].key) vouchers.emplace_back(at, std::move(sorted[at]));
+    }
   };
 
   // A sold phone's buyer; a returned one's is the buyer of its last reversal.
@@ -491,15 +495,16 @@ void Gatherer::gatherCustomers() {
       }
       ++met;
     }
-    for (auto& [key, voucher, at] : vouchers) {
-      if (key && at == part) {
-        LedgerPersonRecords& customer = customerFor(*key, voucher->partyPhone, voucher->partyName);
-        (same(voucher->type, voucher_type::receive) ? customer.collections : customer.customerPayments)
-            .push_back(std::move(voucher));
-        key.reset();
-      }
-      ++met;
+    const size_t vouchersMet = met;
+    for (auto& [at, voucher] : vouchers) {
+      if (voucher.part != part) continue;
+      met = vouchersMet + at;
+      LedgerPersonRecords& customer = customerFor(*voucher.key, voucher.record->partyPhone, voucher.record->partyName);
+      (same(voucher.record->type, voucher_type::receive) ? customer.collections : customer.customerPayments)
+          .push_back(std::move(voucher.record));
+      voucher.key.reset();
     }
+    met = vouchersMet + sources_.vouchers.size();
     for (const Shared<ContactEntry>& contact : sources_.contacts) {
       if (isContactOf(*contact, LedgerPersonType::customer)) {
         const QString key = ContactEntry::keyFor(contact->name, contact->phone);
