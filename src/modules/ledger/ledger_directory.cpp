@@ -94,13 +94,16 @@ void walk(const Range& records, Members members, Texts texts, Visit visit) {
   }
 }
 
+/// How many records a core takes at a time where a pass over them is shared out.
+constexpr size_t batchOfRecords = 1024;
+
 /// `sort(record)` of each of `records`, in their order, worked out on several cores: the part of a pass that reads
 /// the records, so that what is left of it reads only these results. Each call may read its own record and what no
 /// one writes meanwhile; `members` and `texts` fetch what it reads, as for `walk`.
 template <class T, class Members, class Texts, class Sort>
 auto sortedOut(const Records<T>& records, Members members, Texts texts, const Sort& sort) {
   std::vector<std::invoke_result_t<const Sort&, const Shared<T>&>> sorted(records.size());
-  constexpr size_t batch = 1024;
+  constexpr size_t batch = batchOfRecords;
   forEachInParallel((records.size() + batch - 1) / batch, [&](size_t at) {
     const size_t begin = at * batch;
     size_t i = begin;
@@ -288,7 +291,33 @@ void Gatherer::gatherSuppliers() {
           return {.phone = {.key = std::move(key), .record = phone, .part = part}};
         });
   };
-  bothInParallel(sortSellers, sortVouchers);
+  // Accessory purchases and returns to suppliers, with their products, sorted out beside the phones and vouchers.
+  QHash<QString, const Shared<Product>*> products;
+  products.reserve(qsizetype(sources_.products.size()));
+  for (const Shared<Product>& product : sources_.products) products.insert(product->clientId, &product);
+  struct Movement {
+    PartyTexts party;
+    Shared<StockMovement> record;
+    bool purchase = false;
+    const Shared<Product>* product = nullptr;
+    LedgerPersonRecords* supplier = nullptr;
+  };
+  std::vector<Movement> movements;
+  const auto sortMovements = [&] {
+    movements = sortedOut(
+        sources_.stockMovements, [](const StockMovement& m) { fetch(m, m.kind, m.partyName, m.isDeleted); },
+        [](const StockMovement& m) { fetchTexts(m.shopId, m.kind, m.partyName, m.partyPhone); },
+        [&](const Shared<StockMovement>& movement) -> Movement {
+          if (movement->isDeleted || !inShop(movement->shopId)) return {};
+          const bool purchase = same(movement->kind, movement_kind::purchase);
+          if (!purchase && !same(movement->kind, movement_kind::returnOut)) return {};
+          return {.party = PartyTexts(movement->partyPhone, movement->partyName),
+                  .record = movement,
+                  .purchase = purchase,
+                  .product = std::as_const(products).value(movement->productId)};
+        });
+  };
+  bothInParallel(sortSellers, [&] { bothInParallel(sortVouchers, sortMovements); });
   std::vector<const Shared<PhoneRecord>*> removed;
   forEachInParallel(suppliers_.partCount(), [&](size_t part) {
     for (size_t at = 0; at < sellers.size(); ++at) {
@@ -329,36 +358,19 @@ void Gatherer::gatherSuppliers() {
     takeContact(*person, *contact);
   }
 
-  // Accessory purchases and returns to suppliers, with their products. Where the first look for the party finds a
-  // supplier already, the look is done while the movements are sorted out; no one changes the side meanwhile.
-  QHash<QString, const Shared<Product>*> products;
-  products.reserve(qsizetype(sources_.products.size()));
-  for (const Shared<Product>& product : sources_.products) products.insert(product->clientId, &product);
-  struct Movement {
-    PartyTexts party;
-    Shared<StockMovement> record;
-    bool purchase = false;
-    const Shared<Product>* product = nullptr;
-    LedgerPersonRecords* supplier = nullptr;
-  };
-  std::vector<Movement> movements = sortedOut(
-      sources_.stockMovements, [](const StockMovement& m) { fetch(m, m.kind, m.partyName, m.isDeleted); },
-      [](const StockMovement& m) { fetchTexts(m.shopId, m.kind, m.partyName, m.partyPhone); },
-      [&](const Shared<StockMovement>& movement) -> Movement {
-        if (movement->isDeleted || !inShop(movement->shopId)) return {};
-        const bool purchase = same(movement->kind, movement_kind::purchase);
-        if (!purchase && !same(movement->kind, movement_kind::returnOut)) return {};
-        Movement sorted{.party = PartyTexts(movement->partyPhone, movement->partyName),
-                        .record = movement,
-                        .purchase = purchase,
-                        .product = std::as_const(products).value(movement->productId)};
-        if (sorted.party.phone) {
-          sorted.supplier = suppliers_.find(*sorted.party.phone);
-        } else if (sorted.party.name) {
-          sorted.supplier = suppliers_.find(sorted.party.name->toLower());
-        }
-        return sorted;
-      });
+  // Where the first look for a movement's party finds a supplier already, the look is done on several cores: no one
+  // changes the side meanwhile.
+  forEachInParallel((movements.size() + batchOfRecords - 1) / batchOfRecords, [&](size_t at) {
+    for (size_t i = at * batchOfRecords; i < std::min(movements.size(), (at + 1) * batchOfRecords); ++i) {
+      Movement& movement = movements[i];
+      if (!movement.record) continue;
+      if (movement.party.phone) {
+        movement.supplier = suppliers_.find(*movement.party.phone);
+      } else if (movement.party.name) {
+        movement.supplier = suppliers_.find(movement.party.name->toLower());
+      }
+    }
+  });
   for (auto& [party, movement, purchase, product, found] : movements) {
     const size_t movementMet = met++;
     if (!movement) continue;
