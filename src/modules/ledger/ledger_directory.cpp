@@ -2,7 +2,9 @@
 
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <deque>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -632,35 +634,12 @@ LedgerDirectory LedgerDirectory::build(const LedgerSources& sources) {
 
 LedgerDirectory LedgerDirectory::build(LedgerSources&& sources) {
   LedgerDirectory directory = build(std::as_const(sources));
+  const auto release = [](auto& records) { return std::function<void()>([&records] { records = {}; }); };
   // The largest lists first.
-  forEachInParallel(8, [&](size_t at) {
-    switch (at) {
-      case 0:
-        sources.vouchers = {};
-        break;
-      case 1:
-        sources.stockMovements = {};
-        break;
-      case 2:
-        sources.phones = {};
-        break;
-      case 3:
-        sources.invoices = {};
-        break;
-      case 4:
-        sources.products = {};
-        break;
-      case 5:
-        sources.reversals = {};
-        break;
-      case 6:
-        sources.contacts = {};
-        break;
-      default:
-        sources.repairTickets = {};
-        break;
-    }
-  });
+  const std::array releases = {release(sources.vouchers), release(sources.stockMovements), release(sources.phones),
+                               release(sources.invoices), release(sources.products),       release(sources.reversals),
+                               release(sources.contacts), release(sources.repairTickets)};
+  forEachInParallel(releases.size(), [&](size_t at) { releases[at](); });
   return directory;
 }
 
