@@ -826,17 +826,7 @@ OpenedShop::OpenedShop(const QString& dataFolder, const QString& credentialsFile
 }
 
 LedgerDirectory OpenedShop::ledger() {
-  return LedgerDirectory::build({
-      .contacts = dovra_.box(boxes::contacts).records(),
-      .invoices = dovra_.box(boxes::invoices).records(),
-      .phones = dovra_.box(boxes::phones).records(),
-      .products = dovra_.box(boxes::products).records(),
-      .repairTickets = dovra_.box(boxes::repairTickets).records(),
-      .reversals = dovra_.box(boxes::saleReversals).records(),
-      .stockMovements = dovra_.box(boxes::stockMovements).records(),
-      .vouchers = dovra_.box(boxes::vouchers).records(),
-      .shopId = shopId(),
-  });
+  return LedgerDirectory::build(ledgerSourcesOf(dovra_, shopId()));
 }
 
 }  // namespace kelvaro::sample

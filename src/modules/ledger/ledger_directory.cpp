@@ -2,11 +2,14 @@
 
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <deque>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 #include "data/models/party_type.h"
 #include "data/party_key.h"
@@ -19,8 +22,9 @@ namespace kelvaro {
 
 namespace {
 
+/// Blank as a trimmed text is empty, without making one.
 bool isBlank(const OptionalText& text) {
-  return !text || text->trimmed().isEmpty();
+  return !text || std::ranges::all_of(*text, [](QChar c) { return c.isSpace(); });
 }
 
 /// Equal texts, looked at inline: the book compares a shop id, a type or a kind of every record, and most of those
@@ -50,7 +54,12 @@ bool isPostedPurchase(const Voucher& voucher) {
   } else {
     return false;
   }
-  return std::count(id.begin() + kindEnd, id.end(), u':') >= 2;
+  // The last parts are the short ones.
+  int colons = 0;
+  for (qsizetype at = id.size() - 1; at >= kindEnd; --at) {
+    if (id[at] == u':' && ++colons == 2) return true;
+  }
+  return false;
 }
 
 /// Most of a pass over the records is waiting for memory: each record lies apart from the others, and each of its
@@ -77,8 +86,8 @@ void fetchTexts(const auto&... texts) {
 
 /// Calls `visit` with each of `records` in turn, after `members` of the record `membersAhead` places on and `texts`
 /// of the one `textsAhead` places on, which fetch what `visit` will read.
-template <class T, class Members, class Texts, class Visit>
-void walk(const Records<T>& records, Members members, Texts texts, Visit visit) {
+template <class Range, class Members, class Texts, class Visit>
+void walk(const Range& records, Members members, Texts texts, Visit visit) {
   const size_t count = records.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + membersAhead < count) members(*records[i + membersAhead]);
@@ -87,43 +96,123 @@ void walk(const Records<T>& records, Members members, Texts texts, Visit visit) 
   }
 }
 
-/// One side of the book while it is gathered: the people in the order they were first made, by key.
+/// How many records a core takes at a time where a pass over them is shared out.
+constexpr size_t batchOfRecords = 1024;
+
+/// `sort(record)` of each of `records`, in their order, worked out on several cores: the part of a pass that reads
+/// the records, so that what is left of it reads only these results. Each call may read its own record and what no
+/// one writes meanwhile; `members` and `texts` fetch what it reads, as for `walk`.
+template <class T, class Members, class Texts, class Sort>
+auto sortedOut(const Records<T>& records, Members members, Texts texts, const Sort& sort) {
+  std::vector<std::invoke_result_t<const Sort&, const Shared<T>&>> sorted(records.size());
+  constexpr size_t batch = batchOfRecords;
+  forEachInParallel((records.size() + batch - 1) / batch, [&](size_t at) {
+    const size_t begin = at * batch;
+    size_t i = begin;
+    walk(std::span(records).subspan(begin, std::min(batch, records.size() - begin)), members, texts,
+         [&](const Shared<T>& record) { sorted[i++] = sort(record); });
+  });
+  return sorted;
+}
+
+/// A record and the key of the person it goes to; none when it goes to no one. The record is shared where the key
+/// is worked out, so that the person it goes to takes it over as it is.
+template <class T>
+struct Keyed {
+  OptionalText key;
+  Shared<T> record;
+  /// The part of the side that the key falls to.
+  size_t part = 0;
+};
+
+/// A party's phone and name as the records give them, trimmed.
+struct PartyTexts {
+  OptionalText phone;
+  OptionalText name;
+
+  PartyTexts() = default;
+  PartyTexts(const OptionalText& givenPhone, const OptionalText& givenName)
+      : phone(trimmedOrNone(givenPhone)), name(trimmedOrNone(givenName)) {}
+};
+
+/// One side of the book while it is gathered: its people filed by key, in parts, so that the records of the people
+/// of different parts can be taken on different cores at once. A key falls to one part, whatever the record. Each
+/// person keeps the count of records met before the first of theirs, which orders the people of all parts.
 class Side {
 public:
-  explicit Side(LedgerPersonType type) : type_(type) {}
+  Side(LedgerPersonType type, size_t parts) : type_(type), parts_(parts) {}
 
-  LedgerPersonRecords* find(const QString& key) {
-    const auto at = index_.constFind(key);
-    return at == index_.constEnd() ? nullptr : &people_[*at];
+  size_t partCount() const { return parts_.size(); }
+  size_t partOf(const QString& key) const { return qHash(key) % parts_.size(); }
+
+  LedgerPersonRecords* find(const QString& key) { return find(partOf(key), key); }
+  /// The same, where the key is known to fall to `part`: on that part's core.
+  LedgerPersonRecords* find(size_t part, const QString& key) {
+    Part& in = parts_[part];
+    const auto at = in.index.constFind(key);
+    return at == in.index.constEnd() ? nullptr : &in.people[*at].person;
   }
 
-  LedgerPersonRecords& make(QString key, QString name, OptionalText phone, OptionalText cnic = std::nullopt) {
-    index_.insert(key, people_.size());
-    // Only suppliers are looked up by name; the first made keeps it.
-    if (type_ == LedgerPersonType::supplier) byName_.insert(name.trimmed().toLower(), people_.size());
-    people_.push_back({.key = std::move(key),
-                       .name = std::move(name),
-                       .phone = std::move(phone),
-                       .cnic = std::move(cnic),
-                       .type = type_});
-    return people_.back();
+  LedgerPersonRecords& make(size_t met, QString key, QString name, OptionalText phone,
+                            OptionalText cnic = std::nullopt) {
+    const size_t part = partOf(key);
+    return make(part, met, std::move(key), std::move(name), std::move(phone), std::move(cnic));
+  }
+  LedgerPersonRecords& make(size_t part, size_t met, QString key, QString name, OptionalText phone,
+                            OptionalText cnic = std::nullopt) {
+    Part& in = parts_[part];
+    in.index.insert(key, in.people.size());
+    // Only suppliers are looked up by name; the first made of a part keeps it.
+    if (type_ == LedgerPersonType::supplier) {
+      const QString lowerName = name.trimmed().toLower();
+      if (!in.byName.contains(lowerName)) in.byName.insert(lowerName, in.people.size());
+    }
+    Met& made = in.people.emplace_back();
+    made.met = met;
+    made.person.key = std::move(key);
+    made.person.name = std::move(name);
+    made.person.phone = std::move(phone);
+    made.person.cnic = std::move(cnic);
+    made.person.type = type_;
+    return made.person;
   }
 
   /// The first person made whose trimmed name, in lower case, is `lowerName`.
   LedgerPersonRecords* findByName(const QString& lowerName) {
-    const auto at = byName_.constFind(lowerName);
-    return at == byName_.constEnd() ? nullptr : &people_[*at];
+    Met* first = nullptr;
+    for (Part& part : parts_) {
+      const auto at = part.byName.constFind(lowerName);
+      if (at != part.byName.constEnd() && (!first || part.people[*at].met < first->met)) first = &part.people[*at];
+    }
+    return first ? &first->person : nullptr;
   }
 
-  std::deque<LedgerPersonRecords>& people() { return people_; }
-  /// Key → place among `people`, taken out of the side.
-  QHash<QString, size_t> takeIndex() { return std::move(index_); }
+  /// The people of every part in the order they were made; they stay with the side.
+  std::vector<LedgerPersonRecords*> inOrder() {
+    std::vector<Met*> made;
+    for (Part& part : parts_) {
+      for (Met& person : part.people) made.push_back(&person);
+    }
+    std::ranges::sort(made, {}, &Met::met);
+    std::vector<LedgerPersonRecords*> people;
+    people.reserve(made.size());
+    for (Met* person : made) people.push_back(&person->person);
+    return people;
+  }
 
 private:
+  struct Met {
+    size_t met = 0;
+    LedgerPersonRecords person;
+  };
+  struct Part {
+    std::deque<Met> people;  // a person made stays where it is
+    QHash<QString, size_t> index;
+    QHash<QString, size_t> byName;
+  };
+
   LedgerPersonType type_;
-  std::deque<LedgerPersonRecords> people_;  // a person made stays where it is
-  QHash<QString, size_t> index_;
-  QHash<QString, size_t> byName_;
+  std::vector<Part> parts_;
 };
 
 class Gatherer {
@@ -135,24 +224,24 @@ public:
   /// thread.
   void gatherCustomers();
   void gatherSuppliers();
-  Side& customers() { return customers_; }
-  Side& suppliers() { return suppliers_; }
+  /// The people of each side in the order they were first met; they stay with the gatherer.
+  std::vector<LedgerPersonRecords*> customersMet() { return customers_.inOrder(); }
+  std::vector<LedgerPersonRecords*> suppliersMet() { return suppliers_.inOrder(); }
 
 private:
   bool inShop(const QString& shopId) const { return sources_.shopId.isEmpty() || same(shopId, sources_.shopId); }
   /// The vouchers that the book looks at at all.
   bool counts(const Voucher& voucher) const { return inShop(voucher.shopId) && !isPostedPurchase(voucher); }
 
-  /// The saved contacts of the side.
-  void addContacts(LedgerPersonType type);
-  void addCustomer(const Shared<PhoneRecord>& phone, const OptionalText& name, const OptionalText& phoneNumber,
-                   const OptionalText& cnic);
-  LedgerPersonRecords& customerFor(const OptionalText& phone, const OptionalText& name);
-  LedgerPersonRecords* supplierFor(const OptionalText& phone, const OptionalText& name);
+  /// Whether the contact is a live one of the side, in the shop.
+  bool isContactOf(const ContactEntry& contact, LedgerPersonType type) const;
+  static void takeContact(LedgerPersonRecords& person, const ContactEntry& contact);
+  /// The supplier of the party, made as the `met`th record when there is none.
+  LedgerPersonRecords* supplierFor(const PartyTexts& party, size_t met);
 
   const LedgerSources& sources_;
-  Side customers_{LedgerPersonType::customer};
-  Side suppliers_{LedgerPersonType::supplier};
+  Side customers_{LedgerPersonType::customer, sharedThreads()};
+  Side suppliers_{LedgerPersonType::supplier, sharedThreads()};
 };
 
 void Gatherer::gatherSuppliers() {
@@ -160,220 +249,326 @@ void Gatherer::gatherSuppliers() {
   // until a person takes one.
   QHash<QString, std::vector<const Shared<Voucher>*>> phonePayments;
   std::vector<const Shared<Voucher>*> supplierPayments;
-  const auto voucherMembers = [](const Voucher& v) {
-    fetch(v, v.shopId, v.type, v.partyType, v.isDeleted, v.phoneClientId);
+  const auto sortVouchers = [&] {
+    const auto voucherMembers = [](const Voucher& v) {
+      fetch(v, v.shopId, v.type, v.partyType, v.isDeleted, v.phoneClientId);
+    };
+    const auto voucherTexts = [](const Voucher& v) { fetchTexts(v.clientId, v.shopId, v.type, v.partyType); };
+    walk(sources_.vouchers, voucherMembers, voucherTexts, [&](const Shared<Voucher>& voucher) {
+      if (voucher->isDeleted || !same(voucher->type, voucher_type::payment) || !counts(*voucher)) return;
+      // Payments tied to a phone, by phone, for its seller; refunds to its buyer are not among them.
+      if (voucher->phoneClientId) {
+        if (!holds(voucher->partyType, party_type::customer)) {
+          phonePayments[*voucher->phoneClientId].push_back(&voucher);
+        }
+      } else if (holds(voucher->partyType, party_type::supplier)) {
+        supplierPayments.push_back(&voucher);
+      }
+    });
   };
-  const auto voucherTexts = [](const Voucher& v) { fetchTexts(v.clientId, v.shopId, v.type, v.partyType); };
-  walk(sources_.vouchers, voucherMembers, voucherTexts, [&](const Shared<Voucher>& voucher) {
-    if (voucher->isDeleted || !same(voucher->type, voucher_type::payment) || !counts(*voucher)) return;
-    // Payments tied to a phone, by phone, for its seller; refunds to its buyer are not among them.
-    if (voucher->phoneClientId) {
-      if (!holds(voucher->partyType, party_type::customer)) phonePayments[*voucher->phoneClientId].push_back(&voucher);
-    } else if (holds(voucher->partyType, party_type::supplier)) {
-      supplierPayments.push_back(&voucher);
-    }
-  });
   const auto payPhone = [&](LedgerPersonRecords& supplier, const QString& phoneId) {
-    if (const auto paid = phonePayments.constFind(phoneId); paid != phonePayments.cend()) {
+    if (const auto paid = std::as_const(phonePayments).constFind(phoneId); paid != phonePayments.cend()) {
       for (const Shared<Voucher>* voucher : *paid) supplier.payments.push_back(*voucher);
     }
   };
 
+  // The sellers of the live phones, each with the payments tied to its phones, in the order of its phones.
+  struct Seller {
+    Keyed<PhoneRecord> phone;
+    bool removed = false;
+  };
+  std::vector<Seller> sellers;
+  const auto sortSellers = [&] {
+    sellers = sortedOut(
+        sources_.phones, [](const PhoneRecord& p) { fetch(p, p.shopId, p.sellerName, p.sellerPhone, p.isDeleted); },
+        [](const PhoneRecord& p) { fetchTexts(p.shopId, p.sellerName, p.sellerPhone); },
+        [&](const Shared<PhoneRecord>& phone) -> Seller {
+          if (!inShop(phone->shopId)) return {};
+          if (phone->isDeleted) return {.removed = true};
+          const QString sellerName = phone->sellerName.trimmed();
+          OptionalText sellerPhone = trimmedOrNone(phone->sellerPhone);
+          if (sellerName.isEmpty() && !sellerPhone) return {};
+          QString key = sellerPhone ? *std::move(sellerPhone) : sellerName.toLower();
+          const size_t part = suppliers_.partOf(key);
+          return {.phone = {.key = std::move(key), .record = phone, .part = part}};
+        });
+  };
+  // Accessory purchases and returns to suppliers, with their products, sorted out beside the phones and vouchers.
+  QHash<QString, const Shared<Product>*> products;
+  products.reserve(qsizetype(sources_.products.size()));
+  for (const Shared<Product>& product : sources_.products) products.insert(product->clientId, &product);
+  struct Movement {
+    PartyTexts party;
+    Shared<StockMovement> record;
+    bool purchase = false;
+    const Shared<Product>* product = nullptr;
+    LedgerPersonRecords* supplier = nullptr;
+  };
+  std::vector<Movement> movements;
+  const auto sortMovements = [&] {
+    movements = sortedOut(
+        sources_.stockMovements, [](const StockMovement& m) { fetch(m, m.kind, m.partyName, m.isDeleted); },
+        [](const StockMovement& m) { fetchTexts(m.shopId, m.kind, m.partyName, m.partyPhone); },
+        [&](const Shared<StockMovement>& movement) -> Movement {
+          if (movement->isDeleted || !inShop(movement->shopId)) return {};
+          const bool purchase = same(movement->kind, movement_kind::purchase);
+          if (!purchase && !same(movement->kind, movement_kind::returnOut)) return {};
+          return {.party = PartyTexts(movement->partyPhone, movement->partyName),
+                  .record = movement,
+                  .purchase = purchase,
+                  .product = std::as_const(products).value(movement->productId)};
+        });
+  };
+  bothInParallel(sortSellers, [&] { bothInParallel(sortVouchers, sortMovements); });
   std::vector<const Shared<PhoneRecord>*> removed;
-  const auto phoneMembers = [](const PhoneRecord& p) { fetch(p, p.shopId, p.sellerName, p.sellerCnic, p.isDeleted); };
-  const auto phoneTexts = [](const PhoneRecord& p) { fetchTexts(p.clientId, p.shopId, p.sellerName, p.sellerPhone); };
-  walk(sources_.phones, phoneMembers, phoneTexts, [&](const Shared<PhoneRecord>& phone) {
-    if (!inShop(phone->shopId)) return;
-    if (phone->isDeleted) {
-      removed.push_back(&phone);
-      return;
+  forEachInParallel(suppliers_.partCount(), [&](size_t part) {
+    for (size_t at = 0; at < sellers.size(); ++at) {
+      auto& [phone, isRemoved] = sellers[at];
+      if (isRemoved && part == 0) removed.push_back(&sources_.phones[at]);
+      if (!phone.key || phone.part != part) continue;
+      LedgerPersonRecords* supplier = suppliers_.find(part, *phone.key);
+      if (!supplier) {
+        const PhoneRecord& record = *phone.record;
+        supplier = &suppliers_.make(part, at, *phone.key,
+                                    record.sellerName.trimmed().isEmpty() ? u"Unknown"_s : record.sellerName,
+                                    record.sellerPhone, record.sellerCnic);
+      }
+      payPhone(*supplier, phone.record->clientId);
+      supplier->phones.push_back(std::move(phone.record));
+      phone.key.reset();
     }
-    const QString sellerName = phone->sellerName.trimmed();
-    const OptionalText sellerPhone = trimmedOrNone(phone->sellerPhone);
-    if (sellerName.isEmpty() && !sellerPhone) return;
-    const QString key = sellerPhone ? *sellerPhone : sellerName.toLower();
-    LedgerPersonRecords* supplier = suppliers_.find(key);
-    if (!supplier) {
-      supplier = &suppliers_.make(key, sellerName.isEmpty() ? u"Unknown"_s : phone->sellerName, phone->sellerPhone,
-                                  phone->sellerCnic);
-    }
-    supplier->phones.push_back(phone);
-    payPhone(*supplier, phone->clientId);
   });
+  // The later steps go on counting the records met after the phones.
+  size_t met = sources_.phones.size();
+
   // Money paid for a phone since returned to its seller, or deleted, was paid to the seller all the same.
   for (const Shared<PhoneRecord>* phone : removed) {
     if (!phonePayments.contains((*phone)->clientId)) continue;
-    if (LedgerPersonRecords* supplier = supplierFor((*phone)->sellerPhone, (*phone)->sellerName)) {
+    if (LedgerPersonRecords* supplier = supplierFor(PartyTexts((*phone)->sellerPhone, (*phone)->sellerName), met++)) {
       supplier->removedPhones.push_back(*phone);
       payPhone(*supplier, (*phone)->clientId);
     }
   }
 
-  addContacts(LedgerPersonType::supplier);
+  for (const Shared<ContactEntry>& contact : sources_.contacts) {
+    const size_t contactMet = met++;
+    if (!isContactOf(*contact, LedgerPersonType::supplier)) continue;
+    const QString key = ContactEntry::keyFor(contact->name, contact->phone);
+    if (key.isEmpty()) continue;
+    LedgerPersonRecords* person = suppliers_.find(key);
+    if (!person) person = &suppliers_.make(contactMet, key, contact->name, contact->phone, contact->cnic);
+    takeContact(*person, *contact);
+  }
 
-  QHash<QString, const Shared<Product>*> products;
-  products.reserve(qsizetype(sources_.products.size()));
-  for (const Shared<Product>& product : sources_.products) products.insert(product->clientId, &product);
-  const auto movementMembers = [](const StockMovement& m) { fetch(m, m.kind, m.partyName, m.isDeleted); };
-  const auto movementTexts = [](const StockMovement& m) { fetchTexts(m.shopId, m.kind); };
-  walk(sources_.stockMovements, movementMembers, movementTexts, [&](const Shared<StockMovement>& movement) {
-    if (movement->isDeleted || !inShop(movement->shopId)) return;
-    const bool purchase = same(movement->kind, movement_kind::purchase);
-    if (!purchase && !same(movement->kind, movement_kind::returnOut)) return;
-    LedgerPersonRecords* supplier = supplierFor(movement->partyPhone, movement->partyName);
-    if (!supplier) return;
-    (purchase ? supplier->stockPurchases : supplier->stockReturns).push_back(movement);
-    if (const Shared<Product>* product = products.value(movement->productId)) {
-      supplier->productsById.insert((*product)->clientId, *product);
+  // Where the first look for a movement's party finds a supplier already, the look is done on several cores: no one
+  // changes the side meanwhile.
+  forEachInParallel((movements.size() + batchOfRecords - 1) / batchOfRecords, [&](size_t at) {
+    for (size_t i = at * batchOfRecords; i < std::min(movements.size(), (at + 1) * batchOfRecords); ++i) {
+      Movement& movement = movements[i];
+      if (!movement.record) continue;
+      if (movement.party.phone) {
+        movement.supplier = suppliers_.find(*movement.party.phone);
+      } else if (movement.party.name) {
+        movement.supplier = suppliers_.find(movement.party.name->toLower());
+      }
     }
   });
+  for (auto& [party, movement, purchase, product, found] : movements) {
+    const size_t movementMet = met++;
+    if (!movement) continue;
+    LedgerPersonRecords* supplier = found ? found : supplierFor(party, movementMet);
+    if (!supplier) continue;
+    (purchase ? supplier->stockPurchases : supplier->stockReturns).push_back(std::move(movement));
+    if (product) supplier->productsById.insert((*product)->clientId, *product);
+  }
 
   for (const Shared<Voucher>* voucher : supplierPayments) {
-    if (LedgerPersonRecords* supplier = supplierFor((*voucher)->partyPhone, (*voucher)->partyName)) {
+    if (LedgerPersonRecords* supplier = supplierFor(PartyTexts((*voucher)->partyPhone, (*voucher)->partyName), met++)) {
       supplier->payments.push_back(*voucher);
     }
   }
 }
 
 void Gatherer::gatherCustomers() {
-  std::vector<const Shared<Voucher>*> customerVouchers;
-  const auto voucherMembers = [](const Voucher& v) { fetch(v, v.shopId, v.partyName, v.partyPhone); };
-  const auto voucherTexts = [](const Voucher& v) { fetchTexts(v.clientId, v.shopId, v.partyName, v.partyPhone); };
-  walk(sources_.vouchers, voucherMembers, voucherTexts, [&](const Shared<Voucher>& voucher) {
-    if ((!isBlank(voucher->partyName) || !isBlank(voucher->partyPhone)) && counts(*voucher)) {
-      customerVouchers.push_back(&voucher);
-    }
-  });
+  // Worked out here, on the calling thread, for every part.
+  const QString unknown = "unknownFallback"_tr;
+  const auto keyed = [this]<class T>(OptionalText key, const Shared<T>& record) {
+    const size_t part = key ? customers_.partOf(*key) : 0;
+    return Keyed<T>{.key = std::move(key), .record = record, .part = part};
+  };
 
+  // The collections and payments to customers, none of them tied to a phone; those of the cash book and
+  // `InvoiceBook::isCollection` have this in common. Most vouchers are none of these: only these are kept, each
+  // with its place among the vouchers.
+  std::vector<std::pair<size_t, Keyed<Voucher>>> vouchers;
+  const auto sortVouchers = [&] {
+    std::vector<Keyed<Voucher>> sorted = sortedOut(
+        sources_.vouchers,
+        [](const Voucher& v) {
+          fetch(v, v.shopId, v.partyName, v.partyPhone, v.partyType, v.isDeleted, v.phoneClientId);
+        },
+        [](const Voucher& v) { fetchTexts(v.clientId, v.partyType); },
+        [&](const Shared<Voucher>& voucher) -> Keyed<Voucher> {
+          if (voucher->isDeleted || voucher->phoneClientId || !holds(voucher->partyType, party_type::customer) ||
+              beginsWith(voucher->clientId, u"cb:") || !inShop(voucher->shopId)) {
+            return {};
+          }
+          if (isBlank(voucher->partyName) && isBlank(voucher->partyPhone)) return {};
+          if (!same(voucher->type, voucher_type::receive) && !same(voucher->type, voucher_type::payment)) return {};
+          return keyed(partyKeyOf(voucher->partyPhone, voucher->partyName), voucher);
+        });
+    for (size_t at = 0; at < sorted.size(); ++at) {
+      if (sorted[at].key) vouchers.emplace_back(at, std::move(sorted[at]));
+    }
+  };
+
+  // A sold phone's buyer; a returned one's is the buyer of its last reversal.
   QHash<QString, Shared<SaleReversal>> lastReversal;
   for (const Shared<SaleReversal>& reversal : sources_.reversals) {
     if (!reversal->isDeleted && inShop(reversal->shopId)) lastReversal.insert(reversal->phoneClientId, reversal);
   }
-  const auto phoneMembers = [](const PhoneRecord& p) {
-    fetch(p, p.shopId, p.isReturned, p.sellDate, p.buyerName, p.buyerCnic, p.isDeleted);
+  struct Buyer {
+    Keyed<PhoneRecord> phone;
+    const SaleReversal* reversal = nullptr;
   };
-  const auto phoneTexts = [](const PhoneRecord& p) { fetchTexts(p.shopId, p.buyerName, p.buyerPhone); };
-  walk(sources_.phones, phoneMembers, phoneTexts, [&](const Shared<PhoneRecord>& phone) {
-    if (phone->isDeleted || !inShop(phone->shopId)) return;
-    if (phone->sellDate) {
-      addCustomer(phone, phone->buyerName, phone->buyerPhone, phone->buyerCnic);
-    } else if (phone->isReturned) {
-      if (const auto reversal = lastReversal.constFind(phone->clientId); reversal != lastReversal.cend()) {
-        addCustomer(phone, (*reversal)->buyerName, (*reversal)->buyerPhone, (*reversal)->buyerCnic);
+  std::vector<Buyer> buyers;
+  std::vector<Keyed<Invoice>> invoices;
+  const auto sortBuyers = [&] {
+    buyers = sortedOut(
+        sources_.phones,
+        [](const PhoneRecord& p) {
+          fetch(p, p.shopId, p.isReturned, p.sellDate, p.buyerName, p.buyerPhone, p.isDeleted);
+        },
+        [](const PhoneRecord& p) { fetchTexts(p.shopId, p.buyerName, p.buyerPhone); },
+        [&](const Shared<PhoneRecord>& phone) -> Buyer {
+          if (phone->isDeleted || !inShop(phone->shopId)) return {};
+          if (phone->sellDate) return {.phone = keyed(partyKeyOf(phone->buyerPhone, phone->buyerName), phone)};
+          if (!phone->isReturned) return {};
+          const auto reversal = std::as_const(lastReversal).constFind(phone->clientId);
+          if (reversal == lastReversal.cend()) return {};
+          return {.phone = keyed(partyKeyOf((*reversal)->buyerPhone, (*reversal)->buyerName), phone),
+                  .reversal = reversal->get()};
+        });
+    invoices = sortedOut(
+        sources_.invoices, [](const Invoice& i) { fetch(i, i.customerPhone, i.isCancelled); },
+        [](const Invoice& i) { fetchTexts(i.shopId, i.customerName, i.customerPhone); },
+        [&](const Shared<Invoice>& invoice) -> Keyed<Invoice> {
+          if (invoice->isCancelled || !inShop(invoice->shopId)) return {};
+          if (isBlank(invoice->customerName) && isBlank(invoice->customerPhone)) return {};
+          return keyed(partyKeyOf(invoice->customerPhone, invoice->customerName), invoice);
+        });
+  };
+  bothInParallel(sortBuyers, sortVouchers);
+
+  // Each part takes the records of its people in the order of the steps: phones, reversals, repairs, invoices,
+  // collections and payments, contacts. `met` counts the records of every step.
+  forEachInParallel(customers_.partCount(), [&](size_t part) {
+    size_t met = 0;
+    const auto customerFor = [&](const QString& key, const OptionalText& phone, const OptionalText& name,
+                                 const OptionalText& cnic = std::nullopt) -> LedgerPersonRecords& {
+      if (LedgerPersonRecords* customer = customers_.find(part, key)) return *customer;
+      return customers_.make(part, met, key, trimmedOrNone(name).value_or(unknown), trimmedOrNone(phone), cnic);
+    };
+    for (auto& [phone, reversal] : buyers) {
+      if (phone.key && phone.part == part) {
+        LedgerPersonRecords& customer =
+            reversal
+                ? customerFor(*phone.key, reversal->buyerPhone, reversal->buyerName, reversal->buyerCnic)
+                : customerFor(*phone.key, phone.record->buyerPhone, phone.record->buyerName, phone.record->buyerCnic);
+        customer.phones.push_back(std::move(phone.record));
+        phone.key.reset();
       }
+      ++met;
+    }
+    for (const Shared<SaleReversal>& reversal : sources_.reversals) {
+      if (!reversal->isDeleted && inShop(reversal->shopId)) {
+        const OptionalText key = partyKeyOf(reversal->buyerPhone, reversal->buyerName);
+        if (key && customers_.partOf(*key) == part) {
+          customerFor(*key, reversal->buyerPhone, reversal->buyerName, reversal->buyerCnic)
+              .reversals.push_back(reversal);
+        }
+      }
+      ++met;
+    }
+    for (const Shared<RepairTicket>& ticket : sources_.repairTickets) {
+      if (!ticket->isDeleted && inShop(ticket->shopId) && customers_.partOf(ticket->customerKey) == part) {
+        LedgerPersonRecords* customer = customers_.find(part, ticket->customerKey);
+        if (!customer) {
+          customer =
+              &customers_.make(part, met, ticket->customerKey,
+                               ticket->customerName.isEmpty() ? unknown : ticket->customerName, ticket->customerPhone);
+        }
+        customer->repairs.push_back(ticket);
+      }
+      ++met;
+    }
+    for (auto& [key, invoice, at] : invoices) {
+      if (key && at == part) {
+        customerFor(*key, invoice->customerPhone, invoice->customerName).invoices.push_back(std::move(invoice));
+        key.reset();
+      }
+      ++met;
+    }
+    const size_t vouchersMet = met;
+    for (auto& [at, voucher] : vouchers) {
+      if (voucher.part != part) continue;
+      met = vouchersMet + at;
+      LedgerPersonRecords& customer = customerFor(*voucher.key, voucher.record->partyPhone, voucher.record->partyName);
+      (same(voucher.record->type, voucher_type::receive) ? customer.collections : customer.customerPayments)
+          .push_back(std::move(voucher.record));
+      voucher.key.reset();
+    }
+    met = vouchersMet + sources_.vouchers.size();
+    for (const Shared<ContactEntry>& contact : sources_.contacts) {
+      if (isContactOf(*contact, LedgerPersonType::customer)) {
+        const QString key = ContactEntry::keyFor(contact->name, contact->phone);
+        if (!key.isEmpty() && customers_.partOf(key) == part) {
+          LedgerPersonRecords* person = customers_.find(part, key);
+          if (!person) person = &customers_.make(part, met, key, contact->name, contact->phone, contact->cnic);
+          takeContact(*person, *contact);
+        }
+      }
+      ++met;
     }
   });
-
-  for (const Shared<SaleReversal>& reversal : sources_.reversals) {
-    if (reversal->isDeleted || !inShop(reversal->shopId)) continue;
-    const OptionalText key = partyKeyOf(reversal->buyerPhone, reversal->buyerName);
-    if (!key) continue;
-    LedgerPersonRecords* customer = customers_.find(*key);
-    if (!customer) {
-      const OptionalText name = trimmedOrNone(reversal->buyerName);
-      customer = &customers_.make(*key, name.value_or("unknownFallback"_tr), trimmedOrNone(reversal->buyerPhone),
-                                  reversal->buyerCnic);
-    }
-    customer->reversals.push_back(reversal);
-  }
-
-  for (const Shared<RepairTicket>& ticket : sources_.repairTickets) {
-    if (ticket->isDeleted || !inShop(ticket->shopId)) continue;
-    LedgerPersonRecords* customer = customers_.find(ticket->customerKey);
-    if (!customer) {
-      customer = &customers_.make(ticket->customerKey,
-                                  ticket->customerName.isEmpty() ? QString("unknownFallback"_tr) : ticket->customerName,
-                                  ticket->customerPhone);
-    }
-    customer->repairs.push_back(ticket);
-  }
-
-  walk(
-      sources_.invoices, [](const Invoice& i) { fetch(i, i.customerPhone, i.isCancelled); },
-      [](const Invoice& i) { fetchTexts(i.shopId, i.customerName, i.customerPhone); },
-      [&](const Shared<Invoice>& invoice) {
-        if (invoice->isCancelled || !inShop(invoice->shopId)) return;
-        if (isBlank(invoice->customerName) && isBlank(invoice->customerPhone)) return;
-        customerFor(invoice->customerPhone, invoice->customerName).invoices.push_back(invoice);
-      });
-  for (const Shared<Voucher>* entry : customerVouchers) {
-    const Voucher& voucher = **entry;
-    // What `InvoiceBook::isCollection` and a payment to a customer have in common, asked once.
-    if (voucher.isDeleted || voucher.phoneClientId || !holds(voucher.partyType, party_type::customer) ||
-        beginsWith(voucher.clientId, u"cb:")) {
-      continue;
-    }
-    if (same(voucher.type, voucher_type::receive)) {
-      customerFor(voucher.partyPhone, voucher.partyName).collections.push_back(*entry);
-    } else if (same(voucher.type, voucher_type::payment)) {
-      customerFor(voucher.partyPhone, voucher.partyName).customerPayments.push_back(*entry);
-    }
-  }
-
-  addContacts(LedgerPersonType::customer);
 }
 
-void Gatherer::addContacts(LedgerPersonType type) {
-  Side& side = type == LedgerPersonType::customer ? customers_ : suppliers_;
-  for (const Shared<ContactEntry>& contact : sources_.contacts) {
-    if (contact->isDeleted || !inShop(contact->shopId)) continue;
-    // A contact of any other type is a supplier.
-    if (same(contact->type, party_type::customer) != (type == LedgerPersonType::customer)) continue;
-    const QString key = ContactEntry::keyFor(contact->name, contact->phone);
-    if (key.isEmpty()) continue;
-    LedgerPersonRecords* person = side.find(key);
-    if (!person) person = &side.make(key, contact->name, contact->phone, contact->cnic);
-    person->contactClientId = contact->clientId;
-    person->address = contact->address;
-    person->notes = contact->notes;
-  }
+bool Gatherer::isContactOf(const ContactEntry& contact, LedgerPersonType type) const {
+  // A contact of any other type is a supplier.
+  return !contact.isDeleted && inShop(contact.shopId) &&
+         same(contact.type, party_type::customer) == (type == LedgerPersonType::customer);
 }
 
-void Gatherer::addCustomer(const Shared<PhoneRecord>& phone, const OptionalText& name, const OptionalText& phoneNumber,
-                           const OptionalText& cnic) {
-  const OptionalText key = partyKeyOf(phoneNumber, name);
-  if (!key) return;
-  LedgerPersonRecords* customer = customers_.find(*key);
-  if (!customer) {
-    customer =
-        &customers_.make(*key, trimmedOrNone(name).value_or("unknownFallback"_tr), trimmedOrNone(phoneNumber), cnic);
-  }
-  customer->phones.push_back(phone);
+void Gatherer::takeContact(LedgerPersonRecords& person, const ContactEntry& contact) {
+  person.contactClientId = contact.clientId;
+  person.address = contact.address;
+  person.notes = contact.notes;
 }
 
-LedgerPersonRecords& Gatherer::customerFor(const OptionalText& phone, const OptionalText& name) {
-  const QString key = *partyKeyOf(phone, name);  // callers pass over records with neither
-  if (LedgerPersonRecords* customer = customers_.find(key)) return *customer;
-  return customers_.make(key, trimmedOrNone(name).value_or("unknownFallback"_tr), trimmedOrNone(phone));
-}
-
-LedgerPersonRecords* Gatherer::supplierFor(const OptionalText& phone, const OptionalText& name) {
-  const OptionalText trimmedPhone = trimmedOrNone(phone);
-  const OptionalText trimmedName = trimmedOrNone(name);
-  if (!trimmedPhone && !trimmedName) return nullptr;
-  if (trimmedPhone) {
-    if (LedgerPersonRecords* supplier = suppliers_.find(*trimmedPhone)) return supplier;
+LedgerPersonRecords* Gatherer::supplierFor(const PartyTexts& party, size_t met) {
+  if (!party.phone && !party.name) return nullptr;
+  if (party.phone) {
+    if (LedgerPersonRecords* supplier = suppliers_.find(*party.phone)) return supplier;
   }
   // A supplier met under one number is found again by its name under another.
-  if (trimmedName) {
-    const QString lowerName = trimmedName->toLower();
+  const QString lowerName = party.name ? party.name->toLower() : QString();
+  if (party.name) {
     if (LedgerPersonRecords* supplier = suppliers_.find(lowerName)) return supplier;
     if (LedgerPersonRecords* supplier = suppliers_.findByName(lowerName)) return supplier;
   }
-  return &suppliers_.make(trimmedPhone.value_or(trimmedName.value_or(QString()).toLower()),
-                          trimmedName.value_or(u"Unknown"_s), trimmedPhone);
+  return &suppliers_.make(met, party.phone.value_or(lowerName), party.name.value_or(u"Unknown"_s), party.phone);
 }
 
 /// The figures of every person of the side, in its order. Each person's figures are worked out from their own
 /// records alone, so the people are shared out among the cores.
-std::vector<LedgerPerson::Figures> figuresOf(const std::deque<LedgerPersonRecords>& people,
+std::vector<LedgerPerson::Figures> figuresOf(const std::vector<LedgerPersonRecords*>& people,
                                              const SalesReturns& returns) {
   std::vector<LedgerPerson::Figures> figures(people.size());
   // Small batches: a few people hold most of the records, and one batch must not keep the others waiting.
   constexpr size_t batch = 16;
   forEachInParallel((figures.size() + batch - 1) / batch, [&](size_t at) {
     for (size_t i = at * batch; i < std::min(figures.size(), (at + 1) * batch); ++i) {
-      figures[i] = LedgerPerson::figuresOf(people[i], returns);
+      figures[i] = LedgerPerson::figuresOf(*people[i], returns);
     }
   });
   return figures;
@@ -386,20 +581,18 @@ struct SettledSide {
   QHash<QString, size_t> index;
 };
 
-SettledSide settled(Side& side, std::span<LedgerPerson::Figures> figures) {
-  std::deque<LedgerPersonRecords>& people = side.people();
+/// `people` in the order they were met, with their figures.
+SettledSide settled(const std::vector<LedgerPersonRecords*>& people, std::span<LedgerPerson::Figures> figures) {
   std::vector<size_t> order(people.size());
   std::iota(order.begin(), order.end(), size_t(0));
   stableSort(order, [&](size_t a, size_t b) { return figures[a].totalAmount > figures[b].totalAmount; });
-  SettledSide settled{.index = side.takeIndex()};
+  SettledSide settled;
   settled.people.reserve(people.size());
-  std::vector<size_t> placeOf(people.size());
+  settled.index.reserve(qsizetype(people.size()));
   for (const size_t at : order) {
-    placeOf[at] = settled.people.size();
-    settled.people.emplace_back(std::move(people[at]), std::move(figures[at]));
+    settled.index.insert(people[at]->key, settled.people.size());
+    settled.people.emplace_back(std::move(*people[at]), std::move(figures[at]));
   }
-  // The side filed each key by the place its person was made in.
-  for (size_t& at : settled.index) at = placeOf[at];
   return settled;
 }
 
@@ -420,8 +613,9 @@ LedgerDirectory LedgerDirectory::build(const LedgerSources& sources) {
         std::optional<ReturnsInRecords> returns;
         bothInParallel([&] { gatherer.gatherCustomers(); },
                        [&] { returns.emplace(sources.reversals, sources.stockMovements); });
-        std::vector<LedgerPerson::Figures> figures = figuresOf(gatherer.customers().people(), *returns);
-        SettledSide side = settled(gatherer.customers(), figures);
+        const std::vector<LedgerPersonRecords*> people = gatherer.customersMet();
+        std::vector<LedgerPerson::Figures> figures = figuresOf(people, *returns);
+        SettledSide side = settled(people, figures);
         directory.customers_ = std::move(side.people);
         directory.customerAt_ = std::move(side.index);
       },
@@ -429,11 +623,23 @@ LedgerDirectory LedgerDirectory::build(const LedgerSources& sources) {
         gatherer.gatherSuppliers();
         // A supplier's figures read nothing of what came back from invoices.
         const ReturnsInRecords none;
-        std::vector<LedgerPerson::Figures> figures = figuresOf(gatherer.suppliers().people(), none);
-        SettledSide side = settled(gatherer.suppliers(), figures);
+        const std::vector<LedgerPersonRecords*> people = gatherer.suppliersMet();
+        std::vector<LedgerPerson::Figures> figures = figuresOf(people, none);
+        SettledSide side = settled(people, figures);
         directory.suppliers_ = std::move(side.people);
         directory.supplierAt_ = std::move(side.index);
       });
+  return directory;
+}
+
+LedgerDirectory LedgerDirectory::build(LedgerSources&& sources) {
+  LedgerDirectory directory = build(std::as_const(sources));
+  const auto release = [](auto& records) { return std::function<void()>([&records] { records = {}; }); };
+  // The largest lists first.
+  const std::array releases = {release(sources.vouchers), release(sources.stockMovements), release(sources.phones),
+                               release(sources.invoices), release(sources.products),       release(sources.reversals),
+                               release(sources.contacts), release(sources.repairTickets)};
+  forEachInParallel(releases.size(), [&](size_t at) { releases[at](); });
   return directory;
 }
 

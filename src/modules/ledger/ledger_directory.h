@@ -64,6 +64,8 @@ public:
 
   /// The work is shared out among the processor's cores, which only read `sources`; the book is whole on return.
   static LedgerDirectory build(const LedgerSources& sources);
+  /// The same, then lets go of `sources` on several cores: each record is touched again as it is let go.
+  static LedgerDirectory build(LedgerSources&& sources);
 
   /// Largest `totalAmount` first; of equal ones, the person met first.
   const std::vector<LedgerPerson>& customers() const { return customers_; }

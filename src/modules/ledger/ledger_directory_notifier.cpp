@@ -1,26 +1,55 @@
 #include "modules/ledger/ledger_directory_notifier.h"
 
 #include <QTimer>
+#include <array>
+#include <functional>
 
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
+#include "platform/parallel.h"
 
 namespace kelvaro {
 
 namespace {
 
-/// Every record of the box; none, with a line in the log, when the box is not open.
+/// Reads every record of the box into `records` later, possibly on another thread; reads nothing when the box is
+/// not open.
 template <class T>
-Records<T> readRecordsSafely(DovraService& dovra, const StoreBox<T>& which) {
+std::function<void()> readingOf(DovraService& dovra, const StoreBox<T>& which, Records<T>& records) {
+  const auto failed = [](const std::exception& error) { qDebug("Could not read %s: %s", T::typeName, error.what()); };
   try {
-    return recordsOf(dovra.box(which));
+    const Box<T>& box = dovra.box(which);
+    return [&box, &records, failed] {
+      try {
+        records = recordsOf(box);
+      } catch (const std::exception& error) {
+        failed(error);
+      }
+    };
   } catch (const std::exception& error) {
-    qDebug("Could not read %s: %s", T::typeName, error.what());
-    return {};
+    failed(error);
+    return [] {};
   }
 }
 
 }  // namespace
+
+LedgerSources ledgerSourcesOf(DovraService& dovra, const QString& shopId) {
+  LedgerSources sources{.shopId = shopId};
+  // The largest boxes first, so that the last one read is a small one.
+  const std::array reads = {
+      readingOf(dovra, boxes::vouchers, sources.vouchers),
+      readingOf(dovra, boxes::stockMovements, sources.stockMovements),
+      readingOf(dovra, boxes::phones, sources.phones),
+      readingOf(dovra, boxes::invoices, sources.invoices),
+      readingOf(dovra, boxes::products, sources.products),
+      readingOf(dovra, boxes::saleReversals, sources.reversals),
+      readingOf(dovra, boxes::contacts, sources.contacts),
+      readingOf(dovra, boxes::repairTickets, sources.repairTickets),
+  };
+  forEachInParallel(reads.size(), [&](size_t at) { reads[at](); });
+  return sources;
+}
 
 LedgerDirectoryNotifier::LedgerDirectoryNotifier(DovraService& dovra, const Observable<QString>& shopId)
     : dovra_(dovra), shopId_(shopId) {
@@ -46,17 +75,8 @@ BoxRevisions LedgerDirectoryNotifier::revisionsNow() const {
 std::shared_ptr<const LedgerDirectory> LedgerDirectoryNotifier::directory() const {
   const BoxRevisions now = revisionsNow();
   if (directory_ && builtFor_ == shopId_.value() && builtAt_ == now) return directory_;
-  directory_ = std::make_shared<const LedgerDirectory>(LedgerDirectory::build({
-      .contacts = readRecordsSafely(dovra_, boxes::contacts),
-      .invoices = readRecordsSafely(dovra_, boxes::invoices),
-      .phones = readRecordsSafely(dovra_, boxes::phones),
-      .products = readRecordsSafely(dovra_, boxes::products),
-      .repairTickets = readRecordsSafely(dovra_, boxes::repairTickets),
-      .reversals = readRecordsSafely(dovra_, boxes::saleReversals),
-      .stockMovements = readRecordsSafely(dovra_, boxes::stockMovements),
-      .vouchers = readRecordsSafely(dovra_, boxes::vouchers),
-      .shopId = shopId_.value(),
-  }));
+  directory_ =
+      std::make_shared<const LedgerDirectory>(LedgerDirectory::build(ledgerSourcesOf(dovra_, shopId_.value())));
   builtFor_ = shopId_.value();
   builtAt_ = now;
   return directory_;

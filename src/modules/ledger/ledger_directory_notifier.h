@@ -14,6 +14,11 @@ namespace kelvaro {
 
 class DovraService;
 
+/// Every record of the boxes the directory is made of, as they stand now, for the shop `shopId` (empty: every
+/// shop). A box that is not open counts as empty, with a line in the log. The boxes are read on several cores at
+/// once: handing out a record touches it, and the boxes are large.
+LedgerSources ledgerSourcesOf(DovraService& dovra, const QString& shopId);
+
 /// The one ledger directory of the program, for the session's shop. It is built when first read, and built again
 /// when read after a change of a box it comes from, or of the shop; until then nothing is worked out, so a page
 /// that is not shown costs nothing. `changed` tells once for each burst of changes, after the boxes have told

@@ -59,6 +59,22 @@ TEST_F(LedgerDirectoryTest, ASellerIsOneSupplierByPhoneOrName) {
   EXPECT_EQ(book->supplier(u"0333 1111111"_s)->name(), u"Bilal"_s);
 }
 
+TEST_F(LedgerDirectoryTest, APartyFoundByNameAloneIsTheFirstSupplierOfThatName) {
+  records.phone({.buyPrice = 5'000, .seller = u"Ziv"_s, .sellerPhone = u"0300 1"_s});
+  records.phone({.buyPrice = 6'000, .seller = u"ziv"_s, .sellerPhone = u"0300 2"_s});
+  records.phone({.buyPrice = 7'000, .seller = u"Ziv"_s, .sellerPhone = u"0300 3"_s});
+  records.movement({.kind = movement_kind::purchase,
+                    .quantity = 1,
+                    .unitPrice = 100,
+                    .party = u"ZIV "_s,
+                    .partyPhone = u"0300 9"_s});
+
+  const auto book = directory();
+  EXPECT_EQ(book->supplier(u"0300 1"_s)->records().stockPurchases.size(), 1u);
+  EXPECT_TRUE(book->supplier(u"0300 3"_s)->records().stockPurchases.empty());
+  EXPECT_EQ(book->supplier(u"0300 9"_s), nullptr);
+}
+
 TEST_F(LedgerDirectoryTest, CustomersComeFromSalesReturnsRepairsInvoicesAndContacts) {
   const auto returned = records.phone({.sellPrice = 9'000, .buyer = u"Old buyer"_s, .returned = true});
   records.reversal({.phone = returned->clientId, .at = day(-3), .buyer = u"Old buyer"_s});
