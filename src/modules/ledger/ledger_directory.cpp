@@ -502,10 +502,12 @@ void Gatherer::gatherCustomers() {
       }
       ++met;
     }
-    for (auto& [key, invoice, at] : invoices) {
-      if (key && at == part) {
-        customerFor(*key, invoice->customerPhone, invoice->customerName).invoices.push_back(std::move(invoice));
-        key.reset();
+    for (Keyed<Invoice>& invoice : invoices) {
+      if (invoice.key && invoice.part == part) {
+        const Invoice& record = *invoice.record;
+        customerFor(*invoice.key, record.customerPhone, record.customerName)
+            .invoices.push_back(std::move(invoice.record));
+        invoice.key.reset();
       }
       ++met;
     }
