@@ -55,7 +55,12 @@ public:
       found->second.erase(key);
       if (found->second.empty()) entries_.erase(found);
     }
-    for (IndexKey& added : after_) entries_[std::move(added)].insert(key);
+    // A box hands over its entries in key order when an index is first built, and new keys mostly come last: a
+    // hint at the end makes each of those inserts constant time, and costs one comparison otherwise.
+    for (IndexKey& added : after_) {
+      std::set<BoxKey>& keys = entries_[std::move(added)];
+      keys.insert(keys.end(), key);
+    }
   }
 
 protected:
