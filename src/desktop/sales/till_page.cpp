@@ -345,6 +345,42 @@ QWidget* DesktopPosPage::saleChips(bool oneLine) {
   return Flow{warranty, soldBy}.gap(6).build();
 }
 
+QWidget* DesktopPosPage::payChips() {
+  const PosBill& bill = till_->bill();
+  const bool qist = bill.isInstallment && !bill.isEmpty();
+  // Pills like "Wholesale": a tick on the one that is on, and small enough for the three to share one line.
+  const auto pill = [](QString label, bool selected, std::function<void()> onTap) {
+    return Chip{.label = std::move(label),
+                .selected = selected,
+                .onTap = std::move(onTap),
+                .icon = selected ? Icon::check : Icon::none}
+        .build();
+  };
+  QWidget* split = pill("Split"_tr, bill.splitPayment, [this] { till_->setSplit(!till_->bill().splitPayment); });
+  QWidget* tradeIn = pill(bill.tradeIn ? "Change trade-in"_tr : "Trade-in"_tr, bill.tradeIn.has_value(), [this] {
+    if (auto taken = askTradeIn(this, [this](const QString& imei) { return till_->tradeInProblem(imei); }))
+      till_->setTradeIn(*taken);
+    scan_->setFocus();
+  });
+  auto* dropTradeIn = Button{.icon = Icon::close,
+                             .onPress = [this] { till_->setTradeIn(std::nullopt); },
+                             .type = ButtonType::text,
+                             .height = 40}
+                          .build();
+  dropTradeIn->setToolTip("Remove trade-in"_tr);
+  dropTradeIn->setAccessibleName("Remove trade-in"_tr);
+  QWidget* qistPill = pill("Qist"_tr, qist, [this] { till_->setInstallment(!till_->bill().isInstallment); });
+  // The cross goes with the chip that it takes back, on whichever line that lands.
+  QWidget* tradeInPair = Row{tradeIn, dropTradeIn}.gap(2).build();
+  QWidget* chips = Flow{split, tradeInPair, qistPill}.gap(8).build();
+  // Shown or hidden once they have a parent: a widget without one that is shown opens as a window of its own.
+  split->setVisible(!qist);
+  tradeInPair->setVisible(!qist);
+  dropTradeIn->setVisible(bill.tradeIn.has_value());
+  qistPill->setVisible(!bill.isEmpty());
+  return chips;
+}
+
 void DesktopPosPage::chooseWarranty(QWidget* chip) {
   QMenu menu(this);
   for (const qint64 days : warrantyChoices) {
@@ -534,38 +570,8 @@ QWidget* DesktopPosPage::billPanel() {
   method_ = new PaymentAccountField(
       accounts_, till_->bill().paymentMethod, [this](const QString& token) { till_->setPaymentMethod(token); },
       "Paid into"_tr);
-  split_ = Button{.label = "Split"_tr,
-                  .icon = Icon::layers,
-                  .onPress = [this] { till_->setSplit(!till_->bill().splitPayment); },
-                  .type = ButtonType::outlined,
-                  .height = 44}
-               .build();
-  split_->setCheckable(true);
-  tradeIn_ = Button{.label = "Trade-in"_tr,
-                    .icon = Icon::swapVertical,
-                    .onPress =
-                        [this] {
-                          if (auto taken =
-                                  askTradeIn(this, [this](const QString& imei) { return till_->tradeInProblem(imei); }))
-                            till_->setTradeIn(*taken);
-                          scan_->setFocus();
-                        },
-                    .type = ButtonType::outlined,
-                    .height = 44}
-                 .build();
-  dropTradeIn_ = Button{.icon = Icon::close,
-                        .onPress = [this] { till_->setTradeIn(std::nullopt); },
-                        .type = ButtonType::text,
-                        .height = 44}
-                     .build();
-  dropTradeIn_->setToolTip("Remove trade-in"_tr);
-  qist_ = Button{.label = "Qist"_tr,
-                 .icon = Icon::calendar,
-                 .onPress = [this] { till_->setInstallment(!till_->bill().isInstallment); },
-                 .type = ButtonType::outlined,
-                 .height = 44}
-              .build();
-  qist_->setCheckable(true);
+  payChips_ = new PartHolder;
+  payChips_->setObjectName(u"tillPayChips"_s);
   qistBlock_ = new QistBlock([this](const QString& typed) {
     std::vector<PartyOption> people;
     for (const LedgerPerson& person : till_->buyerSuggestionsFor(typed))
@@ -584,7 +590,7 @@ QWidget* DesktopPosPage::billPanel() {
   bind(qistBlock_->guarantor()->cnic(), PosInput::guarantorCnic);
   bind(qistBlock_->guarantor()->address(), PosInput::guarantorAddress);
   paymentLayout_->addWidget(qistBlock_);
-  auto* methods = Column{tradeInRows_, Flow{split_, tradeIn_, dropTradeIn_, qist_}.gap(8), method_}.gap(8).build();
+  auto* methods = Column{tradeInRows_, payChips_, method_}.gap(8).build();
   tenders_ = new QVBoxLayout;
   tenders_->setContentsMargins({});
   tenders_->setSpacing(6);
@@ -922,8 +928,10 @@ void DesktopPosPage::refreshTenders() {
         Button{.icon = Icon::close, .onPress = [this, index] { till_->removeTender(index); }, .type = ButtonType::text}
             .build();
     inputs.remove = remove;
-    inputs.row =
-        Row{inputs.method, new FieldBox(inputs.amount, Icon::none), remove}.gap(6).stretch(0, 3).stretch(1, 2).build();
+    // The account keeps a field's least width and the amount gives way, so that neither runs under the other.
+    auto* amount = new FieldBox(inputs.amount, Icon::none);
+    amount->setMinimumWidth(0);
+    inputs.row = Row{inputs.method, amount, remove}.gap(6).stretch(0, 3).stretch(1, 2).build();
     tenders_->addWidget(inputs.row);
     inputs.row->show();
     tenderInputs_.push_back(inputs);
@@ -963,13 +971,9 @@ void DesktopPosPage::refreshPayment() {
   method_->setValue(bill.paymentMethod);
   const bool qist = bill.isInstallment && !bill.isEmpty();
   method_->setVisible(!bill.splitPayment || qist);
-  split_->setChecked(bill.splitPayment);
-  split_->setVisible(!qist);
-  tradeIn_->setVisible(!qist);
-  tradeIn_->setText(bill.tradeIn ? "Change trade-in"_tr : "Trade-in"_tr);
-  dropTradeIn_->setVisible(bill.tradeIn.has_value() && !qist);
-  qist_->setVisible(!bill.isEmpty());
-  qist_->setChecked(qist);
+  if (remember(shownPayChips_, {QString::number(int(bill.splitPayment)), QString::number(int(bill.tradeIn.has_value())),
+                                QString::number(int(bill.isEmpty())), QString::number(int(qist))}))
+    payChips_->setPart(payChips());
   qistBlock_->setVisible(qist);
   if (qist) {
     follow(qistBlock_->downPayment(), bill.downPaymentText);

@@ -93,6 +93,8 @@ private:
   ui::PushButton* clearButton();
   /// The warranty and sold-by chips, made anew for what the bill holds now.
   QWidget* saleChips(bool oneLine);
+  /// The choices of how the bill is paid: split, a trade-in, qist.
+  QWidget* payChips();
   void chooseWarranty(QWidget* chip);
   void chooseSalesman(QWidget* chip, const QStringList& candidates, const QString& shown);
   /// The narrow page's bill, in a sheet risen over the stock until it is dismissed or a sale is recorded from it.
@@ -169,10 +171,9 @@ private:
   QWidget* payment_ = nullptr;
   QVBoxLayout* paymentLayout_ = nullptr;
   ui::PaymentAccountField* method_ = nullptr;
-  ui::PushButton* split_ = nullptr;
-  ui::PushButton* tradeIn_ = nullptr;
-  ui::PushButton* dropTradeIn_ = nullptr;
-  ui::PushButton* qist_ = nullptr;
+  /// "Split", "Trade-in" and "Qist", built again when one of them changes.
+  ui::PartHolder* payChips_ = nullptr;
+  QStringList shownPayChips_;
   ui::QistBlock* qistBlock_ = nullptr;
   QVBoxLayout* tenders_ = nullptr;
   std::vector<TenderInputs> tenderInputs_;

@@ -63,12 +63,21 @@ QistBlock::QistBlock(std::function<std::vector<PartyOption>(const QString&)> peo
             .build());
     return;
   }
+  // Three to a line where the bill is wide enough, else two, so that no label or field is cut.
+  auto* terms = new QWidget;
+  auto* termsLayout = new FlowLayout(terms);
+  termsLayout->setContentsMargins({});
+  termsLayout->setGap(8);
+  termsLayout->setColumns([](int width) { return width >= 330 ? 3 : 2; });
+  for (auto* input : {new TextInput("DOWN PAYMENT"_tr, downPayment_, Icon::none),
+                      new TextInput("INSTALLMENTS"_tr, installments_, Icon::none),
+                      new TextInput("DUE DAY"_tr, dueDay_, Icon::none)}) {
+    input->setMinimumWidth(0);
+    input->box()->setMinimumWidth(0);
+    termsLayout->addWidget(input);
+  }
   CardFrame* frame =
-      Card{.content = Column{Row{new TextInput("DOWN PAYMENT"_tr, downPayment_, Icon::none),
-                                 new TextInput("INSTALLMENTS"_tr, installments_, Icon::none),
-                                 new TextInput("DUE DAY"_tr, dueDay_, Icon::none)}
-                                 .gap(8),
-                             error_, perInstallment_, note_,
+      Card{.content = Column{terms, error_, perInstallment_, note_,
                              Text{.text = "A qist sale needs the customer: enter their name and phone above."_tr,
                                   .size = 12.5,
                                   .colour = colour::slate},
