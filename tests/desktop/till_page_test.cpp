@@ -252,6 +252,45 @@ TEST_F(TillPage, TheBillsFooterTakesItsShareOfTheBillAndTheTopBarSharesItsRoom) 
   EXPECT_NEAR(double(name->width()) / number->width(), 1.5, 0.05) << name->width() << " " << number->width();
 }
 
+// In the narrowest bill beside the stock, the ways to pay share one line, and a split payment's account and amount
+// stand side by side without running into each other.
+TEST_F(TillPage, TheNarrowestBillKeepsItsPaymentChoicesOnOneLineAndItsFieldsApart) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  open();
+  page->till().toggleCart(*phone);
+  page->setGeometry(0, 0, 1000, 768);
+  QTest::qWait(30);
+  ASSERT_EQ(page->billCard()->width(), 380);
+  const auto placeOf = [&](const QString& label) {
+    QAbstractButton* button = test::buttonOf(page.get(), label);
+    return button ? QRect(button->mapTo(page.get(), QPoint()), button->size()) : QRect();
+  };
+  const QRect split = placeOf(u"Split"_s);
+  const QRect tradeIn = placeOf(u"Trade-in"_s);
+  const QRect qist = placeOf(u"Qist"_s);
+  ASSERT_TRUE(split.isValid() && tradeIn.isValid() && qist.isValid());
+  EXPECT_EQ(tradeIn.top(), split.top());
+  EXPECT_EQ(qist.top(), split.top());
+
+  page->till().setSplit(true);
+  QTest::qWait(30);
+  QLineEdit* amount = nullptr;
+  for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+    if (edit->isVisible() && edit->placeholderText() == u"Amount"_s) amount = edit;
+  ASSERT_NE(amount, nullptr);
+  // The amount's field box, and the account's drop-down beside it in the same row.
+  QWidget* amountBox = amount->parentWidget();
+  QWidget* row = amountBox->parentWidget();
+  QWidget* account = nullptr;
+  for (QObject* child : row->children())
+    if (auto* widget = qobject_cast<QWidget*>(child); widget && widget != amountBox && widget->isVisible()) {
+      if (!account || widget->x() < account->x()) account = widget;
+    }
+  ASSERT_NE(account, nullptr);
+  for (QWidget* inner : account->findChildren<QWidget*>())
+    if (inner->isVisible()) EXPECT_LE(inner->mapTo(row, QPoint(inner->width(), 0)).x(), amountBox->x());
+}
+
 // Below the wide layout the bill rises as a sheet over the stock, and a sale shuts it.
 TEST_F(TillPage, ANarrowWindowOpensTheBillInASheetUntilTheSale) {
   const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
