@@ -96,6 +96,13 @@ QString pkr(Rupees amount) {
   return u"PKR "_s + PkrFormatter::grouped(amount);
 }
 
+/// A pill of the till: a tick before the label while it is on.
+QWidget* pill(QString label, bool on, std::function<void()> onTap) {
+  return Chip{
+      .label = std::move(label), .selected = on, .onTap = std::move(onTap), .icon = on ? Icon::check : Icon::none}
+      .build();
+}
+
 /// Keeps `now` as what was last shown; true when it differs from what was.
 bool remember(QStringList& shown, QStringList now) {
   if (shown == now) return false;
@@ -348,14 +355,7 @@ QWidget* DesktopPosPage::saleChips(bool oneLine) {
 QWidget* DesktopPosPage::payChips() {
   const PosBill& bill = till_->bill();
   const bool qist = bill.isInstallment && !bill.isEmpty();
-  // Pills like "Wholesale": a tick on the one that is on, and small enough for the three to share one line.
-  const auto pill = [](QString label, bool selected, std::function<void()> onTap) {
-    return Chip{.label = std::move(label),
-                .selected = selected,
-                .onTap = std::move(onTap),
-                .icon = selected ? Icon::check : Icon::none}
-        .build();
-  };
+  // Pills like "Wholesale", small enough for the three to share one line.
   QWidget* split = pill("Split"_tr, bill.splitPayment, [this] { till_->setSplit(!till_->bill().splitPayment); });
   QWidget* tradeIn = pill(bill.tradeIn ? "Change trade-in"_tr : "Trade-in"_tr, bill.tradeIn.has_value(), [this] {
     if (auto taken = askTradeIn(this, [this](const QString& imei) { return till_->tradeInProblem(imei); }))
@@ -735,12 +735,8 @@ void DesktopPosPage::refreshBill() {
   for (PushButton* clear : clearButtons_) clear->setEnabled(till_->canSellOnQist());
   // Made anew only when what they show changes: a price typed on the bill leaves them as they are.
   if (remember(shownWholesale_, {bill.wholesale ? u"1"_s : u"0"_s})) {
-    for (PartHolder* pill : wholesalePills_) {
-      pill->setPart(Chip{.label = "Wholesale"_tr,
-                         .selected = bill.wholesale,
-                         .onTap = [this] { till_->setWholesale(!till_->bill().wholesale); },
-                         .icon = bill.wholesale ? Icon::check : Icon::none}
-                        .build());
+    for (PartHolder* holder : wholesalePills_) {
+      holder->setPart(pill("Wholesale"_tr, bill.wholesale, [this] { till_->setWholesale(!till_->bill().wholesale); }));
     }
   }
   if (remember(shownChips_, {QString::number(bill.warrantyDays), bill.soldBy.value_or(QString())})) {
