@@ -378,7 +378,10 @@ QWidget* DesktopProductsPage::headerRow() {
       .label = "Add product"_tr, .icon = Icon::add, .onPress = [] {
         AppNavigator::current().push(route::khataAccessoriesForm);
       }}.build());
-  return Row{flow, actions}.align(Qt::AlignTop).stretch(0, 1).build();
+  // The actions stand beside the chips while both fit on one line, else under them: the chips never stack.
+  const int actionsWidth = actions->sizeHint().width();
+  return new ResponsiveRowView(flow, actions, flow->sizeHint().width() + metric::sectionGap + actionsWidth,
+                               actionsWidth);
 }
 
 QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filtered,
@@ -433,8 +436,8 @@ QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filt
     atCost += level->quantity * level->product->costPrice;
     atPrice += level->quantity * level->product->retailPrice;
   }
-  // Each slice at least a hair, so that a shop with nothing still draws three equal parts.
-  const auto slice = [](qint64 count) { return qMax<qint64>(count, 0) * 10'000 + 1; };
+  // A shop with nothing shows the bare track.
+  const auto slice = [](qint64 count) { return qMax<qint64>(count, 0); };
   auto* ring = new RingChart({{.label = "In stock"_tr, .colour = QColor(colour::success), .value = slice(inStock)},
                               {.label = "Low stock"_tr, .colour = QColor(colour::warning), .value = slice(low)},
                               {.label = "Out of stock"_tr, .colour = QColor(colour::error), .value = slice(out)}},

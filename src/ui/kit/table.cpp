@@ -499,7 +499,8 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
             painter.setBrush(colour::withOpacity(action.colour, 0.1));
             painter.drawRoundedRect(box, 8, 8);
           }
-          paintIcon(painter, box, action.icon, QColor(action.colour), 18);
+          // A chevron or an arrow points the way the row reads.
+          paintIcon(painter, box, facing(action.icon, layoutDirection()), QColor(action.colour), 18);
         }
         painter.setRenderHint(QPainter::Antialiasing, false);
         break;
@@ -906,7 +907,8 @@ void TableCardList::paintEvent(QPaintEvent* event) {
           for (int i = 0; i < static_cast<int>(table_.rowActions().size()); ++i) {
             const auto& action = table_.rowActions()[static_cast<std::size_t>(i)];
             if (!action.isShownOn(table_.modelRow(visual))) continue;
-            paintIcon(painter, actionRect(i, value), action.icon, QColor(action.colour), 18);
+            paintIcon(painter, actionRect(i, value), facing(action.icon, layoutDirection()), QColor(action.colour),
+                      18);
           }
           break;
       }
