@@ -192,6 +192,15 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
                   .onPress = [this] { list_.clearFilters(); },
                   .type = ButtonType::text}
                .build();
+  moreFilters_ = Button{.label = "Filters"_tr,
+                        .icon = Icon::tune,
+                        .onPress =
+                            [this] {
+                              filtersOpen_ = !filtersOpen_;
+                              refresh();
+                            },
+                        .type = ButtonType::outlined}
+                     .build();
   loadMore_ =
       Button{.label = "Load more"_tr, .onPress = [this] { list_.loadMore(); }, .type = ButtonType::text}.build();
 
@@ -232,6 +241,7 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
                                   .onChange = [this](const QString& text) { list_.setSearch(text); },
                                   .onClear = [this] { list_.setSearch({}); },
                                   .text = list_.state().filter.search},
+                      moreFilters_,
                       clear_}
                       .stretch(0, 1),
                   filters_},
@@ -454,10 +464,15 @@ void KhataListPage::refresh() {
   }
   rows_.show(state.visible(), Access::canSeeCost());
   selectionBar_->setPart(selection_.isEmpty() ? nullptr : selectionBar());
+  // An empty bar would leave two gaps above the table.
+  selectionBar_->setVisible(!selection_.isEmpty());
   loadMore_->setVisible(state.visibleCount < static_cast<qsizetype>(state.phones.size()));
   const KhataFilter& filter = state.filter;
-  clear_->setVisible(!filter.brands.isEmpty() || !filter.models.isEmpty() || !filter.categories.isEmpty() ||
-                     filter.dateFrom || filter.dateTo || !filter.search.isEmpty());
+  const bool chosen = !filter.brands.isEmpty() || !filter.models.isEmpty() || !filter.categories.isEmpty() ||
+                      filter.dateFrom || filter.dateTo;
+  clear_->setVisible(chosen || !filter.search.isEmpty());
+  filters_->setVisible(filtersOpen_ || chosen);
+  moreFilters_->setVisible(!chosen);
 }
 
 QWidget* KhataListPage::filterChoices() const {

@@ -235,6 +235,15 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
                         .onChange = [this](const QString& text) { setFilter(filter_.copyWith({.search = text})); },
                         .onClear = [this] { setFilter(filter_.copyWith({.search = QString()})); }}
                 .build();
+  moreFilters_ = Button{.label = "Filters"_tr,
+                        .icon = Icon::tune,
+                        .onPress =
+                            [this] {
+                              filtersOpen_ = !filtersOpen_;
+                              refresh();
+                            },
+                        .type = ButtonType::outlined}
+                     .build();
   const auto open = [this](int row) {
     AppNavigator::current().push(route::khataAccessoriesForm, rows_.levelAt(row).product);
   };
@@ -276,7 +285,8 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
           .build();
 
   Page{
-      header_, figures_, Card{Column{presets_, search_, fields_}.gap(12), 14}, selectionBar_, table_,
+      header_,      figures_, Card{Column{Row{search_, moreFilters_}.stretch(0, 1), presets_, fields_}.gap(12), 14},
+      selectionBar_, table_,
   }
       .attachTo(this);
 
@@ -331,7 +341,14 @@ void DesktopProductsPage::refresh() {
     fieldsShown_ = choices;
     fields_->setPart(filterFields());
   }
+  const bool chosen = !filter_.brands().isEmpty() || !filter_.categories().isEmpty() ||
+                      !filter_.suppliers().isEmpty() || filter_.dateFrom() || filter_.dateTo();
+  presets_->setVisible(filtersOpen_ || chosen);
+  fields_->setVisible(filtersOpen_ || chosen);
+  moreFilters_->setVisible(!chosen);
   selectionBar_->setPart(selection_.isEmpty() ? nullptr : selectionBar());
+  // An empty bar would leave two gaps above the table.
+  selectionBar_->setVisible(!selection_.isEmpty());
 
   if (auto* empty = dynamic_cast<QLabel*>(table_->emptyState()->findChild<QLabel*>()))
     empty->setText(all.levels().empty() ? "No accessories yet"_tr : "Nothing matches"_tr);
@@ -387,7 +404,9 @@ QWidget* DesktopProductsPage::headerRow() {
 QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filtered,
                                       const std::vector<const StockLevel*>& shown) {
   const bool seeCost = Access::can(permission::khataSeeBuyPrice);
-  const auto tile = [](KpiItem item) { return KpiStrip{{std::move(item)}, figureHeight}.build(); };
+  // Level with the split beside them on a wide page; alone on a narrow one, as tall as they need.
+  const int tileHeight = width() >= 1000 + 2 * metric::pagePadding ? figureHeight : 0;
+  const auto tile = [tileHeight](KpiItem item) { return KpiStrip{{std::move(item)}, tileHeight}.build(); };
   if (filter_.status() == accessory_status::sold) {
     qint64 units = 0;
     Rupees sales = 0;
@@ -479,7 +498,10 @@ QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filt
                           .hint = "Low or out"_tr})}
                     .build();
   // Side by side where the page is wide; on a narrow one the split takes the whole width above the three figures.
-  return new ResponsiveRowView(split, tiles, 1000, 600);
+  // Where they would stack, the split gives its room to the rows: the status chips above hold its counts.
+  auto* row = new ResponsiveRowView(split, tiles, 1000, 600);
+  row->setMainOnlyBeside(true);
+  return row;
 }
 
 QWidget* DesktopProductsPage::datePresets() {

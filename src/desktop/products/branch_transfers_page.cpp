@@ -144,15 +144,17 @@ BranchTransfersScreen::BranchTransfersScreen(StockBook& stock, DovraService& dov
 
   table_ =
       TableCard{
-          .columns = {{.title = "TRANSFER"_tr, .flex = 2},
-                      {.title = "ITEM"_tr, .flex = 3},
-                      {.title = "QTY"_tr, .flex = 1, .kind = CellKind::amount},
-                      {.title = "FROM → TO"_tr, .flex = 3},
-                      {.title = "DATE"_tr, .flex = 2},
-                      {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
-                      {.title = "ACTION"_tr, .width = 84, .kind = CellKind::actions, .sortable = false}},
+          // The number, day, status and actions whole; the item and the branches share the rest, so that the
+          // rows fit the room of a window 1024 wide.
+          .columns = {{.title = "TRANSFER"_tr, .width = 74},
+                      {.title = "ITEM"_tr, .flex = 1},
+                      {.title = "QTY"_tr, .width = 36, .kind = CellKind::amount},
+                      {.title = "FROM → TO"_tr, .flex = 1},
+                      {.title = "DATE"_tr, .width = 82},
+                      {.title = "STATUS"_tr, .width = 96, .kind = CellKind::pill},
+                      {.title = "ACTION"_tr, .width = 68, .kind = CellKind::actions, .sortable = false}},
           .model = &transfers_,
-          .minimumWidth = 720,
+          .minimumWidth = 660,
           .rowActions = {{.icon = Icon::check,
                           .tooltip = "Receive"_tr,
                           .colour = colour::primary,

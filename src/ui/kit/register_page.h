@@ -93,8 +93,15 @@ public:
   QLabel* countLabel() const { return count_; }
 
 private:
+  /// Shows the folded days and drop-downs while "Filters" is open or one of them holds a choice.
+  void showFolded();
+
   TableCardView* table_ = nullptr;
   PushButton* clear_ = nullptr;
+  PushButton* more_ = nullptr;
+  std::vector<QWidget*> folded_;
+  bool filtersOpen_ = false;
+  bool filtered_ = false;
   QLabel* count_ = nullptr;
   QLineEdit* search_ = nullptr;
   DateInput* from_ = nullptr;

@@ -50,8 +50,9 @@ private:
 };
 
 Scrim* scrimOf(QWidget* window, const QDialog* dialog) {
-  for (auto* scrim : window->findChildren<Scrim*>(Qt::FindDirectChildrenOnly)) {
-    if (scrim->dialog() == dialog) return scrim;
+  // The shade declares no meta-object of its own, so it is told apart by its C++ type.
+  for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (auto* scrim = dynamic_cast<Scrim*>(child); scrim && scrim->dialog() == dialog) return scrim;
   }
   return nullptr;
 }
