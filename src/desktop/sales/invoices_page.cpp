@@ -154,14 +154,14 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, InvoiceBook& book,
        .filters = {owedChipHolder_},
        .sort = RegisterView::sortInto(filter_.sort, again),
        .table = TableCard{
-           // The number and the day whole, and four actions at most, the rest under "More": the rows fit the
-           // room of a window 1024 wide.
+           // The number and the day whole, and the actions that fit their share, the rest under "More": the rows
+           // fit the room of a window 1024 wide.
            .columns = {{.title = "INVOICE"_tr, .width = 126},
                        {.title = "DATE"_tr, .width = 78},
                        {.title = "CUSTOMER"_tr, .flex = 3, .kind = CellKind::twoLines},
                        {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount},
                        {.title = "OWED"_tr, .flex = 2, .kind = CellKind::amount},
-                       {.title = "ACTIONS"_tr, .width = 134, .kind = CellKind::actions, .sortable = false}},
+                       {.title = "ACTIONS"_tr, .flex = 3, .kind = CellKind::actions, .sortable = false}},
            .model = &rows_,
            .minimumWidth = 660,
            .rowActions = {{.icon = Icon::print,
