@@ -7,13 +7,13 @@
 
 #include "core/branches/branch_notifier.h"
 #include "core/branches/branches.h"
+#include "core/navigation/nav_items.h"
+#include "core/navigation/routes.h"
 #include "core/services/auth_service.h"
+#include "core/services/desktop_update_service.h"
 #include "core/services/dovra_service.h"
 #include "data/models/product.h"
 #include "data/models/stock_transfer.h"
-#include "core/navigation/nav_items.h"
-#include "core/navigation/routes.h"
-#include "core/services/desktop_update_service.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/shell/desktop_shell.h"
 #include "desktop/shell/sidebar.h"
@@ -191,7 +191,8 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
   const QString shop = Services::find<AuthService>().shopId().value();
   test::ShopRecords records(store.dovra());
   const DateTime today = Clock::now();
-  records.phone({.id = u"bought"_s, .buyPrice = 30'000, .buyDate = today, .imei = u"356938035643809"_s, .shopId = shop});
+  records.phone(
+      {.id = u"bought"_s, .buyPrice = 30'000, .buyDate = today, .imei = u"356938035643809"_s, .shopId = shop});
   records.phone({.id = u"sold"_s,
                  .buyDate = today,
                  .sellDate = today,
@@ -213,7 +214,8 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
   charger.name = u"Fast charger"_s;
   charger.retailPrice = 1'500;
   records.put(boxes::products, charger);
-  records.movement({.product = u"charger"_s, .kind = movement_kind::purchase, .quantity = 5, .date = today, .shopId = shop});
+  records.movement(
+      {.product = u"charger"_s, .kind = movement_kind::purchase, .quantity = 5, .date = today, .shopId = shop});
   const QString saddar = Branches::add(store, u"Saddar"_s)->id;
   StockTransfer transfer;
   transfer.clientId = u"transfer"_s;

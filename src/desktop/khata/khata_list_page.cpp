@@ -39,6 +39,7 @@
 #include "ui/kit/kpi_strip.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/pill.h"
+#include "ui/kit/register_page.h"
 #include "ui/kit/sort_controls.h"
 #include "ui/kit/table.h"
 #include "ui/kit/text.h"
@@ -192,15 +193,7 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
                   .onPress = [this] { list_.clearFilters(); },
                   .type = ButtonType::text}
                .build();
-  moreFilters_ = Button{.label = "Filters"_tr,
-                        .icon = Icon::tune,
-                        .onPress =
-                            [this] {
-                              filtersOpen_ = !filtersOpen_;
-                              refresh();
-                            },
-                        .type = ButtonType::outlined}
-                     .build();
+  moreFilters_ = filtersToggle(filtersOpen_, [this] { refresh(); });
   loadMore_ =
       Button{.label = "Load more"_tr, .onPress = [this] { list_.loadMore(); }, .type = ButtonType::text}.build();
 
@@ -241,8 +234,7 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
                                   .onChange = [this](const QString& text) { list_.setSearch(text); },
                                   .onClear = [this] { list_.setSearch({}); },
                                   .text = list_.state().filter.search},
-                      moreFilters_,
-                      clear_}
+                      moreFilters_, clear_}
                       .stretch(0, 1),
                   filters_},
            14},

@@ -40,6 +40,7 @@
 #include "ui/kit/layout.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/refresh_on_changes.h"
+#include "ui/kit/register_page.h"
 #include "ui/kit/responsive_row.h"
 #include "ui/kit/sort_controls.h"
 #include "ui/kit/table.h"
@@ -235,15 +236,7 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
                         .onChange = [this](const QString& text) { setFilter(filter_.copyWith({.search = text})); },
                         .onClear = [this] { setFilter(filter_.copyWith({.search = QString()})); }}
                 .build();
-  moreFilters_ = Button{.label = "Filters"_tr,
-                        .icon = Icon::tune,
-                        .onPress =
-                            [this] {
-                              filtersOpen_ = !filtersOpen_;
-                              refresh();
-                            },
-                        .type = ButtonType::outlined}
-                     .build();
+  moreFilters_ = filtersToggle(filtersOpen_, [this] { refresh(); });
   const auto open = [this](int row) {
     AppNavigator::current().push(route::khataAccessoriesForm, rows_.levelAt(row).product);
   };
@@ -285,7 +278,7 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
           .build();
 
   Page{
-      header_,      figures_, Card{Column{Row{search_, moreFilters_}.stretch(0, 1), presets_, fields_}.gap(12), 14},
+      header_,       figures_, Card{Column{Row{search_, moreFilters_}.stretch(0, 1), presets_, fields_}.gap(12), 14},
       selectionBar_, table_,
   }
       .attachTo(this);

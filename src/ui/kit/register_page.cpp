@@ -47,6 +47,18 @@ void replaceContent(QVBoxLayout* layout, QWidget* content) {
 
 }  // namespace
 
+PushButton* filtersToggle(bool& open, std::function<void()> refresh) {
+  return Button{.label = "Filters"_tr,
+                .icon = Icon::tune,
+                .onPress =
+                    [&open, refresh = std::move(refresh)] {
+                      open = !open;
+                      refresh();
+                    },
+                .type = ButtonType::outlined}
+      .build();
+}
+
 SearchField RegisterView::searchInto(QString hint, QString& text, std::function<void()> refresh) {
   return {.hint = std::move(hint), .onChange = [&text, refresh = std::move(refresh)](const QString& typed) {
             text = typed;
@@ -95,15 +107,7 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   // open by themselves while one of them holds a choice.
   const auto foldable = (parts.days.fromLabel.isEmpty() ? 0 : 2) + parts.filters.size();
   if (foldable >= 3) {
-    more_ = Button{.label = "Filters"_tr,
-                   .icon = Icon::tune,
-                   .onPress =
-                       [this] {
-                         filtersOpen_ = !filtersOpen_;
-                         showFolded();
-                       },
-                   .type = ButtonType::outlined}
-                .build();
+    more_ = filtersToggle(filtersOpen_, [this] { showFolded(); });
     flow->addWidget(more_);
   }
   if (!parts.days.fromLabel.isEmpty()) {

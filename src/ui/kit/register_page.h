@@ -23,6 +23,10 @@ namespace kelvaro::ui {
 class DateInput;
 class PushButton;
 
+/// The outlined "Filters" button beside a list's search: it turns `open` over and runs `refresh`, which shows or
+/// hides the days and drop-downs folded behind it. `open` must outlive the button.
+PushButton* filtersToggle(bool& open, std::function<void()> refresh);
+
 /// A register of records: the page header with its actions, the key figures, a bar of filters, the table with the
 /// count of its rows below it, and an empty state in its place while it has no rows. The page that holds it sets
 /// the figures, the count and the empty state at each refresh; texts are translated by that page.

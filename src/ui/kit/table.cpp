@@ -945,8 +945,7 @@ void TableCardList::paintEvent(QPaintEvent* event) {
           for (int i = 0; i < static_cast<int>(table_.rowActions().size()); ++i) {
             const auto& action = table_.rowActions()[static_cast<std::size_t>(i)];
             if (!action.isShownOn(table_.modelRow(visual))) continue;
-            paintIcon(painter, actionRect(i, value), facing(action.icon, layoutDirection()), QColor(action.colour),
-                      18);
+            paintIcon(painter, actionRect(i, value), facing(action.icon, layoutDirection()), QColor(action.colour), 18);
           }
           break;
       }
