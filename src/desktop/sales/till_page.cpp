@@ -135,8 +135,9 @@ void keepRoomWhenHidden(QWidget* widget) {
 }
 
 /// The widgets under `widget` that take the focus by Tab, in the order their layouts show them; a window of its own
-/// is left out, and so is what lies inside a stop.
+/// is left out, and so is what was hidden or lies inside a stop.
 void tabStopsIn(QWidget* widget, std::vector<QPointer<QWidget>>& stops) {
+  if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) return;
   if (auto* scroll = qobject_cast<QScrollArea*>(widget)) {
     if (scroll->widget()) tabStopsIn(scroll->widget(), stops);
     return;
@@ -458,6 +459,7 @@ void DesktopPosPage::chooseSalesman(QWidget* chip, const QStringList& candidates
 
 void DesktopPosPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  queueTabOrder();
   // An account added while the till was hidden is offered on coming back; the bill's own changes leave the
   // drop-downs as they are.
   method_->refresh();
@@ -816,8 +818,11 @@ void DesktopPosPage::queueTabOrder() {
 void DesktopPosPage::orderTabs(QWidget* root, std::vector<QPointer<QWidget>>& shown) {
   std::vector<QPointer<QWidget>> stops;
   tabStopsIn(root, stops);
-  if (stops == shown) return;
-  for (size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
+  // Those that are in their places already are left there.
+  size_t same = 0;
+  while (same < stops.size() && same < shown.size() && stops[same] == shown[same]) ++same;
+  if (same == stops.size() && same == shown.size()) return;
+  for (size_t i = std::max<size_t>(same, 1); i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
   shown = std::move(stops);
 }
 
