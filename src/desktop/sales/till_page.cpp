@@ -1063,6 +1063,12 @@ void DesktopPosPage::refreshPayment() {
   const bool cash = (qist || !bill.splitPayment) && !bill.isEmpty();
   const Rupees amount = qist ? digitsValue(bill.downPaymentText) : till_->payable();
   if (cash && change_ && changeFor_ == amount) return;
+  // A new amount starts the same field again empty, where it stands: the bill keeps its Tab stops and its shape.
+  if (cash && change_ && change_->input() && amount >= 1) {
+    change_->setAmount(amount);
+    changeFor_ = amount;
+    return;
+  }
   if (change_) {
     change_->hide();
     change_->deleteLater();

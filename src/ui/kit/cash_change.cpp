@@ -80,6 +80,14 @@ void CashChangeCalculator::set(Rupees amount) {
   field_->edit()->end(false);
 }
 
+void CashChangeCalculator::setAmount(Rupees amount) {
+  if (!field_ || amount < 1) return;
+  amount_ = amount;
+  field_->edit()->setPlaceholderText(PkrFormatter::formatFull(amount_));
+  field_->edit()->clear();
+  refresh();
+}
+
 QLineEdit* CashChangeCalculator::input() const {
   return field_ ? field_->edit() : nullptr;
 }
