@@ -168,5 +168,31 @@ TEST_F(PeriodFigures, FiguresAreWorkedOutWhenReadAfterTheBoxesOrTheDayChange) {
   r.dispose();
 }
 
+TEST_F(PeriodFigures, TheChosenPersonIsKeptByKeyAndFoundInTheDirectoryAsItStands) {
+  const auto toBilal = [&](const QString& id) {
+    records.phone({.id = id,
+                   .buyPrice = 20'000,
+                   .buyDate = at(3, 1),
+                   .sellDate = at(3, 9, 9),
+                   .sellPrice = 25'000,
+                   .buyer = u"Bilal"_s,
+                   .buyerPhone = u"03001234567"_s,
+                   .shopId = u"shop1"_s});
+  };
+  toBilal(u"first"_s);
+  ReportsController& r = reports();
+  std::weak_ptr<const LedgerDirectory> before = ledger->directory();
+  const LedgerPerson* bilal = before.lock()->customer(u"03001234567"_s);
+  ASSERT_NE(bilal, nullptr);
+  r.setSelectedPerson(*bilal);
+
+  toBilal(u"second"_s);
+  const std::shared_ptr<const LedgerPerson> chosen = r.selectedPersonNow();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->records().phones.size(), 2u) << "as the directory stands now";
+  EXPECT_TRUE(before.expired()) << "the choice keeps no earlier directory alive";
+  EXPECT_EQ(r.selectedPerson().value(), (LedgerPersonKey{LedgerPersonType::customer, u"03001234567"_s}));
+}
+
 }  // namespace
 }  // namespace kelvaro
