@@ -109,7 +109,7 @@ DesktopAccountsPage::DesktopAccountsPage(AccountingNotifier& accounting, UserPro
                                  {.title = "BALANCE"_tr, .flex = 2, .kind = CellKind::amount},
                                  {.title = "ACTIONS"_tr, .width = 100, .kind = CellKind::actions, .sortable = false}},
                      .model = &rows_,
-                     .minimumWidth = 820,
+                     .minimumWidth = 680,
                      .rowActions = {{.icon = Icon::edit,
                                      .tooltip = "Edit"_tr,
                                      .colour = colour::primary,

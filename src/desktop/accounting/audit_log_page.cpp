@@ -74,7 +74,7 @@ DesktopAuditLogPage::DesktopAuditLogPage(DovraService& dovra, QWidget* parent) :
                                                                     {.title = "ACTION"_tr, .flex = 2},
                                                                     {.title = "DETAILS"_tr, .flex = 5}},
                                                         .model = &rows_,
-                                                        .minimumWidth = 760}});
+                                                        .minimumWidth = 680}});
   view_->setEmptyState({.icon = Icon::event,
                         .title = "Nothing recorded yet"_tr,
                         .message = "Sensitive actions will appear here as they happen."_tr});

@@ -201,9 +201,9 @@ AccountLedgerDialog::AccountLedgerDialog(QWidget* parent, AccountingNotifier& ac
                             {"v2", PkrFormatter::grouped(accounting_.state().balanceOf(account))}}),
                        .colour = colour::slate}
                       .build();
-  table_ = new TableView({{.title = "VOUCHER"_tr, .flex = 3, .kind = CellKind::twoLines, .sortable = false},
-                          {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount, .sortable = false},
-                          {.title = "BALANCE"_tr, .flex = 2, .kind = CellKind::amount, .sortable = false}});
+  table_ = new TableView({{.title = "VOUCHER"_tr, .flex = 4, .kind = CellKind::twoLines, .sortable = false},
+                          {.title = "AMOUNT"_tr, .flex = 3, .kind = CellKind::amount, .sortable = false},
+                          {.title = "BALANCE"_tr, .flex = 4, .kind = CellKind::amount, .sortable = false}});
   table_->setModel(&rows_);
   auto* scroll = new QScrollArea;
   list_ = scroll;

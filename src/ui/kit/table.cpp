@@ -39,7 +39,7 @@ const QFont& cellFont() {
 const QFont& markedFont() {
   static const QFont font = [] {
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPixelSize(13);
+    fixed.setPixelSize(12);
     fixed.setWeight(QFont::Bold);
     return fixed;
   }();
