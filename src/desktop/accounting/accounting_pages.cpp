@@ -10,7 +10,7 @@
 #include "desktop/accounting/vouchers_page.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/desktop_pages.h"
-#include "desktop/sales/sales_pages.h"
+#include "modules/books/shop_books.h"
 
 namespace kelvaro {
 
@@ -26,26 +26,25 @@ LoanOffer& loanOffer() {
 
 void registerAccountingPages(DesktopPages& pages) {
   pages.add(route::accounts, {.make = [](const Location&) {
-              return std::make_unique<DesktopAccountsPage>(TillService::get().accounting(), appPrompts());
+              return std::make_unique<DesktopAccountsPage>(ShopBooks::get().accounting(), appPrompts());
             }});
   pages.add(route::vouchers, {.make = [](const Location&) {
-              TillService& till = TillService::get();
-              return std::make_unique<DesktopVouchersPage>(VoucherForm::Parts{.accounting = till.accounting(),
-                                                                              .ledgers = till.directory(),
+              ShopBooks& books = ShopBooks::get();
+              return std::make_unique<DesktopVouchersPage>(VoucherForm::Parts{.accounting = books.accounting(),
+                                                                              .ledgers = books.directory(),
                                                                               .prompts = appPrompts(),
                                                                               .loans = loanOffer()});
             }});
   pages.add(route::accountsTransfer, {.make = [](const Location&) {
-              return std::make_unique<AccountTransferScreen>(Services::find<DovraService>(),
-                                                             TillService::get().accounting(), appPrompts());
+              ShopBooks& books = ShopBooks::get();
+              return std::make_unique<AccountTransferScreen>(books.store(), books.accounting(), appPrompts());
             }});
   pages.add(route::accountsDayClose, {.make = [](const Location&) {
-              return std::make_unique<DesktopDayClosePage>(Services::find<DovraService>(),
-                                                           TillService::get().accounting(), appPrompts());
+              ShopBooks& books = ShopBooks::get();
+              return std::make_unique<DesktopDayClosePage>(books.store(), books.accounting(), appPrompts());
             }});
-  pages.add(route::accountsAuditLog, {.make = [](const Location&) {
-              return std::make_unique<DesktopAuditLogPage>(Services::find<DovraService>());
-            }});
+  pages.add(route::accountsAuditLog,
+            {.make = [](const Location&) { return std::make_unique<DesktopAuditLogPage>(ShopBooks::get().store()); }});
 }
 
 }  // namespace kelvaro
