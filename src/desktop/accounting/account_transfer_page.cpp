@@ -22,6 +22,7 @@
 #include "ui/kit/field.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
+#include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/responsive_row.h"
 #include "ui/kit/table.h"
 #include "ui/kit/text.h"
@@ -110,14 +111,8 @@ AccountTransferScreen::AccountTransferScreen(DovraService& dovra, AccountingNoti
                .maxWidth = 1100}
       .attachTo(this, true);
 
-  following_ = accounting_.changed().connect([this] {
-    if (queued_ || !isVisible()) return;
-    queued_ = true;
-    QTimer::singleShot(0, this, [this] {
-      queued_ = false;
-      if (isVisible()) refresh();
-    });
-  });
+  // A burst of writes (a transfer posts two vouchers) redraws the page once, and only while it is shown.
+  new ui::RefreshOnChanges(*this, accounting_.changed(), [this] { refresh(); });
 }
 
 void AccountTransferScreen::showEvent(QShowEvent* event) {

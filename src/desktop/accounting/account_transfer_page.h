@@ -86,8 +86,6 @@ private:
   AccountTransferRows recent_;
   ui::TableView* recentTable_ = nullptr;
   QWidget* noTransfers_ = nullptr;
-  Connection following_;
-  bool queued_ = false;
 };
 
 }  // namespace kelvaro

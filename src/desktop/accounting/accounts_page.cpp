@@ -18,6 +18,7 @@
 #include "ui/kit/kpi_strip.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
+#include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/table.h"
 #include "ui/products/product_label_options.h"
 #include "ui/theme/theme.h"
@@ -138,14 +139,7 @@ DesktopAccountsPage::DesktopAccountsPage(AccountingNotifier& accounting, UserPro
       .attachTo(this, true);
 
   // A burst of writes (a transfer posts two vouchers) redraws the page once, and only while it is shown.
-  following_ = accounting_.changed().connect([this] {
-    if (queued_ || !isVisible()) return;
-    queued_ = true;
-    QTimer::singleShot(0, this, [this] {
-      queued_ = false;
-      if (isVisible()) refresh();
-    });
-  });
+  new ui::RefreshOnChanges(*this, accounting_.changed(), [this] { refresh(); });
 }
 
 void DesktopAccountsPage::showEvent(QShowEvent* event) {

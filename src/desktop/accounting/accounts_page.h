@@ -62,8 +62,6 @@ private:
   AccountRows rows_;
   ui::PartHolder* figures_ = nullptr;
   ui::TableCardView* table_ = nullptr;
-  Connection following_;
-  bool queued_ = false;
 };
 
 }  // namespace kelvaro

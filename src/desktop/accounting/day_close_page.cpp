@@ -28,6 +28,7 @@
 #include "ui/kit/kpi_strip.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
+#include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/table.h"
 #include "ui/kit/text.h"
 #include "ui/products/product_label_options.h"
@@ -128,22 +129,14 @@ DesktopDayClosePage::DesktopDayClosePage(DovraService& dovra, AccountingNotifier
       .maxWidth = 1240}
       .attachTo(this, true);
 
-  const auto later = [this] {
-    if (queued_ || !isVisible()) return;
-    queued_ = true;
-    QTimer::singleShot(0, this, [this] {
-      queued_ = false;
-      if (isVisible()) refresh();
-    });
-  };
-  following_.push_back(accounting_.changed().connect(later));
   // A close stored here, or brought by the sync, shows at once.
-  following_.push_back(dovra_.box(boxes::dayCloses).changed().connect([later](auto) { later(); }));
-  following_.push_back(Clock::newDay().connect([this] {
+  new RefreshOnChanges(*this, accounting_.changed(), [this] { refresh(); });
+  new RefreshOnChanges(*this, {&dovra_.box(boxes::dayCloses)}, [this] { refresh(); });
+  newDay_ = Clock::newDay().connect([this] {
     const QDate today = Clock::today().date();
     dayInput_->setBounds({.first = today.addDays(-1'095)});
     if (day_ == today.addDays(-1)) showDay(today);
-  }));
+  });
 }
 
 void DesktopDayClosePage::showEvent(QShowEvent* event) {

@@ -96,8 +96,7 @@ private:
   ui::TableView* recentTable_ = nullptr;
   QWidget* noCloses_ = nullptr;
   QWidget* recentCard_ = nullptr;
-  std::vector<Connection> following_;
-  bool queued_ = false;
+  Connection newDay_;
 };
 
 }  // namespace kelvaro

@@ -17,6 +17,7 @@
 #include "ui/accounting/voucher_form_dialog.h"
 #include "ui/kit/button.h"
 #include "ui/kit/dropdown.h"
+#include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/register_page.h"
 #include "ui/products/product_label_options.h"
 #include "ui/theme/theme.h"
@@ -181,14 +182,8 @@ DesktopVouchersPage::DesktopVouchersPage(VoucherForm::Parts parts, QWidget* pare
                         .action = Button{.label = "Record a payment"_tr, .icon = Icon::arrowUp, .onPress = [this] {
                                            record(voucher_type::payment);
                                          }}});
-  following_ = parts_.accounting.changed().connect([this] {
-    if (queued_ || !isVisible()) return;
-    queued_ = true;
-    QTimer::singleShot(0, this, [this] {
-      queued_ = false;
-      if (isVisible()) refresh();
-    });
-  });
+  // A burst of writes (a transfer posts two vouchers) redraws the page once, and only while it is shown.
+  new ui::RefreshOnChanges(*this, parts_.accounting.changed(), [this] { refresh(); });
 }
 
 void DesktopVouchersPage::showEvent(QShowEvent* event) {

@@ -68,8 +68,6 @@ private:
   VoucherRows rows_;
   ui::RegisterView* view_ = nullptr;
   ui::DropdownInput* type_ = nullptr;
-  Connection following_;
-  bool queued_ = false;
 };
 
 }  // namespace kelvaro
