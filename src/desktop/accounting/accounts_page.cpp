@@ -130,11 +130,12 @@ DesktopAccountsPage::DesktopAccountsPage(AccountingNotifier& accounting, UserPro
                .subtitle = "Where the shop's money sits, and what moves through it."_tr,
                .icon = Icon::wallet,
                .children = std::move(children),
-               .actions = {Button::action("Activity log"_tr, Icon::event, go(route::accountsAuditLog)),
+               // The main action first: a narrow window wraps the row, and the first line is what it shows.
+               .actions = {Button{.label = "New account"_tr, .icon = Icon::add, .onPress = [this] { newAccount(); }},
+                           Button::action("Activity log"_tr, Icon::event, go(route::accountsAuditLog)),
                            Button::action("Day-end count"_tr, Icon::store, go(route::accountsDayClose)),
                            Button::action("Loans"_tr, Icon::people, go(route::accountsLoans)),
-                           Button::action("Vouchers"_tr, Icon::receipt, go(route::vouchers)),
-                           Button{.label = "New account"_tr, .icon = Icon::add, .onPress = [this] { newAccount(); }}},
+                           Button::action("Vouchers"_tr, Icon::receipt, go(route::vouchers))},
                .maxWidth = 1100}
       .attachTo(this, true);
 
