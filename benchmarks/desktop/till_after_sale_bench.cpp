@@ -266,9 +266,8 @@ private:
       std::vector<Connection> counting;
       for (const BoxBase* box : dovra().dovra().openBoxes()) {
         if (box->name() == box_name::settings) continue;
-        counting.push_back(box->changed().connect([&writes](std::span<const BoxEvent> events) {
-          writes += qint64(events.size());
-        }));
+        counting.push_back(
+            box->changed().connect([&writes](std::span<const BoxEvent> events) { writes += qint64(events.size()); }));
       }
       QCoro::waitFor(sync.sync());
       QCoreApplication::processEvents();

@@ -68,8 +68,7 @@ std::vector<typename BoxSnapshot<T>::Change> BoxSnapshot<T>::walk(const Box<T>& 
 }
 
 template <class T>
-std::vector<typename BoxSnapshot<T>::Change> BoxSnapshot<T>::look(const Box<T>& box,
-                                                                   std::span<const BoxKey> changed) {
+std::vector<typename BoxSnapshot<T>::Change> BoxSnapshot<T>::look(const Box<T>& box, std::span<const BoxKey> changed) {
   std::vector<BoxKey> keys(changed.begin(), changed.end());
   std::ranges::sort(keys);
   const auto [last, end] = std::ranges::unique(keys);

@@ -232,8 +232,8 @@ std::vector<bool> PhoneSearchList::matching(QStringView search) const {
   for (size_t i = 0; i < phones_.size(); ++i) {
     const PhoneSearch::Key& key = keys_[i];
     matches[i] = (plainFound[i] == plainWords &&
-                  std::ranges::all_of(query.words,
-                                      [&](const QString& word) { return !hasDigit(word) || wordMatches(key, word); })) ||
+                  std::ranges::all_of(
+                      query.words, [&](const QString& word) { return !hasDigit(word) || wordMatches(key, word); })) ||
                  imeisHoldNumber(key, query);
   }
   return matches;
