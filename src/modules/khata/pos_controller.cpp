@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
@@ -135,7 +136,9 @@ const PhoneSearchList& PosController::stockList() const {
     if (!phone->isDeleted && !phone->sellDate && ofShop(phone->shopId, shop)) found.push_back(std::move(phone));
   }
   stableSort(found, [](const Shared<PhoneRecord>& a, const Shared<PhoneRecord>& b) { return a->buyDate > b->buyDate; });
-  available_.emplace(std::move(found));
+  // The keys of the phones still in stock stay as they were; the old list is let go once the new one stands.
+  std::optional<PhoneSearchList> earlier = std::exchange(available_, std::nullopt);
+  available_.emplace(std::move(found), earlier && availableAt_ && availableAt_->first == shop ? &*earlier : nullptr);
   availableAt_.emplace(shop, std::move(now));
   return *available_;
 }
@@ -182,9 +185,11 @@ qsizetype PosController::loadMore() {
 }
 
 QStringList PosController::brands() const {
+  const PhoneSearchList& available = stockList();
+  if (brandsAt_ && brandsAt_ == availableAt_) return brands_;
   QStringList found;
   QSet<QString> seen;
-  for (const Shared<PhoneRecord>& phone : stockList().phones()) {
+  for (const Shared<PhoneRecord>& phone : available.phones()) {
     const QString brand = phone->brand.trimmed();
     if (brand.isEmpty()) continue;
     if (!seen.contains(phone->brand.toLower())) {
@@ -193,7 +198,9 @@ QStringList PosController::brands() const {
     }
   }
   stableSort(found, [](const QString& a, const QString& b) { return a < b; });
-  return found;
+  brands_ = std::move(found);
+  brandsAt_ = availableAt_;
+  return brands_;
 }
 
 QStringList PosController::accessoryCategories() const {

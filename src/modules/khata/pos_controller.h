@@ -289,6 +289,9 @@ private:
   mutable std::optional<AvailableKey> availableAt_;
   mutable Records<PhoneRecord> filtered_;
   mutable std::optional<FilterKey> filteredAt_;
+  /// The brands of the available phones, asked for by the grid at every keystroke.
+  mutable QStringList brands_;
+  mutable std::optional<AvailableKey> brandsAt_;
 
   /// Lets a checkout that waits on a question know that the till has gone meanwhile.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
