@@ -70,12 +70,7 @@ TEST(SidebarSearch, FindsEntriesByTheirLabelAndNeverSettings) {
 class Shell : public test::DesktopFixture {
 protected:
   void SetUp() override {
-    const auto owner = server.createOwner(u"owner@example.com"_s);
-    // Signed in as the start finds a kept session.
-    credentials.write(u"kvr_jwt_token"_s, owner.token);
-    credentials.write(u"kvr_user_id"_s, owner.userId);
-    credentials.write(u"kvr_shop_id"_s, owner.shopId);
-    credentials.write(u"kvr_role"_s, u"owner"_s);
+    keepOwnerSession();
     ASSERT_TRUE(waitUntil([&] { return path() == route::dashboard && app->shell(); }));
   }
 };
@@ -88,11 +83,7 @@ TEST_F(StartOfTheShell, ARestoreThatFailedIsAnnouncedOnceTheShellShowsAndOnlyOnc
   const auto restoreFailures = [&] { return std::ranges::count(prompts.toastTitles(), QString(u"Restore Failed"_s)); };
   EXPECT_EQ(restoreFailures(), 0) << "nothing before the shell";
 
-  const auto owner = server.createOwner(u"owner@example.com"_s);
-  credentials.write(u"kvr_jwt_token"_s, owner.token);
-  credentials.write(u"kvr_user_id"_s, owner.userId);
-  credentials.write(u"kvr_shop_id"_s, owner.shopId);
-  credentials.write(u"kvr_role"_s, u"owner"_s);
+  keepOwnerSession();
   ASSERT_TRUE(waitUntil([&] { return path() == route::dashboard && app->shell(); }));
   EXPECT_EQ(restoreFailures(), 1);
   router->go(route::khata);
