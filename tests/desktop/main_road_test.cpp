@@ -139,7 +139,22 @@ public:
     ASSERT_NE(found, actions.end());
     ASSERT_TRUE(found->isShownOn(table.modelRow(0))) << tooltip.toStdString();
     const QRectF where = table.actionRect(int(found - actions.begin()), 0);
-    QTest::mouseClick(&table, Qt::LeftButton, {}, where.center().toPoint());
+    if (!where.isEmpty()) {
+      QTest::mouseClick(&table, Qt::LeftButton, {}, where.center().toPoint());
+      return;
+    }
+    // Where the actions do not all fit, the rest are under "More".
+    QTimer::singleShot(0, &table, [tooltip] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* action : menu->actions()) {
+        if (action->text() == tooltip) action->trigger();
+      }
+      menu->close();
+    });
+    const QRectF more = table.actionRect(static_cast<int>(actions.size()), 0);
+    ASSERT_FALSE(more.isEmpty()) << tooltip.toStdString();
+    QTest::mouseClick(&table, Qt::LeftButton, {}, more.center().toPoint());
   }
   /// The shop's live vouchers, each as its kind ("collection" for one typed by hand), account and signed amount, in
   /// order.

@@ -1,5 +1,7 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -141,6 +143,44 @@ TEST(Dropdown, ALongListCanBeTypedInto) {
   ASSERT_EQ(completer->completionCount(), 1);
   Q_EMIT completer->activated(completer->completionModel()->index(0, 0));
   EXPECT_EQ(chosen, "City Mobiles");
+}
+
+/// Where `popup` stands against the box of the field that opened it.
+void expectUnderItsBox(const QWidget* popup, const QWidget* inside) {
+  const QWidget* box = inside;
+  while (box && !dynamic_cast<const FieldBox*>(box)) box = box->parentWidget();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(popup->isVisible());
+  const QRect field(box->mapToGlobal(QPoint(0, 0)), box->size());
+  const QRect list = popup->geometry();
+  EXPECT_GE(list.width(), field.width()) << "no narrower than its field";
+  EXPECT_EQ(list.left(), field.left());
+  EXPECT_GT(list.top(), field.bottom()) << "under the field, leaving its label and its value in sight";
+}
+
+TEST(Dropdown, ItsListsOpenUnderTheFieldsBoxAndAsWideAsIt) {
+  QWidget form;
+  auto* layout = new QVBoxLayout(&form);
+  QStandardItemModel suppliers;
+  for (const char* name : {"City Mobiles", "Hafeez Centre", "Mall Road Traders"})
+    suppliers.appendRow(new QStandardItem(name));
+  DropdownInput* plain =
+      Dropdown{.label = "Condition", .entries = {{"New", "new"}, {"Used", "used"}}, .current = "used"}.build();
+  DropdownInput* typeable = Dropdown{.label = "Supplier", .model = &suppliers, .typeable = true}.build();
+  layout->addWidget(plain);
+  layout->addWidget(typeable);
+  layout->addStretch();
+  form.setGeometry(20, 20, 360, 400);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+  plain->combo()->showPopup();
+  expectUnderItsBox(plain->combo()->view()->window(), plain->combo());
+  plain->combo()->hidePopup();
+
+  typeable->combo()->lineEdit()->setFocus();
+  QTest::keyClicks(typeable->combo()->lineEdit(), "a");
+  expectUnderItsBox(typeable->combo()->completer()->popup(), typeable->combo());
 }
 
 TEST(Controls, StepperAndSegmentsStayInTheirRange) {

@@ -40,6 +40,10 @@ TEST(SuggestInput, OffersWhatHoldsTheTextAndPutsThePickIntoTheForm) {
   ASSERT_EQ(field.offered().size(), 1u);
   EXPECT_EQ(field.offered()[0].text, "Tecno");
   EXPECT_GE(field.edit()->completer()->popup()->sizeHintForRow(0), 40) << "rows in the kit's two-line look";
+  const QWidget* box = field.edit()->parentWidget();
+  const QRect under(box->mapToGlobal(QPoint(0, 0)), box->size());
+  EXPECT_GE(field.edit()->completer()->popup()->width(), under.width()) << "the list is as wide as the field";
+  EXPECT_GT(field.edit()->completer()->popup()->y(), under.bottom()) << "and opens under it";
 
   field.pick(0);
   EXPECT_EQ(brand.value(), "Tecno");

@@ -191,8 +191,7 @@ DesktopPurchaseListPage::DesktopPurchaseListPage(DovraService& dovra, const Ledg
                                                  {.width = 48, .kind = CellKind::actions, .sortable = false}},
                                      .model = &rows_,
                                      .minimumWidth = 820,
-                                     .rowActions = {{.icon = QGuiApplication::isRightToLeft() ? Icon::chevronLeft
-                                                                                              : Icon::chevronRight,
+                                     .rowActions = {{.icon = Icon::chevronRight,
                                                      .tooltip = "Open"_tr,
                                                      .run =
                                                          [this](int row) {

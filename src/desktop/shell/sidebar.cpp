@@ -500,6 +500,12 @@ void Sidebar::rebuild() {
   // The scroll area fills what it holds; the panel's gradient must show through.
   list->setAutoFillBackground(false);
   layout_->addWidget(scroll, 1);
+  // A short window shows the page's entry above the sync line and the user card, not scrolled out of sight.
+  QTimer::singleShot(0, scroll, [scroll, list] {
+    for (NavButton* entry : list->findChildren<NavButton*>()) {
+      if (entry->isActive() && entry->isVisibleTo(list)) scroll->ensureWidgetVisible(entry, 0, 12);
+    }
+  });
 
   if (QWidget* line = syncLine()) layout_->addWidget(line);
   const auto settings = std::ranges::find(NavItems::all(), route::settings, &NavLeaf::path);

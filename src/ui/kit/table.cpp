@@ -10,8 +10,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "l10n/app_trans.h"
 #include "platform/stable_sort.h"
 #include "ui/kit/shell_scope.h"
 #include "ui/theme/theme.h"
@@ -342,19 +345,35 @@ int TableView::visualRowAt(int y) const {
   return row < rowCount() ? row : -2;
 }
 
+std::vector<int> TableView::drawnActions(int visualRow) const {
+  std::vector<int> drawn;
+  const int row = modelRow(visualRow);
+  for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
+    if (actions_[static_cast<std::size_t>(i)].isShownOn(row)) drawn.push_back(i);
+  }
+  for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+    if (columns_[static_cast<std::size_t>(column)].kind != CellKind::actions) continue;
+    const qreal room = cellRect(column, visualRow).width();
+    const auto fit = static_cast<std::size_t>(qMax(1.0, std::floor((room + actionGap) / (actionSize + actionGap))));
+    if (drawn.size() > fit) {
+      drawn.resize(fit - 1);
+      drawn.push_back(moreActions());
+    }
+    break;
+  }
+  return drawn;
+}
+
 QRectF TableView::actionRect(int index, int visualRow) const {
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
     if (columns_[static_cast<std::size_t>(column)].kind != CellKind::actions) continue;
     const QRectF cell = cellRect(column, visualRow);
-    // Only the icons shown on the row take room, so that they close up at the end of their cell.
-    const int row = modelRow(visualRow);
-    int shown = 0;
-    int rank = 0;
-    for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
-      if (!actions_[static_cast<std::size_t>(i)].isShownOn(row)) continue;
-      if (i < index) ++rank;
-      ++shown;
-    }
+    // Only the icons drawn on the row take room, so that they close up at the end of their cell.
+    const std::vector<int> drawn = drawnActions(visualRow);
+    const auto found = std::ranges::find(drawn, index);
+    if (found == drawn.end()) return {};
+    const auto shown = static_cast<int>(drawn.size());
+    const auto rank = static_cast<int>(found - drawn.begin());
     const qreal all = qreal(shown) * actionSize + qreal(qMax(shown - 1, 0)) * actionGap;
     const bool mirrored = layoutDirection() == Qt::RightToLeft;
     const qreal start = mirrored ? cell.left() : cell.right() - all;
@@ -366,12 +385,25 @@ QRectF TableView::actionRect(int index, int visualRow) const {
 }
 
 int TableView::actionAt(QPoint point, int visualRow) const {
-  for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
-    if (actionRect(i, visualRow).contains(point) &&
-        actions_[static_cast<std::size_t>(i)].isShownOn(modelRow(visualRow)))
-      return i;
+  for (const int i : drawnActions(visualRow)) {
+    if (actionRect(i, visualRow).contains(point)) return i;
   }
   return -1;
+}
+
+void TableView::openMoreActions(int visualRow) {
+  const std::vector<int> drawn = drawnActions(visualRow);
+  const int row = modelRow(visualRow);
+  QMenu menu(this);
+  for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
+    const auto& action = actions_[static_cast<std::size_t>(i)];
+    if (!action.isShownOn(row) || std::ranges::find(drawn, i) != drawn.end()) continue;
+    menu.addAction(toQIcon(action.icon, QColor(action.colour)), action.tooltip, this, [run = action.run, row] {
+      if (run) run(row);
+    });
+  }
+  const QRectF more = actionRect(moreActions(), visualRow);
+  if (!menu.isEmpty()) menu.exec(mapToGlobal(QPoint(qRound(more.left()), qRound(more.bottom()))));
 }
 
 void TableView::paintEvent(QPaintEvent* event) {
@@ -490,16 +522,18 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         break;
       case CellKind::actions:
         painter.setRenderHint(QPainter::Antialiasing);
-        for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
+        for (const int i : drawnActions(visualRow)) {
           const QRectF box = actionRect(i, visualRow);
-          const auto& action = actions_[static_cast<std::size_t>(i)];
-          if (!action.isShownOn(modelRow(visualRow))) continue;
+          const bool more = i == moreActions();
+          const QRgb tone = more ? colour::slate : actions_[static_cast<std::size_t>(i)].colour;
           if (visualRow == hovered_ && i == hoveredAction_) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(colour::withOpacity(action.colour, 0.1));
+            painter.setBrush(colour::withOpacity(tone, 0.1));
             painter.drawRoundedRect(box, 8, 8);
           }
-          paintIcon(painter, box, action.icon, QColor(action.colour), 18);
+          // A chevron or an arrow points the way the row reads.
+          const Icon icon = more ? Icon::moreVertical : actions_[static_cast<std::size_t>(i)].icon;
+          paintIcon(painter, box, facing(icon, layoutDirection()), QColor(tone), 18);
         }
         painter.setRenderHint(QPainter::Antialiasing, false);
         break;
@@ -557,7 +591,10 @@ void TableView::mousePressEvent(QMouseEvent* event) {
   if (row < 0) return;
   setCurrentRow(row);
   if (const int action = actionAt(point, row); action >= 0) {
-    if (const auto& run = actions_[static_cast<std::size_t>(action)].run) run(modelRow(row));
+    if (action == moreActions())
+      openMoreActions(row);
+    else if (const auto& run = actions_[static_cast<std::size_t>(action)].run)
+      run(modelRow(row));
     return;
   }
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
@@ -619,7 +656,9 @@ bool TableView::event(QEvent* event) {
     auto* help = static_cast<QHelpEvent*>(event);
     const int row = visualRowAt(help->pos().y());
     const int action = row >= 0 ? actionAt(help->pos(), row) : -1;
-    if (action >= 0)
+    if (action == moreActions())
+      QToolTip::showText(help->globalPos(), "More"_tr, this);
+    else if (action >= 0)
       QToolTip::showText(help->globalPos(), actions_[static_cast<std::size_t>(action)].tooltip, this);
     else
       QToolTip::hideText();
@@ -906,7 +945,7 @@ void TableCardList::paintEvent(QPaintEvent* event) {
           for (int i = 0; i < static_cast<int>(table_.rowActions().size()); ++i) {
             const auto& action = table_.rowActions()[static_cast<std::size_t>(i)];
             if (!action.isShownOn(table_.modelRow(visual))) continue;
-            paintIcon(painter, actionRect(i, value), action.icon, QColor(action.colour), 18);
+            paintIcon(painter, actionRect(i, value), facing(action.icon, layoutDirection()), QColor(action.colour), 18);
           }
           break;
       }

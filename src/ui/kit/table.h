@@ -138,6 +138,11 @@ private:
   /// Toggles the tick of a checkable cell; false, with nothing done, for one that is not.
   bool toggleTick(int visualRow, int column);
   void ensureVisible(int visualRow);
+  /// The row actions drawn on the row shown at `visualRow`, in order. When those shown on it do not all fit their
+  /// cell, as many as fit but one, then `moreActions()`, which opens a menu of the rest.
+  std::vector<int> drawnActions(int visualRow) const;
+  int moreActions() const { return static_cast<int>(actions_.size()); }
+  void openMoreActions(int visualRow);
 
   std::vector<TableColumn> columns_;
   std::vector<qreal> titleRoom_;  // the width each column's title takes, by column
