@@ -27,6 +27,7 @@
 #include "desktop/app/desktop_pages.h"
 #include "desktop/app/desktop_router.h"
 #include "desktop/app/page_registry.h"
+#include "desktop/app/screen_report.h"
 #include "desktop/startup/splash_view.h"
 #include "l10n/app_localizer.h"
 #include "platform/credential_store.h"
@@ -56,6 +57,8 @@ Result<StartOptions> StartOptions::parse(const QStringList& arguments) {
       if (!QStringList{u"en"_s, u"ur"_s, u"rur"_s}.contains(*options.language)) {
         return refuse(u"The language is en, ur or rur: "_s + *options.language);
       }
+    } else if (name == u"--screen-report" && hasValue) {
+      options.screenReport = arguments[++i];
     } else if (name == u"--credentials" && hasValue) {
       options.credentialsFile = arguments[++i];
     } else if (name == u"--server" && hasValue) {
@@ -150,6 +153,7 @@ public:
     layout->setContentsMargins(0, 0, 0, 0);
     splash_ = new SplashView(QElapsedTimer(), window_.get());
     layout->addWidget(splash_);
+    if (options_.screenReport) new ScreenReport(*window_, *options_.screenReport);
     if (!host_) window_->show();
     shownSince_.start();
   }

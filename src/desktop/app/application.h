@@ -29,6 +29,8 @@ struct StartOptions {
   std::optional<QString> language;
   /// "--quit-when-ready": ends once the shell is usable, to measure the start.
   bool quitWhenReady = false;
+  /// "--screen-report FILE": keeps FILE describing what the window shows (`ScreenReport`).
+  std::optional<QString> screenReport;
 
   /// Refused with a message that names the wrong argument.
   static Result<StartOptions> parse(const QStringList& arguments);
