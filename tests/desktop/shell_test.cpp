@@ -1,9 +1,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
 
 #include "core/branches/branch_notifier.h"
 #include "core/branches/branches.h"
@@ -16,6 +18,7 @@
 #include "data/models/stock_transfer.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/shell/desktop_shell.h"
+#include "desktop/shell/nav_button.h"
 #include "desktop/shell/sidebar.h"
 #include "desktop/shell/sidebar_state.h"
 #include "desktop/shell/top_bar.h"
@@ -172,6 +175,35 @@ TEST_F(Shell, TheSidebarSlidesShutAndItsRailOpensAGroupOnHover) {
   ASSERT_TRUE(waitUntil([&] { return sidebar.width() == Sidebar::fullWidth; }, 2000));
 }
 
+TEST_F(Shell, TheEntryOfThePageStandsWholeAboveTheSyncLineAndARebuildKeepsWhereTheListWas) {
+  app->resize(1366, 768);
+  SidebarState& state = SidebarState::instance();
+  if (!state.isExpanded(u"navGroupFollowUps"_s)) state.toggleGroup(u"navGroupFollowUps"_s);
+  if (state.isExpanded(u"navGroupHrm"_s)) state.toggleGroup(u"navGroupHrm"_s);
+  Sidebar& sidebar = *app->shell()->sidebar();
+  const auto activeEntry = [&]() -> NavButton* {
+    for (auto* entry : test::widgetsOf<NavButton>(&sidebar)) {
+      if (entry->isActive() && entry->isVisible()) return entry;
+    }
+    return nullptr;
+  };
+  router->go(route::settingsComplaints);
+  NavButton* entry = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (entry = activeEntry()) != nullptr; }));
+  QTest::qWait(50);
+  entry = activeEntry();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->visibleRegion() == QRegion(entry->rect())) << "the entry low in the list is scrolled into sight";
+
+  // A group opened below makes the list anew; the entry under the pointer stays where it was.
+  const QPoint before = entry->mapTo(&sidebar, QPoint(0, 0));
+  state.toggleGroup(u"navGroupHrm"_s);
+  QTest::qWait(50);
+  entry = activeEntry();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->mapTo(&sidebar, QPoint(0, 0)), before);
+}
+
 TEST_F(Shell, AChangeOfShopBranchMakesTheBranchScopedPagesAfreshAndKeepsTheOthers) {
   router->go(route::sales);
   const QPointer<QWidget> sales = app->currentPage();
@@ -267,6 +299,35 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
       const QRect cell(qFloor(left), top, qCeil(right - left), table->rowHeight());
       EXPECT_TRUE((QRegion(cell) - seen).isEmpty()) << title.toStdString() << " is shown whole";
     }
+  }
+}
+
+// The test shop keeps no cash book, so Add Purchase shows its notice under "Paid from".
+TEST_F(Shell, AddPurchaseCutsNoTextAndEndsItsHeaderWhereItsCardsEnd) {
+  for (const QSize size : {QSize(1024, 640), QSize(1366, 768)}) {
+    SCOPED_TRACE(size.width());
+    app->resize(size);
+    router->go(route::khataAdd);
+    QWidget* page = nullptr;
+    QAbstractButton* fields = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = app->currentPage()) && (fields = test::buttonOf(page, u"Fields"_s)); }));
+    QTest::qWait(50);
+    const auto notices = page->findChildren<QLabel*>();
+    EXPECT_TRUE(std::ranges::any_of(notices, [](const QLabel* label) {
+      return label->isVisible() && label->text().startsWith(u"The automatic cash book is off"_s);
+    }));
+    EXPECT_EQ(test::cutLabels(page), QStringList{});
+    // Narrower, the header's actions go under its title.
+    if (size.width() < 1366) continue;
+
+    QScrollArea* scroll = nullptr;
+    for (auto* one : page->findChildren<QScrollArea*>()) {
+      if (one->isVisible()) scroll = one;
+    }
+    ASSERT_NE(scroll, nullptr);
+    const QWidget* cards = scroll->widget()->layout()->itemAt(0)->widget();
+    const auto endOf = [&](const QWidget* widget) { return widget->mapTo(page, QPoint(widget->width(), 0)).x(); };
+    EXPECT_EQ(endOf(fields), endOf(cards));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,6 +37,37 @@ namespace kelvaro {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// The scrolled list of entries. Each time it is laid out it shows the page's entry whole, above the sync line and
+/// the user card; the first time it starts where the list it replaces stood, so a rebuild moves nothing.
+class EntryScroll final : public QScrollArea {
+public:
+  explicit EntryScroll(int startAt) : startAt_(startAt) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The wheel scrolls the list; a bar would be the only light thing on the panel.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+  }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    QWidget* list = widget();
+    if (!list) return;
+    // The entries stand where their layout puts them only once it has run.
+    if (list->layout()) list->layout()->activate();
+    if (startAt_ >= 0) verticalScrollBar()->setValue(std::exchange(startAt_, -1));
+    for (NavButton* entry : list->findChildren<NavButton*>()) {
+      if (entry->isActive() && entry->isVisibleTo(list)) ensureWidgetVisible(entry, 0, 12);
+    }
+  }
+
+private:
+  int startAt_;
+};
 
 /// The key that reaches the search field, shown after its text.
 class ShortcutBadge final : public QWidget {
@@ -481,31 +513,19 @@ void Sidebar::rebuild() {
   searchBox_->setVisible(!collapsed);
 
   // Everything below the search is made again: a few dozen rows, far cheaper than keeping them in step.
+  const int startAt = entries_ ? entries_->verticalScrollBar()->value() : 0;
   while (layout_->count() > (header_ ? 2 : 1)) {
     QLayoutItem* item = layout_->takeAt(layout_->count() - 1);
     if (QWidget* widget = item->widget()) widget->deleteLater();
     delete item;
   }
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // The wheel scrolls the list; a bar would be the only light thing on the panel.
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  scroll->setAutoFillBackground(false);
+  auto* scroll = new EntryScroll(startAt);
+  entries_ = scroll;
   QWidget* list = entryList();
-  list->setAutoFillBackground(false);
   scroll->setWidget(list);
   // The scroll area fills what it holds; the panel's gradient must show through.
   list->setAutoFillBackground(false);
   layout_->addWidget(scroll, 1);
-  // A short window shows the page's entry above the sync line and the user card, not scrolled out of sight.
-  QTimer::singleShot(0, scroll, [scroll, list] {
-    for (NavButton* entry : list->findChildren<NavButton*>()) {
-      if (entry->isActive() && entry->isVisibleTo(list)) scroll->ensureWidgetVisible(entry, 0, 12);
-    }
-  });
 
   if (QWidget* line = syncLine()) layout_->addWidget(line);
   const auto settings = std::ranges::find(NavItems::all(), route::settings, &NavLeaf::path);

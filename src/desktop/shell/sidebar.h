@@ -9,6 +9,7 @@
 #include "platform/signal.h"
 
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kelvaro {
@@ -84,6 +85,8 @@ private:
   QWidget* searchBox_ = nullptr;
   QLineEdit* search_ = nullptr;
   QWidget* body_ = nullptr;
+  /// The scrolled list of entries, made anew at every rebuild.
+  QPointer<QScrollArea> entries_;
   bool rebuildQueued_ = false;
   std::vector<Connection> connections_;
   std::vector<RailGroup> railGroups_;
