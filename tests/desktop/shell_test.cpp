@@ -175,33 +175,34 @@ TEST_F(Shell, TheSidebarSlidesShutAndItsRailOpensAGroupOnHover) {
   ASSERT_TRUE(waitUntil([&] { return sidebar.width() == Sidebar::fullWidth; }, 2000));
 }
 
-TEST_F(Shell, TheEntryOfThePageStandsWholeAboveTheSyncLineAndARebuildKeepsWhereTheListWas) {
+TEST_F(Shell, TheEntryOfThePageStandsWholeAboveTheSyncLineAndAGroupOpenedMovesNothingUnderThePointer) {
   app->resize(1366, 768);
   SidebarState& state = SidebarState::instance();
   if (!state.isExpanded(u"navGroupFollowUps"_s)) state.toggleGroup(u"navGroupFollowUps"_s);
-  if (state.isExpanded(u"navGroupHrm"_s)) state.toggleGroup(u"navGroupHrm"_s);
+  if (state.isExpanded(u"navGroupSale"_s)) state.toggleGroup(u"navGroupSale"_s);
   Sidebar& sidebar = *app->shell()->sidebar();
-  const auto activeEntry = [&]() -> NavButton* {
-    for (auto* entry : test::widgetsOf<NavButton>(&sidebar)) {
-      if (entry->isActive() && entry->isVisible()) return entry;
+  const auto entry = [&](const std::function<bool(const NavButton&)>& which) -> NavButton* {
+    for (auto* one : test::widgetsOf<NavButton>(&sidebar)) {
+      if (one->isVisible() && which(*one)) return one;
     }
     return nullptr;
   };
+  const auto active = [](const NavButton& one) { return one.isActive(); };
   router->go(route::settingsComplaints);
-  NavButton* entry = nullptr;
-  ASSERT_TRUE(waitUntil([&] { return (entry = activeEntry()) != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] { return entry(active) != nullptr; }));
   QTest::qWait(50);
-  entry = activeEntry();
-  ASSERT_NE(entry, nullptr);
-  EXPECT_TRUE(entry->visibleRegion() == QRegion(entry->rect())) << "the entry low in the list is scrolled into sight";
+  ASSERT_NE(entry(active), nullptr);
+  EXPECT_TRUE(entry(active)->visibleRegion() == QRegion(entry(active)->rect()))
+      << "the entry low in the list is scrolled into sight";
 
-  // A group opened below makes the list anew; the entry under the pointer stays where it was.
-  const QPoint before = entry->mapTo(&sidebar, QPoint(0, 0));
-  state.toggleGroup(u"navGroupHrm"_s);
+  // The list is made anew, and the group's own line stays where it was pressed.
+  const auto sale = [](const NavButton& one) { return one.text() == u"Sale"_s; };
+  ASSERT_NE(entry(sale), nullptr);
+  const QPoint before = entry(sale)->mapTo(&sidebar, QPoint(0, 0));
+  state.toggleGroup(u"navGroupSale"_s);
   QTest::qWait(50);
-  entry = activeEntry();
-  ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->mapTo(&sidebar, QPoint(0, 0)), before);
+  ASSERT_NE(entry(sale), nullptr);
+  EXPECT_EQ(entry(sale)->mapTo(&sidebar, QPoint(0, 0)), before);
 }
 
 TEST_F(Shell, AChangeOfShopBranchMakesTheBranchScopedPagesAfreshAndKeepsTheOthers) {

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "core/navigation/nav_items.h"
 #include "core/navigation/routes.h"
@@ -38,11 +39,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// The scrolled list of entries. Each time it is laid out it shows the page's entry whole, above the sync line and
-/// the user card; the first time it starts where the list it replaces stood, so a rebuild moves nothing.
+/// The scrolled list of entries. It stands where the list it replaces stood, so that a group opened or shut moves
+/// nothing under the pointer; made for a new page, it then shows the page's entry whole, above the sync line and
+/// the user card, also as the window changes its height.
 class EntryScroll final : public QScrollArea {
 public:
-  explicit EntryScroll(int startAt) : startAt_(startAt) {
+  EntryScroll(int startAt, bool revealActive) : startAt_(startAt), revealActive_(revealActive) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -52,21 +54,37 @@ public:
     setAutoFillBackground(false);
   }
 
+  /// Where the list that replaces this one starts: where this one stands, or would once laid out.
+  int position() const { return laidOut_ || startAt_ < 0 ? verticalScrollBar()->value() : startAt_; }
+  /// Made for a new page and not laid out yet: the list that replaces it still has the page's entry to show.
+  bool stillToReveal() const { return revealActive_ && !laidOut_; }
+
 protected:
   void resizeEvent(QResizeEvent* event) override {
     QScrollArea::resizeEvent(event);
     QWidget* list = widget();
     if (!list) return;
+    laidOut_ = true;
     // The entries stand where their layout puts them only once it has run.
     if (list->layout()) list->layout()->activate();
-    if (startAt_ >= 0) verticalScrollBar()->setValue(std::exchange(startAt_, -1));
+    // The list is laid out more than once as the panel settles; each time it goes back where it started.
+    if (startAt_ >= 0) verticalScrollBar()->setValue(startAt_);
+    if (!revealActive_) return;
     for (NavButton* entry : list->findChildren<NavButton*>()) {
       if (entry->isActive() && entry->isVisibleTo(list)) ensureWidgetVisible(entry, 0, 12);
     }
   }
+  void wheelEvent(QWheelEvent* event) override {
+    // Scrolled by the user, the list stays where they leave it.
+    startAt_ = -1;
+    revealActive_ = false;
+    QScrollArea::wheelEvent(event);
+  }
 
 private:
   int startAt_;
+  bool revealActive_;
+  bool laidOut_ = false;
 };
 
 /// The key that reaches the search field, shown after its text.
@@ -513,13 +531,15 @@ void Sidebar::rebuild() {
   searchBox_->setVisible(!collapsed);
 
   // Everything below the search is made again: a few dozen rows, far cheaper than keeping them in step.
-  const int startAt = entries_ ? entries_->verticalScrollBar()->value() : 0;
+  const auto* before = static_cast<const EntryScroll*>(entries_.data());
+  const int startAt = before ? before->position() : 0;
+  const bool newPage = std::exchange(listedFor_, location_) != location_ || !before || before->stillToReveal();
   while (layout_->count() > (header_ ? 2 : 1)) {
     QLayoutItem* item = layout_->takeAt(layout_->count() - 1);
     if (QWidget* widget = item->widget()) widget->deleteLater();
     delete item;
   }
-  auto* scroll = new EntryScroll(startAt);
+  auto* scroll = new EntryScroll(startAt, newPage);
   entries_ = scroll;
   QWidget* list = entryList();
   scroll->setWidget(list);
