@@ -22,7 +22,8 @@ const QString shopId = u"shop-1"_s;
 /// The busy shop signed in as its owner, with the dashboard's service over it.
 struct DashboardShop : BusyStore {
   DashboardShop() : BusyStore(shopId) {
-    service.emplace(dovra, &Services::find<AuthService>(), branches, prompts, sync);
+    books.emplace(dovra, &Services::find<AuthService>(), branches, prompts, sync);
+    service.emplace(*books, &Services::find<AuthService>());
   }
 
   /// The page as the shell shows it, painted once.
@@ -39,6 +40,7 @@ struct DashboardShop : BusyStore {
   }
 
   Observable<BranchState> branches;
+  std::optional<ShopBooks> books;
   std::optional<DashboardService> service;
 };
 
@@ -72,10 +74,10 @@ void changeRange(benchmark::State& state) {
   }
 }
 
-BENCHMARK(openDashboard)->Name("page/dashboard")->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(changeRange)->Name("page/dashboard_range")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(openDashboard)->Name("page/dashboard/busy")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(changeRange)->Name("page/dashboard_range/busy")->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-const bool budgets = budgetAtEnd("page/dashboard", 0.150) && budgetAtEnd("page/dashboard_range", 0.050);
+const bool budgets = budgetAtEnd("page/dashboard/busy", 0.150) && budgetAtEnd("page/dashboard_range/busy", 0.050);
 
 }  // namespace
 }  // namespace kelvaro::bench

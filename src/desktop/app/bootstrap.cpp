@@ -14,10 +14,10 @@
 #include "core/services/owner_approval.h"
 #include "core/services/remote_catalog.h"
 #include "core/settings/app_preferences.h"
-#include "core/sync/offline_outbox.h"
 #include "core/sync/sync_service.h"
 #include "desktop/app/app_cash_book.h"
 #include "modules/accounting/payment_accounts.h"
+#include "modules/books/shop_books.h"
 #include "modules/quotation/quotation_service.h"
 #include "platform/folders.h"
 
@@ -32,15 +32,6 @@ void ensurePaymentAccounts(DovraService& dovra, const QString& shopId) {
     PaymentAccounts(dovra).ensureForShop(shopId);
   } catch (const std::exception& error) {
     qWarning("The default payment accounts could not be made: %s", error.what());
-  }
-}
-
-// Best effort, before anything reads the cache: what is left in "settings" is moved at the next start.
-void moveOutboxCache() {
-  try {
-    OfflineOutbox::moveCacheOutOfSettings();
-  } catch (const std::exception& error) {
-    qWarning("The cached server lists could not be moved: %s", error.what());
   }
 }
 
@@ -62,7 +53,6 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
   if (auto opened = storage->initDovra(folder); !opened) return opened;
   DovraService& dovra = Services::put(std::move(storage));
   Services::put(std::make_unique<OwnerApproval>(dovra));
-  moveOutboxCache();
 
   parts.preferences = std::make_unique<AppPreferences>(Settings(dovra.box(boxes::settings)));
   parts.preferences->load();
@@ -77,7 +67,7 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
   Services::put(std::make_unique<BrandService>());
   Services::put(std::make_unique<ExpenseCatalogService>());
   Services::put(std::make_unique<QuotationService>(dovra, auth, *parts.prompts, sync));
-  Services::put(std::make_unique<BranchNotifier>());
+  const BranchNotifier& branches = Services::put(std::make_unique<BranchNotifier>());
   AppConfigService& config = Services::put(std::make_unique<AppConfigService>());
   config.refresh();
   Services::put(std::make_unique<DesktopUpdateService>(
@@ -86,6 +76,7 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
                                     .downloadsIn = Folders::system().temporary(),
                                     .prompts = parts.prompts}));
   Services::put(std::make_unique<BackupService>());
+  Services::put(std::make_unique<ShopBooks>(dovra, &auth, branches.state(), *parts.prompts, sync));
   Services::put(std::make_unique<CashBookService>());
 
   ensurePaymentAccounts(dovra, auth.shopId().value());

@@ -260,6 +260,11 @@ Sidebar::Sidebar(Router& router, QWidget* parent) : QWidget(parent), router_(rou
                    .build();
   search_ = qobject_cast<QLineEdit*>(static_cast<ui::FieldBox*>(searchBox_)->input());
   if (auto* row = qobject_cast<QHBoxLayout*>(searchBox_->layout())) row->addWidget(new ShortcutBadge);
+  // Enter opens what the search found when it found one entry alone.
+  connect(search_, &QLineEdit::returnPressed, this, [this] {
+    const auto found = sidebarSearch(search_->text(), NavAudience::current(), shop_ ? shop_->value().get() : nullptr);
+    if (found.size() == 1) go(found.front()->path);
+  });
   layout_->addWidget(searchBox_);
 
   const auto later = [this] {
