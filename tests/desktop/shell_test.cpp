@@ -213,10 +213,16 @@ TEST_F(Shell, TheEntryOfThePageStandsWholeAboveTheSyncLineAndAGroupOpenedMovesNo
       << "the entry low in the list is scrolled into sight";
 
   // The list is made anew, and the group's own line stays where it was pressed.
-  const auto sale = [](const NavButton& one) { return one.text() == u"Sale"_s; };
+  const auto& groups = NavItems::groups();
+  const QString saleLabel = std::ranges::find_if(groups, [](const NavGroup& group) {
+                              return QString::fromLatin1(group.labelKey.source()) == u"navGroupSale"_s;
+                            })->labelKey.tr();
+  const auto sale = [&](const NavButton& one) { return one.text() == saleLabel; };
   ASSERT_NE(entry(sale), nullptr);
   const QPoint before = entry(sale)->mapTo(&sidebar, QPoint(0, 0));
+  const QPointer<NavButton> pressed = entry(sale);
   state.toggleGroup(u"navGroupSale"_s);
+  ASSERT_TRUE(waitUntil([&] { return pressed.isNull() && entry(sale); })) << "the list is made anew";
   QTest::qWait(50);
   ASSERT_NE(entry(sale), nullptr);
   EXPECT_EQ(entry(sale)->mapTo(&sidebar, QPoint(0, 0)), before);
