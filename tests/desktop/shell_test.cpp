@@ -195,6 +195,9 @@ TEST_F(Shell, TheSidebarSlidesShutAndItsRailOpensAGroupOnHover) {
 TEST_F(Shell, TheEntryOfThePageStandsWholeAboveTheSyncLineAndAGroupOpenedMovesNothingUnderThePointer) {
   app->resize(1366, 768);
   SidebarState& state = SidebarState::instance();
+  // The whole list, as other tests may have left the sidebar searched or shut.
+  state.setQuery(QString());
+  if (state.collapsed()) state.toggleCollapsed();
   if (!state.isExpanded(u"navGroupFollowUps"_s)) state.toggleGroup(u"navGroupFollowUps"_s);
   if (state.isExpanded(u"navGroupSale"_s)) state.toggleGroup(u"navGroupSale"_s);
   Sidebar& sidebar = *app->shell()->sidebar();
