@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/cash_records.h"
+#include "support/box_revisions.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
+#include "support/shop_records.h"
 
 namespace kelvaro {
 namespace {
