@@ -6,6 +6,7 @@
 #include "desktop/auth/sign_in_pages.h"
 #include "desktop/backup/backup_page.h"
 #include "desktop/dashboard/dashboard_service.h"
+#include "desktop/installments/installment_pages.h"
 #include "desktop/khata/khata_pages.h"
 #include "desktop/products/product_pages.h"
 #include "desktop/sales/sales_pages.h"
@@ -37,6 +38,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   pages.add(route::noAccess, plain<NoAccessScreen>(860));
   pages.add(route::settingsBackup, plain<BackupPage>(860));
   registerKhataPages(pages);
+  registerInstallmentPages(pages);
   registerProductPages(pages);
   registerSalesPages(pages);
   registerDashboardPages(pages);
