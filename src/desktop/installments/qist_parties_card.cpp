@@ -33,9 +33,11 @@ QWidget* section(const Person& person) {
   layout->setContentsMargins(26, 0, 0, 0);
   layout->setSpacing(3);
   const QString name = orEmpty(person.name).trimmed();
-  layout->addWidget(Text{.text = name.isEmpty() ? u"-"_s : name, .weight = Weight::bold}.build());
+  // What was typed keeps its own direction, but starts where the page's lines do.
+  layout->addWidget(atLineStart(Text{.text = name.isEmpty() ? u"-"_s : name, .weight = Weight::bold}.build()));
   const auto add = [layout](const QString& line) {
-    if (!line.isEmpty()) layout->addWidget(Text{.text = line, .size = 12.5, .colour = colour::slate}.build());
+    if (!line.isEmpty())
+      layout->addWidget(atLineStart(Text{.text = line, .size = 12.5, .colour = colour::slate}.build()));
   };
   add(orEmpty(person.phone).trimmed());
   if (const QString cnic = orEmpty(person.cnic).trimmed(); !cnic.isEmpty()) add(QString("CNIC"_tr) + u": "_s + cnic);
@@ -52,7 +54,7 @@ QWidget* QistPartiesCard::build() const {
   QWidget* sold = nullptr;
   if (phone.sellDate) {
     auto* label = Text{.text = "Sold on"_tr, .colour = colour::slate}.build();
-    label->setFixedWidth(82);
+    label->setMinimumWidth(82);
     sold = Row{iconLabel(Icon::calendar, 18, colour::slate), label,
                Text{.text = DateFormatter::toFull(*phone.sellDate), .weight = Weight::semiBold}.build(), Stretch{}}
                .gap(8)
