@@ -5,6 +5,7 @@
 #include "desktop/auth/onboarding_pages.h"
 #include "desktop/auth/sign_in_pages.h"
 #include "desktop/backup/backup_page.h"
+#include "desktop/cheques/cheque_pages.h"
 #include "desktop/dashboard/dashboard_service.h"
 #include "desktop/installments/installment_pages.h"
 #include "desktop/khata/khata_pages.h"
@@ -39,6 +40,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   pages.add(route::settingsBackup, plain<BackupPage>(860));
   registerKhataPages(pages);
   registerInstallmentPages(pages);
+  registerChequePages(pages);
   registerProductPages(pages);
   registerSalesPages(pages);
   registerDashboardPages(pages);
