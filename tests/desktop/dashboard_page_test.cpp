@@ -18,6 +18,7 @@
 #include "support/shop_records.h"
 #include "support/signed_in.h"
 #include "ui/charts/line_chart.h"
+#include "ui/charts/trend_chart.h"
 #include "ui/kit/alert_card.h"
 #include "ui/today/today_strip_view.h"
 
@@ -145,6 +146,28 @@ TEST_F(DashboardPage, TheTrendMovesFromTheOldRangeToTheNewOneAndEndsAtItsFigures
   EXPECT_EQ(today->drawn(0), (std::vector<double>{60'000})) << "sales";
   EXPECT_EQ(today->drawn(1), (std::vector<double>{50'000})) << "purchases";
   EXPECT_EQ(today->drawn(2), (std::vector<double>{10'000})) << "profit";
+}
+
+TEST_F(DashboardPage, TheRingOfABranchWithoutPhonesIsAnEmptyTrack) {
+  open();
+  // What the ring draws once it has settled; empty while the card is being made again.
+  const auto settled = [this]() -> std::vector<double> {
+    QApplication::processEvents();
+    const ui::RingChart* ring = nullptr;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+      if (auto* one = dynamic_cast<ui::RingChart*>(widget)) ring = one;
+    }
+    if (!ring || ring->moving()) return {};
+    return ring->drawn();
+  };
+  std::vector<double> drawn;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !(drawn = settled()).empty(); }));
+  EXPECT_GT(drawn[0], 0) << "the phones in stock";
+
+  showBranch(Branches::add(shop.dovra, u"Gulberg"_s)->id);
+  QTest::qWait(300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !(drawn = settled()).empty(); }));
+  for (const double part : drawn) EXPECT_EQ(part, 0) << "no part is drawn for 0 phones";
 }
 
 TEST_F(DashboardPage, TheRangeMenuMarksTheCurrentPeriodAndChangesIt) {

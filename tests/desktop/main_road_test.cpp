@@ -139,7 +139,22 @@ public:
     ASSERT_NE(found, actions.end());
     ASSERT_TRUE(found->isShownOn(table.modelRow(0))) << tooltip.toStdString();
     const QRectF where = table.actionRect(int(found - actions.begin()), 0);
-    QTest::mouseClick(&table, Qt::LeftButton, {}, where.center().toPoint());
+    if (!where.isEmpty()) {
+      QTest::mouseClick(&table, Qt::LeftButton, {}, where.center().toPoint());
+      return;
+    }
+    // Where the actions do not all fit, the rest are under "More".
+    QTimer::singleShot(0, &table, [tooltip] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* action : menu->actions()) {
+        if (action->text() == tooltip) action->trigger();
+      }
+      menu->close();
+    });
+    const QRectF more = table.actionRect(static_cast<int>(actions.size()), 0);
+    ASSERT_FALSE(more.isEmpty()) << tooltip.toStdString();
+    QTest::mouseClick(&table, Qt::LeftButton, {}, more.center().toPoint());
   }
   /// The shop's live vouchers, each as its kind ("collection" for one typed by hand), account and signed amount, in
   /// order.
@@ -163,6 +178,127 @@ public:
     return nullptr;
   }
 };
+
+// A whole sale by keys alone, as a cashier without a mouse makes it: the goods are scanned, Tab walks the till in
+// the order it shows without leaving it, Enter in the cash takes the money, the receipt opens from the finished sale,
+// and the scan field is ready for the next customer; Ctrl+K from there finds a page, and Enter opens it.
+TEST_F(MainRoad, ASaleGoesByKeyboardAloneFromTheScanToTheReceiptAndTheNextScan) {
+  signIn();
+  NoPrograms programs;
+  ui::WindowDocumentViews views(app->currentPage()->window(), prompts);
+  AppDocumentsInstalled installed(programs, views);
+  accessory(u"Cable"_s, u"CAB-1"_s, 500, 200);
+  accessory(u"Cover"_s, u"COV-1"_s, 800, 300);
+  navigator->push(route::pos);
+  auto* till = waitFor<DesktopPosPage>();
+  ASSERT_TRUE(till);
+  ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == till->scanField(); }));
+  // Keys go where the focus is, as a keyboard's do.
+  const auto keys = [](const QString& text) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << text.toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), text);
+  };
+  const auto key = [](Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "no focus for key " << pressed;
+    QTest::keyClick(QApplication::focusWidget(), pressed, modifiers);
+    QCoreApplication::processEvents();
+  };
+  for (const QString& code : {u"CAB-1"_s, u"COV-1"_s}) {
+    keys(code);
+    key(Qt::Key_Return);
+  }
+  ASSERT_EQ(till->till().bill().accessories.size(), 2U);
+  QTest::qWait(20);
+
+  // Forward from the scan field: every stop is the till's, the lines come in the bill's order, then the cash.
+  const auto placeholder = [](QWidget* widget) {
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    return edit ? edit->placeholderText() : QString();
+  };
+  QStringList walked;
+  QWidget* cash = nullptr;
+  for (int step = 0; step < 80 && !cash; ++step) {
+    key(Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && till->isAncestorOf(focus)) << "left the till after " << walked.join(u", "_s).toStdString();
+    walked << (placeholder(focus).isEmpty() ? focus->accessibleName() : placeholder(focus));
+    if (placeholder(focus).startsWith(u"PKR"_s)) cash = focus;
+  }
+  ASSERT_NE(cash, nullptr) << walked.join(u", "_s).toStdString();
+  EXPECT_EQ(walked.count(u"Qty"_s), 2) << "each line's quantity, once: " << walked.join(u", "_s).toStdString();
+  EXPECT_LT(walked.indexOf(u"Buyer name (optional)"_s), walked.indexOf(u"Qty"_s));
+  EXPECT_LT(walked.lastIndexOf(u"Qty"_s), walked.indexOf(u"Price"_s, walked.lastIndexOf(u"Qty"_s)));
+
+  // On from the cash through its pills to Pay Now, which shows that it has the focus, and back.
+  int steps = 0;
+  while (QApplication::focusWidget() != till->payButton() && steps < 12) {
+    key(Qt::Key_Tab);
+    ++steps;
+    ASSERT_TRUE(till->isAncestorOf(QApplication::focusWidget())) << "the quick-cash pills lead on to the buttons";
+  }
+  ASSERT_EQ(QApplication::focusWidget(), till->payButton());
+  const QImage focused = till->payButton()->grab().toImage();
+  for (int back = 0; back < steps; ++back) key(Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), cash);
+  EXPECT_NE(till->payButton()->grab().toImage(), focused) << "the focus is drawn on Pay Now";
+
+  // The cash counted, Enter takes the money; the receipt and the next sale by keys too.
+  keys(u"2000"_s);
+  bool receiptShown = false;
+  bool closed = false;
+  whenDialogOpens([&](QDialog& complete) {
+    const auto focusOn = [&](const std::function<bool(QWidget*)>& wanted) {
+      for (int tab = 0; tab < 10 && !wanted(QApplication::focusWidget()); ++tab) key(Qt::Key_Tab);
+      return wanted(QApplication::focusWidget());
+    };
+    ASSERT_TRUE(focusOn([](QWidget* widget) {
+      auto* button = qobject_cast<QAbstractButton*>(widget);
+      return button && button->text() == u"Till receipt"_s;
+    }));
+    key(Qt::Key_Return);
+    receiptShown = waitUntil(
+        [&] {
+          for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* sheet = dynamic_cast<ui::DocumentSheet*>(widget); sheet && sheet->isVisible()) {
+              QTest::keyClick(sheet, Qt::Key_Escape);
+              return true;
+            }
+          }
+          return false;
+        },
+        10000);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == &complete; }));
+    // A window system gives the dialog its activation back when the receipt closes; the test's has none to do so.
+    QApplication::setActiveWindow(&complete);
+    auto* frame = dynamic_cast<ui::DialogFrame*>(&complete);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(focusOn([frame](QWidget* widget) { return widget == frame->confirmButton(); }));
+    key(Qt::Key_Return);
+    closed = !complete.isVisible();
+  });
+  key(Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return dovra().box(boxes::invoices).length() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return closed; }, 15000)) << "the sale's dialog closed by Enter";
+  EXPECT_TRUE(receiptShown) << "the receipt opened by the keys";
+  const Shared<Invoice> invoice = dovra().box(boxes::invoices).records().front();
+  EXPECT_EQ(invoice->total, 1'300);
+  EXPECT_EQ(invoice->due(), 0);
+
+  // The window system, again, hands the activation back to the window under the closed dialog.
+  QApplication::setActiveWindow(till->window());
+  ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == till->scanField(); }));
+  keys(u"CAB-1"_s);
+  key(Qt::Key_Return);
+  EXPECT_EQ(till->till().bill().accessories.size(), 1U) << "the next sale starts with the next scan";
+
+  // Ctrl+K from the scan field reaches the sidebar's search, and Enter opens the one page it finds.
+  key(Qt::Key_K, Qt::ControlModifier);
+  ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+  EXPECT_FALSE(till->isAncestorOf(QApplication::focusWidget()));
+  keys(u"Dashboard"_s);
+  key(Qt::Key_Return);
+  EXPECT_TRUE(waitUntil([&] { return path() == route::dashboard; }));
+}
 
 TEST_F(MainRoad, ASaleFromPurchaseToReturnLeavesTheBooksAgreeing) {
   signIn();

@@ -6,15 +6,25 @@
 #include <QPointer>
 
 #include "core/branches/branch_notifier.h"
+#include "core/branches/branches.h"
 #include "core/navigation/nav_items.h"
 #include "core/navigation/routes.h"
+#include "core/services/auth_service.h"
+#include "core/services/data_safety.h"
 #include "core/services/desktop_update_service.h"
+#include "core/services/dovra_service.h"
+#include "data/models/product.h"
+#include "data/models/stock_transfer.h"
+#include "desktop/app/safety_announcement.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/shell/desktop_shell.h"
 #include "desktop/shell/sidebar.h"
 #include "desktop/shell/sidebar_state.h"
 #include "desktop/shell/top_bar.h"
 #include "desktop/shell/update_banner.h"
+#include "support/shop_records.h"
+#include "support/widget_search.h"
+#include "ui/kit/table.h"
 
 namespace kelvaro {
 namespace {
@@ -68,15 +78,30 @@ TEST(SidebarSearch, FindsEntriesByTheirLabelAndNeverSettings) {
 class Shell : public test::DesktopFixture {
 protected:
   void SetUp() override {
-    const auto owner = server.createOwner(u"owner@example.com"_s);
-    // Signed in as the start finds a kept session.
-    credentials.write(u"kvr_jwt_token"_s, owner.token);
-    credentials.write(u"kvr_user_id"_s, owner.userId);
-    credentials.write(u"kvr_shop_id"_s, owner.shopId);
-    credentials.write(u"kvr_role"_s, u"owner"_s);
+    keepOwnerSession();
     ASSERT_TRUE(waitUntil([&] { return path() == route::dashboard && app->shell(); }));
   }
 };
+
+using StartOfTheShell = test::DesktopFixture;
+
+TEST_F(StartOfTheShell, ARestoreThatFailedIsAnnouncedOnceTheShellShowsAndOnlyOnce) {
+  const SafetyReport report{.restoreFailure = SafetyReport::RestoreFailure{.snapshotMissing = true}};
+  const Connection announcing = announceOnceTheShellShows(report, *router, *app, prompts);
+  const auto restoreFailures = [&] { return std::ranges::count(prompts.toastTitles(), QString(u"Restore Failed"_s)); };
+  EXPECT_EQ(restoreFailures(), 0) << "nothing before the shell";
+
+  keepOwnerSession();
+  ASSERT_TRUE(waitUntil([&] { return path() == route::dashboard && app->shell(); }));
+  EXPECT_EQ(restoreFailures(), 1);
+  router->go(route::khata);
+  router->go(route::settings);
+  EXPECT_EQ(restoreFailures(), 1);
+
+  // Already in the shell, it is said at once.
+  const Connection late = announceOnceTheShellShows(report, *router, *app, prompts);
+  EXPECT_EQ(restoreFailures(), 2);
+}
 
 TEST_F(Shell, BackLeadsToTheEntryOfASubPageAndKeepsTheBranchesApart) {
   DesktopShell& shell = *app->shell();
@@ -176,6 +201,90 @@ TEST_F(Shell, AChangeOfShopBranchMakesTheBranchScopedPagesAfreshAndKeepsTheOther
   ASSERT_TRUE(waitUntil([&] { return till.isNull(); })) << "the till of the other branch is gone";
   EXPECT_NE(app->currentPage(), nullptr) << "and made again for this one";
   EXPECT_FALSE(sales.isNull()) << "the sales page keeps what it shows";
+}
+
+TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumns) {
+  DovraService& store = Services::find<DovraService>();
+  const QString shop = Services::find<AuthService>().shopId().value();
+  test::ShopRecords records(store.dovra());
+  const DateTime today = Clock::now();
+  records.phone(
+      {.id = u"bought"_s, .buyPrice = 30'000, .buyDate = today, .imei = u"356938035643809"_s, .shopId = shop});
+  records.phone({.id = u"sold"_s,
+                 .buyDate = today,
+                 .sellDate = today,
+                 .sellPrice = 45'000,
+                 .buyer = u"Bilal Malik"_s,
+                 .imei = u"356938035643817"_s,
+                 .shopId = shop});
+  records.invoice({.number = u"INV-2026-0457"_s,
+                   .date = today,
+                   .customer = u"Bilal Malik"_s,
+                   .customerPhone = u"0300 1234567"_s,
+                   .total = 45'000,
+                   .paid = {20'000},
+                   .phones = {u"sold"_s},
+                   .shopId = shop});
+  Product charger;
+  charger.clientId = u"charger"_s;
+  charger.shopId = shop;
+  charger.name = u"Fast charger"_s;
+  charger.retailPrice = 1'500;
+  records.put(boxes::products, charger);
+  records.movement(
+      {.product = u"charger"_s, .kind = movement_kind::purchase, .quantity = 5, .date = today, .shopId = shop});
+  const QString saddar = Branches::add(store, u"Saddar"_s)->id;
+  StockTransfer transfer;
+  transfer.clientId = u"transfer"_s;
+  transfer.shopId = shop;
+  transfer.number = u"TRF-0098"_s;
+  transfer.fromBranch = StockTransfer::mainBranch;
+  transfer.toBranch = saddar;
+  transfer.productId = u"charger"_s;
+  transfer.productName = u"Fast charger"_s;
+  transfer.quantity = 1;
+  transfer.sentAt = today;
+  records.put(boxes::stockTransfers, transfer);
+
+  app->resize(1024, 640);
+  // Each list and the columns that must be read whole on its first row without a scroll: what the row is, and its
+  // actions where it has them.
+  const std::vector<std::pair<QString, std::vector<QString>>> lists{
+      {route::khata, {u"PHONE"_s, u"STATUS"_s, u"COST"_s}},
+      {route::salesInvoices, {u"INVOICE"_s, u"DATE"_s, u"TOTAL"_s, u"ACTIONS"_s}},
+      {route::khataAccessories, {u"PRODUCT"_s, u"STATUS"_s, u"STOCK"_s}},
+      {route::khataBranchTransfers, {u"TRANSFER"_s, u"DATE"_s, u"STATUS"_s, u"ACTION"_s}},
+      {route::sales, {}},
+      {route::khataPurchases, {}},
+  };
+  for (const auto& [where, keys] : lists) {
+    SCOPED_TRACE(where.toStdString());
+    navigator->resetTo(where);
+    ui::TableView* table = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          table = nullptr;
+          QWidget* page = app->currentPage();
+          for (auto* one : page ? test::widgetsOf<ui::TableView>(page) : std::vector<ui::TableView*>{}) {
+            if (one->isVisible() && one->rowCount() > 0) table = one;
+          }
+          return table != nullptr;
+        },
+        5000));
+    QTest::qWait(50);
+    const QRegion seen = table->visibleRegion();
+    const int top = ui::TableView::headerHeight;
+    const QRect row(0, top, 1, table->rowHeight());
+    EXPECT_TRUE((QRegion(row.translated(table->width() / 2, 0)) - seen).isEmpty()) << "the first row is in sight";
+    for (const QString& title : keys) {
+      const auto& columns = table->columns();
+      const auto column = std::ranges::find(columns, title, [](const ui::TableColumn& c) { return c.title; });
+      ASSERT_NE(column, columns.end()) << title.toStdString();
+      const auto [left, right] = table->columnSpan(int(column - columns.begin()), table->width());
+      const QRect cell(qFloor(left), top, qCeil(right - left), table->rowHeight());
+      EXPECT_TRUE((QRegion(cell) - seen).isEmpty()) << title.toStdString() << " is shown whole";
+    }
+  }
 }
 
 TEST_F(Shell, TheUpdateBannerAppearsOnlyOnceThereIsAnUpdate) {

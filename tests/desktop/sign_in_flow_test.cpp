@@ -92,6 +92,29 @@ TEST_F(SignInFlow, ANewOwnerRegistersSetsUpTheShopAndIsShownTheNameAsTyped) {
   })) << "the user card names the user as typed";
 }
 
+TEST_F(SignInFlow, TheRegistrationFormsErrorsGoOnceTheFieldsAreMended) {
+  ASSERT_TRUE(waitFor<LoginPage>());
+  navigator->push(route::registration);
+  auto* form = waitFor<RegisterPage>();
+  ASSERT_TRUE(form);
+  type(form->email()->edit(), u"new@"_s);
+  type(form->password()->edit(), u"secret-pass"_s);
+  type(form->confirmation()->edit(), u"secret-pas"_s);
+  QTest::mouseClick(form->submit(), Qt::LeftButton);
+  for (const ui::TextInput* field : {form->name(), form->email(), form->confirmation()})
+    ASSERT_FALSE(field->error().isEmpty()) << "refused at first";
+  EXPECT_TRUE(form->password()->error().isEmpty());
+
+  type(form->name()->edit(), u"Imran"_s);
+  type(form->email()->edit(), u"new@example"_s);
+  EXPECT_FALSE(form->email()->error().isEmpty()) << "still no address";
+  QTest::keyClicks(form->email()->edit(), u".com"_s);
+  type(form->password()->edit(), u"secret-pas"_s);
+  for (const ui::TextInput* field : {form->name(), form->email(), form->password(), form->confirmation()})
+    EXPECT_TRUE(field->error().isEmpty()) << "mended, the confirmation by the password changed to it";
+  EXPECT_EQ(path(), route::registration) << "nothing is sent before the button";
+}
+
 TEST_F(SignInFlow, TheRegistrationPagesBackButtonReturnsToThePageUnderItAndOnlyThere) {
   ASSERT_TRUE(waitFor<LoginPage>());
   const auto pressBack = [&] {

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -15,7 +16,6 @@
 #include "support/faulty_file_system.h"
 #include "support/widget_search.h"
 #include "ui/kit/button.h"
-#include "ui/kit/capped_scroll.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/shell_scope.h"
 
@@ -106,7 +106,7 @@ TEST_F(TillPage, EachPhoneLineKeepsItsOwnPriceAndTheOneBeingTypedIsNotOverwritte
   QTest::keyClicks(typing, u"44,5"_s);
   // A change of the bill elsewhere leaves the input being typed in as it is.
   page->till().setText(PosInput::discountValue, u"100"_s);
-  EXPECT_EQ(typing->text(), u"44,5"_s);
+  EXPECT_EQ(typing->text(), u"445"_s) << "the input shows the price it bills";
   EXPECT_EQ(page->till().bill().cart.back().price(), 445);
 
   // Taking the first phone off leaves the second phone's input showing the second phone's price.
@@ -114,7 +114,7 @@ TEST_F(TillPage, EachPhoneLineKeepsItsOwnPriceAndTheOneBeingTypedIsNotOverwritte
   page->till().removeFromCart(first->clientId);
   QCoreApplication::processEvents();
   EXPECT_EQ(priceOf(u"30000"_s), nullptr);
-  EXPECT_EQ(priceOf(u"44,5"_s), typing);
+  EXPECT_EQ(priceOf(u"445"_s), typing);
 }
 
 TEST_F(TillPage, PayNowRecordsOneSaleForADoublePressAndShowsIt) {
@@ -219,24 +219,88 @@ TEST_F(TillPage, SplitPaymentShowsTheChangeDueInFull) {
   EXPECT_TRUE(shown.join(u'|').contains(u"1,250"_s)) << shown.join(u'|').toStdString();
 }
 
-// The totals and the payment scroll in a box of their own, sized by the bill, and leave the lines room.
-TEST_F(TillPage, TheBillsFooterTakesItsShareOfTheBillAndTheTopBarSharesItsRoom) {
+// The bill scrolls as one: at the sizes the shell leaves the till at 1366 x 768 and at 1024 x 640, four lines and
+// three stand whole in sight above the buttons, and what is typed into the bill moves nothing the pointer may be on.
+TEST_F(TillPage, TheBillScrollsAsOneShowsItsLinesAndHoldsStillWhileTyping) {
+  std::vector<Shared<PhoneRecord>> phones;
+  for (const auto* imei : {"111111111111111", "222222222222222", "333333333333333", "444444444444444"})
+    phones.push_back(shop.phone({.imei = QString::fromLatin1(imei), .retail = 30'000}));
+  const auto cable = shop.product(u"Cable"_s, 500, 10, 0, u"CAB-1"_s);
+  // In the shell, which names the page in its own bar.
+  QWidget shell;
+  ui::DesktopShellScope::mark(shell);
+  open(&shell);
+  shell.show();
+  QApplication::setActiveWindow(&shell);
+  for (const auto& phone : phones) page->till().toggleCart(*phone);
+  page->till().addAccessory(*cable);
+  auto* lines = page->findChild<QScrollArea*>(u"tillBillLines"_s);
+  ASSERT_NE(lines, nullptr);
+  const auto wholeInSight = [&] {
+    int shown = 0;
+    for (QLineEdit* price : page->findChildren<QLineEdit*>()) {
+      if (!price->isVisible() || price->placeholderText() != u"Set price"_s) continue;
+      const QRect at(price->parentWidget()->mapTo(lines->viewport(), QPoint()), price->parentWidget()->size());
+      shown += lines->viewport()->rect().contains(at) ? 1 : 0;
+    }
+    return shown;
+  };
+  for (const auto& [size, least] : std::vector<std::pair<QSize, int>>{{{1110, 712}, 4}, {{960, 584}, 3}}) {
+    shell.resize(size);
+    page->setGeometry(QRect(QPoint(), size));
+    QTest::qWait(30);
+    EXPECT_GE(wholeInSight(), least) << size.width();
+    std::vector<QAbstractScrollArea*> scrolls;
+    for (auto* scroll : page->billCard()->findChildren<QAbstractScrollArea*>())
+      if (scroll->isVisible()) scrolls.push_back(scroll);
+    EXPECT_EQ(scrolls, std::vector<QAbstractScrollArea*>{lines}) << "one scroll in the bill";
+  }
+
+  // Typing the cash, then a price, leaves every button and input where it stood.
+  QLineEdit* cash = nullptr;
+  for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+    if (edit->isVisible() && edit->placeholderText().startsWith(u"PKR"_s)) cash = edit;
+  ASSERT_NE(cash, nullptr);
+  lines->ensureWidgetVisible(cash);
+  QTest::qWait(30);
+  const auto places = [&] {
+    std::vector<QPoint> found;
+    for (auto* widget : page->billCard()->findChildren<QWidget*>())
+      if (widget->isVisible() && widget->focusPolicy() != Qt::NoFocus)
+        found.push_back(widget->mapTo(page.get(), QPoint()));
+    return found;
+  };
+  // What stood before stands where it stood; a clear button may come beside them.
+  const auto order = [](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); };
+  const auto stillStands = [&](std::vector<QPoint> stood) {
+    std::vector<QPoint> now = places();
+    std::ranges::sort(stood, order);
+    std::ranges::sort(now, order);
+    return std::ranges::includes(now, stood, order);
+  };
+  const std::vector<QPoint> before = places();
+  cash->setFocus();
+  QTest::keyClicks(cash, u"150000"_s);
+  QTest::qWait(30);
+  EXPECT_TRUE(stillStands(before));
+  QLineEdit* price = priceOf(u"30000"_s);
+  ASSERT_NE(price, nullptr);
+  price->setFocus();
+  price->selectAll();
+  QTest::keyClicks(price, u"2"_s);
+  QTest::qWait(30);
+  EXPECT_EQ(priceOf(u"2"_s), price) << "below cost now";
+  // The cash's field is made anew for the new amount, in the same place.
+  EXPECT_TRUE(stillStands(before));
+  page.reset();
+}
+
+// The buyer's name and phone share the top bar 3 to 2.
+TEST_F(TillPage, TheTopBarSharesItsRoom) {
   const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
   open();
   page->till().toggleCart(*phone);
-  page->till().setSplit(true);
   page->show();
-  auto* footer = page->findChild<ui::CappedScroll*>(u"tillBillFooter"_s);
-  ASSERT_NE(footer, nullptr);
-  for (const auto& [height, cap] : std::vector<std::pair<int, int>>{{420, 120}, {700, 0}, {1400, 520}}) {
-    page->setGeometry(0, 0, 1400, height);
-    QTest::qWait(30);
-    const int panel = page->billCard()->height();
-    EXPECT_EQ(footer->cap(), cap > 0 ? cap : panel - 280) << height;
-    EXPECT_LE(footer->height(), footer->cap()) << height;
-    EXPECT_GT(footer->widget()->height(), 0) << height;
-  }
-
   // Name and phone stand 3 to 2, whatever each would ask for.
   const auto field = [&](const QString& hint) -> QLineEdit* {
     for (auto* edit : page->findChildren<QLineEdit*>())

@@ -57,7 +57,11 @@ TEST(Settlement, ReturnsAndCollectionsComeOffWhatIsDue) {
 TEST(TillReceipt, TheCustomerLineLeavesOutWhatIsEmpty) {
   EXPECT_EQ(customerLine(u" "_s, u""_s), u""_s);
   EXPECT_EQ(customerLine(u""_s, u"0300 1"_s), u"0300\u00A01"_s);
-  EXPECT_TRUE(customerLine(u"Ali"_s, u""_s).startsWith(u"Ali"_s));
+  EXPECT_EQ(customerLine(u"Ali"_s, u""_s), u"\u2068Ali\u2069"_s);
+  // An Urdu name is a run of its own, and nothing between it and the phone lets the phone wrap alone.
+  const QString both = customerLine(u"بلال ملک"_s, u"0300 1234567"_s);
+  EXPECT_TRUE(both.startsWith(u"\u2068بلال ملک\u2069"_s));
+  EXPECT_FALSE(both.mid(both.indexOf(QChar(0x2069))).contains(u' ')) << both.toStdString();
 }
 
 TEST(TillReceipt, PrintsTheSaleOnOneRollPageWithAReadableCode) {

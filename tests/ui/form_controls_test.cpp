@@ -1,5 +1,7 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -83,6 +85,39 @@ TEST(NumberInput, DecimalsTakeOnePointAndTheirPlaces) {
   EXPECT_TRUE(input.isWrong());
 }
 
+// What a number field keeps of what is typed key by key, or pasted (inserted whole) over what it held.
+TEST(NumberInput, KeepsTheDigitsOfWhatIsTypedOrPastedAndNothingElse) {
+  const NumberFormat money{.digits = 12};
+  const NumberFormat pieces{.digits = 6};
+  const NumberFormat adjustment{.decimal = true, .digits = 12};
+  struct Case {
+    const NumberFormat& format;
+    QString held;
+    QString typed;
+    QString pasted;
+    QString kept;
+  };
+  const std::vector<Case> cases = {
+      {money, {}, "1500.50", {}, "150050"},    {pieces, {}, "1.5", {}, "15"},
+      {money, {}, "12a3 4", {}, "1234"},       {money, {}, "1234567890123", {}, "123456789012"},
+      {pieces, {}, "12345678", {}, "123456"},  {money, {}, {}, "PKR 1,500.50", "1500"},
+      {money, {}, {}, "Rs. 2,000/-", "2000"},  {money, {}, {}, "\u06F1\u06F2\u06F3", "123"},
+      {money, "1", {}, "0,000", "10000"},      {adjustment, {}, "12.5.5", {}, "12.55"},
+      {adjustment, {}, "1x0.25", {}, "10.25"}, {adjustment, {}, {}, "7.5%", "7.5"},
+  };
+  for (const Case& c : cases) {
+    QLineEdit edit;
+    takeNumbers(&edit, c.format);
+    edit.setText(c.held);
+    QString edited;
+    QObject::connect(&edit, &QLineEdit::textEdited, [&](const QString& text) { edited = text; });
+    if (!c.typed.isEmpty()) QTest::keyClicks(&edit, c.typed);
+    if (!c.pasted.isEmpty()) edit.insert(c.pasted);
+    EXPECT_EQ(edit.text(), c.kept) << (c.typed + c.pasted).toStdString();
+    EXPECT_EQ(edited, c.kept) << "what the form is told is what the field shows";
+  }
+}
+
 TEST(Dropdown, ReportsTheChosenValueAndShowsAValueItHasNotAsNothing) {
   QVariant chosen;
   std::unique_ptr<DropdownInput> dropdown(Dropdown{
@@ -141,6 +176,44 @@ TEST(Dropdown, ALongListCanBeTypedInto) {
   ASSERT_EQ(completer->completionCount(), 1);
   Q_EMIT completer->activated(completer->completionModel()->index(0, 0));
   EXPECT_EQ(chosen, "City Mobiles");
+}
+
+/// Where `popup` stands against the box of the field that opened it.
+void expectUnderItsBox(const QWidget* popup, const QWidget* inside) {
+  const QWidget* box = inside;
+  while (box && !dynamic_cast<const FieldBox*>(box)) box = box->parentWidget();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(popup->isVisible());
+  const QRect field(box->mapToGlobal(QPoint(0, 0)), box->size());
+  const QRect list = popup->geometry();
+  EXPECT_GE(list.width(), field.width()) << "no narrower than its field";
+  EXPECT_EQ(list.left(), field.left());
+  EXPECT_GT(list.top(), field.bottom()) << "under the field, leaving its label and its value in sight";
+}
+
+TEST(Dropdown, ItsListsOpenUnderTheFieldsBoxAndAsWideAsIt) {
+  QWidget form;
+  auto* layout = new QVBoxLayout(&form);
+  QStandardItemModel suppliers;
+  for (const char* name : {"City Mobiles", "Hafeez Centre", "Mall Road Traders"})
+    suppliers.appendRow(new QStandardItem(name));
+  DropdownInput* plain =
+      Dropdown{.label = "Condition", .entries = {{"New", "new"}, {"Used", "used"}}, .current = "used"}.build();
+  DropdownInput* typeable = Dropdown{.label = "Supplier", .model = &suppliers, .typeable = true}.build();
+  layout->addWidget(plain);
+  layout->addWidget(typeable);
+  layout->addStretch();
+  form.setGeometry(20, 20, 360, 400);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+  plain->combo()->showPopup();
+  expectUnderItsBox(plain->combo()->view()->window(), plain->combo());
+  plain->combo()->hidePopup();
+
+  typeable->combo()->lineEdit()->setFocus();
+  QTest::keyClicks(typeable->combo()->lineEdit(), "a");
+  expectUnderItsBox(typeable->combo()->completer()->popup(), typeable->combo());
 }
 
 TEST(Controls, StepperAndSegmentsStayInTheirRange) {

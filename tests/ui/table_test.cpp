@@ -271,9 +271,11 @@ TEST(PageKit, HeaderActionsStandBesideTheTitleFrom760) {
 TEST(PageKit, KeyFiguresShareTheRowByWidth) {
   for (const auto& [width, perRow] : {std::pair{1200, 5}, {1000, 5}, {999, 2}, {800, 2}, {640, 2}, {639, 1}})
     EXPECT_EQ(KpiStrip::tilesPerRow(5, width), perRow) << width;
-  // Three tiles stand in one line where two would, so that none is left alone.
+  // Up to four tiles stand in one line where two would, so that none is left alone and the rows stay in sight.
   for (const auto& [width, perRow] : {std::pair{1000, 3}, {700, 3}, {640, 3}, {639, 1}})
     EXPECT_EQ(KpiStrip::tilesPerRow(3, width), perRow) << width;
+  for (const auto& [width, perRow] : {std::pair{1000, 4}, {690, 4}, {640, 4}, {639, 1}})
+    EXPECT_EQ(KpiStrip::tilesPerRow(4, width), perRow) << width;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <functional>
 
 #include "core/format/validators.h"
 #include "core/navigation/routes.h"
@@ -44,6 +45,13 @@ QLabel* pinHint() {
 bool passes(ui::TextInput* field, const std::optional<QString>& refusal) {
   field->setError(refusal.value_or(QString()));
   return !refusal;
+}
+
+// Once a field shows a refusal, every edit of `source` checks it again, so that a mended field turns back from red.
+void recheckWhileRefused(ui::TextInput* field, QLineEdit* source, std::function<std::optional<QString>()> check) {
+  QObject::connect(source, &QLineEdit::textEdited, field, [field, check = std::move(check)] {
+    if (!field->error().isEmpty()) field->setError(check().value_or(QString()));
+  });
 }
 
 // An eye at the end of each field that shows or hides what is typed in all of them.
@@ -110,6 +118,9 @@ LoginPage::LoginPage(QWidget* parent)
       submit_(ui::Button{.label = "login"_tr, .onPress = [this] { signIn(); }, .fullWidth = true}.build()) {
   email_->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   addEye({password_});
+  recheckWhileRefused(email_, email_->edit(), [this] { return Validators::email(email_->edit()->text()); });
+  recheckWhileRefused(password_, password_->edit(),
+                      [this] { return Validators::passwordOrPin(password_->edit()->text()); });
   connect(email_->edit(), &QLineEdit::returnPressed, password_->edit(), [this] { password_->edit()->setFocus(); });
   connect(password_->edit(), &QLineEdit::returnPressed, this, [this] { signIn(); });
   auto* forgot = ui::Button{.label = "forgotPassword"_tr,
@@ -159,6 +170,13 @@ RegisterPage::RegisterPage(QWidget* parent)
       confirmation_(field("confirmPassword"_tr, {}, true)),
       submit_(ui::Button{.label = "register"_tr, .onPress = [this] { registerOwner(); }, .fullWidth = true}.build()) {
   addEye({password_, confirmation_});
+  const auto text = [](const ui::TextInput* input) { return input->edit()->text(); };
+  recheckWhileRefused(name_, name_->edit(), [this, text] { return Validators::name(text(name_)); });
+  recheckWhileRefused(email_, email_->edit(), [this, text] { return Validators::email(text(email_)); });
+  recheckWhileRefused(password_, password_->edit(), [this, text] { return Validators::password(text(password_)); });
+  const auto same = [this, text] { return Validators::confirmPassword(text(confirmation_), text(password_)); };
+  recheckWhileRefused(confirmation_, confirmation_->edit(), same);
+  recheckWhileRefused(confirmation_, password_->edit(), same);
   connect(confirmation_->edit(), &QLineEdit::returnPressed, this, [this] { registerOwner(); });
   // Back to the page under this one (the sign-in page); nothing when this page was opened by itself.
   const auto back = [] { AppNavigator::current().pop(); };

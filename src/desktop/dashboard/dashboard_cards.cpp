@@ -192,8 +192,8 @@ QWidget* inventorySplitCard(const DashboardStats& stats) {
   const qint64 inStock = stats.inStockCount;
   const qint64 sold = stats.phonesSold;
   const qint64 total = inStock + sold;
-  // Each part at least a hair, so that a shop without phones still shows two equal halves.
-  const auto part = [](qint64 count) { return std::max<qint64>(count, 0) * 10'000 + 1; };
+  // A shop without phones shows the bare track.
+  const auto part = [](qint64 count) { return std::max<qint64>(count, 0); };
   auto* ring = new RingChart({{.label = "In stock"_tr, .colour = QColor(colour::primary), .value = part(inStock)},
                               {.label = "Sold"_tr, .colour = QColor(colour::success), .value = part(sold)}},
                              u"phones"_s, QString::number(total));

@@ -39,6 +39,7 @@
 #include "ui/kit/kpi_strip.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/pill.h"
+#include "ui/kit/register_page.h"
 #include "ui/kit/sort_controls.h"
 #include "ui/kit/table.h"
 #include "ui/kit/text.h"
@@ -192,6 +193,7 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
                   .onPress = [this] { list_.clearFilters(); },
                   .type = ButtonType::text}
                .build();
+  moreFilters_ = filtersToggle(filtersOpen_, [this] { refresh(); });
   loadMore_ =
       Button{.label = "Load more"_tr, .onPress = [this] { list_.loadMore(); }, .type = ButtonType::text}.build();
 
@@ -232,7 +234,7 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
                                   .onChange = [this](const QString& text) { list_.setSearch(text); },
                                   .onClear = [this] { list_.setSearch({}); },
                                   .text = list_.state().filter.search},
-                      clear_}
+                      moreFilters_, clear_}
                       .stretch(0, 1),
                   filters_},
            14},
@@ -412,7 +414,7 @@ QWidget* KhataListPage::summary() const {
   return KpiStrip{
       {
           {.label = "Khata split"_tr,
-           .value = "@v1 phones"_tr.trParams({{"v1", total}}),
+           .value = trCount(total, "@n phone"_tr, "@n phones"_tr),
            .icon = Icon::phone,
            .hint = "In stock @v1 (@v2%) · Sold @v3 (@v4%)"_tr.trParams({{"v1", counts.availableCount},
                                                                         {"v2", shareOf(counts.availableCount, total)},
@@ -454,10 +456,15 @@ void KhataListPage::refresh() {
   }
   rows_.show(state.visible(), Access::canSeeCost());
   selectionBar_->setPart(selection_.isEmpty() ? nullptr : selectionBar());
+  // An empty bar would leave two gaps above the table.
+  selectionBar_->setVisible(!selection_.isEmpty());
   loadMore_->setVisible(state.visibleCount < static_cast<qsizetype>(state.phones.size()));
   const KhataFilter& filter = state.filter;
-  clear_->setVisible(!filter.brands.isEmpty() || !filter.models.isEmpty() || !filter.categories.isEmpty() ||
-                     filter.dateFrom || filter.dateTo || !filter.search.isEmpty());
+  const bool chosen = !filter.brands.isEmpty() || !filter.models.isEmpty() || !filter.categories.isEmpty() ||
+                      filter.dateFrom || filter.dateTo;
+  clear_->setVisible(chosen || !filter.search.isEmpty());
+  filters_->setVisible(filtersOpen_ || chosen);
+  moreFilters_->setVisible(!chosen);
 }
 
 QWidget* KhataListPage::filterChoices() const {

@@ -101,6 +101,10 @@ private:
   ui::TableCardView* table_;
   ui::PushButton* loadMore_;
   ui::PushButton* clear_;
+  /// Shows or hides the drop-downs and days under the search; they start hidden so that the rows stand near the
+  /// top of a short window, and open by themselves while one of them holds a choice.
+  ui::PushButton* moreFilters_;
+  bool filtersOpen_ = false;
   Connection changed_;
 };
 

@@ -40,6 +40,7 @@
 #include "ui/kit/layout.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/refresh_on_changes.h"
+#include "ui/kit/register_page.h"
 #include "ui/kit/responsive_row.h"
 #include "ui/kit/sort_controls.h"
 #include "ui/kit/table.h"
@@ -235,6 +236,7 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
                         .onChange = [this](const QString& text) { setFilter(filter_.copyWith({.search = text})); },
                         .onClear = [this] { setFilter(filter_.copyWith({.search = QString()})); }}
                 .build();
+  moreFilters_ = filtersToggle(filtersOpen_, [this] { refresh(); });
   const auto open = [this](int row) {
     AppNavigator::current().push(route::khataAccessoriesForm, rows_.levelAt(row).product);
   };
@@ -276,7 +278,8 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
           .build();
 
   Page{
-      header_, figures_, Card{Column{presets_, search_, fields_}.gap(12), 14}, selectionBar_, table_,
+      header_,       figures_, Card{Column{Row{search_, moreFilters_}.stretch(0, 1), presets_, fields_}.gap(12), 14},
+      selectionBar_, table_,
   }
       .attachTo(this);
 
@@ -331,7 +334,14 @@ void DesktopProductsPage::refresh() {
     fieldsShown_ = choices;
     fields_->setPart(filterFields());
   }
+  const bool chosen = !filter_.brands().isEmpty() || !filter_.categories().isEmpty() ||
+                      !filter_.suppliers().isEmpty() || filter_.dateFrom() || filter_.dateTo();
+  presets_->setVisible(filtersOpen_ || chosen);
+  fields_->setVisible(filtersOpen_ || chosen);
+  moreFilters_->setVisible(!chosen);
   selectionBar_->setPart(selection_.isEmpty() ? nullptr : selectionBar());
+  // An empty bar would leave two gaps above the table.
+  selectionBar_->setVisible(!selection_.isEmpty());
 
   if (auto* empty = dynamic_cast<QLabel*>(table_->emptyState()->findChild<QLabel*>()))
     empty->setText(all.levels().empty() ? "No accessories yet"_tr : "Nothing matches"_tr);
@@ -378,13 +388,18 @@ QWidget* DesktopProductsPage::headerRow() {
       .label = "Add product"_tr, .icon = Icon::add, .onPress = [] {
         AppNavigator::current().push(route::khataAccessoriesForm);
       }}.build());
-  return Row{flow, actions}.align(Qt::AlignTop).stretch(0, 1).build();
+  // The actions stand beside the chips while both fit on one line, else under them: the chips never stack.
+  const int actionsWidth = actions->sizeHint().width();
+  return new ResponsiveRowView(flow, actions, flow->sizeHint().width() + metric::sectionGap + actionsWidth,
+                               actionsWidth);
 }
 
 QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filtered,
                                       const std::vector<const StockLevel*>& shown) {
   const bool seeCost = Access::can(permission::khataSeeBuyPrice);
-  const auto tile = [](KpiItem item) { return KpiStrip{{std::move(item)}, figureHeight}.build(); };
+  // Level with the split beside them on a wide page; alone on a narrow one, as tall as they need.
+  const int tileHeight = width() >= 1000 + 2 * metric::pagePadding ? figureHeight : 0;
+  const auto tile = [tileHeight](KpiItem item) { return KpiStrip{{std::move(item)}, tileHeight}.build(); };
   if (filter_.status() == accessory_status::sold) {
     qint64 units = 0;
     Rupees sales = 0;
@@ -403,7 +418,7 @@ QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filt
                      .hint = QString::number(shown.size()) + u' ' + "products"_tr + u" · "_s + range}),
                tile({.label = "SALES"_tr, .value = pkr(sales), .icon = Icon::money, .hint = range}),
                tile({.label = "PROFIT"_tr,
-                     .value = seeCost ? signedPkr(profit) : dash,
+                     .value = seeCost ? pkr(profit) : dash,
                      .icon = Icon::trendingUp,
                      .colour = QColor(seeCost && profit < 0 ? colour::error : colour::success),
                      .hint = range}),
@@ -433,8 +448,8 @@ QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filt
     atCost += level->quantity * level->product->costPrice;
     atPrice += level->quantity * level->product->retailPrice;
   }
-  // Each slice at least a hair, so that a shop with nothing still draws three equal parts.
-  const auto slice = [](qint64 count) { return qMax<qint64>(count, 0) * 10'000 + 1; };
+  // A shop with nothing shows the bare track.
+  const auto slice = [](qint64 count) { return qMax<qint64>(count, 0); };
   auto* ring = new RingChart({{.label = "In stock"_tr, .colour = QColor(colour::success), .value = slice(inStock)},
                               {.label = "Low stock"_tr, .colour = QColor(colour::warning), .value = slice(low)},
                               {.label = "Out of stock"_tr, .colour = QColor(colour::error), .value = slice(out)}},
@@ -476,7 +491,10 @@ QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filt
                           .hint = "Low or out"_tr})}
                     .build();
   // Side by side where the page is wide; on a narrow one the split takes the whole width above the three figures.
-  return new ResponsiveRowView(split, tiles, 1000, 600);
+  // Where they would stack, the split gives its room to the rows: the status chips above hold its counts.
+  auto* row = new ResponsiveRowView(split, tiles, 1000, 600);
+  row->setMainOnlyBeside(true);
+  return row;
 }
 
 QWidget* DesktopProductsPage::datePresets() {

@@ -131,6 +131,10 @@ private:
   std::optional<AccessoryFilter> fieldsShown_;
   ui::TableCardView* table_ = nullptr;
   QWidget* search_ = nullptr;
+  /// Shows or hides the day chips and the drop-downs under the search; hidden at first so that the rows stand near
+  /// the top of a short window, they open by themselves while one of them holds a choice.
+  QWidget* moreFilters_ = nullptr;
+  bool filtersOpen_ = false;
 };
 
 }  // namespace kelvaro

@@ -1,5 +1,6 @@
 #include "desktop/products/branch_transfers_page.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -54,6 +55,14 @@ QString phoneTitle(const PhoneRecord& phone) {
   return phone.brand + u' ' + phone.model;
 }
 
+// "Main → Saddar"; in Urdu the line reads from the right, so the first branch stands at the right and the arrow
+// points left, whatever script the names are in.
+QString routeText(const QString& from, const QString& to) {
+  if (!QGuiApplication::isRightToLeft()) return from + u" → "_s + to;
+  const QChar rtlMark(0x200F);
+  return rtlMark + from + rtlMark + u" ← "_s + rtlMark + to;
+}
+
 // An icon button of a list line, named for assistive tools by its tooltip.
 ui::PushButton* iconButton(Icon icon, const QString& tooltip, QColor colour, std::function<void()> onPress,
                            bool enabled = true) {
@@ -86,7 +95,7 @@ QVariant TransferRows::data(const QModelIndex& index, int role) const {
       if (role == ui::TableRole::sortKey) return transfer.quantity;
       break;
     case Column::route:
-      if (role == Qt::DisplayRole) return QString(nameOf_(transfer.fromBranch) + u" → "_s + nameOf_(transfer.toBranch));
+      if (role == Qt::DisplayRole) return routeText(nameOf_(transfer.fromBranch), nameOf_(transfer.toBranch));
       break;
     case Column::date:
       if (role == Qt::DisplayRole) return DateFormatter::toDisplay(transfer.sentAt);
@@ -135,15 +144,17 @@ BranchTransfersScreen::BranchTransfersScreen(StockBook& stock, DovraService& dov
 
   table_ =
       TableCard{
-          .columns = {{.title = "TRANSFER"_tr, .flex = 2},
-                      {.title = "ITEM"_tr, .flex = 3},
-                      {.title = "QTY"_tr, .flex = 1, .kind = CellKind::amount},
-                      {.title = "FROM → TO"_tr, .flex = 3},
-                      {.title = "DATE"_tr, .flex = 2},
-                      {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
-                      {.title = "ACTION"_tr, .width = 84, .kind = CellKind::actions, .sortable = false}},
+          // The number, day, status and actions whole; the item and the branches share the rest, so that the
+          // rows fit the room of a window 1024 wide.
+          .columns = {{.title = "TRANSFER"_tr, .width = 74},
+                      {.title = "ITEM"_tr, .flex = 1},
+                      {.title = "QTY"_tr, .width = 36, .kind = CellKind::amount},
+                      {.title = "FROM → TO"_tr, .flex = 1},
+                      {.title = "DATE"_tr, .width = 82},
+                      {.title = "STATUS"_tr, .width = 96, .kind = CellKind::pill},
+                      {.title = "ACTION"_tr, .width = 68, .kind = CellKind::actions, .sortable = false}},
           .model = &transfers_,
-          .minimumWidth = 720,
+          .minimumWidth = 660,
           .rowActions = {{.icon = Icon::check,
                           .tooltip = "Receive"_tr,
                           .colour = colour::primary,

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -34,13 +35,13 @@
 #include "ui/fields/guarantor_fields.h"
 #include "ui/fields/qist_block.h"
 #include "ui/kit/button.h"
-#include "ui/kit/capped_scroll.h"
 #include "ui/kit/card.h"
 #include "ui/kit/cash_change.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/field.h"
 #include "ui/kit/header.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/number_input.h"
 #include "ui/kit/responsive_row.h"
 #include "ui/kit/scan_buttons.h"
 #include "ui/kit/shell_scope.h"
@@ -59,13 +60,11 @@ namespace {
 constexpr int wideFrom = 900;
 /// The first width of the page at which the warranty and sold-by chips stand in the top bar, not in the bill.
 constexpr int chipsOnTopFrom = 1210;
+/// The least the sold-by chip keeps of its name in the bill.
+constexpr int soldByLeast = 110;
 /// The widest the scan field grows beside the sale extras.
 constexpr int scanWidest = 520;
 constexpr auto noticeTime = std::chrono::seconds(2);
-/// The bill's footer takes the bill's height less this, kept between the two bounds below.
-constexpr int footerLeaves = 280;
-constexpr int footerLeast = 120;
-constexpr int footerMost = 520;
 /// The empty bill's message stands in this much height, and gives way to no less than the first.
 constexpr int emptyBillLeast = 110;
 constexpr int emptyBillMost = 170;
@@ -116,10 +115,55 @@ bool aboveZero(const QString& text) {
   return value && value->units > 0;
 }
 
-QLineEdit* amountEdit(const QString& hint) {
+/// What the bill's inputs take: whole rupees, whole pieces, and the adjustments as decimals.
+const NumberFormat money{.digits = 12};
+const NumberFormat pieces{.digits = 6};
+const NumberFormat adjustment{.decimal = true, .digits = 12};
+
+QLineEdit* amountEdit(const QString& hint, const NumberFormat& format) {
   auto* edit = bareLineEdit();
   edit->setPlaceholderText(hint);
+  takeNumbers(edit, format);
   return edit;
+}
+
+/// A part that shows and hides as the cashier types keeps its room while hidden.
+void keepRoomWhenHidden(QWidget* widget) {
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget->setSizePolicy(policy);
+}
+
+/// The widgets under `widget` that take the focus by Tab, in the order their layouts show them; a window of its own
+/// is left out, and so is what was hidden or lies inside a stop.
+void tabStopsIn(QWidget* widget, std::vector<QPointer<QWidget>>& stops) {
+  if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) return;
+  if (auto* scroll = qobject_cast<QScrollArea*>(widget)) {
+    if (scroll->widget()) tabStopsIn(scroll->widget(), stops);
+    return;
+  }
+  if (widget->focusPolicy() & Qt::TabFocus && !widget->focusProxy()) {
+    stops.emplace_back(widget);
+    return;
+  }
+  std::vector<QWidget*> seen;
+  const std::function<void(QLayout*)> walk = [&](QLayout* layout) {
+    for (int i = 0; i < layout->count(); ++i) {
+      QLayoutItem* item = layout->itemAt(i);
+      if (QWidget* child = item->widget()) {
+        seen.push_back(child);
+        if (!child->isWindow()) tabStopsIn(child, stops);
+      } else if (QLayout* inner = item->layout()) {
+        walk(inner);
+      }
+    }
+  };
+  if (widget->layout()) walk(widget->layout());
+  // What stands outside the layout, as a scroll area's parts, comes after it.
+  for (QObject* object : widget->children()) {
+    auto* child = qobject_cast<QWidget*>(object);
+    if (child && !child->isWindow() && std::ranges::find(seen, child) == seen.end()) tabStopsIn(child, stops);
+  }
 }
 
 QString phoneName(const PhoneRecord& phone) {
@@ -180,7 +224,10 @@ DesktopPosPage::DesktopPosPage(std::unique_ptr<PosController> till, DovraService
     refreshBill();
     catalogue_->repaintCards();
   }));
-  connections_.push_back(till_->catalogueChanged().connect([this] { catalogue_->refresh(); }));
+  connections_.push_back(till_->catalogueChanged().connect([this] {
+    catalogue_->refresh();
+    queueTabOrder();
+  }));
   connections_.push_back(buyerName_.changed().connect([this] {
     if (buyerName_.value() != till_->bill().buyerName) till_->setText(PosInput::buyerName, buyerName_.value());
   }));
@@ -275,21 +322,22 @@ void DesktopPosPage::showScanSuffix() {
 }
 
 DesktopPosPage::BuyerFields DesktopPosPage::buyerFields() {
+  // Each of the two name fields keeps the people it offered itself, row for row with its list.
+  auto offered = std::make_shared<std::vector<LedgerPerson>>();
   auto* buyer = new SuggestInput({
       .hint = "Buyer name (optional)"_tr,
       .model = &buyerName_,
       .suggestions =
-          [this](const QString& typed) {
-            offeredBuyers_ = till_->buyerSuggestionsFor(typed);
+          [this, offered](const QString& typed) {
+            *offered = till_->buyerSuggestionsFor(typed);
             std::vector<Suggestion> shown;
-            for (const LedgerPerson& person : offeredBuyers_)
+            for (const LedgerPerson& person : *offered)
               shown.push_back({.text = person.name(), .detail = person.phone().value_or(QString())});
             return shown;
           },
       .onPick =
-          [this](int index) {
-            if (index >= 0 && size_t(index) < offeredBuyers_.size())
-              till_->applyBuyerSuggestion(offeredBuyers_[size_t(index)]);
+          [this, offered](int index) {
+            if (index >= 0 && size_t(index) < offered->size()) till_->applyBuyerSuggestion((*offered)[size_t(index)]);
           },
       .noMatches = "No matches — keep typing to add a new buyer."_tr,
       .popupWidth = 300,
@@ -347,9 +395,13 @@ QWidget* DesktopPosPage::saleChips(bool oneLine) {
   soldBy->setToolTip("Sold by"_tr);
   QObject::connect(soldBy, &QAbstractButton::clicked, this,
                    [this, soldBy, shown] { chooseSalesman(soldBy, salesmen_, shown); });
-  // The top bar keeps them on its one line; the bill lets them wrap.
-  if (oneLine) return Row{warranty, soldBy}.gap(6).build();
-  return Flow{warranty, soldBy}.gap(6).build();
+  // One line in the top bar and in the bill alike: where the bill is narrow the salesman's name is cut, rather than
+  // take the room of a line of the bill. Its tooltip names them whole.
+  if (!oneLine) {
+    soldBy->setSizePolicy(QSizePolicy::Maximum, soldBy->sizePolicy().verticalPolicy());
+    soldBy->setMinimumWidth(soldByLeast);
+  }
+  return Row{warranty, soldBy, Stretch{}}.gap(6).build();
 }
 
 QWidget* DesktopPosPage::payChips() {
@@ -407,6 +459,7 @@ void DesktopPosPage::chooseSalesman(QWidget* chip, const QStringList& candidates
 
 void DesktopPosPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  queueTabOrder();
   // An account added while the till was hidden is offered on coming back; the bill's own changes leave the
   // drop-downs as they are.
   method_->refresh();
@@ -451,6 +504,7 @@ void DesktopPosPage::arrange() {
   scanBox_->setMaximumWidth(narrow_ ? QWIDGETSIZE_MAX : scanWidest);
   billBar_->setVisible(narrow_);
   billPanel_->setVisible(!narrow_ || sheet_);
+  queueTabOrder();
   if (sheet_) {
     billPanel_->setMinimumWidth(0);
     billPanel_->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -517,10 +571,11 @@ QWidget* DesktopPosPage::billPanel() {
                        .colour = colour::error}
                   .build();
   lines_->addWidget(unpriced_);
+  keepRoomWhenHidden(unpriced_);
 
-  discount_ = amountEdit(u"0"_s);
-  tax_ = amountEdit(u"0"_s);
-  shipping_ = amountEdit(u"0"_s);
+  discount_ = amountEdit(u"0"_s, adjustment);
+  tax_ = amountEdit(u"0"_s, adjustment);
+  shipping_ = amountEdit(u"0"_s, adjustment);
   // "0" stands as an empty input; emptying one stores "0".
   const auto adjust = [this](QLineEdit* edit, PosInput input) {
     QObject::connect(edit, &QLineEdit::textEdited, this,
@@ -633,8 +688,8 @@ QWidget* DesktopPosPage::billPanel() {
   billChips_ = new PartHolder;
   const auto [buyer, phone] = buyerFields();
   billExtras_ = Row{buyer, phone}.gap(8).stretch(0, 3).stretch(1, 2).build();
-  // The bill's lines scroll in what the footer leaves; the footer, with the totals and the payment, scrolls in a box
-  // of its own, and the buttons stay in sight under both.
+  // The lines, the totals and the payment scroll as one under the bill's head, and the buttons stay in sight under
+  // them. What grows as the cashier types grows at the end, so that nothing moves under the pointer.
   auto* lines = new QScrollArea;
   lines->setObjectName(u"tillBillLines"_s);
   lines->setWidgetResizable(true);
@@ -646,7 +701,10 @@ QWidget* DesktopPosPage::billPanel() {
   lines->viewport()->setPalette(face);
   lines->viewport()->setBackgroundRole(QPalette::Window);
   lines->viewport()->setAutoFillBackground(true);
-  QWidget* items = Column{billChips_, billExtras_, linesHost, Stretch{}}.gap(10).build();
+  QWidget* items =
+      Column{billChips_, billExtras_, linesHost, Divider{}, adjustments, figures_, methods, payment_, Stretch{}}
+          .gap(10)
+          .build();
   // Clear of the scroll bar, so that no figure runs into it.
   items->setContentsMargins(startEndMargins(items, 0, 0, 10, 0));
   // The scroll area has it fill its background; a see-through one would fill nothing and leave pieces of what
@@ -658,14 +716,8 @@ QWidget* DesktopPosPage::billPanel() {
   // As wide as the bill, never wider: what does not fit wraps or is cut, rather than run under the edge.
   items->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   lines->setWidget(items);
-  // The lines take what the footer and the buttons leave, however many there are. Where the bill is short, the
-  // footer gives way as well, so that the lines are not squeezed out of sight.
   lines->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   lines->setMinimumHeight(1);
-  QWidget* footing = Column{adjustments, figures_, methods, payment_}.gap(10).build();
-  footing->setContentsMargins(startEndMargins(footing, 0, 0, 10, 0));
-  auto* footer = new CappedScroll(footing);
-  footer->setObjectName(u"tillBillFooter"_s);
   billCount_ = Chip{.label = {}, .selected = true}.build();
   billCount_->setFocusPolicy(Qt::NoFocus);
   auto* closeSheet =
@@ -682,10 +734,7 @@ QWidget* DesktopPosPage::billPanel() {
   // Only the lines take the room that is left.
   for (QWidget* fixed : {billHead_, keep})
     fixed->setSizePolicy(fixed->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
-  billPanel_ =
-      SectionCard{.content = Column{billHead_, Divider{}, lines, Divider{}, footer, keep, pay_}.gap(10)}.build();
-  // The footer grows with the bill up to its share of it, and leaves the lines room to be seen.
-  footer->followHeightOf(billPanel_, footerLeaves, footerLeast, footerMost);
+  billPanel_ = SectionCard{.content = Column{billHead_, Divider{}, lines, Divider{}, keep, pay_}.gap(10)}.build();
   return billPanel_;
 }
 
@@ -754,6 +803,27 @@ void DesktopPosPage::refreshBill() {
                 : bill.isEmpty() ? "Pay Now"_tr.tr()
                                  : "Pay Now"_tr.tr() + u" · PKR "_s + PkrFormatter::grouped(till_->payable()));
   refreshPayment();
+  queueTabOrder();
+}
+
+void DesktopPosPage::queueTabOrder() {
+  if (std::exchange(tabOrderQueued_, true)) return;
+  QTimer::singleShot(0, this, [this] {
+    tabOrderQueued_ = false;
+    orderTabs(this, tabStops_);
+    if (sheet_) orderTabs(sheet_, sheetTabStops_);
+  });
+}
+
+void DesktopPosPage::orderTabs(QWidget* root, std::vector<QPointer<QWidget>>& shown) {
+  std::vector<QPointer<QWidget>> stops;
+  tabStopsIn(root, stops);
+  // Those that are in their places already are left there.
+  size_t same = 0;
+  while (same < stops.size() && same < shown.size() && stops[same] == shown[same]) ++same;
+  if (same == stops.size() && same == shown.size()) return;
+  for (size_t i = std::max<size_t>(same, 1); i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
+  shown = std::move(stops);
 }
 
 DesktopPosPage::LineInputs* DesktopPosPage::lineInputsFor(const QString& id, bool product,
@@ -769,7 +839,9 @@ DesktopPosPage::LineInputs* DesktopPosPage::lineInputsFor(const QString& id, boo
   inputs->detail = Text{.text = {}, .size = 12, .colour = colour::slate, .oneLine = true}.build();
   inputs->note =
       Text{.text = {}, .size = 12, .weight = Weight::semiBold, .colour = colour::error, .oneLine = true}.build();
-  inputs->price = amountEdit(product ? "Price"_tr : "Set price"_tr);
+  // The note comes and goes as a price is typed; its room stays, so that the lines under it keep their places.
+  keepRoomWhenHidden(inputs->note);
+  inputs->price = amountEdit(product ? "Price"_tr : "Set price"_tr, money);
   inputs->price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   inputs->priceBox = new FieldBox(inputs->price, Icon::none);
   inputs->priceBox->setFixedWidth(product ? 84 : 104);
@@ -787,7 +859,7 @@ DesktopPosPage::LineInputs* DesktopPosPage::lineInputsFor(const QString& id, boo
   remove->setToolTip("Remove"_tr);
   auto* about = Column{inputs->name, inputs->detail, inputs->note}.gap(0).build();
   if (product) {
-    inputs->qty = amountEdit("Qty"_tr);
+    inputs->qty = amountEdit("Qty"_tr, pieces);
     inputs->qty->setAlignment(Qt::AlignCenter);
     inputs->qtyBox = new FieldBox(inputs->qty, Icon::none);
     inputs->qtyBox->setFixedWidth(44);
@@ -917,9 +989,10 @@ void DesktopPosPage::refreshTenders() {
     inputs.method =
         new PaymentAccountField(accounts_, bill.tenders[size_t(index)].method,
                                 [this, index](const QString& token) { till_->setTenderMethod(index, token); });
-    inputs.amount = amountEdit("Amount"_tr);
+    inputs.amount = amountEdit("Amount"_tr, money);
     QObject::connect(inputs.amount, &QLineEdit::textEdited, this,
                      [this, index](const QString& text) { till_->setTenderAmount(index, text); });
+    QObject::connect(inputs.amount, &QLineEdit::returnPressed, this, [this] { payByKey(); });
     auto* remove =
         Button{.icon = Icon::close, .onPress = [this, index] { till_->removeTender(index); }, .type = ButtonType::text}
             .build();
@@ -990,6 +1063,12 @@ void DesktopPosPage::refreshPayment() {
   const bool cash = (qist || !bill.splitPayment) && !bill.isEmpty();
   const Rupees amount = qist ? digitsValue(bill.downPaymentText) : till_->payable();
   if (cash && change_ && changeFor_ == amount) return;
+  // A new amount starts the same field again empty, where it stands: the bill keeps its Tab stops and its shape.
+  if (cash && change_ && change_->input() && amount >= 1) {
+    change_->setAmount(amount);
+    changeFor_ = amount;
+    return;
+  }
   if (change_) {
     change_->hide();
     change_->deleteLater();
@@ -999,6 +1078,9 @@ void DesktopPosPage::refreshPayment() {
   if (!cash) return;
   change_ = new CashChangeCalculator(amount);
   changeFor_ = amount;
+  // Enter once the cash is counted takes the money, as Pay Now does.
+  if (QLineEdit* received = change_->input())
+    QObject::connect(received, &QLineEdit::returnPressed, this, [this] { payByKey(); });
   paymentLayout_->addWidget(change_);
   change_->show();
 }
@@ -1075,8 +1157,19 @@ void DesktopPosPage::showNotice(const QString& text) {
 void DesktopPosPage::pay() {
   if (paying_ || till_->isCheckingOut()) return;
   paying_ = true;
+  // Pay Now is disabled while the sale is written; left to itself Qt would hand its focus to the next field, the
+  // buyer's, whose list of people then builds the ledger directory. The scan is where the cashier goes next.
+  if (pay_->hasFocus()) scan_->setFocus(Qt::OtherFocusReason);
   refreshBill();
   checkoutFlow();
+}
+
+void DesktopPosPage::payByKey() {
+  // After the key is done with: the sale's dialog waits in a loop of its own, in which the input that took the key
+  // is replaced.
+  QTimer::singleShot(0, this, [this] {
+    if (pay_->isEnabled()) pay();
+  });
 }
 
 void DesktopPosPage::finishPaying() {

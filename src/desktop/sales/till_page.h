@@ -63,6 +63,8 @@ public:
   void submitScan();
   /// Pay Now: asks for the owner's approval of a sale below cost, records the sale and shows what was sold.
   void pay();
+  /// Enter in an amount of the payment: Pay Now, when it may be pressed.
+  void payByKey();
 
 private:
   struct LineInputs;
@@ -114,6 +116,11 @@ private:
   void refreshPayment();
   void refreshTenders();
   void showNotice(const QString& text);
+  /// Puts the page's Tab stops in the order the page shows them, once the present changes are made: what is made
+  /// anew would otherwise come last, after the shell.
+  void queueTabOrder();
+  /// Chains the stops under `root`, unless they are those of `shown` already.
+  static void orderTabs(QWidget* root, std::vector<QPointer<QWidget>>& shown);
   QCoro::Task<> checkoutFlow();
   void finishPaying();
   /// The held bills, oldest first, each taken up again by a press or deleted by its button.
@@ -138,8 +145,6 @@ private:
   TillCatalogue* catalogue_ = nullptr;
   /// The buyer's name as the two buyer fields show it; the bill's own is the controller's.
   Observable<QString> buyerName_;
-  /// The people the buyer field offered last, in its order.
-  std::vector<LedgerPerson> offeredBuyers_;
   /// Where the warranty and sold-by chips stand: the top bar of a page wide enough, else the bill.
   ui::PartHolder* topChips_ = nullptr;
   ui::PartHolder* billChips_ = nullptr;
@@ -199,6 +204,9 @@ private:
   QWidget* sheetTools_ = nullptr;
   ui::BottomSheet* sheet_ = nullptr;
   std::function<void()> afterCheckout_;
+  std::vector<QPointer<QWidget>> tabStops_;
+  std::vector<QPointer<QWidget>> sheetTabStops_;
+  bool tabOrderQueued_ = false;
   bool narrow_ = false;
   bool laidOut_ = false;
   /// Set from the press of Pay Now to the end of its checkout, so that a second press records nothing.

@@ -8,6 +8,7 @@
 #include "ui/kit/dropdown.h"
 #include "ui/kit/field.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/number_input.h"
 
 namespace kelvaro {
 
@@ -28,6 +29,7 @@ std::optional<PosTradeIn> askTradeIn(QWidget* over, const std::function<Optional
                              .current = phone_condition::good}
                         .build();
   auto* value = TextField{.label = "Value allowed"_tr}.build();
+  takeNumbers(value->edit(), {.digits = 12});
   dialog.setBody(Column{Row{brand, model}.gap(10), imei, condition, value}.gap(12).build());
 
   std::optional<PosTradeIn> result;

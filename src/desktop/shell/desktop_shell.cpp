@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -218,6 +219,18 @@ bool DesktopShell::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && (widget == this || isAncestorOf(widget)) && NavItems::isSubPage(path_)) {
       goBack();
+      return true;
+    }
+  }
+  // A line edit takes Ctrl+K for itself (it cuts to the end of the line), so the search shortcut never fires while
+  // one has the focus: the key is caught on its way there. A key that fired the shortcut comes no further.
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (key->key() == Qt::Key_K && (modifiers == Qt::ControlModifier || modifiers == Qt::MetaModifier) && widget &&
+        widget->window() == window() && isAncestorOf(widget)) {
+      sidebar_->focusSearch();
       return true;
     }
   }

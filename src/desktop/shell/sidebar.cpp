@@ -210,6 +210,11 @@ Sidebar::Sidebar(Router& router, QWidget* parent) : QWidget(parent), router_(rou
                    .build();
   search_ = qobject_cast<QLineEdit*>(static_cast<ui::FieldBox*>(searchBox_)->input());
   if (auto* row = qobject_cast<QHBoxLayout*>(searchBox_->layout())) row->addWidget(new ShortcutBadge);
+  // Enter opens what the search found when it found one entry alone.
+  connect(search_, &QLineEdit::returnPressed, this, [this] {
+    const auto found = sidebarSearch(search_->text(), NavAudience::current(), shop_ ? shop_->value().get() : nullptr);
+    if (found.size() == 1) go(found.front()->path);
+  });
   layout_->addWidget(searchBox_);
 
   const auto later = [this] {
@@ -500,6 +505,12 @@ void Sidebar::rebuild() {
   // The scroll area fills what it holds; the panel's gradient must show through.
   list->setAutoFillBackground(false);
   layout_->addWidget(scroll, 1);
+  // A short window shows the page's entry above the sync line and the user card, not scrolled out of sight.
+  QTimer::singleShot(0, scroll, [scroll, list] {
+    for (NavButton* entry : list->findChildren<NavButton*>()) {
+      if (entry->isActive() && entry->isVisibleTo(list)) scroll->ensureWidgetVisible(entry, 0, 12);
+    }
+  });
 
   if (QWidget* line = syncLine()) layout_->addWidget(line);
   const auto settings = std::ranges::find(NavItems::all(), route::settings, &NavLeaf::path);

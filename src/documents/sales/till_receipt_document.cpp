@@ -47,10 +47,11 @@ BlockPtr lineBlock(const InvoiceLine& line) {
 
 QString customerLine(const QString& name, const QString& phone) {
   QStringList parts;
-  // The mark ends the name's right-to-left run, so that the digits after it are not drawn into it.
-  if (!name.trimmed().isEmpty()) parts << name.trimmed() + QChar(0x200E);
+  // The name is isolated, so that an Urdu name reads from the right inside a line that runs left to right, with
+  // the separator after it; the separator and the phone hold on to the name's last word rather than wrap alone.
+  if (!name.trimmed().isEmpty()) parts << QChar(0x2068) + name.trimmed() + QChar(0x2069);
   if (!phone.trimmed().isEmpty()) parts << phone.trimmed().replace(u' ', QChar(0x00A0));
-  return parts.join(u"  ·  "_s);
+  return parts.join(u"\u00A0\u00A0·\u00A0\u00A0"_s);
 }
 
 Settlement settlementOf(Rupees due, Rupees owed, Rupees collected) {

@@ -1,6 +1,7 @@
 #include "ui/feedback/dialog_frame.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -131,6 +132,16 @@ PushButton* DialogFrame::addButton(const QString& label, std::function<void()> o
 void DialogFrame::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   window_size::centreInWindow(*this, parentWidget());
+}
+
+void DialogFrame::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && confirmButton_->isVisible() &&
+      confirmButton_->isEnabled()) {
+    confirmButton_->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void DialogFrame::resizeEvent(QResizeEvent* event) {

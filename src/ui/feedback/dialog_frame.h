@@ -59,6 +59,8 @@ protected:
   /// It opens in the middle of the program's window, and stays there as its content grows or shrinks it.
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  /// Enter confirms from any field of the form; on a button it presses that button, which takes it first.
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   QVBoxLayout* content_;

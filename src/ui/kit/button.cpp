@@ -1,6 +1,7 @@
 #include "ui/kit/button.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -30,6 +31,16 @@ PushButton::PushButton(const QString& label, Icon icon, Look look, QWidget* pare
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_Hover);
   setSizePolicy(look_.fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void PushButton::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !event->isAutoRepeat()) {
+    if (pressable()) click();
+    event->accept();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
 }
 
 void PushButton::setLoading(bool loading) {
@@ -118,6 +129,11 @@ void PushButton::paintEvent(QPaintEvent* /*event*/) {
   if (hasFocus()) {
     painter.setPen(QPen(colour::withOpacity(colour::primary, 0.6), 2));
     painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), look_.radius - 1, look_.radius - 1);
+    // On a filled face of any colour the ring alone would hardly show: a light line inside it does.
+    if (look_.type == ButtonType::filled) {
+      painter.setPen(QPen(QColor(colour::surface), 2));
+      painter.drawRoundedRect(box.adjusted(4, 4, -4, -4), look_.radius - 3, look_.radius - 3);
+    }
   }
 
   // The content, centred: spinner or icon, then the label cut to the room left.

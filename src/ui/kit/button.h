@@ -47,6 +47,8 @@ protected:
   void leaveEvent(QEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   void changeEvent(QEvent* event) override;
+  /// Enter presses the button that has the focus, as Space does.
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   bool pressable() const { return isEnabled() && !loading_; }

@@ -2,13 +2,13 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QRegularExpressionValidator>
 
 #include "core/format/pkr_formatter.h"
 #include "l10n/app_trans.h"
 #include "ui/kit/chip.h"
 #include "ui/kit/field.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/number_input.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -28,9 +28,8 @@ CashChangeCalculator::CashChangeCalculator(Rupees amount, QWidget* parent) : QWi
     return;
   }
   // The hint reads in full: the short form would round 2,650 to 2.6K.
-  field_ = TextField{.label = "cashReceived"_tr, .hint = PkrFormatter::formatFull(amount_), .maxLength = 12}.build();
-  field_->edit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field_));
-  field_->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
+  field_ = TextField{.label = "cashReceived"_tr, .hint = PkrFormatter::formatFull(amount_)}.build();
+  takeNumbers(field_->edit(), {.digits = 12});
   QObject::connect(field_->edit(), &QLineEdit::textChanged, this, [this] { refresh(); });
 
   caption_ = new QLabel;
@@ -62,6 +61,10 @@ CashChangeCalculator::CashChangeCalculator(Rupees amount, QWidget* parent) : QWi
         }}.build());
   }
   clear_ = Chip{.label = "clearAmount"_tr, .onTap = [this] { set(0); }}.build();
+  // Its room stays while it is hidden: the chips keep their places under the pointer as an amount is typed.
+  QSizePolicy keep = clear_->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  clear_->setSizePolicy(keep);
   flow->addWidget(clear_);
   layout->addWidget(chips);
   refresh();
@@ -75,6 +78,14 @@ void CashChangeCalculator::set(Rupees amount) {
   if (!field_) return;
   field_->edit()->setText(amount == 0 ? QString() : QString::number(amount));
   field_->edit()->end(false);
+}
+
+void CashChangeCalculator::setAmount(Rupees amount) {
+  if (!field_ || amount < 1) return;
+  amount_ = amount;
+  field_->edit()->setPlaceholderText(PkrFormatter::formatFull(amount_));
+  field_->edit()->clear();
+  refresh();
 }
 
 QLineEdit* CashChangeCalculator::input() const {
@@ -103,7 +114,6 @@ void CashChangeCalculator::refresh() {
     label->setPalette(palette);
   }
   clear_->setVisible(has);
-  if (auto* flowHost = clear_->parentWidget()) flowHost->updateGeometry();
 }
 
 }  // namespace kelvaro::ui

@@ -22,6 +22,8 @@ public:
   Rupees received() const;
   /// Writes `amount` into the input as plain digits (empty for 0), the cursor at the end.
   void set(Rupees amount);
+  /// Counts against `amount` from now on, the input empty again; for a calculator made with an amount of 1 or more.
+  void setAmount(Rupees amount);
 
   QString caption() const;
   QString value() const;

@@ -10,6 +10,8 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
+#include <algorithm>
+#include <functional>
 
 #include "ui/kit/field.h"
 #include "ui/kit/table.h"
@@ -106,14 +108,75 @@ protected:
   }
 };
 
+/// The list of a pop-up: white, inside a line of the input border.
+class PopupList final : public QListView {
+public:
+  PopupList() {
+    setFrameShape(QFrame::NoFrame);
+    setViewportMargins(1, 1, 1, 1);
+  }
+
+protected:
+  bool event(QEvent* event) override {
+    // The list's own paint, outside its rows: the border.
+    if (event->type() == QEvent::Paint) {
+      QPainter painter(this);
+      painter.fillRect(rect(), QColor(colour::surface));
+      painter.setPen(QColor(colour::inputBorder));
+      painter.drawRect(rect().adjusted(0, 0, -1, -1));
+      return true;
+    }
+    return QListView::event(event);
+  }
+};
+
 QListView* popupList(QAbstractItemDelegate* delegate) {
-  auto* list = new QListView;
+  auto* list = new PopupList;
   // Rows of one height let a list of thousands lay out at once.
   list->setUniformItemSizes(true);
   list->setItemDelegate(delegate);
-  list->setFrameShape(QFrame::NoFrame);
   return list;
 }
+
+/// Keeps a field's pop-up just under the field's box, or just over it when the screen has no room below, and at
+/// least as wide as the box.
+class UnderField final : public QObject {
+public:
+  UnderField(QWidget* popup, std::function<QWidget*()> field) : QObject(popup), field_(std::move(field)) {
+    popup->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const auto type = event->type();
+    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) fit(*static_cast<QWidget*>(watched));
+    return false;
+  }
+
+private:
+  void fit(QWidget& popup) const {
+    const QWidget* field = field_();
+    if (!field || !field->isVisible()) return;
+    for (const QWidget* up = field->parentWidget(); up; up = up->parentWidget()) {
+      if (const auto* box = dynamic_cast<const FieldBox*>(up)) field = box;
+    }
+    constexpr int gap = 4;
+    const QRect box(field->mapToGlobal(QPoint(0, 0)), field->size());
+    QRect wanted = popup.geometry();
+    const bool above = wanted.top() < box.top();
+    wanted.setWidth(std::max(wanted.width(), box.width()));
+    if (field->layoutDirection() == Qt::RightToLeft)
+      wanted.moveRight(box.right());
+    else
+      wanted.moveLeft(box.left());
+    if (above)
+      wanted.moveBottom(box.top() - gap);
+    else
+      wanted.moveTop(box.bottom() + gap);
+    if (wanted != popup.geometry()) popup.setGeometry(wanted);
+  }
+
+  std::function<QWidget*()> field_;
+};
 
 }  // namespace
 
@@ -124,6 +187,7 @@ DropdownInput::DropdownInput(const QString& label, const QString& hint, QAbstrac
   combo_->setMaxVisibleItems(12);
   auto* list = popupList(new EntryDelegate(combo_));
   combo_->setView(list);
+  new UnderField(list->parentWidget(), [combo = combo_] { return combo; });
   combo_->setModel(model);
   combo_->setPlaceholderText(hint);
   combo_->setAccessibleName(label.isEmpty() ? hint : label);
@@ -142,6 +206,7 @@ DropdownInput::DropdownInput(const QString& label, const QString& hint, QAbstrac
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setPopup(popupList(new EntryDelegate(completer)));
     combo_->setCompleter(completer);
+    new UnderField(completer->popup(), [combo = combo_] { return combo; });
     // A pick from the offered rows chooses that row of the model.
     QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), combo_,
                      [this, completer](const QModelIndex& index) {
@@ -229,6 +294,7 @@ QCompleter* attachTwoLineCompleter(QLineEdit* edit, QAbstractItemModel* model, s
   edit->setCompleter(completer);
   // Taking the popup gives it the completer's own delegate; the kit's two-line rows go in after.
   completer->popup()->setItemDelegate(new TwoLineDelegate(completer));
+  new UnderField(completer->popup(), [completer] { return completer->widget(); });
   QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), edit,
                    [completer, onPick = std::move(onPick)](const QModelIndex& index) {
                      const auto* proxy = qobject_cast<const QAbstractProxyModel*>(completer->completionModel());

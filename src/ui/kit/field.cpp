@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -133,7 +134,9 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) run_();
+    // The focus that a closing pop-up hands back is not taken anew: a list offered again then would change under
+    // the row just chosen in it.
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) run_();
     return QObject::eventFilter(watched, event);
   }
 

@@ -41,7 +41,8 @@ private:
   QColor tint_;
 };
 
-/// Runs `run` whenever `widget` takes the focus, for as long as the widget lives.
+/// Runs `run` whenever `widget` takes the focus, for as long as the widget lives; not when a pop-up that closes hands
+/// the focus back.
 void onFocusIn(QWidget* widget, std::function<void()> run);
 
 /// A line edit without a frame of its own, for a `FieldBox`.

@@ -27,17 +27,19 @@ protected:
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF inner = face().adjusted(16, 16, -16, -16);
     const bool mirrored = layoutDirection() == Qt::RightToLeft;
-    const QRectF square(mirrored ? inner.right() - 42 : inner.left(), inner.center().y() - 21, 42, 42);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour::withOpacity(item_.colour.rgb(), 0.12));
-    painter.drawRoundedRect(square, 12, 12);
-    paintIcon(painter, square, item_.icon, item_.colour, 21);
-
     QRectF text = inner;
-    if (mirrored)
-      text.setRight(square.left() - 12);
-    else
-      text.setLeft(square.right() + 12);
+    // A narrow tile, four to a short row, gives the icon's room to its figure.
+    if (inner.width() >= iconFrom) {
+      const QRectF square(mirrored ? inner.right() - 42 : inner.left(), inner.center().y() - 21, 42, 42);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(colour::withOpacity(item_.colour.rgb(), 0.12));
+      painter.drawRoundedRect(square, 12, 12);
+      paintIcon(painter, square, item_.icon, item_.colour, 21);
+      if (mirrored)
+        text.setRight(square.left() - 12);
+      else
+        text.setLeft(square.right() + 12);
+    }
     const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
     QFont label = textFont(10.5, Weight::bold);
     label.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
@@ -65,6 +67,7 @@ protected:
 
 private:
   int hint() const { return item_.hint.isEmpty() ? 84 : 100; }
+  static constexpr qreal iconFrom = 180;
   KpiItem item_;
 };
 
@@ -72,8 +75,9 @@ private:
 
 int KpiStrip::tilesPerRow(int count, int width) {
   if (width >= 1000) return qMax(1, count);
-  // Three figures share one line rather than leave the third alone under two.
-  if (width >= 640) return count == 3 ? 3 : 2;
+  // Up to four figures share one line rather than take two, so that a short window still shows the rows under
+  // them.
+  if (width >= 640) return count <= 4 ? qMax(1, count) : 2;
   return 1;
 }
 

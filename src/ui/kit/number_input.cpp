@@ -3,7 +3,8 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QValidator>
+#include <algorithm>
 
 #include "ui/kit/field.h"
 
@@ -26,18 +27,83 @@ private:
   std::function<void()> onFocusOut_;
 };
 
+/// Cleans what is typed or pasted rather than refuse it: a refused paste would leave the field as it was.
+class NumberCleaner final : public QValidator {
+public:
+  NumberCleaner(NumberFormat format, QObject* parent) : QValidator(parent), format_(std::move(format)) {}
+
+  State validate(QString& input, int& position) const override {
+    // A "." typed into a whole number is refused alone; the digits after it are the cashier's.
+    if (!format_.decimal && input.size() == last_.size() + 1 && position > 0 && input.at(position - 1) == u'.') {
+      input.remove(position - 1, 1);
+      --position;
+    }
+    input = cleanNumber(input, format_, &position);
+    last_ = input;
+    return input.endsWith(u'.') ? Intermediate : Acceptable;
+  }
+
+private:
+  NumberFormat format_;
+  /// What the field held after the last change, to tell a key from a paste.
+  mutable QString last_;
+};
+
 }  // namespace
+
+QString cleanNumber(const QString& text, const NumberFormat& format, int* cursor) {
+  QString kept;
+  kept.reserve(text.size());
+  int movedCursor = cursor ? *cursor : 0;
+  int whole = 0;
+  int places = 0;
+  bool point = false;
+  // A whole number's "." and the digits after it are left out until something else comes.
+  bool skippingFraction = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar ch = text.at(i);
+    const int digit = ch.digitValue();
+    bool keep = false;
+    if (digit >= 0 && ch.isDigit()) {
+      if (skippingFraction) {
+        keep = false;
+      } else if (point) {
+        keep = places < format.decimals;
+        places += keep ? 1 : 0;
+      } else {
+        keep = whole < format.digits;
+        whole += keep ? 1 : 0;
+      }
+    } else if (ch == u'.' && !point && !skippingFraction) {
+      if (format.decimal) {
+        keep = true;
+        point = true;
+      } else {
+        skippingFraction = true;
+      }
+    } else {
+      skippingFraction = false;
+    }
+    if (keep) {
+      kept += digit >= 0 ? QChar(u'0' + digit) : ch;
+    } else if (cursor && i < *cursor) {
+      --movedCursor;
+    }
+  }
+  if (cursor) *cursor = std::clamp(movedCursor, 0, int(kept.size()));
+  return kept;
+}
+
+void takeNumbers(QLineEdit* edit, const NumberFormat& format) {
+  edit->setValidator(new NumberCleaner(format, edit));
+  edit->setInputMethodHints(format.decimal ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
+  edit->setLayoutDirection(Qt::LeftToRight);
+}
 
 NumberInput::NumberInput(const QString& label, Observable<QString>& model, NumberFormat format, QWidget* parent)
     : QWidget(parent), model_(model), format_(std::move(format)) {
   auto* edit = bareLineEdit();
-  const QString pattern = format_.decimal
-                              ? QStringLiteral("[0-9]{0,%1}([.][0-9]{0,%2})?").arg(format_.digits).arg(format_.decimals)
-                              : QStringLiteral("[0-9]{0,%1}").arg(format_.digits);
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-  edit->setInputMethodHints(format_.decimal ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
-  // Numbers read left to right in Urdu as well.
-  edit->setLayoutDirection(Qt::LeftToRight);
+  takeNumbers(edit, format_);
   field_ = new TextInput(label, edit, Icon::none);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins({});
@@ -72,9 +138,7 @@ void NumberInput::follow() {
 
 void NumberInput::refreshWrong() {
   const QString text = field_->edit()->text();
-  int position = 0;
-  QString probe = text;
-  const bool acceptable = field_->edit()->validator()->validate(probe, position) == QValidator::Acceptable;
+  const bool acceptable = cleanNumber(text, format_) == text;
   wrong_ = !text.isEmpty() && (!acceptable || text.endsWith(u'.') || (format_.check && !format_.check(text)));
   field_->box()->setError(wrong_);
 }

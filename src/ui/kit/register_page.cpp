@@ -48,6 +48,18 @@ void replaceContent(QVBoxLayout* layout, QWidget* content) {
 
 }  // namespace
 
+PushButton* filtersToggle(bool& open, std::function<void()> refresh) {
+  return Button{.label = "Filters"_tr,
+                .icon = Icon::tune,
+                .onPress =
+                    [&open, refresh = std::move(refresh)] {
+                      open = !open;
+                      refresh();
+                    },
+                .type = ButtonType::outlined}
+      .build();
+}
+
 SearchField RegisterView::searchInto(QString hint, QString& text, std::function<void()> refresh) {
   return {.hint = std::move(hint), .onChange = [&text, refresh = std::move(refresh)](const QString& typed) {
             text = typed;
@@ -92,6 +104,13 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
     search_ = search->findChild<QLineEdit*>();
     flow->addWidget(search);
   }
+  // Many days and drop-downs fold behind "Filters", so that the rows stand near the top of a short window; they
+  // open by themselves while one of them holds a choice.
+  const auto foldable = (parts.days.fromLabel.isEmpty() ? 0 : 2) + parts.filters.size();
+  if (foldable >= 3) {
+    more_ = filtersToggle(filtersOpen_, [this] { showFolded(); });
+    flow->addWidget(more_);
+  }
   if (!parts.days.fromLabel.isEmpty()) {
     // Each field reports the pair as it now stands, so the page needs no copy of either day.
     const auto report = [this, onChange = parts.days.onChange] {
@@ -101,8 +120,10 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
     to_ = DateField{.label = parts.days.toLabel, .onChange = [report](QDate) { report(); }}.build();
     flow->addWidget(from_);
     flow->addWidget(to_);
+    folded_.insert(folded_.end(), {from_, to_});
   }
   for (QWidget* filter : parts.filters) flow->addWidget(filter);
+  folded_.insert(folded_.end(), parts.filters.begin(), parts.filters.end());
   if (parts.sort.onChange)
     flow->addWidget(standardSort(parts.sort.current, parts.sort.onChange, parts.sort.look).build());
   for (int index = 0; index < flow->count(); ++index) fitFilter(flow->itemAt(index)->widget());
@@ -148,6 +169,7 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
                .children = {figures, Card{filterCard, 16}.build(), list},
                .actions = std::move(actions)}
       .attachTo(this, true);
+  showFolded();
 }
 
 QWidget* RegisterView::printAction(std::function<void()> print) {
@@ -177,6 +199,14 @@ void RegisterView::setEmptyState(const EmptyState& state) {
 
 void RegisterView::setFiltered(bool filtered) {
   clear_->setVisible(filtered);
+  filtered_ = filtered;
+  showFolded();
+}
+
+void RegisterView::showFolded() {
+  if (!more_) return;
+  for (QWidget* part : folded_) part->setVisible(filtersOpen_ || filtered_);
+  more_->setVisible(!filtered_);
 }
 
 void RegisterView::resetFilters() {

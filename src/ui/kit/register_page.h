@@ -23,6 +23,10 @@ namespace kelvaro::ui {
 class DateInput;
 class PushButton;
 
+/// The outlined "Filters" button beside a list's search: it turns `open` over and runs `refresh`, which shows or
+/// hides the days and drop-downs folded behind it. `open` must outlive the button.
+PushButton* filtersToggle(bool& open, std::function<void()> refresh);
+
 /// A register of records: the page header with its actions, the key figures, a bar of filters, the table with the
 /// count of its rows below it, and an empty state in its place while it has no rows; a side column may stand beside
 /// the table. The page that holds it sets
@@ -102,8 +106,15 @@ public:
   QLabel* countLabel() const { return count_; }
 
 private:
+  /// Shows the folded days and drop-downs while "Filters" is open or one of them holds a choice.
+  void showFolded();
+
   TableCardView* table_ = nullptr;
   PushButton* clear_ = nullptr;
+  PushButton* more_ = nullptr;
+  std::vector<QWidget*> folded_;
+  bool filtersOpen_ = false;
+  bool filtered_ = false;
   QLabel* count_ = nullptr;
   QLineEdit* search_ = nullptr;
   DateInput* from_ = nullptr;

@@ -44,8 +44,14 @@ void ResponsiveRowView::arrange(bool sideBySide) {
       side_->setMaximumWidth(QWIDGETSIZE_MAX);
     }
   }
+  main_->setVisible(sideBySide || !mainOnlyBeside_);
   layout_->setAlignment(main_, sideBySide ? Qt::AlignTop : Qt::Alignment());
   layout_->setAlignment(side_, sideBySide ? Qt::AlignTop : Qt::Alignment());
+}
+
+void ResponsiveRowView::setMainOnlyBeside(bool only) {
+  mainOnlyBeside_ = only;
+  main_->setVisible(sideBySide_ || !mainOnlyBeside_);
 }
 
 void ResponsiveRowView::setShares(int main, int side) {

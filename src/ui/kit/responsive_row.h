@@ -19,6 +19,8 @@ public:
   bool isSideBySide() const { return sideBySide_; }
   /// Splits the width side by side in these shares (1 and 1 unless told), when the side has no fixed width.
   void setShares(int main, int side);
+  /// Shows the main column only while the two stand side by side; stacked, the side takes the whole width alone.
+  void setMainOnlyBeside(bool only);
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -32,6 +34,7 @@ private:
   int breakpoint_;
   int sideWidth_;
   bool sideBySide_ = true;
+  bool mainOnlyBeside_ = false;
 };
 
 /// A main column and a side column of 420 px, side by side from 1000 px.

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QCompleter>
+#include <QEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
 
@@ -17,7 +18,10 @@ SuggestInput::SuggestInput(Options options, QWidget* parent)
   auto* edit = bareLineEdit();
   edit->setPlaceholderText(options_.hint);
   field_ = new TextInput(options_.label, edit, Icon::none);
-  field_->box()->addTrailing(Icon::arrowDropDown, options_.label, [edit] { edit->setFocus(Qt::MouseFocusReason); });
+  // The arrow is for the pointer: the keyboard opens the list from the input itself, one Tab stop for the field.
+  field_->box()
+      ->addTrailing(Icon::arrowDropDown, options_.label, [edit] { edit->setFocus(Qt::MouseFocusReason); })
+      ->setFocusPolicy(Qt::NoFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins({});
   layout->addWidget(field_);
@@ -29,6 +33,9 @@ SuggestInput::SuggestInput(Options options, QWidget* parent)
   completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
   completer_->popup()->setMinimumWidth(options_.popupWidth);
   completer_->popup()->setMaximumHeight(options_.popupMaxHeight);
+  // The keyboard's highlight shows its row in the input; the list closed without a choice puts back what is kept, so
+  // that the input never shows a name that is not the form's.
+  completer_->popup()->installEventFilter(this);
 
   Observable<QString>* model = options_.model;
   edit->setText(model->value());
@@ -40,6 +47,12 @@ SuggestInput::SuggestInput(Options options, QWidget* parent)
     if (edit->text() != model->value()) edit->setText(model->value());
   });
   onFocusIn(edit, [this] { offer(); });
+}
+
+bool SuggestInput::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide && watched == completer_->popup() && edit()->text() != options_.model->value())
+    edit()->setText(options_.model->value());
+  return QWidget::eventFilter(watched, event);
 }
 
 SuggestInput::~SuggestInput() {

@@ -51,6 +51,9 @@ public:
   /// Chooses the offered row at `index`, as a click on it does.
   void pick(int index);
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   Options options_;
   TextInput* field_;

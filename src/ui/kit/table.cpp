@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPaintEvent>
@@ -10,8 +11,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "l10n/app_trans.h"
 #include "platform/stable_sort.h"
 #include "ui/kit/shell_scope.h"
 #include "ui/theme/theme.h"
@@ -31,6 +35,17 @@ QFont headerFont() {
 
 const QFont& cellFont() {
   static const QFont font = textFont(13.5, Weight::medium);
+  return font;
+}
+
+/// The face of document numbers: every digit as wide as the others, so that numbers stand in line.
+const QFont& markedFont() {
+  static const QFont font = [] {
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPixelSize(12);
+    fixed.setWeight(QFont::Bold);
+    return fixed;
+  }();
   return font;
 }
 
@@ -342,19 +357,35 @@ int TableView::visualRowAt(int y) const {
   return row < rowCount() ? row : -2;
 }
 
+std::vector<int> TableView::drawnActions(int visualRow) const {
+  std::vector<int> drawn;
+  const int row = modelRow(visualRow);
+  for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
+    if (actions_[static_cast<std::size_t>(i)].isShownOn(row)) drawn.push_back(i);
+  }
+  for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+    if (columns_[static_cast<std::size_t>(column)].kind != CellKind::actions) continue;
+    const qreal room = cellRect(column, visualRow).width();
+    const auto fit = static_cast<std::size_t>(qMax(1.0, std::floor((room + actionGap) / (actionSize + actionGap))));
+    if (drawn.size() > fit) {
+      drawn.resize(fit - 1);
+      drawn.push_back(moreActions());
+    }
+    break;
+  }
+  return drawn;
+}
+
 QRectF TableView::actionRect(int index, int visualRow) const {
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
     if (columns_[static_cast<std::size_t>(column)].kind != CellKind::actions) continue;
     const QRectF cell = cellRect(column, visualRow);
-    // Only the icons shown on the row take room, so that they close up at the end of their cell.
-    const int row = modelRow(visualRow);
-    int shown = 0;
-    int rank = 0;
-    for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
-      if (!actions_[static_cast<std::size_t>(i)].isShownOn(row)) continue;
-      if (i < index) ++rank;
-      ++shown;
-    }
+    // Only the icons drawn on the row take room, so that they close up at the end of their cell.
+    const std::vector<int> drawn = drawnActions(visualRow);
+    const auto found = std::ranges::find(drawn, index);
+    if (found == drawn.end()) return {};
+    const auto shown = static_cast<int>(drawn.size());
+    const auto rank = static_cast<int>(found - drawn.begin());
     const qreal all = qreal(shown) * actionSize + qreal(qMax(shown - 1, 0)) * actionGap;
     const bool mirrored = layoutDirection() == Qt::RightToLeft;
     const qreal start = mirrored ? cell.left() : cell.right() - all;
@@ -366,12 +397,25 @@ QRectF TableView::actionRect(int index, int visualRow) const {
 }
 
 int TableView::actionAt(QPoint point, int visualRow) const {
-  for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
-    if (actionRect(i, visualRow).contains(point) &&
-        actions_[static_cast<std::size_t>(i)].isShownOn(modelRow(visualRow)))
-      return i;
+  for (const int i : drawnActions(visualRow)) {
+    if (actionRect(i, visualRow).contains(point)) return i;
   }
   return -1;
+}
+
+void TableView::openMoreActions(int visualRow) {
+  const std::vector<int> drawn = drawnActions(visualRow);
+  const int row = modelRow(visualRow);
+  QMenu menu(this);
+  for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
+    const auto& action = actions_[static_cast<std::size_t>(i)];
+    if (!action.isShownOn(row) || std::ranges::find(drawn, i) != drawn.end()) continue;
+    menu.addAction(toQIcon(action.icon, QColor(action.colour)), action.tooltip, this, [run = action.run, row] {
+      if (run) run(row);
+    });
+  }
+  const QRectF more = actionRect(moreActions(), visualRow);
+  if (!menu.isEmpty()) menu.exec(mapToGlobal(QPoint(qRound(more.left()), qRound(more.bottom()))));
 }
 
 void TableView::paintEvent(QPaintEvent* event) {
@@ -482,6 +526,33 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
                     mirrored);
         break;
       }
+      case CellKind::marked: {
+        const QColor ink = inkOf(*model_, index);
+        QRectF room = cell;
+        if (const QVariant icon = model_->data(index, TableRole::leadingIcon); icon.isValid()) {
+          const QRectF box(mirrored ? room.right() - 18 : room.left(), room.center().y() - 9, 18, 18);
+          paintIcon(painter, box, static_cast<Icon>(icon.toInt()), ink, 18);
+          if (mirrored)
+            room.setRight(room.right() - 24);
+          else
+            room.setLeft(room.left() + 24);
+        }
+        const QString badge = model_->data(index, TableRole::badge).toString();
+        const qreal badgeRoom = badge.isEmpty() ? 0 : qMin(room.width() / 2, pillWidth(badge) + 6);
+        painter.setFont(markedFont());
+        painter.setPen(QColor(colour::ink));
+        const QString text = painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight,
+                                                              qRound(room.width() - badgeRoom));
+        const qreal used = painter.fontMetrics().horizontalAdvance(text);
+        painter.setLayoutDirection(Qt::LeftToRight);
+        painter.drawText(room, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading), text);
+        if (!badge.isEmpty()) {
+          const QRectF pill = mirrored ? QRectF(room.left(), room.top(), room.width() - used - 6, room.height())
+                                       : QRectF(room.left() + used + 6, room.top(), badgeRoom, room.height());
+          paintPill(painter, pill, badge, PillTone::info, mirrored);
+        }
+        break;
+      }
       case CellKind::tick:
         if (model_->data(index, Qt::CheckStateRole).toInt() == Qt::Checked) {
           const QRectF box(mirrored ? cell.right() - 20 : cell.left(), cell.center().y() - 10, 20, 20);
@@ -490,16 +561,18 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         break;
       case CellKind::actions:
         painter.setRenderHint(QPainter::Antialiasing);
-        for (int i = 0; i < static_cast<int>(actions_.size()); ++i) {
+        for (const int i : drawnActions(visualRow)) {
           const QRectF box = actionRect(i, visualRow);
-          const auto& action = actions_[static_cast<std::size_t>(i)];
-          if (!action.isShownOn(modelRow(visualRow))) continue;
+          const bool more = i == moreActions();
+          const QRgb tone = more ? colour::slate : actions_[static_cast<std::size_t>(i)].colour;
           if (visualRow == hovered_ && i == hoveredAction_) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(colour::withOpacity(action.colour, 0.1));
+            painter.setBrush(colour::withOpacity(tone, 0.1));
             painter.drawRoundedRect(box, 8, 8);
           }
-          paintIcon(painter, box, action.icon, QColor(action.colour), 18);
+          // A chevron or an arrow points the way the row reads.
+          const Icon icon = more ? Icon::moreVertical : actions_[static_cast<std::size_t>(i)].icon;
+          paintIcon(painter, box, facing(icon, layoutDirection()), QColor(tone), 18);
         }
         painter.setRenderHint(QPainter::Antialiasing, false);
         break;
@@ -557,7 +630,10 @@ void TableView::mousePressEvent(QMouseEvent* event) {
   if (row < 0) return;
   setCurrentRow(row);
   if (const int action = actionAt(point, row); action >= 0) {
-    if (const auto& run = actions_[static_cast<std::size_t>(action)].run) run(modelRow(row));
+    if (action == moreActions())
+      openMoreActions(row);
+    else if (const auto& run = actions_[static_cast<std::size_t>(action)].run)
+      run(modelRow(row));
     return;
   }
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
@@ -619,10 +695,21 @@ bool TableView::event(QEvent* event) {
     auto* help = static_cast<QHelpEvent*>(event);
     const int row = visualRowAt(help->pos().y());
     const int action = row >= 0 ? actionAt(help->pos(), row) : -1;
-    if (action >= 0)
-      QToolTip::showText(help->globalPos(), actions_[static_cast<std::size_t>(action)].tooltip, this);
-    else
+    QString tip;
+    if (action == moreActions()) {
+      tip = "More"_tr;
+    } else if (action >= 0) {
+      tip = actions_[static_cast<std::size_t>(action)].tooltip;
+    } else if (row >= 0) {
+      for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+        if (cellRect(column, row).contains(help->pos()))
+          tip = model_->data(model_->index(modelRow(row), column), Qt::ToolTipRole).toString();
+      }
+    }
+    if (tip.isEmpty())
       QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, this);
     return true;
   }
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
@@ -867,6 +954,7 @@ void TableCardList::paintEvent(QPaintEvent* event) {
       switch (c.kind) {
         case CellKind::text:
         case CellKind::amount:
+        case CellKind::marked:
         case CellKind::twoLines: {
           painter.setFont(cellFontOf(*model, index));
           painter.setPen(QColor(colour::ink));
@@ -906,7 +994,7 @@ void TableCardList::paintEvent(QPaintEvent* event) {
           for (int i = 0; i < static_cast<int>(table_.rowActions().size()); ++i) {
             const auto& action = table_.rowActions()[static_cast<std::size_t>(i)];
             if (!action.isShownOn(table_.modelRow(visual))) continue;
-            paintIcon(painter, actionRect(i, value), action.icon, QColor(action.colour), 18);
+            paintIcon(painter, actionRect(i, value), facing(action.icon, layoutDirection()), QColor(action.colour), 18);
           }
           break;
       }

@@ -4,6 +4,9 @@
 #include <QFontDatabase>
 #include <QPalette>
 #include <QStyleFactory>
+#include <utility>
+
+#include "ui/theme/kit_style.h"
 
 namespace kelvaro::ui {
 
@@ -77,7 +80,9 @@ QFont iconFont(qreal pixelSize) {
 
 void applyTheme(QApplication& application) {
   loadFonts();
-  if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) application.setStyle(fusion);
+  if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) application.setStyle(new KitStyle(fusion));
+  static bool scrims = false;
+  if (!std::exchange(scrims, true)) application.installEventFilter(new DialogScrims(&application));
 
   QPalette palette;
   palette.setColor(QPalette::Window, QColor(colour::background));

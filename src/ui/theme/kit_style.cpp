@@ -1,0 +1,175 @@
+#include "ui/theme/kit_style.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QFrame>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleOptionMenuItem>
+
+#include "ui/theme/icon.h"
+#include "ui/theme/theme.h"
+
+namespace kelvaro::ui {
+
+namespace {
+
+constexpr int menuRowHeight = 40;
+constexpr int menuSeparatorHeight = 9;
+constexpr int menuPadding = 14;
+constexpr int menuCheckRoom = 24;
+
+/// The shade laid over a window under its dialog; it follows the window's size.
+class Scrim final : public QWidget {
+public:
+  Scrim(QWidget* window, QDialog* dialog) : QWidget(window), dialog_(dialog) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+    // A dialog deleted while open takes its shade with it.
+    QObject::connect(dialog, &QObject::destroyed, this, [this] {
+      hide();
+      deleteLater();
+    });
+    show();
+    raise();
+  }
+  QDialog* dialog() const { return dialog_; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return false;
+  }
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter(this).fillRect(rect(), colour::withOpacity(colour::ink, 0.35));
+  }
+
+private:
+  QPointer<QDialog> dialog_;
+};
+
+Scrim* scrimOf(QWidget* window, const QDialog* dialog) {
+  // The shade declares no meta-object of its own, so it is told apart by its C++ type.
+  for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (auto* scrim = dynamic_cast<Scrim*>(child); scrim && scrim->dialog() == dialog) return scrim;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+KitStyle::KitStyle(QStyle* base) : QProxyStyle(base) {}
+
+int KitStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                        QStyleHintReturn* returned) const {
+  // A drop-down's list opens under its field, in a border of its own.
+  if (hint == SH_ComboBox_Popup) return 0;
+  if (hint == SH_ComboBox_PopupFrameStyle) return QFrame::NoFrame;
+  if (hint == SH_Menu_FlashTriggeredItem) return 0;
+  return QProxyStyle::styleHint(hint, option, widget, returned);
+}
+
+int KitStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+  switch (metric) {
+    case PM_MenuPanelWidth:
+      return 1;
+    case PM_MenuVMargin:
+      return 6;
+    case PM_MenuHMargin:
+      return 0;
+    default:
+      return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+}
+
+QSize KitStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                 const QWidget* widget) const {
+  if (type != CT_MenuItem) return QProxyStyle::sizeFromContents(type, option, size, widget);
+  const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+  if (item && item->menuItemType == QStyleOptionMenuItem::Separator) return {size.width(), menuSeparatorHeight};
+  const QFontMetrics metrics(textFont(13.5));
+  QString text = item ? item->text : QString();
+  const qsizetype tab = text.indexOf(u'\t');
+  int width = metrics.horizontalAdvance(text.left(tab));
+  if (tab >= 0) width += menuPadding + metrics.horizontalAdvance(text.mid(tab + 1));
+  const bool room = item && (item->checkType != QStyleOptionMenuItem::NotCheckable || !item->icon.isNull());
+  return {2 * menuPadding + width + (room ? menuCheckRoom : 0) + 24, menuRowHeight};
+}
+
+void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
+  if (element == PE_PanelMenu || element == PE_FrameMenu) {
+    painter->save();
+    if (element == PE_PanelMenu) painter->fillRect(option->rect, QColor(colour::surface));
+    painter->setPen(QColor(colour::inputBorder));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+    return;
+  }
+  QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void KitStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const {
+  const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+  if (element != CE_MenuItem || !item) {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    return;
+  }
+  painter->save();
+  const QRect box = item->rect;
+  if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+    painter->setPen(QColor(colour::hairline));
+    const int y = box.center().y();
+    painter->drawLine(box.left(), y, box.right(), y);
+    painter->restore();
+    return;
+  }
+  const bool enabled = item->state.testFlag(State_Enabled);
+  if (enabled && item->state.testFlag(State_Selected))
+    painter->fillRect(box, colour::withOpacity(colour::primary, 0.08));
+  const bool mirrored = item->direction == Qt::RightToLeft;
+  const bool checked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
+  const bool room = item->checkType != QStyleOptionMenuItem::NotCheckable || !item->icon.isNull();
+  QRect text = box.adjusted(menuPadding, 0, -menuPadding, 0);
+  if (room) {
+    const QRect mark = mirrored ? QRect(text.right() - menuCheckRoom + 1, box.top(), menuCheckRoom, box.height())
+                                : QRect(text.left(), box.top(), menuCheckRoom, box.height());
+    if (checked) {
+      paintIcon(*painter, mark, Icon::check, QColor(colour::primary), 18);
+    } else if (!item->icon.isNull()) {
+      item->icon.paint(painter, mark.adjusted(2, 0, -2, 0), Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
+    }
+    text = mirrored ? text.adjusted(0, 0, -menuCheckRoom, 0) : text.adjusted(menuCheckRoom, 0, 0, 0);
+  }
+  QFont font = textFont(13.5, checked ? Weight::semiBold : Weight::regular);
+  painter->setFont(font);
+  const qsizetype tab = item->text.indexOf(u'\t');
+  const QString label = item->text.left(tab);
+  if (tab >= 0) {
+    painter->setPen(QColor(colour::slate));
+    painter->drawText(text, Qt::AlignVCenter | (mirrored ? Qt::AlignLeft : Qt::AlignRight), item->text.mid(tab + 1));
+  }
+  painter->setPen(QColor(!enabled ? colour::hint : checked ? colour::primary : colour::ink));
+  const int flags = Qt::AlignVCenter | (mirrored ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextShowMnemonic;
+  painter->drawText(text, flags, painter->fontMetrics().elidedText(label, Qt::ElideRight, text.width()));
+  painter->restore();
+}
+
+bool DialogScrims::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::Show && type != QEvent::Hide) return false;
+  auto* dialog = qobject_cast<QDialog*>(watched);
+  if (!dialog || !dialog->isWindow() || !dialog->parentWidget()) return false;
+  QWidget* window = dialog->parentWidget()->window();
+  if (type == QEvent::Show && dialog->isModal() && !scrimOf(window, dialog)) {
+    new Scrim(window, dialog);
+  } else if (type == QEvent::Hide) {
+    delete scrimOf(window, dialog);
+  }
+  return false;
+}
+
+}  // namespace kelvaro::ui
