@@ -76,7 +76,7 @@ TEST_F(AccessoriesPage, TheCardsFollowTheFiltersButNotTheStatus) {
 }
 
 TEST_F(AccessoriesPage, TheSoldViewsProfitCardIsPlainMoneyAndOnlyTheColumnCarriesThePlus) {
-  const auto charger = records.product({.name = u"Charger"_s, .cost = 900, .retail = 1'500});
+  const auto charger = test::putProduct(shop, {.name = u"Charger"_s, .cost = 900, .retail = 1'500});
   stock.move(*charger, movement_kind::purchase, 4);
   stock.move(*charger, movement_kind::sale, 2, {.unitPrice = 1'500});
   open();

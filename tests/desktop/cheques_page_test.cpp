@@ -12,9 +12,9 @@
 #include "core/access/access.h"
 #include "desktop/cheques/cheque_rows.h"
 #include "modules/accounting/accounting_notifier.h"
+#include "support/cash_records.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
-#include "support/shop_records.h"
 #include "support/signed_in.h"
 #include "support/stored_invoice_returns.h"
 #include "support/widget_search.h"
@@ -106,7 +106,7 @@ protected:
   }
 
   test::ShopFixture shop;
-  test::ShopRecords records{shop, u"shop1"_s};
+  test::CashRecords records{shop, u"shop1"_s};
   test::RecordingSync sync;
   test::StoredInvoiceReturns returns{shop.dovra};
   AccountingNotifier accounting{shop.dovra, test::sessionOf(shop).shopId(), shop.prompts, sync, returns};
@@ -177,6 +177,9 @@ TEST_F(ChequesPage, FiguresCountEveryChequeWhateverIsShownAndTheSeventhDayWhole)
   page->setDirection(cheque_direction::issued);
   EXPECT_EQ(page->rows().index(0, 4).data().toString(), u"Overdue"_s);
   EXPECT_EQ(page->figures().toBank, 3'000) << "the figures stay";
+
+  shop.clock.advance(std::chrono::hours(24));
+  EXPECT_EQ(page->figures().toBankSoon, 3'000) << "a new day brings the eighth day in";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "desktop/installments/installment_detail_page.h"
 #include "modules/accounting/cash_book_runner.h"
 #include "modules/accounting/payment_accounts.h"
+#include "support/cash_records.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
@@ -47,15 +48,16 @@ class QistPages : public testing::Test {
 protected:
   QistPages() {
     test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s));
-    records.phone({.id = u"p1"_s,
-                   .sellDate = Clock::now() - std::chrono::hours(24),
-                   .sellPrice = 60'000,
-                   .buyer = u"Bilal"_s,
-                   .buyerPhone = u"03001234567"_s,
-                   .qist = true,
-                   .installmentPaid = 10'000,
-                   .brand = u"Tecno"_s,
-                   .model = u"Spark 20"_s});
+    test::ShopRecords(shop).phone({.id = u"p1"_s,
+                                   .sellDate = Clock::now() - std::chrono::hours(24),
+                                   .sellPrice = 60'000,
+                                   .buyer = u"Bilal"_s,
+                                   .buyerPhone = u"03001234567"_s,
+                                   .qist = true,
+                                   .installmentPaid = 10'000,
+                                   .brand = u"Tecno"_s,
+                                   .model = u"Spark 20"_s,
+                                   .shopId = u"shop1"_s});
     shop.box(boxes::phones).update(u"p1"_s, [](PhoneRecord& phone) {
       phone.installmentCount = 5;
       phone.installmentPerMonth = 10'000;
@@ -112,7 +114,7 @@ protected:
   }
 
   test::ShopFixture shop;
-  test::ShopRecords records{shop, u"shop1"_s};
+  test::CashRecords records{shop, u"shop1"_s};
   test::RecordingSync sync;
   ExpenseList expenses{shop.box(boxes::expenses)};
   test::StoredInvoiceReturns returns{shop.dovra};

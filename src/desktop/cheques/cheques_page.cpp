@@ -150,6 +150,10 @@ ChequesScreen::ChequesScreen(ChequesPageSources sources, QWidget* parent)
                        {&sources_.dovra.box(boxes::cheques), &sources_.dovra.box(boxes::shopExtras),
                         &sources_.dovra.box(boxes::vouchers), &sources_.dovra.box(boxes::accounts)},
                        [this] { reload(); });
+  // Overdue cheques and the seven days count from today.
+  newDay_ = Clock::newDay().connect([this] {
+    if (isVisible()) reload();
+  });
   showForm();
 }
 

@@ -7,6 +7,7 @@
 
 #include "documents/actions/document_request.h"
 #include "modules/cheques/cheque_register.h"
+#include "platform/signal.h"
 #include "ui/fields/party_name_field.h"
 
 class QLabel;
@@ -90,6 +91,7 @@ private:
   DateTime chequeDate_;
   bool saving_ = false;
   ui::PushButton* saveButton_ = nullptr;
+  Connection newDay_;
 };
 
 }  // namespace kelvaro

@@ -29,8 +29,8 @@ PushButton* filtersToggle(bool& open, std::function<void()> refresh);
 
 /// A register of records: the page header with its actions, the key figures, a bar of filters, the table with the
 /// count of its rows below it, and an empty state in its place while it has no rows; a side column may stand beside
-/// the table. The page that holds it sets
-/// the figures, the count and the empty state at each refresh; texts are translated by that page.
+/// the table. The page that holds it sets the figures, the count and the empty state at each refresh; texts are
+/// translated by that page.
 ///
 /// Every register's filter bar reads the same way: the search box, the two day fields, the page's own controls, the
 /// sort, then "Clear" while a filter is active. A part left without its text or handler is left out.
