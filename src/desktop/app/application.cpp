@@ -28,6 +28,7 @@
 #include "desktop/app/desktop_router.h"
 #include "desktop/app/page_registry.h"
 #include "desktop/app/safety_announcement.h"
+#include "desktop/app/screen_report.h"
 #include "desktop/startup/splash_view.h"
 #include "l10n/app_localizer.h"
 #include "platform/credential_store.h"
@@ -61,6 +62,8 @@ Result<StartOptions> StartOptions::parse(const QStringList& arguments) {
       if (!QStringList{u"en"_s, u"ur"_s, u"rur"_s}.contains(*options.language)) {
         return refuse(u"The language is en, ur or rur: "_s + *options.language);
       }
+    } else if (name == u"--screen-report" && hasValue) {
+      options.screenReport = arguments[++i];
     } else if (name == u"--credentials" && hasValue) {
       options.credentialsFile = arguments[++i];
     } else if (name == u"--server" && hasValue) {
@@ -93,6 +96,7 @@ QString StartOptions::usage() {
          "  --size WxH           open a window of this size that is not maximised\n"
          "  --language LANG      en, ur or rur; the choice is kept\n"
          "  --quit-when-ready    end once the shell is usable, to measure the start\n"
+         "  --screen-report FILE keep FILE describing what the window shows\n"
          "  -h, --help           print this and end\n"_s;
 }
 
@@ -168,6 +172,7 @@ public:
     layout->setContentsMargins(0, 0, 0, 0);
     splash_ = new SplashView(QElapsedTimer(), window_.get());
     layout->addWidget(splash_);
+    if (options_.screenReport) new ScreenReport(*window_, *options_.screenReport);
     if (!host_) window_->show();
     shownSince_.start();
   }

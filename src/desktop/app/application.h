@@ -31,6 +31,8 @@ struct StartOptions {
   bool quitWhenReady = false;
   /// "--help" or "-h": the program only prints `usage` and ends.
   bool help = false;
+  /// "--screen-report FILE": keeps FILE describing what the window shows (`ScreenReport`).
+  std::optional<QString> screenReport;
 
   /// The arguments after the program's path. Refused with a message that names the wrong argument.
   static Result<StartOptions> parse(const QStringList& arguments);
