@@ -22,7 +22,8 @@ const QString shopId = u"shop-1"_s;
 /// The busy shop signed in as its owner, with the dashboard's service over it.
 struct DashboardShop : BusyStore {
   DashboardShop() : BusyStore(shopId) {
-    service.emplace(dovra, &Services::find<AuthService>(), branches, prompts, sync);
+    books.emplace(dovra, &Services::find<AuthService>(), branches, prompts, sync);
+    service.emplace(*books, &Services::find<AuthService>());
   }
 
   /// The page as the shell shows it, painted once.
@@ -39,6 +40,7 @@ struct DashboardShop : BusyStore {
   }
 
   Observable<BranchState> branches;
+  std::optional<ShopBooks> books;
   std::optional<DashboardService> service;
 };
 

@@ -17,7 +17,10 @@
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
+#include "modules/accounting/accounting_notifier.h"
 #include "modules/accounting/cash_book_runner.h"
+#include "modules/books/shop_books.h"
+#include "modules/expenses/expenses_notifier.h"
 #include "modules/khata/phone_purchases.h"
 #include "modules/khata/phone_search.h"
 #include "modules/khata/pos_controller.h"
@@ -25,6 +28,7 @@
 #include "modules/ledger/ledger_directory.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/products/stock_book.h"
+#include "modules/reports/reports_controller.h"
 #include "modules/sales/invoice_book.h"
 #include "platform/credential_store.h"
 #include "sample_shop/sample_shop.h"
@@ -179,6 +183,54 @@ void openShop(benchmark::State& state, ShopSize size) {
   state.counters["resident_mb"] = resident;
 }
 
+// The busy shop signed out of and back into five times, as a day of changes of cashier does: each time every shared
+// book is worked out afresh for the session, and the last session's are let go once the events that delete its
+// pages have run. What the process holds during the fifth session should be what it held during the first
+// (`one_mb`, with the store): nothing of an earlier session may stay.
+void reopenShop(benchmark::State& state, ShopSize size) {
+  constexpr int reopens = 5;
+  const QString cached = cachedShop(madeSize(size));
+  TemporaryFolder folder;
+  copyFolder(cached, folder.path(u"shop"_s));
+  NoSync sync;
+  NoPrompts prompts;
+  const Observable<BranchState> branches;
+  const double before = residentMegabytes();
+  double first = 0;
+  double last = 0;
+  for (auto _ : state) {
+    sample::OpenedShop shop(folder.path(u"shop/data"_s), folder.path(u"shop/credentials"_s));
+    AuthService& session = shop.session();
+    const SessionCredentials signedIn{.token = u"bench"_s,
+                                      .userId = session.userId().value(),
+                                      .shopId = session.shopId().value(),
+                                      .role = session.role().value()};
+    ShopBooks books(shop.dovra(), &session, branches, prompts, sync);
+    for (int open = 0; open < reopens; ++open) {
+      if (open > 0) {
+        session.clearSession();
+        while (books.setsAlive() > 0) {
+          QCoreApplication::processEvents();
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        session.saveSession(signedIn);
+      }
+      const QString shopId = session.shopId().value();
+      benchmark::DoNotOptimize(books.directory().directory()->customers().size());
+      benchmark::DoNotOptimize(books.invoices().dueAll(shopId).size());
+      benchmark::DoNotOptimize(books.accounting().state().cashOnHand());
+      benchmark::DoNotOptimize(books.expenses().state().totalThisMonth());
+      benchmark::DoNotOptimize(books.stock().levels(shopId).size());
+      benchmark::DoNotOptimize(books.reports()->totalRevenue().value());
+      last = residentMegabytes() - before;
+      if (open == 0) first = last;
+    }
+  }
+  state.counters["one_mb"] = first;
+  state.counters["resident_mb"] = last;
+  state.counters["growth_pct"] = first > 0 ? (last - first) * 100 / first : 0;
+}
+
 // A typed IMEI checked against every phone of the shop, as the purchase form does on each keystroke.
 void imeiCheck(benchmark::State& state, ShopSize size) {
   OpenShop& shop = shopOf(size);
@@ -306,8 +358,8 @@ bool measure(const char* name, void (*run)(benchmark::State&, ShopSize), double 
   return budgetAtEnd(busy, busyMs / 1000) && budgetAtEnd(huge, busyMs * growth / 1000);
 }
 
-const bool registered = measure("shop/open", openShop, 700, 6) && measure("khata/imei_check", imeiCheck, 1, 1.5) &&
-                        measure("khata/search", khataSearch, 8, 6) &&
+const bool registered = measure("shop/open", openShop, 700, 6) && measure("shop/reopen", reopenShop, 3500, 6) &&
+                        measure("khata/imei_check", imeiCheck, 1, 1.5) && measure("khata/search", khataSearch, 8, 6) &&
                         measure("ledger/rebuild", ledgerRebuild, 100, 6) &&
                         measure("till/checkout", tillCheckout, 20, 1.5) && measure("till/scan", tillScan, 1, 1.5) &&
                         measure("till/edit_price", tillEditPrice, 1, 1.5) && measure("till/search", tillSearch, 8, 6) &&

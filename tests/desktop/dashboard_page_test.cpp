@@ -60,7 +60,8 @@ protected:
   }
   void open(const UserModel& user = userOf(u"u1"_s, u"owner"_s)) {
     session = &test::signIn(shop, user);
-    service = std::make_unique<DashboardService>(shop.dovra, session, branches, shop.prompts, sync);
+    books = std::make_unique<ShopBooks>(shop.dovra, session, branches, shop.prompts, sync);
+    service = std::make_unique<DashboardService>(*books, session);
     page = std::make_unique<DesktopDashboardPage>(*service, shop.prompts);
     page->resize(1400, 900);
     page->show();
@@ -90,6 +91,7 @@ protected:
   test::RecordingSync sync;
   Observable<BranchState> branches;
   AuthService* session = nullptr;
+  std::unique_ptr<ShopBooks> books;
   std::unique_ptr<DashboardService> service;
   std::unique_ptr<DesktopDashboardPage> page;
 };
@@ -252,7 +254,8 @@ TEST_F(DashboardPage, TheProfitStandsBesideTheTrendAndTheActionsInOneLineFromThe
 
 TEST_F(DashboardPage, ItsFrameIsShownBeforeTheFiguresAreWorkedOut) {
   session = &test::signIn(shop, userOf(u"u1"_s, u"owner"_s));
-  service = std::make_unique<DashboardService>(shop.dovra, session, branches, shop.prompts, sync);
+  books = std::make_unique<ShopBooks>(shop.dovra, session, branches, shop.prompts, sync);
+  service = std::make_unique<DashboardService>(*books, session);
   page = std::make_unique<DesktopDashboardPage>(*service, shop.prompts);
   page->resize(1400, 900);
   page->show();

@@ -19,6 +19,7 @@
 #include "desktop/khata/edit_phone_page.h"
 #include "desktop/khata/import_screen.h"
 #include "desktop/khata/shipment_page.h"
+#include "modules/books/shop_books.h"
 #include "modules/khata/phone_form_model.h"
 #include "modules/khata/stock_import.h"
 #include "modules/payables/payables.h"
@@ -115,7 +116,8 @@ class StockForms : public testing::Test {
 protected:
   explicit StockForms(FileSystem& files = FileSystem::system()) : shop(files) {
     test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s));
-    forms = std::make_unique<KhataForms>(shop.dovra, test::sessionOf(shop), shop.prompts, sync);
+    books = std::make_unique<ShopBooks>(shop.dovra, &test::sessionOf(shop), branches, shop.prompts, sync);
+    forms = std::make_unique<KhataForms>(shop.dovra, test::sessionOf(shop), *books, shop.prompts, sync);
   }
 
   PhoneRecord& stored(PhoneRecord phone) {
@@ -170,6 +172,8 @@ protected:
 
   test::ShopFixture shop;
   test::RecordingSync sync;
+  Observable<BranchState> branches;
+  std::unique_ptr<ShopBooks> books;
   std::unique_ptr<KhataForms> forms;
   RecordingNavigator navigator;
   AppNavigator::Installed installed{navigator};

@@ -24,6 +24,7 @@
 #include "desktop/sales/sales_pages.h"
 #include "desktop/sales/till_page.h"
 #include "modules/accounting/accounting_notifier.h"
+#include "modules/books/shop_books.h"
 #include "modules/installments/invoice_plans.h"
 #include "modules/khata/pos_controller.h"
 #include "modules/khata/till_shop.h"
@@ -86,8 +87,7 @@ public:
     product.retailPrice = retail;
     product.costPrice = cost;
     dovra().box(boxes::products).put(product.clientId, product);
-    ProductsService::get().stock().move(*dovra().box(boxes::products).get(product.clientId), movement_kind::purchase,
-                                        10);
+    ShopBooks::get().stock().move(*dovra().box(boxes::products).get(product.clientId), movement_kind::purchase, 10);
   }
 
   static QLineEdit* byPlaceholder(const QWidget* page, const QString& placeholder) {
@@ -410,7 +410,7 @@ TEST_F(MainRoad, ASaleFromPurchaseToReturnLeavesTheBooksAgreeing) {
   ASSERT_TRUE(waitUntil([&] { return !back->isVisible(); }));
 
   // The invoice, the stock, the cash book and the ledger tell one story.
-  const InvoiceBook& book = TillService::get().invoices();
+  const InvoiceBook& book = ShopBooks::get().invoices();
   EXPECT_EQ(InvoiceBook::returnedValue(*invoice, book.returns()), 496);
   EXPECT_FALSE(book.dueAll(shopId()).contains(invoice->clientId));
   // The phone bought is sold to Bilal; the one taken in trade is in stock.
@@ -425,7 +425,7 @@ TEST_F(MainRoad, ASaleFromPurchaseToReturnLeavesTheBooksAgreeing) {
       EXPECT_FALSE(phone->sellDate.has_value());
     }
   }
-  StockBook& stock = ProductsService::get().stock();
+  StockBook& stock = ShopBooks::get().stock();
   for (const Shared<Product>& product : dovra().box(boxes::products).records()) {
     EXPECT_EQ(stock.stockOf(product->clientId), product->name == u"Cable"_s ? 10 : 9) << product->name.toStdString();
   }
@@ -454,7 +454,7 @@ TEST_F(MainRoad, ASaleFromPurchaseToReturnLeavesTheBooksAgreeing) {
                                       "invoice Cash Drawer 30000", "purchase Cash Drawer -30000"}));
   Rupees cash = 0;
   Rupees bank = 0;
-  const AccountingState& books = TillService::get().accounting().state();
+  const AccountingState& books = ShopBooks::get().accounting().state();
   for (const Shared<Account>& account : books.accounts()) {
     (account->type == account_type::cash ? cash : bank) += books.balanceOf(*account);
   }

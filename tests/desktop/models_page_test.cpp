@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/services/store_boxes.h"
+#include "modules/books/shop_books.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/widget_search.h"
@@ -53,7 +54,8 @@ protected:
     models().put(PhoneModelEntry::keyFor(spec.brand, spec.model), made);
   }
   void open(bool inShell = true) {
-    page = std::make_unique<DesktopModelsPage>(shop.dovra, shopId, shop.prompts, sync, inShell ? &shell : nullptr);
+    page =
+        std::make_unique<DesktopModelsPage>(shop.dovra, shopId, books, shop.prompts, sync, inShell ? &shell : nullptr);
     page->resize(1360, 900);
     if (inShell) shell.show();
     page->show();
@@ -107,6 +109,8 @@ protected:
   test::ShopFixture shop;
   Observable<QString> shopId{u"shop1"_s};
   test::RecordingSync sync;
+  Observable<BranchState> branches;
+  ShopBooks books{shop.dovra, nullptr, branches, shop.prompts, sync};
   QWidget shell;
   std::unique_ptr<DesktopModelsPage> page;
 };

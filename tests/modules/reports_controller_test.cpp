@@ -141,25 +141,57 @@ TEST_F(PeriodFigures, ACustomRangeRunsFromTheFirstInstantOfItsFirstDayToTheLastO
   }
 }
 
-TEST_F(PeriodFigures, FiguresFollowTheBoxesTheDayAndTheExportWindows) {
+TEST_F(PeriodFigures, FiguresAreWorkedOutWhenReadAfterTheBoxesOrTheDayChange) {
   ReportsController& r = reports();
+  int told = 0;
+  const Connection listening = r.changed().connect([&] { ++told; });
   sold(u"a"_s, at(3, 9, 9), 30'000);
-  EXPECT_EQ(r.unitsSold().value(), 0);  // not before the pause
+  sold(u"b"_s, at(3, 9, 9, 30), 10'000);
   QEventLoop wait;
   QTimer::singleShot(400, &wait, &QEventLoop::quit);
   wait.exec();
-  EXPECT_EQ(r.unitsSold().value(), 1);
+  EXPECT_EQ(r.builds(), 0) << "nobody read them";
+  EXPECT_EQ(told, 1) << "a burst of changes is told once";
+  EXPECT_EQ(r.unitsSold().value(), 2);
+  EXPECT_EQ(r.totalRevenue().value(), 40'000);
+  EXPECT_EQ(r.builds(), 1);
 
   shop.clock.set(at(3, 10, 8));
   EXPECT_EQ(r.unitsSold().value(), 0);  // a new day, and "today" with it
 
   sold(u"old"_s, at(3, 3, 9), 1'000);
-  EXPECT_EQ(r.soldPhonesForExport(ReportPeriod::week).size(), 2u);  // since 3 March, 08:00
+  EXPECT_EQ(r.soldPhonesForExport(ReportPeriod::week).size(), 3u);  // since 3 March, 08:00
   EXPECT_EQ(r.soldPhonesForExport(ReportPeriod::today).size(), 0u);
   expense(shop, u"future"_s, 500, u"Tea"_s, at(3, 20));
   EXPECT_EQ(r.expensesForExport(ReportPeriod::week), 0);
   EXPECT_EQ(r.expenseEntriesForExport(ReportPeriod::week).size(), 1u);
   r.dispose();
+}
+
+TEST_F(PeriodFigures, TheChosenPersonIsKeptByKeyAndFoundInTheDirectoryAsItStands) {
+  const auto toBilal = [&](const QString& id) {
+    records.phone({.id = id,
+                   .buyPrice = 20'000,
+                   .buyDate = at(3, 1),
+                   .sellDate = at(3, 9, 9),
+                   .sellPrice = 25'000,
+                   .buyer = u"Bilal"_s,
+                   .buyerPhone = u"03001234567"_s,
+                   .shopId = u"shop1"_s});
+  };
+  toBilal(u"first"_s);
+  ReportsController& r = reports();
+  std::weak_ptr<const LedgerDirectory> before = ledger->directory();
+  const LedgerPerson* bilal = before.lock()->customer(u"03001234567"_s);
+  ASSERT_NE(bilal, nullptr);
+  r.setSelectedPerson(*bilal);
+
+  toBilal(u"second"_s);
+  const std::shared_ptr<const LedgerPerson> chosen = r.selectedPersonNow();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->records().phones.size(), 2u) << "as the directory stands now";
+  EXPECT_TRUE(before.expired()) << "the choice keeps no earlier directory alive";
+  EXPECT_EQ(r.selectedPerson().value(), (LedgerPersonKey{LedgerPersonType::customer, u"03001234567"_s}));
 }
 
 }  // namespace

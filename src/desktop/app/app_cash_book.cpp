@@ -3,7 +3,8 @@
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
 #include "core/sync/sync_service.h"
-#include "data/box_names.h"
+#include "modules/books/shop_books.h"
+#include "modules/sales/invoice_book.h"
 
 namespace kelvaro {
 
@@ -11,11 +12,14 @@ void CashBookService::onInit() {
   AppService::onInit();
   auto& dovra = Services::find<DovraService>();
   auto& session = Services::find<AuthService>();
-  expenses_ = std::make_unique<ExpenseList>(dovra.box(boxes::expenses));
-  invoices_ = std::make_unique<InvoiceBook>(dovra);
-  runner_ = std::make_unique<CashBookRunner>(dovra, *expenses_, *invoices_, Services::maybeFind<SyncService>());
+  ShopBooks& books = ShopBooks::get();
+  runner_ = std::make_unique<CashBookRunner>(dovra, books.expenseList(), books.invoices(),
+                                             Services::maybeFind<SyncService>());
   runner_->setShop(session.shopId().value());
-  following_ = session.shopId().changed().connect([this, &session] { runner_->setShop(session.shopId().value()); });
+  following_.push_back(
+      session.shopId().changed().connect([this, &session] { runner_->setShop(session.shopId().value()); }));
+  following_.push_back(
+      books.dropped().connect([this, books = &books] { runner_->setBooks(books->expenseList(), books->invoices()); }));
 }
 
 CashBookRunner* appCashBook() {

@@ -18,6 +18,7 @@
 #include "core/sync/sync_service.h"
 #include "desktop/app/app_cash_book.h"
 #include "modules/accounting/payment_accounts.h"
+#include "modules/books/shop_books.h"
 #include "modules/quotation/quotation_service.h"
 #include "platform/folders.h"
 
@@ -77,7 +78,7 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
   Services::put(std::make_unique<BrandService>());
   Services::put(std::make_unique<ExpenseCatalogService>());
   Services::put(std::make_unique<QuotationService>(dovra, auth, *parts.prompts, sync));
-  Services::put(std::make_unique<BranchNotifier>());
+  const BranchNotifier& branches = Services::put(std::make_unique<BranchNotifier>());
   AppConfigService& config = Services::put(std::make_unique<AppConfigService>());
   config.refresh();
   Services::put(std::make_unique<DesktopUpdateService>(
@@ -86,6 +87,7 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
                                     .downloadsIn = Folders::system().temporary(),
                                     .prompts = parts.prompts}));
   Services::put(std::make_unique<BackupService>());
+  Services::put(std::make_unique<ShopBooks>(dovra, &auth, branches.state(), *parts.prompts, sync));
   Services::put(std::make_unique<CashBookService>());
 
   ensurePaymentAccounts(dovra, auth.shopId().value());

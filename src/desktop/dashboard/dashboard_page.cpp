@@ -393,8 +393,7 @@ void DesktopDashboardPage::refreshFigures() {
 void DesktopDashboardPage::refreshParties() {
   if (!parties_ || !isVisible()) return;
   const auto open = [this](const LedgerPerson& person) {
-    if (ReportsController* reports = service_.reports())
-      reports->setSelectedPerson(std::shared_ptr<const LedgerPerson>(directory_, &person));
+    if (ReportsController* reports = service_.reports()) reports->setSelectedPerson(person);
     AppNavigator::current().push(route::reportsLedgerPerson);
   };
   const LedgerDirectory& people = directory();

@@ -13,20 +13,17 @@
 
 namespace kelvaro {
 
-DashboardService::DashboardService(DovraService& dovra, const AuthService* session,
-                                   const Observable<BranchState>& branches, UserPrompts& prompts, SyncTrigger& sync)
-    : dovra_(dovra),
-      session_(session),
-      branches_(branches),
-      prompts_(prompts),
-      sync_(sync),
-      shopId_(session ? session->shopId() : noShop_),
-      directory_(std::make_unique<LedgerDirectoryNotifier>(dovra, shopId_)),
-      stats_(std::make_unique<DashboardStatsNotifier>(dovra, shopId_, branches,
+DashboardService::DashboardService(ShopBooks& books, const AuthService* session)
+    : books_(books),
+      stats_(std::make_unique<DashboardStatsNotifier>(books.store(), books.shopId(), books.branches(),
                                                       [this]() -> const InvoiceBook& { return invoices(); })),
-      layout_(std::make_unique<DashboardLayout>(dovra)) {
+      layout_(std::make_unique<DashboardLayout>(books.store())) {
   // The notifier resets its own range for a new shop; a sign-out, even back into the same shop, resets both.
-  connections_.push_back(shopId_.changed().connect([this] { tab_.set(dashboard_tab::dashboard); }));
+  connections_.push_back(books.shopId().changed().connect([this] { tab_.set(dashboard_tab::dashboard); }));
+  connections_.push_back(books.dropped().connect([this] {
+    watched_ = nullptr;
+    moneyWatch_.disconnect();
+  }));
   if (session) connections_.push_back(session->isLoggedIn().changed().connect([this] { reset(); }));
   // A preset range of a page left open overnight is made anew for the new day.
   connections_.push_back(Clock::newDay().connect([this] {
@@ -40,11 +37,7 @@ DashboardService::~DashboardService() {
 
 DashboardService& DashboardService::get() {
   if (auto* found = Services::maybeFind<DashboardService>()) return *found;
-  static const Observable<BranchState> noBranches;
-  const auto* branches = Services::maybeFind<BranchNotifier>();
-  return Services::put(
-      std::make_unique<DashboardService>(Services::find<DovraService>(), Services::maybeFind<AuthService>(),
-                                         branches ? branches->state() : noBranches, appPrompts(), appSync()));
+  return Services::put(std::make_unique<DashboardService>(ShopBooks::get(), Services::maybeFind<AuthService>()));
 }
 
 void DashboardService::reset() {
@@ -57,26 +50,17 @@ void DashboardService::toggleQuickLink(const QString& path) {
   layoutChanged_.notify();
 }
 
-InvoiceBook& DashboardService::invoices() {
-  if (!invoices_) invoices_ = std::make_unique<InvoiceBook>(dovra_);
-  return *invoices_;
-}
-
 AccountingNotifier& DashboardService::accounting() {
-  if (!accounting_) {
-    accounting_ = std::make_unique<AccountingNotifier>(dovra_, shopId_, prompts_, sync_, invoices());
-    connections_.push_back(accounting_->changed().connect([this] { moneyChanged_.notify(); }));
+  AccountingNotifier& accounting = books_.accounting();
+  if (watched_ != &accounting) {
+    watched_ = &accounting;
+    moneyWatch_ = accounting.changed().connect([this] { moneyChanged_.notify(); });
   }
-  return *accounting_;
+  return accounting;
 }
 
 Rupees DashboardService::cashOnHand() {
   return accounting().state().cashOnHand();
-}
-
-ReportsController* DashboardService::reports() {
-  if (!reports_ && session_) reports_ = std::make_unique<ReportsController>(dovra_, *session_, *directory_, branches_);
-  return reports_.get();
 }
 
 void registerDashboardPages(DesktopPages& pages) {

@@ -22,6 +22,7 @@
 #include "modules/khata/imei_prompt.h"
 #include "modules/khata/phone_form_model.h"
 #include "modules/khata/shipment_entry.h"
+#include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/payables/payables.h"
 #include "modules/products/form_fields.h"
 #include "ui/fields/form_fields_button.h"

@@ -7,19 +7,22 @@
 #include "desktop/app/app_sync.h"
 #include "desktop/khata/khata_pages.h"
 #include "desktop/khata/shipment_page.h"
+#include "modules/books/shop_books.h"
 #include "modules/ledger/ledger_directory.h"
+#include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/payables/payables.h"
 #include "ui/khata/imei_dialogs.h"
 
 namespace kelvaro {
 
-KhataForms::KhataForms(DovraService& dovra, AuthService& session, UserPrompts& prompts, SyncTrigger& sync)
+KhataForms::KhataForms(DovraService& dovra, AuthService& session, ShopBooks& books, UserPrompts& prompts,
+                       SyncTrigger& sync)
     : dovra_(dovra),
       session_(session),
+      books_(books),
       prompts_(prompts),
       sync_(sync),
       purchases_(dovra, session, prompts, sync),
-      ledgers_(dovra, session.shopId()),
       accounts_(dovra) {
   shipmentView = [](const ShipmentViewInputs& inputs) { return new ShipmentPage(inputs); };
 }
@@ -29,7 +32,11 @@ KhataForms::~KhataForms() = default;
 KhataForms& KhataForms::get() {
   if (auto* found = Services::maybeFind<KhataForms>()) return *found;
   return Services::put(std::make_unique<KhataForms>(Services::find<DovraService>(), Services::find<AuthService>(),
-                                                    appPrompts(), appSync()));
+                                                    ShopBooks::get(), appPrompts(), appSync()));
+}
+
+const LedgerDirectoryNotifier& KhataForms::ledgers() const {
+  return books_.directory();
 }
 
 std::unique_ptr<Payables> KhataForms::payables() const {
@@ -43,7 +50,7 @@ ui::PhoneFormSources KhataForms::sources(const Payables& payables) {
               [this](const QString& typed) {
                 std::vector<ui::PartyOption> found;
                 if (typed.isEmpty()) return found;
-                const auto directory = ledgers_.directory();
+                const auto directory = ledgers().directory();
                 const QString needle = typed.toLower();
                 const auto add = [&](const std::vector<LedgerPerson>& people, ui::PartyTag tag) {
                   for (const LedgerPerson& person : people) {

@@ -10,16 +10,17 @@
 #include "modules/accounting/payment_accounts.h"
 #include "modules/khata/imei_prompt.h"
 #include "modules/khata/phone_purchases.h"
-#include "modules/ledger/ledger_directory_notifier.h"
 #include "ui/khata/phone_form_cards.h"
 
 namespace kelvaro {
 
 class AuthService;
 class DovraService;
+class LedgerDirectoryNotifier;
 class LedgerPerson;
 class Payables;
 class PhoneFormModel;
+class ShopBooks;
 class SyncTrigger;
 class UserPrompts;
 
@@ -36,14 +37,14 @@ struct ShipmentViewInputs {
   std::function<void()> cancel;
 };
 
-/// What the stock forms (adding, editing and importing phones) share for the run: the purchase service, the ledger
-/// directory and the payment accounts of the session's shop, and the views that other areas plug in. Every
-/// argument must outlive it.
+/// What the stock forms (adding, editing and importing phones) share for the run: the purchase service, the payment
+/// accounts of the session's shop, and the views that other areas plug in; the ledger directory is the shop's
+/// books'. Every argument must outlive it.
 class KhataForms final : public AppService {
 public:
-  KhataForms(DovraService& dovra, AuthService& session, UserPrompts& prompts, SyncTrigger& sync);
+  KhataForms(DovraService& dovra, AuthService& session, ShopBooks& books, UserPrompts& prompts, SyncTrigger& sync);
   ~KhataForms() override;
-  /// The service, registered on first use over the program's store, session, prompts and sync.
+  /// The service, registered on first use over the program's store, session, books, prompts and sync.
   static KhataForms& get();
 
   DovraService& dovra() const { return dovra_; }
@@ -51,7 +52,8 @@ public:
   UserPrompts& prompts() const { return prompts_; }
   SyncTrigger& sync() const { return sync_; }
   PhonePurchases& purchases() { return purchases_; }
-  const LedgerDirectoryNotifier& ledgers() const { return ledgers_; }
+  /// The ledger directory of the shop's books.
+  const LedgerDirectoryNotifier& ledgers() const;
   /// The supplier terms of the shop signed in now.
   std::unique_ptr<Payables> payables() const;
   /// The card sources for the shop signed in now; `payables` must outlive what is built from them.
@@ -69,10 +71,10 @@ public:
 private:
   DovraService& dovra_;
   AuthService& session_;
+  ShopBooks& books_;
   UserPrompts& prompts_;
   SyncTrigger& sync_;
   PhonePurchases purchases_;
-  LedgerDirectoryNotifier ledgers_;
   PaymentAccounts accounts_;
   std::unique_ptr<DuplicatePhoneDialog> duplicateDialog_;
   std::unique_ptr<DuplicatePhoneDialog> windowDialog_;

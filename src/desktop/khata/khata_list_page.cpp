@@ -175,7 +175,7 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
       dovra_(dovra),
       actions_(actions),
       prompts_(prompts),
-      invoices_(dovra),
+      invoices_(actions.invoices()),
       selection_(selection),
       rows_(selection, [this](const QString& id) {
         if (!selection_.remove(id)) selection_.insert(id);

@@ -89,7 +89,7 @@ private:
   DovraService& dovra_;
   PhoneActions& actions_;
   UserPrompts& prompts_;
-  InvoiceBook invoices_;
+  const InvoiceBook& invoices_;
   QSet<QString>& selection_;
   KhataPhoneRows rows_;
   ui::PartHolder* chips_ = nullptr;

@@ -19,8 +19,11 @@
 #include "desktop/khata/purchase_returns_page.h"
 #include "desktop/khata/purchases_page.h"
 #include "modules/accounting/payment_accounts.h"
+#include "modules/books/shop_books.h"
 #include "modules/khata/khata_session.h"
 #include "modules/khata/stock_import.h"
+#include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/sales/invoice_book.h"
 #include "modules/sales/salesmen.h"
 #include "ui/fields/party_candidates.h"
 
@@ -40,8 +43,12 @@ void KhataListService::onInit() {
   list_ = std::make_unique<KhataListNotifier>(Services::find<DovraService>(), session ? session->shopId() : noShop_,
                                               branches ? branches->state() : allBranches_);
   auto& dovra = Services::find<DovraService>();
-  invoices_ = std::make_unique<InvoiceBook>(dovra);
-  actions_ = std::make_unique<PhoneActions>(dovra, *invoices_, appPrompts(), appSync());
+  ShopBooks& books = ShopBooks::get();
+  actions_ = std::make_unique<PhoneActions>(dovra, books.invoices(), appPrompts(), appSync());
+  // The pages that held the actions have gone by then.
+  booksDropped_ = books.dropped().connect([this, dovra = &dovra, books = &books] {
+    actions_ = std::make_unique<PhoneActions>(*dovra, books->invoices(), appPrompts(), appSync());
+  });
 }
 
 QString phoneIdOf(const Location& location) {
@@ -58,7 +65,7 @@ void registerKhataPages(DesktopPages& pages) {
   pages.add(route::khataDetail, {.make = [](const Location& location) {
               KhataListService& khata = KhataListService::get();
               return std::make_unique<PhoneDetailPage>(Services::find<DovraService>(), khata.actions(),
-                                                       khata.invoices(), appPrompts(), phoneIdOf(location));
+                                                       ShopBooks::get().invoices(), appPrompts(), phoneIdOf(location));
             }});
   pages.add(route::khataEditSale, {.make =
                                        [](const Location& location) {
@@ -77,7 +84,7 @@ void registerKhataPages(DesktopPages& pages) {
                    return std::make_unique<DesktopMarkSoldPage>(
                        MarkSoldSources{
                            .dovra = dovra,
-                           .invoices = KhataListService::get().invoices(),
+                           .invoices = ShopBooks::get().invoices(),
                            .prompts = appPrompts(),
                            .sync = appSync(),
                            .customers =
@@ -93,8 +100,9 @@ void registerKhataPages(DesktopPages& pages) {
   pages.add(route::khataModels, {.make = [](const Location&) {
               static Observable<QString> everyShop;
               const auto* session = Services::maybeFind<AuthService>();
-              return std::make_unique<DesktopModelsPage>(
-                  Services::find<DovraService>(), session ? session->shopId() : everyShop, appPrompts(), appSync());
+              return std::make_unique<DesktopModelsPage>(Services::find<DovraService>(),
+                                                         session ? session->shopId() : everyShop, ShopBooks::get(),
+                                                         appPrompts(), appSync());
             }});
   registerKhataFormPages(pages);
 }

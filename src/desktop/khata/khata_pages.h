@@ -8,8 +8,8 @@
 #include "core/services/services.h"
 #include "modules/khata/khata_list.h"
 #include "modules/khata/phone_actions.h"
-#include "modules/sales/invoice_book.h"
 #include "platform/observable.h"
+#include "platform/signal.h"
 
 namespace kelvaro {
 
@@ -17,15 +17,15 @@ class DesktopPages;
 class SyncTrigger;
 
 /// Keeps the khata list for the rest of the run, so that its filter and rows outlive the page. Follows the session's
-/// shop and the branch shown when their services are there, else lists every shop and branch. Needs the storage
-/// service registered before it.
+/// shop and the branch shown when their services are there, else lists every shop and branch. Its phone actions
+/// read the invoices of the shop's books, and are made anew when those are dropped. Needs the storage service
+/// registered before it.
 class KhataListService final : public AppService {
 public:
   /// The service, registered on first use.
   static KhataListService& get();
   KhataListNotifier& list() { return *list_; }
   PhoneActions& actions() { return *actions_; }
-  const InvoiceBook& invoices() const { return *invoices_; }
   /// The ticked phones of the khata list, kept while the program runs.
   QSet<QString>& selection() { return selection_; }
 
@@ -36,9 +36,9 @@ private:
   Observable<QString> noShop_;
   Observable<BranchState> allBranches_;
   std::unique_ptr<KhataListNotifier> list_;
-  std::unique_ptr<InvoiceBook> invoices_;
   std::unique_ptr<PhoneActions> actions_;
   QSet<QString> selection_;
+  Connection booksDropped_;
 };
 
 /// The phone a location is about: the client id of the phone record handed over, else the query's "id", else empty.

@@ -3,13 +3,13 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "core/expenses/expense_list.h"
 #include "core/format/pkr_formatter.h"
 #include "core/interaction/user_prompts.h"
 #include "core/routing/app_navigator.h"
 #include "core/services/dovra_service.h"
 #include "desktop/khata/model_editor.h"
 #include "l10n/app_trans.h"
+#include "modules/books/shop_books.h"
 #include "modules/expenses/expenses_notifier.h"
 #include "modules/products/catalog_lists.h"
 #include "ui/expenses/expense_categories.h"
@@ -119,9 +119,9 @@ QVariant ModelRows::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-DesktopModelsPage::DesktopModelsPage(DovraService& dovra, const Observable<QString>& shopId, UserPrompts& prompts,
-                                     SyncTrigger& sync, QWidget* parent)
-    : QWidget(parent), dovra_(dovra), shopId_(shopId), prompts_(prompts), sync_(sync) {
+DesktopModelsPage::DesktopModelsPage(DovraService& dovra, const Observable<QString>& shopId, ShopBooks& books,
+                                     UserPrompts& prompts, SyncTrigger& sync, QWidget* parent)
+    : QWidget(parent), dovra_(dovra), shopId_(shopId), prompts_(prompts), books_(books), sync_(sync) {
   using namespace ui;
   head_ = new PartHolder;
   chips_ = new PartHolder;
@@ -197,12 +197,8 @@ QWidget* DesktopModelsPage::modelsTab() {
 
 QWidget* DesktopModelsPage::tabPanel(Tab tab) {
   if (tab == expenseCategories) {
-    if (!expenseNotifier_) {
-      expenses_ = std::make_unique<ExpenseList>(dovra_.box(boxes::expenses));
-      expenseNotifier_ = std::make_unique<ExpensesNotifier>(dovra_, *expenses_, shopId_, prompts_, sync_);
-    }
     // The pick-list panels stand in a card of their own; this one is given one to match.
-    return ui::Card{new ExpenseCategoriesPanel(*expenseNotifier_)}.build();
+    return ui::Card{new ExpenseCategoriesPanel(books_.expenses())}.build();
   }
   return new ui::CatalogListPanel(dovra_, sync_, prompts_, shopId_.value(), kindOf(tab));
 }

@@ -12,8 +12,7 @@
 
 namespace kelvaro {
 
-class ExpenseList;
-class ExpensesNotifier;
+class ShopBooks;
 class SyncTrigger;
 class UserPrompts;
 
@@ -42,9 +41,9 @@ public:
   enum Tab { models, brands, phoneCategories, accessoryCategories, units, colours, expenseCategories, tabCount };
 
   /// Every argument must outlive the page. The shop is read from `shopId` at each use; an empty one shows the
-  /// entries of every shop.
-  DesktopModelsPage(DovraService& dovra, const Observable<QString>& shopId, UserPrompts& prompts, SyncTrigger& sync,
-                    QWidget* parent = nullptr);
+  /// entries of every shop. The expense categories are those of `books`.
+  DesktopModelsPage(DovraService& dovra, const Observable<QString>& shopId, ShopBooks& books, UserPrompts& prompts,
+                    SyncTrigger& sync, QWidget* parent = nullptr);
   ~DesktopModelsPage() override;
 
   Tab tab() const { return tab_; }
@@ -73,6 +72,7 @@ private:
   DovraService& dovra_;
   const Observable<QString>& shopId_;
   UserPrompts& prompts_;
+  ShopBooks& books_;
   SyncTrigger& sync_;
   ModelRows rows_;
   QString search_;
@@ -92,10 +92,6 @@ private:
   ui::TextInput* ram_ = nullptr;
   ui::TextInput* storage_ = nullptr;
   ui::TableCardView* table_ = nullptr;
-
-  // The expense categories are read only once their tab is first opened.
-  std::unique_ptr<ExpenseList> expenses_;
-  std::unique_ptr<ExpensesNotifier> expenseNotifier_;
 };
 
 }  // namespace kelvaro

@@ -14,8 +14,13 @@
 #include "desktop/products/accessories_page.h"
 #include "desktop/products/branch_transfers_page.h"
 #include "desktop/products/product_form_page.h"
+#include "modules/books/shop_books.h"
 #include "modules/khata/khata_session.h"
 #include "modules/ledger/ledger_directory.h"
+#include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/products/product_catalog.h"
+#include "modules/products/stock_book.h"
+#include "modules/sales/invoice_book.h"
 #include "ui/products/product_label_options.h"
 #include "ui/products/product_return_view.h"
 
@@ -28,22 +33,16 @@ ProductsService& ProductsService::get() {
 
 void ProductsService::onInit() {
   AppService::onInit();
-  auto& dovra = Services::find<DovraService>();
-  const auto* session = Services::maybeFind<AuthService>();
-  stock_ = std::make_unique<StockBook>(dovra, appPrompts(), appSync());
-  catalog_ = std::make_unique<ProductCatalog>(*stock_, appPrompts(), appSync());
-  invoices_ = std::make_unique<InvoiceBook>(dovra);
-  accounts_ = std::make_unique<PaymentAccounts>(dovra);
-  directory_ = std::make_unique<LedgerDirectoryNotifier>(dovra, session ? session->shopId() : noShop_);
-  sources_.suppliers = [this](const QString& typed) {
+  accounts_ = std::make_unique<PaymentAccounts>(Services::find<DovraService>());
+  sources_.suppliers = [](const QString& typed) {
     std::vector<ui::PartyOption> options;
-    for (const LedgerPerson* supplier : directory_->directory()->suppliersMatching(typed))
+    for (const LedgerPerson* supplier : ShopBooks::get().directory().directory()->suppliersMatching(typed))
       options.push_back({.name = supplier->name(), .phone = supplier->phone(), .tag = ui::PartyTag::supplier});
     return options;
   };
-  sources_.customers = [this](const QString& typed) {
+  sources_.customers = [](const QString& typed) {
     std::vector<ui::PartyOption> options;
-    for (const LedgerPerson* customer : directory_->directory()->customersMatching(typed))
+    for (const LedgerPerson* customer : ShopBooks::get().directory().directory()->customersMatching(typed))
       options.push_back({.name = customer->name(), .phone = customer->phone(), .tag = ui::PartyTag::customer});
     return options;
   };
@@ -70,9 +69,9 @@ DesktopProductsPage::Openers accessoryOpeners() {
           },
       .returns =
           [](QWidget* over, const Product& product, bool toSupplier, std::function<void()> done) {
-            ProductsService& products = ProductsService::get();
-            ui::openProductReturnDialog(over, products.stock(), products.invoices(), appPrompts(), product, toSupplier,
-                                        products.dialogSources(), std::move(done));
+            ShopBooks& books = ShopBooks::get();
+            ui::openProductReturnDialog(over, books.stock(), books.invoices(), appPrompts(), product, toSupplier,
+                                        ProductsService::get().dialogSources(), std::move(done));
           },
   };
 }
@@ -85,8 +84,9 @@ void leaveProductForm() {
 DesktopProductFormPage* productFormPage(OptionalText productId, bool embedded) {
   ProductsService& products = ProductsService::get();
   const auto* session = Services::maybeFind<AuthService>();
-  return new DesktopProductFormPage({.catalog = products.catalog(),
-                                     .stock = products.stock(),
+  ShopBooks& books = ShopBooks::get();
+  return new DesktopProductFormPage({.catalog = books.catalog(),
+                                     .stock = books.stock(),
                                      .prompts = appPrompts(),
                                      .sync = appSync(),
                                      .suppliers = products.dialogSources().suppliers,
@@ -117,15 +117,14 @@ void installProductForm() {
 
 void registerProductPages(DesktopPages& pages) {
   pages.add(route::khataBranchTransfers, {.make = [](const Location&) {
-              return std::make_unique<BranchTransfersScreen>(ProductsService::get().stock(),
-                                                             Services::find<DovraService>(), appPrompts());
+              return std::make_unique<BranchTransfersScreen>(ShopBooks::get().stock(), Services::find<DovraService>(),
+                                                             appPrompts());
             }});
   pages.add(route::khataAccessories, {.make =
                                           [](const Location&) {
-                                            ProductsService& products = ProductsService::get();
                                             return std::make_unique<DesktopProductsPage>(
-                                                products.stock(), Services::find<DovraService>(), appPrompts(),
-                                                products.dialogSources(), accessoryOpeners());
+                                                ShopBooks::get().stock(), Services::find<DovraService>(), appPrompts(),
+                                                ProductsService::get().dialogSources(), accessoryOpeners());
                                           },
                                       .branchScoped = true});
   for (const QString& adding : {route::khataAdd, route::khataAddShipment}) {

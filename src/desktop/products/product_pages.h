@@ -4,40 +4,26 @@
 
 #include "core/services/services.h"
 #include "modules/accounting/payment_accounts.h"
-#include "modules/ledger/ledger_directory_notifier.h"
-#include "modules/products/product_catalog.h"
-#include "modules/products/stock_book.h"
-#include "modules/sales/invoice_book.h"
-#include "platform/observable.h"
 #include "ui/products/stock_dialog_view.h"
 
 namespace kelvaro {
 
 class DesktopPages;
 
-/// Keeps the stock book of accessories, returns and branch transfers, its catalogue and the invoices that returns
-/// come back from, for the rest of the run, so that its stock levels are worked out once for every page that shows
-/// them, with the suppliers, customers and payment accounts that its dialogs offer. Follows the session's shop when
-/// there is one. Needs the storage service registered before it.
+/// Keeps, for the rest of the run, the suppliers, customers and payment accounts that the dialogs of accessories,
+/// returns and branch transfers offer, read from the shop's books at each use; the stock book, its catalogue and
+/// the invoices are the shop's books'. Needs the storage service registered before it.
 class ProductsService final : public AppService {
 public:
   /// The service, registered on first use.
   static ProductsService& get();
-  StockBook& stock() { return *stock_; }
-  ProductCatalog& catalog() { return *catalog_; }
-  const InvoiceBook& invoices() const { return *invoices_; }
   ui::StockDialogSources& dialogSources() { return sources_; }
 
 protected:
   void onInit() override;
 
 private:
-  Observable<QString> noShop_;
-  std::unique_ptr<StockBook> stock_;
-  std::unique_ptr<ProductCatalog> catalog_;
-  std::unique_ptr<InvoiceBook> invoices_;
   std::unique_ptr<PaymentAccounts> accounts_;
-  std::unique_ptr<LedgerDirectoryNotifier> directory_;
   ui::StockDialogSources sources_;
 };
 

@@ -12,33 +12,16 @@
 #include "desktop/sales/sale_returns_page.h"
 #include "desktop/sales/sales_page.h"
 #include "desktop/sales/till_page.h"
+#include "modules/accounting/accounting_notifier.h"
+#include "modules/books/shop_books.h"
 #include "modules/khata/pos_controller.h"
 #include "modules/khata/pos_inbox.h"
+#include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/products/stock_book.h"
 #include "modules/quotation/quotation_service.h"
+#include "modules/sales/invoice_book.h"
 
 namespace kelvaro {
-
-TillService& TillService::get() {
-  if (auto* found = Services::maybeFind<TillService>()) return *found;
-  return Services::put(std::make_unique<TillService>());
-}
-
-void TillService::onInit() {
-  AppService::onInit();
-  auto& dovra = Services::find<DovraService>();
-  const auto* session = Services::maybeFind<AuthService>();
-  invoices_ = std::make_unique<InvoiceBook>(dovra);
-  directory_ = std::make_unique<LedgerDirectoryNotifier>(dovra, session ? session->shopId() : noShop_);
-}
-
-AccountingNotifier& TillService::accounting() {
-  if (!accounting_) {
-    const auto* session = Services::maybeFind<AuthService>();
-    accounting_ = std::make_unique<AccountingNotifier>(
-        Services::find<DovraService>(), session ? session->shopId() : noShop_, appPrompts(), appSync(), *invoices_);
-  }
-  return *accounting_;
-}
 
 namespace {
 
@@ -52,39 +35,38 @@ PosInbox& tillInbox() {
 void registerSalesPages(DesktopPages& pages) {
   pages.add(route::pos, {.make =
                              [](const Location&) {
-                               TillService& till = TillService::get();
+                               ShopBooks& books = ShopBooks::get();
                                auto& dovra = Services::find<DovraService>();
                                auto controller = std::make_unique<PosController>(TillServices{
                                    .store = dovra,
                                    .session = Services::find<AuthService>(),
                                    .prompts = appPrompts(),
                                    .sync = appSync(),
-                                   .stock = ProductsService::get().stock(),
-                                   .invoices = till.invoices(),
-                                   .directory = till.directory(),
+                                   .stock = books.stock(),
+                                   .invoices = books.invoices(),
+                                   .directory = books.directory(),
                                    .inbox = tillInbox(),
                                    .quotations = Services::maybeFind<QuotationService>(),
                                });
-                               return std::make_unique<DesktopPosPage>(std::move(controller), dovra, till.invoices(),
+                               return std::make_unique<DesktopPosPage>(std::move(controller), dovra, books.invoices(),
                                                                        appPrompts(),
                                                                        ProductsService::get().dialogSources().accounts);
                              },
                          .branchScoped = true});
   pages.add(route::sales, {.make = [](const Location&) {
-              KhataListService& khata = KhataListService::get();
-              return std::make_unique<DesktopSalesPage>(Services::find<DovraService>(), khata.invoices(),
-                                                        khata.actions(), appPrompts());
+              return std::make_unique<DesktopSalesPage>(Services::find<DovraService>(), ShopBooks::get().invoices(),
+                                                        KhataListService::get().actions(), appPrompts());
             }});
   // Reached by its address alone: no sidebar entry leads to it.
   pages.add(route::salesReturns, {.make = [](const Location&) {
               return std::make_unique<DesktopSaleReturnsPage>(Services::find<DovraService>());
             }});
   pages.add(route::salesInvoices, {.make = [](const Location&) {
-              TillService& till = TillService::get();
+              ShopBooks& books = ShopBooks::get();
               return std::make_unique<DesktopInvoicesPage>(
-                  Services::find<DovraService>(), till.invoices(), appPrompts(),
-                  InvoiceWriters{.stock = ProductsService::get().stock(),
-                                 .accounting = till.accounting(),
+                  Services::find<DovraService>(), books.invoices(), appPrompts(),
+                  InvoiceWriters{.stock = books.stock(),
+                                 .accounting = books.accounting(),
                                  .refundAccounts = ProductsService::get().dialogSources().accounts});
             }});
 }

@@ -28,10 +28,16 @@ std::array<const BoxBase*, 9> watchedBoxes(const DovraService& dovra) {
 
 CashBookRunner::CashBookRunner(DovraService& dovra, const ExpenseList& expenses, const InvoiceReturns& invoiceReturns,
                                SyncTrigger* sync, std::chrono::milliseconds quiet)
-    : dovra_(dovra), expenses_(expenses), invoiceReturns_(invoiceReturns), sync_(sync) {
+    : dovra_(dovra), expenses_(&expenses), invoiceReturns_(&invoiceReturns), sync_(sync) {
   timer_.setSingleShot(true);
   timer_.setInterval(quiet);
   QObject::connect(&timer_, &QTimer::timeout, [this] { pass(); });
+}
+
+void CashBookRunner::setBooks(const ExpenseList& expenses, const InvoiceReturns& invoiceReturns) {
+  expenses_ = &expenses;
+  invoiceReturns_ = &invoiceReturns;
+  cache_.forget();
 }
 
 void CashBookRunner::setShop(const QString& shopId) {
@@ -102,7 +108,7 @@ void CashBookRunner::disable() {
 CashBookResult CashBookRunner::runNow() {
   timer_.stop();
   const CashBookResult result =
-      CashBookReconciler(dovra_, expenses_, invoiceReturns_, shopId_, &cache_).reconcile(sync_);
+      CashBookReconciler(dovra_, *expenses_, *invoiceReturns_, shopId_, &cache_).reconcile(sync_);
   if (result.changes() > 0) bump();
   return result;
 }

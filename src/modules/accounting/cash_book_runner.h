@@ -34,6 +34,10 @@ public:
   CashBookRunner(const CashBookRunner&) = delete;
   CashBookRunner& operator=(const CashBookRunner&) = delete;
 
+  /// Reads the expenses and the invoices' returns from these from now on, as when the shop's books are made anew;
+  /// what the last pass worked out is forgotten. Both must outlive the runner or the next call.
+  void setBooks(const ExpenseList& expenses, const InvoiceReturns& invoiceReturns);
+
   /// The signed-in shop, or empty while nobody is: the runner is idle then. A new shop gets a pass soon.
   void setShop(const QString& shopId);
   const QString& shopId() const { return shopId_; }
@@ -63,8 +67,8 @@ private:
   void bump() { revision_.set(revision_.value() + 1); }
 
   DovraService& dovra_;
-  const ExpenseList& expenses_;
-  const InvoiceReturns& invoiceReturns_;
+  const ExpenseList* expenses_;
+  const InvoiceReturns* invoiceReturns_;
   SyncTrigger* sync_;
   QString shopId_;
   /// What the last pass worked out, for the next: kept for one shop at a time.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "core/branches/branch_notifier.h"
 #include "core/services/services.h"
@@ -34,7 +36,11 @@ class UserPrompts;
 ///
 /// At sign-out and on a change of shop every book is dropped, after the pages of the old shop have gone, and
 /// `dropped` tells; the next call makes a new one. A reference handed out is therefore good until `dropped`, and
-/// a page, which lives no longer than its shop, may keep it.
+/// a page, which lives no longer than its shop, may keep it. What lives longer (a service) asks again at each use,
+/// or takes its books anew on `dropped`.
+///
+/// The old books are let go once the events already posted have been handled, among them the deferred deletion
+/// of the old shop's pages; a call made in between, for the new shop, already gets new books.
 class ShopBooks final : public AppService {
 public:
   /// Every argument must outlive the service; `session` is null only where nobody ever signs in (a test, a tool).
@@ -43,6 +49,7 @@ public:
   ~ShopBooks() override;
 
   /// The program's service, registered on first use over the program's store, session, branches, prompts and sync.
+  /// The program's window defines it, since it owns the prompts.
   static ShopBooks& get();
 
   DovraService& store() const { return dovra_; }
@@ -62,11 +69,17 @@ public:
 
   /// Told once the books of a shop have been dropped, at sign-out and on a change of shop.
   const Signal<>& dropped() const { return dropped_; }
+  /// The sets of books alive: the current one, if made, and those dropped whose pages have not gone yet.
+  int setsAlive() const;
 
 private:
   struct Books;
   Books& books();
+  /// Whether the current books were made for another user or shop than the session's now.
+  bool outdated() const;
+  /// Moves the current books aside, to be let go once the events already posted have been handled.
   void drop();
+  void letGo(const QObject* holder);
 
   DovraService& dovra_;
   const AuthService* session_;
@@ -75,7 +88,15 @@ private:
   SyncTrigger& sync_;
   Observable<QString> noShop_;
   const Observable<QString>& shopId_;
+  /// Dropped books on their way out: each is let go when its holder, deleted later, goes.
+  struct Letting {
+    QObject* holder = nullptr;
+    std::unique_ptr<Books> books;
+  };
+
   std::unique_ptr<Books> books_;
+  std::vector<Letting> letting_;
+  QObject context_;
   Signal<> dropped_;
   std::vector<Connection> connections_;
 };

@@ -30,6 +30,9 @@ public:
   /// Must outlive neither the store, the invoice book, the prompts nor the sync trigger.
   PhoneActions(DovraService& dovra, const InvoiceBook& invoices, UserPrompts& prompts, SyncTrigger& sync);
 
+  /// The invoices it was given.
+  const InvoiceBook& invoices() const { return invoices_; }
+
   /// The live instalment payments of the phone that no return has taken back.
   static Rupees paidFor(const DovraService& dovra, const QString& phoneId);
   Rupees paidFor(const PhoneRecord& phone) const { return paidFor(dovra_, phone.clientId); }

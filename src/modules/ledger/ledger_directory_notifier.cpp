@@ -79,6 +79,7 @@ std::shared_ptr<const LedgerDirectory> LedgerDirectoryNotifier::directory() cons
       std::make_shared<const LedgerDirectory>(LedgerDirectory::build(ledgerSourcesOf(dovra_, shopId_.value())));
   builtFor_ = shopId_.value();
   builtAt_ = now;
+  ++builds_;
   return directory_;
 }
 

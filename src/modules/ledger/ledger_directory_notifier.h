@@ -35,6 +35,8 @@ public:
   /// that is not open counts as empty.
   std::shared_ptr<const LedgerDirectory> directory() const;
   const Signal<>& changed() const { return changed_; }
+  /// How many times the directory has been built.
+  int builds() const { return builds_; }
 
 private:
   BoxRevisions revisionsNow() const;
@@ -45,6 +47,7 @@ private:
   mutable std::shared_ptr<const LedgerDirectory> directory_;
   mutable QString builtFor_;
   mutable BoxRevisions builtAt_;
+  mutable int builds_ = 0;
   Signal<> changed_;
   std::vector<Connection> connections_;
   QObject context_;

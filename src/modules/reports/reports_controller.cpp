@@ -87,20 +87,23 @@ ReportsController::ReportsController(DovraService& dovra, const AuthService& ses
       expenseCategories_(list<ExpenseCategoryStat>()),
       topProfitablePhones_(list<ProfitablePhoneStat>()),
       chartData_(list<DailyStat>()),
-      selectedPerson_(field(std::shared_ptr<const LedgerPerson>())) {
-  refresh();
-  connections_.push_back(selectedPeriod_.changed().connect([this] { refresh(); }));
-  const auto later = [this](std::span<const BoxEvent>) { debouncer_.call([this] { refresh(); }); };
+      selectedPerson_(field(std::optional<LedgerPersonKey>())) {
+  connections_.push_back(selectedPeriod_.changed().connect([this] { markStale(); }));
+  // Stale at once, so that a read right after a change sees it; the readers hear of a burst once.
+  const auto later = [this](std::span<const BoxEvent>) {
+    stale_ = true;
+    debouncer_.call([this] { update(); });
+  };
   connections_.push_back(dovra.box(boxes::phones).changed().connect(later));
   connections_.push_back(dovra.box(boxes::stockMovements).changed().connect(later));
   connections_.push_back(dovra.box(boxes::expenses).changed().connect(later));
   connections_.push_back(dovra.box(boxes::saleReversals).changed().connect(later));
   connections_.push_back(dovra.box(boxes::contacts).changed().connect(later));
   connections_.push_back(dovra.box(boxes::vouchers).changed().connect(later));
-  connections_.push_back(branches.changed().connect([this] { refresh(); }));
-  connections_.push_back(session.shopId().changed().connect([this] { refresh(); }));
+  connections_.push_back(branches.changed().connect([this] { markStale(); }));
+  connections_.push_back(session.shopId().changed().connect([this] { markStale(); }));
   // "Today" and the periods that end now move on at midnight.
-  connections_.push_back(Clock::newDay().connect([this] { refresh(); }));
+  connections_.push_back(Clock::newDay().connect([this] { markStale(); }));
 }
 
 ReportsController::~ReportsController() {
@@ -113,16 +116,36 @@ void ReportsController::dispose() {
   ScreenController::dispose();
 }
 
+void ReportsController::settle() const {
+  if (stale_) const_cast<ReportsController&>(*this).refresh();
+}
+
+void ReportsController::markStale() {
+  stale_ = true;
+  update();
+}
+
 QString ReportsController::shopId() const {
   return session_.shopId().value();
 }
 
+std::shared_ptr<const LedgerPerson> ReportsController::selectedPersonNow() const {
+  const auto& chosen = selectedPerson_.value();
+  if (!chosen) return nullptr;
+  std::shared_ptr<const LedgerDirectory> directory = ledger_.directory();
+  const LedgerPerson* person =
+      chosen->type == LedgerPersonType::customer ? directory->customer(chosen->key) : directory->supplier(chosen->key);
+  return person ? std::shared_ptr<const LedgerPerson>(std::move(directory), person) : nullptr;
+}
+
 const std::vector<LedgerPerson>& ReportsController::ledgerCustomers() const {
+  settle();
   static const std::vector<LedgerPerson> none;
   return directory_ ? directory_->customers() : none;
 }
 
 const std::vector<LedgerPerson>& ReportsController::ledgerSuppliers() const {
+  settle();
   static const std::vector<LedgerPerson> none;
   return directory_ ? directory_->suppliers() : none;
 }
@@ -135,7 +158,7 @@ void ReportsController::setCustomRange(DateTime from, DateTime to) {
   customFrom_.set(from.startOfDay());
   customTo_.set(lastInstantOf(to));
   if (selectedPeriod_.value() == ReportPeriod::custom) {
-    refresh();
+    markStale();
   } else {
     selectedPeriod_.set(ReportPeriod::custom);
   }
@@ -275,6 +298,8 @@ std::vector<ReportsController::Slot> ReportsController::slotsOf(const PeriodRang
 }
 
 void ReportsController::refresh() {
+  stale_ = false;
+  ++builds_;
   const QString shop = shopId();
   const DateTime now = Clock::now();
   const PeriodRange range = rangeOf(selectedPeriod_.value(), now);

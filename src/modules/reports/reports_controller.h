@@ -57,17 +57,27 @@ struct PeriodRange {
   DateTime end;
 };
 
+/// Which person a page chose: their side and party key, looked up again in the directory as it stands.
+struct LedgerPersonKey {
+  LedgerPersonType type = LedgerPersonType::customer;
+  QString key;
+
+  bool operator==(const LedgerPersonKey&) const = default;
+};
+
 /// The figures of the shop's period reports page: sales, purchases, profit and expenses over the chosen period,
 /// the stock on hand, the expenses by category, the most profitable phones, a chart of the period in slots, and
-/// the shop's people from the ledger directory. One lives for the whole run.
+/// the shop's people from the ledger directory. One lives with the shop's books.
 ///
-/// Everything is worked out again by `refresh`: at once when the period, the branch shown, the shop or the day
-/// changes, and 300 ms after the last change of the phones, stock movements, expenses, sale reversals, contacts or
-/// vouchers. Phones, accessories and expenses are those of the session's shop (every shop's while none is chosen)
-/// in the branch shown; the people are of every branch. Periods step by calendar days and keep the time of day.
+/// The figures are worked out when they are read, and only when a change has made them stale since: a change of
+/// the period, the branch shown, the shop or the day, or of the phones, stock movements, expenses, sale reversals,
+/// contacts or vouchers. Nothing is worked out while nobody reads them, so a page that is not shown costs nothing;
+/// `changed` tells a shown page, once for a burst of changes of the boxes, that it should read them again. Phones,
+/// accessories and expenses are those of the session's shop (every shop's while none is chosen) in the branch
+/// shown; the people are of every branch. Periods step by calendar days and keep the time of day.
 class ReportsController final : public ScreenController {
 public:
-  /// Every argument must outlive the controller. Refreshes once.
+  /// Every argument must outlive the controller. Works nothing out until read.
   ReportsController(DovraService& dovra, const AuthService& session, LedgerDirectoryNotifier& ledger,
                     const Observable<BranchState>& branches);
   ~ReportsController() override;
@@ -77,27 +87,32 @@ public:
   const FieldValue<DateTime>& customTo() const { return customTo_; }
 
   /// Sell prices of the phones sold, and accessory sales less returns.
-  const FieldValue<Rupees>& totalRevenue() const { return totalRevenue_; }
+  const FieldValue<Rupees>& totalRevenue() const { return settled(totalRevenue_); }
   /// Buy prices of the phones bought; accessory purchases are not in it.
-  const FieldValue<Rupees>& totalPurchaseAmount() const { return totalPurchaseAmount_; }
-  const FieldValue<Rupees>& totalProfit() const { return totalProfit_; }
-  const FieldValue<Rupees>& totalExpenses() const { return totalExpenses_; }
-  const FieldValue<Rupees>& netProfit() const { return netProfit_; }
-  const FieldValue<qint64>& unitsSold() const { return unitsSold_; }
-  const FieldValue<qint64>& unitsBought() const { return unitsBought_; }
+  const FieldValue<Rupees>& totalPurchaseAmount() const { return settled(totalPurchaseAmount_); }
+  const FieldValue<Rupees>& totalProfit() const { return settled(totalProfit_); }
+  const FieldValue<Rupees>& totalExpenses() const { return settled(totalExpenses_); }
+  const FieldValue<Rupees>& netProfit() const { return settled(netProfit_); }
+  const FieldValue<qint64>& unitsSold() const { return settled(unitsSold_); }
+  const FieldValue<qint64>& unitsBought() const { return settled(unitsBought_); }
   /// Phones in stock now, whatever the period, and their buy prices.
-  const FieldValue<qint64>& inStock() const { return inStock_; }
-  const FieldValue<Rupees>& stockOnHandValue() const { return stockOnHandValue_; }
+  const FieldValue<qint64>& inStock() const { return settled(inStock_); }
+  const FieldValue<Rupees>& stockOnHandValue() const { return settled(stockOnHandValue_); }
   /// The largest first.
-  const ListValue<ExpenseCategoryStat>& expenseCategories() const { return expenseCategories_; }
+  const ListValue<ExpenseCategoryStat>& expenseCategories() const { return settled(expenseCategories_); }
   /// At most five, the most profitable first.
-  const ListValue<ProfitablePhoneStat>& topProfitablePhones() const { return topProfitablePhones_; }
-  const ListValue<DailyStat>& chartData() const { return chartData_; }
+  const ListValue<ProfitablePhoneStat>& topProfitablePhones() const { return settled(topProfitablePhones_); }
+  const ListValue<DailyStat>& chartData() const { return settled(chartData_); }
 
   /// The person a page opened on the person ledger page; refreshes leave it alone.
-  const FieldValue<std::shared_ptr<const LedgerPerson>>& selectedPerson() const { return selectedPerson_; }
-  void setSelectedPerson(std::shared_ptr<const LedgerPerson> person) { selectedPerson_.set(std::move(person)); }
-  /// The people of the ledger directory at the last refresh, in its order.
+  const FieldValue<std::optional<LedgerPersonKey>>& selectedPerson() const { return selectedPerson_; }
+  void setSelectedPerson(const LedgerPerson& person) {
+    selectedPerson_.set(LedgerPersonKey{person.type(), person.key()});
+  }
+  /// The person chosen as the directory has them now; null when none is chosen or they are no longer in it. Keep it
+  /// no longer than the reading: it holds the whole directory.
+  std::shared_ptr<const LedgerPerson> selectedPersonNow() const;
+  /// The people of the ledger directory, in its order.
   const std::vector<LedgerPerson>& ledgerCustomers() const;
   const std::vector<LedgerPerson>& ledgerSuppliers() const;
 
@@ -109,7 +124,10 @@ public:
   /// The period's first and last instant, at `now`.
   PeriodRange rangeOf(ReportPeriod period, DateTime now) const;
 
+  /// Works the figures out now, whether stale or not.
   void refresh();
+  /// How many times the figures have been worked out.
+  int builds() const { return builds_; }
 
   /// For the period report export, over rolling windows: today, the last 7, 30 or 365 days, or since 2000 (also
   /// for a custom period); with no end. Newest first. Read afresh on every call.
@@ -129,6 +147,16 @@ private:
     DateTime end;  ///< Not included.
   };
 
+  /// Works the figures out when a change has made them stale. They are a cache of the boxes, so a reader of
+  /// the const controller may fill it.
+  void settle() const;
+  template <class Value>
+  const Value& settled(const Value& value) const {
+    settle();
+    return value;
+  }
+  /// Marks the figures stale and tells the readers.
+  void markStale();
   QString shopId() const;
   Records<PhoneRecord> shopPhones();
   std::vector<ExpenseEntry> shopExpenses();
@@ -156,9 +184,11 @@ private:
   ListValue<ExpenseCategoryStat>& expenseCategories_;
   ListValue<ProfitablePhoneStat>& topProfitablePhones_;
   ListValue<DailyStat>& chartData_;
-  FieldValue<std::shared_ptr<const LedgerPerson>>& selectedPerson_;
+  FieldValue<std::optional<LedgerPersonKey>>& selectedPerson_;
 
   std::shared_ptr<const LedgerDirectory> directory_;
+  bool stale_ = true;
+  int builds_ = 0;
   Debouncer debouncer_;
   std::vector<Connection> connections_;
 };
