@@ -9,6 +9,7 @@
 #include "desktop/khata/khata_pages.h"
 #include "desktop/products/product_pages.h"
 #include "desktop/sales/sales_pages.h"
+#include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
 #include "desktop/startup/splash_view.h"
 
@@ -40,6 +41,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerProductPages(pages);
   registerSalesPages(pages);
   registerDashboardPages(pages);
+  if (start.preferences) registerSettingsPages(pages, *start.preferences);
 }
 
 }  // namespace kelvaro
