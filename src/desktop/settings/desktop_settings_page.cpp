@@ -103,7 +103,9 @@ QWidget* boundField(const QString& caption, Observable<QString>& model, Qt::Inpu
   QWidget* input =
       ui::BoundText{.label = caption, .model = &model, .keyboard = keyboard, .leftToRight = leftToRight}.build();
   if (help.isEmpty()) return input;
-  return ui::Column{input, paragraph(help, ui::colour::slate, 12)}.gap(4).build();
+  return ui::Column{input, ui::Text{.text = help, .size = 12, .colour = ui::colour::slate, .oneLine = true}.build()}
+      .gap(4)
+      .build();
 }
 
 }  // namespace
@@ -136,7 +138,11 @@ DesktopSettingsPage::DesktopSettingsPage(AppPreferences& preferences, UserPrompt
   column->setContentsMargins(ui::metric::pagePadding, ui::metric::pagePadding, ui::metric::pagePadding,
                              ui::metric::pagePadding);
   content_->setMaximumWidth(contentWidth);
-  column->addWidget(content_, 0, Qt::AlignTop | Qt::AlignLeading);
+  // As wide as the room up to its cap, at the start of the line.
+  auto* line = new QHBoxLayout;
+  line->addWidget(content_, 1);
+  line->addStretch(0);
+  column->addLayout(line);
   column->addStretch();
   auto* scroll = new QScrollArea;
   scroll->setFrameShape(QFrame::NoFrame);
@@ -255,11 +261,13 @@ QWidget* DesktopSettingsPage::navigation(const std::vector<Section>& visible) co
 
 QWidget* DesktopSettingsPage::heading(const Section& section) const {
   return ui::Row{ui::iconTile(section.icon),
-                 ui::Column{ui::Text{.text = section.label, .size = 20, .weight = ui::Weight::bold}.build(),
-                            ui::Text{.text = section.hint, .size = 13, .colour = ui::colour::slate}.build()}
-                     .gap(2),
-                 ui::Stretch{}}
+                 ui::Column{ui::Text{.text = section.label, .size = 20, .weight = ui::Weight::bold, .oneLine = true}
+                                .build(),
+                            ui::Text{.text = section.hint, .size = 13, .colour = ui::colour::slate, .oneLine = true}
+                                .build()}
+                     .gap(2)}
       .gap(14)
+      .stretch(1, 1)
       .build();
 }
 
@@ -375,6 +383,7 @@ QWidget* DesktopSettingsPage::creditLimitBody() {
 QWidget* DesktopSettingsPage::modulesBody() {
   auto* cards = new ui::FlowLayout;
   cards->setGap(12);
+  cards->setAlignment(Qt::AlignTop | Qt::AlignLeading);
   for (const ModuleInfo& module : moduleCatalog()) {
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
@@ -446,7 +455,7 @@ QWidget* DesktopSettingsPage::documentsBody() {
                                            }
                                          }}
                                 .build();
-    row->setFixedWidth(receiptRowWidth);
+    row->setMinimumWidth(receiptRowWidth);
     rows->addWidget(row);
     const auto apply = [row, this, field] { row->setChecked(receipt_.shown(field).value()); };
     apply();

@@ -33,10 +33,12 @@ void CheckRowView::setChecked(bool checked) {
 }
 
 CheckRowView* CheckRow::build() const {
-  auto* box = new QCheckBox(title);
+  // A check box reads "&" as the mark of its shortcut key.
+  auto* box = new QCheckBox(QString(title).replace(u'&', QStringLiteral("&&")));
   box->setFont(textFont(13.5, Weight::medium));
   box->setChecked(checked);
   box->setEnabled(enabled);
+  box->setAccessibleName(title);
   QLabel* line = nullptr;
   if (!subtitle.isEmpty()) {
     box->setAccessibleDescription(subtitle);
