@@ -10,10 +10,12 @@
 #include "core/navigation/nav_items.h"
 #include "core/navigation/routes.h"
 #include "core/services/auth_service.h"
+#include "core/services/data_safety.h"
 #include "core/services/desktop_update_service.h"
 #include "core/services/dovra_service.h"
 #include "data/models/product.h"
 #include "data/models/stock_transfer.h"
+#include "desktop/app/safety_announcement.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/shell/desktop_shell.h"
 #include "desktop/shell/sidebar.h"
@@ -76,15 +78,30 @@ TEST(SidebarSearch, FindsEntriesByTheirLabelAndNeverSettings) {
 class Shell : public test::DesktopFixture {
 protected:
   void SetUp() override {
-    const auto owner = server.createOwner(u"owner@example.com"_s);
-    // Signed in as the start finds a kept session.
-    credentials.write(u"kvr_jwt_token"_s, owner.token);
-    credentials.write(u"kvr_user_id"_s, owner.userId);
-    credentials.write(u"kvr_shop_id"_s, owner.shopId);
-    credentials.write(u"kvr_role"_s, u"owner"_s);
+    keepOwnerSession();
     ASSERT_TRUE(waitUntil([&] { return path() == route::dashboard && app->shell(); }));
   }
 };
+
+using StartOfTheShell = test::DesktopFixture;
+
+TEST_F(StartOfTheShell, ARestoreThatFailedIsAnnouncedOnceTheShellShowsAndOnlyOnce) {
+  const SafetyReport report{.restoreFailure = SafetyReport::RestoreFailure{.snapshotMissing = true}};
+  const Connection announcing = announceOnceTheShellShows(report, *router, *app, prompts);
+  const auto restoreFailures = [&] { return std::ranges::count(prompts.toastTitles(), QString(u"Restore Failed"_s)); };
+  EXPECT_EQ(restoreFailures(), 0) << "nothing before the shell";
+
+  keepOwnerSession();
+  ASSERT_TRUE(waitUntil([&] { return path() == route::dashboard && app->shell(); }));
+  EXPECT_EQ(restoreFailures(), 1);
+  router->go(route::khata);
+  router->go(route::settings);
+  EXPECT_EQ(restoreFailures(), 1);
+
+  // Already in the shell, it is said at once.
+  const Connection late = announceOnceTheShellShows(report, *router, *app, prompts);
+  EXPECT_EQ(restoreFailures(), 2);
+}
 
 TEST_F(Shell, BackLeadsToTheEntryOfASubPageAndKeepsTheBranchesApart) {
   DesktopShell& shell = *app->shell();
