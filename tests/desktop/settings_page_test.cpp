@@ -1,5 +1,3 @@
-#include "desktop/settings/desktop_settings_page.h"
-
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
@@ -11,6 +9,7 @@
 #include "core/settings/settings_keys.h"
 #include "data/models/shop_model.h"
 #include "desktop/desktop_fixture.h"
+#include "desktop/settings/desktop_settings_page.h"
 #include "l10n/app_localizer.h"
 #include "ui/kit/check_row.h"
 
@@ -52,7 +51,8 @@ protected:
   }
   static bool says(const QWidget* page, const QString& text) {
     const auto labels = page->findChildren<QLabel*>();
-    return std::ranges::any_of(labels, [&](const QLabel* label) { return label->isVisible() && label->text() == text; });
+    return std::ranges::any_of(labels,
+                               [&](const QLabel* label) { return label->isVisible() && label->text() == text; });
   }
   std::shared_ptr<const ShopModel> shop() const {
     return Services::find<DovraService>().box(boxes::shops).get(owner.shopId);

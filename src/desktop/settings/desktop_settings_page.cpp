@@ -82,7 +82,8 @@ protected:
     ui::paintIcon(painter, mark, icon_, ink, 20);
     painter.setPen(selected_ ? ink : QColor(ui::colour::ink));
     painter.setFont(ui::textFont(13.5, selected_ ? ui::Weight::bold : ui::Weight::medium));
-    const QRectF line = rtl ? QRectF(8, 0, mark.left() - 20, height()) : QRectF(mark.right() + 12, 0, width(), height());
+    const QRectF line =
+        rtl ? QRectF(8, 0, mark.left() - 20, height()) : QRectF(mark.right() + 12, 0, width(), height());
     painter.drawText(line, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter, text());
   }
 
@@ -260,12 +261,11 @@ QWidget* DesktopSettingsPage::navigation(const std::vector<Section>& visible) co
 }
 
 QWidget* DesktopSettingsPage::heading(const Section& section) const {
-  return ui::Row{ui::iconTile(section.icon),
-                 ui::Column{ui::Text{.text = section.label, .size = 20, .weight = ui::Weight::bold, .oneLine = true}
-                                .build(),
-                            ui::Text{.text = section.hint, .size = 13, .colour = ui::colour::slate, .oneLine = true}
-                                .build()}
-                     .gap(2)}
+  return ui::Row{
+      ui::iconTile(section.icon),
+      ui::Column{ui::Text{.text = section.label, .size = 20, .weight = ui::Weight::bold, .oneLine = true}.build(),
+                 ui::Text{.text = section.hint, .size = 13, .colour = ui::colour::slate, .oneLine = true}.build()}
+          .gap(2)}
       .gap(14)
       .stretch(1, 1)
       .build();
@@ -297,8 +297,8 @@ QWidget* DesktopSettingsPage::body(const QString& section) {
 }
 
 QWidget* DesktopSettingsPage::profileBody() {
-  ui::PushButton* save = ui::Button{.label = "Save profile"_tr, .onPress = [profile = profile_] { profile->save(); }}
-                             .build();
+  ui::PushButton* save =
+      ui::Button{.label = "Save profile"_tr, .onPress = [profile = profile_] { profile->save(); }}.build();
   keep(save, [save, profile = profile_.get()] { save->setEnabled(!profile->isLoading().value()); });
   return ui::Column{boundField("NAME *"_tr, profile_->userName()),
                     boundField("EMAIL *"_tr, profile_->userEmail(), Qt::ImhEmailCharactersOnly,
@@ -310,17 +310,19 @@ QWidget* DesktopSettingsPage::profileBody() {
 }
 
 QWidget* DesktopSettingsPage::passwordBody() {
-  const auto obscured = [](const QString& caption) { return ui::TextField{.label = caption, .obscured = true}.build(); };
+  const auto obscured = [](const QString& caption) {
+    return ui::TextField{.label = caption, .obscured = true}.build();
+  };
   ui::TextInput* current = obscured("CURRENT PASSWORD *"_tr);
   ui::TextInput* next = obscured("NEW PASSWORD *"_tr);
   ui::TextInput* confirm = obscured("CONFIRM NEW PASSWORD *"_tr);
   // The fields may be gone once the change has been answered: the page may have been left meanwhile.
-  const auto change = [](std::shared_ptr<ProfileController> profile, UserPrompts& prompts,
+  const auto change = [](std::shared_ptr<ProfileController> profile, UserPrompts* prompts,
                          QPointer<ui::TextInput> current, QPointer<ui::TextInput> next,
                          QPointer<ui::TextInput> confirm) -> QCoro::Task<> {
     if (!current || !next || !confirm) co_return;
     if (next->edit()->text() != confirm->edit()->text()) {
-      prompts.info("Error"_tr, "New password and confirmation do not match."_tr);
+      prompts->info("Error"_tr, "New password and confirmation do not match."_tr);
       co_return;
     }
     co_await profile->changePassword(current->edit()->text(), next->edit()->text());
@@ -328,11 +330,10 @@ QWidget* DesktopSettingsPage::passwordBody() {
       if (field) field->edit()->clear();
     }
   };
-  ui::PushButton* button = ui::Button{.label = "Change password"_tr,
-                                      .onPress = [this, change, current, next, confirm] {
-                                        change(profile_, prompts_, current, next, confirm);
-                                      }}
-                               .build();
+  ui::PushButton* button = ui::Button{
+      .label = "Change password"_tr, .onPress = [this, change, current, next, confirm] {
+        change(profile_, &prompts_, current, next, confirm);
+      }}.build();
   keep(button, [button, profile = profile_.get()] { button->setEnabled(!profile->isLoading().value()); });
   return ui::Column{current, next, confirm, ui::Row{button, ui::Stretch{}}}.gap(14).build();
 }
@@ -340,13 +341,13 @@ QWidget* DesktopSettingsPage::passwordBody() {
 QWidget* DesktopSettingsPage::shopBody() {
   if (!profile_->isOwner()) {
     const auto orDash = [](const QString& value) { return value.isEmpty() ? u"—"_s : value; };
-    const auto shop = Services::find<DovraService>().box(boxes::shops).get(
-        Services::find<AuthService>().shopId().value());
+    const auto shop =
+        Services::find<DovraService>().box(boxes::shops).get(Services::find<AuthService>().shopId().value());
     const QString name = shop ? shop->name : QString();
-    return ui::Column{paragraph("Name: @v1"_tr.trParams({{"v1", name}}), ui::colour::ink),
-                      paragraph("City: @v"_tr.trParams({{"v", orDash(shop ? shop->city : QString())}}), ui::colour::ink),
-                      paragraph("Phone: @v"_tr.trParams({{"v", orDash(shop ? shop->phone : QString())}}),
-                                ui::colour::ink)}
+    return ui::Column{
+        paragraph("Name: @v1"_tr.trParams({{"v1", name}}), ui::colour::ink),
+        paragraph("City: @v"_tr.trParams({{"v", orDash(shop ? shop->city : QString())}}), ui::colour::ink),
+        paragraph("Phone: @v"_tr.trParams({{"v", orDash(shop ? shop->phone : QString())}}), ui::colour::ink)}
         .gap(8)
         .build();
   }
@@ -387,21 +388,22 @@ QWidget* DesktopSettingsPage::modulesBody() {
   for (const ModuleInfo& module : moduleCatalog()) {
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
-    ui::CheckRowView* head =
-        ui::CheckRow{.title = module.name,
-                     .subtitle = module.alwaysOn ? "Always on — you would lose the way back to this page"_tr
-                                                 : QString(module.description),
-                     .enabled = !module.alwaysOn,
-                     .onToggle = [profile = profile_, key = module.key](bool on) { profile->toggleModule(key, on); }}
-            .build();
+    ui::CheckRowView* head = ui::CheckRow{
+        .title = module.name,
+        .subtitle =
+            module.alwaysOn ? "Always on — you would lose the way back to this page"_tr : QString(module.description),
+        .enabled = !module.alwaysOn,
+        .onToggle = [profile = profile_, key = module.key](bool on) {
+          profile->toggleModule(key, on);
+        }}.build();
     column->addWidget(head);
     keep(head, [head, profile = profile_.get(), key = module.key] { head->setChecked(profile->moduleOn(key)); });
     if (!module.pages.empty()) column->addWidget(ui::Divider{}.build());
     for (const PageInfo& page : module.pages) {
-      ui::CheckRowView* row =
-          ui::CheckRow{.title = page.name,
-                       .onToggle = [profile = profile_, key = page.key](bool on) { profile->togglePage(key, on); }}
-              .build();
+      ui::CheckRowView* row = ui::CheckRow{
+          .title = page.name, .onToggle = [profile = profile_, key = page.key](bool on) {
+            profile->togglePage(key, on);
+          }}.build();
       row->setContentsMargins(ui::startEndMargins(row, 24, 0, 0, 0));
       column->addWidget(row);
       keep(row, [row, profile = profile_.get(), key = page.key, moduleKey = module.key] {
@@ -419,13 +421,13 @@ QWidget* DesktopSettingsPage::modulesBody() {
   }
   auto* grid = new QWidget;
   grid->setLayout(cards);
-  return ui::Column{paragraph("Turn off what this shop doesn't do and it stops appearing in the sidebar for everyone. "
-                              "Switch off a whole module, or just the individual pages under it."_tr,
-                              ui::colour::ink),
-                    grid,
-                    ui::Row{ui::Button{.label = "Save modules"_tr,
-                                       .onPress = [profile = profile_] { profile->saveModules(); }},
-                            ui::Stretch{}}}
+  return ui::Column{
+      paragraph("Turn off what this shop doesn't do and it stops appearing in the sidebar for everyone. "
+                "Switch off a whole module, or just the individual pages under it."_tr,
+                ui::colour::ink),
+      grid,
+      ui::Row{ui::Button{.label = "Save modules"_tr, .onPress = [profile = profile_] { profile->saveModules(); }},
+              ui::Stretch{}}}
       .gap(14)
       .build();
 }
@@ -446,15 +448,14 @@ QWidget* DesktopSettingsPage::documentsBody() {
   rows->setGap(8);
   for (size_t i = 0; i < labels.size(); ++i) {
     const QString field = setting::receiptFields[i];
-    ui::CheckRowView* row = ui::CheckRow{.title = labels[i],
-                                         .onToggle = [this, field](bool on) {
-                                           try {
-                                             receipt_.toggle(field, on);
-                                           } catch (const std::exception&) {
-                                             prompts_.error("Error"_tr, "Something went wrong. Please try again."_tr);
-                                           }
-                                         }}
-                                .build();
+    ui::CheckRowView* row = ui::CheckRow{
+        .title = labels[i], .onToggle = [this, field](bool on) {
+          try {
+            receipt_.toggle(field, on);
+          } catch (const std::exception&) {
+            prompts_.error("Error"_tr, "Something went wrong. Please try again."_tr);
+          }
+        }}.build();
     row->setMinimumWidth(receiptRowWidth);
     rows->addWidget(row);
     const auto apply = [row, this, field] { row->setChecked(receipt_.shown(field).value()); };
@@ -477,19 +478,19 @@ QWidget* DesktopSettingsPage::displayBody() {
   const auto remember = [this] { sectionAfterRebuild() = shown_; };
   auto* amounts = new ui::RadioTiles(
       {{"Full amount"_tr, "PKR 1,250,000"_tr}, {"Lac / Crore"_tr, "PKR 12.5 Lac"_tr}},
-      preferences_.amountFormat().value() == AmountFormat::full ? 0 : 1,
-      [this, remember](int index) {
+      preferences_.amountFormat().value() == AmountFormat::full ? 0 : 1, [this, remember](int index) {
         remember();
         preferences_.setAmountFormat(index == 0 ? AmountFormat::full : AmountFormat::lacCrore);
       });
   const std::array languages{Language::english, Language::urdu, Language::romanUrdu};
-  auto* language = new ui::RadioTiles(
-      {{"English"_tr, "Left to right"_tr}, {"اردو"_tr, "Right to left"_tr}, {"Roman Urdu"_tr, "Urdu in English letters"_tr}},
-      int(std::ranges::find(languages, AppPreferences::language()) - languages.begin()),
-      [this, remember, languages](int index) {
-        remember();
-        preferences_.setLanguage(languages[size_t(index)]);
-      });
+  auto* language = new ui::RadioTiles({{"English"_tr, "Left to right"_tr},
+                                       {"اردو"_tr, "Right to left"_tr},
+                                       {"Roman Urdu"_tr, "Urdu in English letters"_tr}},
+                                      int(std::ranges::find(languages, AppPreferences::language()) - languages.begin()),
+                                      [this, remember, languages](int index) {
+                                        remember();
+                                        preferences_.setLanguage(languages[size_t(index)]);
+                                      });
   const auto title = [](const QString& text) {
     return ui::Text{.text = text, .size = 14.5, .weight = ui::Weight::bold}.build();
   };
@@ -505,20 +506,21 @@ QWidget* DesktopSettingsPage::displayBody() {
 }
 
 QWidget* DesktopSettingsPage::dataBody() {
-  auto* backup = ui::SectionCard{
-      "Backup & sync"_tr,
-      ui::Column{paragraph("Keep a copy of your data safe and in step across devices."_tr, ui::colour::ink),
-                 ui::Row{ui::Button{.label = "Open backup"_tr,
-                                    .onPress =
-                                        [] {
-                                          if (auto* navigator = AppNavigator::maybeCurrent()) {
-                                            navigator->push(route::settingsBackup);
-                                          }
-                                        },
-                                    .type = ui::ButtonType::outlined},
-                         ui::Stretch{}}}
-          .gap(12)}
-                  .build();
+  auto* backup =
+      ui::SectionCard{
+          "Backup & sync"_tr,
+          ui::Column{paragraph("Keep a copy of your data safe and in step across devices."_tr, ui::colour::ink),
+                     ui::Row{ui::Button{.label = "Open backup"_tr,
+                                        .onPress =
+                                            [] {
+                                              if (auto* navigator = AppNavigator::maybeCurrent()) {
+                                                navigator->push(route::settingsBackup);
+                                              }
+                                            },
+                                        .type = ui::ButtonType::outlined},
+                             ui::Stretch{}}}
+              .gap(12)}
+          .build();
   auto* parts = new ui::PartHolder;
   parts->setSpacing(ui::metric::rowGap);
   parts->addPart(backup);

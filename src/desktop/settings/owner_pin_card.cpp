@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 #include "core/interaction/user_prompts.h"
 #include "core/services/audit_log.h"
@@ -38,49 +38,52 @@ public:
     auto& approval = Services::find<OwnerApproval>();
     const bool on = approval.isEnabled();
     auto* mark = ui::iconLabel(ui::Icon::lock, 22, on ? pinOnColour : ui::colour::hint);
-    ui::PushButton* set = ui::Button{.label = on ? "Change PIN"_tr : "Set PIN"_tr,
-                                     .onPress = [this] { change(QPointer<OwnerPinCard>(this), prompts_); }}
-                              .build();
+    ui::PushButton* set = ui::Button{
+        .label = on ? "Change PIN"_tr : "Set PIN"_tr, .onPress = [this] {
+          change(QPointer<OwnerPinCard>(this), &prompts_);
+        }}.build();
     QWidget* off = on ? static_cast<QWidget*>(ui::Button{.label = "Turn off"_tr,
                                                          .onPress = [this] { turnOff(QPointer(this)); },
                                                          .type = ui::ButtonType::outlined}
                                                   .build())
                       : new QWidget;
     QLabel* explanation =
-        ui::Text{.text = "With a PIN, staff cannot cancel an invoice, sell a phone below cost, or take back a phone "
-                         "that still has a balance or came from someone new, without the owner entering it."_tr,
+        ui::Text{.text =
+                     "With a PIN, staff cannot cancel an invoice, sell a phone below cost, or take back a phone "
+                     "that still has a balance or came from someone new, without the owner entering it."_tr,
                  .size = 13,
                  .colour = ui::colour::slate}
             .build();
     explanation->setWordWrap(true);
     holder_->setPart(ui::Column{ui::Row{mark,
-                               ui::Text{.text = on ? "Owner PIN is on"_tr : "Owner PIN is off"_tr,
-                                        .size = 14.5,
-                                        .weight = ui::Weight::semiBold}
-                                   .build(),
-                               ui::Stretch{}}
-                           .gap(10),
-                       explanation, ui::Row{set, off, ui::Stretch{}}.gap(10)}
-                .gap(12)
-                .build());
+                                        ui::Text{.text = on ? "Owner PIN is on"_tr : "Owner PIN is off"_tr,
+                                                 .size = 14.5,
+                                                 .weight = ui::Weight::semiBold}
+                                            .build(),
+                                        ui::Stretch{}}
+                                    .gap(10),
+                                explanation, ui::Row{set, off, ui::Stretch{}}.gap(10)}
+                         .gap(12)
+                         .build());
   }
 
 private:
-  static QCoro::Task<> change(QPointer<OwnerPinCard> card, UserPrompts& prompts) {
+  static QCoro::Task<> change(QPointer<OwnerPinCard> card, UserPrompts* prompts) {
     auto& approval = Services::find<OwnerApproval>();
-    if (approval.isEnabled() && !co_await prompts.askOwnerApproval("Enter your current PIN to change it."_tr)) co_return;
+    if (approval.isEnabled() && !co_await prompts->askOwnerApproval("Enter your current PIN to change it."_tr))
+      co_return;
     if (!card) co_return;
     const std::optional<QString> pin = co_await askNewPin(card);
     if (!pin || !card) co_return;
     try {
       if (const Result<> set = Services::find<OwnerApproval>().setPin(*pin); set) {
         AuditLog::record(u"approval.pin_set"_s, u"Owner PIN set or changed"_s);
-        prompts.success("Owner PIN saved"_tr, "Risky actions now ask for it."_tr);
+        prompts->success("Owner PIN saved"_tr, "Risky actions now ask for it."_tr);
       } else {
-        prompts.error("PIN"_tr, set.error().message);
+        prompts->error("PIN"_tr, set.error().message);
       }
     } catch (const std::exception&) {
-      prompts.error("PIN"_tr, "Something went wrong. Please try again."_tr);
+      prompts->error("PIN"_tr, "Something went wrong. Please try again."_tr);
     }
     if (card) card->rebuild();
   }
@@ -108,8 +111,9 @@ QWidget* ownerPinCard(UserPrompts& prompts) {
 }
 
 QCoro::Task<std::optional<QString>> askNewPin(QWidget* parent) {
-  QPointer<ui::DialogFrame> dialog = new ui::DialogFrame(
-      {.title = "New owner PIN"_tr, .confirmLabel = "Save"_tr, .cancelLabel = "Cancel"_tr}, parent ? parent->window() : nullptr);
+  QPointer<ui::DialogFrame> dialog =
+      new ui::DialogFrame({.title = "New owner PIN"_tr, .confirmLabel = "Save"_tr, .cancelLabel = "Cancel"_tr},
+                          parent ? parent->window() : nullptr);
   dialog->setFixedWidth(dialogWidth);
   const auto pinField = [](const QString& label) {
     ui::TextInput* field = ui::TextField{.label = label, .obscured = true, .maxLength = 8}.build();

@@ -53,7 +53,7 @@ private:
       picture->setPixmap(image.scaled(tileSize, tileSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
       tile = picture;
     } else {
-      tile = ui::iconLabel(ui::Icon::store, tileSize / 2, ui::colour::hint);
+      tile = ui::iconLabel(ui::Icon::store, tileSize / 2.0, ui::colour::hint);
       tile->setFixedSize(tileSize, tileSize);
     }
     ui::PushButton* pick = ui::Button{.label = logo_ ? "Change logo"_tr : "Add logo"_tr,
@@ -77,15 +77,16 @@ private:
                             .colour = ui::colour::slate}
                        .build();
     hint->setWordWrap(true);
-    holder_->setPart(ui::Row{tile,
-                    ui::Column{ui::Text{.text = "Shop logo"_tr, .size = 14.5, .weight = ui::Weight::semiBold}.build(),
-                               hint, ui::Row{pick, remove, ui::Stretch{}}.gap(10)}
-                        .gap(6),
-                    }
-                .gap(16)
-                .align(Qt::AlignTop)
-                .stretch(1, 1)
-                .build());
+    holder_->setPart(ui::Row{
+        tile,
+        ui::Column{ui::Text{.text = "Shop logo"_tr, .size = 14.5, .weight = ui::Weight::semiBold}.build(), hint,
+                   ui::Row{pick, remove, ui::Stretch{}}.gap(10)}
+            .gap(6),
+    }
+                         .gap(16)
+                         .align(Qt::AlignTop)
+                         .stretch(1, 1)
+                         .build());
   }
 
   static QCoro::Task<> choose(QPointer<ShopLogoCard> card) {
@@ -94,8 +95,8 @@ private:
     card->busy_ = true;
     card->rebuild();
     try {
-      const std::optional<QString> path = co_await prompts.chooseFileToOpen(
-          {.title = "Shop logo"_tr, .filter = "Images (*.png *.jpg *.jpeg)"_tr});
+      const std::optional<QString> path =
+          co_await prompts.chooseFileToOpen({.title = "Shop logo"_tr, .filter = "Images (*.png *.jpg *.jpeg)"_tr});
       const QByteArray bytes = path ? FileSystem::system().read(*path) : QByteArray();
       if (path && !bytes.isEmpty()) {
         if (const Result<> saved = logos().save(shopId(), bytes); !saved) {

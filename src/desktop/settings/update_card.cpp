@@ -61,7 +61,8 @@ private:
         title = versionTitle;
         line = updates_.phase().value() == UpdatePhase::idle ? "Check if a newer version of Kelvaro is available."_tr
                                                              : "Your app is up to date."_tr;
-        action = ui::Button{.label = "Check for updates"_tr, .onPress = check, .type = ui::ButtonType::outlined}.build();
+        action =
+            ui::Button{.label = "Check for updates"_tr, .onPress = check, .type = ui::ButtonType::outlined}.build();
         break;
       case UpdatePhase::checking: {
         title = "Checking for updates..."_tr;
@@ -75,7 +76,7 @@ private:
       case UpdatePhase::available:
         title = "Update available ("_tr + releaseVersion + u')';
         line = release && release->notes && !release->notes->isEmpty() ? *release->notes
-                                                                        : "A new version of Kelvaro is available."_tr;
+                                                                       : "A new version of Kelvaro is available."_tr;
         action = ui::Button{.label = "Download now"_tr, .onPress = [this] { updates_.download(); }}.build();
         break;
       case UpdatePhase::downloading: {
@@ -103,7 +104,9 @@ private:
     QLabel* lineLabel = ui::Text{.text = line, .size = 12.5, .colour = ui::colour::slate}.build();
     lineLabel->setWordWrap(true);
     layout_->addWidget(
-        ui::Column{ui::Text{.text = title, .size = 14.5, .weight = ui::Weight::semiBold}.build(), lineLabel}.gap(2).build(),
+        ui::Column{ui::Text{.text = title, .size = 14.5, .weight = ui::Weight::semiBold}.build(), lineLabel}
+            .gap(2)
+            .build(),
         1);
     layout_->addWidget(action, 0, Qt::AlignVCenter);
   }

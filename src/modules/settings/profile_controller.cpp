@@ -23,7 +23,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum FieldIndex { userNameField, userEmailField, userPhoneField, shopNameField, cityField, addressField, shopPhoneField };
+enum FieldIndex {
+  userNameField,
+  userEmailField,
+  userPhoneField,
+  shopNameField,
+  cityField,
+  addressField,
+  shopPhoneField
+};
 
 Settings settingsBox() {
   return Settings(Services::find<DovraService>().box(boxes::settings));
@@ -160,14 +168,14 @@ bool ProfileController::save() {
       });
       const auto shop = dovra.box(boxes::shops).get(shopId);
       // The switches alone store nothing: the server gets the list the shop keeps.
-      leaveEdit(settings, pendingShopEdit(settings, shopId), setting::pendingShopOf(shopId), setting::pendingShop,
-                {{u"name"_s, trimmed(shopNameField)},
-                 {u"city"_s, trimmed(cityField)},
-                 {u"address"_s, address},
-                 {u"phone"_s, trimmed(shopPhoneField)},
-                 {u"credit_limit_mode"_s, shop ? shop->creditLimitMode : creditLimitMode_.value()},
-                 {u"enabled_modules"_s, valuesOf(shop && shop->enabledModules ? *shop->enabledModules
-                                                                               : allModuleKeys())}});
+      leaveEdit(
+          settings, pendingShopEdit(settings, shopId), setting::pendingShopOf(shopId), setting::pendingShop,
+          {{u"name"_s, trimmed(shopNameField)},
+           {u"city"_s, trimmed(cityField)},
+           {u"address"_s, address},
+           {u"phone"_s, trimmed(shopPhoneField)},
+           {u"credit_limit_mode"_s, shop ? shop->creditLimitMode : creditLimitMode_.value()},
+           {u"enabled_modules"_s, valuesOf(shop && shop->enabledModules ? *shop->enabledModules : allModuleKeys())}});
     });
     if (const auto user = dovra.box(boxes::users).get(userId)) session.updateCurrentUser(user);
     for (size_t i = 0; i < fields_.size(); ++i) filled_[i] = fields_[i].value();
@@ -228,7 +236,8 @@ void ProfileController::togglePage(const QString& pageKey, bool on) {
   switchedSinceFill_ = true;
   const QString module = moduleOfPage(pageKey);
   const QString prefix = module + u'.';
-  const bool namesSomePage = std::ranges::any_of(enabledModules_, [&](const QString& e) { return e.startsWith(prefix); });
+  const bool namesSomePage =
+      std::ranges::any_of(enabledModules_, [&](const QString& e) { return e.startsWith(prefix); });
   if (enabledModules_.contains(module) && !namesSomePage) {
     for (const QString& page : pagesOf(module)) enabledModules_.add(page);
   }
@@ -315,8 +324,8 @@ QCoro::Task<> ProfileController::changePassword(QString current, QString passwor
     const Json body = {{"current_password", current.toStdString()},
                        {"password", password.toStdString()},
                        {"password_confirmation", password.toStdString()}};
-    const std::optional<Json> answer = co_await OfflineOutbox::send(u"post"_s, u"/auth/password"_s,
-                                                                     OfflineOutbox::passwordKind, {.data = body});
+    const std::optional<Json> answer =
+        co_await OfflineOutbox::send(u"post"_s, u"/auth/password"_s, OfflineOutbox::passwordKind, {.data = body});
     if (answer) {
       prompts.success("Password Changed"_tr, "Your password has been updated successfully."_tr);
       renewWith = std::optional<QString>();
@@ -325,8 +334,7 @@ QCoro::Task<> ProfileController::changePassword(QString current, QString passwor
       renewWith = std::optional<QString>(current);
     }
   } catch (const ApiError& error) {
-    prompts.info("Error"_tr,
-                 refusalMessage(error, "Could not change password. Check your current password."_tr));
+    prompts.info("Error"_tr, refusalMessage(error, "Could not change password. Check your current password."_tr));
   } catch (const std::exception&) {
     prompts.info("Error"_tr, "Something went wrong. Please try again."_tr);
   }

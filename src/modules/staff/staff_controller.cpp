@@ -164,7 +164,8 @@ QCoro::Task<> StaffController::addStaff(NewCashier cashier) {
     user.isActive = true;
     store().dovra().commit([&] {
       store().box(boxes::users).put(user.id, user);
-      Settings(store().box(boxes::settings)).put(setting::staffPin(user.id), OptionalText(OwnerApproval::pinCheckValue(pin)));
+      Settings(store().box(boxes::settings))
+          .put(setting::staffPin(user.id), OptionalText(OwnerApproval::pinCheckValue(pin)));
     });
     loadStaff();
     prompts_.info("Staff Added"_tr, answer ? "@v1 can now log in with their PIN."_tr.trParams({{"v1", cashier.name}})
@@ -183,7 +184,8 @@ QCoro::Task<> StaffController::resetPin(QString userId, QString pin) {
   const auto self = shared_from_this();
   const auto user = store().box(boxes::users).get(userId);
   const QString name = user ? user->name : QString();
-  Settings(store().box(boxes::settings)).put(setting::staffPin(userId), OptionalText(OwnerApproval::pinCheckValue(pin)));
+  Settings(store().box(boxes::settings))
+      .put(setting::staffPin(userId), OptionalText(OwnerApproval::pinCheckValue(pin)));
   if (const auto path = pathOf(userId, u"/reset-pin"_s); path && serverKnown(userId)) {
     try {
       co_await OfflineOutbox::send(u"patch"_s, *path, staffKind, {.data = Json{{"pin", pin.trimmed().toStdString()}}});
@@ -210,7 +212,8 @@ QCoro::Task<> StaffController::removeStaff(QString userId) {
     } catch (const ApiError& error) {
       store().box(boxes::users).update(userId, [](UserModel& u) { u.isActive = true; });
       loadStaff();
-      prompts_.error("Could not remove"_tr, refusalMessage(error, "The server did not accept it. Try again."_tr).trimmed());
+      prompts_.error("Could not remove"_tr,
+                     refusalMessage(error, "The server did not accept it. Try again."_tr).trimmed());
       co_return;
     }
   }

@@ -19,8 +19,8 @@ CheckRowView::CheckRowView(QCheckBox* box, QWidget* subtitle) : box_(box) {
   layout->addWidget(box);
   if (subtitle) {
     // Under the title, past the mark.
-    const int mark =
-        box->style()->pixelMetric(QStyle::PM_IndicatorWidth) + box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    const int mark = box->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                     box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
     subtitle->setContentsMargins(startEndMargins(this, mark, 0, 0, 0));
     layout->addWidget(subtitle);
   }

@@ -1,3 +1,5 @@
+#include "modules/settings/profile_controller.h"
+
 #include <gtest/gtest.h>
 
 #include "core/navigation/module_catalog.h"
@@ -7,7 +9,6 @@
 #include "core/sync/pending_edits.h"
 #include "data/models/shop_model.h"
 #include "modules/auth/auth_notifier.h"
-#include "modules/settings/profile_controller.h"
 #include "support/dev_server.h"
 #include "support/finish.h"
 #include "support/recording_prompts.h"
@@ -170,16 +171,15 @@ protected:
       : session(test::sessionOf(shop)),
         api(Services::put(std::make_unique<ApiService>(ApiService::Options{.baseUrl = server.baseUrl()}))),
         owner(server.createOwner(u"owner@example.com"_s)) {
-    EXPECT_TRUE(std::holds_alternative<AuthSignedIn>(test::finish(notifier.loginWithEmail(owner.email, owner.password))));
+    EXPECT_TRUE(
+        std::holds_alternative<AuthSignedIn>(test::finish(notifier.loginWithEmail(owner.email, owner.password))));
   }
   ~OwnerPassword() override { Services::clear(); }
 
+  /// With the server stopped.
   bool signsInOffline(const QString& password) {
     session.clearSession();
-    server.stop();
-    const bool signedIn = std::holds_alternative<AuthSignedIn>(test::finish(notifier.loginWithEmail(owner.email, password)));
-    server.start();
-    return signedIn;
+    return std::holds_alternative<AuthSignedIn>(test::finish(notifier.loginWithEmail(owner.email, password)));
   }
 
   test::ShopFixture shop;
@@ -196,40 +196,38 @@ TEST_F(OwnerPassword, AChangeTheServerTookOpensTheOfflineSessionWithTheNewPasswo
   test::finish(profile->changePassword(owner.password, u"NewSecret99"_s));
   EXPECT_EQ(prompts.toastTitles().back(), u"Password Changed"_s);
   EXPECT_FALSE(profile->isLoading().value());
-  EXPECT_TRUE(signsInOffline(u"NewSecret99"_s));
+  server.stop();
   EXPECT_FALSE(signsInOffline(owner.password));
+  EXPECT_TRUE(signsInOffline(u"NewSecret99"_s));
 }
 
 TEST_F(OwnerPassword, AQueuedChangeRenewsTheRecordOnlyWithTheRightCurrentPassword) {
   server.stop();
   auto profile = std::make_shared<ProfileController>(prompts, 1000);
+  EXPECT_EQ(test::finish(profile->deleteAccount(owner.password)),
+            u"You need an internet connection to delete your account."_s);
+  EXPECT_TRUE(session.isLoggedIn().value());
+
   test::finish(profile->changePassword(u"wrong"_s, u"Guessed123"_s));
   EXPECT_EQ(prompts.toastTitles().back(), u"Password Saved"_s);
-  server.start();
   EXPECT_FALSE(signsInOffline(u"Guessed123"_s));
   EXPECT_TRUE(signsInOffline(owner.password));
 
-  server.stop();
   test::finish(profile->changePassword(owner.password, u"NewSecret99"_s));
-  server.start();
-  EXPECT_TRUE(signsInOffline(u"NewSecret99"_s));
   EXPECT_FALSE(signsInOffline(owner.password));
+  EXPECT_TRUE(signsInOffline(u"NewSecret99"_s));
 }
 
 TEST_F(OwnerPassword, ARefusalSaysTheServersWordsAndADeletedAccountSignsInWithNeither) {
   auto profile = std::make_shared<ProfileController>(prompts, 1000);
   test::finish(profile->changePassword(u"wrong"_s, u"NewSecret99"_s));
   EXPECT_EQ(prompts.toasts.back().message, u"The current password is incorrect."_s);
-
-  server.stop();
-  EXPECT_EQ(test::finish(profile->deleteAccount(owner.password)),
-            u"You need an internet connection to delete your account."_s);
-  EXPECT_TRUE(session.isLoggedIn().value());
-  server.start();
   EXPECT_EQ(test::finish(profile->deleteAccount(u"nope"_s)), u"The confirmation does not match."_s);
   EXPECT_EQ(test::finish(profile->deleteAccount(owner.password)), std::nullopt);
   EXPECT_FALSE(session.isLoggedIn().value());
+  server.stop();
   EXPECT_FALSE(signsInOffline(owner.password));
+  EXPECT_FALSE(signsInOffline(u"NewSecret99"_s));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "modules/staff/staff_controller.h"
+
 #include <gtest/gtest.h>
 
 #include "core/services/api_service.h"
@@ -8,7 +10,6 @@
 #include "core/sync/offline_outbox.h"
 #include "core/sync/sync_service.h"
 #include "modules/auth/auth_notifier.h"
-#include "modules/staff/staff_controller.h"
 #include "support/dev_server.h"
 #include "support/finish.h"
 #include "support/recording_prompts.h"
