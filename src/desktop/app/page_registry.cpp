@@ -12,6 +12,7 @@
 #include "desktop/khata/khata_pages.h"
 #include "desktop/products/product_pages.h"
 #include "desktop/sales/sales_pages.h"
+#include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
 #include "desktop/startup/splash_view.h"
 
@@ -46,6 +47,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerSalesPages(pages);
   registerDashboardPages(pages);
   registerAccountingPages(pages);
+  if (start.preferences) registerSettingsPages(pages, *start.preferences);
 }
 
 }  // namespace kelvaro
