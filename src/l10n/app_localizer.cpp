@@ -82,10 +82,8 @@ const MonthNames romanUrdu = {u"Janwari"_s, u"Farwari"_s, u"March"_s,    u"April
 const MonthNames urdu = {u"جنوری"_s,  u"فروری"_s, u"مارچ"_s,  u"اپریل"_s,  u"مئی"_s,   u"جون"_s,
                          u"جولائی"_s, u"اگست"_s,  u"ستمبر"_s, u"اکتوبر"_s, u"نومبر"_s, u"دسمبر"_s};
 
-// Roman Urdu writes a month in full and shortens it as English does ("Disambar", "Dec"), so that a short date fits
-// a table's column; Urdu has no short month names.
-QString monthOf(int month, const MonthNames& english, const MonthNames& roman) {
-  const auto& names = AppLocalizer::isUrdu() ? urdu : AppLocalizer::isRomanUrdu() ? roman : english;
+QString monthOf(int month, const MonthNames& english) {
+  const auto& names = AppLocalizer::isUrdu() ? urdu : AppLocalizer::isRomanUrdu() ? romanUrdu : english;
   return names[std::size_t(((month - 1) % 12 + 12) % 12)];
 }
 
@@ -127,11 +125,11 @@ bool AppLocalizer::isForcedEnglish() {
 }
 
 QString AppLocalizer::monthShort(int month) {
-  return monthOf(month, englishShort, englishShort);
+  return monthOf(month, englishShort);
 }
 
 QString AppLocalizer::monthLong(int month) {
-  return monthOf(month, englishLong, romanUrdu);
+  return monthOf(month, englishLong);
 }
 
 QString AppLocalizer::codeFor(Language language) {

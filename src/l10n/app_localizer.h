@@ -29,7 +29,7 @@ public:
   static bool isRomanUrdu() { return shownLanguage() == Language::romanUrdu; }
 
   /// The name of a month, 1 being January, in the shown language; other numbers wrap around the year, so 0 is
-  /// December and 13 January. Roman Urdu shortens its months as English does; Urdu has no short forms.
+  /// December and 13 January. Roman Urdu and Urdu have no short forms.
   static QString monthShort(int month);
   static QString monthLong(int month);
 

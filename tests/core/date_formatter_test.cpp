@@ -28,7 +28,7 @@ TEST_F(DateFormat, WritesTheDayFirst) {
 
 TEST_F(DateFormat, NamesTheMonthInTheShownLanguage) {
   AppLocalizer::setLanguage(Language::romanUrdu);
-  EXPECT_EQ(DateFormatter::toFull(afternoon), u"05 Mar 2025"_s);
+  EXPECT_EQ(DateFormatter::toFull(afternoon), u"05 March 2025"_s);
   AppLocalizer::setLanguage(Language::urdu);
   EXPECT_EQ(DateFormatter::toFull(afternoon), u"05 مارچ 2025"_s);
   EXPECT_EQ(DateFormatter::toDayMonth(afternoon), u"5 مارچ"_s);

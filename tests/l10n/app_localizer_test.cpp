@@ -80,9 +80,9 @@ TEST_F(Localizer, NamesMonthsRoundTheYear) {
     QString shortName, longName;
   };
   const Case cases[] = {
-      {Language::english, 1, u"Jan"_s, u"January"_s},    {Language::english, 0, u"Dec"_s, u"December"_s},
-      {Language::english, 13, u"Jan"_s, u"January"_s},   {Language::english, -1, u"Nov"_s, u"November"_s},
-      {Language::romanUrdu, 9, u"Sep"_s, u"Sitambar"_s}, {Language::urdu, 5, u"مئی"_s, u"مئی"_s},
+      {Language::english, 1, u"Jan"_s, u"January"_s},         {Language::english, 0, u"Dec"_s, u"December"_s},
+      {Language::english, 13, u"Jan"_s, u"January"_s},        {Language::english, -1, u"Nov"_s, u"November"_s},
+      {Language::romanUrdu, 9, u"Sitambar"_s, u"Sitambar"_s}, {Language::urdu, 5, u"مئی"_s, u"مئی"_s},
   };
   for (const auto& [language, month, shortName, longName] : cases) {
     AppLocalizer::setLanguage(language);

@@ -14,7 +14,7 @@ public:
   static QString toDisplay(DateTime time);
   /// "05/03/25".
   static QString toShort(DateTime time);
-  /// "05 Mar 2025", with the short month in Roman Urdu too.
+  /// "05 Mar 2025"; "05 March 2025" in Roman Urdu.
   static QString toFull(DateTime time);
   /// "5 Mar".
   static QString toDayMonth(DateTime time);
