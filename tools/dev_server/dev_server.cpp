@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <ctime>
 #include <iostream>
@@ -243,6 +244,8 @@ struct DevServer::State {
   DevServerOptions options;
   httplib::Server http;
   std::thread serving;
+  /// Set once the serving thread's loop has ended.
+  std::atomic<bool> served = false;
   int port = 0;
 
   /// Serialises the handlers: one request touches the data at a time.
@@ -1333,7 +1336,11 @@ void DevServer::start() {
   if (s.port <= 0)
     throw std::runtime_error("The development server cannot listen on " + s.options.host + ":" +
                              std::to_string(s.options.port) + ".");
-  s.serving = std::thread([&s] { s.http.listen_after_bind(); });
+  s.served = false;
+  s.serving = std::thread([&s] {
+    s.http.listen_after_bind();
+    s.served = true;
+  });
 }
 
 void DevServer::run() {
@@ -1348,8 +1355,15 @@ void DevServer::stop() {
     s.stopping = true;
   }
   s.wake.notify_all();
+  if (!s.serving.joinable()) return;
+  // A stop that comes before the loop has begun is lost on the library, and the loop would then serve for good:
+  // ask again until it has ended.
   s.http.stop();
-  if (s.serving.joinable()) s.serving.join();
+  while (!s.served) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    s.http.stop();
+  }
+  s.serving.join();
 }
 
 int DevServer::port() const {

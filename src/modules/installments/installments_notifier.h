@@ -54,7 +54,7 @@ public:
 
   /// Read again after every change of the phones or the payments.
   const InstallmentsState& state() const;
-  /// Told after each change of the payments box.
+  /// Told after each change of the payments box, and of the phone.
   const Signal<>& changed() const { return changed_; }
   /// The payment added last by this object.
   const std::optional<InstallmentEntry>& lastAdded() const { return lastAdded_; }
@@ -89,7 +89,8 @@ private:
   UserPrompts& prompts_;
   SyncTrigger& sync_;
   Signal<> changed_;
-  Connection watching_;
+  Connection watchingPayments_;
+  Connection watchingPhone_;
   std::optional<InstallmentEntry> lastAdded_;
   mutable InstallmentsState state_;
   mutable std::optional<std::pair<quint64, quint64>> stateAt_;
