@@ -7,6 +7,7 @@
 #include "desktop/auth/sign_in_pages.h"
 #include "desktop/backup/backup_page.h"
 #include "desktop/dashboard/dashboard_service.h"
+#include "desktop/expenses/expenses_pages.h"
 #include "desktop/khata/khata_pages.h"
 #include "desktop/products/product_pages.h"
 #include "desktop/sales/sales_pages.h"
@@ -42,6 +43,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerSalesPages(pages);
   registerDashboardPages(pages);
   registerAccountingPages(pages);
+  registerExpensesPages(pages);
 }
 
 }  // namespace kelvaro
