@@ -75,6 +75,17 @@ TEST_F(AccessoriesPage, TheCardsFollowTheFiltersButNotTheStatus) {
   EXPECT_EQ(page->figureOf(u"STOCK VALUE"_s), PkrFormatter::format(4'500));
 }
 
+TEST_F(AccessoriesPage, TheSoldViewsProfitCardIsPlainMoneyAndOnlyTheColumnCarriesThePlus) {
+  const auto charger = test::putProduct(shop, {.name = u"Charger"_s, .cost = 900, .retail = 1'500});
+  stock.move(*charger, movement_kind::purchase, 4);
+  stock.move(*charger, movement_kind::sale, 2, {.unitPrice = 1'500});
+  open();
+  page->setFilter(page->filter().copyWith({.status = accessory_status::sold}));
+  EXPECT_EQ(page->figureOf(u"PROFIT"_s), PkrFormatter::format(1'200));
+  ASSERT_EQ(column(ProductRows::profit).size(), 1);
+  EXPECT_TRUE(column(ProductRows::profit).front().contains(u"+"_s));
+}
+
 TEST_F(AccessoriesPage, WithoutTheRightToSeeCostsEveryCostReadsADash) {
   auto staff = test::userOf(u"u2"_s, u"staff"_s);
   staff.canSeeBuyPrice = false;
