@@ -36,6 +36,12 @@ struct Row {
   bool reversed = false;
 };
 
+/// The reason typed, with blanks around it.
+QCoro::Task<std::optional<QString>> answerWhy(bool* asked) {
+  *asked = true;
+  co_return u"  entered twice "_s;
+}
+
 class PaymentChangesTest : public testing::TestWithParam<Row> {
 protected:
   test::ShopFixture shop;
@@ -61,10 +67,7 @@ TEST_P(PaymentChangesTest, OnlyTheOwnerOrTrustedStaffWithThePinTakeAPaymentBack)
   bool reasonAsked = false;
   const bool reversed = test::finish(PaymentChanges(shop.dovra, accounting, shop.prompts)
                                          .change(shop.box(boxes::vouchers).get(paid), PaymentChange::reverse,
-                                                 [&]() -> QCoro::Task<std::optional<QString>> {
-                                                   reasonAsked = true;
-                                                   co_return u"  entered twice "_s;
-                                                 }));
+                                                 [&reasonAsked] { return answerWhy(&reasonAsked); }));
 
   EXPECT_EQ(reversed, row.reversed);
   EXPECT_EQ(shop.prompts.approvalsAsked,
