@@ -23,7 +23,7 @@ DesktopFixture::DesktopFixture() {
   navigatorInstalled.emplace(*navigator);
   QElapsedTimer shown;
   shown.start();
-  registerPages(pages, {.shownSince = shown});
+  registerPages(pages, {.shownSince = shown, .preferences = parts.preferences.get()});
   app = std::make_unique<DesktopApp>(*router, pages);
   app->resize(1360, 840);
   app->show();

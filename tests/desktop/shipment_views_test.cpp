@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "l10n/app_trans.h"
 #include "modules/khata/phone_form_model.h"
 #include "modules/khata/phone_purchases.h"
 #include "support/recording_sync.h"
@@ -22,6 +23,8 @@ namespace kelvaro {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+constexpr int tableWidthAt1366 = 1000;
 
 QString imeiNumber(int n) {
   return u"3569380"_s + QString::number(n).rightJustified(8, u'0');
@@ -193,6 +196,34 @@ TEST_F(ShipmentEntryViews, RowsAreMadeAsTheyComeIntoSight) {
   rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
   EXPECT_GT(made(), first);
   EXPECT_EQ(test::widgetsOf<ShipmentUnitRow>(table).back()->isBuilt(), true) << "the last row, scrolled to";
+}
+
+// Under the cards of a window 1366 wide with the sidebar open, the table has about a thousand pixels.
+TEST(ShipmentTableWidth, ShowsTheBuyPriceWholeBesideTheSidebarAt1366) {
+  test::ShopFixture shop;
+  test::RecordingSync sync;
+  PhonePurchases purchases{shop.dovra, test::sessionOf(shop), shop.prompts, sync};
+  PhoneFormModel form;
+  ShipmentTable table(form, purchases, [] {}, [] {});
+  table.resize(tableWidthAt1366, 600);
+  table.show();
+  form.shipment.addFromText(imeiNumber(1), [](const QString&) { return false; });
+  QCoreApplication::processEvents();
+  auto* rows = table.findChild<QScrollArea*>(u"rows"_s);
+  ASSERT_NE(rows, nullptr);
+  const auto shownWhole = [rows](const QWidget* widget) {
+    const QRect inView(widget->mapTo(rows->viewport(), QPoint()), widget->size());
+    return rows->viewport()->rect().contains(inView);
+  };
+  QLabel* header = nullptr;
+  for (auto* label : table.findChildren<QLabel*>()) {
+    if (label->text() == AppTrans::translate(u"BUY PRICE"_s)) header = label;
+  }
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(shownWhole(header));
+  auto* price = table.findChild<QLineEdit*>(u"buyPrice"_s);
+  ASSERT_NE(price, nullptr);
+  EXPECT_TRUE(shownWhole(price));
 }
 
 }  // namespace

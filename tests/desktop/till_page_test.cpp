@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "desktop/sales/till_catalogue.h"
+#include "l10n/app_localizer.h"
 #include "modules/khata/till_shop.h"
 #include "support/faulty_file_system.h"
 #include "support/widget_search.h"
+#include "ui/fields/guarantor_fields.h"
 #include "ui/kit/button.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/shell_scope.h"
@@ -293,6 +295,36 @@ TEST_F(TillPage, TheBillScrollsAsOneShowsItsLinesAndHoldsStillWhileTyping) {
   // The cash's field is made anew for the new amount, in the same place.
   EXPECT_TRUE(stillStands(before));
   page.reset();
+}
+
+// The qist panel's guarantor box reads whole beside the bill, at the sizes the shell leaves the till at 1366 x 768
+// and at 1024 x 640, in every language.
+TEST_F(TillPage, TheGuarantorBoxCutsNoText) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  struct BackToEnglish {
+    ~BackToEnglish() { AppLocalizer::setLanguage(Language::english); }
+  } const backToEnglish;
+  for (const Language language : {Language::english, Language::romanUrdu, Language::urdu}) {
+    AppLocalizer::setLanguage(language);
+    QWidget shell;
+    ui::DesktopShellScope::mark(shell);
+    open(&shell);
+    shell.show();
+    page->till().toggleCart(*phone);
+    page->till().setText(PosInput::buyerPhone, u"03001234567"_s);
+    page->till().setInstallment(true);
+    for (const QSize size : {QSize(1110, 712), QSize(960, 584)}) {
+      SCOPED_TRACE(AppLocalizer::codeFor(language).toStdString() + ' ' + std::to_string(size.width()));
+      shell.resize(size);
+      page->setGeometry(QRect(QPoint(), size));
+      QTest::qWait(30);
+      const auto boxes = test::widgetsOf<ui::GuarantorFields>(page.get());
+      ASSERT_EQ(boxes.size(), 1u);
+      ASSERT_TRUE(boxes.front()->isVisible());
+      EXPECT_EQ(test::cutLabels(boxes.front()), QStringList{});
+    }
+    page.reset();
+  }
 }
 
 // The buyer's name and phone share the top bar 3 to 2.

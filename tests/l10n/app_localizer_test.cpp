@@ -27,7 +27,7 @@ TEST_F(Localizer, LooksUpKeysAndWordingsInEachLanguage) {
   const Case cases[] = {
       {"conditionGood"_tr, u"Good"_s, u"اچھی"_s, u"Achi"_s},
       {"PTA approved"_tr, u"PTA approved"_s, u"پی ٹی اے منظور شدہ"_s, u"PTA approved"_s},
-      {"all"_tr, u"All"_s, u"سب"_s, u"sab"_s},
+      {"all"_tr, u"All"_s, u"سب"_s, u"Sab"_s},
       // Roman Urdu keeps the English of these.
       {"cash"_tr, u"Cash"_s, u"کیش"_s, u"Cash"_s},
       {"Kel"_tr, u"Kel"_s, u"Kel"_s, u"Kel"_s},

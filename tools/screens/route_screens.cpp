@@ -93,7 +93,7 @@ int writeRouteScreens(QSize size, const std::function<int(QWidget&, const QStrin
     DesktopPages pages;
     QElapsedTimer shown;
     shown.start();
-    registerPages(pages, {.shownSince = shown});
+    registerPages(pages, {.shownSince = shown, .preferences = parts.preferences.get()});
     auto* app = new DesktopApp(*router, pages, &window);
     app->resize(size);
     window.show();

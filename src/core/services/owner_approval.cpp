@@ -32,6 +32,11 @@ QString newSalt() {
 
 }  // namespace
 
+QString OwnerApproval::pinCheckValue(QStringView pin) {
+  const QString salt = newSalt();
+  return salt + u':' + digest(salt, pin.trimmed());
+}
+
 bool OwnerApproval::isEnabled() const {
   return !textOrEmpty(store_.box(boxes::settings).get(settings_key::ownerPinHash)).isEmpty();
 }

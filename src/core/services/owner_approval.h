@@ -45,6 +45,10 @@ public:
   /// is its text as stored, not the bytes it encodes.
   static QString digest(QStringView salt, QStringView pin);
 
+  /// What a cashier's device PIN is kept as: a fresh salt, ":" and the digest of the trimmed PIN with it, the form
+  /// the cashier sign-in checks. Never the PIN itself.
+  static QString pinCheckValue(QStringView pin);
+
 private:
   static constexpr int triesBeforeLock = 5;
 

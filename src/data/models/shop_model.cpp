@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "data/models/opt_out_pages.h"
 #include "data/models/record_schema.h"
 #include "data/module_marker.h"
 
@@ -48,11 +49,15 @@ bool ShopModel::moduleEnabled(const QString& moduleKey) const {
   return !enabledModules || enabledModules->contains(moduleKey);
 }
 
+bool isOptOutPage(const QString& pageKey) {
+  return std::ranges::find(defaultOnPages, pageKey) != defaultOnPages.end();
+}
+
 bool ShopModel::pageEnabled(const QString& pageKey, const QString& moduleKey) const {
   if (!enabledModules) return true;
   const QStringList& list = *enabledModules;
   if (list.contains(pageKey)) return true;
-  if (std::ranges::find(defaultOnPages, pageKey) != defaultOnPages.end()) {
+  if (isOptOutPage(pageKey)) {
     return list.contains(moduleKey) && !list.contains(offMarkerOf(pageKey));
   }
   const QString pagePrefix = moduleKey + u'.';

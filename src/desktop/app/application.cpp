@@ -201,7 +201,7 @@ public:
     navigatorInstalled_.emplace(*navigator_);
     Services::find<ApiService>().setSignedOutHook([router = router_.get()] { router->go(route::login); });
 
-    registerPages(pages_, {.shownSince = shownSince_});
+    registerPages(pages_, {.shownSince = shownSince_, .preferences = parts_.preferences.get()});
     auto* app = new DesktopApp(*router_, pages_, window_.get());
     // The layout hands back the splash's item, which is ours to delete.
     delete layout->replaceWidget(splash_, app);

@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <algorithm>
 
 #include "core/branches/branches.h"
@@ -42,6 +43,14 @@ using namespace ui;
 namespace {
 
 const QString dash = u"—"_s;
+
+// The status column is as wide as the widest of its pills in the language shown.
+int statusWidth() {
+  qreal widest = 0;
+  for (const QString& label : {"On the road"_tr.tr(), "Received"_tr.tr(), "Cancelled"_tr.tr()})
+    widest = std::max(widest, ui::pillWidth(label));
+  return qCeil(widest);
+}
 const QString productKey = u"p:"_s;
 const QString phoneKey = u"h:"_s;
 
@@ -144,14 +153,14 @@ BranchTransfersScreen::BranchTransfersScreen(StockBook& stock, DovraService& dov
 
   table_ =
       TableCard{
-          // The number, day, status and actions whole; the item and the branches share the rest, so that the
-          // rows fit the room of a window 1024 wide.
+          // The number, day, status and actions whole; the item and the branches share the rest, the branches
+          // the larger part, so that the rows fit the room of a window 1024 wide.
           .columns = {{.title = "TRANSFER"_tr, .width = 74},
-                      {.title = "ITEM"_tr, .flex = 1},
+                      {.title = "ITEM"_tr, .flex = 2},
                       {.title = "QTY"_tr, .width = 36, .kind = CellKind::amount},
-                      {.title = "FROM → TO"_tr, .flex = 1},
+                      {.title = "FROM → TO"_tr, .flex = 3},
                       {.title = "DATE"_tr, .width = 82},
-                      {.title = "STATUS"_tr, .width = 96, .kind = CellKind::pill},
+                      {.title = "STATUS"_tr, .width = statusWidth(), .kind = CellKind::pill},
                       {.title = "ACTION"_tr, .width = 68, .kind = CellKind::actions, .sortable = false}},
           .model = &transfers_,
           .minimumWidth = 660,

@@ -416,6 +416,74 @@ QCoro::Task<bool> AuthNotifier::resendVerification(QString email) {
   }
 }
 
+namespace {
+
+/// The "sync_queue" keys of the offline owner records of `userId`.
+std::vector<QString> ownerKeysOf(const Box<Value>& queue, const QString& userId) {
+  const QString prefix = AuthNotifier::ownerKey(QString());
+  std::vector<QString> found;
+  for (const BoxKey& key : queue.keys()) {
+    if (!key.isText() || !key.text().startsWith(prefix)) continue;
+    const std::optional<Value> stored = queue.get(key);
+    const auto* record = stored ? stored->getIf<ValueMap>() : nullptr;
+    if (record && textEntry(*record, u"userId") == userId) found.push_back(key.text());
+  }
+  return found;
+}
+
+}  // namespace
+
+QCoro::Task<> AuthNotifier::renewOwnerPassword(QString userId, std::optional<QString> current, QString password,
+                                               int rounds) {
+  try {
+    auto* dovra = Services::maybeFind<DovraService>();
+    if (!dovra || userId.isEmpty()) co_return;
+    for (const QString& key : ownerKeysOf(dovra->box(boxes::syncQueue), userId)) {
+      const std::optional<Value> stored = dovra->box(boxes::syncQueue).get(key);
+      const auto* found = stored ? stored->getIf<ValueMap>() : nullptr;
+      if (!found) continue;
+      const ValueMap before = *found;
+      if (current &&
+          !co_await passwordMatches(textEntry(before, u"salt"), textEntry(before, u"hash"), *current, rounds)) {
+        continue;
+      }
+      const QString salt = newSalt();
+      const QString hash =
+          co_await offUiThread([salt, password, rounds] { return passwordDigest(salt, password, rounds); });
+      // The record may have been replaced or removed while the digest was worked out.
+      dovra = Services::maybeFind<DovraService>();
+      if (!dovra) co_return;
+      const std::optional<Value> now = dovra->box(boxes::syncQueue).get(key);
+      const auto* still = now ? now->getIf<ValueMap>() : nullptr;
+      if (!still || *still != before) continue;
+      ValueMap renewed;
+      for (const auto& [name, value] : before) {
+        const QString* field = name.getIf<QString>();
+        if (field && *field == u"salt") {
+          renewed.emplace_back(name, salt);
+        } else if (field && *field == u"hash") {
+          renewed.emplace_back(name, hash);
+        } else {
+          renewed.emplace_back(name, value);
+        }
+      }
+      dovra->box(boxes::syncQueue).put(key, renewed);
+    }
+  } catch (const std::exception&) {
+    // The server has the new password either way; offline, the old record then still opens the session.
+  }
+}
+
+void AuthNotifier::forgetOwner(const QString& userId) {
+  auto* dovra = Services::maybeFind<DovraService>();
+  if (!dovra || userId.isEmpty()) return;
+  Box<Value>& queue = dovra->box(boxes::syncQueue);
+  const std::vector<QString> keys = ownerKeysOf(queue, userId);
+  dovra->dovra().commit([&] {
+    for (const QString& key : keys) queue.remove(key);
+  });
+}
+
 QString AuthNotifier::ownerKey(const QString& email) {
   return u"owner_login_"_s + email.trimmed().toLower();
 }

@@ -64,6 +64,15 @@ public:
   /// versions kept it, the PIN itself in digits.
   static bool pinMatches(const QString& stored, const QString& typed);
 
+  /// After a password change of `userId`: every offline owner record of that user gets a fresh salt and the digest
+  /// of `password`, worked out off the UI thread. With `current`, a record is renewed only when `current` passes its
+  /// check (a change still waiting for the server). Best effort; a record of a session that changed meanwhile is
+  /// left alone.
+  static QCoro::Task<> renewOwnerPassword(QString userId, std::optional<QString> current, QString password,
+                                          int rounds = ownerHashRounds);
+  /// Removes every offline owner record of `userId`: the account is gone.
+  static void forgetOwner(const QString& userId);
+
 private:
   /// Shared with the calls in flight, which outlive a notifier that its page dropped.
   struct State {

@@ -43,7 +43,8 @@ QistBlock::QistBlock(std::function<std::vector<PartyOption>(const QString&)> peo
   perInstallment_ = Text{.text = {}, .weight = Weight::semiBold, .colour = colour::warning}.build();
   note_ = Text{.text = {}, .size = 12.5, .colour = colour::slate}.build();
   error_ = Text{.text = {}, .size = 12.5, .colour = colour::error}.build();
-  guarantor_ = new GuarantorFields(std::move(people), false);
+  // The bill is too narrow for the guarantor's phone and CNIC side by side.
+  guarantor_ = new GuarantorFields(std::move(people), till);
   perInstallment_->hide();
   note_->hide();
   error_->hide();

@@ -51,15 +51,17 @@ struct ColumnSpec {
   const char* field;  ///< The optional field of the phone form that shows the column; null for always.
 };
 
+// The drop-downs are as narrow as their longest common value beside the arrow, so that the buy price stands in
+// sight beside an open sidebar at 1366.
 const std::array<ColumnSpec, columnCount> columnSpecs{{
     {std::nullopt, 34, nullptr},
-    {"IMEI"_tr, 168, nullptr},
-    {"BRAND"_tr, 128, nullptr},
-    {"MODEL"_tr, 150, nullptr},
-    {"CONDITION"_tr, 118, "condition"},
-    {"RAM"_tr, 96, "specs"},
-    {"STORAGE"_tr, 108, "specs"},
-    {"COLOR"_tr, 132, "color"},
+    {"IMEI"_tr, 150, nullptr},
+    {"BRAND"_tr, 108, nullptr},
+    {"MODEL"_tr, 132, nullptr},
+    {"CONDITION"_tr, 104, "condition"},
+    {"RAM"_tr, 84, "specs"},
+    {"STORAGE"_tr, 96, "specs"},
+    {"COLOR"_tr, 112, "color"},
     {"BUY PRICE"_tr, 112, nullptr},
     {"RETAIL"_tr, 112, "retailPrice"},
     {std::nullopt, 40, nullptr},
