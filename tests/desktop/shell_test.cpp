@@ -27,6 +27,7 @@
 #include "desktop/shell/update_banner.h"
 #include "support/shop_records.h"
 #include "support/widget_search.h"
+#include "ui/kit/header.h"
 #include "ui/kit/table.h"
 
 namespace kelvaro {
@@ -370,6 +371,32 @@ TEST_F(Shell, TheUpdateBannerAppearsOnlyOnceThereIsAnUpdate) {
     return banner->isVisible() &&
            banner->message() == u"Kelvaro update is ready to install! Restart now to complete the update.";
   })) << banner->message().toStdString();
+}
+
+}  // namespace
+}  // namespace kelvaro
+
+namespace kelvaro {
+namespace {
+
+// The sidebar leaves 1024 × 640 a page narrow enough that the header's actions wrap: the last line shows too.
+TEST_F(Shell, EveryActionOfAPageHeaderShowsAt1024By640) {
+  app->resize(1024, 640);
+  router->go(route::accounts);
+  QTest::qWait(50);
+  const ui::PageHeader* header = nullptr;
+  for (const auto* found : test::widgetsOf<ui::PageHeader>(app.get())) {
+    for (const auto* title : found->findChildren<QLabel*>()) {
+      if (found->isVisible() && title->text() == u"Chart of Accounts"_s) header = found;
+    }
+  }
+  ASSERT_NE(header, nullptr);
+  for (const char* label : {"New account", "Activity log", "Day-end count", "Loans", "Vouchers"}) {
+    const QAbstractButton* button = test::buttonOf(header, QString::fromLatin1(label));
+    ASSERT_NE(button, nullptr) << label;
+    EXPECT_TRUE(header->rect().contains(QRect(button->mapTo(header, QPoint(0, 0)), button->size())))
+        << label << " is cut off";
+  }
 }
 
 }  // namespace

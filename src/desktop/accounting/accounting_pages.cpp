@@ -6,8 +6,10 @@
 #include "desktop/accounting/account_transfer_page.h"
 #include "desktop/accounting/accounts_page.h"
 #include "desktop/accounting/audit_log_page.h"
+#include "desktop/accounting/cash_book_card.h"
 #include "desktop/accounting/day_close_page.h"
 #include "desktop/accounting/vouchers_page.h"
+#include "desktop/app/app_cash_book.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/desktop_pages.h"
 #include "modules/books/shop_books.h"
@@ -26,7 +28,10 @@ LoanOffer& loanOffer() {
 
 void registerAccountingPages(DesktopPages& pages) {
   pages.add(route::accounts, {.make = [](const Location&) {
-              return std::make_unique<DesktopAccountsPage>(ShopBooks::get().accounting(), appPrompts());
+              CashBookRunner* cashBook = appCashBook();
+              return std::make_unique<DesktopAccountsPage>(
+                  ShopBooks::get().accounting(), appPrompts(),
+                  cashBook ? new CashBookCard(*cashBook, appPrompts()) : nullptr);
             }});
   pages.add(route::vouchers, {.make = [](const Location&) {
               ShopBooks& books = ShopBooks::get();

@@ -8,6 +8,7 @@
 #include "desktop/backup/backup_page.h"
 #include "desktop/cheques/cheque_pages.h"
 #include "desktop/dashboard/dashboard_service.h"
+#include "desktop/expenses/expenses_pages.h"
 #include "desktop/installments/installment_pages.h"
 #include "desktop/khata/khata_pages.h"
 #include "desktop/products/product_pages.h"
@@ -47,6 +48,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerSalesPages(pages);
   registerDashboardPages(pages);
   registerAccountingPages(pages);
+  registerExpensesPages(pages);
   if (start.preferences) registerSettingsPages(pages, *start.preferences);
 }
 

@@ -63,25 +63,31 @@ std::optional<DateTime> CashBookRunner::since() const {
   return CashBookSettings(dovra_).since(shopId_);
 }
 
+CashBookRunner::Drawer CashBookRunner::drawer() const {
+  Drawer drawer;
+  for (const Account& account : dovra_.box(boxes::accounts).values()) {
+    if (account.isDeleted || account.type != account_type::cash) continue;
+    if (shopId_.isEmpty() || account.shopId == shopId_) {
+      drawer.first = account;
+      break;
+    }
+  }
+  if (!drawer.first) {
+    drawer.takesOpeningCash = DefaultAccount::idFor(shopId_, account_type::cash);
+  } else if (CashBookReconciler::isUntouchedDefault(dovra_, *drawer.first)) {
+    drawer.takesOpeningCash = drawer.first->clientId;
+  }
+  return drawer;
+}
+
 CashBookResult CashBookRunner::enable(Rupees openingCash) {
   Box<Account>& accounts = dovra_.box(boxes::accounts);
   const DateTime now = Clock::now();
   const CashBookResult result = dovra_.dovra().commit([&] {
-    const Account* cash = nullptr;
-    for (const Account& account : accounts.values()) {
-      if (account.isDeleted || account.type != account_type::cash) continue;
-      if (shopId_.isEmpty() || account.shopId == shopId_) {
-        cash = &account;
-        break;
-      }
-    }
     // The amount typed is what the drawer holds now, the day's sales already in it.
-    OptionalText counted;
-    if (!cash) {
-      counted = DefaultAccount::put(dovra_, shopId_, account_type::cash, now).clientId;
-    } else if (CashBookReconciler::isUntouchedDefault(dovra_, *cash)) {
-      counted = cash->clientId;
-    }
+    const Drawer found = drawer();
+    const OptionalText counted = found.takesOpeningCash;
+    if (!found.first) DefaultAccount::put(dovra_, shopId_, account_type::cash, now);
     CashBookSettings(dovra_).enable(shopId_, now);
     const CashBookResult passed = runNow();
     if (counted && openingCash > 0) {

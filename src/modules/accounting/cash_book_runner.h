@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/models/account.h"
 #include "data/money.h"
 #include "modules/accounting/cash_book_cache.h"
 #include "modules/accounting/cash_book_reconciler.h"
@@ -49,10 +50,20 @@ public:
   /// The start day of the shop's cash book, or none.
   std::optional<DateTime> since() const;
 
+  /// The shop's first cash account, and which account `enable` gives the opening cash.
+  struct Drawer {
+    /// None while the shop has no cash account.
+    std::optional<Account> first;
+    /// The first when it is an untouched default, the default that `enable` makes when there is none; none when the
+    /// first is the shop's own, which keeps its balance: then there is no amount to ask for.
+    OptionalText takesOpeningCash;
+  };
+  Drawer drawer() const;
+
   /// Turns the cash book of the shop on from today and runs a pass, in one commit. When `openingCash` is above 0
-  /// and the shop's first cash account has to be made, revived or is an untouched default, that account is given
-  /// the opening balance that makes its balance, over all branches and after the pass, equal `openingCash`: what
-  /// the drawer holds now. Throws, with nothing written, when the store fails.
+  /// and `drawer` names an account that takes it, that account (made when it must be) is given the opening balance
+  /// that makes its balance, over all branches and after the pass, equal `openingCash`: what the drawer holds now.
+  /// Throws, with nothing written, when the store fails.
   CashBookResult enable(Rupees openingCash = 0);
   /// Turns it off; the vouchers made stay, and so do the start day and the accounts of the ways of paying.
   void disable();

@@ -68,7 +68,10 @@ Rupees ExpensesState::filteredTotal() const {
 }
 
 std::vector<CategoryShare> ExpensesState::expensesByCategory() const {
-  const std::vector<ExpenseEntry> shown = filteredExpenses();
+  return sharesOf(filteredExpenses());
+}
+
+std::vector<CategoryShare> ExpensesState::sharesOf(const std::vector<ExpenseEntry>& shown) {
   const Rupees total = sumOf(shown);
   std::vector<CategoryShare> shares;
   QHash<QString, size_t> at;
@@ -226,7 +229,7 @@ void ExpensesNotifier::setCategoryFilter(const QString& category) {
   changed_.notify();
 }
 
-void ExpensesNotifier::setRange(DateTime from, DateTime to) {
+void ExpensesNotifier::setRange(std::optional<DateTime> from, std::optional<DateTime> to) {
   state();
   state_.filterFrom = from;
   state_.filterTo = to;

@@ -43,6 +43,8 @@ struct ExpensesState {
   Rupees filteredTotal() const;
   /// Largest total first.
   std::vector<CategoryShare> expensesByCategory() const;
+  /// The same of expenses already filtered, for a page that holds them.
+  static std::vector<CategoryShare> sharesOf(const std::vector<ExpenseEntry>& shown);
   /// Of all the expenses, not only those shown: from Monday 00:00 of this week on (later days included), and of
   /// this calendar month.
   Rupees totalThisWeek() const;
@@ -76,7 +78,8 @@ public:
   void removeCategory(const QString& name);
 
   void setCategoryFilter(const QString& category);
-  void setRange(DateTime from, DateTime to);
+  /// Either end may be empty: a range with one end set is kept, and filters nothing until the other is set.
+  void setRange(std::optional<DateTime> from, std::optional<DateTime> to);
   void clearRange();
   void setSort(ListSort sort);
 

@@ -102,10 +102,18 @@ void PageHeader::place(bool beside) {
   beside_ = beside;
 }
 
+QSize PageHeader::sizeHint() const {
+  QSize hint = QWidget::sizeHint();
+  // The header's height may not pass its hint, so the hint follows the width it has.
+  if (width() > 0 && hasHeightForWidth()) hint.setHeight(qMax(hint.height(), heightForWidth(width())));
+  return hint;
+}
+
 void PageHeader::resizeEvent(QResizeEvent* event) {
   const bool beside = event->size().width() >= besideFrom;
   if (beside != beside_) place(beside);
   QWidget::resizeEvent(event);
+  if (event->size().width() != event->oldSize().width()) updateGeometry();
 }
 
 PageHeader* Header::build() const {

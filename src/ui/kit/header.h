@@ -26,6 +26,9 @@ public:
 
   static constexpr int besideFrom = 760;
 
+  /// As tall as its width needs: actions that wrap onto a second line are shown whole.
+  QSize sizeHint() const override;
+
 protected:
   void resizeEvent(QResizeEvent* event) override;
 
