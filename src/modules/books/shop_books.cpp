@@ -151,8 +151,9 @@ ProductCatalog& ShopBooks::catalog() {
 HubSnapshots& ShopBooks::hub() {
   const ExpenseList& expenses = expenseList();
   LedgerDirectoryNotifier& directory = this->directory();
+  InvoiceBook& invoices = this->invoices();
   Books& books = this->books();
-  if (!books.hub) books.hub = std::make_unique<HubSnapshots>(dovra_, sync_, shopId_, expenses, directory);
+  if (!books.hub) books.hub = std::make_unique<HubSnapshots>(dovra_, sync_, shopId_, expenses, directory, invoices);
   return *books.hub;
 }
 

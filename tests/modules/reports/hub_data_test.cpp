@@ -8,6 +8,7 @@
 #include "modules/branches/phone_location.h"
 #include "modules/ledger/ledger_directory.h"
 #include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/sales/invoice_book.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
@@ -34,7 +35,8 @@ protected:
   Observable<QString> shopId{test::testShopId};
   ExpenseList expenseList{shop.box(boxes::expenses)};
   LedgerDirectoryNotifier directory{shop.dovra, shopId};
-  HubSnapshots snapshots{shop.dovra, sync, shopId, expenseList, directory};
+  InvoiceBook invoices{shop.dovra};
+  HubSnapshots snapshots{shop.dovra, sync, shopId, expenseList, directory, invoices};
 };
 
 TEST_F(HubSnapshot, HoldsTheLiveRecordsOfTheShopAndItsBranch) {

@@ -5,6 +5,7 @@
 #include "core/access/access.h"
 #include "core/expenses/expense_list.h"
 #include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/sales/invoice_book.h"
 #include "modules/sales/salesmen.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
@@ -80,7 +81,8 @@ protected:
   Observable<QString> shopId{test::testShopId};
   ExpenseList expenseList{shop.box(boxes::expenses)};
   LedgerDirectoryNotifier directory{shop.dovra, shopId};
-  HubSnapshots snapshots{shop.dovra, sync, shopId, expenseList, directory};
+  InvoiceBook invoices{shop.dovra};
+  HubSnapshots snapshots{shop.dovra, sync, shopId, expenseList, directory, invoices};
   const HubQuery week{.from = at(1), .to = at(9)};
 };
 

@@ -26,13 +26,14 @@ QString HubQuery::rangeText() const {
   return "All dates"_tr;
 }
 
-HubData::HubData(DovraService& store, SyncTrigger& sync, Lists lists)
-    : store_(store), sync_(sync), lists_(std::move(lists)) {}
+HubData::HubData(DovraService& store, SyncTrigger& sync, const InvoiceBook& invoices, Lists lists)
+    : store_(store), sync_(sync), invoices_(invoices), lists_(std::move(lists)) {}
 
 HubData::~HubData() = default;
 
 std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& sync, const QString& shopId,
-                                             const ExpenseList& expenses, LedgerDirectoryNotifier& directory) {
+                                             const ExpenseList& expenses, LedgerDirectoryNotifier& directory,
+                                             const InvoiceBook& invoices) {
   const auto ofShop = [&](const QString& recordShop) { return shopId.isEmpty() || recordShop == shopId; };
   Lists lists{.shopId = shopId, .directory = directory.directory()};
 
@@ -62,7 +63,7 @@ std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& s
   for (auto& product : store.box(boxes::products).records()) {
     if (ofShop(product->shopId) && !product->isDeleted) lists.products.push_back(std::move(product));
   }
-  return std::make_shared<const HubData>(store, sync, std::move(lists));
+  return std::make_shared<const HubData>(store, sync, invoices, std::move(lists));
 }
 
 QHash<QString, Shared<Product>> HubData::productById() const {
@@ -87,8 +88,8 @@ const QHash<QString, QString>& HubData::invoiceOfBill() const {
 }
 
 HubSnapshots::HubSnapshots(DovraService& store, SyncTrigger& sync, const Observable<QString>& shopId,
-                           const ExpenseList& expenses, LedgerDirectoryNotifier& directory)
-    : store_(store), sync_(sync), shopId_(shopId), expenses_(expenses), directory_(directory) {}
+                           const ExpenseList& expenses, LedgerDirectoryNotifier& directory, const InvoiceBook& invoices)
+    : store_(store), sync_(sync), shopId_(shopId), expenses_(expenses), directory_(directory), invoices_(invoices) {}
 
 std::shared_ptr<const HubData> HubSnapshots::load() {
   const QString& shopId = shopId_.value();
@@ -100,7 +101,7 @@ std::shared_ptr<const HubData> HubSnapshots::load() {
       &current_->directory() == directory.get()) {
     return current_;
   }
-  current_ = HubData::load(store_, sync_, shopId, expenses_, directory_);
+  current_ = HubData::load(store_, sync_, shopId, expenses_, directory_, invoices_);
   shopOfCurrent_ = shopId;
   branchOfCurrent_ = branch;
   revisions_ = now;

@@ -22,6 +22,7 @@ namespace kelvaro {
 
 class DovraService;
 class ExpenseList;
+class InvoiceBook;
 class LedgerDirectory;
 class LedgerDirectoryNotifier;
 class Salesmen;
@@ -68,14 +69,15 @@ public:
     std::shared_ptr<const LedgerDirectory> directory;
   };
 
-  HubData(DovraService& store, SyncTrigger& sync, Lists lists);
+  HubData(DovraService& store, SyncTrigger& sync, const InvoiceBook& invoices, Lists lists);
   ~HubData();
   HubData(const HubData&) = delete;
   HubData& operator=(const HubData&) = delete;
 
   /// Reads the boxes now: for the snapshot that `HubSnapshots` keeps, and for a tool that wants one of its own.
   static std::shared_ptr<const HubData> load(DovraService& store, SyncTrigger& sync, const QString& shopId,
-                                             const ExpenseList& expenses, LedgerDirectoryNotifier& directory);
+                                             const ExpenseList& expenses, LedgerDirectoryNotifier& directory,
+                                             const InvoiceBook& invoices);
 
   DovraService& store() const { return store_; }
   const QString& shopId() const { return lists_.shopId; }
@@ -87,6 +89,8 @@ public:
   const Records<StockMovement>& movements() const { return lists_.movements; }
   const Records<Product>& products() const { return lists_.products; }
   const LedgerDirectory& directory() const { return *lists_.directory; }
+  /// The shop's shared invoice book.
+  const InvoiceBook& invoices() const { return invoices_; }
 
   /// From product id to product, a later one of the same id winning.
   QHash<QString, Shared<Product>> productById() const;
@@ -100,6 +104,7 @@ public:
 private:
   DovraService& store_;
   SyncTrigger& sync_;
+  const InvoiceBook& invoices_;
   Lists lists_;
   mutable std::once_flag salesmenMade_;
   mutable std::unique_ptr<Salesmen> salesmen_;
@@ -114,7 +119,7 @@ class HubSnapshots {
 public:
   /// Every argument must outlive it.
   HubSnapshots(DovraService& store, SyncTrigger& sync, const Observable<QString>& shopId, const ExpenseList& expenses,
-               LedgerDirectoryNotifier& directory);
+               LedgerDirectoryNotifier& directory, const InvoiceBook& invoices);
 
   std::shared_ptr<const HubData> load();
   /// How many snapshots it has read from the boxes.
@@ -128,6 +133,7 @@ private:
   const Observable<QString>& shopId_;
   const ExpenseList& expenses_;
   LedgerDirectoryNotifier& directory_;
+  const InvoiceBook& invoices_;
 
   std::shared_ptr<const HubData> current_;
   QString shopOfCurrent_;
