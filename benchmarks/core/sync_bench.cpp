@@ -1,8 +1,5 @@
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <algorithm>
-#include <ctime>
 #include <map>
 #include <memory>
 
@@ -16,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/credential_store.h"
 #include "support/busy_shop.h"
+#include "support/loop_watch.h"
 #include "support/options.h"
 #include "support/temporary_folder.h"
 
@@ -117,8 +115,7 @@ private:
 };
 
 /// While it lives: the longest time the event loop was kept from turning, with the most of its own processor time that
-/// the UI thread spent between two turns (which tells a busy machine's pauses from ours), and the writes to every box
-/// but the download cursors of the "settings" box.
+/// the UI thread spent between two turns, and the writes to every box but the download cursors of the "settings" box.
 class Watch {
 public:
   explicit Watch(const DovraService& dovra) {
@@ -130,22 +127,16 @@ public:
         }
       }));
     }
-    ticker_.setTimerType(Qt::PreciseTimer);
-    ticker_.setInterval(1);
-    QObject::connect(&ticker_, &QTimer::timeout, [this] { tick(); });
-    ticker_.start();
-    since_.start();
   }
 
   /// Lets the gathered change events arrive, and stops watching.
   void end() {
     QCoreApplication::processEvents();
-    tick();
-    ticker_.stop();
+    loop_.end();
   }
 
-  double longestMilliseconds() const { return double(longest_) / 1e6; }
-  double longestWorkMilliseconds() const { return double(longestWork_) / 1e6; }
+  double longestMilliseconds() const { return loop_.longestMilliseconds(); }
+  double longestWorkMilliseconds() const { return loop_.longestWorkMilliseconds(); }
   qint64 writes() const { return writes_; }
 
 private:
@@ -153,25 +144,7 @@ private:
     return key.startsWith(u"phones_pull_"_s) || key.startsWith(u"rs_since_"_s) || key.startsWith(u"rs_after_"_s);
   }
 
-  static qint64 threadTime() {
-    timespec spent{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
-    return qint64(spent.tv_sec) * 1'000'000'000 + spent.tv_nsec;
-  }
-
-  void tick() {
-    const qint64 spent = threadTime();
-    longest_ = std::max(longest_, since_.nsecsElapsed());
-    longestWork_ = std::max(longestWork_, spent - spentAt_);
-    since_.restart();
-    spentAt_ = spent;
-  }
-
-  QTimer ticker_;
-  QElapsedTimer since_;
-  qint64 longest_ = 0;
-  qint64 longestWork_ = 0;
-  qint64 spentAt_ = threadTime();
+  LoopWatch loop_;
   qint64 writes_ = 0;
   std::vector<Connection> connections_;
 };

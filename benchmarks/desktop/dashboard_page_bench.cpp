@@ -74,10 +74,10 @@ void changeRange(benchmark::State& state) {
   }
 }
 
-BENCHMARK(openDashboard)->Name("page/dashboard")->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(changeRange)->Name("page/dashboard_range")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(openDashboard)->Name("page/dashboard/busy")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(changeRange)->Name("page/dashboard_range/busy")->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-const bool budgets = budgetAtEnd("page/dashboard", 0.150) && budgetAtEnd("page/dashboard_range", 0.050);
+const bool budgets = budgetAtEnd("page/dashboard/busy", 0.150) && budgetAtEnd("page/dashboard_range/busy", 0.050);
 
 }  // namespace
 }  // namespace kelvaro::bench

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,8 @@
 #include "modules/sales/invoice_book.h"
 #include "support/busy_shop.h"
 #include "support/busy_store.h"
+#include "support/options.h"
+#include "support/ratios.h"
 #include "ui/products/stock_dialog_view.h"
 
 namespace kelvaro::bench {
@@ -24,7 +27,7 @@ const QString shopId = u"shop-1"_s;
 
 /// The busy shop with its owner signed in, and the 300 accessories its stock movements are of.
 struct BusyPages : BusyStore {
-  BusyPages() : BusyStore(shopId) {
+  explicit BusyPages(qsizetype records) : BusyStore(shopId, records), records(records) {
     std::vector<std::pair<BoxKey, Product>> products;
     for (qsizetype n = 0; n < 300; ++n) {
       Product product;
@@ -47,6 +50,7 @@ struct BusyPages : BusyStore {
     stock.emplace(dovra, prompts, sync);
   }
 
+  qsizetype records;
   Observable<QString> shopIdValue{shopId};
   Observable<BranchState> branches;
   std::optional<KhataListNotifier> list;
@@ -57,9 +61,14 @@ struct BusyPages : BusyStore {
   ui::StockDialogSources sources;
 };
 
-BusyPages& busy() {
-  static BusyPages shop;
-  return shop;
+/// One shop at a time, of `records` in place of --records.
+BusyPages& busy(qsizetype records = recordCount()) {
+  static std::unique_ptr<BusyPages> made;
+  if (!made || made->records != records) {
+    made.reset();
+    made = std::make_unique<BusyPages>(records);
+  }
+  return *made;
 }
 
 /// Lays the page out at the program's window size and paints all of it once.
@@ -89,8 +98,7 @@ void openAccessories(benchmark::State& state) {
 }
 
 // From a key in the khata's search to the page painted with what it finds: a letter, then its removal.
-void khataKeystroke(benchmark::State& state) {
-  BusyPages& shop = busy();
+void khataKeystrokeOn(BusyPages& shop, benchmark::State& state) {
   KhataListPage page(*shop.list, shop.dovra, *shop.actions, shop.prompts, shop.selection);
   paint(page);
   QLineEdit* search = nullptr;
@@ -113,9 +121,20 @@ void khataKeystroke(benchmark::State& state) {
   }
 }
 
-BENCHMARK(openKhata)->Name("page/khata")->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(openAccessories)->Name("page/accessories")->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(khataKeystroke)->Name("page/khata_keystroke")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+void khataKeystroke(benchmark::State& state) {
+  khataKeystrokeOn(busy(), state);
+}
+void khataKeystrokeHuge(benchmark::State& state) {
+  khataKeystrokeOn(busy(recordCount() * 5), state);
+}
+
+BENCHMARK(openKhata)->Name("page/khata/busy")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(openAccessories)->Name("page/accessories/busy")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(khataKeystroke)->Name("page/khata_keystroke/busy")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(khataKeystrokeHuge)->Name("page/khata_keystroke/huge")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+const bool budgets = budgetAtEnd("page/khata_keystroke/busy", 0.008) &&
+                     compareAtEnd("page/khata_keystroke/huge", "page/khata_keystroke/busy", 1.5);
 
 }  // namespace
 }  // namespace kelvaro::bench

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,8 @@
 #include "modules/products/stock_book.h"
 #include "modules/sales/invoice_book.h"
 #include "support/busy_shop.h"
+#include "support/options.h"
+#include "support/ratios.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 #include "ui/kit/shell_scope.h"
@@ -20,21 +23,27 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-/// The busy shop, open for every benchmark of this file.
+/// The busy shop, or one of `records` in place of --records, open for the benchmarks of this file.
 struct OpenShop {
-  OpenShop() {
+  explicit OpenShop(qsizetype records) : records(records) {
     if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
-    fillBusyShop(dovra, u"shop-1"_s);
+    fillBusyShop(dovra, u"shop-1"_s, records);
     invoices = std::make_unique<InvoiceBook>(dovra);
     actions = std::make_unique<PhoneActions>(dovra, *invoices, prompts, sync);
     stock = std::make_unique<StockBook>(dovra, prompts, sync);
     accounting = std::make_unique<AccountingNotifier>(dovra, shopId, prompts, sync, *invoices);
   }
-  static OpenShop& get() {
-    static OpenShop shop;
-    return shop;
+  /// One shop at a time.
+  static OpenShop& get(qsizetype records = recordCount()) {
+    static std::unique_ptr<OpenShop> made;
+    if (!made || made->records != records) {
+      made.reset();
+      made = std::make_unique<OpenShop>(records);
+    }
+    return *made;
   }
 
+  qsizetype records;
   TemporaryFolder folder;
   FixedKey key;
   Dovra root;
@@ -74,8 +83,7 @@ void openPage(benchmark::State& state) {
 }
 
 // A key typed into the invoices' search, to the painted list.
-void invoicesKeystroke(benchmark::State& state) {
-  OpenShop& shop = OpenShop::get();
+void invoicesKeystrokeOn(OpenShop& shop, benchmark::State& state) {
   const auto made = make(shop, std::type_identity<DesktopInvoicesPage>());
   DesktopInvoicesPage& page = *made;
   page.resize(1360, 840);
@@ -93,9 +101,20 @@ void invoicesKeystroke(benchmark::State& state) {
   }
 }
 
-BENCHMARK(openPage<DesktopSalesPage>)->Name("page/sales")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(openPage<DesktopInvoicesPage>)->Name("page/invoices")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(invoicesKeystroke)->Name("page/invoices_keystroke")->Unit(benchmark::kMillisecond)->Iterations(20);
+void invoicesKeystroke(benchmark::State& state) {
+  invoicesKeystrokeOn(OpenShop::get(), state);
+}
+void invoicesKeystrokeHuge(benchmark::State& state) {
+  invoicesKeystrokeOn(OpenShop::get(recordCount() * 5), state);
+}
+
+BENCHMARK(openPage<DesktopSalesPage>)->Name("page/sales/busy")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(openPage<DesktopInvoicesPage>)->Name("page/invoices/busy")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(invoicesKeystroke)->Name("page/invoices_keystroke/busy")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(invoicesKeystrokeHuge)->Name("page/invoices_keystroke/huge")->Unit(benchmark::kMillisecond)->Iterations(20);
+
+const bool budgets = budgetAtEnd("page/invoices_keystroke/busy", 0.008) &&
+                     compareAtEnd("page/invoices_keystroke/huge", "page/invoices_keystroke/busy", 1.5);
 
 }  // namespace
 }  // namespace kelvaro::bench

@@ -1,5 +1,5 @@
 // The till page on the busy shop: opening it, a scan and a keystroke in its search, each to the painted page; and the
-// scan on a shop five times as large, which must cost little more.
+// scan and the keystroke on a shop five times as large, which must cost little more.
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -93,8 +93,8 @@ void scanOnHugeTill(benchmark::State& state) {
 }
 
 // One key typed into the search: the stock filtered and the page painted again.
-void keystrokeOnTill(benchmark::State& state) {
-  auto page = shop().openPage();
+void keystrokeOn(TillPageShop& measured, benchmark::State& state) {
+  auto page = measured.openPage();
   QLineEdit* field = page->scanField();
   field->setFocus();
   const QString typed = u"samsung"_s;
@@ -113,14 +113,24 @@ void keystrokeOnTill(benchmark::State& state) {
   }
 }
 
+void keystrokeOnTill(benchmark::State& state) {
+  keystrokeOn(shop(), state);
+}
+
+void keystrokeOnHugeTill(benchmark::State& state) {
+  keystrokeOn(shop(recordCount() * 5), state);
+}
+
 BENCHMARK(openTill)->Name("page/till/busy")->Unit(benchmark::kMillisecond);
 BENCHMARK(scanOnTill)->Name("page/till_scan/busy")->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeOnTill)->Name("page/till_keystroke/busy")->Unit(benchmark::kMillisecond);
 BENCHMARK(scanOnHugeTill)->Name("page/till_scan/huge")->Unit(benchmark::kMillisecond);
+BENCHMARK(keystrokeOnHugeTill)->Name("page/till_keystroke/huge")->Unit(benchmark::kMillisecond);
 
 const bool budgets = budgetAtEnd("page/till/busy", 0.100) && budgetAtEnd("page/till_scan/busy", 0.016) &&
-                     budgetAtEnd("page/till_keystroke/busy", 0.016) &&
-                     compareAtEnd("page/till_scan/huge", "page/till_scan/busy", 1.5);
+                     budgetAtEnd("page/till_keystroke/busy", 0.008) &&
+                     compareAtEnd("page/till_scan/huge", "page/till_scan/busy", 1.5) &&
+                     compareAtEnd("page/till_keystroke/huge", "page/till_keystroke/busy", 1.5);
 
 }  // namespace
 }  // namespace kelvaro::bench

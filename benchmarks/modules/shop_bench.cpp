@@ -183,10 +183,9 @@ void openShop(benchmark::State& state, ShopSize size) {
   state.counters["resident_mb"] = resident;
 }
 
-// The busy shop signed out of and back into five times, as a day of changes of cashier does: each time every shared
-// book is worked out afresh for the session, and the last session's are let go once the events that delete its
-// pages have run. What the process holds during the fifth session should be what it held during the first
-// (`one_mb`, with the store): nothing of an earlier session may stay.
+// The shop opened five times over, as a day of sign-outs and changes of shop does: each time its store and session,
+// and every shared book worked out, then let go. What the process holds while the fifth is open should be what it
+// held while the first was (`one_mb`): nothing of an earlier opening may stay.
 void reopenShop(benchmark::State& state, ShopSize size) {
   constexpr int reopens = 5;
   const QString cached = cachedShop(madeSize(size));
@@ -199,23 +198,10 @@ void reopenShop(benchmark::State& state, ShopSize size) {
   double first = 0;
   double last = 0;
   for (auto _ : state) {
-    sample::OpenedShop shop(folder.path(u"shop/data"_s), folder.path(u"shop/credentials"_s));
-    AuthService& session = shop.session();
-    const SessionCredentials signedIn{.token = u"bench"_s,
-                                      .userId = session.userId().value(),
-                                      .shopId = session.shopId().value(),
-                                      .role = session.role().value()};
-    ShopBooks books(shop.dovra(), &session, branches, prompts, sync);
     for (int open = 0; open < reopens; ++open) {
-      if (open > 0) {
-        session.clearSession();
-        while (books.setsAlive() > 0) {
-          QCoreApplication::processEvents();
-          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        session.saveSession(signedIn);
-      }
-      const QString shopId = session.shopId().value();
+      sample::OpenedShop shop(folder.path(u"shop/data"_s), folder.path(u"shop/credentials"_s));
+      ShopBooks books(shop.dovra(), &shop.session(), branches, prompts, sync);
+      const QString shopId = shop.shopId();
       benchmark::DoNotOptimize(books.directory().directory()->customers().size());
       benchmark::DoNotOptimize(books.invoices().dueAll(shopId).size());
       benchmark::DoNotOptimize(books.accounting().state().cashOnHand());
@@ -358,7 +344,7 @@ bool measure(const char* name, void (*run)(benchmark::State&, ShopSize), double 
   return budgetAtEnd(busy, busyMs / 1000) && budgetAtEnd(huge, busyMs * growth / 1000);
 }
 
-const bool registered = measure("shop/open", openShop, 700, 6) && measure("shop/reopen", reopenShop, 3500, 6) &&
+const bool registered = measure("shop/open", openShop, 700, 6) && measure("shop/reopen", reopenShop, 5 * 1000, 6) &&
                         measure("khata/imei_check", imeiCheck, 1, 1.5) && measure("khata/search", khataSearch, 8, 6) &&
                         measure("ledger/rebuild", ledgerRebuild, 100, 6) &&
                         measure("till/checkout", tillCheckout, 20, 1.5) && measure("till/scan", tillScan, 1, 1.5) &&

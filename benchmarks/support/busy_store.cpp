@@ -5,13 +5,16 @@
 #include "core/services/auth_service.h"
 #include "core/services/services.h"
 #include "support/busy_shop.h"
+#include "support/options.h"
 
 namespace kelvaro::bench {
 
 using namespace Qt::StringLiterals;
 
-BusyStore::BusyStore(const QString& shopId) {
-  fillBusyShop(dovra, shopId);
+BusyStore::BusyStore(const QString& shopId) : BusyStore(shopId, recordCount()) {}
+
+BusyStore::BusyStore(const QString& shopId, qsizetype records) {
+  fillBusyShop(dovra, shopId, records);
   if (!Services::maybeFind<AuthService>()) Services::put(std::make_unique<AuthService>(key));
   Services::find<AuthService>().saveSession(
       {.token = u"local_owner"_s, .userId = u"owner-1"_s, .shopId = shopId, .role = u"owner"_s});

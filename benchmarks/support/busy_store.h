@@ -10,6 +10,8 @@ namespace kelvaro::bench {
 /// session, and the stand-ins a page or a book is made with.
 struct BusyStore : BenchStore {
   explicit BusyStore(const QString& shopId);
+  /// The same shop at the size of `records` in place of --records.
+  BusyStore(const QString& shopId, qsizetype records);
 
   NoPrompts prompts;
   NoSync sync;

@@ -66,9 +66,4 @@ const BoxIndex& payPlansByParty(Box<PayPlanItem>& rows) {
   return rows.addIndex(u"party"_s, [](const PayPlanItem& row) -> const QString& { return row.partyKey; });
 }
 
-const OrderedBoxIndex& auditEventsByTime(Box<AuditEvent>& events) {
-  return events.addOrderedIndex(u"at"_s,
-                                [](const AuditEvent& event) { return IndexKey(event.at.microsecondsSinceEpoch()); });
-}
-
 }  // namespace kelvaro::record_index

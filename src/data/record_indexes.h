@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/models/audit_event.h"
 #include "data/models/installment_entry.h"
 #include "data/models/invoice.h"
 #include "data/models/invoice_plan.h"
@@ -45,8 +44,6 @@ const BoxIndex& loansByLoan(Box<LoanEntry>& loans);
 const BoxIndex& loansByShopAndKind(Box<LoanEntry>& loans);
 /// Plan rows by `partyKey`, terms rows and deleted ones included.
 const BoxIndex& payPlansByParty(Box<PayPlanItem>& rows);
-/// Activity log events by the moment they were recorded (`at`, in microseconds since the epoch), in time order.
-const OrderedBoxIndex& auditEventsByTime(Box<AuditEvent>& events);
 
 }  // namespace record_index
 }  // namespace kelvaro

@@ -172,7 +172,18 @@ KelvaroViewController* kelvaro_view_controller_create(int width, int height, con
   engine->argc = int(engine->arguments.size());
   // Qt's plugins lie beside the application library, not beside the host's executable.
   QCoreApplication::addLibraryPath(QFileInfo(QString::fromUtf8(engine->arguments.front())).absolutePath());
+#if defined(_WIN32)
+  // The program's faces are read and drawn by FreeType from the data the program carries, as on Linux. Qt's own
+  // Windows font database goes through the names the system gives them, which are not the faces': the system takes
+  // Poppins' SemiBold and ExtraBold for regular faces and thickens them when asked for their weight.
+  const bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+  if (!platformChosen) qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
   engine->qt = std::make_unique<QApplication>(engine->argc, engine->argv.data());
+#if defined(_WIN32)
+  // Programs that this one starts choose for themselves.
+  if (!platformChosen) qunsetenv("QT_QPA_PLATFORM");
+#endif
   // The host's window stays, and ends the run, when the program's last window of its own closes.
   QApplication::setQuitOnLastWindowClosed(false);
 

@@ -4,7 +4,6 @@
 
 #include "core/access/permission_keys.h"
 #include "core/sync/offline_outbox.h"
-#include "support/box_revisions.h"
 #include "support/signed_in.h"
 
 namespace kelvaro {
@@ -90,29 +89,6 @@ TEST_F(AccessChecks, WithoutAGrantTheUsersCachedRoleDecidesTheKeysNoFlagCovers) 
 
   // A role the cache does not hold leaves the keys allowed, as before.
   signInAs(u"cashier"_s, [](UserModel& u) { u.roleId = 9; });
-  EXPECT_TRUE(Access::can(permission::salesReverse));
-}
-
-TEST_F(AccessChecks, AskingWritesNothingAndTheRolesCountAgainOnceTheirCacheChanges) {
-  signInAs(u"cashier"_s, [](UserModel& u) { u.roleId = 4; });
-  const auto roleWith = [](const char* key) {
-    return Json{{"roles", Json::array({{{"id", 4}, {"permissions", Json::array({key})}}})}};
-  };
-  // The roles as an earlier run cached them, and an entry that an older version left in the clear: that moves at
-  // start-up, never in a check.
-  shop.box(boxes::syncQueue)
-      .putValue(u"api_cache_shop1_roles"_s, QString::fromStdString(roleWith("khata.delete").dump()));
-  shop.box(boxes::settings).put(u"api_cache_shop1_demands"_s, u"{}"_s);
-
-  const auto before = test::revisionsOf(shop);
-  for (int entry = 0; entry < 20; ++entry) {
-    EXPECT_TRUE(Access::can(permission::khataDelete));
-    EXPECT_FALSE(Access::can(permission::salesReverse));
-  }
-  EXPECT_EQ(test::revisionsOf(shop), before);
-
-  OfflineOutbox::writeCache(u"roles"_s, roleWith("sales.reverse"));
-  EXPECT_FALSE(Access::can(permission::khataDelete));
   EXPECT_TRUE(Access::can(permission::salesReverse));
 }
 

@@ -92,51 +92,5 @@ TEST_F(ActivityLog, RecentListsTheNewest300OfTheShopInTheCurrentBranch) {
   EXPECT_TRUE(AuditLog::recent(shop.dovra, u"shop1"_s).empty());
 }
 
-TEST_F(ActivityLog, ADaysEventsComeNewestFirstAsTheBoxHoldsThemThroughSyncAndRollBack) {
-  test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
-  const DateTime yesterday = Clock::now().addDays(-1);
-  AuditLog::record(u"day.close"_s, u"today 1"_s);
-  shop.clock.advance(1h);
-  AuditLog::record(u"day.close"_s, u"today 2"_s);
-  AuditLog::record(u"day.close"_s, u"today 3, the same moment"_s);
-  const auto summaries = [&](DateTime day) {
-    QStringList found;
-    for (const auto& event : AuditLog::onDay(shop.dovra, u"shop1"_s, day)) found.append(event->summary);
-    return found;
-  };
-  EXPECT_EQ(summaries(Clock::now()), (QStringList{u"today 2"_s, u"today 3, the same moment"_s, u"today 1"_s}));
-  EXPECT_TRUE(summaries(yesterday).empty());
-
-  // Pulled from another computer: an older event of this shop, one of another shop, and one changed to another day.
-  Box<AuditEvent>& box = shop.box(boxes::auditEvents);
-  const auto pulled = [](QString key, QString shopId, DateTime at, QString summary) {
-    AuditEvent event;
-    event.clientId = std::move(key);
-    event.shopId = std::move(shopId);
-    event.at = at;
-    event.summary = std::move(summary);
-    return std::pair{BoxKey(event.clientId), event};
-  };
-  box.putAll({pulled(u"au:other"_s, u"shop1"_s, yesterday.startOfDay().addDays(1), u"at midnight"_s),
-              pulled(u"au:shop2"_s, u"shop2"_s, yesterday.addDays(1), u"another shop"_s),
-              pulled(u"au:late"_s, u"shop1"_s, yesterday, u"yesterday"_s)});
-  EXPECT_EQ(summaries(Clock::now()).last(), u"at midnight"_s);
-  EXPECT_EQ(summaries(yesterday), QStringList{u"yesterday"_s});
-  EXPECT_EQ(AuditLog::recent(shop.dovra, u"shop1"_s).back()->summary, u"yesterday"_s);
-  EXPECT_EQ(AuditLog::recent(shop.dovra, QString()).size(), 6u);
-
-  box.update(u"au:late"_s, [&](AuditEvent& event) { event.at = yesterday.addDays(-1); });
-  EXPECT_TRUE(summaries(yesterday).empty());
-
-  // A commit that fails leaves the index as the box is.
-  EXPECT_THROW(shop.dovra.dovra().commit([&] {
-    AuditLog::record(u"day.close"_s, u"rolled back"_s);
-    throw std::runtime_error("the disk is gone");
-  }),
-               std::runtime_error);
-  EXPECT_EQ(summaries(Clock::now()).size(), 4);
-  EXPECT_EQ(AuditLog::recent(shop.dovra, u"shop1"_s).front()->summary, u"today 2"_s);
-}
-
 }  // namespace
 }  // namespace kelvaro

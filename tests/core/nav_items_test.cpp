@@ -46,13 +46,13 @@ TEST(ModuleCatalog, ListsThirteenModulesAndTheirPagesInOrder) {
   EXPECT_EQ(offMarkerOf(u"sales.invoices"_s), u"-sales.invoices"_s);
 }
 
-TEST(NavItems, HasThirtyFiveDistinctLeavesEachOnTheCatalogue) {
+TEST(NavItems, HasThirtySevenDistinctLeavesEachOnTheCatalogue) {
   const auto all = NavItems::all();
-  ASSERT_EQ(all.size(), 35u);
+  ASSERT_EQ(all.size(), 37u);
   EXPECT_EQ(all[0].path, route::dashboard);
   EXPECT_EQ(all[1].path, route::today);
   EXPECT_EQ(all[2].path, route::khata);
-  EXPECT_EQ(all[34].path, route::settings);
+  EXPECT_EQ(all[36].path, route::settings);
   QSet<QString> paths;
   for (const NavLeaf& leaf : all) {
     paths.insert(leaf.path);
@@ -61,7 +61,7 @@ TEST(NavItems, HasThirtyFiveDistinctLeavesEachOnTheCatalogue) {
       EXPECT_EQ(moduleOfPage(*leaf.pageKey), leaf.moduleKey) << leaf.path.toStdString();
     }
   }
-  EXPECT_EQ(paths.size(), 35);
+  EXPECT_EQ(paths.size(), 37);
 
   std::vector<std::string> headings;
   size_t grouped = 0;
@@ -72,8 +72,26 @@ TEST(NavItems, HasThirtyFiveDistinctLeavesEachOnTheCatalogue) {
   EXPECT_EQ(headings,
             (std::vector<std::string>{"navGroupPurchase", "navGroupSale", "navGroupRepairs", "navGroupReports",
                                       "navGroupFinancials", "navGroupPeople", "navGroupFollowUps", "navGroupHrm"}));
-  EXPECT_EQ(grouped, 31u);
+  EXPECT_EQ(grouped, 33u);
   EXPECT_EQ(NavItems::groups()[5].leaves.back().path, route::settingsStaff);
+}
+
+TEST(NavItems, EachReturnsRegisterIsAnEntryOfItsGroupWithItsRoutesRight) {
+  const auto pathsOf = [](const NavGroup& group) {
+    QStringList paths;
+    for (const NavLeaf& leaf : group.leaves) paths.append(leaf.path);
+    return paths;
+  };
+  EXPECT_TRUE(pathsOf(NavItems::groups()[0]).contains(route::khataPurchaseReturns));
+  EXPECT_TRUE(pathsOf(NavItems::groups()[1]).contains(route::salesReturns));
+  for (const QString& path : {route::khataPurchaseReturns, route::salesReturns}) {
+    EXPECT_FALSE(NavItems::isSubPage(path));
+    EXPECT_EQ(NavItems::parentRouteFor(path), path);
+    EXPECT_EQ(NavItems::breadcrumbKeysFor(path).size(), 2u);
+  }
+
+  EXPECT_EQ(Access::requiredFor(route::khataPurchaseReturns), permission::khataView);
+  EXPECT_EQ(Access::requiredFor(route::salesReturns), permission::salesView);
 }
 
 /// A shop, the people in it and the routes they may open, as the sidebar sees them.
@@ -109,7 +127,7 @@ TEST_F(Sidebar, AShopWithEveryModuleOnShowsTheOwnerEveryEntryButTheFixedOnes) {
   for (const ShopModel* everyModuleOn :
        {static_cast<const ShopModel*>(&shop), static_cast<const ShopModel*>(nullptr)}) {
     const QStringList paths = visibleTo(owner, everyModuleOn);
-    EXPECT_EQ(paths.size(), 32);
+    EXPECT_EQ(paths.size(), 34);
     EXPECT_EQ(paths.front(), route::khata);
     EXPECT_FALSE(paths.contains(route::dashboard));
     EXPECT_FALSE(paths.contains(route::today));
@@ -119,8 +137,8 @@ TEST_F(Sidebar, AShopWithEveryModuleOnShowsTheOwnerEveryEntryButTheFixedOnes) {
 
 TEST_F(Sidebar, ASwitchedOffPageHidesOnlyItsEntry) {
   shop.enabledModules = QStringList{u"khata"_s, offMarkerOf(page_key::khataAccessories), u"staff"_s, u"settings"_s};
-  EXPECT_EQ(visibleTo(owner), (QStringList{route::khata, route::khataPurchases, route::khataModels,
-                                           route::khataBranchTransfers, route::settingsStaff}));
+  EXPECT_EQ(visibleTo(owner), (QStringList{route::khata, route::khataPurchases, route::khataPurchaseReturns,
+                                           route::khataModels, route::khataBranchTransfers, route::settingsStaff}));
 }
 
 TEST_F(Sidebar, AModuleListThatNamesAPageShowsOnlyTheNamedPagesAndThoseThatFollowTheModule) {
@@ -189,10 +207,14 @@ TEST(SidebarOfTheSession, FollowsTheGrantOfTheSignedInUserAndTheBranches) {
     for (const NavLeaf* leaf : NavItems::visibleLeaves(NavAudience::current(), nullptr)) shown.append(leaf->path);
     return shown;
   };
-  EXPECT_EQ(paths(), (QStringList{route::khata, route::khataPurchases, route::khataModels, route::khataAccessories,
-                                  route::pos}));
+  // Sale returns need "sales.view", which this cashier lacks.
+  EXPECT_EQ(paths(), (QStringList{route::khata, route::khataPurchases, route::khataPurchaseReturns, route::khataModels,
+                                  route::khataAccessories, route::pos}));
   ASSERT_TRUE(Branches::add(shop.dovra, u"Saddar"_s));
   EXPECT_TRUE(paths().contains(route::khataBranchTransfers));
+  Access::remember(cashier.id, QStringList{permission::salesView});
+  EXPECT_TRUE(paths().contains(route::salesReturns));
+  EXPECT_FALSE(paths().contains(route::khataPurchaseReturns));
 }
 
 TEST(NavItems, FindsEachRoutesLeafParentTitleAndBreadcrumb) {

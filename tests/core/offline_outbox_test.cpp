@@ -220,11 +220,10 @@ TEST_F(Outbox, OfflineEverythingIsQueuedAndNothingIsSent) {
 }
 
 TEST_F(Outbox, ReadsComeFromTheCacheWhenTheServerCannotOrShouldNotBeAsked) {
-  // What an older version cached in the clear moves into the encrypted box at start-up, once.
+  // What an older version cached in the clear moves into the encrypted box at first use.
   Box<Value>& settings = shop.box(boxes::settings);
   const QString oldEntry = u"api_cache_"_s + owner.shopId + u"_hrm_employees"_s;
   settings.put(oldEntry, u"{\"employees\":[{\"cnic\":\"42101-1234567-1\"}]}"_s);
-  OfflineOutbox::moveCacheOutOfSettings();
   EXPECT_EQ(OfflineOutbox::readCache(u"hrm_employees"_s)["employees"][0]["cnic"], "42101-1234567-1");
   EXPECT_FALSE(settings.containsKey(oldEntry));
   EXPECT_TRUE(shop.box(boxes::syncQueue).containsKey(oldEntry));

@@ -126,7 +126,7 @@ TEST_F(Syncing, EveryStepMayFailAndTheRunStillEnds) {
 
   run();
 
-  EXPECT_EQ(sync->lastSyncAt().value(), test::ShopFixture::startTime());
+  EXPECT_EQ(sync->lastSyncAt().value(), std::nullopt) << "a run that reached nothing did not sync";
   EXPECT_FALSE(sync->isSyncing().value());
   EXPECT_THAT(sync->lastError().value().value_or(QString()).toStdString(), HasSubstr(" failed: "));
   EXPECT_FALSE(contacts.get(u"c1"_s)->isSynced);

@@ -26,13 +26,22 @@ PayPlanItem instalment() {
   return item;
 }
 
-// The whole stored and JSON forms are checked with every other record's.
-TEST(PayPlanItem, ItsDueTimeIsStoredToTheMillisecondAndSentToTheMicrosecond) {
-  const PayPlanItem item = instalment();
-  EXPECT_EQ(readStored<PayPlanItem>(storedForm(item)).dueDate, DateTime::local(2026, 3, 9, 14, 5, 0));
-  const Json json = item.toJson();
+TEST(PayPlanItem, StoredFormKeepsEveryField) {
+  PayPlanItem item = instalment();
+  const PayPlanItem back = readStored<PayPlanItem>(storedForm(item));
+  // The store keeps times to the millisecond.
+  EXPECT_EQ(back.dueDate, DateTime::local(2026, 3, 9, 14, 5, 0));
+  item.dueDate = back.dueDate;
+  EXPECT_EQ(back.toJson(), item.toJson());
+  EXPECT_EQ(storedForm(back), storedForm(item));
+}
+
+TEST(PayPlanItem, JsonRoundTripKeepsEveryField) {
+  const Json json = instalment().toJson();
+  EXPECT_EQ(json.size(), 18u);
   EXPECT_EQ(json["due_date"], "2026-03-09T14:05:00.000250");
   EXPECT_EQ(json["updated_at"], "2026-03-01T00:00:00.000Z");
+  EXPECT_EQ(PayPlanItem::fromJson(json).toJson(), json);
 }
 
 TEST(PayPlanItem, JsonDefaultsAndStrictness) {

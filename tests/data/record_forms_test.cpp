@@ -13,7 +13,6 @@
 #include "data/models/invoice.h"
 #include "data/models/invoice_plan.h"
 #include "data/models/loan_entry.h"
-#include "data/models/pay_plan_item.h"
 #include "data/models/phone_model_entry.h"
 #include "data/models/phone_record.h"
 #include "data/models/product.h"
@@ -385,8 +384,6 @@ struct Sample<PhoneModelEntry> {
 template <>
 struct Sample<SavedQuotation> {
   static constexpr int fieldCount = 11;
-  /// Its JSON form is not the whole record: it is checked on its own.
-  static constexpr bool jsonRoundTrip = false;
   static inline const std::vector<int> mayLack = {2, 3, 4, 8, 10};
   static SavedQuotation make() {
     SavedQuotation quotation;
@@ -408,8 +405,6 @@ struct Sample<SavedQuotation> {
 template <>
 struct Sample<Reminder> {
   static constexpr int fieldCount = 8;
-  /// Its JSON form is not the whole record: it is checked on its own.
-  static constexpr bool jsonRoundTrip = false;
   static inline const std::vector<int> mayLack = {2, 5, 6, 7};
   static Reminder make() {
     Reminder reminder;
@@ -498,8 +493,6 @@ struct Sample<PhoneRecord> {
 template <>
 struct Sample<InstallmentEntry> {
   static constexpr int fieldCount = 11;
-  /// Its JSON form is not the whole record: it is checked on its own.
-  static constexpr bool jsonRoundTrip = false;
   static InstallmentEntry make() {
     InstallmentEntry e;
     e.clientId = u"in-1"_s;
@@ -553,8 +546,6 @@ struct Sample<SaleReversal> {
 template <>
 struct Sample<ShopModel> {
   static constexpr int fieldCount = 8;
-  /// Its JSON form is not the whole record: it is checked on its own.
-  static constexpr bool jsonRoundTrip = false;
   static ShopModel make() {
     ShopModel s;
     s.id = u"shop-1"_s;
@@ -572,8 +563,6 @@ struct Sample<ShopModel> {
 template <>
 struct Sample<UserModel> {
   static constexpr int fieldCount = 16;
-  /// Its JSON form is not the whole record: it is checked on its own.
-  static constexpr bool jsonRoundTrip = false;
   static UserModel make() {
     UserModel u;
     u.id = u"12"_s;
@@ -741,54 +730,21 @@ struct Sample<StockTransfer> {
   }
 };
 
-template <>
-struct Sample<PayPlanItem> {
-  static constexpr int fieldCount = 18;
-  static constexpr const char* jsonKeys =
-      "client_id shop_id kind party_key party_name party_phone party_type credit_days plan_id seq amount due_date "
-      "paid_at voucher_client_id note is_deleted updated_at created_at";
-  static PayPlanItem make() {
-    PayPlanItem item;
-    item.clientId = u"pp-1"_s;
-    item.shopId = u"shop-1"_s;
-    item.kind = pay_plan_kind::terms;
-    item.partyKey = u"03001234567"_s;
-    item.partyName = u"City Mobiles"_s;
-    item.partyPhone = u"0300-1234567"_s;
-    item.partyType = u"customer"_s;
-    item.creditDays = 30;
-    item.planId = u"plan-1"_s;
-    item.seq = 2;
-    item.amount = 15'000;
-    item.dueDate = morning;
-    item.paidAt = sold;
-    item.voucherClientId = u"v-1"_s;
-    item.note = u"second of three"_s;
-    item.isDeleted = true;
-    item.updatedAt = changed;
-    item.createdAt = lastWeek;
-    return item;
-  }
-};
-
 template <class R>
 class RecordForms : public testing::Test {};
+template <class R>
+class RecordJsonForms : public testing::Test {};
 
 using RecordTypes = testing::Types<Account, Voucher, DayClose, Cheque, LoanEntry, CustomerProfile, ShopExtra,
                                    AuditEvent, RepairTicket, ContactEntry, PurchaseReturnEntry, PhoneModelEntry,
                                    SavedQuotation, Reminder, PhoneRecord, InstallmentEntry, SaleReversal, ShopModel,
-                                   UserModel, Invoice, InvoicePlan, Product, StockMovement, StockTransfer, PayPlanItem>;
+                                   UserModel, Invoice, InvoicePlan, Product, StockMovement, StockTransfer>;
 TYPED_TEST_SUITE(RecordForms, RecordTypes);
-
-/// Whether the type's JSON form carries the whole record, so that it reads back the same.
-template <class R>
-constexpr bool roundTripsJson() {
-  if constexpr (requires { Sample<R>::jsonRoundTrip; }) {
-    return Sample<R>::jsonRoundTrip;
-  } else {
-    return true;
-  }
-}
+using JsonRecordTypes =
+    testing::Types<Account, Voucher, DayClose, Cheque, LoanEntry, CustomerProfile, ShopExtra, AuditEvent, RepairTicket,
+                   ContactEntry, PurchaseReturnEntry, PhoneModelEntry, PhoneRecord, SaleReversal, Invoice, InvoicePlan,
+                   Product, StockMovement, StockTransfer>;
+TYPED_TEST_SUITE(RecordJsonForms, JsonRecordTypes);
 
 TYPED_TEST(RecordForms, StoredFormKeepsEveryFieldUnderItsTypeAndCount) {
   const TypeParam record = Sample<TypeParam>::make();
@@ -811,19 +767,17 @@ TYPED_TEST(RecordForms, StoredFormKeepsEveryFieldUnderItsTypeAndCount) {
   EXPECT_TRUE(std::ranges::adjacent_find(numbers) == numbers.end());
 }
 
-TYPED_TEST(RecordForms, JsonHasTheServersKeysInOrderAndReadsBackTheSame) {
-  if constexpr (roundTripsJson<TypeParam>()) {
-    const Json json = Sample<TypeParam>::make().toJson();
-    if constexpr (requires { Sample<TypeParam>::jsonKeys; }) {
-      QStringList keys;
-      for (const auto& [key, value] : json.items()) keys.append(QString::fromStdString(key));
-      EXPECT_EQ(keys.join(u' '), QString::fromLatin1(Sample<TypeParam>::jsonKeys));
-    }
-
-    const TypeParam back = TypeParam::fromJson(json);
-    EXPECT_EQ(back.toJson(), json);
-    if constexpr (requires { back.isSynced; }) EXPECT_TRUE(back.isSynced);
+TYPED_TEST(RecordJsonForms, HaveTheServersKeysInOrderAndReadBackTheSame) {
+  const Json json = Sample<TypeParam>::make().toJson();
+  if constexpr (requires { Sample<TypeParam>::jsonKeys; }) {
+    QStringList keys;
+    for (const auto& [key, value] : json.items()) keys.append(QString::fromStdString(key));
+    EXPECT_EQ(keys.join(u' '), QString::fromLatin1(Sample<TypeParam>::jsonKeys));
   }
+
+  const TypeParam back = TypeParam::fromJson(json);
+  EXPECT_EQ(back.toJson(), json);
+  if constexpr (requires { back.isSynced; }) EXPECT_TRUE(back.isSynced);
 }
 
 TYPED_TEST(RecordForms, OlderRecordsLackOnlyFieldsWithADefault) {

@@ -52,9 +52,9 @@ TEST_F(AccessoriesPage, TheCardsFollowTheFiltersButNotTheStatus) {
   open();
   EXPECT_TRUE(shows(u"No accessories yet"_s));
 
-  const auto charger = records.product({.name = u"Charger"_s, .cost = 900, .retail = 1'500, .reorderLevel = 5});
-  const auto cover = records.product({.name = u"Cover"_s, .cost = 150, .retail = 450, .category = u"Cases"_s});
-  const auto cable = records.product({.name = u"Cable"_s, .cost = 120, .retail = 350});
+  const auto charger = test::putProduct(shop, {.name = u"Charger"_s, .cost = 900, .retail = 1'500, .reorderLevel = 5});
+  const auto cover = test::putProduct(shop, {.name = u"Cover"_s, .cost = 150, .retail = 450, .category = u"Cases"_s});
+  const auto cable = test::putProduct(shop, {.name = u"Cable"_s, .cost = 120, .retail = 350});
   stock.move(*charger, movement_kind::purchase, 4);
   stock.move(*cover, movement_kind::purchase, 30);
   stock.move(*cable, movement_kind::adjust, -2);
@@ -75,11 +75,22 @@ TEST_F(AccessoriesPage, TheCardsFollowTheFiltersButNotTheStatus) {
   EXPECT_EQ(page->figureOf(u"STOCK VALUE"_s), PkrFormatter::format(4'500));
 }
 
+TEST_F(AccessoriesPage, TheSoldViewsProfitCardIsPlainMoneyAndOnlyTheColumnCarriesThePlus) {
+  const auto charger = test::putProduct(shop, {.name = u"Charger"_s, .cost = 900, .retail = 1'500});
+  stock.move(*charger, movement_kind::purchase, 4);
+  stock.move(*charger, movement_kind::sale, 2, {.unitPrice = 1'500});
+  open();
+  page->setFilter(page->filter().copyWith({.status = accessory_status::sold}));
+  EXPECT_EQ(page->figureOf(u"PROFIT"_s), PkrFormatter::format(1'200));
+  ASSERT_EQ(column(ProductRows::profit).size(), 1);
+  EXPECT_TRUE(column(ProductRows::profit).front().contains(u"+"_s));
+}
+
 TEST_F(AccessoriesPage, WithoutTheRightToSeeCostsEveryCostReadsADash) {
   auto staff = test::userOf(u"u2"_s, u"staff"_s);
   staff.canSeeBuyPrice = false;
   test::signIn(shop, staff);
-  const auto charger = records.product({.name = u"Charger"_s, .cost = 900, .retail = 1'500});
+  const auto charger = test::putProduct(shop, {.name = u"Charger"_s, .cost = 900, .retail = 1'500});
   stock.move(*charger, movement_kind::purchase, 2);
   open();
   EXPECT_EQ(page->figureOf(u"STOCK VALUE"_s), u"—"_s);
@@ -90,8 +101,8 @@ TEST_F(AccessoriesPage, WithoutTheRightToSeeCostsEveryCostReadsADash) {
 }
 
 TEST_F(AccessoriesPage, RemovingTheSelectionTakesOnlyTheRowsShown) {
-  const auto charger = records.product({.name = u"Charger"_s});
-  const auto cover = records.product({.name = u"Cover"_s, .category = u"Cases"_s});
+  const auto charger = test::putProduct(shop, {.name = u"Charger"_s});
+  const auto cover = test::putProduct(shop, {.name = u"Cover"_s, .category = u"Cases"_s});
   open();
   ASSERT_TRUE(page->rows().setHeaderData(ProductRows::select, Qt::Horizontal, Qt::Checked, Qt::CheckStateRole));
   QTest::qWait(1);
@@ -108,7 +119,7 @@ TEST_F(AccessoriesPage, RemovingTheSelectionTakesOnlyTheRowsShown) {
 }
 
 TEST_F(AccessoriesPage, TheStockDialogReceivesGoodsOnCredit) {
-  const auto charger = records.product({.name = u"Charger"_s, .cost = 100});
+  const auto charger = test::putProduct(shop, {.name = u"Charger"_s, .cost = 100});
   open();
   bool saved = false;
   auto* dialog = ui::openStockDialog(page.get(), stock, shop.prompts, charger->clientId, StockDialog::Mode::receive,
@@ -126,7 +137,7 @@ TEST_F(AccessoriesPage, TheStockDialogReceivesGoodsOnCredit) {
 
 TEST_F(AccessoriesPage, WithoutTheRightToSeeCostsTheReceivedCostIsTypedAndAZeroIsAnAnswer) {
   test::signIn(shop, test::userOf(u"u2"_s, u"staff"_s));
-  const auto charger = records.product({.name = u"Charger"_s, .cost = 900});
+  const auto charger = test::putProduct(shop, {.name = u"Charger"_s, .cost = 900});
   open();
   auto* dialog =
       ui::openStockDialog(page.get(), stock, shop.prompts, charger->clientId, StockDialog::Mode::receive, sources, {});

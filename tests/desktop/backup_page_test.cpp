@@ -26,11 +26,7 @@ TEST(BackupPageTexts, SizesAndKindsOfSafetyCopies) {
 class Backup : public test::DesktopFixture {
 protected:
   void SetUp() override {
-    const auto owner = server.createOwner(u"owner@example.com"_s);
-    credentials.write(u"kvr_jwt_token"_s, owner.token);
-    credentials.write(u"kvr_user_id"_s, owner.userId);
-    credentials.write(u"kvr_shop_id"_s, owner.shopId);
-    credentials.write(u"kvr_role"_s, u"owner"_s);
+    keepOwnerSession();
     ASSERT_TRUE(waitUntil([&] { return path() == route::dashboard && app->shell(); }));
     router->go(route::settingsBackup);
     page = waitFor<BackupPage>();

@@ -30,7 +30,7 @@ protected:
     saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
     clifton = Branches::add(shop.dovra, u"Clifton"_s)->id;
     Branches::select(shop.dovra, saddar);
-    charger = records.product({.name = u"Fast charger"_s});
+    charger = test::putProduct(shop, {.name = u"Fast charger"_s});
     stock.move(*charger, movement_kind::purchase, 2);
     PhoneRecord phone;
     phone.clientId = u"ph1"_s;

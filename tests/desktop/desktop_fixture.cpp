@@ -57,4 +57,12 @@ void DesktopFixture::type(QWidget* edit, const QString& text) {
   QTest::keyClicks(line, text);
 }
 
+void DesktopFixture::keepOwnerSession(const QString& email) {
+  const auto owner = server.createOwner(email);
+  credentials.write(QStringLiteral("kvr_jwt_token"), owner.token);
+  credentials.write(QStringLiteral("kvr_user_id"), owner.userId);
+  credentials.write(QStringLiteral("kvr_shop_id"), owner.shopId);
+  credentials.write(QStringLiteral("kvr_role"), QStringLiteral("owner"));
+}
+
 }  // namespace kelvaro::test

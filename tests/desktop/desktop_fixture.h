@@ -52,6 +52,8 @@ protected:
   QString path() const { return router->current().path; }
   /// Types into the field as a user does, replacing what it holds.
   static void type(QWidget* edit, const QString& text);
+  /// Keeps a session of a new owner, as the start finds one kept from an earlier run.
+  void keepOwnerSession(const QString& email = QStringLiteral("owner@example.com"));
 
   DevServer server;
   TemporaryFolders folders;

@@ -7,6 +7,7 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
+#include "core/format/pkr_formatter.h"
 #include "support/shop_fixture.h"
 #include "support/signed_in.h"
 #include "support/widget_search.h"
@@ -91,7 +92,7 @@ TEST_F(ImeiDialogs, ASoldPhoneOffersBuyingItAgainWithItsWarnings) {
                               .warnings = {u"You sold this phone to Ali."_s}},
                              u"Buy Again"_s, &shown);
   EXPECT_EQ(chosen, DuplicatePhoneAction::buyAgain);
-  EXPECT_TRUE(shown.contains(u"Sell Price: PKR 170000"_s)) << shown.join(u" | "_s).toStdString();
+  EXPECT_TRUE(shown.contains(u"Sell Price: "_s + PkrFormatter::format(170'000))) << shown.join(u" | "_s).toStdString();
   EXPECT_TRUE(shown.contains(u"History: 2"_s));
   EXPECT_EQ(answer({.historyCount = 2, .imei = u"356938035643809"_s, .record = record(u"p1"_s, true)}, u"Cancel"_s),
             std::nullopt)
@@ -131,6 +132,28 @@ TEST_F(ImeiDialogs, RemovingACopyLeavesOneInStockAndTheListClears) {
 
   QTest::mouseClick(buttonOf(dialog, u"Close"_s), Qt::LeftButton);
   EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }));
+}
+
+TEST_F(ImeiDialogs, WithoutTheRightToRemoveNothingIsAskedAndOneToastSaysSo) {
+  for (const auto& copy : {record(u"p1"_s), record(u"p2"_s)}) shop.box(boxes::phones).put(copy->clientId, *copy);
+  test::signIn(shop, test::userOf(u"u3"_s, u"staff"_s));
+  Access::remember(u"u3"_s, QStringList{permission::khataView});
+
+  [](QWidget* over, DovraService* dovra, UserPrompts* prompts) -> QCoro::Task<> {
+    co_await showImeiConflictsDialog(over, *dovra, *prompts, u"shop1"_s);
+  }(&window, &shop.dovra, &shop.prompts);
+  auto* dialog = window.findChild<QDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  QCoreApplication::processEvents();
+  QTest::mouseClick(buttonOf(dialog, u"Remove this copy"_s), Qt::LeftButton);
+  QTest::qWait(20);
+
+  EXPECT_TRUE(shop.prompts.confirmations.empty());
+  EXPECT_EQ(shop.prompts.toasts.size(), 1u);
+  EXPECT_FALSE(shop.box(boxes::phones).get(u"p1"_s)->isDeleted);
+  EXPECT_FALSE(shop.box(boxes::phones).get(u"p2"_s)->isDeleted);
+  QTest::mouseClick(buttonOf(dialog, u"Close"_s), Qt::LeftButton);
+  QCoreApplication::processEvents();
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ protected:
 
   /// A bill of 3 chargers at 500 for Bilal, 1,200 of its 1,500 paid at the sale.
   Shared<Invoice> chargerBill(Rupees paid = 1'200) {
-    charger = records.product({.id = u"charger"_s, .name = u"Charger"_s, .retail = 500});
+    charger = records.product(u"charger"_s, u"Charger"_s, 500);
     records.movement({.product = u"charger"_s, .quantity = 3, .unitPrice = 500, .bill = u"bill-1"_s});
     return records.invoice({.id = u"invoice-1"_s,
                             .number = u"INV-2026-0001"_s,

@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(ProductFormPage, ANewProductIsCheckedAsItIsTypedAndSavedWithItsOpeningStock) {
-  records.product({.name = u"Cable"_s, .barcode = u"2000000000015"_s});
+  test::putProduct(shop, {.name = u"Cable"_s, .barcode = u"2000000000015"_s});
   open();
   type(ProductInput::name, u"Fast charger 25W"_s);
   EXPECT_TRUE(shows(u"No selling price yet — the POS will ask for one at every sale."_s));
@@ -122,7 +122,7 @@ TEST_F(ProductFormPage, HiddenFieldsLeaveTheirCardsAndChips) {
 
 TEST_F(ProductFormPage, EditingWithoutTheRightToSeeCostsKeepsTheStoredCost) {
   test::signIn(shop, test::userOf(u"u2"_s, u"staff"_s));
-  const auto charger = records.product({.name = u"Charger"_s, .cost = 900, .retail = 1'500});
+  const auto charger = test::putProduct(shop, {.name = u"Charger"_s, .cost = 900, .retail = 1'500});
   stock.move(*charger, movement_kind::purchase, 4);
   open(charger->clientId);
   EXPECT_FALSE(page->input(ProductInput::cost));
@@ -140,7 +140,7 @@ TEST_F(ProductFormPage, EditingWithoutTheRightToSeeCostsKeepsTheStoredCost) {
 }
 
 TEST_F(ProductFormPage, AProductThatIsGoneSaysSo) {
-  const auto gone = records.product({.name = u"Old"_s, .isDeleted = true});
+  const auto gone = test::putProduct(shop, {.name = u"Old"_s, .isDeleted = true});
   open(gone->clientId);
   EXPECT_TRUE(shows(u"This product no longer exists."_s));
   EXPECT_FALSE(page->saveButton());

@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(ReturnDialog, ACustomerReturnFromABillFillsThePartyAndTheRefund) {
-  const auto cover = records.product({.name = u"Cover"_s, .cost = 100, .retail = 250});
+  const auto cover = test::putProduct(shop, {.name = u"Cover"_s, .cost = 100, .retail = 250});
   stock.move(*cover, movement_kind::purchase, 10);
   test::sellOnInvoice(shop, stock,
                       {.customerName = std::nullopt, .lines = {{.product = cover, .quantity = 1, .unitPrice = 250}}});
@@ -117,7 +117,7 @@ TEST_F(ReturnDialog, ACustomerReturnFromABillFillsThePartyAndTheRefund) {
 }
 
 TEST_F(ReturnDialog, TheSupplierReturnAsksForTheAccountOnlyWhileCashComesBack) {
-  Product charger = *records.product({.name = u"Charger"_s, .cost = 900, .retail = 1'500});
+  Product charger = *test::putProduct(shop, {.name = u"Charger"_s, .cost = 900, .retail = 1'500});
   charger.supplierName = u"Hafeez Traders"_s;
   shop.box(boxes::products).put(charger.clientId, charger);
   stock.move(charger, movement_kind::purchase, 5);
@@ -140,7 +140,7 @@ TEST_F(ReturnDialog, TheSupplierReturnAsksForTheAccountOnlyWhileCashComesBack) {
 TEST_F(ReturnDialog, WithoutTheRightToSeeCostsTheCreditIsNotFilledAndMustBeTyped) {
   auto staff = test::userOf(u"u2"_s, u"staff"_s);
   test::signIn(shop, staff);
-  const auto charger = records.product({.name = u"Charger"_s, .cost = 900, .retail = 1'500});
+  const auto charger = test::putProduct(shop, {.name = u"Charger"_s, .cost = 900, .retail = 1'500});
   stock.move(*charger, movement_kind::purchase, 5);
 
   auto* dialog = open(*charger, true);
@@ -159,7 +159,7 @@ TEST(AccessoriesRemoval, IsRefusedWithoutTheRightToDelete) {
   test::StockShop shop;
   test::signIn(shop.shop, test::userOf(u"u3"_s, u"staff"_s));
   Access::remember(u"u3"_s, QStringList{permission::khataView});
-  const auto charger = shop.records.product({.name = u"Charger"_s});
+  const auto charger = test::putProduct(shop.shop, {.name = u"Charger"_s});
   ui::StockDialogSources sources;
   DesktopProductsPage page(shop.stock, shop.shop.dovra, shop.shop.prompts, sources, {});
   page.resize(1360, 900);

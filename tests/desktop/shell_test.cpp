@@ -1,21 +1,26 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
 
 #include "core/branches/branch_notifier.h"
 #include "core/branches/branches.h"
 #include "core/navigation/nav_items.h"
 #include "core/navigation/routes.h"
 #include "core/services/auth_service.h"
+#include "core/services/data_safety.h"
 #include "core/services/desktop_update_service.h"
 #include "core/services/dovra_service.h"
 #include "data/models/product.h"
 #include "data/models/stock_transfer.h"
+#include "desktop/app/safety_announcement.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/shell/desktop_shell.h"
+#include "desktop/shell/nav_button.h"
 #include "desktop/shell/sidebar.h"
 #include "desktop/shell/sidebar_state.h"
 #include "desktop/shell/top_bar.h"
@@ -76,15 +81,30 @@ TEST(SidebarSearch, FindsEntriesByTheirLabelAndNeverSettings) {
 class Shell : public test::DesktopFixture {
 protected:
   void SetUp() override {
-    const auto owner = server.createOwner(u"owner@example.com"_s);
-    // Signed in as the start finds a kept session.
-    credentials.write(u"kvr_jwt_token"_s, owner.token);
-    credentials.write(u"kvr_user_id"_s, owner.userId);
-    credentials.write(u"kvr_shop_id"_s, owner.shopId);
-    credentials.write(u"kvr_role"_s, u"owner"_s);
+    keepOwnerSession();
     ASSERT_TRUE(waitUntil([&] { return path() == route::dashboard && app->shell(); }));
   }
 };
+
+using StartOfTheShell = test::DesktopFixture;
+
+TEST_F(StartOfTheShell, ARestoreThatFailedIsAnnouncedOnceTheShellShowsAndOnlyOnce) {
+  const SafetyReport report{.restoreFailure = SafetyReport::RestoreFailure{.snapshotMissing = true}};
+  const Connection announcing = announceOnceTheShellShows(report, *router, *app, prompts);
+  const auto restoreFailures = [&] { return std::ranges::count(prompts.toastTitles(), QString(u"Restore Failed"_s)); };
+  EXPECT_EQ(restoreFailures(), 0) << "nothing before the shell";
+
+  keepOwnerSession();
+  ASSERT_TRUE(waitUntil([&] { return path() == route::dashboard && app->shell(); }));
+  EXPECT_EQ(restoreFailures(), 1);
+  router->go(route::khata);
+  router->go(route::settings);
+  EXPECT_EQ(restoreFailures(), 1);
+
+  // Already in the shell, it is said at once.
+  const Connection late = announceOnceTheShellShows(report, *router, *app, prompts);
+  EXPECT_EQ(restoreFailures(), 2);
+}
 
 TEST_F(Shell, BackLeadsToTheEntryOfASubPageAndKeepsTheBranchesApart) {
   DesktopShell& shell = *app->shell();
@@ -170,6 +190,45 @@ TEST_F(Shell, TheSidebarSlidesShutAndItsRailOpensAGroupOnHover) {
 
   state.toggleCollapsed();
   ASSERT_TRUE(waitUntil([&] { return sidebar.width() == Sidebar::fullWidth; }, 2000));
+}
+
+TEST_F(Shell, TheEntryOfThePageStandsWholeAboveTheSyncLineAndAGroupOpenedMovesNothingUnderThePointer) {
+  app->resize(1366, 768);
+  SidebarState& state = SidebarState::instance();
+  // The whole list, as other tests may have left the sidebar searched or shut.
+  state.setQuery(QString());
+  if (state.collapsed()) state.toggleCollapsed();
+  if (!state.isExpanded(u"navGroupFollowUps"_s)) state.toggleGroup(u"navGroupFollowUps"_s);
+  if (state.isExpanded(u"navGroupSale"_s)) state.toggleGroup(u"navGroupSale"_s);
+  Sidebar& sidebar = *app->shell()->sidebar();
+  const auto entry = [&](const std::function<bool(const NavButton&)>& which) -> NavButton* {
+    for (auto* one : test::widgetsOf<NavButton>(&sidebar)) {
+      if (one->isVisible() && which(*one)) return one;
+    }
+    return nullptr;
+  };
+  const auto active = [](const NavButton& one) { return one.isActive(); };
+  router->go(route::settingsComplaints);
+  ASSERT_TRUE(waitUntil([&] { return entry(active) != nullptr; }));
+  QTest::qWait(50);
+  ASSERT_NE(entry(active), nullptr);
+  EXPECT_TRUE(entry(active)->visibleRegion() == QRegion(entry(active)->rect()))
+      << "the entry low in the list is scrolled into sight";
+
+  // The list is made anew, and the group's own line stays where it was pressed.
+  const auto& groups = NavItems::groups();
+  const QString saleLabel = std::ranges::find_if(groups, [](const NavGroup& group) {
+                              return QString::fromLatin1(group.labelKey.source()) == u"navGroupSale"_s;
+                            })->labelKey.tr();
+  const auto sale = [&](const NavButton& one) { return one.text() == saleLabel; };
+  ASSERT_NE(entry(sale), nullptr);
+  const QPoint before = entry(sale)->mapTo(&sidebar, QPoint(0, 0));
+  const QPointer<NavButton> pressed = entry(sale);
+  state.toggleGroup(u"navGroupSale"_s);
+  ASSERT_TRUE(waitUntil([&] { return pressed.isNull() && entry(sale); })) << "the list is made anew";
+  QTest::qWait(50);
+  ASSERT_NE(entry(sale), nullptr);
+  EXPECT_EQ(entry(sale)->mapTo(&sidebar, QPoint(0, 0)), before);
 }
 
 TEST_F(Shell, AChangeOfShopBranchMakesTheBranchScopedPagesAfreshAndKeepsTheOthers) {
@@ -267,6 +326,35 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
       const QRect cell(qFloor(left), top, qCeil(right - left), table->rowHeight());
       EXPECT_TRUE((QRegion(cell) - seen).isEmpty()) << title.toStdString() << " is shown whole";
     }
+  }
+}
+
+// The test shop keeps no cash book, so Add Purchase shows its notice under "Paid from".
+TEST_F(Shell, AddPurchaseCutsNoTextAndEndsItsHeaderWhereItsCardsEnd) {
+  for (const QSize size : {QSize(1024, 640), QSize(1366, 768)}) {
+    SCOPED_TRACE(size.width());
+    app->resize(size);
+    router->go(route::khataAdd);
+    QWidget* page = nullptr;
+    QAbstractButton* fields = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = app->currentPage()) && (fields = test::buttonOf(page, u"Fields"_s)); }));
+    QTest::qWait(50);
+    const auto notices = page->findChildren<QLabel*>();
+    EXPECT_TRUE(std::ranges::any_of(notices, [](const QLabel* label) {
+      return label->isVisible() && label->text().startsWith(u"The automatic cash book is off"_s);
+    }));
+    EXPECT_EQ(test::cutLabels(page), QStringList{});
+    // Narrower, the header's actions go under its title.
+    if (size.width() < 1366) continue;
+
+    QScrollArea* scroll = nullptr;
+    for (auto* one : page->findChildren<QScrollArea*>()) {
+      if (one->isVisible()) scroll = one;
+    }
+    ASSERT_NE(scroll, nullptr);
+    const QWidget* cards = scroll->widget()->layout()->itemAt(0)->widget();
+    const auto endOf = [&](const QWidget* widget) { return widget->mapTo(page, QPoint(widget->width(), 0)).x(); };
+    EXPECT_EQ(endOf(fields), endOf(cards));
   }
 }
 

@@ -124,14 +124,14 @@ TEST_F(TillCatalogueTest, WithNothingFoundOnOneTabItOffersTheOther) {
   for (const QString& name : {u"Samsung charger"_s, u"Samsung cable"_s, u"Samsung cover"_s}) shop.product(name, 500);
   open();
   shop.till().setSearch(u"charger"_s);
-  QAbstractButton* across = test::buttonOf(catalogue.get(), u"1 accessories match →"_s);
+  QAbstractButton* across = test::buttonOf(catalogue.get(), u"1 accessory matches →"_s);
   ASSERT_NE(across, nullptr);
   QTest::mouseClick(across, Qt::LeftButton);
   EXPECT_EQ(catalogue->tab(), TillCatalogue::Tab::accessories);
 
   shop.till().setSearch(u"3809"_s);
   QCoreApplication::processEvents();
-  QAbstractButton* back = test::buttonOf(catalogue.get(), u"1 phones match →"_s);
+  QAbstractButton* back = test::buttonOf(catalogue.get(), u"1 phone matches →"_s);
   ASSERT_NE(back, nullptr);
   QTest::mouseClick(back, Qt::LeftButton);
   EXPECT_EQ(catalogue->tab(), TillCatalogue::Tab::phones);

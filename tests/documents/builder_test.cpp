@@ -102,6 +102,21 @@ TEST(Builder, LabelPagesHoldOneLabelEach) {
   EXPECT_THAT(pdf.text(3).toStdString(), HasSubstr("C"));
 }
 
+TEST(Builder, EveryPageHasItsExactSizeNotOneOfWholePoints) {
+  constexpr qreal pointsPerMm = 72 / 25.4;
+  // A 50 × 30 mm label, a size just under a whole number whose rounding gains a digit, and a roll.
+  for (const PageFormat& format : {PageFormat::label(QSizeF(50, 30) * pointsPerMm, 4),
+                                   PageFormat::label(QSizeF(99.6, 9.7), 2), PageFormat::roll80()}) {
+    Document document(format);
+    document.add(text(u"A"_s)).newPage().add(text(u"B"_s));
+    const PdfReader pdf(document.toPdf());
+    ASSERT_TRUE(pdf.isSound());
+    const QSizeF size = pdf.pageSize(pdf.pageCount());
+    EXPECT_NEAR(size.width(), format.size.width(), 0.001);
+    if (!format.growsWithContent) EXPECT_NEAR(size.height(), format.size.height(), 0.001);
+  }
+}
+
 TEST(Builder, TextIsEmbeddedAndAnUrduNameUsesAnArabicFace) {
   Document document(PageFormat::a4());
   document.add(row({{text(u"Customer"_s), Width::content()}, {text(u"محمد علی موبائل"_s), Width::weight(1)}}));

@@ -51,11 +51,7 @@ std::string squeezed(const QString& text) {
 }
 
 /// Amounts to the rupee, so that the figures can be read back.
-class KhataList : public testing::Test {
-protected:
-  KhataList() { PkrFormatter::setUsesLacCrore(false); }
-  ~KhataList() override { PkrFormatter::setUsesLacCrore(true); }
-};
+using KhataList = testing::Test;
 
 TEST_F(KhataList, CountsTheGroupsAndTheQistStillOutstanding) {
   const std::vector phones{

@@ -23,11 +23,7 @@ std::string textOf(BlockPtr block) {
 }
 
 /// Amounts to the rupee unless a test says otherwise.
-class PersonPdf : public testing::Test {
-protected:
-  PersonPdf() { PkrFormatter::setUsesLacCrore(false); }
-  ~PersonPdf() override { PkrFormatter::setUsesLacCrore(true); }
-};
+using PersonPdf = testing::Test;
 
 TEST_F(PersonPdf, BalancesReadAsDebitOrCreditInTheirColours) {
   struct Case {
@@ -49,8 +45,9 @@ TEST_F(PersonPdf, TheStripShowsBothSidesAndASettledBalanceAsPkrZero) {
                     HasSubstr("Credit (payable)"), HasSubstr("PKR 1,500"), HasSubstr("Owed by you"),
                     HasSubstr("Remaining balance"), HasSubstr("PKR 1,200 Cr"), HasSubstr("As of today")));
   EXPECT_THAT(textOf(person_pdf::strip(0, u"Settled"_s, 700, 700)), AllOf(HasSubstr("PKR 0"), Not(HasSubstr("PKR -"))));
-  PkrFormatter::setUsesLacCrore(true);
-  EXPECT_THAT(textOf(person_pdf::strip(150'000, {}, 0, 150'000)), HasSubstr("PKR 1.5 Lac"));
+  // Paper records the sum to the rupee whatever the screens' amount format.
+  ASSERT_TRUE(PkrFormatter::usesLacCrore());
+  EXPECT_THAT(textOf(person_pdf::strip(140'600, {}, 0, 140'600)), HasSubstr("PKR 140,600"));
 }
 
 TEST_F(PersonPdf, TablesPrintHeadingsRowsAndTotalsInOrder) {

@@ -79,8 +79,8 @@ TEST(PhoneLabels, PrintsEachPhoneCopiesTimesOnLabelSizedPagesWithReadableBars) {
   const test::PdfReader pdf(buildPhoneLabelsPdf(phones, options, u"City Mobiles"_s));
   ASSERT_TRUE(pdf.isSound());
   ASSERT_EQ(pdf.pageCount(), 6);
-  EXPECT_NEAR(pdf.pageSize().width(), 141.73, 1);
-  EXPECT_NEAR(pdf.pageSize().height(), 85.04, 1);
+  EXPECT_NEAR(pdf.pageSize().width(), 141.73, 0.01);
+  EXPECT_NEAR(pdf.pageSize().height(), 85.04, 0.01);
   EXPECT_EQ(pdf.text(1), pdf.text(2));
   EXPECT_THAT(pdf.text(1).simplified().toStdString(),
               AllOf(HasSubstr("City Mobiles"), HasSubstr("Samsung Galaxy A15"), HasSubstr("PKR 38,500"),
@@ -118,7 +118,7 @@ TEST(PhoneLabels, BarsAndDigitsFollowTheirTwoFlags) {
     EXPECT_THAT(text, HasSubstr(shown));
     if (!digits) EXPECT_THAT(text, Not(HasSubstr("356789012345678")));
     EXPECT_EQ(!pdf.codes().isEmpty(), bars) << barcode << digits;
-    EXPECT_NEAR(pdf.pageSize().width(), 113.39, 1);
+    EXPECT_NEAR(pdf.pageSize().width(), 113.39, 0.01);
   }
 }
 

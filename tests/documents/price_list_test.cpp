@@ -2,6 +2,7 @@
 
 #include "core/format/pkr_formatter.h"
 #include "documents/stock/price_list_document.h"
+#include "l10n/app_localizer.h"
 #include "pdf_reader.h"
 #include "platform/text.h"
 
@@ -25,11 +26,7 @@ PhoneRecord phone(const QString& brand, const QString& model, std::optional<Rupe
   return record;
 }
 
-class PriceList : public testing::Test {
-protected:
-  PriceList() { PkrFormatter::setUsesLacCrore(false); }
-  ~PriceList() override { PkrFormatter::setUsesLacCrore(true); }
-};
+using PriceList = testing::Test;
 
 TEST_F(PriceList, GroupsByBrandInOrderAndCountsThoseWithoutAPrice) {
   const std::vector phones{phone(u"Oppo"_s, u"Reno 11"_s, 1'250'000),
@@ -59,6 +56,20 @@ TEST_F(PriceList, GroupsByBrandInOrderAndCountsThoseWithoutAPrice) {
   if (qEnvironmentVariableIsSet("KELVARO_DOCUMENT_PNG")) {
     pdf.renderTo(qEnvironmentVariable("KELVARO_DOCUMENT_PNG") + u".price_list.png"_s);
   }
+}
+
+TEST_F(PriceList, TheConditionIsTheStoredOnesEnglishLabelWhateverTheLanguage) {
+  std::vector phones{phone(u"Oppo"_s, u"Reno 11"_s, 140'600), phone(u"Vivo"_s, u"Y20"_s, 3'990)};
+  phones[0].condition = u"GOOD"_s;
+  phones[1].condition = u"poor"_s;
+  AppLocalizer::setLanguage(Language::urdu);
+  const QString text = test::PdfReader(buildPriceListPdf(phones, {}, QDate(2025, 3, 5))).text().simplified();
+  AppLocalizer::setLanguage(Language::english);
+  const auto page = text.toStdString();
+  EXPECT_THAT(page, AllOf(HasSubstr("8GB Good 140,600"), HasSubstr("8GB Poor 3,990"), HasSubstr("2 phones in stock")));
+
+  const QString one = test::PdfReader(buildPriceListPdf({phones[0]}, {}, QDate(2025, 3, 5))).text().simplified();
+  EXPECT_THAT(one.toStdString(), HasSubstr("1 phone in stock"));
 }
 
 TEST_F(PriceList, WithNothingPricedItSaysSoAndHasNoTable) {

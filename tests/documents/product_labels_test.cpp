@@ -92,8 +92,8 @@ TEST(ProductLabels, PrintEachProductCopiesTimesWithReadableBars) {
   const test::PdfReader pdf(buildProductLabelsPdf(items, 3, options, u"City Mobiles"_s));
   ASSERT_TRUE(pdf.isSound());
   ASSERT_EQ(pdf.pageCount(), 6);
-  EXPECT_NEAR(pdf.pageSize().width(), 141.73, 1);
-  EXPECT_NEAR(pdf.pageSize().height(), 85.04, 1);
+  EXPECT_NEAR(pdf.pageSize().width(), 141.73, 0.01);
+  EXPECT_NEAR(pdf.pageSize().height(), 85.04, 0.01);
   EXPECT_EQ(pdf.text(1), pdf.text(3));
   EXPECT_THAT(pdf.text(1).simplified().toStdString(),
               AllOf(HasSubstr("City Mobiles"), HasSubstr("Anker Power Bank 20000"), HasSubstr("PKR 12,500"),
@@ -114,7 +114,7 @@ TEST(ProductLabels, TheSmallLabelAndTheFlagsThatLeaveLinesOut) {
   const LabelOptions options{.name = true, .barcodeNumber = false, .warranty = true, .size = LabelSize::small};
   const test::PdfReader pdf(buildProductLabelsPdf({item}, 0, options, u"City Mobiles"_s));
   ASSERT_EQ(pdf.pageCount(), 1) << "copies below 1 print one";
-  EXPECT_NEAR(pdf.pageSize().width(), 113.39, 1);
+  EXPECT_NEAR(pdf.pageSize().width(), 113.39, 0.01);
   const auto text = pdf.text().simplified().toStdString();
   EXPECT_THAT(text, AllOf(HasSubstr("Earbuds"), Not(HasSubstr("Anker")), Not(HasSubstr("City Mobiles")),
                           Not(HasSubstr("warranty")), Not(HasSubstr("4006381333931"))));

@@ -23,9 +23,6 @@ SavedQuotationItem item(const QString& kind, const QString& model, Rupees price,
 
 class Quotation : public testing::Test {
 protected:
-  Quotation() { PkrFormatter::setUsesLacCrore(false); }
-  ~Quotation() override { PkrFormatter::setUsesLacCrore(true); }
-
   SavedQuotation quotation;
   const ShopBlock shop{.name = u"City Mobiles"_s, .phone = u"0321-7654321"_s, .city = u"Lahore"_s};
 };

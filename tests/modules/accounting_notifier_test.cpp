@@ -10,10 +10,9 @@
 #include "modules/accounting/date_lock.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "platform/stable_sort.h"
-#include "support/box_revisions.h"
+#include "support/cash_records.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
-#include "support/shop_records.h"
 #include "support/signed_in.h"
 #include "support/stored_invoice_returns.h"
 
@@ -45,7 +44,7 @@ protected:
   }
 
   test::ShopFixture shop;
-  test::ShopRecords records{shop, u"shop1"_s};
+  test::CashRecords records{shop, u"shop1"_s};
   Observable<QString> shopId{u"shop1"_s};
   test::RecordingSync sync;
   test::StoredInvoiceReturns returns{shop.dovra};
@@ -54,8 +53,8 @@ protected:
 
 TEST_F(AccountingNotifierTest, ReceiptsAndPaymentsAreNumberedInTheirSeriesAfterTheHighestEverUsed) {
   const QString drawer = records.account(u"Drawer"_s);
-  records.voucherIn(drawer, voucher_type::receive, 100, u"CRV-000004"_s);
-  records.markDeleted(boxes::vouchers, records.voucherIn(drawer, voucher_type::receive, 100, u"CRV-000009"_s));
+  records.voucher(drawer, voucher_type::receive, 100, u"CRV-000004"_s);
+  records.markDeleted(boxes::vouchers, records.voucher(drawer, voucher_type::receive, 100, u"CRV-000009"_s));
 
   VoucherDraft receipt = draft(drawer, voucher_type::receive, 2'500);
   receipt.description = u"  advance  "_s;
@@ -123,7 +122,7 @@ TEST_F(AccountingNotifierTest, TheTypeFilterAndTheOrderSurviveANewState) {
 
 TEST_F(AccountingNotifierTest, ARoleWithoutTheRightWritesNothing) {
   const QString drawer = records.account(u"Drawer"_s);
-  const QString voucher = records.voucherIn(drawer, voucher_type::receive, 100, u"CRV-000001"_s);
+  const QString voucher = records.voucher(drawer, voucher_type::receive, 100, u"CRV-000001"_s);
   signInAsCashier({permission::accountingView});
   const auto before = test::revisionsOf(shop);
 
@@ -139,8 +138,8 @@ TEST_F(AccountingNotifierTest, ARoleWithoutTheRightWritesNothing) {
 TEST_F(AccountingNotifierTest, ALockedDayTakesNoVoucherAndGivesNoneUp) {
   const QString drawer = records.account(u"Drawer"_s);
   const DateTime today = Clock::now();
-  const QString old = records.voucherIn(drawer, voucher_type::receive, 100, u"CRV-000001"_s, today.addDays(-3));
-  const QString fresh = records.voucherIn(drawer, voucher_type::receive, 100, u"CRV-000002"_s, today);
+  const QString old = records.voucher(drawer, voucher_type::receive, 100, u"CRV-000001"_s, today.addDays(-3));
+  const QString fresh = records.voucher(drawer, voucher_type::receive, 100, u"CRV-000002"_s, today);
   DateLock(shop.dovra).set(u"shop1"_s, today.addDays(-1));
   const auto before = test::revisionsOf(shop);
 
@@ -183,7 +182,7 @@ TEST_F(AccountingNotifierTest, AnEditSaysWhatChangedAndACancelWhatAndWhy) {
 TEST_F(AccountingNotifierTest, AnAutomaticVoucherCanBeCancelledButNotEdited) {
   const QString drawer = records.account(u"Drawer"_s);
   const QString automatic =
-      records.voucherIn(drawer, voucher_type::receive, 500, u"CRV-000001"_s, {}, u"cb:repair:repair-1:500:cash"_s);
+      records.voucher(drawer, voucher_type::receive, 500, u"CRV-000001"_s, {}, u"cb:repair:repair-1:500:cash"_s);
   EXPECT_FALSE(accounting.editVoucher(automatic, draft(drawer, voucher_type::receive, 600)));
   ASSERT_EQ(shop.prompts.toasts.size(), 1u);
   EXPECT_EQ(shop.prompts.toasts[0].kind, ToastKind::info);

@@ -48,18 +48,26 @@ TEST_F(BackupPage, APickedFileIsRestoredAndItsOutcomeToasted) {
 
 TEST_F(BackupPage, AManualRunThatCouldNotSyncSaysSo) {
   test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
-  test::sessionOf(shop).saveSession(
-      {.token = u"local_u1"_s, .userId = u"u1"_s, .shopId = u"shop1"_s, .role = u"owner"_s});
+  // Nothing answers on that port: the network is up and the server is not.
   Services::put(std::make_unique<ApiService>(ApiService::Options{.baseUrl = QUrl(u"http://127.0.0.1:9/api/v1"_s)}));
-  Services::put(std::make_unique<SyncService>());
+  const SyncService& sync = Services::put(std::make_unique<SyncService>());
   shop.box(boxes::phones).put(u"p1"_s, PhoneRecord{});
+  // Signed in offline, and signed in online to a server that is down.
+  for (const QString& token : {u"local_u1"_s, u"token-u1"_s}) {
+    SCOPED_TRACE(token.toStdString());
+    shop.prompts.toasts.clear();
+    test::sessionOf(shop).saveSession({.token = token, .userId = u"u1"_s, .shopId = u"shop1"_s, .role = u"owner"_s});
 
-  test::finish(controller.manualBackupAndSync());
+    test::finish(controller.manualBackupAndSync());
 
-  ASSERT_EQ(shop.prompts.toasts.size(), 1u);
-  EXPECT_EQ(shop.prompts.toasts[0].title, u"Backup Done — Sync Issue"_s);
-  EXPECT_EQ(shop.prompts.toasts[0].message, u"Saved a safety copy on this computer. Not synced with the server."_s);
-  EXPECT_FALSE(controller.isRunning().value());
+    ASSERT_EQ(shop.prompts.toasts.size(), 1u);
+    EXPECT_EQ(shop.prompts.toasts[0].title, u"Backup Done — Sync Issue"_s);
+    // Online, what went wrong follows.
+    EXPECT_TRUE(shop.prompts.toasts[0].message.startsWith(
+        u"Saved a safety copy on this computer. Not synced with the server."_s));
+    EXPECT_FALSE(controller.isRunning().value());
+    EXPECT_EQ(sync.lastSyncAt().value(), std::nullopt);
+  }
 }
 
 TEST(BackupErrors, ShowTheFailuresOwnText) {

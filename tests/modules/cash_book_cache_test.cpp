@@ -9,10 +9,10 @@
 #include "modules/accounting/buy_account.h"
 #include "modules/accounting/cash_book_reconciler.h"
 #include "modules/accounting/cash_book_settings.h"
+#include "support/cash_records.h"
 #include "support/faulty_file_system.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
-#include "support/shop_records.h"
 #include "support/stored_invoice_returns.h"
 
 namespace kelvaro {
@@ -79,7 +79,7 @@ protected:
 
   test::FaultyFileSystem files;
   test::ShopFixture shop{files};
-  test::ShopRecords records{shop};
+  test::CashRecords records{shop};
   ExpenseList expenses{shop.box(boxes::expenses)};
   test::StoredInvoiceReturns returns{shop.dovra};
   test::RecordingSync sync;
@@ -87,7 +87,7 @@ protected:
 };
 
 TEST_F(CashBookCacheTest, AKeptPlanPostsWhatTheWholePlanWouldThroughEveryKindOfChange) {
-  const QString cover = records.product({.name = u"Cover"_s})->clientId;
+  const QString cover = records.product(u"Cover"_s);
   QStringList phones;
   for (int n = 0; n < 12; ++n) phones.push_back(records.buyPhone({.price = 20'000 + n, .bought = daysAgo(8)}));
   records.sellPhone(phones[0], {.price = 25'000, .sold = daysAgo(7)});
@@ -96,15 +96,11 @@ TEST_F(CashBookCacheTest, AKeptPlanPostsWhatTheWholePlanWouldThroughEveryKindOfC
   const QString firstQist = records.instalment(phones[2], 5'000, daysAgo(6));
   records.instalment(phones[2], 5'000, daysAgo(1));
   records.sellPhone(phones[3], {.price = 27'000, .sold = daysAgo(5)});
-  records.invoice({.date = daysAgo(5),
-                   .customer = u"Bilal"_s,
-                   .payments = {{u"cash"_s, 20'000}, {u"bank"_s, 7'000}},
-                   .phones = {phones[3]}});
+  records.invoice({.phones = {phones[3]}, .payments = {{u"cash"_s, 20'000}, {u"bank"_s, 7'000}}, .date = daysAgo(5)});
   const QString bill = u"bill-1"_s;
-  records.movement({.product = cover, .quantity = -2, .unitPrice = 500, .bill = bill, .date = daysAgo(4)});
-  records.movement({.product = cover, .quantity = -1, .unitPrice = 500, .bill = bill, .date = daysAgo(4)});
-  records.movement(
-      {.product = cover, .kind = movement_kind::purchase, .quantity = 20, .unitPrice = 500, .credit = 2'000});
+  records.movement({.product = cover, .quantity = -2, .bill = bill, .date = daysAgo(4)});
+  records.movement({.product = cover, .quantity = -1, .bill = bill, .date = daysAgo(4)});
+  records.movement({.kind = movement_kind::purchase, .product = cover, .quantity = 20, .credit = 2'000});
   const QString rent = records.expense(15'000, u"Rent"_s, std::nullopt, daysAgo(3));
   records.repair(1'500);
 
@@ -127,18 +123,13 @@ TEST_F(CashBookCacheTest, AKeptPlanPostsWhatTheWholePlanWouldThroughEveryKindOfC
       {"a phone paid from the bank", [&] { BuyAccount(shop.dovra).set(records.shopId, phones[5], u"bank"_s); }},
       {"an accessory added to a bill, and the bill put on an invoice",
        [&] {
-         records.movement({.product = cover, .quantity = -1, .unitPrice = 500, .bill = bill});
-         records.invoice({.customer = u"Bilal"_s, .payments = {{u"cash"_s, 1'500}}, .bill = bill});
+         records.movement({.product = cover, .quantity = -1, .bill = bill});
+         records.invoice({.payments = {{u"cash"_s, 1'500}}, .bill = bill});
        }},
       {"a return with a refund, the phone sold again the same day",
        [&] {
          shop.clock.advance(std::chrono::hours(1));
-         records.reversal({.phone = phones[4],
-                           .salePrice = 24'000,
-                           .settlement = settlement_kind::refund,
-                           .settlementAmount = 24'000,
-                           .buyer = u"Ali Raza"_s,
-                           .phoneLabel = u"Samsung A15"_s});
+         records.reversal({.phone = phones[4], .amount = 24'000, .salePrice = 24'000});
          records.sellPhone(phones[4], {.price = 23'000});
        }},
       {"a phone returned to its seller",
@@ -148,7 +139,7 @@ TEST_F(CashBookCacheTest, AKeptPlanPostsWhatTheWholePlanWouldThroughEveryKindOfC
        }},
       {"a sync arrival: an invoice taking a cash sale, a voucher from another till, one cancelled by hand",
        [&] {
-         records.invoice({.customer = u"Bilal"_s, .payments = {{u"cash"_s, 25'500}}, .phones = {phones[0]}});
+         records.invoice({.phones = {phones[0]}, .payments = {{u"cash"_s, 25'500}}});
          Voucher stray;
          stray.clientId = u"cb:repair:gone:900:cash"_s;
          stray.shopId = records.shopId;

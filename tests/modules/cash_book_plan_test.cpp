@@ -3,8 +3,8 @@
 #include "core/expenses/expense_list.h"
 #include "modules/accounting/buy_account.h"
 #include "modules/accounting/cash_book.h"
+#include "support/cash_records.h"
 #include "support/shop_fixture.h"
-#include "support/shop_records.h"
 #include "support/stored_invoice_returns.h"
 
 namespace kelvaro {
@@ -50,15 +50,8 @@ protected:
                           method);
   }
 
-  /// A sale taken back; its id.
-  QString returned(test::ReversalSpec spec) {
-    spec.buyer = u"Ali Raza"_s;
-    spec.phoneLabel = u"Samsung A15"_s;
-    return records.reversal(spec)->clientId;
-  }
-
   test::ShopFixture shop;
-  test::ShopRecords records{shop};
+  test::CashRecords records{shop};
   ExpenseList expenses{shop.box(boxes::expenses)};
   test::StoredInvoiceReturns returns{shop.dovra};
 };
@@ -71,32 +64,24 @@ TEST_F(CashBookPlan, EachRecordOfTheDayBecomesTheVoucherItCallsFor) {
   records.buyPhone({.price = 20'000, .tradeInInvoice = u"invoice-9"_s});
   const QString onQist = records.buyPhone({.price = 50'000, .seller = u""_s});
   records.sellPhone(onQist, {.price = 60'000, .qist = true});
-  const QString invoice = records
-                              .invoice({.customer = u"Bilal"_s,
-                                        .payments = {{u"Cash"_s, 6'000},
-                                                     {u"bank"_s, 5'000},
-                                                     {u"cash"_s, 4'000},
-                                                     {u"upaisa"_s, 1'000},
-                                                     {u"jazzcash"_s, 0}}})
-                              ->clientId;
+  const QString invoice = records.invoice(
+      {.payments =
+           {{u"Cash"_s, 6'000}, {u"bank"_s, 5'000}, {u"cash"_s, 4'000}, {u"upaisa"_s, 1'000}, {u"jazzcash"_s, 0}},
+       .customer = u"Bilal"_s});
   const QString qist = records.instalment(onQist, 3'000);
   const QString rent = records.expense(12'000, u"Rent"_s, u"March"_s);
   const QString salary = records.expense(30'000, u"Salary"_s);
   const QString repair = records.repair(std::nullopt, 1'500);
   records.repair(2'000, std::nullopt, false);
-  const QString refund = returned({.phone = bought, .settlement = settlement_kind::refund, .settlementAmount = 2'000});
-  returned({.phone = bought, .settlement = settlement_kind::credit, .settlementAmount = 2'000});
-  const QString charger = records.product({.name = u"Charger"_s})->clientId;
-  const QString stocked =
-      records
-          .movement(
-              {.product = charger, .kind = movement_kind::purchase, .quantity = 4, .unitPrice = 300, .credit = 200})
-          ->clientId;
+  const QString refund = records.reversal({.phone = bought, .amount = 2'000});
+  records.reversal({.phone = bought, .settlement = settlement_kind::credit, .amount = 2'000});
+  const QString charger = records.product(u"Charger"_s);
+  const QString stocked = records.movement(
+      {.kind = movement_kind::purchase, .product = charger, .quantity = 4, .unitPrice = 300, .credit = 200});
   records.movement(
-      {.product = charger, .kind = movement_kind::returnIn, .quantity = 1, .unitPrice = 1'200, .credit = 1'500});
-  for (int i = 0; i < 3; ++i)
-    records.movement({.product = charger, .quantity = -1, .unitPrice = 500, .bill = u"bill-1"_s});
-  const QString single = records.movement({.product = charger, .quantity = -2, .unitPrice = 500})->clientId;
+      {.kind = movement_kind::returnIn, .product = charger, .quantity = 1, .unitPrice = 1'200, .credit = 1'500});
+  for (int i = 0; i < 3; ++i) records.movement({.product = charger, .bill = u"bill-1"_s});
+  const QString single = records.movement({.product = charger, .quantity = -2});
 
   EXPECT_EQ(
       plan(),
@@ -145,11 +130,11 @@ TEST_F(CashBookPlan, APhoneOnAnInvoiceIsTheInvoicesUntilItComesBackFromIt) {
   const DateTime since = today().addDays(-5);
   const QString phone = records.buyPhone({.price = 30'000, .credit = 30'000, .bought = today().addDays(-3)});
   records.sellPhone(phone, {.price = 35'000, .sold = today().addDays(-2)});
-  records.invoice({.date = today().addDays(-2), .customer = u"Bilal"_s, .phones = {phone}});
+  records.invoice({.phones = {phone}, .date = today().addDays(-2)});
   EXPECT_TRUE(ids(since).empty());
 
   // Returned, and sold again by marking it sold: the new sale is money of its own.
-  returned({.phone = phone, .at = today().addDays(-1), .settlement = settlement_kind::adjust});
+  records.reversal({.phone = phone, .date = today().addDays(-1), .settlement = settlement_kind::adjust});
   records.sellPhone(phone, {.price = 33'000});
   EXPECT_EQ(ids(since), std::vector<QString>{saleId(phone, today(), 33'000)});
 }
@@ -162,11 +147,11 @@ TEST_F(CashBookPlan, StoreCreditOnAQistSaleIsNoMoneyReceived) {
 
   const QString returnedOne = records.buyPhone({.bought = today().addDays(-1)});
   records.sellPhone(returnedOne, {.qist = true});
-  const QString reversal = returned({.phone = returnedOne,
-                                     .settlement = settlement_kind::credit,
-                                     .settlementAmount = 4'000,
-                                     .creditApplied = 4'000,
-                                     .wasInstallment = true});
+  const QString reversal = records.reversal({.phone = returnedOne,
+                                             .settlement = settlement_kind::credit,
+                                             .amount = 4'000,
+                                             .creditApplied = 4'000,
+                                             .wasInstallment = true});
   records.instalment(returnedOne, 4'000, {}, u"Credit applied"_s, reversal);
 
   // The same note on a sale that used no credit is a payment like any other.
@@ -179,7 +164,7 @@ TEST_F(CashBookPlan, StoreCreditOnAQistSaleIsNoMoneyReceived) {
 }
 
 TEST_F(CashBookPlan, InstalmentsAreTheShopsOfTheirPhone) {
-  test::ShopRecords otherShop{shop, u"shop-2"_s, u"s2-"_s};
+  test::CashRecords otherShop{shop, u"shop-2"_s, u"s2-"_s};
   const QString theirs = otherShop.buyPhone({.bought = today().addDays(-1)});
   records.instalment(theirs, 3'000);
   const QString orphan = records.instalment(u"phone-gone"_s, 2'500);

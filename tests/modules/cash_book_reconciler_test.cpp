@@ -8,10 +8,9 @@
 #include "modules/accounting/cash_book_settings.h"
 #include "modules/accounting/default_account.h"
 #include "modules/accounting/voucher_numbers.h"
-#include "support/box_revisions.h"
+#include "support/cash_records.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
-#include "support/shop_records.h"
 #include "support/stored_invoice_returns.h"
 
 namespace kelvaro {
@@ -48,7 +47,7 @@ protected:
   DateTime now() const { return Clock::now(); }
 
   test::ShopFixture shop;
-  test::ShopRecords records{shop};
+  test::CashRecords records{shop};
   ExpenseList expenses{shop.box(boxes::expenses)};
   test::StoredInvoiceReturns returns{shop.dovra};
   test::RecordingSync sync;
@@ -122,13 +121,13 @@ TEST_F(CashBookReconcilerTest, EditingASaleReplacesItsVoucherAndEditingItBackRes
 
 TEST_F(CashBookReconcilerTest, NumbersGoOnFromTheShopsHighestCancelledOnesIncluded) {
   const QString drawer = records.account(u"Drawer"_s);
-  records.voucherIn(drawer, voucher_type::receive, 100, u"CRV-000007"_s);
+  records.voucher(drawer, voucher_type::receive, 100, u"CRV-000007"_s);
   const QString stale =
-      records.voucherIn(drawer, voucher_type::receive, 100, u"CRV-000009"_s, {}, u"cb:repair:repair-gone:100:cash"_s);
+      records.voucher(drawer, voucher_type::receive, 100, u"CRV-000009"_s, {}, u"cb:repair:repair-gone:100:cash"_s);
   records.markDeleted(boxes::vouchers, stale);
-  records.voucherIn(drawer, voucher_type::receive, 100, u"CRV-12A"_s);
-  test::ShopRecords otherShop{shop, u"shop-2"_s, u"s2-"_s};
-  otherShop.voucherIn(drawer, voucher_type::receive, 100, u"CRV-000050"_s);
+  records.voucher(drawer, voucher_type::receive, 100, u"CRV-12A"_s);
+  test::CashRecords otherShop{shop, u"shop-2"_s, u"s2-"_s};
+  otherShop.voucher(drawer, voucher_type::receive, 100, u"CRV-000050"_s);
 
   records.sellPhone(records.buyPhone({.price = 30'000, .credit = 30'000}));
   pass();
@@ -146,12 +145,7 @@ TEST_F(CashBookReconcilerTest, AReturnKeepsOneReceiptOfTheSaleItUndid) {
 
   // Returned and refunded, then sold again the same day, and that sale edited.
   shop.clock.advance(std::chrono::hours(1));
-  records.reversal({.phone = phone,
-                    .salePrice = 20'000,
-                    .settlement = settlement_kind::refund,
-                    .settlementAmount = 20'000,
-                    .buyer = u"Ali Raza"_s,
-                    .phoneLabel = u"Samsung A15"_s});
+  records.reversal({.phone = phone, .amount = 20'000, .salePrice = 20'000});
   records.sellPhone(phone, {.price = 22'000});
   pass();
   records.sellPhone(phone, {.price = 23'000});
@@ -167,13 +161,9 @@ TEST_F(CashBookReconcilerTest, AReturnThatCountsForAnInvoiceKeepsNoReceipt) {
   records.sellPhone(phone, {.price = 20'000});
   pass();
   shop.clock.advance(std::chrono::hours(1));
-  records.invoice({.customer = u"Bilal"_s, .phones = {phone}});
+  records.invoice({.phones = {phone}});
   shop.clock.advance(std::chrono::hours(1));
-  records.reversal({.phone = phone,
-                    .salePrice = 20'000,
-                    .settlement = settlement_kind::adjust,
-                    .buyer = u"Ali Raza"_s,
-                    .phoneLabel = u"Samsung A15"_s});
+  records.reversal({.phone = phone, .settlement = settlement_kind::adjust, .salePrice = 20'000});
   records.unsell(phone);
 
   EXPECT_EQ(pass(), (CashBookResult{.cancelled = 1}));
@@ -266,11 +256,11 @@ TEST_F(CashBookReconcilerTest, ADefaultAccountIsUntouchedUntilALiveVoucherNamesI
   CashBookReconciler::ensureDefaultAccounts(shop.dovra, records.shopId);
   const QString cashId = DefaultAccount::idFor(records.shopId, account_type::cash);
   const auto account = [&] { return *shop.box(boxes::accounts).get(cashId); };
-  const QString cancelled = records.voucherIn(cashId, voucher_type::receive, 100, u"CRV-000001"_s);
+  const QString cancelled = records.voucher(cashId, voucher_type::receive, 100, u"CRV-000001"_s);
   records.markDeleted(boxes::vouchers, cancelled);
   EXPECT_TRUE(CashBookReconciler::isUntouchedDefault(shop.dovra, account()));
 
-  records.voucherIn(cashId, voucher_type::receive, 100, u"CRV-000002"_s);
+  records.voucher(cashId, voucher_type::receive, 100, u"CRV-000002"_s);
   EXPECT_FALSE(CashBookReconciler::isUntouchedDefault(shop.dovra, account()));
 }
 

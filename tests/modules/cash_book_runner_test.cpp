@@ -9,9 +9,9 @@
 #include "modules/accounting/cash_book.h"
 #include "modules/accounting/cash_book_reconciler.h"
 #include "modules/accounting/default_account.h"
+#include "support/cash_records.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
-#include "support/shop_records.h"
 #include "support/stored_invoice_returns.h"
 
 namespace kelvaro {
@@ -47,7 +47,7 @@ protected:
   }
 
   test::ShopFixture shop;
-  test::ShopRecords records{shop};
+  test::CashRecords records{shop};
   ExpenseList expenses{shop.box(boxes::expenses)};
   test::StoredInvoiceReturns returns{shop.dovra};
   test::RecordingSync sync;
@@ -70,7 +70,7 @@ TEST_F(CashBookRunnerTest, TurningOnMakesTheDrawerHoldWhatWasCountedInIt) {
 
 TEST_F(CashBookRunnerTest, AnAccountInUseKeepsItsBalanceAndARemovedDefaultComesBackWithIts) {
   const QString till = records.account(u"Till"_s, account_type::cash, 300);
-  records.voucherIn(till, voucher_type::receive, 100, u"CRV-000001"_s);
+  records.voucher(till, voucher_type::receive, 100, u"CRV-000001"_s);
   runner.enable(5'000);
   EXPECT_EQ(shop.box(boxes::accounts).get(till)->openingBalance, 300);
   EXPECT_FALSE(drawer());

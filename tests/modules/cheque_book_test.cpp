@@ -146,6 +146,27 @@ TEST_F(Cheques, AVoucherAlreadyGoneIsNoReasonToRefuse) {
   EXPECT_EQ(stored(pending)->status, cheque_status::bounced);
 }
 
+TEST_F(Cheques, BouncingOrCancellingAChequeNotInTheRegisterIsRefusedWithNothingWritten) {
+  Cheque elsewhere;
+  elsewhere.clientId = u"other-shop-cheque"_s;
+  elsewhere.shopId = u"shop2"_s;
+  elsewhere.number = u"3"_s;
+  elsewhere.amount = 25'000;
+  shop.box(boxes::cheques).put(elsewhere.clientId, elsewhere);
+  const quint64 before = revisions();
+  const int syncs = sync.requests;
+  for (const QString& id : {u"no-such-cheque"_s, elsewhere.clientId}) {
+    SCOPED_TRACE(id.toStdString());
+    for (const Result<>& result : {book.bounce(id, vouchers), book.cancel(id, vouchers)}) {
+      ASSERT_FALSE(result.has_value());
+      EXPECT_EQ(result.error().message, u"This cheque is not in the register."_s);
+    }
+  }
+  EXPECT_EQ(revisions(), before);
+  EXPECT_EQ(sync.requests, syncs);
+  EXPECT_FALSE(shop.box(boxes::cheques).containsKey(u"no-such-cheque"_s));
+}
+
 TEST_F(Cheques, PendingTotalsCountPendingChequesUpToADate) {
   received(u"1"_s, 10'000, u"HBL"_s, DateTime::local(2026, 3, 1));
   received(u"2"_s, 20'000, u"HBL"_s, DateTime::local(2026, 3, 16));

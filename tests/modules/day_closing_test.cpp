@@ -4,8 +4,8 @@
 
 #include "data/models/audit_event.h"
 #include "modules/accounting/cash_book.h"
+#include "support/cash_records.h"
 #include "support/shop_fixture.h"
-#include "support/shop_records.h"
 #include "support/signed_in.h"
 
 namespace kelvaro {
@@ -16,7 +16,7 @@ protected:
   /// A voucher of an account at a time of 9 March 2026, automatic when a kind is given.
   void post(const QString& account, const QString& type, Rupees amount, DateTime at, const QString& kind = {}) {
     const QString number = QString::number(++posted_);
-    records.voucherIn(
+    records.voucher(
         account, type, amount, number, at,
         kind.isEmpty() ? OptionalText() : OptionalText(u"cb:"_s + kind + u":src-"_s + number + u":1:cash"_s));
   }
@@ -27,7 +27,7 @@ protected:
   static DateTime at(int day, int hour) { return DateTime::local(2026, 3, day, hour); }
 
   test::ShopFixture shop;
-  test::ShopRecords records{shop, u"shop1"_s};
+  test::CashRecords records{shop, u"shop1"_s};
   int posted_ = 0;
 };
 
@@ -37,7 +37,7 @@ TEST_F(DayClosingTest, TheDayIsCountedFromTheCashAccountsBySource) {
   const QString bank = records.account(u"HBL"_s, account_type::bank, 50'000);
   post(drawer, voucher_type::receive, 500, at(8, 12));
   post(spare, voucher_type::payment, 100, at(7, 12));
-  records.markDeleted(boxes::vouchers, records.voucherIn(drawer, voucher_type::receive, 999, u"x"_s, at(8, 9)));
+  records.markDeleted(boxes::vouchers, records.voucher(drawer, voucher_type::receive, 999, u"x"_s, at(8, 9)));
   post(drawer, voucher_type::receive, 2'000, at(9, 10), cash_book_kind::sale);
   post(drawer, voucher_type::receive, 4'300, at(9, 11));
   post(spare, voucher_type::receive, 3'000, at(9, 23), cash_book_kind::sale);

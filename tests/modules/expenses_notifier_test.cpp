@@ -8,10 +8,9 @@
 #include "core/expenses/expense_list.h"
 #include "modules/accounting/date_lock.h"
 #include "modules/products/catalog_lists.h"
-#include "support/box_revisions.h"
+#include "support/cash_records.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
-#include "support/shop_records.h"
 #include "support/signed_in.h"
 
 namespace kelvaro {
@@ -28,7 +27,7 @@ protected:
   }
 
   test::ShopFixture shop;
-  test::ShopRecords records{shop, u"shop1"_s};
+  test::CashRecords records{shop, u"shop1"_s};
   ExpenseList list{shop.box(boxes::expenses)};
   Observable<QString> shopId{u"shop1"_s};
   test::RecordingSync sync;
@@ -135,7 +134,7 @@ TEST_F(ExpensesNotifierTest, CategoriesAreAddedOnceInAnyCaseAndTheLastOneStays) 
 
 TEST_F(ExpensesNotifierTest, AnotherShopStartsAfreshWithItsOwnExpenses) {
   records.expense(100, u"Rent"_s);
-  test::ShopRecords(shop, u"shop2"_s, u"s2-"_s).expense(700, u"Rent"_s);
+  test::CashRecords(shop, u"shop2"_s, u"s2-"_s).expense(700, u"Rent"_s);
   notifier.setCategoryFilter(u"Tea"_s);
   shopId.set(u"shop2"_s);
   EXPECT_EQ(notifier.state().categoryFilter, ExpensesState::allCategories);

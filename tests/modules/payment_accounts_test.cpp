@@ -6,8 +6,8 @@
 #include "modules/accounting/buy_account.h"
 #include "modules/accounting/cash_book_reconciler.h"
 #include "modules/accounting/cash_book_settings.h"
+#include "support/cash_records.h"
 #include "support/shop_fixture.h"
-#include "support/shop_records.h"
 #include "support/stored_invoice_returns.h"
 
 namespace kelvaro {
@@ -18,7 +18,7 @@ protected:
   std::vector<PaymentChoice> choices() { return PaymentAccounts(shop.dovra).choices(records.shopId); }
 
   test::ShopFixture shop;
-  test::ShopRecords records{shop};
+  test::CashRecords records{shop};
 };
 
 TEST_F(PaymentAccountsTest, AShopWithoutAccountsIsOfferedCashAndBank) {

@@ -5,6 +5,7 @@
 namespace kelvaro::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using Boxes = StoreTest;
 
@@ -203,6 +204,27 @@ TEST_F(Boxes, KeepTheirIndexesCurrent) {
   reopen();  // an index added to a full box starts with all of it
   const BoxIndex& reopened = phones().addIndex(u"imei"_s, [](const Phone& p) { return p.imei; });
   EXPECT_THAT(reopened.find(u"333"_s), ElementsAre("p3"));
+}
+
+TEST_F(Boxes, KeepAJournalOfTheKeysTheyChange) {
+  phones().put("p1", phone("111"));
+  const ChangeJournal& journal = phones().changeJournal();
+  const quint64 start = journal.end();
+  EXPECT_TRUE(journal.since(start)->empty()) << "what the box held before the journal began is no change";
+
+  phones().put("p2", phone("222"));
+  phones().remove("p1");
+  // A write undone changed the box twice, and whoever reads the journal looks at its key again.
+  EXPECT_ANY_THROW(store->commit([&] {
+    phones().put("p3", phone("333"));
+    throw std::runtime_error("the disk is full");
+  }));
+  const auto keys = *journal.since(start);
+  EXPECT_THAT(std::vector<BoxKey>(keys.begin(), keys.begin() + 2), ElementsAre("p2", "p1"));
+  EXPECT_THAT(std::vector<BoxKey>(keys.begin(), keys.end()), Contains(BoxKey("p3")));
+  EXPECT_TRUE(journal.since(journal.end())->empty());
+  EXPECT_FALSE(journal.since(journal.end() + 1));
+  EXPECT_EQ(&phones().changeJournal(), &journal);
 }
 
 }  // namespace

@@ -12,9 +12,41 @@
 #include "modules/products/stock_book.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
-#include "support/shop_records.h"
 
 namespace kelvaro::test {
+
+/// A product of the test shop "shop1", as a test needs it.
+struct ProductSpec {
+  QString name = QStringLiteral("Fast charger");
+  Rupees cost = 0;
+  Rupees retail = 0;
+  OptionalText barcode;
+  OptionalText sku;
+  OptionalText brand;
+  QString category = Product::defaultCategory;
+  qint64 reorderLevel = 0;
+  QString shopId = QStringLiteral("shop1");
+  bool isDeleted = false;
+};
+
+/// Stores a product under a fresh id and returns it.
+inline std::shared_ptr<const Product> putProduct(ShopFixture& shop, const ProductSpec& spec = {}) {
+  Product product;
+  product.clientId = StockBook::newId(u"pr");
+  product.shopId = spec.shopId;
+  product.name = spec.name;
+  product.costPrice = spec.cost;
+  product.retailPrice = spec.retail;
+  product.barcode = spec.barcode;
+  product.sku = spec.sku;
+  product.brand = spec.brand;
+  product.category = spec.category;
+  product.reorderLevel = spec.reorderLevel;
+  product.isDeleted = spec.isDeleted;
+  product.createdAt = Clock::now();
+  shop.box(boxes::products).put(product.clientId, product);
+  return shop.box(boxes::products).get(product.clientId);
+}
 
 /// One accessory line of a bill sold at the till.
 struct SoldLine {
@@ -75,13 +107,12 @@ inline QString openBranch(ShopFixture& shop, const QString& name) {
   return id;
 }
 
-/// The test shop "shop1" with its stock book and its record builders, the syncs it asks for recorded. Nobody is
-/// signed in, which counts as the owner: every permission is granted.
+/// The test shop with its stock book, the syncs it asks for recorded. Nobody is signed in, which counts as the
+/// owner: every permission is granted.
 struct StockShop {
   ShopFixture shop;
   RecordingSync sync;
   StockBook stock{shop.dovra, shop.prompts, sync};
-  ShopRecords records{shop, QStringLiteral("shop1")};
 };
 
 }  // namespace kelvaro::test

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -32,6 +34,24 @@ inline QLineEdit* visibleLineEdit(const QWidget* parent) {
     if (edit->isVisible()) return edit;
   }
   return nullptr;
+}
+
+/// The texts of the labels under `root` that a user sees cut short: a wrapped text taller than its label, a line
+/// wider than its label, or a label that stands partly outside its parent. Labels that cut their line with "…"
+/// on purpose, and icons, are left out.
+inline QStringList cutLabels(const QWidget* root) {
+  QStringList cut;
+  for (auto* label : root->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().trimmed().isEmpty() || label->text().size() == 1) continue;
+    const QSize wanted = label->sizeHint();
+    const bool tallEnough = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                              : wanted.height() <= label->height();
+    const bool wideEnough = label->wordWrap() || wanted.width() <= label->width() ||
+                            label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored;
+    const bool inside = !label->parentWidget() || label->parentWidget()->rect().contains(label->geometry());
+    if (!tallEnough || !wideEnough || !inside) cut << label->text();
+  }
+  return cut;
 }
 
 }  // namespace kelvaro::test

@@ -122,16 +122,6 @@ TEST_F(DevelopmentServer, KeepsItsDataAcrossARestart) {
   EXPECT_EQ(answer["vouchers"][0]["amount"], 500);
 }
 
-TEST_F(DevelopmentServer, StopsAtOnceAlsoBeforeItHasAnsweredAnything) {
-  // A stop right after the start used to come before the serving loop had begun, and then waited for it for good.
-  for (int round = 0; round < 20; ++round) {
-    server.stop();
-    server.start();
-  }
-  server.stop();
-  EXPECT_EQ(server.requests(), 0);
-}
-
 TEST_F(DevelopmentServer, ConfirmsAnAddressWithTheCodeItPrinted) {
   const auto owner = server.createOwner(u"new@example.com"_s, {});
   EXPECT_EQ(server.call("GET", "/auth/me", {}, owner.token).second["user"]["email_verified"], false);

@@ -56,5 +56,24 @@ TEST(ProductLabelOptions, TheNumberUnderTheBarsGoesWithTheBarcodeAndCopiesStayWi
   EXPECT_FALSE(QCoro::waitFor(showProductLabelOptions(&window, 1, {})).has_value());
 }
 
+TEST(ProductLabelOptions, EveryChoiceAndFieldIsShownWholeInTheDialog) {
+  QWidget window;
+  window.resize(1366, 768);
+  window.show();
+  QStringList cut;
+  answerOpenDialog([&](QDialog& dialog) {
+    QCoreApplication::processEvents();
+    for (QWidget* shown : dialog.findChildren<QWidget*>()) {
+      auto* box = qobject_cast<QCheckBox*>(shown);
+      const bool field = qobject_cast<QComboBox*>(shown) || qobject_cast<QLineEdit*>(shown);
+      if ((!box && !field) || !shown->isVisible()) continue;
+      if (shown->visibleRegion() != QRegion(shown->rect())) cut << (box ? box->text() : shown->accessibleName());
+    }
+    dialog.reject();
+  });
+  QCoro::waitFor(showProductLabelOptions(&window, 2, {}));
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(u", "_s).toStdString();
+}
+
 }  // namespace
 }  // namespace kelvaro::ui

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <ctime>
 #include <iostream>
@@ -244,8 +243,6 @@ struct DevServer::State {
   DevServerOptions options;
   httplib::Server http;
   std::thread serving;
-  /// Set once the serving thread's loop has ended.
-  std::atomic<bool> served = false;
   int port = 0;
 
   /// Serialises the handlers: one request touches the data at a time.
@@ -1336,11 +1333,7 @@ void DevServer::start() {
   if (s.port <= 0)
     throw std::runtime_error("The development server cannot listen on " + s.options.host + ":" +
                              std::to_string(s.options.port) + ".");
-  s.served = false;
-  s.serving = std::thread([&s] {
-    s.http.listen_after_bind();
-    s.served = true;
-  });
+  s.serving = std::thread([&s] { s.http.listen_after_bind(); });
 }
 
 void DevServer::run() {
@@ -1355,15 +1348,8 @@ void DevServer::stop() {
     s.stopping = true;
   }
   s.wake.notify_all();
-  if (!s.serving.joinable()) return;
-  // A stop that comes before the loop has begun is lost on the library, and the loop would then serve for good:
-  // ask again until it has ended.
   s.http.stop();
-  while (!s.served) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    s.http.stop();
-  }
-  s.serving.join();
+  if (s.serving.joinable()) s.serving.join();
 }
 
 int DevServer::port() const {

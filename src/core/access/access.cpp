@@ -148,50 +148,23 @@ const Value* grantedList() {
   return list && (list->is<QStringList>() || list->is<ValueList>()) ? list : nullptr;
 }
 
-/// The shop's cached roles, parsed: each role id with its keys, or with none when the role lists no keys.
-using CachedRoles = std::vector<std::pair<QString, std::optional<QSet<QString>>>>;
-
-/// The cached roles of the session's shop; parsed again only once the cached text differs from the one parsed
-/// last, since the sidebar asks for each of its entries.
-const CachedRoles* cachedRoles() {
-  struct Parsed {
-    std::optional<QString> text;
-    std::optional<CachedRoles> roles;
-  };
-  static Parsed parsed;
-  std::optional<QString> text = OfflineOutbox::cachedText(u"roles"_s);
-  if (text == parsed.text) return parsed.roles ? &*parsed.roles : nullptr;
-
-  parsed = {.text = std::move(text), .roles = std::nullopt};
-  const Json cached = OfflineOutbox::readCache(u"roles"_s);
-  if (const Json& roles = json::member(cached, "roles"); roles.is_array()) {
-    CachedRoles& read = parsed.roles.emplace();
-    for (const Json& role : roles) {
-      const Json& id = json::member(role, "id");
-      if (id.is_null()) continue;
-      const Json& keys = json::member(role, "permissions");
-      std::optional<QSet<QString>> granted;
-      if (keys.is_array()) {
-        granted.emplace();
-        for (const Json& key : keys) granted->insert(json::textOf(key));
-      }
-      read.emplace_back(json::textOf(id), std::move(granted));
-    }
-  }
-  return parsed.roles ? &*parsed.roles : nullptr;
-}
-
 /// Whether the user's role, as the shop's cached roles list it, grants `wanted`; none when the user has no role id
 /// or the cache does not hold that role. Lets a cashier signed in without the server keep to the role's keys.
 std::optional<bool> grantedByCachedRole(const QString& permission, const QString& wanted) {
   const std::shared_ptr<const UserModel> user = sessionUser();
   if (!user || !user->roleId || !storeIfRegistered()) return std::nullopt;
-  const CachedRoles* roles = cachedRoles();
-  if (!roles) return std::nullopt;
-  const QString roleId = QString::number(*user->roleId);
-  for (const auto& [id, keys] : *roles) {
-    if (id != roleId) continue;
-    return keys && (keys->contains(permission) || keys->contains(wanted));
+  const Json cached = OfflineOutbox::readCache(u"roles"_s);
+  const Json& roles = json::member(cached, "roles");
+  if (!roles.is_array()) return std::nullopt;
+  for (const Json& role : roles) {
+    const Json& id = json::member(role, "id");
+    if (id.is_null() || json::textOf(id) != QString::number(*user->roleId)) continue;
+    const Json& keys = json::member(role, "permissions");
+    if (!keys.is_array()) return false;
+    return std::ranges::any_of(keys, [&](const Json& key) {
+      const QString text = json::textOf(key);
+      return text == permission || text == wanted;
+    });
   }
   return std::nullopt;
 }

@@ -18,9 +18,8 @@ struct UserModel;
 /// The first source that applies answers: the owner may do everything (also while nobody is signed in); else the
 /// keys that the server granted the user, remembered on this machine; else the older per-user flags of the user's
 /// record for the keys they cover, and for the other keys the user's role as the shop's cached roles list it
-/// (allowed when the user has no role id or the cache lacks the role). A new session, grant or roles cache counts
-/// from the next call; the roles are parsed again only after their cache has changed, so that each call is a few
-/// look-ups in memory, cheap enough for every entry of the sidebar. A check never writes.
+/// (allowed when the user has no role id or the cache lacks the role). Nothing is cached, so a new session or grant
+/// counts from the next call; each call is a few look-ups in memory, cheap enough for every entry of the sidebar.
 class Access {
 public:
   static bool can(const QString& permission);

@@ -8,9 +8,15 @@ namespace kelvaro {
 void BranchNotifier::onInit() {
   AppService::onInit();
   store_ = &Services::find<DovraService>();
-  // Each user has their own limits, and so their own branches and current branch.
+  // Each user of each shop has their own limits, and so their own branches and current branch. A sign-in sets the
+  // user, the shop and the role one after the other, in an order that differs between its ways, so each counts.
   if (const auto* session = Services::maybeFind<AuthService>()) {
-    userChanged_ = session->currentUser().changed().connect([this] { refresh(); });
+    const auto follow = [this] { refresh(); };
+    sessionChanged_.push_back(session->currentUser().changed().connect(follow));
+    sessionChanged_.push_back(session->userId().changed().connect(follow));
+    sessionChanged_.push_back(session->shopId().changed().connect(follow));
+    sessionChanged_.push_back(session->role().changed().connect(follow));
+    sessionChanged_.push_back(session->isLoggedIn().changed().connect(follow));
   }
   refresh();
 }

@@ -24,8 +24,9 @@ struct BranchState {
   bool operator==(const BranchState&) const = default;
 };
 
-/// Publishes the `BranchState`. It is worked out again after each of its own changes and whenever another user
-/// signs in; a limit written straight through `BranchAccess::set` shows at the next of these. Needs the storage
+/// Publishes the `BranchState`. It is worked out again after each of its own changes and each change of the session
+/// (user, shop, role, signed in or out); a limit written straight through `BranchAccess::set` shows at the next of
+/// these. Needs the storage
 /// service, and the session when there is one, registered before it.
 class BranchNotifier final : public AppService {
 public:
@@ -47,7 +48,7 @@ protected:
 private:
   DovraService* store_ = nullptr;
   Observable<BranchState> state_;
-  Connection userChanged_;
+  std::vector<Connection> sessionChanged_;
 };
 
 }  // namespace kelvaro

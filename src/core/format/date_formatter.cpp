@@ -77,6 +77,11 @@ QString DateFormatter::toDayMonth(DateTime time) {
   return QString::number(day) + u' ' + AppLocalizer::monthShort(month);
 }
 
+QString DateFormatter::toDayMonthYear(DateTime time) {
+  const auto [year, month, day] = calendarDayOf(time);
+  return QString::number(day) + u' ' + AppLocalizer::monthShort(month) + u' ' + QString::number(year);
+}
+
 QString DateFormatter::range(DateTime from, DateTime to) {
   if (from.toLocal().isSameDay(to.toLocal())) return toFull(from);
   return toFull(from) + u" to "_s + toFull(to);

@@ -18,6 +18,8 @@ public:
   static QString toFull(DateTime time);
   /// "5 Mar".
   static QString toDayMonth(DateTime time);
+  /// "5 Mar 2025": the day without a leading zero, as a register's rows write it.
+  static QString toDayMonthYear(DateTime time);
   /// `toFull` of `from` alone when both fall on one calendar day, else "01 Mar 2025 to 02 Mar 2025".
   static QString range(DateTime from, DateTime to);
   /// "Printed 05 Mar 2025, 04:07 PM", at the clock's now. "Printed" and "to" stay English, as documents need.

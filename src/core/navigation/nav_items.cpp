@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 // The leaves of `NavItems::all`, in its order. The groups are runs of it, so they are counted here.
 constexpr qsizetype fixedLeavesBefore = 3;  // "/dashboard", "/today", "/khata"
-constexpr std::array<qsizetype, 8> groupSizes = {4, 5, 1, 5, 9, 4, 2, 1};
+constexpr std::array<qsizetype, 8> groupSizes = {5, 6, 1, 5, 9, 4, 2, 1};
 
 const std::vector<NavLeaf>& leaves() {
   namespace module = module_key;
@@ -32,6 +32,8 @@ const std::vector<NavLeaf>& leaves() {
       {route::khata, "menu_book"_L1, "navKhata"_tr, module::khata, page::khataList},
 
       {route::khataPurchases, "shopping_cart"_L1, "navPurchases"_tr, module::khata, page::khataPurchases},
+      {route::khataPurchaseReturns, "assignment_returned"_L1, "Purchase Returns"_tr, module::khata,
+       page::khataPurchaseReturns},
       {route::khataModels, "category"_L1, "navModels"_tr, module::khata, page::khataModels},
       {route::khataBranchTransfers, "swap_horiz"_L1, "navBranchTransfers"_tr, module::khata, page::khataBranchTransfers,
        NavRule::shopHasBranches},
@@ -41,6 +43,7 @@ const std::vector<NavLeaf>& leaves() {
       {route::sales, "sell"_L1, "navSales"_tr, module::sales, page::salesList},
       {route::salesInvoices, "receipt_long"_L1, "navInvoices"_tr, module::sales, page::salesInvoices},
       {route::salesWarranty, "verified_user"_L1, "navWarranty"_tr, module::sales, page::salesWarranty},
+      {route::salesReturns, "assignment_return"_L1, "Sale Returns"_tr, module::sales, page::salesReturns},
       {route::quotation, "request_quote"_L1, "navQuotation"_tr, module::quotations, page::quotationsList},
 
       {route::repairs, "build"_L1, "navRepairs"_tr, module::repairs, page::repairsList},
@@ -100,7 +103,6 @@ const std::vector<std::pair<QString, AppTrans>>& subPageLabels() {
       {route::installmentsDetail, "pageQistDetail"_tr},
       {route::installmentsEdit, "pageEditQist"_tr},
       {route::khataEditSale, "pageEditSale"_tr},
-      {route::khataPurchaseReturns, "Purchase Returns"_tr},
       {route::reportsLedgerPerson, "pageStatement"_tr},
       {route::accountsDayClose, "pageDayClose"_tr},
       {route::khataAccessoriesForm, "pageProductForm"_tr},

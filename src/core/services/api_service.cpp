@@ -306,6 +306,7 @@ QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, Sent sent) {
     co_return fail(kind, messageOf(kind, reply), std::nullopt);
   }
 
+  ++answered_;
   const QByteArray bytes = reply->readAll();
   ApiResponse response{.status = status};
   if (bytes.size() >= kDecodeOffThreadFrom) {

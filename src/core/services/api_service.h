@@ -108,6 +108,8 @@ public:
   ~ApiService() override;
 
   const QUrl& baseUrl() const { return options_.baseUrl; }
+  /// How many requests the server has answered, with whatever status, since the client was made.
+  quint64 answeredCount() const { return answered_; }
 
   QCoro::Task<ApiResult> get(QString path, QueryParams params = {});
   /// `data` is a JSON object or list; none sends no body.
@@ -145,6 +147,7 @@ private:
   std::unique_ptr<QNetworkAccessManager> client_;
   std::function<void()> signedOutHook_;
   bool handlingUnauthorized_ = false;
+  quint64 answered_ = 0;
   /// False once the service is gone, for the requests still decoding an answer.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,14 +1,12 @@
 #include "core/services/audit_log.h"
 
-#include <limits>
-#include <optional>
+#include <algorithm>
 
 #include "core/branches/branches.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
 #include "data/models/audit_event.h"
 #include "data/models/user_model.h"
-#include "data/record_indexes.h"
 #include "platform/clock.h"
 
 namespace kelvaro {
@@ -20,33 +18,6 @@ constexpr qsizetype recentLimit = 300;
 qint64 nextSequence() {
   static qint64 sequence = 0;
   return sequence++;
-}
-
-/// Up to `limit` events of the shop in the current branch, newest first, recorded from `from` (inclusive) to `until`
-/// (exclusive) in microseconds since the epoch, either open when none: read backwards along the index by time, so
-/// that only the events returned, and those of other shops or branches among them, are looked at.
-std::vector<std::shared_ptr<const AuditEvent>> newestOf(DovraService& store, const QString& shopId,
-                                                        std::optional<qint64> from, std::optional<qint64> until,
-                                                        qsizetype limit) {
-  Box<AuditEvent>& events = store.box(boxes::auditEvents);
-  const auto& byTime = record_index::auditEventsByTime(events).entries();
-  const OptionalText branch = Branches::currentId(store);
-  auto end = until ? byTime.lower_bound(IndexKey(*until)) : byTime.end();
-  const auto begin = from ? byTime.lower_bound(IndexKey(*from)) : byTime.begin();
-
-  std::vector<std::shared_ptr<const AuditEvent>> newest;
-  while (end != begin && qsizetype(newest.size()) < limit) {
-    --end;
-    // Events of one moment keep the order of their keys.
-    for (const BoxKey& key : end->second) {
-      std::shared_ptr<const AuditEvent> event = events.get(key);
-      if (!event || !Branches::matches(event->branchId, branch)) continue;
-      if (!shopId.isEmpty() && event->shopId != shopId) continue;
-      newest.push_back(std::move(event));
-      if (qsizetype(newest.size()) == limit) break;
-    }
-  }
-  return newest;
 }
 
 }  // namespace
@@ -75,14 +46,31 @@ void AuditLog::record(const QString& action, const QString& summary, const Optio
 }
 
 std::vector<std::shared_ptr<const AuditEvent>> AuditLog::recent(DovraService& store, const QString& shopId) {
-  return newestOf(store, shopId, std::nullopt, std::nullopt, recentLimit);
-}
+  struct Candidate {
+    const AuditEvent* event;
+    qsizetype order;
+  };
+  const auto& events = store.box(boxes::auditEvents);
+  std::vector<Candidate> candidates;
+  for (const AuditEvent& event :
+       Branches::inCurrent(store, events.values(), [](const AuditEvent& e) { return e.branchId; })) {
+    if (shopId.isEmpty() || event.shopId == shopId) candidates.push_back({&event, qsizetype(candidates.size())});
+  }
 
-std::vector<std::shared_ptr<const AuditEvent>> AuditLog::onDay(DovraService& store, const QString& shopId,
-                                                               DateTime day) {
-  const DateTime start = day.startOfDay();
-  return newestOf(store, shopId, start.microsecondsSinceEpoch(), start.addDays(1).microsecondsSinceEpoch(),
-                  std::numeric_limits<qsizetype>::max());
+  // Only the newest few are ever shown: order those, not the whole log.
+  const auto newest = candidates.begin() + std::min(recentLimit, qsizetype(candidates.size()));
+  std::partial_sort(candidates.begin(), newest, candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return a.event->at != b.event->at ? a.event->at > b.event->at : a.order < b.order;
+  });
+
+  std::vector<std::shared_ptr<const AuditEvent>> result;
+  result.reserve(size_t(newest - candidates.begin()));
+  for (auto candidate = candidates.begin(); candidate != newest; ++candidate) {
+    std::shared_ptr<const AuditEvent> shared = events.get(candidate->event->clientId);
+    result.push_back(shared.get() == candidate->event ? std::move(shared)
+                                                      : std::make_shared<const AuditEvent>(*candidate->event));
+  }
+  return result;
 }
 
 }  // namespace kelvaro

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/date_time.h"
 #include "platform/text.h"
 
 namespace kelvaro {
@@ -41,12 +40,8 @@ public:
   /// action itself is never affected. Never throws.
   static void record(const QString& action, const QString& summary, const OptionalText& entityId = std::nullopt);
 
-  /// The newest 300 events of the shop (all shops when `shopId` is empty) in the current branch, newest first; two
-  /// of the same moment in the order of their keys. Read from the box's index by time: no walk of the log.
+  /// The newest 300 events of the shop (all shops when `shopId` is empty) in the current branch, newest first.
   static std::vector<std::shared_ptr<const AuditEvent>> recent(DovraService& store, const QString& shopId);
-  /// Every event of the shop in the current branch recorded on the local calendar day of `day`, newest first, as
-  /// `recent` orders them.
-  static std::vector<std::shared_ptr<const AuditEvent>> onDay(DovraService& store, const QString& shopId, DateTime day);
 };
 
 }  // namespace kelvaro

@@ -62,9 +62,9 @@ void logFailure(const char* what, const std::exception& error) {
 
 }  // namespace
 
-const std::array<QString, 8> DataSafety::watchedBoxes = {
-    box_name::phones,        box_name::vouchers, box_name::installments, box_name::saleReversals,
-    box_name::repairTickets, box_name::invoices, box_name::products,     box_name::stockMovements,
+const std::array<const QString*, 8> DataSafety::watchedBoxes = {
+    &box_name::phones,        &box_name::vouchers, &box_name::installments, &box_name::saleReversals,
+    &box_name::repairTickets, &box_name::invoices, &box_name::products,     &box_name::stockMovements,
 };
 
 void SafetyReport::announce(UserPrompts& prompts) const {
@@ -164,7 +164,7 @@ void DataSafety::afterOpen(SafetyReport& report, const std::function<qint64(cons
 void DataSafety::checkCounts(SafetyReport& report, const std::function<qint64(const QString& box)>& count) {
   try {
     std::array<qint64, watchedBoxes.size()> now{};
-    for (size_t i = 0; i < watchedBoxes.size(); ++i) now[i] = count(watchedBoxes[i]);
+    for (size_t i = 0; i < watchedBoxes.size(); ++i) now[i] = count(*watchedBoxes[i]);
 
     Json previous = Json::object();
     try {
@@ -176,16 +176,16 @@ void DataSafety::checkCounts(SafetyReport& report, const std::function<qint64(co
 
     bool fell = false;
     for (size_t i = 0; i < watchedBoxes.size(); ++i) {
-      const qint64 before = json::number(previous, watchedBoxes[i].toStdString(), 0).value_or(0);
+      const qint64 before = json::number(previous, watchedBoxes[i]->toStdString(), 0).value_or(0);
       if (before >= 20 && 2 * now[i] < before) {
-        report.warnings << u"%1: %2 → %3"_s.arg(watchedBoxes[i]).arg(before).arg(now[i]);
+        report.warnings << u"%1: %2 → %3"_s.arg(*watchedBoxes[i]).arg(before).arg(now[i]);
         fell = true;
       }
     }
     // After a fall the old baseline stays, so the warning returns at every start until the counts recover.
     if (fell) return;
     Json counts = Json::object();
-    for (size_t i = 0; i < watchedBoxes.size(); ++i) counts[watchedBoxes[i].toStdString()] = now[i];
+    for (size_t i = 0; i < watchedBoxes.size(); ++i) counts[watchedBoxes[i]->toStdString()] = now[i];
     files_.replace(inData(countsFile), QByteArray::fromStdString(counts.dump()));
   } catch (const std::exception&) {
     // The check is a help, not a condition of opening: what it found so far stays in the report.

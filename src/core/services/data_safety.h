@@ -60,8 +60,9 @@ class DataSafety {
 public:
   static constexpr int schemaVersion = 1;
   static constexpr int snapshotsKept = 3;
-  /// The boxes whose counts are compared from one start to the next, in the order the counts are stored.
-  static const std::array<QString, 8> watchedBoxes;
+  /// The boxes whose counts are compared from one start to the next, in the order the counts are stored. The names'
+  /// own constants: the Windows build may make them after this class's values.
+  static const std::array<const QString*, 8> watchedBoxes;
 
   explicit DataSafety(QString dataDir, FileSystem& files = FileSystem::system());
 

@@ -144,7 +144,9 @@ void DovraService::addRepairWarnings() {
 }
 
 qint64 DovraService::recordCount(const QString& box) const {
-  if (std::ranges::find(DataSafety::watchedBoxes, box) == DataSafety::watchedBoxes.end()) return 0;
+  if (std::ranges::none_of(DataSafety::watchedBoxes, [&box](const QString* watched) { return *watched == box; })) {
+    return 0;
+  }
   const BoxBase* open = root_.boxWithoutCheck(box);
   return open && open->isOpen() ? open->length() : 0;
 }

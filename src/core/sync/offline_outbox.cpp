@@ -256,11 +256,32 @@ QString reasonOf(const ApiError& error) {
   return message.is_null() ? QString() : json::textOf(message);
 }
 
+/// Items of older versions cached the lists in "settings", which is not encrypted; they belong in the queue's box.
+void moveCacheOutOfSettings() {
+  DovraService& dovra = store();
+  Box<Value>& settingsBox = dovra.box(boxes::settings);
+  Settings stored(settingsBox);
+  if (stored.get(setting::outboxCacheMoved)) return;
+  std::vector<std::pair<BoxKey, Value>> moved;
+  std::vector<BoxKey> old;
+  for (const BoxKey& key : settingsBox.keys()) {
+    if (!key.isText() || !key.text().startsWith(cachePrefix)) continue;
+    old.push_back(key);
+    if (!queueBox().containsKey(key)) moved.emplace_back(key, *settingsBox.get(key));
+  }
+  dovra.dovra().commit([&] {
+    queueBox().putAllValues(std::move(moved));
+    settingsBox.removeAll(old);
+    stored.put(setting::outboxCacheMoved, true);
+  });
+}
+
 QString cacheKeyOf(const QString& shop, const QString& cacheKey) {
   return cachePrefix + shop + u'_' + cacheKey;
 }
 
 void writeCacheOf(const QString& shop, const QString& cacheKey, const Json& value) {
+  moveCacheOutOfSettings();
   const QString key = cacheKeyOf(shop, cacheKey);
   const QString text = QString::fromStdString(value.dump());
   // Every sync reads the same lists again: a write that would change nothing is left out.
@@ -420,16 +441,12 @@ QCoro::Task<> OfflineOutbox::prefetch() {
 }
 
 Json OfflineOutbox::readCache(const QString& cacheKey) {
-  const std::optional<QString> text = cachedText(cacheKey);
+  moveCacheOutOfSettings();
+  const std::optional<Value> stored = queueBox().get(cacheKeyOf(sessionShop(), cacheKey));
+  const auto* text = stored ? stored->getIf<QString>() : nullptr;
   if (!text) return Json();
   Json value = Json::parse(text->toStdString(), nullptr, false);
   return value.is_discarded() ? Json() : value;
-}
-
-std::optional<QString> OfflineOutbox::cachedText(const QString& cacheKey) {
-  const Value* stored = queueBox().valueOf(cacheKeyOf(sessionShop(), cacheKey));
-  const auto* text = stored ? stored->getIf<QString>() : nullptr;
-  return text ? std::optional<QString>(*text) : std::nullopt;
 }
 
 void OfflineOutbox::writeCache(const QString& cacheKey, const Json& value) {
@@ -437,27 +454,8 @@ void OfflineOutbox::writeCache(const QString& cacheKey, const Json& value) {
 }
 
 void OfflineOutbox::removeCache(const QString& cacheKey) {
+  moveCacheOutOfSettings();
   queueBox().remove(cacheKeyOf(sessionShop(), cacheKey));
-}
-
-void OfflineOutbox::moveCacheOutOfSettings() {
-  // Older versions cached the lists in "settings"; the flag keeps a later start from looking again.
-  DovraService& dovra = store();
-  Box<Value>& settingsBox = dovra.box(boxes::settings);
-  Settings stored(settingsBox);
-  if (stored.get(setting::outboxCacheMoved)) return;
-  std::vector<std::pair<BoxKey, Value>> moved;
-  std::vector<BoxKey> old;
-  for (const BoxKey& key : settingsBox.keys()) {
-    if (!key.isText() || !key.text().startsWith(cachePrefix)) continue;
-    old.push_back(key);
-    if (!queueBox().containsKey(key)) moved.emplace_back(key, *settingsBox.get(key));
-  }
-  dovra.dovra().commit([&] {
-    queueBox().putAllValues(std::move(moved));
-    settingsBox.removeAll(old);
-    stored.put(setting::outboxCacheMoved, true);
-  });
 }
 
 qint64 OfflineOutbox::newTempId() {

@@ -71,15 +71,9 @@ public:
 
   /// The cached value of the session's shop, or null.
   static Json readCache(const QString& cacheKey);
-  /// The stored text of that value, or none: what a reader that keeps the parsed value compares to see whether the
-  /// cache has changed since.
-  static std::optional<QString> cachedText(const QString& cacheKey);
   static void writeCache(const QString& cacheKey, const Json& value);
   /// Forgets the session's shop's value.
   static void removeCache(const QString& cacheKey);
-  /// Moves what older versions cached in "settings", which is not encrypted, into the queue's box, once for the
-  /// store; run at start-up, before anything reads the cache. Throws when the write fails, with nothing moved.
-  static void moveCacheOutOfSettings();
 
   /// −((now in milliseconds mod 1,000,000,000) × 100 + a random number from 0 to 99).
   static qint64 newTempId();

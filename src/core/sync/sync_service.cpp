@@ -153,12 +153,19 @@ QCoro::Task<> SyncService::sync() {
   const SessionScope scope = SessionScope::current();
   std::exception_ptr escaped;
   try {
-    co_await guard(Step{u"Offline changes"_s, Family::outbox, [](SyncJob) { return OfflineOutbox::flush(); }}, run);
+    const quint64 answeredBefore = api_->answeredCount();
+    int succeeded = 0;
+    if (co_await guard(Step{u"Offline changes"_s, Family::outbox, [](SyncJob) { return OfflineOutbox::flush(); }},
+                       run)) {
+      ++succeeded;
+    }
     // Every upload has ended, or run out of time, before the first download starts.
-    co_await runAll(uploads(), run, scope);
-    co_await runAll(laterUploads(), run, scope);
-    co_await runAll(downloads(), run, scope);
-    if (scope.holds()) {
+    succeeded += co_await runAll(uploads(), run, scope);
+    succeeded += co_await runAll(laterUploads(), run, scope);
+    succeeded += co_await runAll(downloads(), run, scope);
+    // A step with nothing to send, or one that passes over what the server lacks, ends well without an answer: a
+    // run went through only when the server answered too.
+    if (scope.holds() && succeeded > 0 && api_->answeredCount() != answeredBefore) {
       reportRefusedOutboxWrites();
       lastSyncAt_.set(Clock::now());
     }
@@ -223,23 +230,26 @@ std::vector<SyncService::Step> SyncService::downloads() const {
   };
 }
 
-QCoro::Task<> SyncService::runAll(std::vector<Step> steps, quint64 run, SessionScope scope) {
+QCoro::Task<int> SyncService::runAll(std::vector<Step> steps, quint64 run, SessionScope scope) {
   auto queue =
       std::make_shared<std::deque<Step>>(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
+  auto succeeded = std::make_shared<int>(0);
   std::vector<QCoro::Task<>> workers;
   const size_t count = std::min<size_t>(queue->size(), stepsInFlight);
-  for (size_t i = 0; i < count; ++i) workers.push_back(work(queue, run, scope));
+  for (size_t i = 0; i < count; ++i) workers.push_back(work(queue, run, scope, succeeded));
   for (QCoro::Task<>& running : workers) co_await running;
+  co_return *succeeded;
 }
 
-QCoro::Task<> SyncService::work(std::shared_ptr<std::deque<Step>> queue, quint64 run, SessionScope scope) {
+QCoro::Task<> SyncService::work(std::shared_ptr<std::deque<Step>> queue, quint64 run, SessionScope scope,
+                                std::shared_ptr<int> succeeded) {
   // Each worker takes the next step as soon as its own has ended, so the steps start in order.
   while (!queue->empty()) {
     // A run of a session that is over starts nothing more.
     if (!scope.holds()) co_return;
     Step step = std::move(queue->front());
     queue->pop_front();
-    co_await guard(std::move(step), run);
+    if (co_await guard(std::move(step), run)) ++*succeeded;
   }
 }
 
@@ -250,10 +260,10 @@ SyncJob SyncService::jobFor(quint64 run) {
   });
 }
 
-QCoro::Task<> SyncService::guard(Step step, quint64 run) {
+QCoro::Task<bool> SyncService::guard(Step step, quint64 run) {
   if (fences_->busy.contains(step.family)) {
     fail(step.label, u"its previous run has not ended yet."_s);
-    co_return;
+    co_return false;
   }
   struct State {
     Latch latch;
@@ -287,9 +297,13 @@ QCoro::Task<> SyncService::guard(Step step, quint64 run) {
     state->late = true;
     fences_->busy.insert(step.family);
     fail(step.label, u"no answer within %1 seconds."_s.arg(std::chrono::duration<double>(stepLimit_).count()));
-  } else if (state->failure) {
-    fail(step.label, describe(state->failure));
+    co_return false;
   }
+  if (state->failure) {
+    fail(step.label, describe(state->failure));
+    co_return false;
+  }
+  co_return true;
 }
 
 void SyncService::fail(const QString& label, const QString& what) {

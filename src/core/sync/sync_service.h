@@ -50,7 +50,9 @@ public:
   /// The last failure of the current or last run: a step's label, " failed: " and what went wrong; or, when queued
   /// writes were refused since they were last shown, "Offline changes failed: " and those refusals.
   const Observable<OptionalText>& lastError() const { return lastError_; }
-  /// When the last run that went through ended; none before the first.
+  /// When the last run that went through ended; none before the first. A run goes through when one of its steps
+  /// succeeds and the server answered: a run that reached nothing, or in which every step failed, leaves it as it
+  /// was.
   const Observable<std::optional<DateTime>>& lastSyncAt() const { return lastSyncAt_; }
   /// The records that the server refused in the current or last run.
   const Observable<qint64>& failedCount() const { return failedCount_; }
@@ -121,10 +123,13 @@ private:
   std::vector<Step> laterUploads() const;
   std::vector<Step> downloads() const;
   SyncJob jobFor(quint64 run);
-  QCoro::Task<> runAll(std::vector<Step> steps, quint64 run, SessionScope scope);
-  /// One of the workers of `runAll`.
-  QCoro::Task<> work(std::shared_ptr<std::deque<Step>> queue, quint64 run, SessionScope scope);
-  QCoro::Task<> guard(Step step, quint64 run);
+  /// Gives how many of the steps ended without a failure.
+  QCoro::Task<int> runAll(std::vector<Step> steps, quint64 run, SessionScope scope);
+  /// One of the workers of `runAll`; counts the steps that ended without a failure in `succeeded`.
+  QCoro::Task<> work(std::shared_ptr<std::deque<Step>> queue, quint64 run, SessionScope scope,
+                     std::shared_ptr<int> succeeded);
+  /// Whether the step ended within its time limit without a failure.
+  QCoro::Task<bool> guard(Step step, quint64 run);
   void fail(const QString& label, const QString& what);
   void reportRefusedOutboxWrites();
   bool isOnline() const;

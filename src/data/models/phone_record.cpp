@@ -21,89 +21,100 @@ QStringList derivedImeis(const Phone& phone) {
 
 // Fields in the order they are stored, which is not that of their numbers. The JSON form that `toJson` writes has
 // an order and nesting of its own.
-const auto fields = schema::table<Phone>(
-    field(0, &Phone::clientId).jsonReadOnly("client_id", Read::strictText),
-    field(1, &Phone::serverId).jsonReadOnly("id", Read::textOrAbsent),
-    field(2, &Phone::shopId).jsonReadOnly("shop_id", Read::textOrEmpty),
-    field(3, &Phone::buyDate).jsonReadOnly("buy_date", Read::lenientDate).orNow(),
-    field(4, &Phone::brand).jsonReadOnly("brand", Read::strictText).orJson(QString()),
-    field(5, &Phone::model).jsonReadOnly("model", Read::strictText).orJson(QString()),
-    field(6, &Phone::imei).jsonReadOnly("imei", Read::strictText).orJson(QString()),
-    field(35, &Phone::imeis)
-        .jsonReadOnly("imeis", Read::stringElements)
-        .orKey("imeis", accessories)
-        .orDerived(derivedImeis),
-    field(7, &Phone::condition).jsonReadOnly("condition", Read::strictText).orJson(phone_condition::good),
-    field(8, &Phone::buyPrice).jsonReadOnly("buy_price", Read::strictInteger).orJson(0),
-    field(9, &Phone::sellerName).jsonReadOnly("seller_name", Read::strictText).orJson(QString()),
-    field(10, &Phone::sellerPhone).jsonReadOnly("seller_phone", Read::strictText),
-    field(11, &Phone::sellerCnic).jsonReadOnly("seller_cnic", Read::strictText), field(12, &Phone::hasPhoto),
-    field(13, &Phone::imageUrl).jsonReadOnly("photo_url", Read::strictText).orKey("image_url"),
-    field(14, &Phone::hasCharger).jsonReadOnly("charger", Read::boolean).in(accessories).orKey("has_charger"),
-    field(15, &Phone::hasBox).jsonReadOnly("box", Read::boolean).in(accessories).orKey("has_box"),
-    field(16, &Phone::hasEarphones).jsonReadOnly("earphones", Read::boolean).in(accessories).orKey("has_earphones"),
-    field(17, &Phone::accessoriesNote).jsonReadOnly("note", Read::strictText).in(accessories).orKey("accessories_note"),
-    field(36, &Phone::ram).jsonReadOnly("ram", Read::strictText).in(accessories).orKey("ram"),
-    field(37, &Phone::storage).jsonReadOnly("storage", Read::strictText).in(accessories).orKey("storage"),
-    field(45, &Phone::color).jsonReadOnly("color", Read::strictText).in(accessories).orKey("color"),
-    field(38, &Phone::returnWindowDays)
-        .jsonReadOnly("return_window_days", Read::strictInteger)
-        .in(accessories)
-        .orKey("return_window_days"),
-    field(39, &Phone::isReturned)
-        .jsonReadOnly("is_returned", Read::boolean)
-        .in(accessories)
-        .orKey("is_returned")
-        .orStored(false),
-    field(40, &Phone::returnDate).jsonReadOnly("return_date", Read::textFormDate).in(accessories).orKey("return_date"),
-    field(41, &Phone::returnReason)
-        .jsonReadOnly("return_reason", Read::strictText)
-        .in(accessories)
-        .orKey("return_reason"),
-    field(42, &Phone::creditApplied)
-        .jsonReadOnly("credit_applied", Read::strictInteger)
-        .in(accessories)
-        .orKey("credit_applied")
-        .orDefault(0),
-    field(43, &Phone::purchaseCreditAmount).jsonReadOnly("purchase_credit_amount", Read::strictInteger),
-    field(44, &Phone::purchaseDueDate).jsonReadOnly("purchase_due_date", Read::dateOrAbsent),
-    field(18, &Phone::sellDate).jsonReadOnly("sell_date", Read::dateOrAbsent),
-    field(19, &Phone::sellPrice).jsonReadOnly("sell_price", Read::strictInteger),
-    field(20, &Phone::buyerName).jsonReadOnly("buyer_name", Read::strictText),
-    field(21, &Phone::buyerPhone).jsonReadOnly("buyer_phone", Read::strictText),
-    field(22, &Phone::buyerCnic).jsonReadOnly("buyer_cnic", Read::strictText),
-    field(23, &Phone::paymentMethod).jsonReadOnly("payment_method", Read::strictText),
-    field(24, &Phone::paymentRef).jsonReadOnly("payment_ref", Read::strictText),
-    field(25, &Phone::isInstallment).jsonReadOnly("is_installment", Read::boolean),
-    field(26, &Phone::installmentPaid).jsonReadOnly("installment_paid", Read::strictInteger).orJson(0),
-    field(27, &Phone::installmentTotal).jsonReadOnly("installment_total", Read::strictInteger),
-    field(28, &Phone::installmentPerMonth).jsonReadOnly("installment_per_month", Read::strictInteger),
-    field(29, &Phone::installmentCount).jsonReadOnly("num_installments", Read::strictInteger),
-    field(30, &Phone::installmentDayOfMonth).jsonReadOnly("installment_day_of_month", Read::strictInteger),
-    field(31, &Phone::isSynced).jsonReadOnly({}, Read::fixed).orJson(true),
-    field(32, &Phone::isDeleted).jsonReadOnly("is_deleted", Read::trueOrOne),
-    field(33, &Phone::updatedAt).jsonReadOnly("updated_at", Read::lenientDate).orNow(),
-    field(34, &Phone::createdAt).jsonReadOnly("created_at", Read::lenientDate).orNow(),
-    field(46, &Phone::retailPrice)
-        .jsonReadOnly("retail_price", Read::strictInteger)
-        .in(accessories)
-        .orKey("retail_price"),
-    field(47, &Phone::tradeInInvoiceId).jsonReadOnly("trade_in_invoice_id", Read::textOrAbsent).in(accessories),
-    field(48, &Phone::ptaStatus).jsonReadOnly("pta_status", Read::textOrAbsent).in(accessories),
-    field(49, &Phone::batteryHealth).jsonReadOnly("battery_health", Read::number).in(accessories),
-    field(50, &Phone::grade).jsonReadOnly("grade", Read::textOrAbsent).in(accessories),
-    field(51, &Phone::inspection).jsonReadOnly("inspection", Read::textList).in(accessories),
-    field(52, &Phone::wholesalePrice).jsonReadOnly("wholesale_price", Read::strictInteger).in(accessories),
-    field(53, &Phone::warrantyDays).jsonReadOnly("warranty_days", Read::number).in(accessories),
-    field(54, &Phone::category).jsonReadOnly("category", Read::textOrAbsent).in(accessories),
-    field(55, &Phone::guarantorName).jsonReadOnly("guarantor_name", Read::textOrAbsent).in(accessories),
-    field(56, &Phone::guarantorPhone).jsonReadOnly("guarantor_phone", Read::textOrAbsent).in(accessories),
-    field(57, &Phone::guarantorCnic).jsonReadOnly("guarantor_cnic", Read::textOrAbsent).in(accessories),
-    field(58, &Phone::guarantorAddress).jsonReadOnly("guarantor_address", Read::textOrAbsent).in(accessories),
-    field(59, &Phone::qistLog).jsonReadOnly("qist_log", Read::textOrAbsent).in(accessories),
-    field(60, &Phone::isUsed).jsonReadOnly("is_used", Read::trueOnly).in(accessories).orStored(false));
+/// Made at its first use rather than as the program loads, after any constant of another file that it holds: the
+/// Windows build may make those after this file's values.
+const auto& fields() {
+  static const auto table = schema::table<Phone>(
+      field(0, &Phone::clientId).jsonReadOnly("client_id", Read::strictText),
+      field(1, &Phone::serverId).jsonReadOnly("id", Read::textOrAbsent),
+      field(2, &Phone::shopId).jsonReadOnly("shop_id", Read::textOrEmpty),
+      field(3, &Phone::buyDate).jsonReadOnly("buy_date", Read::lenientDate).orNow(),
+      field(4, &Phone::brand).jsonReadOnly("brand", Read::strictText).orJson(QString()),
+      field(5, &Phone::model).jsonReadOnly("model", Read::strictText).orJson(QString()),
+      field(6, &Phone::imei).jsonReadOnly("imei", Read::strictText).orJson(QString()),
+      field(35, &Phone::imeis)
+          .jsonReadOnly("imeis", Read::stringElements)
+          .orKey("imeis", accessories)
+          .orDerived(derivedImeis),
+      field(7, &Phone::condition).jsonReadOnly("condition", Read::strictText).orJson(phone_condition::good),
+      field(8, &Phone::buyPrice).jsonReadOnly("buy_price", Read::strictInteger).orJson(0),
+      field(9, &Phone::sellerName).jsonReadOnly("seller_name", Read::strictText).orJson(QString()),
+      field(10, &Phone::sellerPhone).jsonReadOnly("seller_phone", Read::strictText),
+      field(11, &Phone::sellerCnic).jsonReadOnly("seller_cnic", Read::strictText), field(12, &Phone::hasPhoto),
+      field(13, &Phone::imageUrl).jsonReadOnly("photo_url", Read::strictText).orKey("image_url"),
+      field(14, &Phone::hasCharger).jsonReadOnly("charger", Read::boolean).in(accessories).orKey("has_charger"),
+      field(15, &Phone::hasBox).jsonReadOnly("box", Read::boolean).in(accessories).orKey("has_box"),
+      field(16, &Phone::hasEarphones).jsonReadOnly("earphones", Read::boolean).in(accessories).orKey("has_earphones"),
+      field(17, &Phone::accessoriesNote)
+          .jsonReadOnly("note", Read::strictText)
+          .in(accessories)
+          .orKey("accessories_note"),
+      field(36, &Phone::ram).jsonReadOnly("ram", Read::strictText).in(accessories).orKey("ram"),
+      field(37, &Phone::storage).jsonReadOnly("storage", Read::strictText).in(accessories).orKey("storage"),
+      field(45, &Phone::color).jsonReadOnly("color", Read::strictText).in(accessories).orKey("color"),
+      field(38, &Phone::returnWindowDays)
+          .jsonReadOnly("return_window_days", Read::strictInteger)
+          .in(accessories)
+          .orKey("return_window_days"),
+      field(39, &Phone::isReturned)
+          .jsonReadOnly("is_returned", Read::boolean)
+          .in(accessories)
+          .orKey("is_returned")
+          .orStored(false),
+      field(40, &Phone::returnDate)
+          .jsonReadOnly("return_date", Read::textFormDate)
+          .in(accessories)
+          .orKey("return_date"),
+      field(41, &Phone::returnReason)
+          .jsonReadOnly("return_reason", Read::strictText)
+          .in(accessories)
+          .orKey("return_reason"),
+      field(42, &Phone::creditApplied)
+          .jsonReadOnly("credit_applied", Read::strictInteger)
+          .in(accessories)
+          .orKey("credit_applied")
+          .orDefault(0),
+      field(43, &Phone::purchaseCreditAmount).jsonReadOnly("purchase_credit_amount", Read::strictInteger),
+      field(44, &Phone::purchaseDueDate).jsonReadOnly("purchase_due_date", Read::dateOrAbsent),
+      field(18, &Phone::sellDate).jsonReadOnly("sell_date", Read::dateOrAbsent),
+      field(19, &Phone::sellPrice).jsonReadOnly("sell_price", Read::strictInteger),
+      field(20, &Phone::buyerName).jsonReadOnly("buyer_name", Read::strictText),
+      field(21, &Phone::buyerPhone).jsonReadOnly("buyer_phone", Read::strictText),
+      field(22, &Phone::buyerCnic).jsonReadOnly("buyer_cnic", Read::strictText),
+      field(23, &Phone::paymentMethod).jsonReadOnly("payment_method", Read::strictText),
+      field(24, &Phone::paymentRef).jsonReadOnly("payment_ref", Read::strictText),
+      field(25, &Phone::isInstallment).jsonReadOnly("is_installment", Read::boolean),
+      field(26, &Phone::installmentPaid).jsonReadOnly("installment_paid", Read::strictInteger).orJson(0),
+      field(27, &Phone::installmentTotal).jsonReadOnly("installment_total", Read::strictInteger),
+      field(28, &Phone::installmentPerMonth).jsonReadOnly("installment_per_month", Read::strictInteger),
+      field(29, &Phone::installmentCount).jsonReadOnly("num_installments", Read::strictInteger),
+      field(30, &Phone::installmentDayOfMonth).jsonReadOnly("installment_day_of_month", Read::strictInteger),
+      field(31, &Phone::isSynced).jsonReadOnly({}, Read::fixed).orJson(true),
+      field(32, &Phone::isDeleted).jsonReadOnly("is_deleted", Read::trueOrOne),
+      field(33, &Phone::updatedAt).jsonReadOnly("updated_at", Read::lenientDate).orNow(),
+      field(34, &Phone::createdAt).jsonReadOnly("created_at", Read::lenientDate).orNow(),
+      field(46, &Phone::retailPrice)
+          .jsonReadOnly("retail_price", Read::strictInteger)
+          .in(accessories)
+          .orKey("retail_price"),
+      field(47, &Phone::tradeInInvoiceId).jsonReadOnly("trade_in_invoice_id", Read::textOrAbsent).in(accessories),
+      field(48, &Phone::ptaStatus).jsonReadOnly("pta_status", Read::textOrAbsent).in(accessories),
+      field(49, &Phone::batteryHealth).jsonReadOnly("battery_health", Read::number).in(accessories),
+      field(50, &Phone::grade).jsonReadOnly("grade", Read::textOrAbsent).in(accessories),
+      field(51, &Phone::inspection).jsonReadOnly("inspection", Read::textList).in(accessories),
+      field(52, &Phone::wholesalePrice).jsonReadOnly("wholesale_price", Read::strictInteger).in(accessories),
+      field(53, &Phone::warrantyDays).jsonReadOnly("warranty_days", Read::number).in(accessories),
+      field(54, &Phone::category).jsonReadOnly("category", Read::textOrAbsent).in(accessories),
+      field(55, &Phone::guarantorName).jsonReadOnly("guarantor_name", Read::textOrAbsent).in(accessories),
+      field(56, &Phone::guarantorPhone).jsonReadOnly("guarantor_phone", Read::textOrAbsent).in(accessories),
+      field(57, &Phone::guarantorCnic).jsonReadOnly("guarantor_cnic", Read::textOrAbsent).in(accessories),
+      field(58, &Phone::guarantorAddress).jsonReadOnly("guarantor_address", Read::textOrAbsent).in(accessories),
+      field(59, &Phone::qistLog).jsonReadOnly("qist_log", Read::textOrAbsent).in(accessories),
+      field(60, &Phone::isUsed).jsonReadOnly("is_used", Read::trueOnly).in(accessories).orStored(false));
+  return table;
+}
 
-static_assert(decltype(fields)::count == 61);
+static_assert(std::remove_cvref_t<decltype(fields())>::count == 61);
 
 template <class T>
 Json valueOf(const T& value) {
@@ -118,7 +129,7 @@ void keepIfAbsent(std::optional<T>& here, const std::optional<T>& local) {
 }  // namespace
 
 std::shared_ptr<const TypeAdapter> PhoneRecord::adapter() {
-  return schema::adapterOf<PhoneRecord>(fields);
+  return schema::adapterOf<PhoneRecord>(fields());
 }
 
 QStringList PhoneRecord::imeisOf(const QString& imei) {
@@ -126,7 +137,7 @@ QStringList PhoneRecord::imeisOf(const QString& imei) {
 }
 
 PhoneRecord PhoneRecord::fromJson(const Json& json) {
-  PhoneRecord phone = fields.fromJson(json);
+  PhoneRecord phone = fields().fromJson(json);
   // The image's URL is read only from a member that holds a value, so it is there exactly when one was.
   phone.hasPhoto = phone.imageUrl.has_value();
   return phone;

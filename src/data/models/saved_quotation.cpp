@@ -9,16 +9,21 @@ namespace {
 using schema::field;
 using Quotation = SavedQuotation;
 
-const auto fields = schema::table<Quotation>(
-    field(0, &Quotation::clientId), field(1, &Quotation::shopId), field(2, &Quotation::customerName),
-    field(3, &Quotation::customerPhone), field(4, &Quotation::notes), field(5, &Quotation::itemsJson),
-    field(6, &Quotation::total), field(7, &Quotation::createdAt), field(8, &Quotation::expiresAt),
-    field(9, &Quotation::isDeleted), field(10, &Quotation::isManual).orStored(false));
+/// Made at its first use rather than as the program loads, after any constant of another file that it holds: the
+/// Windows build may make those after this file's values.
+const auto& fields() {
+  static const auto table = schema::table<Quotation>(
+      field(0, &Quotation::clientId), field(1, &Quotation::shopId), field(2, &Quotation::customerName),
+      field(3, &Quotation::customerPhone), field(4, &Quotation::notes), field(5, &Quotation::itemsJson),
+      field(6, &Quotation::total), field(7, &Quotation::createdAt), field(8, &Quotation::expiresAt),
+      field(9, &Quotation::isDeleted), field(10, &Quotation::isManual).orStored(false));
+  return table;
+}
 
 }  // namespace
 
 std::shared_ptr<const TypeAdapter> SavedQuotation::adapter() {
-  return schema::adapterOf<SavedQuotation>(fields);
+  return schema::adapterOf<SavedQuotation>(fields());
 }
 
 QString SavedQuotation::encodeItems(std::span<const SavedQuotationItem> items) {

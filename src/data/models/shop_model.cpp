@@ -13,14 +13,19 @@ using schema::field;
 using schema::Read;
 using Shop = ShopModel;
 
-const auto fields = schema::table<Shop>(
-    field(0, &Shop::id).json("id", Read::textForm), field(1, &Shop::name).json("name", Read::textOrEmpty),
-    field(2, &Shop::ownerName).json("owner_name", Read::textOrEmpty).orKey("name", "owner"),
-    field(3, &Shop::phone).json("phone", Read::textOrEmpty),
-    field(4, &Shop::city).json("city", Read::textForm).orJson(u"Quetta"_s),
-    field(5, &Shop::address).json("address", Read::strictText).orKey("area"),
-    field(9, &Shop::creditLimitMode).json("credit_limit_mode", Read::textOrAbsent).orDefault(credit_limit_mode::off),
-    field(10, &Shop::enabledModules).json("enabled_modules", Read::textList));
+/// Made at its first use rather than as the program loads, after any constant of another file that it holds: the
+/// Windows build may make those after this file's values.
+const auto& fields() {
+  static const auto table = schema::table<Shop>(
+      field(0, &Shop::id).json("id", Read::textForm), field(1, &Shop::name).json("name", Read::textOrEmpty),
+      field(2, &Shop::ownerName).json("owner_name", Read::textOrEmpty).orKey("name", "owner"),
+      field(3, &Shop::phone).json("phone", Read::textOrEmpty),
+      field(4, &Shop::city).json("city", Read::textForm).orJson(u"Quetta"_s),
+      field(5, &Shop::address).json("address", Read::strictText).orKey("area"),
+      field(9, &Shop::creditLimitMode).json("credit_limit_mode", Read::textOrAbsent).orDefault(credit_limit_mode::off),
+      field(10, &Shop::enabledModules).json("enabled_modules", Read::textList));
+  return table;
+}
 
 /// Pages that stay on with their module until their off marker switches them off.
 const std::array<QString, 12> defaultOnPages = {
@@ -32,11 +37,11 @@ const std::array<QString, 12> defaultOnPages = {
 }  // namespace
 
 std::shared_ptr<const TypeAdapter> ShopModel::adapter() {
-  return schema::adapterOf<ShopModel>(fields);
+  return schema::adapterOf<ShopModel>(fields());
 }
 
 ShopModel ShopModel::fromJson(const Json& json) {
-  return fields.fromJson(json);
+  return fields().fromJson(json);
 }
 
 bool ShopModel::moduleEnabled(const QString& moduleKey) const {

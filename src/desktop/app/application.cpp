@@ -27,6 +27,8 @@
 #include "desktop/app/desktop_pages.h"
 #include "desktop/app/desktop_router.h"
 #include "desktop/app/page_registry.h"
+#include "desktop/app/safety_announcement.h"
+#include "desktop/app/screen_report.h"
 #include "desktop/startup/splash_view.h"
 #include "l10n/app_localizer.h"
 #include "platform/credential_store.h"
@@ -47,6 +49,10 @@ Result<StartOptions> StartOptions::parse(const QStringList& arguments) {
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& name = arguments[i];
     const bool hasValue = i + 1 < arguments.size();
+    if (name == u"--help" || name == u"-h") {
+      options.help = true;
+      return options;
+    }
     if (name == u"--quit-when-ready") {
       options.quitWhenReady = true;
     } else if (name == u"--data-folder" && hasValue) {
@@ -56,6 +62,8 @@ Result<StartOptions> StartOptions::parse(const QStringList& arguments) {
       if (!QStringList{u"en"_s, u"ur"_s, u"rur"_s}.contains(*options.language)) {
         return refuse(u"The language is en, ur or rur: "_s + *options.language);
       }
+    } else if (name == u"--screen-report" && hasValue) {
+      options.screenReport = arguments[++i];
     } else if (name == u"--credentials" && hasValue) {
       options.credentialsFile = arguments[++i];
     } else if (name == u"--server" && hasValue) {
@@ -76,6 +84,20 @@ Result<StartOptions> StartOptions::parse(const QStringList& arguments) {
     }
   }
   return options;
+}
+
+QString StartOptions::usage() {
+  return u"Usage: kelvaro [options]\n"
+         "\n"
+         "Options:\n"
+         "  --data-folder DIR    keep the shop's data in DIR instead of the user's own folder\n"
+         "  --credentials FILE   keep the session and the store's key in FILE instead of the system's store\n"
+         "  --server URL         the shop's server: an https address, or one on this machine\n"
+         "  --size WxH           open a window of this size that is not maximised\n"
+         "  --language LANG      en, ur or rur; the choice is kept\n"
+         "  --quit-when-ready    end once the shell is usable, to measure the start\n"
+         "  --screen-report FILE keep FILE describing what the window shows\n"
+         "  -h, --help           print this and end\n"_s;
 }
 
 namespace {
@@ -150,6 +172,7 @@ public:
     layout->setContentsMargins(0, 0, 0, 0);
     splash_ = new SplashView(QElapsedTimer(), window_.get());
     layout->addWidget(splash_);
+    if (options_.screenReport) new ScreenReport(*window_, *options_.screenReport);
     if (!host_) window_->show();
     shownSince_.start();
   }
@@ -189,6 +212,9 @@ public:
       followLanguage();
       app_->rebuildPages();
     });
+    // A restore that could not be carried out is told once the user is in the shell, where a toast is seen.
+    safetyAnnounced_ =
+        announceOnceTheShellShows(Services::find<DovraService>().safetyReport(), *router_, *app, *prompts_);
     if (options_.quitWhenReady) quitOnceUsable(*app);
     if (auto* updates = Services::maybeFind<DesktopUpdateService>(); updates && !options_.quitWhenReady) {
       updates->start();
@@ -270,6 +296,7 @@ private:
   std::unique_ptr<RouterAppNavigator> navigator_;
   std::optional<AppNavigator::Installed> navigatorInstalled_;
   Connection ready_;
+  Connection safetyAnnounced_;
   DesktopApp* app_ = nullptr;
   Connection rebuild_;
 };
@@ -314,6 +341,10 @@ std::unique_ptr<HostedApplication> HostedApplication::start(const QStringList& a
     tellStartFailed(options.error().message, true);
     return nullptr;
   }
+  if (options->help) {
+    std::fputs(qPrintable(StartOptions::usage()), stdout);
+    return nullptr;
+  }
   auto program = std::make_unique<HostedProgram>(*std::move(options), std::move(host));
   program->start();
   return program;
@@ -326,6 +357,10 @@ int runApplication(int argc, char** argv) {
   if (!options) {
     tellStartFailed(options.error().message, true);
     return 1;
+  }
+  if (options->help) {
+    std::fputs(qPrintable(StartOptions::usage()), stdout);
+    return 0;
   }
   const bool quietly = options->quitWhenReady;
   try {

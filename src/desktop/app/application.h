@@ -29,9 +29,15 @@ struct StartOptions {
   std::optional<QString> language;
   /// "--quit-when-ready": ends once the shell is usable, to measure the start.
   bool quitWhenReady = false;
+  /// "--help" or "-h": the program only prints `usage` and ends.
+  bool help = false;
+  /// "--screen-report FILE": keeps FILE describing what the window shows (`ScreenReport`).
+  std::optional<QString> screenReport;
 
-  /// Refused with a message that names the wrong argument.
+  /// The arguments after the program's path. Refused with a message that names the wrong argument.
   static Result<StartOptions> parse(const QStringList& arguments);
+  /// How to start the program, with each option it takes, one a line.
+  static QString usage();
 };
 
 /// The window that holds the program's when another program owns it (the Windows host): the program asks it, not
@@ -50,7 +56,7 @@ struct WindowHost {
 class HostedApplication {
 public:
   /// Makes the window with the splash, from the process's arguments (the program's path first). Null when the
-  /// arguments are wrong, after saying why.
+  /// arguments are wrong, after saying why, and when they ask for help, after printing it.
   static std::unique_ptr<HostedApplication> start(const QStringList& arguments, WindowHost host);
 
   virtual ~HostedApplication() = default;

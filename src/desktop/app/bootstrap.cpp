@@ -14,7 +14,6 @@
 #include "core/services/owner_approval.h"
 #include "core/services/remote_catalog.h"
 #include "core/settings/app_preferences.h"
-#include "core/sync/offline_outbox.h"
 #include "core/sync/sync_service.h"
 #include "desktop/app/app_cash_book.h"
 #include "modules/accounting/payment_accounts.h"
@@ -36,15 +35,6 @@ void ensurePaymentAccounts(DovraService& dovra, const QString& shopId) {
   }
 }
 
-// Best effort, before anything reads the cache: what is left in "settings" is moved at the next start.
-void moveOutboxCache() {
-  try {
-    OfflineOutbox::moveCacheOutOfSettings();
-  } catch (const std::exception& error) {
-    qWarning("The cached server lists could not be moved: %s", error.what());
-  }
-}
-
 // The feed the build names, else the "/desktop-update" of the server this run talks to, which may not be the
 // build's (a development server on a port of its own).
 QUrl updateFeedFor(const QUrl& server) {
@@ -63,7 +53,6 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
   if (auto opened = storage->initDovra(folder); !opened) return opened;
   DovraService& dovra = Services::put(std::move(storage));
   Services::put(std::make_unique<OwnerApproval>(dovra));
-  moveOutboxCache();
 
   parts.preferences = std::make_unique<AppPreferences>(Settings(dovra.box(boxes::settings)));
   parts.preferences->load();

@@ -1,6 +1,7 @@
 #include "desktop/app/page_registry.h"
 
 #include "core/navigation/routes.h"
+#include "desktop/accounting/accounting_pages.h"
 #include "desktop/app/desktop_pages.h"
 #include "desktop/auth/onboarding_pages.h"
 #include "desktop/auth/sign_in_pages.h"
@@ -40,6 +41,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerProductPages(pages);
   registerSalesPages(pages);
   registerDashboardPages(pages);
+  registerAccountingPages(pages);
 }
 
 }  // namespace kelvaro

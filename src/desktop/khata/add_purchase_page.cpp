@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
@@ -229,7 +230,7 @@ void DesktopAddPhonePage::arrange() {
   // The form keeps its width and the summary stands right beside it, the room left over after both.
   scroll_->setMaximumWidth(beside ? formWidth + metric::rowGap + scroll_->verticalScrollBar()->sizeHint().width()
                                   : QWIDGETSIZE_MAX);
-  scroll_->widget()->setMaximumWidth(beside ? formWidth : 1000);
+  scroll_->widget()->setMaximumWidth(beside ? formWidth : QWIDGETSIZE_MAX);
 }
 
 QStringList DesktopAddPhonePage::summaryLines() const {
@@ -390,6 +391,10 @@ void DesktopAddProductPage::rebuildHeader() {
     header =
         Header{"pageAddPurchase"_tr, "Record a new phone into your khata"_tr, Icon::cart, {choice, fields}}.build();
   }
+  // The cards of a phone or a shipment keep a gutter at their end for the scroll bar; the header's actions end where
+  // the cards do.
+  const int gutter = type_ != accessoryType ? metric::rowGap + style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  header_->setContentsMargins(ui::startEndMargins(this, 0, 0, gutter, 0));
   header_->addWidget(header);
 }
 

@@ -414,7 +414,7 @@ QWidget* KhataListPage::summary() const {
   return KpiStrip{
       {
           {.label = "Khata split"_tr,
-           .value = "@v1 phones"_tr.trParams({{"v1", total}}),
+           .value = trCount(total, "@n phone"_tr, "@n phones"_tr),
            .icon = Icon::phone,
            .hint = "In stock @v1 (@v2%) · Sold @v3 (@v4%)"_tr.trParams({{"v1", counts.availableCount},
                                                                         {"v2", shareOf(counts.availableCount, total)},

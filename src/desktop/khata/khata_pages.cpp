@@ -140,7 +140,6 @@ void registerKhataFormPages(DesktopPages& pages) {
               KhataForms& forms = KhataForms::get();
               return std::make_unique<DesktopPurchaseListPage>(forms.dovra(), forms.ledgers(), forms.prompts());
             }});
-  // Reached by its address alone: no sidebar entry leads to it.
   pages.add(route::khataPurchaseReturns, {.make = [](const Location&) {
               static Observable<QString> everyShop;
               const auto* session = Services::maybeFind<AuthService>();

@@ -3,6 +3,7 @@
 #include <QShowEvent>
 
 #include "core/access/access.h"
+#include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
 #include "desktop/sales/sales_page.h"
 #include "l10n/app_trans.h"
@@ -63,7 +64,7 @@ QVariant PurchaseReturnRows::data(const QModelIndex& index, int role) const {
       }
       break;
     case Column::returned:
-      if (role == Qt::DisplayRole) return SalesRows::rowDate(entry.returnedAt);
+      if (role == Qt::DisplayRole) return DateFormatter::toDayMonthYear(entry.returnedAt);
       if (role == ui::TableRole::sortKey) return entry.returnedAt.microsecondsSinceEpoch();
       break;
     case Column::settlement:

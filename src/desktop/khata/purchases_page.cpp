@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include "core/access/access.h"
+#include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
@@ -81,7 +82,7 @@ QVariant PurchaseRows::data(const QModelIndex& index, int role) const {
       if (role == Qt::DisplayRole) return phone.sellerName.trimmed().isEmpty() ? u"Walk-in"_s : phone.sellerName;
       break;
     case Column::date:
-      if (role == Qt::DisplayRole) return SalesRows::rowDate(phone.buyDate);
+      if (role == Qt::DisplayRole) return DateFormatter::toDayMonthYear(phone.buyDate);
       if (role == ui::TableRole::sortKey) return phone.buyDate.microsecondsSinceEpoch();
       break;
     case Column::condition: {

@@ -418,7 +418,7 @@ QWidget* DesktopProductsPage::figures(const std::vector<const StockLevel*>& filt
                      .hint = QString::number(shown.size()) + u' ' + "products"_tr + u" · "_s + range}),
                tile({.label = "SALES"_tr, .value = pkr(sales), .icon = Icon::money, .hint = range}),
                tile({.label = "PROFIT"_tr,
-                     .value = seeCost ? signedPkr(profit) : dash,
+                     .value = seeCost ? pkr(profit) : dash,
                      .icon = Icon::trendingUp,
                      .colour = QColor(seeCost && profit < 0 ? colour::error : colour::success),
                      .hint = range}),

@@ -36,7 +36,7 @@ void showSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBoo
   const Rupees total = invoice ? invoice->total : (phones.empty() ? 0 : phones.front().sellPrice.value_or(0));
   QString buyer;
   if (!phones.empty()) buyer = phones.front().buyerName.value_or(QString());
-  QString line = PkrFormatter::format(total);
+  QString line = PkrFormatter::formatFull(total);
   if (!buyer.isEmpty()) line += u" · "_s + buyer;
   auto* summary = Text{.text = line, .size = 15, .weight = Weight::semiBold}.build();
   summary->setAlignment(Qt::AlignCenter);

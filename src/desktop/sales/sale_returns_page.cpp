@@ -2,6 +2,7 @@
 
 #include <QShowEvent>
 
+#include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
@@ -49,7 +50,7 @@ QVariant SaleReturnRows::data(const QModelIndex& index, int role) const {
       if (role == ui::TableRole::secondLine) return reversal.buyerPhone.value_or(QString());
       break;
     case Column::returned:
-      if (role == Qt::DisplayRole) return SalesRows::rowDate(reversal.reversedAt);
+      if (role == Qt::DisplayRole) return DateFormatter::toDayMonthYear(reversal.reversedAt);
       if (role == ui::TableRole::sortKey) return reversal.reversedAt.microsecondsSinceEpoch();
       break;
     case Column::settlement:

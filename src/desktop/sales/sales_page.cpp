@@ -6,6 +6,7 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
+#include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/routes.h"
@@ -77,12 +78,6 @@ int SalesRows::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : columnCount_;
 }
 
-QString SalesRows::rowDate(const DateTime& when) {
-  const DateTime local = when.toLocal();
-  return QString::number(local.day()) + u' ' + AppLocalizer::monthShort(local.month()) + u' ' +
-         QString::number(local.year());
-}
-
 QString SalesRows::paymentText(const PhoneRecord& phone) const {
   if (phone.isInstallment) return titleCase(AppTrans::translate(u"qist"_s));
   const QString method = phone.paymentMethod.value_or(u"cash"_s);
@@ -110,7 +105,7 @@ QVariant SalesRows::data(const QModelIndex& index, int role) const {
         if (role == ui::TableRole::secondLine) return phone.buyerPhone.value_or(QString());
         break;
       case Column::date:
-        if (role == Qt::DisplayRole) return rowDate(*phone.sellDate);
+        if (role == Qt::DisplayRole) return DateFormatter::toDayMonthYear(*phone.sellDate);
         if (role == ui::TableRole::sortKey) return phone.sellDate->microsecondsSinceEpoch();
         break;
       case Column::payment: {
@@ -155,7 +150,7 @@ QVariant SalesRows::data(const QModelIndex& index, int role) const {
       if (role == Qt::DisplayRole) return buyerOf(reversal.buyerName);
       break;
     case Column::date:
-      if (role == Qt::DisplayRole) return rowDate(reversal.reversedAt);
+      if (role == Qt::DisplayRole) return DateFormatter::toDayMonthYear(reversal.reversedAt);
       if (role == ui::TableRole::sortKey) return reversal.reversedAt.microsecondsSinceEpoch();
       break;
     case Column::payment:

@@ -34,8 +34,6 @@ public:
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
-  /// "5 Mar 2024".
-  static QString rowDate(const DateTime& when);
   /// How a sale was paid, for its pill: a payment account by its name.
   QString paymentText(const PhoneRecord& phone) const;
 

@@ -57,7 +57,6 @@ void registerSalesPages(DesktopPages& pages) {
               return std::make_unique<DesktopSalesPage>(Services::find<DovraService>(), ShopBooks::get().invoices(),
                                                         KhataListService::get().actions(), appPrompts());
             }});
-  // Reached by its address alone: no sidebar entry leads to it.
   pages.add(route::salesReturns, {.make = [](const Location&) {
               return std::make_unique<DesktopSaleReturnsPage>(Services::find<DovraService>());
             }});

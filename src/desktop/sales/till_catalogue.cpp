@@ -238,12 +238,12 @@ void TillCatalogue::refreshHead() {
   // Nothing found where the cashier looks, but something on the other tab: a way across.
   QWidget* hint = nullptr;
   if (onPhones && phoneCount == 0 && productCount > 0) {
-    hint = Button{.label = "@n accessories match →"_tr.trParams({{"n", productCount}}),
+    hint = Button{.label = trCount(productCount, "@n accessory matches →"_tr, "@n accessories match →"_tr),
                   .onPress = [this] { selectTab(Tab::accessories); },
                   .type = ButtonType::text}
                .build();
   } else if (!onPhones && productCount == 0 && phoneCount > 0) {
-    hint = Button{.label = "@n phones match →"_tr.trParams({{"n", phoneCount}}),
+    hint = Button{.label = trCount(phoneCount, "@n phone matches →"_tr, "@n phones match →"_tr),
                   .onPress = [this] { selectTab(Tab::phones); },
                   .type = ButtonType::text}
                .build();

@@ -1157,6 +1157,9 @@ void DesktopPosPage::showNotice(const QString& text) {
 void DesktopPosPage::pay() {
   if (paying_ || till_->isCheckingOut()) return;
   paying_ = true;
+  // Pay Now is disabled while the sale is written; left to itself Qt would hand its focus to the next field, the
+  // buyer's, whose list of people then builds the ledger directory. The scan is where the cashier goes next.
+  if (pay_->hasFocus()) scan_->setFocus(Qt::OtherFocusReason);
   refreshBill();
   checkoutFlow();
 }

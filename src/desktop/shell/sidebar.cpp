@@ -7,8 +7,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "core/navigation/nav_items.h"
 #include "core/navigation/routes.h"
@@ -36,6 +38,54 @@ namespace kelvaro {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// The scrolled list of entries. It stands where the list it replaces stood, so that a group opened or shut moves
+/// nothing under the pointer; made for a new page, it then shows the page's entry whole, above the sync line and
+/// the user card, also as the window changes its height.
+class EntryScroll final : public QScrollArea {
+public:
+  EntryScroll(int startAt, bool revealActive) : startAt_(startAt), revealActive_(revealActive) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The wheel scrolls the list; a bar would be the only light thing on the panel.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+  }
+
+  /// Where the list that replaces this one starts: where this one stands, or would once laid out.
+  int position() const { return laidOut_ || startAt_ < 0 ? verticalScrollBar()->value() : startAt_; }
+  /// Made for a new page and not laid out yet: the list that replaces it still has the page's entry to show.
+  bool stillToReveal() const { return revealActive_ && !laidOut_; }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    QWidget* list = widget();
+    if (!list) return;
+    laidOut_ = true;
+    // The entries stand where their layout puts them only once it has run.
+    if (list->layout()) list->layout()->activate();
+    // The list is laid out more than once as the panel settles; each time it goes back where it started.
+    if (startAt_ >= 0) verticalScrollBar()->setValue(startAt_);
+    if (!revealActive_) return;
+    for (NavButton* entry : list->findChildren<NavButton*>()) {
+      if (entry->isActive() && entry->isVisibleTo(list)) ensureWidgetVisible(entry, 0, 12);
+    }
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    // Scrolled by the user, the list stays where they leave it.
+    startAt_ = -1;
+    revealActive_ = false;
+    QScrollArea::wheelEvent(event);
+  }
+
+private:
+  int startAt_;
+  bool revealActive_;
+  bool laidOut_ = false;
+};
 
 /// The key that reaches the search field, shown after its text.
 class ShortcutBadge final : public QWidget {
@@ -486,31 +536,21 @@ void Sidebar::rebuild() {
   searchBox_->setVisible(!collapsed);
 
   // Everything below the search is made again: a few dozen rows, far cheaper than keeping them in step.
+  const auto* before = static_cast<const EntryScroll*>(entries_.data());
+  const int startAt = before ? before->position() : 0;
+  const bool newPage = std::exchange(listedFor_, location_) != location_ || !before || before->stillToReveal();
   while (layout_->count() > (header_ ? 2 : 1)) {
     QLayoutItem* item = layout_->takeAt(layout_->count() - 1);
     if (QWidget* widget = item->widget()) widget->deleteLater();
     delete item;
   }
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // The wheel scrolls the list; a bar would be the only light thing on the panel.
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  scroll->setAutoFillBackground(false);
+  auto* scroll = new EntryScroll(startAt, newPage);
+  entries_ = scroll;
   QWidget* list = entryList();
-  list->setAutoFillBackground(false);
   scroll->setWidget(list);
   // The scroll area fills what it holds; the panel's gradient must show through.
   list->setAutoFillBackground(false);
   layout_->addWidget(scroll, 1);
-  // A short window shows the page's entry above the sync line and the user card, not scrolled out of sight.
-  QTimer::singleShot(0, scroll, [scroll, list] {
-    for (NavButton* entry : list->findChildren<NavButton*>()) {
-      if (entry->isActive() && entry->isVisibleTo(list)) scroll->ensureWidgetVisible(entry, 0, 12);
-    }
-  });
 
   if (QWidget* line = syncLine()) layout_->addWidget(line);
   const auto settings = std::ranges::find(NavItems::all(), route::settings, &NavLeaf::path);

@@ -9,6 +9,7 @@
 #include "platform/signal.h"
 
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kelvaro {
@@ -84,6 +85,9 @@ private:
   QWidget* searchBox_ = nullptr;
   QLineEdit* search_ = nullptr;
   QWidget* body_ = nullptr;
+  /// The scrolled list of entries, made anew at every rebuild, and the location it was made for.
+  QPointer<QScrollArea> entries_;
+  QString listedFor_;
   bool rebuildQueued_ = false;
   std::vector<Connection> connections_;
   std::vector<RailGroup> railGroups_;

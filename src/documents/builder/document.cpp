@@ -18,6 +18,26 @@ QSizeF turned(QSizeF size, bool landscape) {
   return landscape ? size.transposed() : size;
 }
 
+/// The writer gives each page a media box of whole points, so a 50 × 30 mm label would be 142 × 85. Each box is
+/// written over with the exact size, padded with blanks to the length it had, so that no offset of the file moves.
+void writeExactPageSizes(QByteArray& pdf, const Layout& layout) {
+  static const QByteArray mediaBox = "/MediaBox [0 0 ";
+  qsizetype at = 0;
+  for (const Layout::Page& page : layout.pages) {
+    at = pdf.indexOf(mediaBox, at);
+    if (at < 0) return;
+    at += mediaBox.size();
+    const qsizetype end = pdf.indexOf(']', at);
+    if (end < 0) return;
+    QByteArray exact =
+        QByteArray::number(page.size.width(), 'f', 4) + ' ' + QByteArray::number(page.size.height(), 'f', 4);
+    if (exact.size() > end - at) continue;
+    exact.append(end - at - exact.size(), ' ');
+    pdf.replace(at, end - at, exact);
+    at = end;
+  }
+}
+
 }  // namespace
 
 PageFormat PageFormat::a4(bool landscape, qreal margin) {
@@ -164,6 +184,7 @@ QByteArray Document::toPdf(const Layout& layout) const {
     paintPage(painter, layout, i);
   }
   painter.end();
+  writeExactPageSizes(bytes, layout);
   return bytes;
 }
 

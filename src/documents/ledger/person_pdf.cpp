@@ -71,7 +71,7 @@ BlockPtr table(const TableSpec& spec) {
 }
 
 BlockPtr strip(Rupees balance, const QString& caption, Rupees creditAmount, Rupees debitAmount) {
-  const auto amount = [](Rupees value) { return u"PKR "_s + PkrFormatter::formatNoPrefix(value); };
+  const auto amount = [](Rupees value) { return u"PKR "_s + PkrFormatter::grouped(value); };
   const bool settled = balance == 0;
   return row({{stripBox(debitBg, debit, "Debit (receivable)"_tr, "Owed to you"_tr, amount(debitAmount))},
               {stripBox(creditBg, credit, "Credit (payable)"_tr, "Owed by you"_tr, amount(creditAmount))},
@@ -84,7 +84,7 @@ QString balanceText(Rupees balance) {
   if (balance == 0) return u"-"_s;
   // The magnitude of the lowest amount does not fit: such a balance is far beyond any shop's.
   const Rupees magnitude = balance < 0 ? -balance : balance;
-  return PkrFormatter::formatNoPrefix(magnitude) + (balance > 0 ? u" Dr"_s : u" Cr"_s);
+  return PkrFormatter::grouped(magnitude) + (balance > 0 ? u" Dr"_s : u" Cr"_s);
 }
 
 QColor balanceColor(Rupees balance) {

@@ -14,7 +14,7 @@ const QColor lightFill{0xF8, 0xFA, 0xFC};
 const QColor tableRule{0xE0, 0xE0, 0xE0};
 
 QString amountText(Rupees amount) {
-  return (amount < 0 ? u"-"_s : QString()) + PkrFormatter::formatNoPrefix(amount < 0 ? -amount : amount);
+  return (amount < 0 ? u"-"_s : QString()) + PkrFormatter::grouped(amount < 0 ? -amount : amount);
 }
 
 BlockPtr partyRow(const SavedQuotation& quotation) {
@@ -62,7 +62,7 @@ BlockPtr itemTable(std::span<const SavedQuotationItem> items) {
                              TextStyle{.size = 9.5, .bold = !adjust}},
                             {imei, std::nullopt, TextStyle{.size = 8.5}},
                             {adjust ? QString() : QString::number(item.qty)},
-                            {adjust ? QString() : PkrFormatter::formatNoPrefix(item.price)},
+                            {adjust ? QString() : PkrFormatter::grouped(item.price)},
                             {amountText(item.price * item.qty), std::nullopt, TextStyle{.size = 9.5, .bold = true}}});
   }
   return table(std::move(content));
@@ -90,7 +90,7 @@ QByteArray buildQuotationPdf(const SavedQuotation& quotation, std::span<const Sa
 
   const BlockPtr total =
       box(row({{text(u"Total"_s, {.size = 13, .bold = true}), Width::content()},
-               {text(u"PKR "_s + PkrFormatter::formatNoPrefix(quotation.total),
+               {text(u"PKR "_s + PkrFormatter::grouped(quotation.total),
                      {.size = 15, .bold = true, .align = Qt::AlignRight}),
                 Width::weight(1)}},
               {.align = Qt::AlignVCenter}),

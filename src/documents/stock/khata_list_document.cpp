@@ -44,9 +44,9 @@ Groups groupsOf(const std::vector<PhoneRecord>& phones) {
 std::vector<TableCell> rowOf(const PhoneRecord& phone, bool showBuyPrices) {
   QString sellOrQist = u"-"_s;
   if (phone.sellDate) {
-    sellOrQist = PkrFormatter::formatNoPrefix(phone.sellPrice.value_or(0));
+    sellOrQist = PkrFormatter::grouped(phone.sellPrice.value_or(0));
   } else if (phone.isInstallment) {
-    sellOrQist = PkrFormatter::formatNoPrefix(phone.installmentTotal.value_or(0));
+    sellOrQist = PkrFormatter::grouped(phone.installmentTotal.value_or(0));
   }
   QString status = phone.sellDate ? u"Sold"_s : u"In Stock"_s;
   if (phone.isInstallment && !phone.isFullyPaid()) status = u"Qist"_s;
@@ -54,7 +54,7 @@ std::vector<TableCell> rowOf(const PhoneRecord& phone, bool showBuyPrices) {
           {phone.imei.isEmpty() ? u"-"_s : phone.imei},
           {DateFormatter::toDisplay(phone.buyDate)},
           {day(phone.sellDate)},
-          {showBuyPrices ? PkrFormatter::formatNoPrefix(phone.buyPrice) : u"-"_s},
+          {showBuyPrices ? PkrFormatter::grouped(phone.buyPrice) : u"-"_s},
           {sellOrQist},
           {status}};
 }
@@ -69,7 +69,7 @@ QByteArray buildKhataListPdf(const std::vector<PhoneRecord>& phones, const QStri
                              const KhataListContext& context) {
   const auto groups = groupsOf(phones);
   const bool cost = context.showBuyPrices;
-  auto amount = [](Rupees value) { return PkrFormatter::formatNoPrefix(value); };
+  auto amount = [](Rupees value) { return PkrFormatter::grouped(value); };
   const auto& shop = context.shop;
 
   Document document(PageFormat::a4());

@@ -4,6 +4,7 @@
 #include "core/format/pkr_formatter.h"
 #include "documents/builder/document.h"
 #include "documents/builder/table.h"
+#include "l10n/app_localizer.h"
 #include "platform/stable_sort.h"
 #include "platform/text.h"
 
@@ -64,8 +65,8 @@ BlockPtr brandTable(const BrandGroup& group) {
     const QString colour = phone->color.value_or(QString());
     content.rows.push_back({{colour.isEmpty() ? phone->model : phone->model + u" ("_s + colour + u')'},
                             {memoryOf(*phone)},
-                            {conditionLabel(phone->condition)},
-                            {PkrFormatter::formatNoPrefix(phone->retailPrice.value_or(0))}});
+                            {AppLocalizer::inEnglish([&] { return conditionLabel(phone->condition); })},
+                            {PkrFormatter::grouped(phone->retailPrice.value_or(0))}});
   }
   return table(std::move(content));
 }
@@ -90,13 +91,14 @@ QByteArray buildPriceListPdf(const std::vector<PhoneRecord>& phones, const ShopB
   const auto unpriced = unpricedCount(phones);
   Document document(PageFormat::a4());
   document.setTitle(u"Price List"_s);
-  document.add(shopBand(
-      {.name = shop.name,
-       .nameSize = 20,
-       .details = {joinedDetails({shop.phone, shop.city})},
-       .title = u"PRICE LIST"_s,
-       .titleSize = 14,
-       .titleLines = {today.toString(u"dd/MM/yyyy"_s), QString::number(listed.size()) + u" phones in stock"_s}}));
+  document.add(shopBand({.name = shop.name,
+                         .nameSize = 20,
+                         .details = {joinedDetails({shop.phone, shop.city})},
+                         .title = u"PRICE LIST"_s,
+                         .titleSize = 14,
+                         .titleLines = {today.toString(u"dd/MM/yyyy"_s),
+                                        QString::number(listed.size()) +
+                                            (listed.size() == 1 ? u" phone in stock"_s : u" phones in stock"_s)}}));
   document.add(spacer(14));
   const TextStyle note{.size = 8.5, .color = colours::grey};
   if (listed.empty()) {

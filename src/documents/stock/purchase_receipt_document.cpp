@@ -50,7 +50,7 @@ BlockPtr itemPanel(const PhoneRecord& phone, const PhoneDocumentFields& fields) 
   if (fields.accessories && !accessories.isEmpty()) rows.push_back(panelRow(u"Accessories"_s, accessories));
   if (!orEmpty(phone.accessoriesNote).isEmpty()) rows.push_back(panelRow(u"Notes"_s, *phone.accessoriesNote));
   rows.push_back(rule(0.6, colours::ruleGrey, 2, 2));
-  if (fields.buyPrice) rows.push_back(panelRow(u"Price"_s, u"PKR "_s + PkrFormatter::formatNoPrefix(phone.buyPrice)));
+  if (fields.buyPrice) rows.push_back(panelRow(u"Price"_s, u"PKR "_s + PkrFormatter::grouped(phone.buyPrice)));
   return box(column(std::move(rows)), {.padding = QMarginsF(14, 14, 14, 14), .fill = colours::lightBlue, .radius = 8});
 }
 
@@ -184,7 +184,7 @@ QByteArray buildStockReceiptCardPdf(const PhoneRecord& phone, const QString& sho
       thinDivider(),
       spacer(18)};
   if (fields.buyPrice) {
-    content.push_back(text(u"PKR "_s + PkrFormatter::formatNoPrefix(phone.buyPrice), centred(30, true, Qt::black)));
+    content.push_back(text(u"PKR "_s + PkrFormatter::grouped(phone.buyPrice), centred(30, true, Qt::black)));
     content.push_back(spacer(2));
     content.push_back(text(u"Purchase Amount"_s, centred(9.5)));
     content.push_back(spacer(18));

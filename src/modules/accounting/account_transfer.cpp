@@ -38,4 +38,26 @@ Result<> AccountTransfer::transfer(DovraService& dovra, AccountingNotifier& acco
   });
 }
 
+Records<Voucher> AccountTransfer::recent(const Records<Voucher>& vouchers, size_t count) {
+  const QString english = u"Transfer to"_s;
+  const QString shown = "Transfer to"_tr;
+  Records<Voucher> found;
+  for (const Shared<Voucher>& voucher : vouchers) {
+    if (found.size() >= count) break;
+    if (voucher->type != voucher_type::payment) continue;
+    const QString description = voucher->description.value_or(QString());
+    if (description.startsWith(english) || description.startsWith(shown)) found.push_back(voucher);
+  }
+  return found;
+}
+
+QString AccountTransfer::summaryOf(const Voucher& payment) {
+  QString rest = payment.description.value_or(QString());
+  for (int word = 0; word < 2; ++word) {
+    const qsizetype space = rest.indexOf(u' ');
+    rest = space < 0 ? QString() : rest.mid(space + 1);
+  }
+  return payment.accountName.value_or(QString()) + u" → "_s + rest;
+}
+
 }  // namespace kelvaro

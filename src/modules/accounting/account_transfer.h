@@ -3,7 +3,9 @@
 #include <QString>
 
 #include "core/result.h"
+#include "data/models/voucher.h"
 #include "data/money.h"
+#include "data/records.h"
 #include "platform/date_time.h"
 
 namespace kelvaro {
@@ -27,6 +29,12 @@ public:
   /// Posts both vouchers, or neither. Refused, with a translated text to show, for one account on both sides, an
   /// amount below 1, a locked date, or when posting was refused (the role; its toast was shown already).
   static Result<> transfer(DovraService& dovra, AccountingNotifier& accounting, const TransferDraft& draft);
+
+  /// The newest `count` transfers among `vouchers`, which are newest first: their payments out, known by the words
+  /// a transfer writes, in English or in the language shown.
+  static Records<Voucher> recent(const Records<Voucher>& vouchers, size_t count = 8);
+  /// The account paid from, " → ", and the description after its first two words: "Cash Drawer → Bank — deposit".
+  static QString summaryOf(const Voucher& payment);
 };
 
 }  // namespace kelvaro

@@ -43,7 +43,9 @@ AccountingState::AccountingState(Records<Account> accounts, Records<Voucher> vou
                                  ListSort sort)
     : accounts_(std::move(accounts)), vouchers_(std::move(vouchers)), typeFilter_(std::move(typeFilter)), sort_(sort) {
   for (const auto& voucher : vouchers_) {
-    if (voucher->accountClientId) posted_[*voucher->accountClientId] += voucher->signedAmount();
+    if (!voucher->accountClientId) continue;
+    posted_[*voucher->accountClientId] += voucher->signedAmount();
+    ++entries_[*voucher->accountClientId];
   }
 }
 

@@ -56,6 +56,8 @@ public:
   Rupees cashOnHand() const;
 
   Rupees balanceOf(const Account& account) const;
+  /// How many of the vouchers the branch shown sees stand in the account.
+  int entriesOf(const QString& accountId) const { return entries_.value(accountId); }
   /// The account's vouchers, newest first.
   Records<Voucher> vouchersFor(const QString& accountId) const;
   /// Newest first; the first line's balance is the account's balance.
@@ -71,6 +73,7 @@ private:
   ListSort sort_;
   /// What the vouchers of each account come to.
   QHash<QString, Rupees> posted_;
+  QHash<QString, int> entries_;
 };
 
 /// An account as its form gives it.

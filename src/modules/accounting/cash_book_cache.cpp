@@ -24,8 +24,20 @@
 namespace kelvaro {
 
 template <class T>
-std::vector<typename BoxSnapshot<T>::Change> BoxSnapshot<T>::update(const Box<T>& box) {
+std::vector<typename BoxSnapshot<T>::Change> BoxSnapshot<T>::update(Box<T>& box) {
   if (box_ == &box && revision_ == box.revision()) return {};
+  const ChangeJournal& journal = box.changeJournal();
+  std::optional<std::span<const BoxKey>> changed;
+  if (box_ == &box) changed = journal.since(journalAt_);
+  std::vector<Change> changes = changed ? look(box, *changed) : walk(box);
+  box_ = &box;
+  revision_ = box.revision();
+  journalAt_ = journal.end();
+  return changes;
+}
+
+template <class T>
+std::vector<typename BoxSnapshot<T>::Change> BoxSnapshot<T>::walk(const Box<T>& box) {
   if (box_ != &box) records_.clear();
   std::vector<Change> changes;
   Records<T> now = box.records();
@@ -52,13 +64,39 @@ std::vector<typename BoxSnapshot<T>::Change> BoxSnapshot<T>::update(const Box<T>
   }
   for (; old < records_.size(); ++old) changes.push_back({records_[old].key, records_[old].record, nullptr});
   records_ = std::move(taken);
-  box_ = &box;
-  revision_ = box.revision();
   return changes;
 }
 
 template <class T>
-void BoxSnapshot<T>::adopt(const Box<T>& box, quint64 revisionBefore, const std::vector<BoxKey>& keys) {
+std::vector<typename BoxSnapshot<T>::Change> BoxSnapshot<T>::look(const Box<T>& box, std::span<const BoxKey> changed) {
+  std::vector<BoxKey> keys(changed.begin(), changed.end());
+  std::ranges::sort(keys);
+  const auto [last, end] = std::ranges::unique(keys);
+  keys.erase(last, end);
+  std::vector<Change> changes;
+  const auto byKey = [](const Entry& entry, const BoxKey& key) { return entry.key < key; };
+  for (const BoxKey& key : keys) {
+    Shared<T> now = box.get(key);
+    const auto at = std::lower_bound(records_.begin(), records_.end(), key, byKey);
+    const bool held = at != records_.end() && at->key == key;
+    // A write undone, or the same record written again, changed nothing.
+    if ((held ? at->record : nullptr) == now) continue;
+    if (!held) {
+      changes.push_back({key, nullptr, now});
+      records_.insert(at, Entry{key, std::move(now)});
+    } else if (!now) {
+      changes.push_back({key, std::move(at->record), nullptr});
+      records_.erase(at);
+    } else {
+      changes.push_back({key, at->record, now});
+      at->record = std::move(now);
+    }
+  }
+  return changes;
+}
+
+template <class T>
+void BoxSnapshot<T>::adopt(Box<T>& box, quint64 revisionBefore, const std::vector<BoxKey>& keys) {
   if (box_ != &box || revision_ != revisionBefore) return;
   std::vector<BoxKey> sorted = keys;
   std::ranges::sort(sorted);
@@ -76,6 +114,7 @@ void BoxSnapshot<T>::adopt(const Box<T>& box, quint64 revisionBefore, const std:
   for (; at != records_.end(); ++at) merged.push_back(std::move(*at));
   records_ = std::move(merged);
   revision_ = box.revision();
+  journalAt_ = box.changeJournal().end();
 }
 
 /// The entries of one source record, with what they point into kept alive.
@@ -535,7 +574,7 @@ CashBookCache::Changes CashBookCache::refresh(const CashBookSources& sources) {
   return changes;
 }
 
-void CashBookCache::passed(const Changes& looked, const QHash<QString, QStringList>& kept, const Box<Voucher>& vouchers,
+void CashBookCache::passed(const Changes& looked, const QHash<QString, QStringList>& kept, Box<Voucher>& vouchers,
                            quint64 vouchersBefore, const std::vector<BoxKey>& written) {
   if (looked.everything) kept_.clear();
   for (const auto& [phone, receipts] : kept.asKeyValueRange()) {

@@ -48,11 +48,12 @@ public:
     Shared<T> after;   ///< Null for a record removed.
   };
 
-  /// What changed since the last look (every record at the first, or after the box was opened anew), and the box
-  /// as it stands now taken as the last look.
-  std::vector<Change> update(const Box<T>& box);
+  /// What changed since the last look (every record at the first, or after the box was opened anew), in key order,
+  /// and the box as it stands now taken as the last look. After the first, the box's journal of changes tells which
+  /// keys to look at, so that a look costs what changed rather than what the box holds.
+  std::vector<Change> update(Box<T>& box);
   /// Takes in the writes of `keys` made since the last look, when nothing else changed the box in between.
-  void adopt(const Box<T>& box, quint64 revisionBefore, const std::vector<BoxKey>& keys);
+  void adopt(Box<T>& box, quint64 revisionBefore, const std::vector<BoxKey>& keys);
   void clear() { *this = {}; }
 
   const Box<T>* box() const { return box_; }
@@ -63,8 +64,15 @@ private:
     Shared<T> record;
   };
 
+  /// Every record of the box, in key order.
+  std::vector<Change> walk(const Box<T>& box);
+  /// Only the keys that the journal names.
+  std::vector<Change> look(const Box<T>& box, std::span<const BoxKey> changed);
+
   const Box<T>* box_ = nullptr;
   quint64 revision_ = 0;
+  /// Where the box's journal stood at the last look.
+  quint64 journalAt_ = 0;
   std::vector<Entry> records_;  // in key order
 };
 
@@ -111,7 +119,7 @@ public:
 
   /// After a pass that stood: its kept receipts (for the phones it looked at, or for all when `everything`) and
   /// the vouchers it wrote, which are no one else's change.
-  void passed(const Changes& looked, const QHash<QString, QStringList>& kept, const Box<Voucher>& vouchers,
+  void passed(const Changes& looked, const QHash<QString, QStringList>& kept, Box<Voucher>& vouchers,
               quint64 vouchersBefore, const std::vector<BoxKey>& written);
   /// After a pass that failed: the next starts afresh.
   void forget();

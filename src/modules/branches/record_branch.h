@@ -16,7 +16,9 @@ class SyncTrigger;
 /// kept as a tag row "prefix:record id" of "shop_extras" whose key is the branch id. A record without a tag belongs
 /// to the main branch, which is never written as a tag.
 struct RecordBranch {
-  QString kind;
+  /// One of the kinds' constants, held by reference: the kinds are made as the program loads, on Windows perhaps
+  /// after the branches of the kinds.
+  const QString& kind;
   QString prefix;
 
   static const RecordBranch vouchers;

@@ -111,7 +111,9 @@ Result<> ChequeBook::clear(const QString& chequeId, const Account& account, Vouc
 
 Result<> ChequeBook::reverse(const QString& chequeId, VoucherPosting& vouchers, void (*mark)(Cheque&, DateTime)) const {
   const Shared<Cheque> cheque = dovra_.box(boxes::cheques).get(chequeId);
-  if (!cheque) return {};
+  if (!cheque || cheque->isDeleted || (!shopId_.isEmpty() && cheque->shopId != shopId_)) {
+    return refuse("This cheque is not in the register."_tr);
+  }
   const Result<> reversed = dovra_.dovra().commit([&]() -> Result<> {
     if (cheque->voucherClientId) {
       const Box<Voucher>& stored = dovra_.box(boxes::vouchers);

@@ -51,7 +51,8 @@ public:
   /// voucher is refused (after its toast).
   Result<> clear(const QString& chequeId, const Account& account, VoucherPosting& vouchers) const;
   /// Cancels the voucher that cleared the cheque, if it is live, and marks the cheque bounced. When the voucher
-  /// could not be cancelled, the cheque stays as it was and the refusal says why.
+  /// could not be cancelled, the cheque stays as it was and the refusal says why. A cheque that is not in this
+  /// shop's register is refused, with nothing written.
   Result<> bounce(const QString& chequeId, VoucherPosting& vouchers) const;
   /// As `bounce`, marking the cheque cancelled; it keeps its clearing time.
   Result<> cancel(const QString& chequeId, VoucherPosting& vouchers) const;

@@ -1,7 +1,5 @@
 #include "modules/installments/installments_notifier.h"
 
-#include <algorithm>
-
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
 #include "core/interaction/sync_trigger.h"
@@ -41,15 +39,8 @@ Rupees InstallmentsState::outstanding() const {
 InstallmentsNotifier::InstallmentsNotifier(DovraService& dovra, QString phoneId, UserPrompts& prompts,
                                            SyncTrigger& sync)
     : dovra_(dovra), phoneId_(std::move(phoneId)), prompts_(prompts), sync_(sync) {
-  // The figures come from the phone as much as from its payments: a plan changed on another device, or the sale
-  // itself pulled in, changes them too.
-  watchingPayments_ =
+  watching_ =
       dovra_.box(boxes::installments).changed().connect([this](std::span<const BoxEvent>) { changed_.notify(); });
-  watchingPhone_ = dovra_.box(boxes::phones).changed().connect([this](std::span<const BoxEvent> events) {
-    if (std::ranges::any_of(events, [this](const BoxEvent& event) { return event.key == BoxKey(phoneId_); })) {
-      changed_.notify();
-    }
-  });
 }
 
 const InstallmentsState& InstallmentsNotifier::state() const {

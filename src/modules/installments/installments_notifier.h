@@ -54,7 +54,7 @@ public:
 
   /// Read again after every change of the phones or the payments.
   const InstallmentsState& state() const;
-  /// Told after each change of the payments box, and of the phone.
+  /// Told after each change of the payments box.
   const Signal<>& changed() const { return changed_; }
   /// The payment added last by this object.
   const std::optional<InstallmentEntry>& lastAdded() const { return lastAdded_; }
@@ -88,8 +88,7 @@ private:
   UserPrompts& prompts_;
   SyncTrigger& sync_;
   Signal<> changed_;
-  Connection watchingPayments_;
-  Connection watchingPhone_;
+  Connection watching_;
   std::optional<InstallmentEntry> lastAdded_;
   mutable InstallmentsState state_;
   mutable std::optional<std::pair<quint64, quint64>> stateAt_;

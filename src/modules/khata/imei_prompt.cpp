@@ -43,7 +43,7 @@ QStringList imeiWarnings(const ImeiVerdict& verdict) {
     const Rupees owed = record->isInstallment && record->sellPrice ? *record->sellPrice - record->installmentPaid : 0;
     warnings << "@name still owes PKR @amount on it. Settle that before taking the phone back."_tr.trParams(
         {{"name", orEmpty(record->buyerName).isEmpty() ? QString("That customer"_tr) : *record->buyerName},
-         {"amount", QString::number(owed)}});
+         {"amount", PkrFormatter::formatNoPrefix(owed)}});
   }
   if (verdict.otherSeller) {
     warnings

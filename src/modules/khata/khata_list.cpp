@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 #include "core/services/dovra_service.h"
 #include "modules/branches/phone_location.h"
@@ -47,24 +48,26 @@ void KhataListNotifier::readPhones(bool withKeys) const {
   const Box<PhoneRecord>& box = dovra_.box(boxes::phones);
   if (phonesAt_ != box.revision()) {
     phones_ = box.records();
-    keys_.clear();
     phonesAt_ = box.revision();
   }
-  if (withKeys && keys_.size() != phones_.size()) {
-    keys_.reserve(phones_.size());
-    for (const Shared<PhoneRecord>& phone : phones_) keys_.push_back(PhoneSearch::Key::of(*phone));
+  if (withKeys && (!searchList_ || searchList_->phones() != phones_)) {
+    // The keys of the phones that are still the same records are taken over.
+    std::optional<PhoneSearchList> earlier = std::exchange(searchList_, std::nullopt);
+    searchList_.emplace(phones_, earlier ? &*earlier : nullptr);
   }
 }
 
-KhataListNotifier::Scoped KhataListNotifier::scopedPhones(bool withKeys) const {
-  readPhones(withKeys);
+Records<PhoneRecord> KhataListNotifier::scopedPhones(QStringView search) const {
+  const bool searching = !PhoneSearch::Query::of(search).isEmpty();
+  readPhones(searching);
+  const std::vector<bool> found = searching ? searchList_->matching(search) : std::vector<bool>();
   const OptionalText branch = branches_.value().currentId;
-  Scoped scoped;
+  Records<PhoneRecord> scoped;
   const QHash<QString, QString> locations = branch ? PhoneLocation::map(dovra_) : QHash<QString, QString>();
   for (size_t at = 0; at < phones_.size(); ++at) {
+    if (searching && !found[at]) continue;
     if (branch && !PhoneLocation::isAt(locations, *phones_[at], *branch)) continue;
-    scoped.phones.push_back(phones_[at]);
-    if (withKeys) scoped.keys.push_back(&keys_[at]);
+    scoped.push_back(phones_[at]);
   }
   return scoped;
 }
@@ -84,12 +87,14 @@ Records<PhoneRecord> KhataListNotifier::returnedToSupplier(const Records<PhoneRe
 
 KhataListState KhataListNotifier::compute(const KhataFilter& filter, bool keepPage) const {
   const QString shopId = shopId_.value();
-  const bool searching = !PhoneSearch::Query::of(filter.search).isEmpty();
-  const Scoped scoped = scopedPhones(searching);
+  // The search is made over the whole list at once; the other choices then narrow what it found.
+  const Records<PhoneRecord> scoped = scopedPhones(filter.search);
+  KhataFilter rest = filter;
+  rest.search.clear();
   KhataListState state{.filter = filter};
-  const Records<PhoneRecord> base = filter.applyExceptStatus(scoped.phones, shopId, false, scoped.keys);
+  const Records<PhoneRecord> base = rest.applyExceptStatus(scoped, shopId, false);
   if (filter.status == khata_status::supplierReturned) {
-    state.phones = filter.applyExceptStatus(returnedToSupplier(scoped.phones, shopId), shopId, true);
+    state.phones = rest.applyExceptStatus(returnedToSupplier(scoped, shopId), shopId, true);
   } else {
     for (const Shared<PhoneRecord>& phone : base) {
       if (KhataFilter::matchesStatus(*phone, filter.status)) state.phones.push_back(phone);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "core/branches/branch_notifier.h"
 #include "core/util/debouncer.h"
 #include "modules/khata/khata_filter.h"
+#include "modules/khata/phone_search.h"
 #include "platform/observable.h"
 #include "platform/signal.h"
 
@@ -77,13 +79,10 @@ private:
   KhataListState compute(const KhataFilter& filter, bool keepPage) const;
   const KhataListState& publish(KhataListState state);
   void restart();
-  /// The phones of the branch shown, in box order, with their search keys when `withKeys`.
-  struct Scoped {
-    Records<PhoneRecord> phones;
-    std::vector<const PhoneSearch::Key*> keys;
-  };
-  Scoped scopedPhones(bool withKeys) const;
-  /// Every phone of the box with its search key, worked out again only after a change of the box.
+  /// The phones of the branch shown, in box order; with a search, only those it finds.
+  Records<PhoneRecord> scopedPhones(QStringView search) const;
+  /// Every phone of the box, and their search keys once a search asks for them, worked out again only after a
+  /// change of the box, and then only for the records that changed.
   void readPhones(bool withKeys) const;
   Records<PhoneRecord> returnedToSupplier(const Records<PhoneRecord>& scoped, const QString& shopId) const;
 
@@ -95,7 +94,7 @@ private:
   Debouncer debouncer_;
   std::vector<Connection> watching_;
   mutable Records<PhoneRecord> phones_;
-  mutable std::vector<PhoneSearch::Key> keys_;
+  mutable std::optional<PhoneSearchList> searchList_;
   mutable std::optional<quint64> phonesAt_;
 };
 

@@ -143,11 +143,19 @@ bool PhoneSearch::textMatches(QStringView text, QStringView search, const QStrin
   });
 }
 
-PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones) : phones_(std::move(phones)) {
+PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchList* earlier)
+    : phones_(std::move(phones)) {
+  // A record is never changed in place: the same object has the same keys.
+  QHash<const PhoneRecord*, size_t> known;
+  if (earlier) {
+    known.reserve(qsizetype(earlier->phones_.size()));
+    for (size_t i = 0; i < earlier->phones_.size(); ++i) known.insert(earlier->phones_[i].get(), i);
+  }
   keys_.reserve(phones_.size());
   nameStarts_.reserve(phones_.size() + 1);
   for (size_t i = 0; i < phones_.size(); ++i) {
-    keys_.push_back(PhoneSearch::Key::of(*phones_[i]));
+    const auto found = known.constFind(phones_[i].get());
+    keys_.push_back(found == known.cend() ? PhoneSearch::Key::of(*phones_[i]) : earlier->keys_[*found]);
     for (const QString& imei : keys_.back().imeis) byImei_[imei].push_back(i);
     nameStarts_.push_back(names_.size());
     names_ += keys_.back().names;
@@ -192,6 +200,21 @@ Shared<PhoneRecord> PhoneSearchList::single(QStringView code) const {
 Records<PhoneRecord> PhoneSearchList::filter(QStringView search) const {
   const PhoneSearch::Query query = PhoneSearch::Query::of(search);
   if (query.isEmpty()) return phones_;
+  const std::vector<bool> matches = matching(search);
+  std::vector<std::pair<int, size_t>> ranked;
+  for (size_t i = 0; i < phones_.size(); ++i) {
+    if (matches[i]) ranked.emplace_back(PhoneSearch::rank(keys_[i], query), i);
+  }
+  stableSort(ranked, [](const auto& a, const auto& b) { return a.first < b.first; });
+  Records<PhoneRecord> found;
+  found.reserve(ranked.size());
+  for (const auto& [rankOf, i] : ranked) found.push_back(phones_[i]);
+  return found;
+}
+
+std::vector<bool> PhoneSearchList::matching(QStringView search) const {
+  const PhoneSearch::Query query = PhoneSearch::Query::of(search);
+  if (query.isEmpty()) return std::vector<bool>(phones_.size(), true);
   // A word without a digit matches the names alone: each is looked for in the names of all phones at once, and
   // counted for each phone it is found in, once. Only the phones that hold them all are looked at one by one.
   std::vector<int> plainFound(phones_.size());
@@ -205,21 +228,15 @@ Records<PhoneRecord> PhoneSearchList::filter(QStringView search) const {
       at = names_.indexOf(word, nameStarts_[phone + 1]);
     }
   }
-  std::vector<std::pair<int, size_t>> ranked;
+  std::vector<bool> matches(phones_.size());
   for (size_t i = 0; i < phones_.size(); ++i) {
     const PhoneSearch::Key& key = keys_[i];
-    const bool matches =
-        (plainFound[i] == plainWords &&
-         std::ranges::all_of(query.words,
-                             [&](const QString& word) { return !hasDigit(word) || wordMatches(key, word); })) ||
-        imeisHoldNumber(key, query);
-    if (matches) ranked.emplace_back(PhoneSearch::rank(key, query), i);
+    matches[i] = (plainFound[i] == plainWords &&
+                  std::ranges::all_of(
+                      query.words, [&](const QString& word) { return !hasDigit(word) || wordMatches(key, word); })) ||
+                 imeisHoldNumber(key, query);
   }
-  stableSort(ranked, [](const auto& a, const auto& b) { return a.first < b.first; });
-  Records<PhoneRecord> found;
-  found.reserve(ranked.size());
-  for (const auto& [rankOf, i] : ranked) found.push_back(phones_[i]);
-  return found;
+  return matches;
 }
 
 }  // namespace kelvaro

@@ -59,11 +59,15 @@ public:
 /// the phones change.
 class PhoneSearchList {
 public:
-  explicit PhoneSearchList(Records<PhoneRecord> phones);
+  /// With `earlier`, the keys of the phones that are still the same records are taken from it: after a sale, only
+  /// what changed is worked out again.
+  explicit PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchList* earlier = nullptr);
 
   const Records<PhoneRecord>& phones() const { return phones_; }
   /// As `PhoneSearch::filter`.
   Records<PhoneRecord> filter(QStringView search) const;
+  /// Whether each phone of the list, in its order, is one that `PhoneSearch::matches` takes for the search.
+  std::vector<bool> matching(QStringView search) const;
   /// As `PhoneSearch::single`; a whole IMEI is found without a walk.
   Shared<PhoneRecord> single(QStringView code) const;
 

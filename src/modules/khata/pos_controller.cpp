@@ -3,7 +3,9 @@
 #include <QSet>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
+#include "core/branches/branches.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
@@ -11,6 +13,7 @@
 #include "core/settings/settings_keys.h"
 #include "data/models/user_model.h"
 #include "l10n/app_trans.h"
+#include "modules/branches/phone_location.h"
 #include "modules/khata/imei_ledger.h"
 #include "modules/khata/phone_search.h"
 #include "modules/khata/pos_inbox.h"
@@ -128,15 +131,24 @@ void PosController::setAccessoryCategory(const QString& category) {
 const PhoneSearchList& PosController::stockList() const {
   Box<PhoneRecord>& phones = store_.box(boxes::phones);
   const QString shop = shopId();
-  BoxRevisions now{&phones};
-  if (available_ && availableAt_ && availableAt_->first == shop && availableAt_->second == now) return *available_;
+  // A branch keeps the phones that stand in it, as the khata finds them; a user who may not see every branch always
+  // has one chosen, so showing every branch is only ever offered to one who may see them all.
+  const OptionalText branch = Branches::currentId(store_);
+  AvailableKey now{shop, branch, BoxRevisions{&phones, &store_.box(boxes::shopExtras)}};
+  if (available_ && availableAt_ == now) return *available_;
+  const QHash<QString, QString> locations = branch ? PhoneLocation::map(store_, shop) : QHash<QString, QString>();
   Records<PhoneRecord> found;
   for (Shared<PhoneRecord>& phone : phones.records()) {
-    if (!phone->isDeleted && !phone->sellDate && ofShop(phone->shopId, shop)) found.push_back(std::move(phone));
+    if (phone->isDeleted || phone->sellDate || !ofShop(phone->shopId, shop)) continue;
+    if (branch && !PhoneLocation::isAt(locations, *phone, *branch)) continue;
+    found.push_back(std::move(phone));
   }
   stableSort(found, [](const Shared<PhoneRecord>& a, const Shared<PhoneRecord>& b) { return a->buyDate > b->buyDate; });
-  available_.emplace(std::move(found));
-  availableAt_.emplace(shop, std::move(now));
+  // The keys of the phones still in stock stay as they were; the old list is let go once the new one stands.
+  std::optional<PhoneSearchList> earlier = std::exchange(available_, std::nullopt);
+  const bool sameShop = earlier && availableAt_ && std::get<0>(*availableAt_) == shop;
+  available_.emplace(std::move(found), sameShop ? &*earlier : nullptr);
+  availableAt_.emplace(std::move(now));
   return *available_;
 }
 
@@ -182,9 +194,11 @@ qsizetype PosController::loadMore() {
 }
 
 QStringList PosController::brands() const {
+  const PhoneSearchList& available = stockList();
+  if (brandsAt_ && brandsAt_ == availableAt_) return brands_;
   QStringList found;
   QSet<QString> seen;
-  for (const Shared<PhoneRecord>& phone : stockList().phones()) {
+  for (const Shared<PhoneRecord>& phone : available.phones()) {
     const QString brand = phone->brand.trimmed();
     if (brand.isEmpty()) continue;
     if (!seen.contains(phone->brand.toLower())) {
@@ -193,7 +207,9 @@ QStringList PosController::brands() const {
     }
   }
   stableSort(found, [](const QString& a, const QString& b) { return a < b; });
-  return found;
+  brands_ = std::move(found);
+  brandsAt_ = availableAt_;
+  return brands_;
 }
 
 QStringList PosController::accessoryCategories() const {

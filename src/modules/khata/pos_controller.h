@@ -109,8 +109,9 @@ public:
   void setCondition(const QString& condition);
   void setAccessoryCategory(const QString& category);
 
-  /// The phones in stock of the shop (every shop's when no shop is chosen), newest purchase first.
-  /// Valid until the next change of the phones or of the shop.
+  /// The phones in stock of the shop (every shop's when no shop is chosen) that stand in the branch chosen (in any
+  /// branch while all are shown), newest purchase first. Valid until the next change of the phones, their
+  /// locations, the branch or the shop.
   const Records<PhoneRecord>& availablePhones() const;
   /// The available phones matching the search (best match first), then the brand and condition filters. Valid
   /// until the next change of the search, the filters, the phones or the shop.
@@ -282,13 +283,17 @@ private:
   Shared<Invoice> lastInvoice_;
   std::vector<PosHold> holds_;
 
-  using AvailableKey = std::pair<QString, BoxRevisions>;
+  /// The shop, the branch chosen, and where the phones and their locations stood.
+  using AvailableKey = std::tuple<QString, OptionalText, BoxRevisions>;
   /// The search, brand and condition, and the available phones they were applied to.
   using FilterKey = std::tuple<QString, QString, QString, std::optional<AvailableKey>>;
   mutable std::optional<PhoneSearchList> available_;
   mutable std::optional<AvailableKey> availableAt_;
   mutable Records<PhoneRecord> filtered_;
   mutable std::optional<FilterKey> filteredAt_;
+  /// The brands of the available phones, asked for by the grid at every keystroke.
+  mutable QStringList brands_;
+  mutable std::optional<AvailableKey> brandsAt_;
 
   /// Lets a checkout that waits on a question know that the till has gone meanwhile.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

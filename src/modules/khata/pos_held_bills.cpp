@@ -120,15 +120,21 @@ void PosController::deleteHold(qint64 id) {
 void PosController::takeFromInbox() {
   const std::vector<SavedQuotationItem> lines = inbox_.take();
   if (lines.empty()) return;
+  // Lines were handed over by another page, maybe before a change of shop or branch, and the records may have
+  // changed since: only what this till offers now goes on the bill.
+  const QString shop = shopId();
   for (const SavedQuotationItem& item : lines) {
     if (item.kind == quotation_item_kind::phone) {
-      const Shared<PhoneRecord> phone = store_.box(boxes::phones).get(item.id);
-      if (!sellable(phone)) continue;
+      const Records<PhoneRecord>& offered = availablePhones();
+      const auto found = std::ranges::find(offered, item.id, [](const Shared<PhoneRecord>& p) { return p->clientId; });
+      if (found == offered.end()) continue;
+      const Shared<PhoneRecord> phone = *found;
       if (!inCart(phone->clientId)) putOnBill(phone);
       if (item.price >= 1) cartLine(phone->clientId)->priceText = QString::number(item.price);
     } else if (item.kind == quotation_item_kind::product) {
       const Shared<Product> product = store_.box(boxes::products).get(item.id);
-      if (!product || product->isDeleted) continue;
+      if (!product || product->isDeleted || !product->isOffered()) continue;
+      if ((!shop.isEmpty() && product->shopId != shop) || stockOfProduct(*product) < 1) continue;
       if (!accessoryLine(product->clientId)) bill_.accessories.push_back(accessoryLineFor(product, bill_.wholesale));
       PosAccessoryLine* line = accessoryLine(product->clientId);
       line->qtyText = QString::number(item.qty);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/services/auth_service.h"
+
 namespace kelvaro {
 
 void PosInbox::addPhone(const PhoneRecord& phone) {
@@ -36,6 +38,21 @@ std::vector<SavedQuotationItem> PosInbox::take() {
 void PosInbox::forgetBuyer() {
   buyerName_.reset();
   buyerPhone_.reset();
+}
+
+void PosInbox::clear() {
+  forgetBuyer();
+  take();
+}
+
+void PosInbox::onInit() {
+  AppService::onInit();
+  if (const auto* session = Services::maybeFind<AuthService>()) {
+    sessionChanged_.push_back(session->shopId().changed().connect([this] { clear(); }));
+    sessionChanged_.push_back(session->isLoggedIn().changed().connect([this, session] {
+      if (!session->isLoggedIn().value()) clear();
+    }));
+  }
 }
 
 void PosInbox::replace(std::vector<SavedQuotationItem> lines) {

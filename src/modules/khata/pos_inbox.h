@@ -12,7 +12,8 @@
 namespace kelvaro {
 
 /// What other pages hand to the till: phones to sell and the lines of a saved quotation, with its customer. The
-/// lines wait here until a till takes them; an open till takes them as soon as they come.
+/// lines wait here until a till takes them; an open till takes them as soon as they come. Registered, it is emptied
+/// when the user signs out and when the shop changes, so that no line reaches another shop's till.
 class PosInbox final : public AppService {
 public:
   const std::vector<SavedQuotationItem>& pending() const { return pending_; }
@@ -30,6 +31,11 @@ public:
   std::vector<SavedQuotationItem> take();
   /// Forgets the remembered customer.
   void forgetBuyer();
+  /// Forgets every pending line and the customer.
+  void clear();
+
+protected:
+  void onInit() override;
 
 private:
   void replace(std::vector<SavedQuotationItem> lines);
@@ -38,6 +44,7 @@ private:
   OptionalText buyerName_;
   OptionalText buyerPhone_;
   Signal<> changed_;
+  std::vector<Connection> sessionChanged_;
 };
 
 }  // namespace kelvaro

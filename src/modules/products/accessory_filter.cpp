@@ -11,10 +11,6 @@
 namespace kelvaro {
 namespace {
 
-const std::array<QString, 7> statusKeys = {
-    accessory_status::all, accessory_status::available, accessory_status::sold,  accessory_status::returned,
-    accessory_status::low, accessory_status::out,       accessory_status::hidden};
-
 /// The texts of a set as the set test compares them.
 std::vector<QString> folded(const QStringList& set) {
   std::vector<QString> texts;
@@ -41,7 +37,11 @@ QStringList distinct(const QStringList& texts) {
 }  // namespace
 
 std::span<const QString> AccessoryStatus::keys() {
-  return statusKeys;
+  // Made at the first call, not as the program loads: the Windows build may make the keys after this file's values.
+  static const std::array<QString, 7> keys = {
+      accessory_status::all, accessory_status::available, accessory_status::sold,  accessory_status::returned,
+      accessory_status::low, accessory_status::out,       accessory_status::hidden};
+  return keys;
 }
 
 QString AccessoryStatus::label(const QString& key) {

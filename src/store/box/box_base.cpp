@@ -1,5 +1,7 @@
 #include "store/box/box_base.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 #include "store/backend/commit_journal.h"
 #include "store/backend/compaction_strategy.h"
@@ -162,6 +164,15 @@ void BoxBase::closeKeepingRecords() {
     throw;
   }
   forget();
+}
+
+const ChangeJournal& BoxBase::changeJournal() {
+  static const QString name = QStringLiteral("~changes");
+  const bool made = std::ranges::any_of(indexes_, [](const auto& index) { return index.first == name; });
+  auto& journal = dynamic_cast<ChangeJournal&>(adoptIndex(name, [] { return std::make_unique<ChangeJournal>(); }));
+  // Taking the index in told it of every entry there is; none of them is a change.
+  if (!made) journal.startHere();
+  return journal;
 }
 
 IndexMaintainer& BoxBase::adoptIndex(const QString& name,

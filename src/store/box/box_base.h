@@ -14,6 +14,7 @@
 #include "store/binary/binary_writer.h"
 #include "store/box/box_event.h"
 #include "store/box/box_index.h"
+#include "store/box/change_journal.h"
 #include "store/box/change_notifier.h"
 #include "store/box/keystore.h"
 
@@ -58,6 +59,8 @@ public:
   const Signal<std::span<const BoxEvent>>& changed() const { return notifier_.changed(); }
   /// The events of one key, one call each.
   Connection watch(const BoxKey& key, std::function<void(const BoxEvent&)> listener) const;
+  /// The keys changed from the first call on, kept by the box through every change; the same journal each time.
+  const ChangeJournal& changeJournal();
 
   /// The value stored under `key`, or null; valid until the next change of the box.
   const Value* valueOf(const BoxKey& key) const;

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -21,7 +22,7 @@ class Notice : public QWidget {
 public:
   explicit Notice(std::function<void()> turnOn) {
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(startEndMargins(this, 38, 8, 8, 8));
+    layout->setContentsMargins(margins());
     auto* text = new QLabel("The automatic cash book is off, so this will not change your account balances."_tr);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
@@ -36,6 +37,11 @@ public:
   }
 
 protected:
+  // Made before it has a parent, the notice learns the page's direction later; the icon's room follows it.
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::LayoutDirectionChange) layout()->setContentsMargins(margins());
+    QWidget::changeEvent(event);
+  }
   void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -45,6 +51,10 @@ protected:
     const bool mirrored = layoutDirection() == Qt::RightToLeft;
     paintIcon(painter, QRectF(mirrored ? width() - 32 : 10, 0, 20, height()), Icon::info, QColor(colour::warning), 18);
   }
+
+private:
+  // Room for the icon at the start.
+  QMargins margins() const { return startEndMargins(this, 38, 8, 8, 8); }
 };
 
 }  // namespace

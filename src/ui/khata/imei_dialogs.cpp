@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "core/access/access.h"
+#include "core/access/permission_keys.h"
 #include "core/format/date_formatter.h"
+#include "core/format/pkr_formatter.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
 #include "l10n/app_trans.h"
@@ -47,13 +49,13 @@ QWidget* questionBody(const DuplicatePhoneQuestion& question) {
   rows->setSpacing(8);
   if (sold) {
     rows->addWidget(detailRow("soldOnLabel"_tr, DateFormatter::toDisplay(phone.sellDate.value_or(phone.buyDate))));
-    rows->addWidget(detailRow("sellPriceLabel"_tr, u"PKR "_s + QString::number(phone.sellPrice.value_or(0))));
+    rows->addWidget(detailRow("sellPriceLabel"_tr, PkrFormatter::format(phone.sellPrice.value_or(0))));
     if (!orEmpty(phone.buyerName).isEmpty()) rows->addWidget(detailRow("buyerLabel"_tr, *phone.buyerName));
   } else {
     rows->addWidget(detailRow("buyDate"_tr, DateFormatter::toDisplay(phone.buyDate)));
     // What the shop paid is shown only to those who may see buy prices.
-    rows->addWidget(detailRow("purchasePriceLabel"_tr,
-                              Access::canSeeCost() ? u"PKR "_s + QString::number(phone.buyPrice) : u"—"_s));
+    rows->addWidget(
+        detailRow("purchasePriceLabel"_tr, Access::canSeeCost() ? PkrFormatter::format(phone.buyPrice) : u"—"_s));
   }
   const StatusPill status = question.isOnQist() ? StatusPill{.text = "onInstallment"_tr, .tone = PillTone::warning}
                             : sold              ? StatusPill{.text = "sold"_tr, .tone = PillTone::info}
@@ -145,10 +147,13 @@ void listConflicts(QVBoxLayout* layout, QPointer<ui::DialogFrame> dialog, DovraS
       auto remove = [layout, dialog, &dovra, &prompts, shopId, shown] {
         [](QVBoxLayout* list, QPointer<DialogFrame> frame, DovraService* store, UserPrompts* asked, QString shop,
            PhoneRecord copyShown) -> QCoro::Task<> {
+          // The right first: a user who may not remove is told so once, and asked nothing.
+          if (Access::deny(permission::khataDelete, *asked)) co_return;
           const bool confirmed = co_await asked->confirm(removeCopyQuestion(copyShown));
           if (!confirmed || !frame) co_return;
           const auto done = removeDuplicateCopy(*store, *asked, copyShown.clientId);
-          if (!done) asked->error("Error"_tr, done.error().message);
+          // A right taken away meanwhile was already told by the refusal itself.
+          if (!done && done.error().message != Access::deniedMessage()) asked->error("Error"_tr, done.error().message);
           if (frame) listConflicts(list, frame, *store, *asked, shop);
         }(layout, dialog, &dovra, &prompts, shopId, shown);
       };

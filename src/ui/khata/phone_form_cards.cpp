@@ -468,6 +468,13 @@ QWidget* phonePurchaseCard(PhoneFormModel& form, const PhoneFormSources& sources
       "Paid from"_tr);
   paidFrom->setMaximumWidth(320);
   form.paidFrom.changed().connect(paidFrom, [paidFrom, &form] { paidFrom->setValue(form.paidFrom.value()); });
+  // Capped on a line of its own: the card's column would ask the capped field its height at the column's width, and
+  // cut the notice under the drop-down that wraps at the field's.
+  auto* paidFromLine = new QWidget;
+  auto* line = new QHBoxLayout(paidFromLine);
+  line->setContentsMargins({});
+  line->addWidget(paidFrom, 1);
+  line->addStretch(0);
 
   QWidget* credit = nullptr;
   if (shows(u"credit"_s)) {
@@ -478,7 +485,7 @@ QWidget* phonePurchaseCard(PhoneFormModel& form, const PhoneFormSources& sources
   }
   return card(
       "Purchase"_tr, Icon::cart,
-      {fieldRow({buyDate, buyPrice}, 900), extras, shownRow({retail}, 900), remember, supplier, paidFrom, credit});
+      {fieldRow({buyDate, buyPrice}, 900), extras, shownRow({retail}, 900), remember, supplier, paidFromLine, credit});
 }
 
 QWidget* sellerRow(PhoneFormModel& form, const PhoneFormSources& sources, const SellerTexts& texts) {

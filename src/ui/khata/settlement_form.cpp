@@ -19,7 +19,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const std::array<QString, 3> kinds{settlement_kind::refund, settlement_kind::credit, settlement_kind::adjust};
+// Made at the first call, not as the program loads: the Windows build may make the kinds after this file's values.
+const std::array<QString, 3>& kinds() {
+  static const std::array<QString, 3> all{settlement_kind::refund, settlement_kind::credit, settlement_kind::adjust};
+  return all;
+}
 
 OptionalText typedIn(const QPlainTextEdit* edit) {
   const QString text = edit ? edit->toPlainText().trimmed() : QString();
@@ -53,8 +57,8 @@ SettlementForm::SettlementForm(Rupees paid, SettlementTexts texts, SettlementSta
     }
     return;
   }
-  const auto first = start.choice ? std::ranges::find(kinds, *start.choice) : kinds.end();
-  if (first != kinds.end()) choice_ = *first;
+  const auto first = start.choice ? std::ranges::find(kinds(), *start.choice) : kinds().end();
+  if (first != kinds().end()) choice_ = *first;
   // The money must go somewhere: the line cannot be dismissed.
   auto* paidLine = new AlertCardView(
       {.colour = QColor(colour::warning), .icon = Icon::info, .message = texts.paidLine, .closable = false});
@@ -62,9 +66,9 @@ SettlementForm::SettlementForm(Rupees paid, SettlementTexts texts, SettlementSta
       {{texts.refundLabel, texts.refundCaption},
        {texts.creditLabel, texts.creditCaption},
        {texts.adjustLabel, texts.adjustCaption}},
-      first == kinds.end() ? -1 : static_cast<int>(first - kinds.begin()),
+      first == kinds().end() ? -1 : static_cast<int>(first - kinds().begin()),
       [this](int index) {
-        choice_ = kinds.at(static_cast<std::size_t>(index));
+        choice_ = kinds().at(static_cast<std::size_t>(index));
         showAmount();
         if (onChange_) onChange_();
       },
@@ -97,10 +101,10 @@ void SettlementForm::showAmount() {
 
 void SettlementForm::choose(const QString& kind) {
   if (!choices_) return;
-  const auto found = std::ranges::find(kinds, kind);
-  if (found == kinds.end()) return;
+  const auto found = std::ranges::find(kinds(), kind);
+  if (found == kinds().end()) return;
   const auto tiles = choices_->findChildren<QAbstractButton*>();
-  const auto index = static_cast<qsizetype>(found - kinds.begin());
+  const auto index = static_cast<qsizetype>(found - kinds().begin());
   if (index < tiles.size()) tiles.at(index)->click();
 }
 

@@ -70,7 +70,12 @@ constexpr int rowsAhead = 6;
 // The height the table's rows fit while it stands under the cards.
 constexpr int tableHeightBelow = 560;
 
-const std::array<QString, 3> conditions{phone_condition::good, phone_condition::average, phone_condition::poor};
+// Made at the first call, not as the program loads: the Windows build may make the conditions after this file's
+// values.
+const std::array<QString, 3>& conditions() {
+  static const std::array<QString, 3> codes{phone_condition::good, phone_condition::average, phone_condition::poor};
+  return codes;
+}
 
 Shipment::InStock inStockCheck(const PhonePurchases& purchases) {
   return [&purchases](const QString& number) { return purchases.checkImei(number).state == ImeiState::inStock; };
@@ -506,10 +511,10 @@ void ShipmentUnitRow::refresh(int position, const ShipmentUnit& unit, ShipmentCo
         pick = [](ShipmentUnit& u, const QString& value) { u.model = value; };
         break;
       case Cell::condition:
-        options = QStringList(conditions.begin(), conditions.end());
+        options = QStringList(conditions().begin(), conditions().end());
         current = unit.condition.value_or(common.condition);
         label = [labels = PhoneFormModel::conditionLabels()](const QString& code) {
-          const auto at = std::ranges::find(conditions, code) - conditions.begin();
+          const auto at = std::ranges::find(conditions(), code) - conditions().begin();
           return at < labels.size() ? labels.at(at) : code;
         };
         pick = [](ShipmentUnit& u, const QString& value) { u.condition = value; };

@@ -36,6 +36,8 @@ public:
   /// What the calendar would start on: the shown date, else the last day allowed, inside the bounds.
   QDate initialDay() const;
   const DateBounds& bounds() const { return bounds_; }
+  /// For bounds that move with the days, as a year back from today.
+  void setBounds(const DateBounds& bounds) { bounds_ = bounds; }
   QLineEdit* edit() const;
 
   /// "05/03/2024".

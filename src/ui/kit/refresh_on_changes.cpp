@@ -11,15 +11,22 @@ RefreshOnChanges::RefreshOnChanges(QWidget& page, std::initializer_list<const Bo
                                    std::function<void()> refresh)
     : QObject(&page), page_(page), refresh_(std::move(refresh)) {
   for (const BoxBase* box : boxes) {
-    watches_.push_back(box->changed().connect([this](std::span<const BoxEvent>) {
-      if (!page_.isVisible() || queued_) return;
-      queued_ = true;
-      QTimer::singleShot(0, this, [this] {
-        queued_ = false;
-        refresh_();
-      });
-    }));
+    watches_.push_back(box->changed().connect([this](std::span<const BoxEvent>) { queue(); }));
   }
+}
+
+RefreshOnChanges::RefreshOnChanges(QWidget& page, const Signal<>& changed, std::function<void()> refresh)
+    : QObject(&page), page_(page), refresh_(std::move(refresh)) {
+  watches_.push_back(changed.connect([this] { queue(); }));
+}
+
+void RefreshOnChanges::queue() {
+  if (!page_.isVisible() || queued_) return;
+  queued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    queued_ = false;
+    refresh_();
+  });
 }
 
 }  // namespace kelvaro::ui

@@ -21,8 +21,12 @@ namespace kelvaro::ui {
 class RefreshOnChanges final : public QObject {
 public:
   RefreshOnChanges(QWidget& page, std::initializer_list<const BoxBase*> boxes, std::function<void()> refresh);
+  /// The same for a book that tells its own changes, such as the cash book's.
+  RefreshOnChanges(QWidget& page, const Signal<>& changed, std::function<void()> refresh);
 
 private:
+  void queue();
+
   QWidget& page_;
   std::function<void()> refresh_;
   std::vector<Connection> watches_;

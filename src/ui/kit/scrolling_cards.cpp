@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QScrollArea>
 
+#include "ui/kit/layout.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -10,8 +11,8 @@ namespace kelvaro::ui {
 ScrollingCards scrollingCards(QWidget* cards) {
   auto* scrolled = new QWidget;
   auto* inner = new QVBoxLayout(scrolled);
-  // Room for the cards' shadows and the scroll bar.
-  inner->setContentsMargins(0, 0, metric::rowGap, metric::pagePadding);
+  // Room for the cards' shadows and the scroll bar, which stands at the end of the line.
+  inner->setContentsMargins(startEndMargins(scrolled, 0, 0, metric::rowGap, metric::pagePadding));
   inner->setSpacing(metric::sectionGap);
   inner->addWidget(cards);
   auto* below = new QVBoxLayout;

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPaintEvent>
@@ -34,6 +35,17 @@ QFont headerFont() {
 
 const QFont& cellFont() {
   static const QFont font = textFont(13.5, Weight::medium);
+  return font;
+}
+
+/// The face of document numbers: every digit as wide as the others, so that numbers stand in line.
+const QFont& markedFont() {
+  static const QFont font = [] {
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPixelSize(12);
+    fixed.setWeight(QFont::Bold);
+    return fixed;
+  }();
   return font;
 }
 
@@ -514,6 +526,33 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
                     mirrored);
         break;
       }
+      case CellKind::marked: {
+        const QColor ink = inkOf(*model_, index);
+        QRectF room = cell;
+        if (const QVariant icon = model_->data(index, TableRole::leadingIcon); icon.isValid()) {
+          const QRectF box(mirrored ? room.right() - 18 : room.left(), room.center().y() - 9, 18, 18);
+          paintIcon(painter, box, static_cast<Icon>(icon.toInt()), ink, 18);
+          if (mirrored)
+            room.setRight(room.right() - 24);
+          else
+            room.setLeft(room.left() + 24);
+        }
+        const QString badge = model_->data(index, TableRole::badge).toString();
+        const qreal badgeRoom = badge.isEmpty() ? 0 : qMin(room.width() / 2, pillWidth(badge) + 6);
+        painter.setFont(markedFont());
+        painter.setPen(QColor(colour::ink));
+        const QString text = painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight,
+                                                              qRound(room.width() - badgeRoom));
+        const qreal used = painter.fontMetrics().horizontalAdvance(text);
+        painter.setLayoutDirection(Qt::LeftToRight);
+        painter.drawText(room, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading), text);
+        if (!badge.isEmpty()) {
+          const QRectF pill = mirrored ? QRectF(room.left(), room.top(), room.width() - used - 6, room.height())
+                                       : QRectF(room.left() + used + 6, room.top(), badgeRoom, room.height());
+          paintPill(painter, pill, badge, PillTone::info, mirrored);
+        }
+        break;
+      }
       case CellKind::tick:
         if (model_->data(index, Qt::CheckStateRole).toInt() == Qt::Checked) {
           const QRectF box(mirrored ? cell.right() - 20 : cell.left(), cell.center().y() - 10, 20, 20);
@@ -656,12 +695,21 @@ bool TableView::event(QEvent* event) {
     auto* help = static_cast<QHelpEvent*>(event);
     const int row = visualRowAt(help->pos().y());
     const int action = row >= 0 ? actionAt(help->pos(), row) : -1;
-    if (action == moreActions())
-      QToolTip::showText(help->globalPos(), "More"_tr, this);
-    else if (action >= 0)
-      QToolTip::showText(help->globalPos(), actions_[static_cast<std::size_t>(action)].tooltip, this);
-    else
+    QString tip;
+    if (action == moreActions()) {
+      tip = "More"_tr;
+    } else if (action >= 0) {
+      tip = actions_[static_cast<std::size_t>(action)].tooltip;
+    } else if (row >= 0) {
+      for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+        if (cellRect(column, row).contains(help->pos()))
+          tip = model_->data(model_->index(modelRow(row), column), Qt::ToolTipRole).toString();
+      }
+    }
+    if (tip.isEmpty())
       QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, this);
     return true;
   }
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
@@ -906,6 +954,7 @@ void TableCardList::paintEvent(QPaintEvent* event) {
       switch (c.kind) {
         case CellKind::text:
         case CellKind::amount:
+        case CellKind::marked:
         case CellKind::twoLines: {
           painter.setFont(cellFontOf(*model, index));
           painter.setPen(QColor(colour::ink));

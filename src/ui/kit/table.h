@@ -30,6 +30,9 @@ enum class CellKind {
              ///< make the cell `Qt::ItemIsUserCheckable`. Where the model gives the column a header check state, the
              ///< header shows it and a click on it asks the model to set the other one (`setHeaderData`).
   actions,   ///< The table's row actions as icons.
+  marked,    ///< A document number: the icon `TableRole::leadingIcon` in the cell's colour, the text in a fixed-width
+             ///< bold face on one line, and the small pill `TableRole::badge` after it, whose explanation is the
+             ///< cell's `Qt::ToolTipRole`.
 };
 
 namespace TableRole {
@@ -39,6 +42,10 @@ inline constexpr int pillTone = Qt::UserRole + 2;
 inline constexpr int sortKey = Qt::UserRole + 3;
 /// The `Icon` (as an int) of a second line shown as a pill.
 inline constexpr int secondLineIcon = Qt::UserRole + 4;
+/// The `Icon` (as an int) before the text of a marked cell.
+inline constexpr int leadingIcon = Qt::UserRole + 5;
+/// The text of a marked cell's pill; none for no pill.
+inline constexpr int badge = Qt::UserRole + 6;
 }  // namespace TableRole
 
 /// A column: its title (translated by the caller), and either a fixed width or a share of the width left.
@@ -66,7 +73,7 @@ struct RowAction {
 /// thousand rows cost what twenty do. The view is as tall as its rows and scrolls with the page that holds it.
 /// Clicking a sortable header sorts by it (stably, again to reverse); the keyboard moves through the rows, Enter
 /// opens one and the menu key opens its menu. Assistive tools see the row actions as buttons named by their
-/// tooltips, acting on the current row.
+/// tooltips, acting on the current row. A cell with a `Qt::ToolTipRole` shows it under the pointer.
 class TableView : public QWidget {
 public:
   TableView(std::vector<TableColumn> columns, QWidget* parent = nullptr);

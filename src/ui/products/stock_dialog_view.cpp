@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "l10n/app_trans.h"
 #include "platform/observable.h"
@@ -52,7 +53,10 @@ void setScrollingBody(DialogFrame* dialog, QWidget* body, int width) {
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidget(body);
-  scroll->setFixedWidth(width);
+  // Nothing scrolls across, so the area is never narrower than the body can be, with room for the bar that scrolls it.
+  const bool scrolls = body->sizeHint().height() > 520;
+  const int least = body->minimumSizeHint().width() + (scrolls ? scroll->verticalScrollBar()->sizeHint().width() : 0);
+  scroll->setFixedWidth(std::max(width, least));
   scroll->setMinimumHeight(qMin(body->sizeHint().height(), 520));
   dialog->setBody(scroll);
 }

@@ -24,7 +24,8 @@ struct StockDialogSources {
 
 /// The smaller of `widest` and the screen less 48, as every form dialog of the program.
 int formDialogWidth(const QWidget* over, int widest = 440);
-/// Puts `body` into `dialog` in a frameless area `width` wide that scrolls down when the body is taller than 520.
+/// Puts `body` into `dialog` in a frameless area `width` wide, or as wide as the body's least width where that is
+/// more, that scrolls down when the body is taller than 520.
 void setScrollingBody(DialogFrame* dialog, QWidget* body, int width);
 
 /// Opens the dialog that receives goods of one accessory or books the counted stock, over `over`'s window.

@@ -6,6 +6,8 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
+#include "core/branches/branch_access.h"
+#include "core/branches/branch_notifier.h"
 #include "core/services/api_service.h"
 #include "core/services/auth_service.h"
 #include "core/services/owner_approval.h"
@@ -14,6 +16,7 @@
 #include "support/captured_log.h"
 #include "support/dev_server.h"
 #include "support/finish.h"
+#include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 
 namespace kelvaro {
@@ -193,6 +196,29 @@ TEST_F(SignIn, OfflineACashierSignsInWithTheDevicePinAndNotWithAnotherOrWhenRemo
   removed.isActive = false;
   shop.box(boxes::users).put(removed.id, removed);
   EXPECT_EQ(failureOf(login(u"bilal@example.com"_s, u"2468"_s)).title, u"No Connection"_s);
+}
+
+TEST_F(SignIn, ACashierLimitedToTheMainBranchIsOfferedOnlyItOnlineAndOffline) {
+  auto& branches = Services::put(std::make_unique<BranchNotifier>());
+  ASSERT_TRUE(branches.add(u"Saddar"_s).has_value());
+  test::RecordingSync sync;
+  const QString onlineId = server.addCashier(owner, u"cash@example.com"_s, u"864209"_s);
+  const QString offlineId = localCashier(u"12"_s, u"2468"_s).id;
+  for (const QString& id : {onlineId, offlineId}) {
+    BranchAccess::set(shop.dovra, sync, owner.shopId, id, QStringList{branch_id::main});
+  }
+  const BranchState limited{
+      .branches = {{branch_id::main, u"Main"_s}}, .currentId = branch_id::main, .canSeeAll = false};
+
+  ASSERT_TRUE(std::holds_alternative<AuthSignedIn>(login(u"cash@example.com"_s, u"864209"_s)));
+  EXPECT_EQ(branches.state().value(), limited);
+  signOut();
+  EXPECT_EQ(branches.state().value().branches.size(), 2u);
+
+  server.stop();
+  ASSERT_TRUE(std::holds_alternative<AuthSignedIn>(login(u"bilal@example.com"_s, u"2468"_s)));
+  ASSERT_TRUE(session.isOfflineSession().value());
+  EXPECT_EQ(branches.state().value(), limited);
 }
 
 TEST_F(SignIn, FailuresAndMalformedAnswersBecomeMessagesAndLeaveTheSessionAlone) {

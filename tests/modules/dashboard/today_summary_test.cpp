@@ -113,8 +113,8 @@ TEST(TodaySummaryTest, GatheredFromTheStoreItCountsOnlyTheShopsOwnRecords) {
   test::ShopRecords records(shop);
   // Bought on credit from a supplier, with no plan: the rest is due today.
   records.phone({.buyPrice = 40'000, .seller = u"Ali Traders"_s, .sellerPhone = u"03001234567"_s, .credit = 15'000});
-  records.product({.name = u"Cable"_s, .shopId = test::testShopId});
-  records.product({.name = u"Elsewhere"_s, .shopId = u"shop-2"_s});
+  test::putProduct(shop, {.name = u"Cable"_s, .shopId = test::testShopId});
+  test::putProduct(shop, {.name = u"Elsewhere"_s, .shopId = u"shop-2"_s});
   for (const auto& [id, shopId] : {std::pair{u"c1"_s, test::testShopId}, std::pair{u"c2"_s, u"shop-2"_s}}) {
     Cheque received = cheque(5'000, DateTime::local(2026, 3, 12));
     received.clientId = id;

@@ -1,7 +1,5 @@
 #include "modules/installments/installments_notifier.h"
 
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
 
 #include "modules/khata/after_sale_shop.h"
@@ -158,28 +156,6 @@ TEST_F(QistPayments, AFailedWriteStoresNeitherThePaymentNorTheSum) {
   }
   EXPECT_GT(failures, 0);
   EXPECT_EQ(phone()->installmentPaid, 15'000);
-}
-
-TEST_F(QistPayments, WatchersHearOfTheirPhoneChangedElsewhereAndOfNoOtherPhone) {
-  QCoreApplication::processEvents();  // what the fixture wrote
-  int told = 0;
-  const Connection heard = qist.changed().connect([&] { ++told; });
-  EXPECT_EQ(qist.state().outstanding(), 50'000);
-
-  shop.phone({.id = u"p2"_s});
-  QCoreApplication::processEvents();
-  EXPECT_EQ(told, 0) << "another phone";
-
-  // The plan raised on a phone, as the sync brings it in.
-  shop.shop.box(boxes::phones).update(u"p1"_s, [](PhoneRecord& phone) { phone.sellPrice = 66'000; });
-  QCoreApplication::processEvents();
-  EXPECT_EQ(told, 1);
-  EXPECT_EQ(qist.state().outstanding(), 56'000);
-
-  shop.payment(u"p1"_s, 6'000);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(told, 2);
-  EXPECT_EQ(qist.state().outstanding(), 50'000);
 }
 
 }  // namespace

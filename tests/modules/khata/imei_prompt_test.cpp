@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/format/pkr_formatter.h"
 #include "data/models/audit_event.h"
 #include "modules/khata/after_sale_shop.h"
 #include "modules/khata/phone_draft.h"
@@ -74,9 +75,9 @@ TEST_F(ImeiPrompt, TakingBackAPhoneStillOwedOnNeedsTheOwner) {
   EXPECT_EQ(prompt(goodImei).kind, ImeiPromptKind::proceed);
   ASSERT_EQ(dialog.asked.size(), 1u);
   EXPECT_TRUE(dialog.asked[0].isOnQist());
-  EXPECT_EQ(dialog.asked[0].warnings,
-            (QStringList{u"You sold this phone to Bilal on 09/03/2026."_s,
-                         u"Bilal still owes PKR 5000 on it. Settle that before taking the phone back."_s}));
+  EXPECT_EQ(dialog.asked[0].warnings, (QStringList{u"You sold this phone to Bilal on 09/03/2026."_s,
+                                                   u"Bilal still owes PKR "_s + PkrFormatter::formatNoPrefix(5'000) +
+                                                       u" on it. Settle that before taking the phone back."_s}));
   EXPECT_EQ(shop.shop.prompts.approvalsAsked.back(),
             u"Take back IMEI 490154203237518 while the customer still owes on it."_s);
   EXPECT_EQ(prompt(goodImei).kind, ImeiPromptKind::stop) << "the owner said no";

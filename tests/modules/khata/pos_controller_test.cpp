@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "core/branches/branch_access.h"
+#include "core/branches/branches.h"
+#include "modules/branches/phone_location.h"
 #include "modules/khata/till_shop.h"
 
 namespace kelvaro {
@@ -35,6 +38,39 @@ TEST_F(Till, TheGridPagesThroughThePhonesInStockNewestFirst) {
   // Without a shop every shop's phones are offered.
   test::sessionOf(shop.shop).saveSession({.token = u"t"_s, .userId = u"owner"_s, .shopId = {}, .role = u"owner"_s});
   EXPECT_EQ(till.phoneMatchCount(), 31);
+}
+
+TEST_F(Till, WithBranchesTheTillOffersThePhonesOfTheBranchChosen) {
+  DovraService& dovra = shop.shop.dovra;
+  const QString saddar = Branches::add(dovra, u"Saddar"_s)->id;
+  const auto atMain = shop.phone({.imei = u"356938035643809"_s});
+  const auto atSaddar = shop.phone({.imei = u"490154203237518"_s});
+  const auto onTheRoad = shop.phone();
+  PhoneLocation::place(dovra, u"shop1"_s, atSaddar->clientId, saddar);
+  PhoneLocation::place(dovra, u"shop1"_s, onTheRoad->clientId, PhoneLocation::transitPrefix + u"xfer:1"_s);
+  const auto ids = [&] {
+    QStringList found;
+    for (const Shared<PhoneRecord>& phone : till.availablePhones()) found.append(phone->clientId);
+    found.sort();
+    return found;
+  };
+
+  EXPECT_EQ(ids(), QStringList({atMain->clientId, atSaddar->clientId, onTheRoad->clientId}));  // all branches
+  Branches::select(dovra, branch_id::main);
+  EXPECT_EQ(ids(), QStringList{atMain->clientId});
+  EXPECT_EQ(till.scan(u"490154203237518"_s), std::nullopt);
+  EXPECT_TRUE(till.bill().cart.empty());
+  Branches::select(dovra, saddar);
+  EXPECT_EQ(ids(), QStringList{atSaddar->clientId});
+  PhoneLocation::place(dovra, u"shop1"_s, atMain->clientId, saddar);  // moved over
+  EXPECT_EQ(ids(), QStringList({atMain->clientId, atSaddar->clientId}));
+
+  // A cashier limited to the main branch never sees another's phones, all branches asked for or not.
+  PhoneLocation::place(dovra, u"shop1"_s, atMain->clientId, branch_id::main);
+  BranchAccess::set(dovra, shop.sync, u"shop1"_s, u"cashier"_s, QStringList{branch_id::main});
+  shop.signIn(u"cashier"_s, u"cashier"_s);
+  Branches::select(dovra, std::nullopt);
+  EXPECT_EQ(ids(), QStringList{atMain->clientId});
 }
 
 TEST_F(Till, BrandsAreOfferedOnceInAnyCaseAsOnTheLatestPurchase) {

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "core/branches/branch_access.h"
+#include "core/branches/branches.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
+#include "modules/branches/phone_location.h"
 #include "modules/khata/pos_controller.h"
 #include "modules/khata/pos_inbox.h"
 #include "modules/khata/till_shop.h"
@@ -87,6 +90,65 @@ TEST_F(HeldBills, TheInboxPutsAPhoneOnOnceAtItsRetailPrice) {
   EXPECT_EQ(till.bill().cart[0].priceText, u"30000"_s);
   EXPECT_EQ(till.bill().cart[1].priceText, u"9000"_s);  // no retail: its own wholesale price stays
   EXPECT_THAT(shop.inbox.pending(), IsEmpty());
+}
+
+TEST_F(HeldBills, TheTillTakesFromTheInboxOnlyWhatItOffersNow) {
+  const QString saddar = Branches::add(shop.shop.dovra, u"Saddar"_s)->id;
+  Branches::select(shop.shop.dovra, branch_id::main);
+  const auto good = shop.phone({.retail = 30'000});
+  const auto sold = shop.phone({.retail = 20'000});
+  const auto removed = shop.phone({.retail = 20'000});
+  const auto otherShops = shop.phone({.retail = 20'000, .shopId = u"shop2"_s});
+  const auto atSaddar = shop.phone({.retail = 20'000});
+  PhoneLocation::place(shop.shop.dovra, u"shop1"_s, atSaddar->clientId, saddar);
+  const auto cable = shop.product(u"Cable"_s, 500);
+  const auto soldOut = shop.product(u"Charger"_s, 900, 0);
+  Product elsewhere = *shop.product(u"Case"_s, 300);
+  elsewhere.shopId = u"shop2"_s;
+  shop.shop.box(boxes::products).put(elsewhere.clientId, elsewhere);
+  for (const Shared<PhoneRecord>& phone : {good, sold, removed, otherShops, atSaddar}) shop.inbox.addPhone(*phone);
+  SavedQuotation quotation;
+  const std::vector<SavedQuotationItem> products = {
+      {.kind = u"product"_s, .id = cable->clientId, .price = 450, .qty = 2},
+      {.kind = u"product"_s, .id = soldOut->clientId, .price = 900, .qty = 1},
+      {.kind = u"product"_s, .id = elsewhere.clientId, .price = 300, .qty = 1},
+  };
+  quotation.itemsJson = SavedQuotation::encodeItems(products);
+  shop.inbox.load(quotation);
+  // Sold and removed after they were handed over.
+  shop.shop.box(boxes::phones).update(sold->clientId, [](PhoneRecord& p) { p.sellDate = Clock::now(); });
+  shop.shop.box(boxes::phones).update(removed->clientId, [](PhoneRecord& p) { p.isDeleted = true; });
+
+  PosController& till = shop.till();
+  ASSERT_EQ(till.bill().cart.size(), 1u);
+  EXPECT_EQ(till.bill().cart[0].id(), good->clientId);
+  ASSERT_EQ(till.bill().accessories.size(), 1u);
+  EXPECT_EQ(till.bill().accessories[0].id(), cable->clientId);
+  EXPECT_THAT(shop.inbox.pending(), IsEmpty());
+}
+
+TEST_F(HeldBills, TheInboxIsEmptiedAtSignOutAndOnAChangeOfShop) {
+  const auto phone = shop.phone({.retail = 30'000});
+  auto& inbox = Services::put(std::make_unique<PosInbox>());
+  AuthService& session = test::sessionOf(shop.shop);
+  SavedQuotation quotation;
+  quotation.customerName = u"Bilal"_s;
+  const std::vector<SavedQuotationItem> lines = {{.kind = u"phone"_s, .id = phone->clientId, .qty = 1}};
+  quotation.itemsJson = SavedQuotation::encodeItems(lines);
+
+  inbox.load(quotation);
+  session.saveSession({.token = u"token-owner"_s, .userId = u"owner"_s, .shopId = u"shop2"_s, .role = u"owner"_s});
+  EXPECT_THAT(inbox.pending(), IsEmpty());
+  EXPECT_EQ(inbox.pendingBuyerName(), std::nullopt);
+
+  inbox.addPhone(*phone);
+  session.clearSession();
+  EXPECT_THAT(inbox.pending(), IsEmpty());
+
+  shop.signIn(u"owner"_s, u"owner"_s);
+  inbox.addPhone(*phone);
+  shop.signIn(u"owner"_s, u"owner"_s);  // the same shop again: what waits stays
+  EXPECT_EQ(inbox.pending().size(), 1u);
 }
 
 TEST_F(HeldBills, AQuotationLoadedFillsOnlyTheEmptyBuyerInputs) {

@@ -264,7 +264,7 @@ TEST_F(LedgerPersonTest, TheStatementRunsOldestFirstWithPurchasesBeforePayments)
                     .credit = 1'000,
                     .party = u"Ali"_s,
                     .date = day(1)});
-  records.product({.id = u"case"_s, .name = u"Clear case"_s});
+  records.product(u"case"_s, u"Clear case"_s);
   records.voucher({.type = voucher_type::payment,
                    .amount = 20'000,
                    .party = u"Ali"_s,

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/box_revisions.h"
+#include "support/cash_records.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
-#include "support/shop_records.h"
 
 namespace kelvaro {
 namespace {

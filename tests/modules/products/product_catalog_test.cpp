@@ -7,8 +7,7 @@
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
 #include "modules/products/catalog_lists.h"
-#include "support/box_revisions.h"
-#include "support/shop_records.h"
+#include "support/cash_records.h"
 #include "support/signed_in.h"
 #include "support/stock_shop.h"
 
@@ -71,8 +70,8 @@ TEST_F(Catalogue, CodesAndNamesMustNotRepeatAmongTheShopsLiveProducts) {
   stored.barcode = u"abc "_s;
   stored.sku = u"CHG-0001"_s;
   const auto charger = saved(stored);
-  records.product({.name = u"Old"_s, .barcode = u"OLD1"_s, .isDeleted = true});
-  records.product({.name = u"Elsewhere"_s, .barcode = u"X9"_s, .shopId = u"shop2"_s});
+  test::putProduct(shop, {.name = u"Old"_s, .barcode = u"OLD1"_s, .isDeleted = true});
+  test::putProduct(shop, {.name = u"Elsewhere"_s, .barcode = u"X9"_s, .shopId = u"shop2"_s});
 
   ProductDraft typed = draft(u" fast charger"_s);
   typed.barcode = u"ABC"_s;
@@ -147,13 +146,13 @@ TEST_F(Catalogue, SavingNeedsTheRightToAddOrToEdit) {
 
 TEST_F(Catalogue, ItemCodesFollowTheHighestOfTheirPrefix) {
   for (const QString& sku : {u"CHG-0009"_s, u"CHG-12"_s, u"CHG-X"_s, u"chg-0050"_s}) {
-    records.product({.sku = sku, .isDeleted = sku == u"CHG-12"_s});
+    test::putProduct(shop, {.sku = sku, .isDeleted = sku == u"CHG-12"_s});
   }
-  records.product({.sku = u"CHG-0090"_s, .shopId = u"shop2"_s});
+  test::putProduct(shop, {.sku = u"CHG-0090"_s, .shopId = u"shop2"_s});
   EXPECT_EQ(catalog.nextSku(u"shop1"_s, u"Chargers"_s), u"CHG-0013"_s);
   EXPECT_EQ(catalog.nextSku(u"shop1"_s, u"Smart watches"_s), u"SMA-0001"_s);
   EXPECT_EQ(catalog.nextSku(u"shop1"_s, u"4G"_s), u"GXX-0001"_s);
-  records.product({.sku = u"CHG-9999"_s});
+  test::putProduct(shop, {.sku = u"CHG-9999"_s});
   EXPECT_EQ(catalog.nextSku(u"shop1"_s, u"Chargers"_s), u"CHG-10000"_s);
 }
 
@@ -162,7 +161,7 @@ TEST_F(Catalogue, BarcodesAreFreeInStoreCodesWithTheirCheckDigit) {
   EXPECT_THROW(ProductCatalog::ean13CheckDigit(u"40063813339"), std::invalid_argument);
   EXPECT_THROW(ProductCatalog::ean13CheckDigit(u"40063813339x1"), std::invalid_argument);
 
-  records.product({.barcode = u"2000000000022"_s});
+  test::putProduct(shop, {.barcode = u"2000000000022"_s});
   EXPECT_EQ(catalog.nextBarcode(u"shop1"_s), u"2000000000015"_s);
   EXPECT_EQ(catalog.nextBarcode(u"shop1"_s), u"2000000000039"_s) << "the next one is taken";
   EXPECT_EQ(Settings(shop.box(boxes::settings)).get(setting::productBarcodeSeq), 3);

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 class StockBookTest : public testing::Test, protected test::StockShop {};
 
 TEST_F(StockBookTest, AMovementTakesItsSignFromItsKind) {
-  const auto charger = records.product({.cost = 300});
+  const auto charger = test::putProduct(shop, {.cost = 300});
   const struct {
     QString kind;
     qint64 given;
@@ -29,7 +29,7 @@ TEST_F(StockBookTest, AMovementTakesItsSignFromItsKind) {
 }
 
 TEST_F(StockBookTest, AMovementKeepsTheCostOfItsMomentAndTheBranchItWasMadeIn) {
-  const auto charger = records.product({.cost = 300});
+  const auto charger = test::putProduct(shop, {.cost = 300});
   const StockMovement inMain = stock.move(*charger, movement_kind::purchase, 1);
   EXPECT_EQ(inMain.unitCost, 300);
   EXPECT_EQ(inMain.branchId, std::nullopt);
@@ -53,7 +53,7 @@ TEST_F(StockBookTest, IdsMadeInOneMicrosecondDifferByTheCounterWhateverThePrefix
 }
 
 TEST_F(StockBookTest, ALevelFoldsSalesAndReturnsAtTheCostStoredOnEachMovement) {
-  const auto charger = records.product({.name = u"Charger"_s, .cost = 300});
+  const auto charger = test::putProduct(shop, {.name = u"Charger"_s, .cost = 300});
   stock.move(*charger, movement_kind::opening, 10);
   stock.move(*charger, movement_kind::sale, 2, {.unitPrice = 500});
   shop.clock.advance(24h);
@@ -75,11 +75,11 @@ TEST_F(StockBookTest, ALevelFoldsSalesAndReturnsAtTheCostStoredOnEachMovement) {
 }
 
 TEST_F(StockBookTest, LevelsAreOfLiveProductsOfTheShopByNameAndFollowEveryChange) {
-  records.product({.name = u"cable"_s});
-  const auto bank = records.product({.name = u"Power bank"_s});
-  records.product({.name = u"Armband"_s});
-  const auto gone = records.product({.name = u"Old case"_s, .isDeleted = true});
-  records.product({.name = u"Other shop's"_s, .shopId = u"shop2"_s});
+  test::putProduct(shop, {.name = u"cable"_s});
+  const auto bank = test::putProduct(shop, {.name = u"Power bank"_s});
+  test::putProduct(shop, {.name = u"Armband"_s});
+  const auto gone = test::putProduct(shop, {.name = u"Old case"_s, .isDeleted = true});
+  test::putProduct(shop, {.name = u"Other shop's"_s, .shopId = u"shop2"_s});
   stock.move(*gone, movement_kind::opening, 4);
 
   const auto names = [&] {
@@ -98,7 +98,7 @@ TEST_F(StockBookTest, LevelsAreOfLiveProductsOfTheShopByNameAndFollowEveryChange
 }
 
 TEST_F(StockBookTest, StockIsCountedInTheCurrentBranchWhereNoneAndEmptyMeanTheMainOne) {
-  const auto charger = records.product();
+  const auto charger = test::putProduct(shop);
   stock.move(*charger, movement_kind::purchase, 5);
   shop.box(boxes::stockMovements)
       .update(stock.move(*charger, movement_kind::purchase, 2).clientId, [](StockMovement& m) { m.branchId = u""_s; });
@@ -116,7 +116,7 @@ TEST_F(StockBookTest, StockIsCountedInTheCurrentBranchWhereNoneAndEmptyMeanTheMa
 }
 
 TEST_F(StockBookTest, ADayRangeCountsBothEndDaysWhole) {
-  const auto charger = records.product();
+  const auto charger = test::putProduct(shop);
   shop.clock.set(DateTime::local(2026, 3, 9, 0, 0));
   stock.move(*charger, movement_kind::sale, 1, {.unitPrice = 100});
   shop.clock.set(DateTime::local(2026, 3, 9, 23, 59));
@@ -134,10 +134,10 @@ TEST_F(StockBookTest, ADayRangeCountsBothEndDaysWhole) {
 }
 
 TEST_F(StockBookTest, AScanFindsTheLiveProductOfTheShopWhoseBarcodeMatchesInAnyCase) {
-  records.product({.name = u"Gone"_s, .barcode = u"AB12"_s, .isDeleted = true});
-  records.product({.name = u"Elsewhere"_s, .barcode = u"AB12"_s, .shopId = u"shop2"_s});
-  records.product({.name = u"No code"_s});
-  const auto cable = records.product({.name = u"Cable"_s, .barcode = u" ab12"_s});
+  test::putProduct(shop, {.name = u"Gone"_s, .barcode = u"AB12"_s, .isDeleted = true});
+  test::putProduct(shop, {.name = u"Elsewhere"_s, .barcode = u"AB12"_s, .shopId = u"shop2"_s});
+  test::putProduct(shop, {.name = u"No code"_s});
+  const auto cable = test::putProduct(shop, {.name = u"Cable"_s, .barcode = u" ab12"_s});
 
   EXPECT_EQ(stock.byBarcode(u"shop1"_s, u"  AB12 "), cable);
   EXPECT_EQ(stock.byBarcode(u"shop1"_s, u"   "), nullptr);

@@ -4,8 +4,7 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
-#include "support/box_revisions.h"
-#include "support/shop_records.h"
+#include "support/cash_records.h"
 #include "support/signed_in.h"
 #include "support/stock_shop.h"
 
@@ -16,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 class StockDialogTest : public testing::Test, protected test::StockShop {
 protected:
-  std::shared_ptr<const Product> charger = records.product({.name = u"Charger"_s, .cost = 150});
+  std::shared_ptr<const Product> charger = test::putProduct(shop, {.name = u"Charger"_s, .cost = 150});
 
   StockDialog dialog(StockDialog::Mode mode) { return StockDialog(stock, shop.prompts, charger->clientId, mode); }
   std::vector<StockMovement> written() {

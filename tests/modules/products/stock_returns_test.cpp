@@ -4,8 +4,7 @@
 #include "core/access/permission_keys.h"
 #include "modules/products/movement_value.h"
 #include "modules/products/stock_book.h"
-#include "support/box_revisions.h"
-#include "support/shop_records.h"
+#include "support/cash_records.h"
 #include "support/signed_in.h"
 #include "support/stock_shop.h"
 
@@ -50,7 +49,7 @@ TEST_F(AccessoryReturns, TheRefundIsSpreadOverTheLinesByValueAndAddsUpToTheRupee
     std::vector<test::SoldLine> lines;
     BillReturn request{.refundMethod = u"bank"_s, .refund = c.refund};
     for (const Rupees total : c.soldForThree) {
-      const auto product = records.product();
+      const auto product = test::putProduct(shop);
       lines.push_back({.product = product, .quantity = 3, .lineTotal = total});
       request.quantities.emplace_back(product->clientId, 1);
     }
@@ -73,7 +72,7 @@ TEST_F(AccessoryReturns, TheRefundIsSpreadOverTheLinesByValueAndAddsUpToTheRupee
 }
 
 TEST_F(AccessoryReturns, AReturnFromABillIsBookedAtTheBillsPriceAndCost) {
-  const auto charger = records.product({.cost = 300});
+  const auto charger = test::putProduct(shop, {.cost = 300});
   const auto invoice = test::sellOnInvoice(shop, stock, {.lines = {{charger, 3, 500, {}}}});
   shop.box(boxes::products).update(charger->clientId, [](Product& p) { p.costPrice = 420; });
 
@@ -93,8 +92,8 @@ TEST_F(AccessoryReturns, AReturnFromABillIsBookedAtTheBillsPriceAndCost) {
 }
 
 TEST_F(AccessoryReturns, GoodsNotPutBackOnTheShelfAreWrittenOffLineByLine) {
-  const auto charger = records.product();
-  const auto cable = records.product({.name = u"Cable"_s});
+  const auto charger = test::putProduct(shop);
+  const auto cable = test::putProduct(shop, {.name = u"Cable"_s});
   stock.move(*charger, movement_kind::purchase, 5);
   const auto invoice = test::sellOnInvoice(shop, stock, {.lines = {{charger, 2, 500, {}}, {cable, 1, 100, {}}}});
 
@@ -115,8 +114,8 @@ TEST_F(AccessoryReturns, GoodsNotPutBackOnTheShelfAreWrittenOffLineByLine) {
 }
 
 TEST_F(AccessoryReturns, ARefusedReturnFromABillWritesNothing) {
-  const auto charger = records.product();
-  const auto gone = records.product({.name = u"Gone"_s});
+  const auto charger = test::putProduct(shop);
+  const auto gone = test::putProduct(shop, {.name = u"Gone"_s});
   const auto invoice = test::sellOnInvoice(shop, stock, {.lines = {{charger, 3, 0, 1'000}, {gone, 1, 100, {}}}});
   const auto cancelled = test::sellOnInvoice(shop, stock, {.lines = {{charger, 1, 100, {}}}, .isCancelled = true});
   const auto noAccessories = test::sellOnInvoice(shop, stock, {});
@@ -154,7 +153,7 @@ TEST_F(AccessoryReturns, ARefusedReturnFromABillWritesNothing) {
 }
 
 TEST_F(AccessoryReturns, AReturnWithoutABillPricesTheUnitsFromTheRefund) {
-  const auto charger = records.product();
+  const auto charger = test::putProduct(shop);
   stock.move(*charger, movement_kind::sale, 5);
   const struct {
     qint64 units;
@@ -181,7 +180,7 @@ TEST_F(AccessoryReturns, AReturnWithoutABillPricesTheUnitsFromTheRefund) {
 }
 
 TEST_F(AccessoryReturns, AReturnToTheSupplierTakesWhatTheBranchHoldsAndNeedsASupplierForCredit) {
-  const auto charger = records.product();
+  const auto charger = test::putProduct(shop);
   stock.move(*charger, movement_kind::purchase, 9);
   test::openBranch(shop, u"Saddar"_s);
   stock.move(*charger, movement_kind::purchase, 2);
@@ -217,7 +216,7 @@ TEST_F(AccessoryReturns, AReturnToTheSupplierTakesWhatTheBranchHoldsAndNeedsASup
 }
 
 TEST_F(AccessoryReturns, EachReturnNeedsItsPermission) {
-  const auto charger = records.product();
+  const auto charger = test::putProduct(shop);
   stock.move(*charger, movement_kind::sale, 1);
   const auto invoice = test::sellOnInvoice(shop, stock, {.lines = {{charger, 1, 100, {}}}});
 

@@ -4,8 +4,7 @@
 #include "core/access/permission_keys.h"
 #include "modules/branches/phone_location.h"
 #include "modules/products/stock_book.h"
-#include "support/box_revisions.h"
-#include "support/shop_records.h"
+#include "support/cash_records.h"
 #include "support/signed_in.h"
 #include "support/stock_shop.h"
 
@@ -18,7 +17,7 @@ class BranchTransfers : public testing::Test, protected test::StockShop {
 protected:
   QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
   QString clifton = Branches::add(shop.dovra, u"Clifton"_s)->id;
-  std::shared_ptr<const Product> charger = records.product();
+  std::shared_ptr<const Product> charger = test::putProduct(shop);
 
   /// The charger's stock in a branch ("main" included).
   qint64 stockIn(const QString& branch) {
@@ -98,7 +97,7 @@ TEST_F(BranchTransfers, AOneStepTransferSendsAndReceives) {
 TEST_F(BranchTransfers, ARefusedSendWritesNothing) {
   Branches::select(shop.dovra, saddar);
   stock.move(*charger, movement_kind::purchase, 3);
-  const auto other = records.product({.name = u"Cable"_s});
+  const auto other = test::putProduct(shop, {.name = u"Cable"_s});
   stock.move(*other, movement_kind::purchase, 1);
 
   const struct {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "data/models/voucher.h"
+#include "data/records.h"
+#include "platform/signal.h"
+
+namespace kelvaro {
+
+class AccountingNotifier;
+
+struct VoucherRegisterView {
+  /// The vouchers of the type filter, in the chosen order, that hold the search text.
+  Records<Voucher> shown;
+  /// Over every voucher of the type filter, whatever is searched.
+  Rupees received = 0;
+  Rupees paid = 0;
+};
+
+/// The vouchers page's rows: the cash book's vouchers of the branch shown, under its type filter and order, narrowed
+/// by a search of the number, account, party, phone and description in any case.
+///
+/// The list, its totals and its search texts are worked out once per new state of the books, of the type filter or
+/// of the order; a key typed only narrows them.
+class VoucherRegister {
+public:
+  /// Must outlive the register.
+  explicit VoucherRegister(const AccountingNotifier& accounting);
+
+  VoucherRegisterView compute(const QString& search) const;
+
+private:
+  void take() const;
+
+  const AccountingNotifier& accounting_;
+  Connection following_;
+  mutable bool stale_ = true;
+  /// The list of the state taken, to tell a state built anew since.
+  mutable const void* takenFrom_ = nullptr;
+  mutable Records<Voucher> listed_;
+  mutable std::vector<QString> texts_;
+  mutable Rupees received_ = 0;
+  mutable Rupees paid_ = 0;
+};
+
+}  // namespace kelvaro
