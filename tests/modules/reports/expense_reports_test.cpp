@@ -5,9 +5,9 @@
 #include "core/expenses/expense_list.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/sales/invoice_book.h"
+#include "support/cash_records.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
-#include "support/shop_records.h"
 
 namespace kelvaro {
 namespace {
@@ -25,12 +25,10 @@ std::vector<HubRow> rowsOf(const HubTable& table) {
 // The fixture's clock stands at Monday 9 March 2026, 10:00.
 class ExpenseReports : public testing::Test {
 protected:
-  ExpenseReports() : records(shop) {}
-
   std::shared_ptr<const HubData> data() { return snapshots.load(); }
 
   test::ShopFixture shop;
-  test::ShopRecords records;
+  test::CashRecords records{shop};
   test::RecordingSync sync;
   Observable<QString> shopId{test::testShopId};
   ExpenseList expenseList{shop.box(boxes::expenses)};

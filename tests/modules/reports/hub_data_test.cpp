@@ -9,6 +9,7 @@
 #include "modules/ledger/ledger_directory.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/sales/invoice_book.h"
+#include "support/cash_records.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
@@ -19,7 +20,7 @@ namespace {
 // The fixture's clock stands at Monday 9 March 2026, 10:00.
 class HubSnapshot : public testing::Test {
 protected:
-  HubSnapshot() : records(shop), other(shop, u"shop-2"_s, u"o-"_s) {}
+  HubSnapshot() : records(shop) {}
 
   template <class Record>
   static std::vector<QString> idsOf(const Records<Record>& list) {
@@ -30,7 +31,7 @@ protected:
 
   test::ShopFixture shop;
   test::ShopRecords records;
-  test::ShopRecords other;
+  test::CashRecords cash{shop};
   test::RecordingSync sync;
   Observable<QString> shopId{test::testShopId};
   ExpenseList expenseList{shop.box(boxes::expenses)};
@@ -43,16 +44,19 @@ TEST_F(HubSnapshot, HoldsTheLiveRecordsOfTheShopAndItsBranch) {
   records.phone({.id = u"p1"_s});
   records.phone({.id = u"p2"_s, .deleted = true});
   records.phone({.id = u"p3"_s});
-  other.phone({.id = u"p4"_s});
+  records.phone({.id = u"p4"_s, .shopId = u"shop-2"_s});
   records.voucher({.id = u"v1"_s, .amount = 500});
   records.voucher({.id = u"v2"_s, .amount = 500, .deleted = true});
   records.movement({.id = u"m1"_s, .quantity = -1});
   records.movement({.id = u"m2"_s, .quantity = -1, .deleted = true});
   records.movement({.id = u"m3"_s, .quantity = -1});
-  records.product({.id = u"a1"_s});
-  other.product({.id = u"a2"_s});
-  const QString e1 = records.expense(700, u"Rent"_s);
-  const QString e2 = records.expense(300, u"Tea"_s);
+  records.product(u"a1"_s, u"Fast charger"_s);
+  Product elsewhere;
+  elsewhere.clientId = u"a2"_s;
+  elsewhere.shopId = u"shop-2"_s;
+  records.put(boxes::products, elsewhere);
+  const QString e1 = cash.expense(700, u"Rent"_s);
+  const QString e2 = cash.expense(300, u"Tea"_s);
   shop.box(boxes::expenses).putValue(u"broken"_s, Value(u"not an expense"_s));
   shop.box(boxes::expenses).putValue(u"unreadable"_s, ValueMap{{u"id"_s, u"x"_s}});
 
@@ -101,8 +105,8 @@ TEST_F(HubSnapshot, IsLoadedAgainOnlyWhenWhatItReadsHasChanged) {
 
   const auto changes = std::vector<std::pair<const char*, std::function<void()>>>{
       {"a phone bought", [&] { records.phone({.id = u"p2"_s}); }},
-      {"an expense", [&] { records.expense(100, u"Tea"_s); }},
-      {"a product", [&] { records.product({.id = u"a9"_s}); }},
+      {"an expense", [&] { cash.expense(100, u"Tea"_s); }},
+      {"a product", [&] { records.product(u"a9"_s, u"Cable"_s); }},
       {"a branch chosen", [&] { Branches::select(shop.dovra, Branches::add(shop.dovra, u"Saddar"_s)->id); }},
       {"all branches again", [&] { Branches::select(shop.dovra, std::nullopt); }},
       {"another shop", [&] { shopId.set(u"shop-2"_s); }},
@@ -124,7 +128,7 @@ TEST_F(HubSnapshot, FindsTheLiveInvoiceOfEachBill) {
   records.invoice({.id = u"i2"_s, .bill = u"b2"_s, .cancelled = true});
   records.invoice({.id = u"i3"_s});
   records.invoice({.id = u"i4"_s, .bill = u"b1"_s});
-  other.invoice({.id = u"i5"_s, .bill = u"b5"_s});
+  records.invoice({.id = u"i5"_s, .bill = u"b5"_s, .shopId = u"shop-2"_s});
   const auto data = snapshots.load();
   EXPECT_EQ(data->invoiceOfBill(), (QHash<QString, QString>{{u"b1"_s, u"i4"_s}, {u"b5"_s, u"i5"_s}}));
 }

@@ -132,9 +132,18 @@ TEST_F(PartyReports, BalanceListsHoldOnlyWhoOwesOrIsOwedLargestFirst) {
 TEST_F(PartyReports, SaleAndPurchaseByPartyJoinsEachPartysTradeAndSkipsTheNameless) {
   records.phone({.buyPrice = 9'000, .buyDate = at(8), .seller = u"ali "_s, .sellerPhone = u" 03001234567"_s});
   records.phone({.buyPrice = 5'000, .buyDate = at(8), .sellDate = at(8), .sellPrice = 6'000});
-  records.movement({.kind = movement_kind::sale, .quantity = -2, .unitPrice = 500, .party = u"Sana"_s, .date = at(8)});
-  records.movement(
-      {.kind = movement_kind::returnIn, .quantity = 1, .unitPrice = 500, .party = u"sana"_s, .date = at(9)});
+  records.movement({.id = u"m1"_s,
+                    .kind = movement_kind::sale,
+                    .quantity = -2,
+                    .unitPrice = 500,
+                    .party = u"Sana"_s,
+                    .date = at(8)});
+  records.movement({.id = u"m2"_s,
+                    .kind = movement_kind::returnIn,
+                    .quantity = 1,
+                    .unitPrice = 500,
+                    .party = u"sana"_s,
+                    .date = at(9)});
 
   const auto table = saleByParty(*data(), {.from = at(1), .to = at(9)});
   EXPECT_EQ(rowsOf(table), (std::vector<HubRow>{

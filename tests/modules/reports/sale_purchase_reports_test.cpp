@@ -45,7 +45,7 @@ protected:
                    .seller = u"City Mobiles"_s,
                    .sellDate = at(10),
                    .sellPrice = 33'000});
-    records.product({.id = u"a1"_s});
+    records.product(u"a1"_s, u"Fast charger"_s);
     records.invoice({.id = u"i1"_s, .bill = u"b1"_s});
     records.movement({.product = u"a1"_s,
                       .kind = movement_kind::sale,
@@ -68,6 +68,8 @@ protected:
                       .credit = 1'000,
                       .party = u"Tech Traders"_s,
                       .date = at(6, 12)});
+    // Changed on the day it was sold, as the till leaves it.
+    shop.box(boxes::phones).update(u"p2"_s, [](PhoneRecord& phone) { phone.updatedAt = at(9, 10); });
     Salesmen salesmen(shop.dovra, test::testShopId, sync);
     salesmen.assign(u"p1"_s, u"Bilal"_s);
     salesmen.assign(u"i1"_s, u"Sara"_s);
