@@ -2,12 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/expenses/expense_list.h"
-#include "modules/ledger/ledger_directory_notifier.h"
-#include "modules/sales/invoice_book.h"
-#include "support/recording_sync.h"
-#include "support/shop_fixture.h"
-#include "support/shop_records.h"
+#include "support/hub_shop.h"
 
 namespace kelvaro {
 namespace {
@@ -16,16 +11,10 @@ DateTime day(int year, int month, int date = 1) {
   return DateTime::local(year, month, date);
 }
 
-std::vector<HubRow> rowsOf(const HubTable& table) {
-  std::vector<HubRow> rows;
-  for (int row = 0; row < table.rowCount(); ++row) rows.push_back(table.row(row));
-  return rows;
-}
-
 // The fixture's clock stands at Monday 9 March 2026, 10:00.
-class BestSellerReport : public testing::Test {
+class BestSellerReport : public test::HubShop {
 protected:
-  BestSellerReport() : records(shop) {
+  BestSellerReport() {
     const auto phone = [&](QString brand, QString model, Rupees buy, DateTime bought, std::optional<DateTime> sold = {},
                            std::optional<Rupees> price = {}) {
       records.phone({.buyPrice = buy,
@@ -45,16 +34,6 @@ protected:
     phone(u""_s, u""_s, 10'000, day(2026, 3, 2), day(2026, 3, 3), 12'000);
   }
 
-  std::shared_ptr<const HubData> data() { return snapshots.load(); }
-
-  test::ShopFixture shop;
-  test::ShopRecords records;
-  test::RecordingSync sync;
-  Observable<QString> shopId{test::testShopId};
-  ExpenseList expenseList{shop.box(boxes::expenses)};
-  LedgerDirectoryNotifier directory{shop.dovra, shopId};
-  InvoiceBook invoices{shop.dovra};
-  HubSnapshots snapshots{shop.dovra, sync, shopId, expenseList, directory, invoices};
   const HubQuery march{.from = day(2026, 3, 1), .to = day(2026, 3, 31)};
 };
 

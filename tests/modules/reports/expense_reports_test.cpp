@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/expenses/expense_list.h"
-#include "modules/ledger/ledger_directory_notifier.h"
-#include "modules/sales/invoice_book.h"
 #include "support/cash_records.h"
-#include "support/recording_sync.h"
-#include "support/shop_fixture.h"
+#include "support/hub_shop.h"
 
 namespace kelvaro {
 namespace {
@@ -16,34 +12,19 @@ DateTime at(int month, int day, int hour = 0, int minute = 0) {
   return DateTime::local(2026, month, day, hour, minute);
 }
 
-std::vector<HubRow> rowsOf(const HubTable& table) {
-  std::vector<HubRow> rows;
-  for (int row = 0; row < table.rowCount(); ++row) rows.push_back(table.row(row));
-  return rows;
-}
-
 // The fixture's clock stands at Monday 9 March 2026, 10:00.
-class ExpenseReports : public testing::Test {
+class ExpenseReports : public test::HubShop {
 protected:
-  std::shared_ptr<const HubData> data() { return snapshots.load(); }
-
-  test::ShopFixture shop;
-  test::CashRecords records{shop};
-  test::RecordingSync sync;
-  Observable<QString> shopId{test::testShopId};
-  ExpenseList expenseList{shop.box(boxes::expenses)};
-  LedgerDirectoryNotifier directory{shop.dovra, shopId};
-  InvoiceBook invoices{shop.dovra};
-  HubSnapshots snapshots{shop.dovra, sync, shopId, expenseList, directory, invoices};
+  test::CashRecords cash{shop};
   const HubQuery firstWeek{.from = at(3, 1, 15), .to = at(3, 9)};
 };
 
 TEST_F(ExpenseReports, ListTheRangesExpensesWithTheirTimeAndGroupThemByCategory) {
-  records.expense(500, u"Tea"_s, std::nullopt, at(2, 28, 23, 59));
-  records.expense(800, u"Tea"_s, u"Milk"_s, at(3, 9, 18, 45));
-  records.expense(6'200, u"Rent"_s, std::nullopt, at(3, 1));
-  records.expense(1'000, u"rent"_s, u"Back room"_s, at(3, 5, 9, 30));
-  records.expense(900, u"Tea"_s, std::nullopt, at(3, 10));
+  cash.expense(500, u"Tea"_s, std::nullopt, at(2, 28, 23, 59));
+  cash.expense(800, u"Tea"_s, u"Milk"_s, at(3, 9, 18, 45));
+  cash.expense(6'200, u"Rent"_s, std::nullopt, at(3, 1));
+  cash.expense(1'000, u"rent"_s, u"Back room"_s, at(3, 5, 9, 30));
+  cash.expense(900, u"Tea"_s, std::nullopt, at(3, 10));
 
   const auto list = expenseReport(*data(), firstWeek);
   EXPECT_EQ(list.title(), u"Expense report"_s);
@@ -76,8 +57,8 @@ TEST_F(ExpenseReports, ListTheRangesExpensesWithTheirTimeAndGroupThemByCategory)
 }
 
 TEST_F(ExpenseReports, ShowNoShareOfNothingAndSayWhenTheRangeIsEmpty) {
-  records.expense(0, u"Tea"_s, std::nullopt, at(3, 2));
-  records.expense(0, u"Rent"_s, std::nullopt, at(3, 3));
+  cash.expense(0, u"Tea"_s, std::nullopt, at(3, 2));
+  cash.expense(0, u"Rent"_s, std::nullopt, at(3, 3));
   const auto byCategory = expenseByCategory(*data(), firstWeek);
   ASSERT_EQ(byCategory.rowCount(), 2);
   EXPECT_EQ(byCategory.cell(0, 3), HubCell(u""_s));

@@ -3,25 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "core/branches/branches.h"
-#include "core/expenses/expense_list.h"
 #include "modules/branches/expense_branch.h"
 #include "modules/branches/phone_location.h"
 #include "modules/ledger/ledger_directory.h"
-#include "modules/ledger/ledger_directory_notifier.h"
-#include "modules/sales/invoice_book.h"
 #include "support/cash_records.h"
-#include "support/recording_sync.h"
-#include "support/shop_fixture.h"
-#include "support/shop_records.h"
+#include "support/hub_shop.h"
 
 namespace kelvaro {
 namespace {
 
 // The fixture's clock stands at Monday 9 March 2026, 10:00.
-class HubSnapshot : public testing::Test {
+class HubSnapshot : public test::HubShop {
 protected:
-  HubSnapshot() : records(shop) {}
-
   template <class Record>
   static std::vector<QString> idsOf(const Records<Record>& list) {
     std::vector<QString> ids;
@@ -29,15 +22,7 @@ protected:
     return ids;
   }
 
-  test::ShopFixture shop;
-  test::ShopRecords records;
   test::CashRecords cash{shop};
-  test::RecordingSync sync;
-  Observable<QString> shopId{test::testShopId};
-  ExpenseList expenseList{shop.box(boxes::expenses)};
-  LedgerDirectoryNotifier directory{shop.dovra, shopId};
-  InvoiceBook invoices{shop.dovra};
-  HubSnapshots snapshots{shop.dovra, sync, shopId, expenseList, directory, invoices};
 };
 
 TEST_F(HubSnapshot, HoldsTheLiveRecordsOfTheShopAndItsBranch) {

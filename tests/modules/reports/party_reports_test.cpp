@@ -2,14 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/expenses/expense_list.h"
 #include "modules/ledger/ledger_directory.h"
-#include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/reports/hub/hub_view.h"
-#include "modules/sales/invoice_book.h"
-#include "support/recording_sync.h"
-#include "support/shop_fixture.h"
-#include "support/shop_records.h"
+#include "support/hub_shop.h"
 
 namespace kelvaro {
 namespace {
@@ -18,17 +13,11 @@ DateTime at(int day, int hour = 0) {
   return DateTime::local(2026, 3, day, hour);
 }
 
-std::vector<HubRow> rowsOf(const HubTable& table) {
-  std::vector<HubRow> rows;
-  for (int row = 0; row < table.rowCount(); ++row) rows.push_back(table.row(row));
-  return rows;
-}
-
 // The fixture's clock stands at Monday 9 March 2026, 10:00. Zafar sold the shop two phones, partly on credit, and
 // was paid once between them; Sana and Bilal owe on their invoices; Ali paid for his phone in full.
-class PartyReports : public testing::Test {
+class PartyReports : public test::HubShop {
 protected:
-  PartyReports() : records(shop) {
+  PartyReports() {
     records.phone({.id = u"p1"_s,
                    .buyPrice = 40'000,
                    .buyDate = at(1),
@@ -46,7 +35,6 @@ protected:
         {.date = at(8), .customer = u"Bilal"_s, .total = 3'000, .paid = {1'000}, .accessoriesTotal = 3'000});
   }
 
-  std::shared_ptr<const HubData> data() { return snapshots.load(); }
   HubQuery statementOf(const QString& name, HubQuery query) {
     for (const LedgerPerson* person : hubParties(*data())) {
       if (person->name() == name) {
@@ -55,15 +43,6 @@ protected:
     }
     return query;
   }
-
-  test::ShopFixture shop;
-  test::ShopRecords records;
-  test::RecordingSync sync;
-  Observable<QString> shopId{test::testShopId};
-  ExpenseList expenseList{shop.box(boxes::expenses)};
-  LedgerDirectoryNotifier directory{shop.dovra, shopId};
-  InvoiceBook invoices{shop.dovra};
-  HubSnapshots snapshots{shop.dovra, sync, shopId, expenseList, directory, invoices};
 };
 
 TEST_F(PartyReports, ASupplierStatementRunsItsBalanceFromTheFirstPurchaseWhateverIsShown) {

@@ -3,13 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/access/access.h"
-#include "core/expenses/expense_list.h"
-#include "modules/ledger/ledger_directory_notifier.h"
-#include "modules/sales/invoice_book.h"
 #include "modules/sales/salesmen.h"
-#include "support/recording_sync.h"
-#include "support/shop_fixture.h"
-#include "support/shop_records.h"
+#include "support/hub_shop.h"
 #include "support/signed_in.h"
 
 namespace kelvaro {
@@ -19,16 +14,10 @@ DateTime at(int day, int hour = 0, int minute = 0) {
   return DateTime::local(2026, 3, day, hour, minute);
 }
 
-std::vector<HubRow> rowsOf(const HubTable& table) {
-  std::vector<HubRow> rows;
-  for (int row = 0; row < table.rowCount(); ++row) rows.push_back(table.row(row));
-  return rows;
-}
-
 // The fixture's clock stands at Monday 9 March 2026, 10:00, when every record is written.
-class SaleAndPurchaseReports : public testing::Test {
+class SaleAndPurchaseReports : public test::HubShop {
 protected:
-  SaleAndPurchaseReports() : records(shop) {
+  SaleAndPurchaseReports() {
     records.phone({.id = u"p1"_s,
                    .buyPrice = 40'000,
                    .buyDate = at(1),
@@ -75,16 +64,6 @@ protected:
     salesmen.assign(u"i1"_s, u"Sara"_s);
   }
 
-  std::shared_ptr<const HubData> data() { return snapshots.load(); }
-
-  test::ShopFixture shop;
-  test::ShopRecords records;
-  test::RecordingSync sync;
-  Observable<QString> shopId{test::testShopId};
-  ExpenseList expenseList{shop.box(boxes::expenses)};
-  LedgerDirectoryNotifier directory{shop.dovra, shopId};
-  InvoiceBook invoices{shop.dovra};
-  HubSnapshots snapshots{shop.dovra, sync, shopId, expenseList, directory, invoices};
   const HubQuery week{.from = at(1), .to = at(9)};
 };
 
