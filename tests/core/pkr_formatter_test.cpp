@@ -70,10 +70,13 @@ TEST_F(PkrFormat, FullFormatterIgnoresTheShortForm) {
   EXPECT_EQ(PkrFormatter::grouped(-1'250'000), u"-1,250,000"_s);
 }
 
-TEST(PkrParse, TakesTheDigitsAndNothingElse) {
+TEST(PkrParse, TakesTheDigitsBeforeTheDecimalPoint) {
   const std::pair<QString, Rupees> cases[] = {
       {u"PKR 12,500"_s, 12'500},
-      {u"-1,250.50"_s, 125'050},
+      {u"-1,250.50"_s, 1'250},
+      {u"1500.50"_s, 1'500},
+      {u"Rs. 1,500/-"_s, 1'500},
+      {u"Rs 1,500/-"_s, 1'500},
       {u""_s, 0},
       {u"PKR"_s, 0},
       {u"9223372036854775807"_s, most},

@@ -34,6 +34,7 @@
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/products/product_catalog.h"
 #include "modules/products/stock_book.h"
+#include "modules/repairs/repairs_notifier.h"
 #include "modules/sales/invoice_book.h"
 #include "platform/clock.h"
 #include "platform/credential_store.h"
@@ -263,6 +264,7 @@ public:
       if (request_.progress && (day % 10 == 0 || day + 1 == plan_.days)) request_.progress(day + 1, plan_.days);
       clock_.set(request_.start.addDays(day + 1));
     }
+    if (request_.size == ShopSize::small) takeInRepairs();
     closeTheBooks();
     return report_;
   }
@@ -754,6 +756,48 @@ private:
     } else {
       ++report_.refusals;
     }
+  }
+
+  /// Phones left at the counter for repair over the last days, one or two in every status.
+  void takeInRepairs() {
+    RepairsNotifier repairs(dovra_, session_, prompts_, sync_);
+    const QString statuses[] = {repair_status::received,   repair_status::inProgress, repair_status::completed,
+                                repair_status::delivered,  repair_status::cancelled,  repair_status::received,
+                                repair_status::inProgress, repair_status::delivered};
+    const QString issues[] = {u"Screen cracked, touch not working"_s, u"Battery drains in two hours"_s,
+                              u"Charging port loose"_s, u"No sound from the speaker"_s, u"Fell in water"_s};
+    const QString brands[] = {u"Samsung"_s, u"Tecno"_s, u"Infinix"_s, u"Vivo"_s, u"Oppo"_s};
+    const DateTime now = Clock::now();
+    int number = 0;
+    for (const QString& status : statuses) {
+      clock_.set(now.addDays(number - int(std::size(statuses))));
+      const Customer& customer = customers_[size_t(number) % customers_.size()];
+      const QString& brand = brands[size_t(number) % std::size(brands)];
+      const auto ticket = repairs.createTicket(
+          {.customerName = customer.name,
+           .customerPhone = number % 4 == 3 ? OptionalText() : OptionalText(customer.phone),
+           .deviceBrand = brand,
+           .deviceModel = brand == u"Samsung" ? u"Galaxy A15"_s : std::optional<QString>(),
+           .deviceImei = u"35%1"_s.arg(pick(100'000'000, 999'999'999)) + u"1234"_s,
+           .issueDescription = issues[size_t(number) % std::size(issues)],
+           .estimatedCost = number % 3 == 2 ? std::optional<Rupees>() : std::optional<Rupees>(500 * pick(2, 12)),
+           .receivedDate = Clock::now(),
+           .promisedDate = Clock::now().addDays(3)});
+      if (!ticket) throw std::runtime_error("A repair ticket was refused");
+      const auto move = [&](const QString& to, std::optional<Rupees> cost = std::nullopt) {
+        later(120);
+        repairs.setStatus(ticket->clientId, to, cost);
+      };
+      if (status == repair_status::cancelled) move(status);
+      for (const QString& step : {repair_status::inProgress, repair_status::completed, repair_status::delivered}) {
+        if (status == repair_status::received || status == repair_status::cancelled) break;
+        move(step, step == repair_status::completed && number % 2 == 0 ? std::optional<Rupees>(500 * pick(2, 12))
+                                                                       : std::nullopt);
+        if (step == status) break;
+      }
+      ++number;
+    }
+    clock_.set(now);
   }
 
   /// One cash book pass over every day the shop traded.

@@ -94,6 +94,13 @@ void PkrFormatter::setUsesLacCrore(bool on) {
 }
 
 Rupees PkrFormatter::parse(QStringView text) {
+  // Paisa are dropped, not read as more rupees; a "." that follows no digit ("Rs. 1,500") is no decimal point.
+  for (qsizetype i = 1; i < text.size(); ++i) {
+    if (text[i] == u'.' && text[i - 1].isDigit()) {
+      text = text.first(i);
+      break;
+    }
+  }
   const QString digits = digitsOf(text);
   return digits.isEmpty() ? 0 : parseInteger(digits).value_or(0);
 }

@@ -28,8 +28,9 @@ public:
   static bool usesLacCrore();
   static void setUsesLacCrore(bool on);
 
-  /// The digits of the text as one whole amount, everything else ignored, so "PKR -1,250.50" gives 125050. 0 for a
-  /// text without digits and for more digits than an amount can hold.
+  /// The digits of the text up to its decimal point (the first "." right after a digit) as one whole amount,
+  /// everything else ignored, so "PKR -1,250.50" gives 1250 and "Rs. 1,500/-" 1500. 0 for a text without digits and
+  /// for more digits than an amount can hold.
   static Rupees parse(QStringView text);
 };
 

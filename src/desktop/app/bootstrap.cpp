@@ -19,6 +19,7 @@
 #include "modules/accounting/payment_accounts.h"
 #include "modules/books/shop_books.h"
 #include "modules/quotation/quotation_service.h"
+#include "modules/repairs/repairs_notifier.h"
 #include "platform/folders.h"
 
 namespace kelvaro {
@@ -67,6 +68,7 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
   Services::put(std::make_unique<BrandService>());
   Services::put(std::make_unique<ExpenseCatalogService>());
   Services::put(std::make_unique<QuotationService>(dovra, auth, *parts.prompts, sync));
+  Services::put(std::make_unique<RepairsNotifier>(dovra, auth, *parts.prompts, sync));
   const BranchNotifier& branches = Services::put(std::make_unique<BranchNotifier>());
   AppConfigService& config = Services::put(std::make_unique<AppConfigService>());
   config.refresh();

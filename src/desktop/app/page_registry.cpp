@@ -6,7 +6,9 @@
 #include "desktop/auth/onboarding_pages.h"
 #include "desktop/auth/sign_in_pages.h"
 #include "desktop/backup/backup_page.h"
+#include "desktop/cheques/cheque_pages.h"
 #include "desktop/dashboard/dashboard_service.h"
+#include "desktop/installments/installment_pages.h"
 #include "desktop/khata/khata_pages.h"
 #include "desktop/products/product_pages.h"
 #include "desktop/sales/sales_pages.h"
@@ -38,6 +40,8 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   pages.add(route::noAccess, plain<NoAccessScreen>(860));
   pages.add(route::settingsBackup, plain<BackupPage>(860));
   registerKhataPages(pages);
+  registerInstallmentPages(pages);
+  registerChequePages(pages);
   registerProductPages(pages);
   registerSalesPages(pages);
   registerDashboardPages(pages);

@@ -184,10 +184,13 @@ bool InstallmentsNotifier::deletePayment(const QString& entryId) {
 
 OptionalText InstallmentsNotifier::planProblem(qint64 count, Rupees total) const {
   if (total < 1) return "validAmount"_tr;
-  if (const Rupees paid = state().totalPaid(); total < paid) {
+  const InstallmentsState& now = state();
+  if (const Rupees paid = now.totalPaid(); total < paid) {
     return "The total cannot be less than the PKR @v1 already paid."_tr.trParams({{"v1", QString::number(paid)}});
   }
-  if (count < 1 || count > 36) return "Instalments must be 1 to 36."_tr;
+  // The till takes up to 99 instalments; a plan sold so stays correctable as long as its count is left alone.
+  const bool kept = now.phone && now.phone->installmentCount == count;
+  if (!kept && (count < 1 || count > 36)) return "Instalments must be 1 to 36."_tr;
   return std::nullopt;
 }
 

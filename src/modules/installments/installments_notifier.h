@@ -75,6 +75,7 @@ public:
   /// Changes the plan; none when saved or nothing changed. Needs "installments.edit". The monthly amount is worked
   /// out again (the rest over the count, rounded up) only when the total or the count changes.
   OptionalText updatePlan(const QistPlanChange& change);
+  /// The reason the plan cannot take these terms. A count other than the stored one must be 1 to 36.
   OptionalText planProblem(qint64 count, Rupees total) const;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
+#include "documents/repairs/repair_slip_document.h"
 #include "documents/sales/formal_invoice_document.h"
 #include "documents/sales/quotation_document.h"
 #include "documents/sales/receipt_content.h"
@@ -14,6 +15,7 @@
 #include "documents/stock/price_list_document.h"
 #include "documents/stock/purchase_receipt_document.h"
 #include "l10n/app_trans.h"
+#include "modules/repairs/repairs_notifier.h"
 #include "modules/settings/receipt_settings.h"
 #include "platform/clock.h"
 #include "ui/documents/label_options_dialog.h"
@@ -122,6 +124,16 @@ QCoro::Task<> openSavedQuotationPdf(DocumentPlace place, SavedQuotation quotatio
                                          },
                                      .fileName = fileName,
                                      .title = "Quotation"_tr});
+}
+
+QCoro::Task<> openRepairSlipPdf(DocumentPlace place, RepairTicket ticket) {
+  const QString number = repairTicketNumber(ticket.clientId);
+  const QString fileName = repairSlipFileName(ticket);
+  return showDocumentActions(
+      place, {.builder = [ticket = std::move(ticket)] { return buildRepairSlipPdf(ticket, currentShopBlock()); },
+              .fileName = fileName,
+              .title = u"Repair job slip "_s + number,
+              .format = repairSlipFormat()});
 }
 
 }  // namespace kelvaro::ui

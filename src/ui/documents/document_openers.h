@@ -6,6 +6,7 @@
 
 #include "data/models/invoice.h"
 #include "data/models/phone_record.h"
+#include "data/models/repair_ticket.h"
 #include "data/models/saved_quotation.h"
 #include "ui/documents/document_sheet.h"
 
@@ -37,5 +38,7 @@ QCoro::Task<> openPhoneInvoicePdf(DocumentPlace place, DovraService& dovra, cons
 QCoro::Task<> openPhoneReceiptPdf(DocumentPlace place, DovraService& dovra, const InvoiceBook& book, PhoneRecord phone);
 /// A saved quotation; its lines are read when it is made, and lines that cannot be read fail it with their reason.
 QCoro::Task<> openSavedQuotationPdf(DocumentPlace place, SavedQuotation quotation);
+/// The job slip of a repair ticket, on A5, with the signed-in shop's name and phone.
+QCoro::Task<> openRepairSlipPdf(DocumentPlace place, RepairTicket ticket);
 
 }  // namespace kelvaro::ui

@@ -11,6 +11,7 @@
 #include "ui/kit/dropdown.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
+#include "ui/kit/responsive_row.h"
 #include "ui/kit/text.h"
 
 namespace kelvaro::ui {
@@ -146,6 +147,12 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   parts.table.footer = count_;
   table_ = parts.table.build();
 
+  QWidget* list = table_;
+  if (parts.side) {
+    list =
+        TwoCol{.main = {table_}, .side = {parts.side}, .sideWidth = parts.sideWidth, .breakpoint = parts.sideBreakpoint}
+            .build();
+  }
   std::vector<Item> actions(parts.actions.begin(), parts.actions.end());
   QWidget* filterCard = bar;
   if (parts.underFilters) {
@@ -159,10 +166,14 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   PageScaffold{.title = parts.title,
                .subtitle = parts.subtitle,
                .icon = parts.icon,
-               .children = {figures, Card{filterCard, 16}.build(), table_},
+               .children = {figures, Card{filterCard, 16}.build(), list},
                .actions = std::move(actions)}
       .attachTo(this, true);
   showFolded();
+}
+
+QWidget* RegisterView::printAction(std::function<void()> print) {
+  return Button::action("pdfActions"_tr, Icon::print, std::move(print)).build();
 }
 
 RegisterView* RegisterView::fill(QWidget& page, Parts parts) {

@@ -28,8 +28,9 @@ class PushButton;
 PushButton* filtersToggle(bool& open, std::function<void()> refresh);
 
 /// A register of records: the page header with its actions, the key figures, a bar of filters, the table with the
-/// count of its rows below it, and an empty state in its place while it has no rows. The page that holds it sets
-/// the figures, the count and the empty state at each refresh; texts are translated by that page.
+/// count of its rows below it, and an empty state in its place while it has no rows; a side column may stand beside
+/// the table. The page that holds it sets the figures, the count and the empty state at each refresh; texts are
+/// translated by that page.
 ///
 /// Every register's filter bar reads the same way: the search box, the two day fields, the page's own controls, the
 /// sort, then "Clear" while a filter is active. A part left without its text or handler is left out.
@@ -72,7 +73,15 @@ public:
     /// Laid out under the bar, as the status chips of a register.
     QWidget* underFilters = nullptr;
     TableCard table;
+    /// A column beside the table from `sideBreakpoint` px of width, `sideWidth` wide, else below it: the form that
+    /// adds a record to the register.
+    QWidget* side = nullptr;
+    int sideWidth = 420;
+    int sideBreakpoint = 1000;
   };
+
+  /// The header's "Print / Download" action, which prints the rows shown.
+  static QWidget* printAction(std::function<void()> print);
 
   explicit RegisterView(Parts parts, QWidget* parent = nullptr);
   /// The register as the whole of `page`, which must have no layout yet.

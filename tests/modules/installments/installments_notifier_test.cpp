@@ -141,6 +141,19 @@ TEST_F(QistPayments, APlanMustKeepWhatWasPaidAndItsCustomer) {
   EXPECT_EQ(phone()->qistLog, std::nullopt);
 }
 
+TEST_F(QistPayments, APlanSoldOverMoreThan36InstalmentsStaysCorrectable) {
+  PhoneRecord long48 = *phone();
+  long48.installmentCount = 48;
+  shop.shop.box(boxes::phones).put(long48.clientId, long48);
+  QistPlanChange cnic = asSold();
+  cnic.count = 48;
+  cnic.buyerCnic = u"3520212345671"_s;
+  EXPECT_EQ(qist.updatePlan(cnic), std::nullopt);
+  EXPECT_EQ(phone()->buyerCnic, u"3520212345671"_s);
+  cnic.count = 47;
+  EXPECT_EQ(qist.updatePlan(cnic), u"Instalments must be 1 to 36."_s) << "a new count is held to the till's rule";
+}
+
 TEST_F(QistPayments, AFailedWriteStoresNeitherThePaymentNorTheSum) {
   const auto before = shop.counts();
   int failures = 0;

@@ -161,6 +161,14 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
   for (const auto& entry : dovra.box(boxes::purchaseReturns).records()) {
     if (entry->settlement == return_settlement::refund) money += entry->settlementAmount;
   }
+  QSet<QString> repairStatuses;
+  for (const auto& ticket : dovra.box(boxes::repairTickets).records()) {
+    repairStatuses.insert(ticket->status);
+    if (!ticket->isDeleted && ticket->isPaid && ticket->deliveredAt) {
+      money += ticket->finalCost.value_or(ticket->estimatedCost.value_or(0));
+    }
+  }
+  EXPECT_EQ(repairStatuses.size(), 5) << "a repair ticket in every status";
   for (const auto& movement : dovra.box(boxes::stockMovements).records()) {
     if (movement->kind == movement_kind::purchase) money -= movementValue(*movement);
     if (movement->kind == movement_kind::returnIn) money -= movementValue(*movement);

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kelvaro {
+
+class DesktopPages;
+
+/// Adds the cheques page.
+void registerChequePages(DesktopPages& pages);
+
+}  // namespace kelvaro
