@@ -12,6 +12,7 @@
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/products/product_catalog.h"
 #include "modules/products/stock_book.h"
+#include "modules/reports/hub/hub_data.h"
 #include "modules/reports/reports_controller.h"
 #include "modules/sales/invoice_book.h"
 
@@ -30,6 +31,7 @@ struct ShopBooks::Books {
   std::unique_ptr<StockBook> stock;
   std::unique_ptr<ProductCatalog> catalog;
   std::unique_ptr<ReportsController> reports;
+  std::unique_ptr<HubSnapshots> hub;
 };
 
 ShopBooks::ShopBooks(DovraService& dovra, const AuthService* session, const Observable<BranchState>& branches,
@@ -144,6 +146,15 @@ ProductCatalog& ShopBooks::catalog() {
   Books& books = this->books();
   if (!books.catalog) books.catalog = std::make_unique<ProductCatalog>(stock, prompts_, sync_);
   return *books.catalog;
+}
+
+HubSnapshots& ShopBooks::hub() {
+  const ExpenseList& expenses = expenseList();
+  LedgerDirectoryNotifier& directory = this->directory();
+  InvoiceBook& invoices = this->invoices();
+  Books& books = this->books();
+  if (!books.hub) books.hub = std::make_unique<HubSnapshots>(dovra_, sync_, shopId_, expenses, directory, invoices);
+  return *books.hub;
 }
 
 ReportsController* ShopBooks::reports() {

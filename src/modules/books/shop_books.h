@@ -17,6 +17,7 @@ class AuthService;
 class DovraService;
 class ExpenseList;
 class ExpensesNotifier;
+class HubSnapshots;
 class InvoiceBook;
 class LedgerDirectoryNotifier;
 class ProductCatalog;
@@ -64,6 +65,8 @@ public:
   ExpensesNotifier& expenses();
   StockBook& stock();
   ProductCatalog& catalog();
+  /// The report hub's snapshot of the shop.
+  HubSnapshots& hub();
   /// Null while nobody is signed in.
   ReportsController* reports();
 

@@ -1,0 +1,120 @@
+#include "modules/reports/hub/hub_data.h"
+
+#include "core/branches/branches.h"
+#include "core/expenses/expense_list.h"
+#include "core/format/date_formatter.h"
+#include "core/services/dovra_service.h"
+#include "core/services/store_boxes.h"
+#include "l10n/app_trans.h"
+#include "modules/branches/expense_branch.h"
+#include "modules/branches/phone_location.h"
+#include "modules/ledger/ledger_directory.h"
+#include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/sales/salesmen.h"
+
+namespace kelvaro {
+
+bool HubQuery::inRange(DateTime time) const {
+  const auto day = time.dayNumber();
+  return (!from || day >= from->dayNumber()) && (!to || day <= to->dayNumber());
+}
+
+QString HubQuery::rangeText() const {
+  if (from && to) return DateFormatter::toDisplay(*from) + u" - "_s + DateFormatter::toDisplay(*to);
+  if (from) return "fromLabel"_tr.tr() + u' ' + DateFormatter::toDisplay(*from);
+  if (to) return "toLabel"_tr.tr() + u' ' + DateFormatter::toDisplay(*to);
+  return "All dates"_tr;
+}
+
+HubData::HubData(DovraService& store, SyncTrigger& sync, const InvoiceBook& invoices, Lists lists)
+    : store_(store), sync_(sync), invoices_(invoices), lists_(std::move(lists)) {}
+
+HubData::~HubData() = default;
+
+std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& sync, const QString& shopId,
+                                             const ExpenseList& expenses, LedgerDirectoryNotifier& directory,
+                                             const InvoiceBook& invoices) {
+  const auto ofShop = [&](const QString& recordShop) { return shopId.isEmpty() || recordShop == shopId; };
+  Lists lists{.shopId = shopId, .directory = directory.directory()};
+
+  const auto shop = store.box(boxes::shops).get(shopId);
+  lists.shopName = shop ? shop->name : u"Kelvaro"_s;
+
+  const OptionalText branch = Branches::currentId(store);
+  const auto locations = branch ? PhoneLocation::map(store) : QHash<QString, QString>();
+  for (auto& phone : store.box(boxes::phones).records()) {
+    if (!ofShop(phone->shopId) || phone->isDeleted) continue;
+    if (branch && !PhoneLocation::isAt(locations, *phone, *branch)) continue;
+    lists.phones.push_back(std::move(phone));
+  }
+
+  std::vector<ExpenseEntry> shopExpenses;
+  for (const ExpenseEntry* entry : expenses.ofShop(shopId)) shopExpenses.push_back(*entry);
+  lists.expenses = ExpenseBranch::scoped(store, shopExpenses);
+
+  for (auto& voucher : store.box(boxes::vouchers).records()) {
+    if (ofShop(voucher->shopId) && !voucher->isDeleted) lists.vouchers.push_back(std::move(voucher));
+  }
+  const auto movements = store.box(boxes::stockMovements).records();
+  for (const auto& movement :
+       Branches::inCurrent(store, movements, [](const Shared<StockMovement>& held) { return held->branchId; })) {
+    if (ofShop(movement->shopId) && !movement->isDeleted) lists.movements.push_back(movement);
+  }
+  for (auto& product : store.box(boxes::products).records()) {
+    if (ofShop(product->shopId) && !product->isDeleted) lists.products.push_back(std::move(product));
+  }
+  return std::make_shared<const HubData>(store, sync, invoices, std::move(lists));
+}
+
+QHash<QString, Shared<Product>> HubData::productById() const {
+  QHash<QString, Shared<Product>> byId;
+  byId.reserve(static_cast<qsizetype>(lists_.products.size()));
+  for (const auto& product : lists_.products) byId.insert(product->clientId, product);
+  return byId;
+}
+
+const Salesmen& HubData::salesmen() const {
+  std::call_once(salesmenMade_, [&] { salesmen_ = std::make_unique<Salesmen>(store_, lists_.shopId, sync_); });
+  return *salesmen_;
+}
+
+const QHash<QString, QString>& HubData::invoiceOfBill() const {
+  std::call_once(invoicesRead_, [&] {
+    for (const Invoice& invoice : store_.box(boxes::invoices).values()) {
+      if (!invoice.isCancelled && invoice.stockBillId) invoiceOfBill_.insert(*invoice.stockBillId, invoice.clientId);
+    }
+  });
+  return invoiceOfBill_;
+}
+
+HubSnapshots::HubSnapshots(DovraService& store, SyncTrigger& sync, const Observable<QString>& shopId,
+                           const ExpenseList& expenses, LedgerDirectoryNotifier& directory, const InvoiceBook& invoices)
+    : store_(store), sync_(sync), shopId_(shopId), expenses_(expenses), directory_(directory), invoices_(invoices) {}
+
+std::shared_ptr<const HubData> HubSnapshots::load() {
+  const QString& shopId = shopId_.value();
+  const OptionalText branch = Branches::currentId(store_);
+  const BoxRevisions now = revisionsNow();
+  // The directory has its own rule of when to build again; a new one means a new snapshot.
+  const auto directory = directory_.directory();
+  if (current_ && shopOfCurrent_ == shopId && branchOfCurrent_ == branch && revisions_ == now &&
+      &current_->directory() == directory.get()) {
+    return current_;
+  }
+  current_ = HubData::load(store_, sync_, shopId, expenses_, directory_, invoices_);
+  shopOfCurrent_ = shopId;
+  branchOfCurrent_ = branch;
+  revisions_ = now;
+  ++loads_;
+  return current_;
+}
+
+BoxRevisions HubSnapshots::revisionsNow() const {
+  const auto box = [&](const QString& name) -> const BoxBase* { return store_.dovra().boxWithoutCheck(name); };
+  // Side rows hold where phones and expenses are and who sold what.
+  return {box(boxes::phones.name),     box(boxes::expenses.name),       box(boxes::vouchers.name),
+          box(boxes::products.name),   box(boxes::stockMovements.name), box(boxes::shops.name),
+          box(boxes::shopExtras.name), box(boxes::invoices.name)};
+}
+
+}  // namespace kelvaro

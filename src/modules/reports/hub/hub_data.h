@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "data/box_revisions.h"
+#include "data/models/expense_entry.h"
+#include "data/models/phone_record.h"
+#include "data/models/product.h"
+#include "data/models/stock_movement.h"
+#include "data/models/voucher.h"
+#include "data/records.h"
+#include "platform/date_time.h"
+#include "platform/observable.h"
+#include "platform/text.h"
+
+namespace kelvaro {
+
+class DovraService;
+class ExpenseList;
+class InvoiceBook;
+class LedgerDirectory;
+class LedgerDirectoryNotifier;
+class Salesmen;
+class SyncTrigger;
+
+/// What one run of a report is asked for, from the report page's controls.
+struct HubQuery {
+  /// The first and the last day of the range; none leaves that end open.
+  std::optional<DateTime> from;
+  std::optional<DateTime> to;
+  /// The day of a point-in-time report; none, or a day not before today, is now.
+  std::optional<DateTime> asOf;
+  /// The party of the party reports: "customer" or "supplier", ":" and the party's key.
+  OptionalText party;
+  /// None or empty: every category.
+  OptionalText category;
+  bool inStockOnly = false;
+  /// "brand" groups best sellers by brand; anything else by model.
+  QString grouping = u"model"_s;
+
+  /// Whether the calendar day of `time` lies within the range, both ends included whatever their time of day.
+  bool inRange(DateTime time) const;
+  /// "All dates", "05/03/2026 - 09/03/2026", "From 05/03/2026" or "Until 09/03/2026", translated.
+  QString rangeText() const;
+};
+
+/// The shop's records as the reports read them, at one moment: shared with the boxes (no copies), never changed and
+/// never written. Phones, expenses and stock movements are the current branch's; vouchers and products every
+/// branch's; all of the snapshot's shop, or of every shop when its id is empty, and none deleted. The lists keep
+/// the boxes' order. Its ledger directory is the shop's shared one.
+///
+/// It may be read from any thread. Its two look-ups are made at their first use, and read the boxes then: the
+/// first use must be on the thread that owns the store.
+class HubData {
+public:
+  struct Lists {
+    QString shopId;
+    QString shopName;
+    Records<PhoneRecord> phones;
+    std::vector<ExpenseEntry> expenses;
+    Records<Voucher> vouchers;
+    Records<StockMovement> movements;
+    Records<Product> products;
+    std::shared_ptr<const LedgerDirectory> directory;
+  };
+
+  HubData(DovraService& store, SyncTrigger& sync, const InvoiceBook& invoices, Lists lists);
+  ~HubData();
+  HubData(const HubData&) = delete;
+  HubData& operator=(const HubData&) = delete;
+
+  /// Reads the boxes now: for the snapshot that `HubSnapshots` keeps, and for a tool that wants one of its own.
+  static std::shared_ptr<const HubData> load(DovraService& store, SyncTrigger& sync, const QString& shopId,
+                                             const ExpenseList& expenses, LedgerDirectoryNotifier& directory,
+                                             const InvoiceBook& invoices);
+
+  DovraService& store() const { return store_; }
+  const QString& shopId() const { return lists_.shopId; }
+  /// The shop's name, or "Kelvaro" when its record is missing.
+  const QString& shopName() const { return lists_.shopName; }
+  const Records<PhoneRecord>& phones() const { return lists_.phones; }
+  const std::vector<ExpenseEntry>& expenses() const { return lists_.expenses; }
+  const Records<Voucher>& vouchers() const { return lists_.vouchers; }
+  const Records<StockMovement>& movements() const { return lists_.movements; }
+  const Records<Product>& products() const { return lists_.products; }
+  const LedgerDirectory& directory() const { return *lists_.directory; }
+  /// The shop's shared invoice book.
+  const InvoiceBook& invoices() const { return invoices_; }
+
+  /// From product id to product, a later one of the same id winning.
+  QHash<QString, Shared<Product>> productById() const;
+
+  /// The salesmen of the snapshot's shop, made at first use.
+  const Salesmen& salesmen() const;
+  /// From stock bill id to the id of the live invoice that carries it, of every shop and branch, a later invoice
+  /// of the same bill winning; made at first use.
+  const QHash<QString, QString>& invoiceOfBill() const;
+
+private:
+  DovraService& store_;
+  SyncTrigger& sync_;
+  const InvoiceBook& invoices_;
+  Lists lists_;
+  mutable std::once_flag salesmenMade_;
+  mutable std::unique_ptr<Salesmen> salesmen_;
+  mutable std::once_flag invoicesRead_;
+  mutable QHash<QString, QString> invoiceOfBill_;
+};
+
+/// The one snapshot of the signed-in shop: the same one is handed to every caller until a box it reads, the shop,
+/// the current branch or the ledger directory changes; then the next call loads a new one. It lives with the shop's
+/// books, so it goes at sign-out and on a change of shop.
+class HubSnapshots {
+public:
+  /// Every argument must outlive it.
+  HubSnapshots(DovraService& store, SyncTrigger& sync, const Observable<QString>& shopId, const ExpenseList& expenses,
+               LedgerDirectoryNotifier& directory, const InvoiceBook& invoices);
+
+  std::shared_ptr<const HubData> load();
+  /// How many snapshots it has read from the boxes.
+  int loads() const { return loads_; }
+
+private:
+  BoxRevisions revisionsNow() const;
+
+  DovraService& store_;
+  SyncTrigger& sync_;
+  const Observable<QString>& shopId_;
+  const ExpenseList& expenses_;
+  LedgerDirectoryNotifier& directory_;
+  const InvoiceBook& invoices_;
+
+  std::shared_ptr<const HubData> current_;
+  QString shopOfCurrent_;
+  OptionalText branchOfCurrent_;
+  BoxRevisions revisions_;
+  int loads_ = 0;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "modules/reports/hub/hub_data.h"
+#include "modules/reports/hub/hub_table.h"
+
+namespace kelvaro {
+
+// What every builder of the report hub shares. A builder is a pure function of a snapshot and a query that returns
+// one table; it translates each fixed word once and sorts once, stably.
+
+/// A summary's amount: "PKR " and `hubNumber`, to the rupee whatever the amount format ("PKR -1,500").
+QString hubMoney(qint64 amount);
+/// The sum of the integer cells at `column`; other cells add nothing.
+qint64 hubSum(const std::vector<HubRow>& rows, int column);
+/// The shop's name, then "  ·  " and the query's range unless `withDates` is false.
+QString hubSubtitle(const HubData& data, const HubQuery& query, bool withDates = true);
+/// The moment of a record dated by `day`: the day itself when it carries a time of day; else `stamp` (the record's
+/// last change, or its making for a purchase) when that falls on the same calendar day; else the day.
+DateTime hubWhen(DateTime day, DateTime stamp);
+/// Brand and model, joined by a blank and trimmed.
+QString hubPhoneName(const PhoneRecord& phone);
+/// `part` as a whole percentage of `whole`, a half away from zero; none when `whole` is 0. The one rounding of
+/// every margin and share.
+std::optional<qint64> hubPercent(qint64 part, qint64 whole);
+
+}  // namespace kelvaro

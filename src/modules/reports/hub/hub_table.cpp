@@ -1,0 +1,247 @@
+#include "modules/reports/hub/hub_table.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "core/format/date_formatter.h"
+#include "core/format/pkr_formatter.h"
+#include "platform/stable_sort.h"
+#include "platform/text.h"
+
+namespace kelvaro {
+
+struct HubTable::Store {
+  std::vector<HubRow> rows;
+  std::vector<HubRef> refs;
+};
+
+struct HubTable::Cache {
+  std::mutex lock;
+  std::vector<QString> searchTexts;
+  bool searchTextsMade = false;
+  std::map<std::pair<int, bool>, std::vector<int>> orders;
+};
+
+namespace {
+
+const HubCell noCell;
+
+/// Both cells hold a value. Integers and moments compare by value, anything else by the lower-cased texts.
+int compareValues(const HubCell& x, const HubCell& y) {
+  if (const auto* a = std::get_if<qint64>(&x)) {
+    if (const auto* b = std::get_if<qint64>(&y)) return *a < *b ? -1 : (*a > *b ? 1 : 0);
+  }
+  if (const auto* a = std::get_if<DateTime>(&x)) {
+    if (const auto* b = std::get_if<DateTime>(&y)) return *a < *b ? -1 : (*a > *b ? 1 : 0);
+  }
+  const auto textOf = [](const HubCell& cell) {
+    if (const auto* text = std::get_if<QString>(&cell)) return text->toLower();
+    return hubCellText(cell).toLower();
+  };
+  return textOf(x).compare(textOf(y));
+}
+
+}  // namespace
+
+HubTable::HubTable() : HubTable(HubTableParts{.columns = {HubColumn{}}}) {}
+
+HubTable::HubTable(HubTableParts parts)
+    : head_(std::make_shared<Head>(Head{std::move(parts.title), std::move(parts.subtitle), std::move(parts.columns),
+                                        std::move(parts.totals), std::move(parts.summary), std::move(parts.emptyText),
+                                        parts.dense})),
+      store_(std::make_shared<Store>(Store{std::move(parts.rows), std::move(parts.refs)})),
+      cache_(std::make_shared<Cache>()) {}
+
+HubTable::HubTable(std::shared_ptr<const Head> head, std::shared_ptr<Store> store,
+                   std::shared_ptr<const std::vector<int>> rows, std::shared_ptr<const std::vector<int>> columns)
+    : head_(std::move(head)),
+      store_(std::move(store)),
+      rows_(std::move(rows)),
+      columns_(std::move(columns)),
+      cache_(std::make_shared<Cache>()) {}
+
+int HubTable::rowCount() const {
+  return static_cast<int>(rows_ ? rows_->size() : store_->rows.size());
+}
+
+const HubCell& HubTable::cell(int row, int column) const {
+  const auto& cells = store_->rows[storeRow(row)];
+  const auto at = storeColumn(column);
+  return at < static_cast<int>(cells.size()) ? cells[at] : noCell;
+}
+
+HubRow HubTable::row(int row) const {
+  HubRow cells;
+  cells.reserve(head_->columns.size());
+  for (int column = 0; column < columnCount(); ++column) cells.push_back(cell(row, column));
+  return cells;
+}
+
+bool HubTable::hasRefs() const {
+  return !store_->refs.empty();
+}
+
+HubRef HubTable::refAt(int row) const {
+  if (row < 0 || row >= rowCount()) return {};
+  const auto at = storeRow(row);
+  return at < static_cast<int>(store_->refs.size()) ? store_->refs[at] : HubRef{};
+}
+
+HubTable HubTable::withTime(const std::vector<std::optional<DateTime>>& times, const QString& label) && {
+  const bool alone = store_.use_count() == 1 && !rows_ && !columns_;
+  return insertedTime(times, label, alone);
+}
+
+HubTable HubTable::withTime(const std::vector<std::optional<DateTime>>& times, const QString& label) const& {
+  return insertedTime(times, label, false);
+}
+
+HubTable HubTable::insertedTime(const std::vector<std::optional<DateTime>>& times, const QString& label,
+                                bool inPlace) const {
+  const auto clockOf = [&](int row) -> HubCell {
+    return hubClock(row < static_cast<int>(times.size()) ? times[row] : std::nullopt);
+  };
+  auto head = std::make_shared<Head>(*head_);
+  head->columns.insert(head->columns.begin() + 1, HubColumn{.label = label, .kind = HubKind::text});
+  if (head->totals) {
+    auto& totals = *head->totals;
+    totals.cells.insert(totals.cells.begin() + std::min<std::size_t>(1, totals.cells.size()), HubCell{});
+    if (!totals.notSum.empty()) {
+      totals.notSum.insert(totals.notSum.begin() + std::min<std::size_t>(1, totals.notSum.size()), false);
+    }
+  }
+
+  if (inPlace) {
+    for (int row = 0; row < static_cast<int>(store_->rows.size()); ++row) {
+      auto& cells = store_->rows[row];
+      cells.insert(cells.begin() + std::min<std::size_t>(1, cells.size()), clockOf(row));
+    }
+    return {std::move(head), store_, nullptr, nullptr};
+  }
+
+  auto store = std::make_shared<Store>();
+  store->rows.reserve(rowCount());
+  for (int row = 0; row < rowCount(); ++row) {
+    auto cells = this->row(row);
+    cells.insert(cells.begin() + std::min<std::size_t>(1, cells.size()), clockOf(row));
+    store->rows.push_back(std::move(cells));
+  }
+  if (hasRefs()) {
+    store->refs.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row) store->refs.push_back(refAt(row));
+  }
+  return {std::move(head), std::move(store), nullptr, nullptr};
+}
+
+HubTable HubTable::withoutColumns(const std::vector<int>& hidden) const {
+  if (hidden.empty() || static_cast<int>(hidden.size()) >= columnCount()) return *this;
+  std::vector<int> kept;
+  for (int column = 0; column < columnCount(); ++column) {
+    if (std::ranges::find(hidden, column) == hidden.end()) kept.push_back(column);
+  }
+  if (static_cast<int>(kept.size()) == columnCount()) return *this;
+
+  auto head = std::make_shared<Head>(*head_);
+  head->columns.clear();
+  for (const auto column : kept) head->columns.push_back(head_->columns[column]);
+  if (head_->totals) {
+    HubTotals totals;
+    for (const auto column : kept) {
+      totals.cells.push_back(column < static_cast<int>(head_->totals->cells.size()) ? head_->totals->cells[column]
+                                                                                    : HubCell{});
+      if (!head_->totals->notSum.empty()) totals.notSum.push_back(!head_->totals->isSum(column));
+    }
+    head->totals = std::move(totals);
+  }
+  auto columns = std::make_shared<std::vector<int>>();
+  for (const auto column : kept) columns->push_back(storeColumn(column));
+  return {std::move(head), store_, rows_, std::move(columns)};
+}
+
+HubTable HubTable::withRows(std::vector<int> rows, std::optional<HubTotals> totals, QString emptyText) const {
+  auto head = std::make_shared<Head>(*head_);
+  head->totals = std::move(totals);
+  head->emptyText = std::move(emptyText);
+  if (rows_) {
+    for (auto& row : rows) row = (*rows_)[row];
+  }
+  return {std::move(head), store_, std::make_shared<const std::vector<int>>(std::move(rows)), columns_};
+}
+
+const QString& HubTable::searchText(int row) const {
+  const std::scoped_lock held(cache_->lock);
+  if (!cache_->searchTextsMade) {
+    auto& texts = cache_->searchTexts;
+    texts.reserve(rowCount());
+    for (int at = 0; at < rowCount(); ++at) {
+      QString text;
+      for (int column = 0; column < columnCount(); ++column) {
+        if (column > 0) text += u' ';
+        text += hubCellText(cell(at, column));
+      }
+      texts.push_back(std::move(text).toLower());
+    }
+    cache_->searchTextsMade = true;
+  }
+  return cache_->searchTexts[row];
+}
+
+const std::vector<int>& HubTable::orderBy(int column, bool ascending) const {
+  const std::scoped_lock held(cache_->lock);
+  auto [order, made] = cache_->orders.try_emplace({column, ascending});
+  if (!made) return order->second;
+
+  auto& indexes = order->second;
+  indexes.resize(rowCount());
+  for (int row = 0; row < rowCount(); ++row) indexes[row] = row;
+  // Lower-cased once per row rather than once per comparison.
+  std::vector<QString> lowered(rowCount());
+  for (int row = 0; row < rowCount(); ++row) {
+    if (const auto* text = std::get_if<QString>(&cell(row, column))) lowered[row] = text->toLower();
+  }
+  stableSort(indexes, [&](int a, int b) {
+    const auto& x = cell(a, column);
+    const auto& y = cell(b, column);
+    const bool xEmpty = std::holds_alternative<std::monostate>(x);
+    const bool yEmpty = std::holds_alternative<std::monostate>(y);
+    // Empty cells go last in both directions.
+    if (xEmpty || yEmpty) return !xEmpty && yEmpty;
+    const int c = std::holds_alternative<QString>(x) && std::holds_alternative<QString>(y)
+                      ? lowered[a].compare(lowered[b])
+                      : compareValues(x, y);
+    return ascending ? c < 0 : c > 0;
+  });
+  return indexes;
+}
+
+QString hubClock(std::optional<DateTime> time) {
+  if (!time || (time->hour() == 0 && time->minute() == 0 && time->second() == 0)) return {};
+  const int hour = time->hour();
+  return u"%1:%2 %3"_s.arg(hour % 12 == 0 ? 12 : hour % 12)
+      .arg(time->minute(), 2, 10, QChar(u'0'))
+      .arg(hour <= 11 ? u"AM"_s : u"PM"_s);
+}
+
+QString hubNumber(qint64 value) {
+  return PkrFormatter::grouped(value);
+}
+
+QString hubCellText(const HubCell& cell) {
+  return std::visit(
+      [](const auto& value) -> QString {
+        using Value = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, std::monostate>) {
+          return {};
+        } else if constexpr (std::is_same_v<Value, DateTime>) {
+          return DateFormatter::toDisplay(value);
+        } else if constexpr (std::is_same_v<Value, qint64>) {
+          return hubNumber(value);
+        } else {
+          return value;
+        }
+      },
+      cell);
+}
+
+}  // namespace kelvaro

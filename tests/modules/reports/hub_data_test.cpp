@@ -1,0 +1,138 @@
+#include "modules/reports/hub/hub_data.h"
+
+#include <gtest/gtest.h>
+
+#include "core/branches/branches.h"
+#include "modules/branches/expense_branch.h"
+#include "modules/branches/phone_location.h"
+#include "modules/ledger/ledger_directory.h"
+#include "support/cash_records.h"
+#include "support/hub_shop.h"
+
+namespace kelvaro {
+namespace {
+
+// The fixture's clock stands at Monday 9 March 2026, 10:00.
+class HubSnapshot : public test::HubShop {
+protected:
+  template <class Record>
+  static std::vector<QString> idsOf(const Records<Record>& list) {
+    std::vector<QString> ids;
+    for (const auto& record : list) ids.push_back(record->clientId);
+    return ids;
+  }
+
+  test::CashRecords cash{shop};
+};
+
+TEST_F(HubSnapshot, HoldsTheLiveRecordsOfTheShopAndItsBranch) {
+  records.phone({.id = u"p1"_s});
+  records.phone({.id = u"p2"_s, .deleted = true});
+  records.phone({.id = u"p3"_s});
+  records.phone({.id = u"p4"_s, .shopId = u"shop-2"_s});
+  records.voucher({.id = u"v1"_s, .amount = 500});
+  records.voucher({.id = u"v2"_s, .amount = 500, .deleted = true});
+  records.movement({.id = u"m1"_s, .quantity = -1});
+  records.movement({.id = u"m2"_s, .quantity = -1, .deleted = true});
+  records.movement({.id = u"m3"_s, .quantity = -1});
+  records.product(u"a1"_s, u"Fast charger"_s);
+  Product elsewhere;
+  elsewhere.clientId = u"a2"_s;
+  elsewhere.shopId = u"shop-2"_s;
+  records.put(boxes::products, elsewhere);
+  const QString e1 = cash.expense(700, u"Rent"_s);
+  const QString e2 = cash.expense(300, u"Tea"_s);
+  shop.box(boxes::expenses).putValue(u"broken"_s, Value(u"not an expense"_s));
+  shop.box(boxes::expenses).putValue(u"unreadable"_s, ValueMap{{u"id"_s, u"x"_s}});
+
+  const auto all = snapshots.load();
+  EXPECT_EQ(all->shopName(), u"Kelvaro"_s) << "no record of the shop";
+  EXPECT_EQ(idsOf(all->phones()), (std::vector{u"p1"_s, u"p3"_s}));
+  EXPECT_EQ(idsOf(all->vouchers()), std::vector{u"v1"_s});
+  EXPECT_EQ(idsOf(all->movements()), (std::vector{u"m1"_s, u"m3"_s}));
+  EXPECT_EQ(idsOf(all->products()), std::vector{u"a1"_s});
+  ASSERT_EQ(all->expenses().size(), 2u);
+  EXPECT_EQ(all->productById().value(u"a1"_s)->name, u"Fast charger"_s);
+  EXPECT_EQ(all->phones().front().get(), shop.box(boxes::phones).get(u"p1"_s).get()) << "the box's own record";
+
+  const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+  Branches::select(shop.dovra, saddar);
+  PhoneLocation::place(shop.dovra, test::testShopId, u"p3"_s, saddar);
+  ExpenseBranch::stamp(shop.dovra, sync, test::testShopId, e2);
+  shop.box(boxes::stockMovements).update(u"m3"_s, [&](StockMovement& movement) { movement.branchId = saddar; });
+  const auto atSaddar = snapshots.load();
+  EXPECT_EQ(idsOf(atSaddar->phones()), std::vector{u"p3"_s});
+  EXPECT_EQ(idsOf(atSaddar->movements()), std::vector{u"m3"_s});
+  ASSERT_EQ(atSaddar->expenses().size(), 1u);
+  EXPECT_EQ(atSaddar->expenses().front().id, e2);
+  EXPECT_EQ(idsOf(atSaddar->vouchers()), std::vector{u"v1"_s}) << "vouchers are of every branch";
+  EXPECT_EQ(idsOf(atSaddar->products()), std::vector{u"a1"_s});
+  EXPECT_NE(e1, e2);
+
+  shopId.set({});
+  const auto everyShop = snapshots.load();
+  EXPECT_EQ(idsOf(everyShop->products()), (std::vector{u"a1"_s, u"a2"_s}));
+}
+
+TEST_F(HubSnapshot, IsLoadedAgainOnlyWhenWhatItReadsHasChanged) {
+  records.phone({.id = u"p1"_s});
+  ShopModel named;
+  named.id = test::testShopId;
+  named.name = u"Raza Mobiles"_s;
+  shop.box(boxes::shops).put(test::testShopId, named);
+  const auto first = snapshots.load();
+  EXPECT_EQ(first->shopName(), u"Raza Mobiles"_s);
+  const int builds = directory.builds();
+
+  EXPECT_EQ(snapshots.load(), first);
+  EXPECT_EQ(directory.builds(), builds) << "a second load builds no directory";
+  EXPECT_EQ(snapshots.loads(), 1);
+
+  const auto changes = std::vector<std::pair<const char*, std::function<void()>>>{
+      {"a phone bought", [&] { records.phone({.id = u"p2"_s}); }},
+      {"an expense", [&] { cash.expense(100, u"Tea"_s); }},
+      {"a product", [&] { records.product(u"a9"_s, u"Cable"_s); }},
+      {"a branch chosen", [&] { Branches::select(shop.dovra, Branches::add(shop.dovra, u"Saddar"_s)->id); }},
+      {"all branches again", [&] { Branches::select(shop.dovra, std::nullopt); }},
+      {"another shop", [&] { shopId.set(u"shop-2"_s); }},
+  };
+  auto last = first;
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    const auto next = snapshots.load();
+    EXPECT_NE(next, last);
+    EXPECT_EQ(snapshots.load(), next);
+    last = next;
+  }
+  EXPECT_EQ(first->phones().size(), 1u) << "a snapshot handed out stays as it was";
+}
+
+TEST_F(HubSnapshot, FindsTheLiveInvoiceOfEachBill) {
+  records.invoice({.id = u"i1"_s, .bill = u"b1"_s});
+  records.invoice({.id = u"i2"_s, .bill = u"b2"_s, .cancelled = true});
+  records.invoice({.id = u"i3"_s});
+  records.invoice({.id = u"i4"_s, .bill = u"b1"_s});
+  records.invoice({.id = u"i5"_s, .bill = u"b5"_s, .shopId = u"shop-2"_s});
+  const auto data = snapshots.load();
+  EXPECT_EQ(data->invoiceOfBill(), (QHash<QString, QString>{{u"b1"_s, u"i4"_s}, {u"b5"_s, u"i5"_s}}));
+}
+
+TEST(HubQueries, CompareCalendarDaysAndNameTheirRange) {
+  const auto at = [](int day, int hour = 0, int minute = 0) { return DateTime::local(2026, 3, day, hour, minute); };
+  const HubQuery today{.from = at(9, 10), .to = at(9, 10)};
+  EXPECT_TRUE(today.inRange(at(9)));
+  EXPECT_TRUE(today.inRange(at(9, 23, 59)));
+  EXPECT_FALSE(today.inRange(at(8, 23, 59)));
+  EXPECT_FALSE(today.inRange(at(10)));
+  EXPECT_TRUE(HubQuery{.to = at(9)}.inRange(DateTime::local(2001, 1, 1)));
+  EXPECT_TRUE(HubQuery{}.inRange(DateTime::local(2099, 1, 1)));
+
+  EXPECT_EQ(today.rangeText(), u"09/03/2026 - 09/03/2026"_s);
+  EXPECT_EQ(HubQuery{.from = at(5)}.rangeText(), u"From 05/03/2026"_s);
+  EXPECT_EQ(HubQuery{.to = at(5)}.rangeText(), u"Until 05/03/2026"_s);
+  EXPECT_EQ(HubQuery{}.rangeText(), u"All dates"_s);
+}
+
+}  // namespace
+}  // namespace kelvaro

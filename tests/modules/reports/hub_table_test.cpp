@@ -1,0 +1,204 @@
+#include "modules/reports/hub/hub_table.h"
+
+#include <gtest/gtest.h>
+
+#include "modules/reports/hub/hub_view.h"
+#include "platform/text.h"
+
+namespace kelvaro {
+namespace {
+
+DateTime day(int month, int date, int hour = 0, int minute = 0, int second = 0) {
+  return DateTime::local(2024, month, date, hour, minute, second);
+}
+
+// A supplier's statement: a day, what happened, the amount and the running balance, which is no sum.
+HubTable statement() {
+  HubTotals totals{.cells = {HubCell{}, u"Total"_s, qint64{0}, qint64{700}}, .notSum = {false, false, false, true}};
+  for (const qint64 amount : {1000, 12, 4512, 1234, 120}) std::get<qint64>(totals.cells[2]) += amount;
+  return HubTable({.title = u"Party statement"_s,
+                   .columns = {{.label = u"Date"_s, .kind = HubKind::date},
+                               {.label = u"Details"_s, .kind = HubKind::text},
+                               {.label = u"Amount"_s, .kind = HubKind::money},
+                               {.label = u"Balance due"_s, .kind = HubKind::money}},
+                   .rows = {{day(5, 3), u"Bill Galaxy A15"_s, qint64{1000}, qint64{1000}},
+                            {day(4, 30), u"Cover"_s, qint64{12}, qint64{1012}},
+                            {day(5, 20), u"bill Redmi 13"_s, qint64{4512}, qint64{5524}},
+                            {HubCell{}, u"Charger"_s, qint64{1234}, HubCell{}},
+                            {day(6, 1), u"Cable"_s, qint64{120}, qint64{700}},
+                            {day(5, 3), u"Payment"_s, HubCell{}, qint64{700}}},
+                   .refs = {HubPhoneRef{u"p1"_s}, {}, HubPhoneRef{u"p2"_s}, {}, HubProductRef{u"a1"_s}, {}},
+                   .totals = totals,
+                   .summary = {{u"Balance due"_s, u"PKR 700"_s}},
+                   .emptyText = u"No bills."_s,
+                   .dense = true});
+}
+
+std::vector<QString> detailsOf(const HubTable& table) {
+  std::vector<QString> details;
+  for (int row = 0; row < table.rowCount(); ++row) details.push_back(std::get<QString>(table.cell(row, 1)));
+  return details;
+}
+
+struct ViewCase {
+  const char* name;
+  HubView view;
+  std::vector<QString> details;
+  qint64 amountTotal;
+};
+
+TEST(HubViews, ChooseAndOrderRowsAndSumTheKeptOnes) {
+  const HubView none;
+  const std::vector<ViewCase> cases{
+      {"a search of blanks is no search",
+       none.withSearch(u"   "_s),
+       {u"Bill Galaxy A15"_s, u"Cover"_s, u"bill Redmi 13"_s, u"Charger"_s, u"Cable"_s, u"Payment"_s},
+       6878},
+      {"every word of the search, in any case", none.withSearch(u" BILL  13 "_s), {u"bill Redmi 13"_s}, 4512},
+      {"a search finds an amount as it is shown", none.withSearch(u"4,512"_s), {u"bill Redmi 13"_s}, 4512},
+      {"at least a grouped amount; empty cells fail",
+       none.withFilter(2, u">= 1,000"_s),
+       {u"Bill Galaxy A15"_s, u"bill Redmi 13"_s, u"Charger"_s},
+       6746},
+      {"below", none.withFilter(2, u"<120"_s), {u"Cover"_s}, 12},
+      {"a range is inclusive",
+       none.withFilter(2, u"120 - 1,234"_s),
+       {u"Bill Galaxy A15"_s, u"Charger"_s, u"Cable"_s},
+       2354},
+      {"a reversed range keeps nothing", none.withFilter(2, u"1234 - 120"_s), {}, 0},
+      {"a bare number is part of the shown amount",
+       none.withFilter(2, u"12"_s),
+       {u"Cover"_s, u"bill Redmi 13"_s, u"Cable"_s},
+       4644},
+      {"letters on an amount keep no number", none.withFilter(2, u"abc"_s), {}, 0},
+      {"a month of a date column",
+       none.withFilter(0, u"05/2024"_s),
+       {u"Bill Galaxy A15"_s, u"bill Redmi 13"_s, u"Payment"_s},
+       5512},
+      {"a filter of blanks is removed",
+       none.withFilter(1, u"x"_s).withFilter(1, u"  "_s),
+       {u"Bill Galaxy A15"_s, u"Cover"_s, u"bill Redmi 13"_s, u"Charger"_s, u"Cable"_s, u"Payment"_s},
+       6878},
+      {"a filter past the columns is ignored",
+       none.withFilter(9, u"x"_s).withSearch(u"c"_s),
+       {u"Cover"_s, u"Charger"_s, u"Cable"_s},
+       1366},
+      {"ascending by amount, the empty cell last",
+       none.sortedBy(2),
+       {u"Cover"_s, u"Cable"_s, u"Bill Galaxy A15"_s, u"Charger"_s, u"bill Redmi 13"_s, u"Payment"_s},
+       6878},
+      {"descending by amount, the empty cell still last",
+       none.sortedBy(2).sortedBy(2),
+       {u"bill Redmi 13"_s, u"Charger"_s, u"Bill Galaxy A15"_s, u"Cable"_s, u"Cover"_s, u"Payment"_s},
+       6878},
+      {"the third click restores the builder's order",
+       none.sortedBy(2).sortedBy(2).sortedBy(2).withSearch(u"b"_s),
+       {u"Bill Galaxy A15"_s, u"bill Redmi 13"_s, u"Cable"_s},
+       5632},
+      {"equal days keep the builder's order both ways",
+       none.sortedBy(0).sortedBy(0),
+       {u"Cable"_s, u"bill Redmi 13"_s, u"Bill Galaxy A15"_s, u"Payment"_s, u"Cover"_s, u"Charger"_s},
+       6878},
+      {"texts sort without case",
+       none.sortedBy(1).withFilter(1, u"bill"_s),
+       {u"Bill Galaxy A15"_s, u"bill Redmi 13"_s},
+       5512},
+      {"another column starts ascending again",
+       none.sortedBy(2).sortedBy(2).sortedBy(1).withFilter(2, u">1000"_s),
+       {u"bill Redmi 13"_s, u"Charger"_s},
+       5746},
+  };
+  const auto table = statement();
+  for (const auto& [name, view, details, amountTotal] : cases) {
+    SCOPED_TRACE(name);
+    const auto shown = view.apply(table);
+    EXPECT_EQ(detailsOf(shown), details);
+    ASSERT_TRUE(shown.totals());
+    EXPECT_EQ(shown.totals()->cells[2], HubCell(amountTotal));
+    EXPECT_EQ(shown.totals()->cells[1], HubCell(u"Total"_s));
+    EXPECT_EQ(shown.totals()->cells[3], HubCell(qint64{700})) << "a running balance is copied, not summed";
+    EXPECT_EQ(shown.summary(), table.summary());
+    EXPECT_TRUE(shown.dense());
+    EXPECT_EQ(shown.emptyText(), details.empty() ? u"Nothing matches the filters."_s : u"No bills."_s);
+  }
+}
+
+TEST(HubViews, KeepEachRowsReferenceAndLeaveTheTableAsItWas) {
+  const auto table = statement();
+  const auto shown = HubView().withFilter(2, u">= 1000"_s).sortedBy(2).sortedBy(2).apply(table);
+  EXPECT_EQ(shown.refAt(0), HubRef(HubPhoneRef{u"p2"_s}));
+  EXPECT_EQ(shown.refAt(1), HubRef());
+  EXPECT_EQ(shown.refAt(2), HubRef(HubPhoneRef{u"p1"_s}));
+  EXPECT_EQ(shown.refAt(-1), HubRef());
+  EXPECT_EQ(shown.refAt(3), HubRef());
+  EXPECT_EQ(table.rowCount(), 6);
+  EXPECT_EQ(table.refAt(4), HubRef(HubProductRef{u"a1"_s}));
+
+  const auto again = HubView().withSearch(u"bill"_s).apply(shown);
+  EXPECT_EQ(detailsOf(again), (std::vector{u"bill Redmi 13"_s, u"Bill Galaxy A15"_s}));
+  EXPECT_EQ(again.refAt(1), HubRef(HubPhoneRef{u"p1"_s}));
+}
+
+TEST(HubViews, ViewInOrderThenHideColumns) {
+  const auto table = statement();
+  const HubView none;
+  EXPECT_FALSE(none.isActive());
+  EXPECT_FALSE(none.withSearch(u"  "_s).isActive());
+
+  const auto hidden = none.withSearch(u"cable"_s).apply(table).withoutColumns({0, 3});
+  ASSERT_EQ(hidden.columnCount(), 2);
+  EXPECT_EQ(hidden.columns()[0].label, u"Details"_s);
+  EXPECT_EQ(hidden.row(0), (HubRow{u"Cable"_s, qint64{120}}));
+  EXPECT_EQ(hidden.totals()->cells, (std::vector<HubCell>{u"Total"_s, qint64{120}}));
+  EXPECT_EQ(hidden.refAt(0), HubRef(HubProductRef{u"a1"_s}));
+
+  for (const auto& all : {std::vector{0, 1, 2, 3}, std::vector{0, 1, 7, 8}}) {
+    const auto same = table.withoutColumns(all);
+    EXPECT_EQ(same.columnCount(), 4);
+  }
+  // The view searches only the columns it is shown.
+  EXPECT_TRUE(none.withSearch(u"05/2024"_s).apply(table.withoutColumns({0})).isEmpty());
+}
+
+TEST(HubTimes, GoSecondWithTheirClockAndAnEmptyTotal) {
+  auto fresh = statement();
+  const auto shown = HubView().sortedBy(2).apply(fresh);
+  const std::vector<std::optional<DateTime>> times{day(1, 1, 0, 5), day(1, 1, 9, 30), day(1, 1, 12), day(1, 1, 23, 59),
+                                                   day(1, 1, 0, 0, 1)};
+  const auto timed = std::move(fresh).withTime(times, u"Time"_s);
+  ASSERT_EQ(timed.columnCount(), 5);
+  EXPECT_EQ(timed.columns()[1].label, u"Time"_s);
+  EXPECT_EQ(timed.columns()[1].kind, HubKind::text);
+  std::vector<HubCell> clocks;
+  for (int row = 0; row < timed.rowCount(); ++row) clocks.push_back(timed.cell(row, 1));
+  EXPECT_EQ(clocks,
+            (std::vector<HubCell>{u"12:05 AM"_s, u"9:30 AM"_s, u"12:00 PM"_s, u"11:59 PM"_s, u"12:00 AM"_s, u""_s}));
+  EXPECT_EQ(timed.cell(2, 2), HubCell(u"bill Redmi 13"_s));
+  EXPECT_EQ(timed.totals()->cells[1], HubCell());
+  EXPECT_EQ(timed.totals()->cells[2], HubCell(u"Total"_s));
+  EXPECT_FALSE(timed.totals()->isSum(4)) << "the mark moves with its cell";
+  // A view made before the time went in still shows its four columns.
+  EXPECT_EQ(shown.columnCount(), 4);
+  EXPECT_EQ(shown.row(0), (HubRow{day(4, 30), u"Cover"_s, qint64{12}, qint64{1012}}));
+
+  const auto empty =
+      HubTable({.columns = {{.label = u"Date"_s, .kind = HubKind::date}}, .totals = HubTotals{.cells = {u"Total"_s}}})
+          .withTime({}, u"Time"_s);
+  EXPECT_EQ(empty.columnCount(), 2);
+  EXPECT_TRUE(empty.isEmpty());
+  EXPECT_EQ(empty.totals()->cells, (std::vector<HubCell>{u"Total"_s, HubCell{}}));
+}
+
+TEST(HubTexts, GroupByThousandsAndShowDaysAsDigits) {
+  const std::vector<std::pair<qint64, QString>> numbers{
+      {0, u"0"_s},        {-5, u"-5"_s},          {999, u"999"_s},
+      {1234, u"1,234"_s}, {100000, u"100,000"_s}, {-1234567, u"-1,234,567"_s}};
+  for (const auto& [value, text] : numbers) EXPECT_EQ(hubNumber(value), text) << value;
+  EXPECT_EQ(hubCellText(HubCell{}), u""_s);
+  EXPECT_EQ(hubCellText(day(3, 5, 14, 10)), u"05/03/2024"_s);
+  EXPECT_EQ(hubCellText(qint64{-1500}), u"-1,500"_s);
+  EXPECT_EQ(hubClock(std::nullopt), u""_s);
+}
+
+}  // namespace
+}  // namespace kelvaro
