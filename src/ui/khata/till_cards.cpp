@@ -1,8 +1,11 @@
 #include "ui/khata/till_cards.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QTextLayout>
+#include <vector>
 
 #include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
@@ -22,29 +25,53 @@ Qt::Alignment leading(bool mirrored) {
   return (mirrored ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
 }
 
-/// Paints `text` from the top of `box` in at most `maxLines` lines, the last one cut with an ellipsis when the text
-/// runs on; returns the height painted.
-qreal paintLines(QPainter& painter, const QRectF& box, const QString& text, int maxLines, bool mirrored) {
-  const QFontMetricsF metrics(painter.font());
-  QTextLayout layout(text, painter.font());
+/// The lines of `text` in `font` within `width`, at most `maxLines`, the last one cut with an ellipsis when the text
+/// runs on: laid out once and kept, since shaping the cards' texts anew is most of what painting them again costs,
+/// and a keystroke in the till's search paints them all again.
+const std::vector<QStaticText>& linesOf(const QFont& font, const QString& text, qreal width, int maxLines,
+                                        bool mirrored) {
+  static QHash<QString, std::vector<QStaticText>> kept;
+  static constexpr qsizetype keptAtMost = 4'096;
+  const QString key = font.key() + u'\x1f' + QString::number(qRound(width * 8)) + u'\x1f' +
+                      QString::number(maxLines * 2 + int(mirrored)) + u'\x1f' + text;
+  if (const auto found = kept.constFind(key); found != kept.cend()) return *found;
+  if (kept.size() >= keptAtMost) kept.clear();
+
+  const QFontMetricsF metrics(font);
+  QTextLayout layout(text, font);
   QTextOption option(leading(mirrored));
   option.setTextDirection(mirrored ? Qt::RightToLeft : Qt::LeftToRight);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
   layout.beginLayout();
-  QStringList lines;
+  std::vector<QStaticText> lines;
   for (int n = 0; n < maxLines; ++n) {
     QTextLine line = layout.createLine();
     if (!line.isValid()) break;
-    line.setLineWidth(box.width());
-    lines << text.mid(line.textStart(), n == maxLines - 1 ? -1 : line.textLength());
+    line.setLineWidth(width);
+    const QString part = text.mid(line.textStart(), n == maxLines - 1 ? -1 : line.textLength());
+    QStaticText shown(metrics.elidedText(part.trimmed(), Qt::ElideRight, width));
+    shown.setTextFormat(Qt::PlainText);
+    QTextOption direction;
+    direction.setTextDirection(option.textDirection());
+    shown.setTextOption(direction);
+    shown.prepare(QTransform(), font);
+    lines.push_back(std::move(shown));
   }
   layout.endLayout();
+  return *kept.insert(key, std::move(lines));
+}
+
+/// Paints `text` from the top of `box` in at most `maxLines` lines, the last one cut with an ellipsis when the text
+/// runs on; returns the height painted.
+qreal paintLines(QPainter& painter, const QRectF& box, const QString& text, int maxLines, bool mirrored) {
+  const qreal height = QFontMetricsF(painter.font()).height();
   qreal y = box.top();
-  for (const QString& line : lines) {
-    const QString shown = metrics.elidedText(line.trimmed(), Qt::ElideRight, box.width());
-    painter.drawText(QRectF(box.left(), y, box.width(), metrics.height()), leading(mirrored) | Qt::AlignVCenter, shown);
-    y += metrics.height();
+  for (const QStaticText& line : linesOf(painter.font(), text, box.width(), maxLines, mirrored)) {
+    const qreal width = line.size().width();
+    const qreal x = mirrored ? box.right() - width : box.left();
+    painter.drawStaticText(QPointF(x, y + (height - line.size().height()) / 2), line);
+    y += height;
   }
   return y - box.top();
 }
