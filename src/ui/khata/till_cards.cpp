@@ -59,7 +59,7 @@ const std::vector<QStaticText>& linesOf(const QFont& font, const QString& text, 
     lines.push_back(std::move(shown));
   }
   layout.endLayout();
-  return *kept.insert(key, std::move(lines));
+  return *kept.insert(key, lines);
 }
 
 /// Paints `text` from the top of `box` in at most `maxLines` lines, the last one cut with an ellipsis when the text
