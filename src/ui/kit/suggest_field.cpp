@@ -56,7 +56,9 @@ bool SuggestInput::eventFilter(QObject* watched, QEvent* event) {
 }
 
 SuggestInput::~SuggestInput() {
-  // The completer reads the rows; it goes first.
+  // The completer reads the rows; it goes first. Its list, hidden as it goes, must no longer reach the filter above,
+  // which asks the completer for it.
+  completer_->popup()->removeEventFilter(this);
   delete completer_;
 }
 
