@@ -74,17 +74,20 @@ QHash<QString, Shared<Product>> HubData::productById() const {
 }
 
 const Salesmen& HubData::salesmen() const {
-  std::call_once(salesmenMade_, [&] { salesmen_ = std::make_unique<Salesmen>(store_, lists_.shopId, sync_); });
+  const std::scoped_lock lock(making_);
+  if (!salesmen_) salesmen_ = std::make_unique<Salesmen>(store_, lists_.shopId, sync_);
   return *salesmen_;
 }
 
 const QHash<QString, QString>& HubData::invoiceOfBill() const {
-  std::call_once(invoicesRead_, [&] {
+  const std::scoped_lock lock(making_);
+  if (!invoiceOfBill_) {
+    QHash<QString, QString>& made = invoiceOfBill_.emplace();
     for (const Invoice& invoice : store_.box(boxes::invoices).values()) {
-      if (!invoice.isCancelled && invoice.stockBillId) invoiceOfBill_.insert(*invoice.stockBillId, invoice.clientId);
+      if (!invoice.isCancelled && invoice.stockBillId) made.insert(*invoice.stockBillId, invoice.clientId);
     }
-  });
-  return invoiceOfBill_;
+  }
+  return *invoiceOfBill_;
 }
 
 HubSnapshots::HubSnapshots(DovraService& store, SyncTrigger& sync, const Observable<QString>& shopId,

@@ -106,10 +106,11 @@ private:
   SyncTrigger& sync_;
   const InvoiceBook& invoices_;
   Lists lists_;
-  mutable std::once_flag salesmenMade_;
+  // The two are made at first use, also by a report that runs on another thread. Not std::call_once: the Windows
+  // build's runtime lacks what it needs.
+  mutable std::mutex making_;
   mutable std::unique_ptr<Salesmen> salesmen_;
-  mutable std::once_flag invoicesRead_;
-  mutable QHash<QString, QString> invoiceOfBill_;
+  mutable std::optional<QHash<QString, QString>> invoiceOfBill_;
 };
 
 /// The one snapshot of the signed-in shop: the same one is handed to every caller until a box it reads, the shop,
