@@ -210,11 +210,12 @@ TEST_F(Shell, TheEntryOfThePageStandsWholeAboveTheSyncLineAndAGroupOpenedMovesNo
   };
   const auto active = [](const NavButton& one) { return one.isActive(); };
   router->go(route::settingsComplaints);
-  ASSERT_TRUE(waitUntil([&] { return entry(active) != nullptr; }));
+  // The list is laid out and scrolled after the route has changed; on a loaded machine that takes a while.
+  EXPECT_TRUE(waitUntil([&] {
+    const NavButton* shown = entry(active);
+    return shown && shown->visibleRegion() == QRegion(shown->rect());
+  })) << "the entry low in the list is scrolled into sight";
   QTest::qWait(50);
-  ASSERT_NE(entry(active), nullptr);
-  EXPECT_TRUE(entry(active)->visibleRegion() == QRegion(entry(active)->rect()))
-      << "the entry low in the list is scrolled into sight";
 
   // The list is made anew, and the group's own line stays where it was pressed.
   const auto& groups = NavItems::groups();
