@@ -15,6 +15,7 @@
 #include "support/busy_shop.h"
 #include "support/loop_watch.h"
 #include "support/options.h"
+#include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
 namespace kelvaro::bench {
@@ -22,20 +23,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-
-class MemoryCredentials final : public CredentialStore {
-public:
-  std::optional<QString> read(const QString& name) override {
-    if (name == DovraService::storeKeyName) return QString::fromLatin1(QByteArray(32, 'k').toBase64());
-    const auto found = values_.find(name);
-    return found == values_.end() ? std::nullopt : std::optional(found->second);
-  }
-  void write(const QString& name, const QString& value) override { values_[name] = value; }
-  void remove(const QString& name) override { values_.erase(name); }
-
-private:
-  std::map<QString, QString> values_;
-};
 
 /// Runs the task to its end on a nested event loop; a failure ends the benchmark program.
 template <class T>
@@ -106,7 +93,7 @@ private:
 
   TemporaryFolder folder;
   dev::DevServer server;
-  MemoryCredentials credentials;
+  KeptCredentials credentials;
   Dovra root;
   DovraService* dovra = nullptr;
   AuthService* session = nullptr;

@@ -45,21 +45,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-/// The store key and the session, kept in memory.
-class KeptCredentials final : public CredentialStore {
-public:
-  std::optional<QString> read(const QString& name) override {
-    if (name == DovraService::storeKeyName) return QString::fromLatin1(QByteArray(32, 'k').toBase64());
-    const auto found = values_.find(name);
-    return found == values_.end() ? std::nullopt : std::optional(found->second);
-  }
-  void write(const QString& name, const QString& value) override { values_[name] = value; }
-  void remove(const QString& name) override { values_.erase(name); }
-
-private:
-  std::map<QString, QString> values_;
-};
-
 /// Runs the event loop until `done` holds or `limit` has passed; whether it holds.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 120s) {
   QElapsedTimer since;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -26,6 +27,22 @@ public:
   }
   void write(const QString&, const QString&) override {}
   void remove(const QString&) override {}
+};
+
+/// The credential store of a benchmark that signs in: the same store key on every run, and the session kept in
+/// memory.
+class KeptCredentials final : public CredentialStore {
+public:
+  std::optional<QString> read(const QString& name) override {
+    if (name == DovraService::storeKeyName) return QString::fromLatin1(QByteArray(32, 'k').toBase64());
+    const auto found = values_.find(name);
+    return found == values_.end() ? std::nullopt : std::optional(found->second);
+  }
+  void write(const QString& name, const QString& value) override { values_[name] = value; }
+  void remove(const QString& name) override { values_.erase(name); }
+
+private:
+  std::map<QString, QString> values_;
 };
 
 /// A sync that never runs: the benchmarks measure the shop's own work.
