@@ -15,6 +15,7 @@
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
+#include "desktop/staff/staff_pages.h"
 #include "desktop/startup/splash_view.h"
 
 namespace kelvaro {
@@ -49,6 +50,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerDashboardPages(pages);
   registerAccountingPages(pages);
   registerExpensesPages(pages);
+  registerStaffPages(pages);
   if (start.preferences) registerSettingsPages(pages, *start.preferences);
 }
 
