@@ -81,6 +81,7 @@ QCoro::Task<> showEmployeeDialog(QWidget* parent, std::shared_ptr<HrmController>
                  *designation = value.isValid() && !value.isNull() ? std::optional(value.toLongLong()) : std::nullopt;
                }}
           .build();
+  if (!*designation) designationInput->combo()->setCurrentIndex(0);
 
   auto type = std::make_shared<QString>(editing ? existing->employmentType : employment::fullTime);
   std::vector<DropdownEntry> types;

@@ -216,7 +216,7 @@ DesktopHrmPage::DesktopHrmPage(std::shared_ptr<HrmController> hrm, RolesControll
                   {.title = "MONTHLY SALARY"_tr, .flex = 2, .kind = CellKind::amount},
                   {.title = {}, .width = 48, .kind = CellKind::actions, .sortable = false}},
       .model = &employeeRows_,
-      .minimumWidth = 820,
+      .minimumWidth = 640,
       .rowActions = {{.icon = Icon::remove,
                       .tooltip = "Mark as left"_tr,
                       .colour = colour::slate,
@@ -269,7 +269,7 @@ DesktopHrmPage::DesktopHrmPage(std::shared_ptr<HrmController> hrm, RolesControll
                      hrm_->setSalaryPeriod(hrm_->salaryMonth().value(), value.toInt());
                    }}
               .build();
-  year_->setFixedWidth(140);
+  year_->setFixedWidth(150);
   total_ = new PartHolder;
   TableCardView* salaries = TableCard{
       .columns = {{.title = "NAME"_tr, .flex = 3, .kind = CellKind::twoLines},
@@ -278,7 +278,7 @@ DesktopHrmPage::DesktopHrmPage(std::shared_ptr<HrmController> hrm, RolesControll
                   {.title = {}, .width = 48, .kind = CellKind::actions, .sortable = false}},
       .model = &salaryRows_,
       .minimumWidth = 560,
-      .rowActions = {{.icon = Icon::money,
+      .rowActions = {{.icon = Icon::wallet,
                       .tooltip = "Pay"_tr,
                       .colour = colour::primary,
                       .run = [this](int row) { pay(row); },
@@ -388,7 +388,6 @@ void DesktopHrmPage::showDesignationsTab() {
   for (const Designation& designation : hrm_->designations()) {
     const qint64 count = designation.employeesCount;
     QWidget* head = Row{Text{.text = designation.name, .size = 15, .weight = Weight::semiBold, .oneLine = true},
-                        Stretch{},
                         iconButton(Icon::trash, "Delete"_tr, [this, designation] {
                           hrm_->deleteDesignation(designation);
                         })}
@@ -445,7 +444,7 @@ void DesktopHrmPage::showRolesTab() {
                                    .tone = role.isOwner ? PillTone::info
                                            : role.isSystem ? PillTone::neutral
                                                            : PillTone::success},
-                        Stretch{}, actions}
+                        actions}
                         .stretch(0, 1)
                         .build());
     if (role.description && !role.description->trimmed().isEmpty()) {
@@ -468,7 +467,7 @@ void DesktopHrmPage::showRolesTab() {
                                .weight = Weight::semiBold}}
                           .stretch(0, 1)
                           .build();
-      line->setFixedWidth((roleCardWidth - 56) / 2);
+      line->setFixedWidth(roleCardWidth - 2 * 18);
       modules.push_back(line);
     }
     column->addPart(flowOf(modules, 16));

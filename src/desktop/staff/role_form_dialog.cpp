@@ -2,6 +2,10 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 #include "core/access/permission_keys.h"
 #include "l10n/app_trans.h"
@@ -43,6 +47,12 @@ public:
 private:
   QStringList keys_;
 };
+
+QColor tintOf(QRgb colour) {
+  QColor tint(colour);
+  tint.setAlphaF(0.12);
+  return tint;
+}
 
 QStringList keysOf(const PermissionModule& module) {
   QStringList keys;
@@ -90,6 +100,18 @@ QCoro::Task<> showRoleFormDialog(QWidget* parent, RolesController& roles, std::o
     const auto rebuild = [strong = weak.lock()] {
       if (strong) (*strong)();
     };
+    // The list is made anew on every tap: it stays where the user had scrolled it.
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = choices->parentWidget(); up && !scroll; up = up->parentWidget()) {
+      scroll = qobject_cast<QScrollArea*>(up);
+    }
+    const int scrolled = scroll ? scroll->verticalScrollBar()->value() : 0;
+    const auto restore = qScopeGuard([scroll = QPointer(scroll), scrolled] {
+      if (!scroll) return;
+      QTimer::singleShot(0, scroll, [scroll, scrolled] {
+        if (scroll) scroll->verticalScrollBar()->setValue(scrolled);
+      });
+    });
     choices->clearParts();
     QWidget* bar =
         Row{Text{.text = "@v1 permissions selected"_tr.trParams({{"v1", qint64(selection->keys().size())}}),
@@ -141,7 +163,7 @@ QCoro::Task<> showRoleFormDialog(QWidget* parent, RolesController& roles, std::o
                                    rebuild();
                                  },
                              .icon = on ? Icon::check : Icon::circleOutline,
-                             .background = sensitive ? QColor(colour::caution).lighter(190) : QColor(),
+                             .background = sensitive ? tintOf(colour::caution) : QColor(),
                              .text = sensitive ? QColor(colour::warning) : QColor(),
                              .border = sensitive ? QColor(colour::caution) : QColor()}
                             .build());
@@ -158,9 +180,8 @@ QCoro::Task<> showRoleFormDialog(QWidget* parent, RolesController& roles, std::o
   (*rebuildNow)();
 
   QWidget* body = Column{names, choices}.gap(16).build();
-  body->setFixedWidth(window_size::dialogContentWidth(parent, 640));
   dialog->setScrollingBody(body);
-  dialog->setMaximumHeight(window_size::dialogContentHeight(parent, 560) + 160);
+  dialog->setFixedWidth(window_size::dialogContentWidth(parent, 640) + 48);
 
   dialog->onConfirm([dialog = dialog.data(), &roles, existing, name, description, selection] {
     if (name->edit()->text().trimmed().isEmpty()) return;

@@ -79,13 +79,20 @@ QLineEdit* pinEditOf(ui::TextInput* field) {
   return edit;
 }
 
+/// `colour` as a light tint behind a chip.
+QColor tintOf(QRgb colour) {
+  QColor tint(colour);
+  tint.setAlphaF(0.12);
+  return tint;
+}
+
 /// A right or a branch that can be turned on and off: green with a tick when on, grey with an empty ring when off.
 ui::ChipView* toggleChip(const QString& label, bool on, std::function<void()> onTap) {
   return ui::Chip{.label = label,
                   .selected = on,
                   .onTap = std::move(onTap),
                   .icon = on ? ui::Icon::checkCircle : ui::Icon::circleOutline,
-                  .background = on ? QColor(ui::colour::success).lighter(185) : QColor(ui::colour::track),
+                  .background = on ? tintOf(ui::colour::success) : QColor(ui::colour::track),
                   .text = on ? QColor(ui::colour::success) : QColor(ui::colour::slate),
                   .border = on ? QColor(ui::colour::success) : QColor(ui::colour::inputBorder)}
       .build();
@@ -332,11 +339,11 @@ QWidget* DesktopStaffManagementPage::cardOf(const UserModel& user) {
                                        : user.roleName.value_or(u"Role assigned"_s);
   QWidget* head = Row{Avatar{.name = user.name, .colour = QColor(tone)},
                       Column{Row{Text{.text = user.name, .size = 15, .weight = Weight::semiBold, .oneLine = true},
-                                 StatusPill{.text = "Active"_tr, .tone = PillTone::success}, Stretch{}}
-                                 .gap(8),
+                                 StatusPill{.text = "Active"_tr, .tone = PillTone::success}}
+                                 .gap(8)
+                                 .stretch(0, 1),
                              Text{.text = user.email, .size = 12.5, .colour = colour::slate, .oneLine = true}}
                           .gap(2),
-                      Stretch{},
                       StatusPill{.text = badge,
                                  .tone = owner ? PillTone::info : (user.roleId ? PillTone::success : PillTone::warning)}}
                       .gap(12)
