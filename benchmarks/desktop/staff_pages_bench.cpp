@@ -47,24 +47,32 @@ struct StaffShop {
     Json roles = Json::array();
     for (qint64 id = 1; id <= 6; ++id) {
       const QStringList keys{u"sales.view"_s, u"sales.create"_s, u"khata.view"_s};
-      roles.push_back(Role{.id = id, .name = u"Role %1"_s.arg(id), .isOwner = id == 1, .permissions = keys,
+      roles.push_back(Role{.id = id,
+                           .name = u"Role %1"_s.arg(id),
+                           .isOwner = id == 1,
+                           .permissions = keys,
                            .moduleCounts = RolesController::countsOf(keys)}
                           .toJson());
     }
     OfflineOutbox::writeCache(u"roles"_s, Json{{"roles", roles}});
     Json employees = Json::array();
     for (qint64 id = 1; id <= 30; ++id) {
-      employees.push_back(Employee{.id = id, .name = u"Employee %1"_s.arg(id), .monthlySalary = 20'000 + id * 500,
-                                   .isActive = id % 7 != 0}
+      employees.push_back(Employee{
+          .id = id, .name = u"Employee %1"_s.arg(id), .monthlySalary = 20'000 + id * 500, .isActive = id % 7 != 0}
                               .toJson());
     }
     OfflineOutbox::writeCache(u"hrm_employees"_s, Json{{"employees", employees}});
     const DateTime today = Clock::today();
     Json history = Json::array();
     for (qint64 id = 1; id <= 20; ++id) {
-      history.push_back(SalaryPayment{.id = id, .employeeId = id, .employeeName = u"Employee %1"_s.arg(id),
-                                      .month = today.month(), .year = today.year(), .gross = 25'000,
-                                      .net = 25'000, .paidOn = today}
+      history.push_back(SalaryPayment{.id = id,
+                                      .employeeId = id,
+                                      .employeeName = u"Employee %1"_s.arg(id),
+                                      .month = today.month(),
+                                      .year = today.year(),
+                                      .gross = 25'000,
+                                      .net = 25'000,
+                                      .paidOn = today}
                             .toJson());
     }
     OfflineOutbox::writeCache(HrmController::salaryKey(today.year(), today.month()),
@@ -96,8 +104,8 @@ void openPage(benchmark::State& state, qsizetype records) {
       page = std::make_unique<DesktopHrmPage>(std::make_shared<HrmController>(shop.store.prompts), roles,
                                               shop.store.prompts);
     } else {
-      page = std::make_unique<DesktopStaffManagementPage>(std::make_shared<StaffController>(shop.store.prompts),
-                                                          roles, shop.store.prompts);
+      page = std::make_unique<DesktopStaffManagementPage>(std::make_shared<StaffController>(shop.store.prompts), roles,
+                                                          shop.store.prompts);
     }
     ui::DesktopShellScope::mark(*page);
     page->resize(1360, 840);

@@ -15,9 +15,10 @@ TEST(HrmRecords, AnEmployeeWithTheLeastIsAFullTimerWhoWorksHere) {
   EXPECT_TRUE(employee.isActive);
   EXPECT_EQ(employee.monthlySalary, 25'000);
   EXPECT_FALSE(employee.designationName);
-  EXPECT_EQ(employee.toJson().dump(),
-            R"({"id":4,"designation_id":null,"designation":null,"name":"","phone":null,"cnic":null,"gender":null,)"
-            R"("employment_type":"full_time","joining_date":null,"monthly_salary":25000,"note":null,"is_active":true})");
+  EXPECT_EQ(
+      employee.toJson().dump(),
+      R"({"id":4,"designation_id":null,"designation":null,"name":"","phone":null,"cnic":null,"gender":null,)"
+      R"("employment_type":"full_time","joining_date":null,"monthly_salary":25000,"note":null,"is_active":true})");
 }
 
 TEST(HrmRecords, WhatIsWrittenReadsBackWithItsDatesAtMidnight) {
@@ -55,8 +56,8 @@ TEST(HrmRecords, AValueOfTheWrongKindFailsTheRead) {
 }
 
 TEST(HrmRecords, APaymentDateThatIsNoDateIsTheMomentOfReading) {
-  const SalaryPayment payment = SalaryPayment::fromJson(Json::parse(
-      R"({"id":1,"employee_id":4,"month":3,"year":2024,"gross":1,"deductions":0,"net":1,"paid_on":null})"));
+  const SalaryPayment payment = SalaryPayment::fromJson(
+      Json::parse(R"({"id":1,"employee_id":4,"month":3,"year":2024,"gross":1,"deductions":0,"net":1,"paid_on":null})"));
   EXPECT_LE(payment.paidOn, Clock::now());
   EXPECT_GT(payment.paidOn, Clock::now().addDays(-1));
 }

@@ -35,9 +35,7 @@ protected:
     }
     return nullptr;
   }
-  static ui::DialogFrame* openDialog() {
-    return dynamic_cast<ui::DialogFrame*>(QApplication::activeModalWidget());
-  }
+  static ui::DialogFrame* openDialog() { return dynamic_cast<ui::DialogFrame*>(QApplication::activeModalWidget()); }
   std::shared_ptr<const UserModel> user(const QString& id) const {
     return Services::find<DovraService>().box(boxes::users).get(id);
   }
@@ -97,16 +95,13 @@ TEST_F(StaffPages, TheAddFormClearsAtOnceAndListsTheCashier) {
 
 TEST_F(StaffPages, APressTwiceOnPayRecordsOnePaymentOfTheGrossTypedInFull) {
   signIn();
-  server.call("POST", "/accounts/push", Json{{"accounts", {{{"client_id", "cash"}, {"name", "Cash"}}}}},
-              owner.token);
+  server.call("POST", "/accounts/push", Json{{"accounts", {{{"client_id", "cash"}, {"name", "Cash"}}}}}, owner.token);
   server.call("POST", "/hrm/employees", Json{{"name", "Bilal"}, {"monthly_salary", 30000}}, owner.token);
   router->go(route::hrm);
   auto* page = waitFor<DesktopHrmPage>();
   ASSERT_NE(page, nullptr);
   page->showTab(DesktopHrmPage::salariesTab);
-  ASSERT_TRUE(waitUntil([&] {
-    return page->salaryRows().rowCount() == 1 && !page->hrm().salaryAccounts().isEmpty();
-  }));
+  ASSERT_TRUE(waitUntil([&] { return page->salaryRows().rowCount() == 1 && !page->hrm().salaryAccounts().isEmpty(); }));
 
   page->pay(0);
   ASSERT_TRUE(waitUntil([] { return openDialog() != nullptr; }));
@@ -121,11 +116,10 @@ TEST_F(StaffPages, APressTwiceOnPayRecordsOnePaymentOfTheGrossTypedInFull) {
   ASSERT_TRUE(waitUntil([&] { return page->hrm().salaryHistory().size() == 1 && !openDialog(); }));
   EXPECT_EQ(page->hrm().salaryHistory()[0].gross, 25'000);
   EXPECT_EQ(page->paymentRows().rowCount(), 1);
-  const auto [status, month] =
-      server.call("GET",
-                  "/hrm/salaries?year=" + std::to_string(page->hrm().salaryYear().value()) +
-                      "&month=" + std::to_string(page->hrm().salaryMonth().value()),
-                  Json::object(), owner.token);
+  const auto [status, month] = server.call("GET",
+                                           "/hrm/salaries?year=" + std::to_string(page->hrm().salaryYear().value()) +
+                                               "&month=" + std::to_string(page->hrm().salaryMonth().value()),
+                                           Json::object(), owner.token);
   ASSERT_EQ(month["history"].size(), 1u);
   EXPECT_EQ(month["history"][0]["gross"], 25000);
 }

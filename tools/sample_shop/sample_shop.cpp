@@ -41,9 +41,9 @@
 #include "modules/products/product_catalog.h"
 #include "modules/products/stock_book.h"
 #include "modules/repairs/repairs_notifier.h"
+#include "modules/sales/invoice_book.h"
 #include "modules/staff/hrm_controller.h"
 #include "modules/staff/roles_controller.h"
-#include "modules/sales/invoice_book.h"
 #include "platform/clock.h"
 #include "platform/credential_store.h"
 #include "platform/file_system.h"
@@ -320,16 +320,23 @@ private:
   /// the read cache: the staff and HR pages then show something without a server.
   void hireStaff() {
     const Role owner{.id = 1, .name = u"Owner"_s, .isSystem = true, .isOwner = true, .memberCount = 1};
-    const QStringList selling{u"khata.view"_s, u"khata.create"_s, u"sales.view"_s, u"sales.create"_s,
-                              u"installments.view"_s, u"installments.create"_s};
-    const Role cashier{.id = 2, .name = u"Cashier"_s, .description = u"Sells at the counter"_s, .isSystem = true,
-                       .permissions = selling, .memberCount = 1,
+    const QStringList selling{u"khata.view"_s,   u"khata.create"_s,      u"sales.view"_s,
+                              u"sales.create"_s, u"installments.view"_s, u"installments.create"_s};
+    const Role cashier{.id = 2,
+                       .name = u"Cashier"_s,
+                       .description = u"Sells at the counter"_s,
+                       .isSystem = true,
+                       .permissions = selling,
+                       .memberCount = 1,
                        .moduleCounts = RolesController::countsOf(selling)};
     QStringList managing = selling;
     managing << u"khata.see_buy_price"_s << u"reports.view"_s << u"reports.export"_s << u"expenses.view"_s
              << u"expenses.create"_s << u"expenses.edit"_s << u"hrm.view"_s;
-    const Role manager{.id = 3, .name = u"Manager"_s, .description = u"Runs the shop when the owner is out"_s,
-                       .permissions = managing, .moduleCounts = RolesController::countsOf(managing)};
+    const Role manager{.id = 3,
+                       .name = u"Manager"_s,
+                       .description = u"Runs the shop when the owner is out"_s,
+                       .permissions = managing,
+                       .moduleCounts = RolesController::countsOf(managing)};
     Json roles = Json::array();
     for (const Role& role : {owner, cashier, manager}) roles.push_back(role.toJson());
     OfflineOutbox::writeCache(u"roles"_s, Json{{"roles", roles}});
@@ -366,27 +373,57 @@ private:
     OfflineOutbox::writeCache(u"hrm_designations"_s, Json{{"designations", designationList}});
 
     const DateTime today = Clock::today();
-    const std::vector<Employee> employees{
-        {.id = 1, .designationId = 1, .designationName = u"Salesman"_s, .name = u"Bilal Ahmed"_s,
-         .phone = u"0301-2345678"_s, .cnic = u"35202-1234567-1"_s, .joiningDate = today.addDays(-700),
-         .monthlySalary = 35'000},
-        {.id = 2, .designationId = 1, .designationName = u"Salesman"_s, .name = u"Sana Iqbal"_s,
-         .phone = u"0321-7654321"_s, .employmentType = employment::partTime, .joiningDate = today.addDays(-200),
-         .monthlySalary = 22'000},
-        {.id = 3, .designationId = 2, .designationName = u"Technician"_s, .name = u"Usman Tariq"_s,
-         .employmentType = employment::contract, .joiningDate = today.addDays(-400), .monthlySalary = 40'000},
-        {.id = 4, .name = u"Kashif Ali"_s, .joiningDate = today.addDays(-900), .monthlySalary = 18'000,
-         .note = u"Left for Dubai"_s, .isActive = false}};
+    const std::vector<Employee> employees{{.id = 1,
+                                           .designationId = 1,
+                                           .designationName = u"Salesman"_s,
+                                           .name = u"Bilal Ahmed"_s,
+                                           .phone = u"0301-2345678"_s,
+                                           .cnic = u"35202-1234567-1"_s,
+                                           .joiningDate = today.addDays(-700),
+                                           .monthlySalary = 35'000},
+                                          {.id = 2,
+                                           .designationId = 1,
+                                           .designationName = u"Salesman"_s,
+                                           .name = u"Sana Iqbal"_s,
+                                           .phone = u"0321-7654321"_s,
+                                           .employmentType = employment::partTime,
+                                           .joiningDate = today.addDays(-200),
+                                           .monthlySalary = 22'000},
+                                          {.id = 3,
+                                           .designationId = 2,
+                                           .designationName = u"Technician"_s,
+                                           .name = u"Usman Tariq"_s,
+                                           .employmentType = employment::contract,
+                                           .joiningDate = today.addDays(-400),
+                                           .monthlySalary = 40'000},
+                                          {.id = 4,
+                                           .name = u"Kashif Ali"_s,
+                                           .joiningDate = today.addDays(-900),
+                                           .monthlySalary = 18'000,
+                                           .note = u"Left for Dubai"_s,
+                                           .isActive = false}};
     Json employeeList = Json::array();
     for (const Employee& employee : employees) employeeList.push_back(employee.toJson());
     OfflineOutbox::writeCache(u"hrm_employees"_s, Json{{"employees", employeeList}, {"active_count", 3}});
 
     const SalaryAccount cash{.id = 1, .clientId = u"cash"_s, .name = u"Cash"_s};
-    const std::vector<SalaryPayment> paid{
-        {.id = 2, .employeeId = 3, .employeeName = u"Usman Tariq"_s, .month = today.month(), .year = today.year(),
-         .gross = 40'000, .deductions = 2'000, .net = 38'000, .paidOn = today},
-        {.id = 1, .employeeId = 1, .employeeName = u"Bilal Ahmed"_s, .month = today.month(), .year = today.year(),
-         .gross = 35'000, .net = 35'000, .paidOn = today.addDays(-1)}};
+    const std::vector<SalaryPayment> paid{{.id = 2,
+                                           .employeeId = 3,
+                                           .employeeName = u"Usman Tariq"_s,
+                                           .month = today.month(),
+                                           .year = today.year(),
+                                           .gross = 40'000,
+                                           .deductions = 2'000,
+                                           .net = 38'000,
+                                           .paidOn = today},
+                                          {.id = 1,
+                                           .employeeId = 1,
+                                           .employeeName = u"Bilal Ahmed"_s,
+                                           .month = today.month(),
+                                           .year = today.year(),
+                                           .gross = 35'000,
+                                           .net = 35'000,
+                                           .paidOn = today.addDays(-1)}};
     Json history = Json::array();
     for (const SalaryPayment& payment : paid) history.push_back(payment.toJson());
     OfflineOutbox::writeCache(HrmController::salaryKey(today.year(), today.month()),

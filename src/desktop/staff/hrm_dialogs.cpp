@@ -23,9 +23,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QPointer<ui::DialogFrame> frameOf(QWidget* parent, const QString& title, const QString& confirm, int width) {
-  QPointer<ui::DialogFrame> dialog =
-      new ui::DialogFrame({.title = title, .confirmLabel = confirm, .cancelLabel = "Cancel"_tr},
-                          parent ? parent->window() : nullptr);
+  QPointer<ui::DialogFrame> dialog = new ui::DialogFrame(
+      {.title = title, .confirmLabel = confirm, .cancelLabel = "Cancel"_tr}, parent ? parent->window() : nullptr);
   dialog->setFixedWidth(ui::window_size::dialogContentWidth(parent, width) + 48);
   return dialog;
 }
@@ -59,28 +58,33 @@ QCoro::Task<> showEmployeeDialog(QWidget* parent, std::shared_ptr<HrmController>
   QPointer<DialogFrame> dialog =
       frameOf(parent, editing ? "Edit @v1"_tr.trParams({{"v1", existing->name}}) : u"New employee"_s,
               editing ? "Save"_tr : "Add"_tr, 400);
-  TextInput* name = TextField{.label = "Name"_tr, .hint = "Enter employee name"_tr,
-                              .text = editing ? existing->name : QString(), .maxLength = 100}
+  TextInput* name = TextField{.label = "Name"_tr,
+                              .hint = "Enter employee name"_tr,
+                              .text = editing ? existing->name : QString(),
+                              .maxLength = 100}
                         .build();
-  TextInput* phone = TextField{.label = "Phone"_tr, .hint = "Enter phone number"_tr,
-                               .text = editing ? existing->phone.value_or(QString()) : QString(), .maxLength = 20}
+  TextInput* phone = TextField{.label = "Phone"_tr,
+                               .hint = "Enter phone number"_tr,
+                               .text = editing ? existing->phone.value_or(QString()) : QString(),
+                               .maxLength = 20}
                          .build();
   phone->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  TextInput* cnic = TextField{.label = "CNIC"_tr, .hint = "Enter CNIC"_tr,
-                              .text = editing ? existing->cnic.value_or(QString()) : QString(), .maxLength = 20}
+  TextInput* cnic = TextField{.label = "CNIC"_tr,
+                              .hint = "Enter CNIC"_tr,
+                              .text = editing ? existing->cnic.value_or(QString()) : QString(),
+                              .maxLength = 20}
                         .build();
 
   auto designation = std::make_shared<std::optional<qint64>>(editing ? existing->designationId : std::nullopt);
   std::vector<DropdownEntry> designations{{"None"_tr, QVariant()}};
   for (const Designation& each : hrm->designations()) designations.push_back({each.name, each.id});
-  DropdownInput* designationInput =
-      Dropdown{.label = "Designation"_tr,
-               .entries = std::move(designations),
-               .current = *designation ? QVariant(**designation) : QVariant(),
-               .onChange = [designation](const QVariant& value) {
-                 *designation = value.isValid() && !value.isNull() ? std::optional(value.toLongLong()) : std::nullopt;
-               }}
-          .build();
+  DropdownInput* designationInput = Dropdown{
+      .label = "Designation"_tr,
+      .entries = std::move(designations),
+      .current = *designation ? QVariant(**designation) : QVariant(),
+      .onChange = [designation](const QVariant& value) {
+        *designation = value.isValid() && !value.isNull() ? std::optional(value.toLongLong()) : std::nullopt;
+      }}.build();
   if (!*designation) designationInput->combo()->setCurrentIndex(0);
 
   auto type = std::make_shared<QString>(editing ? existing->employmentType : employment::fullTime);
@@ -91,14 +95,14 @@ QCoro::Task<> showEmployeeDialog(QWidget* parent, std::shared_ptr<HrmController>
   if (!QStringList{employment::fullTime, employment::partTime, employment::contract}.contains(*type)) {
     types.push_back({*type, *type});
   }
-  DropdownInput* typeInput = Dropdown{.label = "Employment Type"_tr,
-                                      .entries = std::move(types),
-                                      .current = *type,
-                                      .onChange = [type](const QVariant& value) {
-                                        *type = value.isValid() ? value.toString() : employment::fullTime;
-                                        if (type->isEmpty()) *type = employment::fullTime;
-                                      }}
-                                 .build();
+  DropdownInput* typeInput = Dropdown{
+      .label = "Employment Type"_tr,
+      .entries = std::move(types),
+      .current = *type,
+      .onChange = [type](const QVariant& value) {
+        *type = value.isValid() ? value.toString() : employment::fullTime;
+        if (type->isEmpty()) *type = employment::fullTime;
+      }}.build();
 
   auto joined = std::make_shared<std::optional<DateTime>>(editing ? existing->joiningDate : std::nullopt);
   DateInput* joining = DateField{.label = "Joining date"_tr,
@@ -120,33 +124,35 @@ QCoro::Task<> showEmployeeDialog(QWidget* parent, std::shared_ptr<HrmController>
     showJoined();
   });
 
-  TextInput* salary = amountField("Monthly Salary"_tr, "Enter salary in PKR"_tr,
-                                  editing && existing->monthlySalary ? QString::number(*existing->monthlySalary)
-                                                                     : QString());
-  QWidget* note = TextArea{.label = "Note"_tr, .hint = "Add any notes"_tr,
-                           .text = editing ? existing->note.value_or(QString()) : QString(), .minLines = 2,
+  TextInput* salary =
+      amountField("Monthly Salary"_tr, "Enter salary in PKR"_tr,
+                  editing && existing->monthlySalary ? QString::number(*existing->monthlySalary) : QString());
+  QWidget* note = TextArea{.label = "Note"_tr,
+                           .hint = "Add any notes"_tr,
+                           .text = editing ? existing->note.value_or(QString()) : QString(),
+                           .minLines = 2,
                            .maxLines = 4}
                       .build();
   dialog->setScrollingBody(
       Column{name, phone, cnic, designationInput, typeInput, joining, salary, note}.gap(12).build());
   followBusy(dialog, hrm);
-  dialog->onConfirm([dialog = dialog.data(), hrm, existing, name, phone, cnic, designation, type, joined, salary,
-                     note] {
-    if (name->edit()->text().trimmed().isEmpty() || hrm->isLoading().value()) return;
-    EmployeeForm form{.id = existing ? std::optional(existing->id) : std::nullopt,
-                      .name = name->edit()->text(),
-                      .phone = phone->edit()->text(),
-                      .cnic = cnic->edit()->text(),
-                      .employmentType = *type,
-                      .designationId = *designation,
-                      .joiningDate = *joined,
-                      .monthlySalary = PkrFormatter::parseTyped(salary->edit()->text()),
-                      .note = textOf(note)};
-    [](QPointer<DialogFrame> dialog, std::shared_ptr<HrmController> hrm, EmployeeForm form) -> QCoro::Task<> {
-      const bool saved = co_await hrm->saveEmployee(std::move(form));
-      if (saved && dialog) dialog->accept();
-    }(dialog, hrm, std::move(form));
-  });
+  dialog->onConfirm(
+      [dialog = dialog.data(), hrm, existing, name, phone, cnic, designation, type, joined, salary, note] {
+        if (name->edit()->text().trimmed().isEmpty() || hrm->isLoading().value()) return;
+        EmployeeForm form{.id = existing ? std::optional(existing->id) : std::nullopt,
+                          .name = name->edit()->text(),
+                          .phone = phone->edit()->text(),
+                          .cnic = cnic->edit()->text(),
+                          .employmentType = *type,
+                          .designationId = *designation,
+                          .joiningDate = *joined,
+                          .monthlySalary = PkrFormatter::parseTyped(salary->edit()->text()),
+                          .note = textOf(note)};
+        [](QPointer<DialogFrame> dialog, std::shared_ptr<HrmController> hrm, EmployeeForm form) -> QCoro::Task<> {
+          const bool saved = co_await hrm->saveEmployee(std::move(form));
+          if (saved && dialog) dialog->accept();
+        }(dialog, hrm, std::move(form));
+      });
   name->edit()->setFocus();
   co_await openAndWait(dialog);
 }
@@ -175,23 +181,21 @@ QCoro::Task<> showPayDialog(QWidget* parent, std::shared_ptr<HrmController> hrm,
   using namespace ui;
   const DateTime opened = Clock::now();
   QPointer<DialogFrame> dialog = frameOf(parent, "Pay @v1"_tr.trParams({{"v1", employee.name}}), "Pay"_tr, 360);
-  TextInput* gross =
-      amountField("Gross Salary"_tr, "Enter gross salary in PKR"_tr,
-                  employee.monthlySalary ? QString::number(*employee.monthlySalary) : QString());
+  TextInput* gross = amountField("Gross Salary"_tr, "Enter gross salary in PKR"_tr,
+                                 employee.monthlySalary ? QString::number(*employee.monthlySalary) : QString());
   TextInput* deductions = amountField("Deductions"_tr, "Enter deductions in PKR"_tr, u"0"_s);
   const auto& accounts = hrm->salaryAccounts().value();
-  auto account = std::make_shared<std::optional<qint64>>(accounts.empty() ? std::nullopt
-                                                                           : std::optional(accounts.front().id));
+  auto account =
+      std::make_shared<std::optional<qint64>>(accounts.empty() ? std::nullopt : std::optional(accounts.front().id));
   std::vector<DropdownEntry> entries;
   for (const SalaryAccount& each : accounts) entries.push_back({each.name, each.id});
-  DropdownInput* accountInput =
-      Dropdown{.label = "Pay From Account"_tr,
-               .entries = std::move(entries),
-               .current = *account ? QVariant(**account) : QVariant(),
-               .onChange = [account](const QVariant& value) {
-                 if (value.isValid() && !value.isNull()) *account = value.toLongLong();
-               }}
-          .build();
+  DropdownInput* accountInput = Dropdown{
+      .label = "Pay From Account"_tr,
+      .entries = std::move(entries),
+      .current = *account ? QVariant(**account) : QVariant(),
+      .onChange = [account](const QVariant& value) {
+        if (value.isValid() && !value.isNull()) *account = value.toLongLong();
+      }}.build();
   QWidget* note = TextArea{.label = "Note"_tr, .hint = "Add any notes"_tr, .minLines = 2, .maxLines = 4}.build();
   dialog->setBody(Column{gross, deductions, accountInput, note}.gap(12).build());
   // Busy while a payment is on its way, so that a second press cannot pay the month again.

@@ -95,7 +95,8 @@ QVariant EmployeeRows::data(const QModelIndex& index, int role) const {
   switch (index.column()) {
     case Column::name:
       if (role == Qt::DisplayRole) return shown.isActive ? shown.name : shown.name + u"  ·  "_s + u"Left"_s;
-      if (role == ui::TableRole::secondLine) return shown.phone && !shown.phone->isEmpty() ? *shown.phone : u"No phone"_s;
+      if (role == ui::TableRole::secondLine)
+        return shown.phone && !shown.phone->isEmpty() ? *shown.phone : u"No phone"_s;
       break;
     case Column::designation:
       if (role == Qt::DisplayRole) return orDash(shown.designationName);
@@ -104,7 +105,8 @@ QVariant EmployeeRows::data(const QModelIndex& index, int role) const {
       if (role == Qt::DisplayRole) return employmentTypeLabel(shown.employmentType);
       break;
     case Column::joined:
-      if (role == Qt::DisplayRole) return shown.joiningDate ? DateFormatter::toDayMonthYear(*shown.joiningDate) : u"—"_s;
+      if (role == Qt::DisplayRole)
+        return shown.joiningDate ? DateFormatter::toDayMonthYear(*shown.joiningDate) : u"—"_s;
       if (role == ui::TableRole::sortKey) return shown.joiningDate ? shown.joiningDate->microsecondsSinceEpoch() : 0;
       break;
     case Column::salary:
@@ -208,43 +210,43 @@ DesktopHrmPage::DesktopHrmPage(std::shared_ptr<HrmController> hrm, RolesControll
 
   // Employees.
   employeesHead_ = new PartHolder;
-  TableCardView* employees = TableCard{
-      .columns = {{.title = "NAME"_tr, .flex = 3, .kind = CellKind::twoLines},
-                  {.title = "DESIGNATION"_tr, .flex = 2},
-                  {.title = "TYPE"_tr, .flex = 2},
-                  {.title = "JOINED"_tr, .flex = 2},
-                  {.title = "MONTHLY SALARY"_tr, .flex = 2, .kind = CellKind::amount},
-                  {.title = {}, .width = 48, .kind = CellKind::actions, .sortable = false}},
-      .model = &employeeRows_,
-      .minimumWidth = 640,
-      .rowActions = {{.icon = Icon::remove,
-                      .tooltip = "Mark as left"_tr,
-                      .colour = colour::slate,
-                      .run = [this](int row) { hrm_->deactivateEmployee(employeeRows_.employeeAt(row)); },
-                      .shownFor = [this](int row) { return employeeRows_.employeeAt(row).isActive; }}},
-      .onActivate = [this](int row) { editEmployee(row); },
-      .emptyState = EmptyState{.icon = Icon::people, .title = "No employees here yet."_tr}.build()}.build();
+  TableCardView* employees =
+      TableCard{.columns = {{.title = "NAME"_tr, .flex = 3, .kind = CellKind::twoLines},
+                            {.title = "DESIGNATION"_tr, .flex = 2},
+                            {.title = "TYPE"_tr, .flex = 2},
+                            {.title = "JOINED"_tr, .flex = 2},
+                            {.title = "MONTHLY SALARY"_tr, .flex = 2, .kind = CellKind::amount},
+                            {.title = {}, .width = 48, .kind = CellKind::actions, .sortable = false}},
+                .model = &employeeRows_,
+                .minimumWidth = 640,
+                .rowActions = {{.icon = Icon::remove,
+                                .tooltip = "Mark as left"_tr,
+                                .colour = colour::slate,
+                                .run = [this](int row) { hrm_->deactivateEmployee(employeeRows_.employeeAt(row)); },
+                                .shownFor = [this](int row) { return employeeRows_.employeeAt(row).isActive; }}},
+                .onActivate = [this](int row) { editEmployee(row); },
+                .emptyState = EmptyState{.icon = Icon::people, .title = "No employees here yet."_tr}.build()}
+          .build();
   pages_[employeesTab] = Column{employeesHead_, employees}.gap(metric::rowGap).build();
 
   // Designations.
   designations_ = new PartHolder;
-  pages_[designationsTab] =
-      Column{Row{Stretch{}, Button{.label = "New designation"_tr, .icon = Icon::add, .onPress = [this] {
-                                     showDesignationDialog(this, hrm_);
-                                   }}},
-             designations_}
-          .gap(metric::rowGap)
-          .build();
+  pages_[designationsTab] = Column{Row{Stretch{}, Button{.label = "New designation"_tr,
+                                                         .icon = Icon::add,
+                                                         .onPress = [this] { showDesignationDialog(this, hrm_); }}},
+                                   designations_}
+                                .gap(metric::rowGap)
+                                .build();
 
   // Roles.
   roleCards_ = new PartHolder;
-  QLabel* rolesNote =
-      Text{.text = "What each kind of staff member may do. Assign a role on the Staff page."_tr, .colour = colour::slate}
-          .build();
+  QLabel* rolesNote = Text{.text = "What each kind of staff member may do. Assign a role on the Staff page."_tr,
+                           .colour = colour::slate}
+                          .build();
   rolesNote->setWordWrap(true);
-  pages_[rolesTab] = Column{Row{rolesNote, Button{.label = "New role"_tr, .icon = Icon::add, .onPress = [this] {
-                                                    showRoleFormDialog(this, roles_);
-                                                  }}}
+  pages_[rolesTab] = Column{Row{rolesNote, Button{.label = "New role"_tr,
+                                                  .icon = Icon::add,
+                                                  .onPress = [this] { showRoleFormDialog(this, &roles_); }}}
                                 .stretch(0, 1),
                             roleCards_}
                          .gap(metric::rowGap)
@@ -253,50 +255,57 @@ DesktopHrmPage::DesktopHrmPage(std::shared_ptr<HrmController> hrm, RolesControll
   // Salaries.
   std::vector<DropdownEntry> months;
   for (int month = 1; month <= 12; ++month) months.push_back({AppLocalizer::monthShort(month), month});
-  month_ = Dropdown{.label = "MONTH"_tr, .entries = std::move(months), .current = hrm_->salaryMonth().value(),
-                    .onChange = [this](const QVariant& value) {
-                      if (filling_ || !value.isValid()) return;
-                      hrm_->setSalaryPeriod(value.toInt(), hrm_->salaryYear().value());
-                    }}
-               .build();
+  month_ = Dropdown{
+      .label = "MONTH"_tr,
+      .entries = std::move(months),
+      .current = hrm_->salaryMonth().value(),
+      .onChange = [this](const QVariant& value) {
+        if (filling_ || !value.isValid()) return;
+        hrm_->setSalaryPeriod(value.toInt(), hrm_->salaryYear().value());
+      }}.build();
   month_->setFixedWidth(160);
   const int thisYear = Clock::today().year();
   std::vector<DropdownEntry> years;
   for (int year = thisYear - 2; year <= thisYear + 1; ++year) years.push_back({QString::number(year), year});
-  year_ = Dropdown{.label = "YEAR"_tr, .entries = std::move(years), .current = hrm_->salaryYear().value(),
-                   .onChange = [this](const QVariant& value) {
-                     if (filling_ || !value.isValid()) return;
-                     hrm_->setSalaryPeriod(hrm_->salaryMonth().value(), value.toInt());
-                   }}
-              .build();
+  year_ = Dropdown{
+      .label = "YEAR"_tr,
+      .entries = std::move(years),
+      .current = hrm_->salaryYear().value(),
+      .onChange = [this](const QVariant& value) {
+        if (filling_ || !value.isValid()) return;
+        hrm_->setSalaryPeriod(hrm_->salaryMonth().value(), value.toInt());
+      }}.build();
   year_->setFixedWidth(150);
   total_ = new PartHolder;
-  TableCardView* salaries = TableCard{
-      .columns = {{.title = "NAME"_tr, .flex = 3, .kind = CellKind::twoLines},
-                  {.title = "MONTHLY SALARY"_tr, .flex = 2, .kind = CellKind::amount},
-                  {.title = "STATUS"_tr, .flex = 1, .kind = CellKind::pill, .sortable = false},
-                  {.title = {}, .width = 48, .kind = CellKind::actions, .sortable = false}},
-      .model = &salaryRows_,
-      .minimumWidth = 560,
-      .rowActions = {{.icon = Icon::wallet,
-                      .tooltip = "Pay"_tr,
-                      .colour = colour::primary,
-                      .run = [this](int row) { pay(row); },
-                      .shownFor = [this](int row) { return !salaryRows_.isPaid(row); }}},
-      .onActivate = [this](int row) { pay(row); },
-      .emptyState = EmptyState{.icon = Icon::people, .title = "No active employees."_tr}.build()}.build();
-  TableCardView* payments = TableCard{
-      .columns = {{.title = "EMPLOYEE"_tr, .flex = 3},
-                  {.title = "MONTH"_tr, .flex = 2},
-                  {.title = "PAID ON"_tr, .flex = 2},
-                  {.title = "NET"_tr, .flex = 2, .kind = CellKind::amount}},
-      .model = &paymentRows_,
-      .minimumWidth = 560,
-      .emptyState = EmptyState{.icon = Icon::receipt, .title = "No payments recorded yet."_tr}.build(),
-      .toolbar = Text{.text = "Recent payments"_tr, .size = 15, .weight = Weight::bold}.build()}.build();
-  pages_[salariesTab] = Column{Flow{month_, year_, total_}.align(Qt::AlignBottom | Qt::AlignLeading), salaries, payments}
-                            .gap(metric::sectionGap)
-                            .build();
+  TableCardView* salaries =
+      TableCard{.columns = {{.title = "NAME"_tr, .flex = 3, .kind = CellKind::twoLines},
+                            {.title = "MONTHLY SALARY"_tr, .flex = 2, .kind = CellKind::amount},
+                            {.title = "STATUS"_tr, .flex = 1, .kind = CellKind::pill, .sortable = false},
+                            {.title = {}, .width = 48, .kind = CellKind::actions, .sortable = false}},
+                .model = &salaryRows_,
+                .minimumWidth = 560,
+                .rowActions = {{.icon = Icon::wallet,
+                                .tooltip = "Pay"_tr,
+                                .colour = colour::primary,
+                                .run = [this](int row) { pay(row); },
+                                .shownFor = [this](int row) { return !salaryRows_.isPaid(row); }}},
+                .onActivate = [this](int row) { pay(row); },
+                .emptyState = EmptyState{.icon = Icon::people, .title = "No active employees."_tr}.build()}
+          .build();
+  TableCardView* payments =
+      TableCard{.columns = {{.title = "EMPLOYEE"_tr, .flex = 3},
+                            {.title = "MONTH"_tr, .flex = 2},
+                            {.title = "PAID ON"_tr, .flex = 2},
+                            {.title = "NET"_tr, .flex = 2, .kind = CellKind::amount}},
+                .model = &paymentRows_,
+                .minimumWidth = 560,
+                .emptyState = EmptyState{.icon = Icon::receipt, .title = "No payments recorded yet."_tr}.build(),
+                .toolbar = Text{.text = "Recent payments"_tr, .size = 15, .weight = Weight::bold}.build()}
+          .build();
+  pages_[salariesTab] =
+      Column{Flow{month_, year_, total_}.align(Qt::AlignBottom | Qt::AlignLeading), salaries, payments}
+          .gap(metric::sectionGap)
+          .build();
 
   auto* content = new PartHolder;
   for (QWidget* page : pages_) content->addPart(page);
@@ -327,9 +336,9 @@ void DesktopHrmPage::showTab(Tab tab) {
   using namespace ui;
   tab_ = tab;
   const std::pair<Tab, QString> labels[] = {{employeesTab, "Employees"_tr},
-                                             {designationsTab, "Designations"_tr},
-                                             {rolesTab, "Roles"_tr},
-                                             {salariesTab, "Salaries"_tr}};
+                                            {designationsTab, "Designations"_tr},
+                                            {rolesTab, "Roles"_tr},
+                                            {salariesTab, "Salaries"_tr}};
   std::vector<QWidget*> pills;
   for (const auto& [each, label] : labels) {
     pills.push_back(Chip{.label = label, .selected = each == tab, .onTap = [this, each] { showTab(each); }}.build());
@@ -362,23 +371,22 @@ void DesktopHrmPage::showEmployeesTab() {
   const QString filter = hrm_->employeeFilter().value();
   std::vector<QWidget*> pills;
   const std::pair<QString, QString> filters[] = {{HrmController::activeFilter, u"Working here"_s},
-                                                  {HrmController::inactiveFilter, u"Left"_s},
-                                                  {HrmController::allFilter, u"All"_s}};
+                                                 {HrmController::inactiveFilter, u"Left"_s},
+                                                 {HrmController::allFilter, u"All"_s}};
   for (const auto& [key, label] : filters) {
-    pills.push_back(Chip{.label = label, .selected = key == filter, .onTap = [this, key] {
-                           hrm_->setEmployeeFilter(key);
-                         }}.build());
+    pills.push_back(Chip{
+        .label = label, .selected = key == filter, .onTap = [this, key] {
+          hrm_->setEmployeeFilter(key);
+        }}.build());
   }
-  employeesHead_->setPart(
-      Column{Row{Text{.text = "@v1 currently working here."_tr.trParams({{"v1", hrm_->activeCount().value()}}),
-                      .weight = Weight::semiBold},
-                 Stretch{},
-                 Button{.label = "New employee"_tr, .icon = Icon::add, .onPress = [this] {
-                          showEmployeeDialog(this, hrm_);
-                        }}},
-             flowOf(pills, 8)}
-          .gap(metric::rowGap)
-          .build());
+  employeesHead_->setPart(Column{
+      Row{Text{.text = "@v1 currently working here."_tr.trParams({{"v1", hrm_->activeCount().value()}}),
+               .weight = Weight::semiBold},
+          Stretch{},
+          Button{.label = "New employee"_tr, .icon = Icon::add, .onPress = [this] { showEmployeeDialog(this, hrm_); }}},
+      flowOf(pills, 8)}
+                              .gap(metric::rowGap)
+                              .build());
   employeeRows_.show(hrm_->employees().value());
 }
 
@@ -387,12 +395,11 @@ void DesktopHrmPage::showDesignationsTab() {
   std::vector<QWidget*> cards;
   for (const Designation& designation : hrm_->designations()) {
     const qint64 count = designation.employeesCount;
-    QWidget* head = Row{Text{.text = designation.name, .size = 15, .weight = Weight::semiBold, .oneLine = true},
-                        iconButton(Icon::trash, "Delete"_tr, [this, designation] {
-                          hrm_->deleteDesignation(designation);
-                        })}
-                        .stretch(0, 1)
-                        .build();
+    QWidget* head =
+        Row{Text{.text = designation.name, .size = 15, .weight = Weight::semiBold, .oneLine = true},
+            iconButton(Icon::trash, "Delete"_tr, [this, designation] { hrm_->deleteDesignation(designation); })}
+            .stretch(0, 1)
+            .build();
     auto* column = new PartHolder;
     column->setSpacing(6);
     column->addPart(head);
@@ -421,18 +428,16 @@ void DesktopHrmPage::showRolesTab() {
   std::vector<QWidget*> cards;
   for (const Role& role : roles_.roles()) {
     const QString badge = role.isOwner ? u"Owner"_s : role.isSystem ? u"Built-in"_s : u"Custom"_s;
-    const QString count = QString::number(role.memberCount) + u' ' +
-                          (role.memberCount == 1 ? u"person"_s : u"people"_s) +
-                          (role.isOwner ? u" · every permission"_s
-                                        : u" · @v1 permissions"_s.replace(u"@v1"_s,
-                                                                          QString::number(role.permissions.size())));
+    const QString count =
+        QString::number(role.memberCount) + u' ' + (role.memberCount == 1 ? u"person"_s : u"people"_s) +
+        (role.isOwner ? u" · every permission"_s
+                      : u" · @v1 permissions"_s.replace(u"@v1"_s, QString::number(role.permissions.size())));
     auto* actions = new PartHolder;
-    auto* buttons = Row{iconButton(Icon::libraryAdd, "Duplicate"_tr, [this, role] { roles_.duplicateRole(role); })}
-                        .gap(4)
-                        .build();
+    auto* buttons =
+        Row{iconButton(Icon::libraryAdd, "Duplicate"_tr, [this, role] { roles_.duplicateRole(role); })}.gap(4).build();
     if (!role.isOwner) {
       buttons = Row{iconButton(Icon::libraryAdd, "Duplicate"_tr, [this, role] { roles_.duplicateRole(role); }),
-                    iconButton(Icon::edit, "Edit"_tr, [this, role] { showRoleFormDialog(this, roles_, role); })}
+                    iconButton(Icon::edit, "Edit"_tr, [this, role] { showRoleFormDialog(this, &roles_, role); })}
                     .gap(4)
                     .build();
     }
@@ -441,7 +446,7 @@ void DesktopHrmPage::showRolesTab() {
     column->setSpacing(8);
     column->addPart(Row{Text{.text = role.name, .size = 15, .weight = Weight::semiBold, .oneLine = true},
                         StatusPill{.text = badge,
-                                   .tone = role.isOwner ? PillTone::info
+                                   .tone = role.isOwner    ? PillTone::info
                                            : role.isSystem ? PillTone::neutral
                                                            : PillTone::success},
                         actions}
@@ -460,13 +465,13 @@ void DesktopHrmPage::showRolesTab() {
       for (const auto& [key, each] : role.moduleCounts) {
         if (key == module.key) have = each;
       }
-      QWidget* line = Row{Text{.text = QString::fromUtf8(module.label.source()), .size = 12.5, .oneLine = true},
-                          Stretch{},
-                          Text{.text = QString::number(have.have) + u'/' + QString::number(have.total),
-                               .size = 12.5,
-                               .weight = Weight::semiBold}}
-                          .stretch(0, 1)
-                          .build();
+      QWidget* line =
+          Row{Text{.text = QString::fromUtf8(module.label.source()), .size = 12.5, .oneLine = true}, Stretch{},
+              Text{.text = QString::number(have.have) + u'/' + QString::number(have.total),
+                   .size = 12.5,
+                   .weight = Weight::semiBold}}
+              .stretch(0, 1)
+              .build();
       line->setFixedWidth(roleCardWidth - 2 * 18);
       modules.push_back(line);
     }
@@ -488,11 +493,11 @@ void DesktopHrmPage::showSalariesTab() {
   month_->setValue(hrm_->salaryMonth().value());
   year_->setValue(hrm_->salaryYear().value());
   filling_ = false;
-  total_->setPart(Text{.text = "Paid this month: PKR @v1"_tr.trParams({{"v1", PkrFormatter::grouped(
-                                                                                  hrm_->monthTotal().value())}}),
-                       .size = 15,
-                       .weight = Weight::bold}
-                      .build());
+  total_->setPart(
+      Text{.text = "Paid this month: PKR @v1"_tr.trParams({{"v1", PkrFormatter::grouped(hrm_->monthTotal().value())}}),
+           .size = 15,
+           .weight = Weight::bold}
+          .build());
   std::vector<Employee> active;
   for (const Employee& employee : hrm_->allEmployees()) {
     if (employee.isActive) active.push_back(employee);

@@ -66,29 +66,28 @@ QPointer<ui::DialogFrame> openRoleForm() {
   return shown;
 }
 
-QCoro::Task<> showRoleFormDialog(QWidget* parent, RolesController& roles, std::optional<Role> existing) {
+QCoro::Task<> showRoleFormDialog(QWidget* parent, RolesController* roles, std::optional<Role> existing) {
   using namespace ui;
   const bool editing = existing.has_value();
-  QPointer<DialogFrame> dialog =
-      new DialogFrame({.title = editing ? u"Edit role"_s : u"New role"_s,
-                       .confirmLabel = editing ? "Save role"_tr : "Create role"_tr,
-                       .cancelLabel = "Cancel"_tr},
-                      parent ? parent->window() : nullptr);
+  QPointer<DialogFrame> dialog = new DialogFrame({.title = editing ? u"Edit role"_s : u"New role"_s,
+                                                  .confirmLabel = editing ? "Save role"_tr : "Create role"_tr,
+                                                  .cancelLabel = "Cancel"_tr},
+                                                 parent ? parent->window() : nullptr);
   shown = dialog;
   auto selection = std::make_shared<Selection>(editing ? existing->permissions : QStringList());
 
-  TextInput* name = TextField{.label = "Role name *"_tr, .text = editing ? existing->name : QString(),
-                              .maxLength = 100}
-                        .build();
-  TextInput* description =
-      TextField{.label = "Description"_tr, .text = editing ? existing->description.value_or(QString()) : QString(),
-                .maxLength = 250}
-          .build();
+  TextInput* name =
+      TextField{.label = "Role name *"_tr, .text = editing ? existing->name : QString(), .maxLength = 100}.build();
+  TextInput* description = TextField{.label = "Description"_tr,
+                                     .text = editing ? existing->description.value_or(QString()) : QString(),
+                                     .maxLength = 250}
+                               .build();
   QWidget* nameColumn = name;
   if (editing && existing->isSystem) {
     name->edit()->setEnabled(false);
-    nameColumn =
-        Column{name, Text{.text = u"Built-in roles keep their name."_s, .size = 12, .colour = colour::slate}}.gap(4).build();
+    nameColumn = Column{name, Text{.text = u"Built-in roles keep their name."_s, .size = 12, .colour = colour::slate}}
+                     .gap(4)
+                     .build();
   }
   auto* names = new ResponsiveRowView(nameColumn, description, 640, 0);
 
@@ -113,40 +112,39 @@ QCoro::Task<> showRoleFormDialog(QWidget* parent, RolesController& roles, std::o
       });
     });
     choices->clearParts();
-    QWidget* bar =
-        Row{Text{.text = "@v1 permissions selected"_tr.trParams({{"v1", qint64(selection->keys().size())}}),
-                 .weight = Weight::semiBold},
-            Stretch{},
-            Button{.label = "Select all"_tr,
-                   .onPress =
-                       [selection, rebuild] {
-                         for (const PermissionModule& module : permissionModules()) {
-                           for (const QString& key : keysOf(module)) selection->add(key);
-                         }
-                         rebuild();
-                       },
-                   .type = ButtonType::text},
-            Button{.label = "Clear all"_tr,
-                   .onPress =
-                       [selection, rebuild] {
-                         selection->clear();
-                         rebuild();
-                       },
-                   .type = ButtonType::text}}
-            .build();
+    QWidget* bar = Row{Text{.text = "@v1 permissions selected"_tr.trParams({{"v1", qint64(selection->keys().size())}}),
+                            .weight = Weight::semiBold},
+                       Stretch{},
+                       Button{.label = "Select all"_tr,
+                              .onPress =
+                                  [selection, rebuild] {
+                                    for (const PermissionModule& module : permissionModules()) {
+                                      for (const QString& key : keysOf(module)) selection->add(key);
+                                    }
+                                    rebuild();
+                                  },
+                              .type = ButtonType::text},
+                       Button{.label = "Clear all"_tr,
+                              .onPress =
+                                  [selection, rebuild] {
+                                    selection->clear();
+                                    rebuild();
+                                  },
+                              .type = ButtonType::text}}
+                       .build();
     choices->addPart(bar);
     for (const PermissionModule& module : permissionModules()) {
       const QStringList keys = keysOf(module);
       const auto chosen = std::ranges::count_if(keys, [&](const QString& key) { return selection->contains(key); });
       const bool all = !keys.isEmpty() && chosen == keys.size();
-      CheckRowView* whole = CheckRow{.title = "Select all in this module"_tr,
-                                     .checked = all,
-                                     .mixed = chosen > 0 && !all,
-                                     .onToggle = [selection, keys, all, rebuild](bool) {
-                                       for (const QString& key : keys) all ? selection->remove(key) : selection->add(key);
-                                       rebuild();
-                                     }}
-                                .build();
+      CheckRowView* whole = CheckRow{
+          .title = "Select all in this module"_tr,
+          .checked = all,
+          .mixed = chosen > 0 && !all,
+          .onToggle = [selection, keys, all, rebuild](bool) {
+            for (const QString& key : keys) all ? selection->remove(key) : selection->add(key);
+            rebuild();
+          }}.build();
       auto* chips = new QWidget;
       auto* flow = new FlowLayout(chips);
       flow->setContentsMargins(0, 0, 0, 0);
@@ -169,11 +167,11 @@ QCoro::Task<> showRoleFormDialog(QWidget* parent, RolesController& roles, std::o
                             .build());
       }
       // The module's label is shown as the catalogue writes it.
-      choices->addPart(Card{Column{Row{Text{.text = QString::fromUtf8(module.label.source()), .weight = Weight::bold},
-                                       Stretch{}, whole},
-                                   chips}
-                                .gap(10),
-                            14}
+      choices->addPart(Card{
+          Column{Row{Text{.text = QString::fromUtf8(module.label.source()), .weight = Weight::bold}, Stretch{}, whole},
+                 chips}
+              .gap(10),
+          14}
                            .build());
     }
   };
@@ -183,15 +181,15 @@ QCoro::Task<> showRoleFormDialog(QWidget* parent, RolesController& roles, std::o
   dialog->setScrollingBody(body);
   dialog->setFixedWidth(window_size::dialogContentWidth(parent, 640) + 48);
 
-  dialog->onConfirm([dialog = dialog.data(), &roles, existing, name, description, selection] {
+  dialog->onConfirm([dialog = dialog.data(), roles, existing, name, description, selection] {
     if (name->edit()->text().trimmed().isEmpty()) return;
     dialog->setBusy(true);
-    [](QPointer<DialogFrame> dialog, RolesController& roles, std::optional<Role> existing, QString name,
+    [](QPointer<DialogFrame> dialog, RolesController* roles, std::optional<Role> existing, QString name,
        QString description, QStringList keys) -> QCoro::Task<> {
       bool saved = false;
       try {
-        saved = existing ? co_await roles.updateRole(*existing, description, name, keys)
-                         : co_await roles.createRole(description, name, keys);
+        saved = existing ? co_await roles->updateRole(*existing, description, name, keys)
+                         : co_await roles->createRole(description, name, keys);
       } catch (const std::exception&) {
         saved = false;
       }

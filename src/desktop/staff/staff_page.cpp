@@ -189,18 +189,17 @@ DesktopStaffManagementPage::DesktopStaffManagementPage(std::shared_ptr<StaffCont
   phone_ = phone->edit();
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   pin_ = pinEditOf(pin);
-  role_ = new DropdownInput("ROLE"_tr, "No role (set permissions manually below)"_tr, new QStandardItemModel(this),
-                            false);
+  role_ =
+      new DropdownInput("ROLE"_tr, "No role (set permissions manually below)"_tr, new QStandardItemModel(this), false);
   role_->onChange([this](const QVariant& value) {
     if (filling_) return;
-    chosenRole_ = value.isValid() && !value.isNull() && value.toLongLong() != 0
-                      ? std::optional(value.toLongLong())
-                      : std::nullopt;
+    chosenRole_ = value.isValid() && !value.isNull() && value.toLongLong() != 0 ? std::optional(value.toLongLong())
+                                                                                : std::nullopt;
   });
   CheckRowView* buyPrice = CheckRow{.title = "Can see buy price"_tr}.build();
   buyPrice_ = buyPrice->box();
-  add_ = Button{.label = "Add cashier"_tr, .icon = Icon::add, .onPress = [this] { submit(); }, .fullWidth = true}
-             .build();
+  add_ =
+      Button{.label = "Add cashier"_tr, .icon = Icon::add, .onPress = [this] { submit(); }, .fullWidth = true}.build();
   for (QLineEdit* edit : {name_, email_, phone_, pin_}) {
     QObject::connect(edit, &QLineEdit::returnPressed, this, [this] { submit(); });
   }
@@ -264,31 +263,29 @@ void DesktopStaffManagementPage::refresh() {
   }
   const qint64 total = qint64(users.size());
   const qint64 needing = total - owners - assigned;
-  stats_->setPart(
-      KpiStrip{{{.label = "TOTAL STAFF"_tr,
-                 .value = QString::number(total),
-                 .icon = Icon::people,
-                 .hint = (owners == 1 ? "@n owner + cashiers"_tr : "@n owners + cashiers"_tr)
-                             .trParams({{"n", owners}})},
-                {.label = "ROLE ASSIGNED"_tr,
-                 .value = QString::number(assigned),
-                 .icon = Icon::shield,
-                 .colour = QColor(colour::secondary),
-                 .hint = "cashiers on a named role"_tr},
-                {.label = "NEEDS ROLE"_tr,
-                 .value = QString::number(needing),
-                 .icon = Icon::warning,
-                 .colour = QColor(needing ? colour::caution : colour::hint),
-                 .hint = needing ? u"set a role or manual perms"_s : u"all set"_s}}}
-          .build());
+  stats_->setPart(KpiStrip{
+      {{.label = "TOTAL STAFF"_tr,
+        .value = QString::number(total),
+        .icon = Icon::people,
+        .hint = (owners == 1 ? "@n owner + cashiers"_tr : "@n owners + cashiers"_tr).trParams({{"n", owners}})},
+       {.label = "ROLE ASSIGNED"_tr,
+        .value = QString::number(assigned),
+        .icon = Icon::shield,
+        .colour = QColor(colour::secondary),
+        .hint = "cashiers on a named role"_tr},
+       {.label = "NEEDS ROLE"_tr,
+        .value = QString::number(needing),
+        .icon = Icon::warning,
+        .colour = QColor(needing ? colour::caution : colour::hint),
+        .hint = needing ? u"set a role or manual perms"_s : u"all set"_s}}}
+                      .build());
 
   const bool branchMode = Branches::isEnabled(dovra);
   accessRows_.show(users, branchMode, Branches::all(dovra), shopId);
   if (overviewBranchMode_ != branchMode) {
     overviewBranchMode_ = branchMode;
-    std::vector<TableColumn> columns{{.title = "PERSON"_tr, .flex = 3},
-                                     {.title = "ROLE"_tr, .flex = 2},
-                                     {.title = "CAN"_tr, .flex = 5}};
+    std::vector<TableColumn> columns{
+        {.title = "PERSON"_tr, .flex = 3}, {.title = "ROLE"_tr, .flex = 2}, {.title = "CAN"_tr, .flex = 5}};
     if (branchMode) columns.push_back({.title = "BRANCHES"_tr, .flex = 3});
     overview_->setPart(
         TableCard{.columns = std::move(columns),
@@ -334,25 +331,25 @@ QWidget* DesktopStaffManagementPage::cardOf(const UserModel& user) {
   using namespace ui;
   const bool owner = user.isOwner();
   const QRgb tone = owner ? colour::primary : (user.roleId ? colour::secondary : colour::caution);
-  const QString badge = owner         ? u"Owner"_s
-                        : !user.roleId ? u"No role"_s
-                                       : user.roleName.value_or(u"Role assigned"_s);
-  QWidget* head = Row{Avatar{.name = user.name, .colour = QColor(tone)},
-                      Column{Row{Text{.text = user.name, .size = 15, .weight = Weight::semiBold, .oneLine = true},
-                                 StatusPill{.text = "Active"_tr, .tone = PillTone::success}}
-                                 .gap(8)
-                                 .stretch(0, 1),
-                             Text{.text = user.email, .size = 12.5, .colour = colour::slate, .oneLine = true}}
-                          .gap(2),
-                      StatusPill{.text = badge,
-                                 .tone = owner ? PillTone::info : (user.roleId ? PillTone::success : PillTone::warning)}}
-                      .gap(12)
-                      .stretch(1, 1)
-                      .build();
+  const QString badge = owner ? u"Owner"_s : !user.roleId ? u"No role"_s : user.roleName.value_or(u"Role assigned"_s);
+  QWidget* head =
+      Row{Avatar{.name = user.name, .colour = QColor(tone)},
+          Column{Row{Text{.text = user.name, .size = 15, .weight = Weight::semiBold, .oneLine = true},
+                     StatusPill{.text = "Active"_tr, .tone = PillTone::success}}
+                     .gap(8)
+                     .stretch(0, 1),
+                 Text{.text = user.email, .size = 12.5, .colour = colour::slate, .oneLine = true}}
+              .gap(2),
+          StatusPill{.text = badge,
+                     .tone = owner ? PillTone::info : (user.roleId ? PillTone::success : PillTone::warning)}}
+          .gap(12)
+          .stretch(1, 1)
+          .build();
   QWidget* body = nullptr;
   if (owner) {
-    QLabel* note = Text{.text = "The owner always has full access — that isn't editable, so a shop can't lock itself "
-                                "out of its own portal."_tr,
+    QLabel* note = Text{.text =
+                            "The owner always has full access — that isn't editable, so a shop can't lock itself "
+                            "out of its own portal."_tr,
                         .size = 13,
                         .colour = colour::slate}
                        .build();
@@ -373,14 +370,14 @@ QWidget* DesktopStaffManagementPage::cashierControls(const UserModel& user) {
 
   std::vector<DropdownEntry> entries{{"No role"_tr, QVariant()}};
   for (const Role& role : roles_.assignableRoles()) entries.push_back({role.name, role.id});
-  DropdownInput* role = Dropdown{.label = "ROLE"_tr,
-                                 .hint = "No role assigned"_tr,
-                                 .entries = std::move(entries),
-                                 .current = user.roleId ? QVariant(*user.roleId) : QVariant(),
-                                 .onChange = [this, userId](const QVariant& value) {
-                                   if (value.isValid() && !value.isNull()) assignRole(userId, value.toLongLong());
-                                 }}
-                            .build();
+  DropdownInput* role = Dropdown{
+      .label = "ROLE"_tr,
+      .hint = "No role assigned"_tr,
+      .entries = std::move(entries),
+      .current = user.roleId ? QVariant(*user.roleId) : QVariant(),
+      .onChange = [this, userId](const QVariant& value) {
+        if (value.isValid() && !value.isNull()) assignRole(userId, value.toLongLong());
+      }}.build();
   if (!role->value().isValid() || role->value().isNull()) role->combo()->setCurrentIndex(-1);
 
   auto* rights = new QWidget;
@@ -388,8 +385,8 @@ QWidget* DesktopStaffManagementPage::cashierControls(const UserModel& user) {
   rightsFlow->setContentsMargins(0, 0, 0, 0);
   rightsFlow->setGap(8);
   for (const FlagChip& chip : flagChips) {
-    rightsFlow->addWidget(toggleChip(chip.label, copy.flags.*chip.flag,
-                                     [this, userId, flag = chip.flag] { toggleFlag(userId, flag); }));
+    rightsFlow->addWidget(
+        toggleChip(chip.label, copy.flags.*chip.flag, [this, userId, flag = chip.flag] { toggleFlag(userId, flag); }));
   }
 
   QWidget* branches = nullptr;
@@ -408,22 +405,21 @@ QWidget* DesktopStaffManagementPage::cashierControls(const UserModel& user) {
 
   const auto self = QPointer(this);
   const std::shared_ptr<const UserModel> shown = std::make_shared<UserModel>(user);
-  QWidget* buttons =
-      Flow{Button{.label = "Save permissions"_tr, .icon = Icon::check, .onPress = [this, userId] {
-                    savePermissions(userId);
-                  }},
-           Button{.label = "Remove"_tr,
-                  .icon = Icon::trash,
-                  .onPress = [this, shown] { confirmRemove(*shown); },
-                  .type = ButtonType::outlined,
-                  .text = QColor(colour::error),
-                  .border = QColor(colour::error)},
-           Button{.label = "Reset PIN"_tr,
-                  .icon = Icon::lock,
-                  .onPress = [this, shown] { resetPin(*shown); },
-                  .type = ButtonType::outlined}}
-          .gap(10)
-          .build();
+  QWidget* buttons = Flow{Button{.label = "Save permissions"_tr,
+                                 .icon = Icon::check,
+                                 .onPress = [this, userId] { savePermissions(userId); }},
+                          Button{.label = "Remove"_tr,
+                                 .icon = Icon::trash,
+                                 .onPress = [this, shown] { confirmRemove(*shown); },
+                                 .type = ButtonType::outlined,
+                                 .text = QColor(colour::error),
+                                 .border = QColor(colour::error)},
+                          Button{.label = "Reset PIN"_tr,
+                                 .icon = Icon::lock,
+                                 .onPress = [this, shown] { resetPin(*shown); },
+                                 .type = ButtonType::outlined}}
+                         .gap(10)
+                         .build();
 
   auto* column = new PartHolder;
   column->setSpacing(10);
@@ -543,12 +539,12 @@ void DesktopStaffManagementPage::submit() {
 
 void DesktopStaffManagementPage::resetPin(const UserModel& user) {
   [](QPointer<DesktopStaffManagementPage> page, QString userId, QString name) -> QCoro::Task<> {
-    QPointer<ui::DialogFrame> dialog = new ui::DialogFrame(
-        {.title = "Reset @v1's PIN"_tr.trParams({{"v1", name}}), .confirmLabel = "Update PIN"_tr,
-         .cancelLabel = "Cancel"_tr},
-        page->window());
-    ui::TextInput* field = ui::TextField{.label = "New PIN"_tr, .hint = "Enter 4-6 digit PIN"_tr, .obscured = true}
-                               .build();
+    QPointer<ui::DialogFrame> dialog = new ui::DialogFrame({.title = "Reset @v1's PIN"_tr.trParams({{"v1", name}}),
+                                                            .confirmLabel = "Update PIN"_tr,
+                                                            .cancelLabel = "Cancel"_tr},
+                                                           page->window());
+    ui::TextInput* field =
+        ui::TextField{.label = "New PIN"_tr, .hint = "Enter 4-6 digit PIN"_tr, .obscured = true}.build();
     QLineEdit* edit = pinEditOf(field);
     dialog->setBody(field);
     QString pin;

@@ -222,10 +222,11 @@ QCoro::Task<bool> HrmController::saveEmployee(EmployeeForm form) {
   try {
     const qint64 tempId = OfflineOutbox::newTempId();
     const std::optional<Json> answer =
-        form.id ? co_await OfflineOutbox::send(u"put"_s, u"/hrm/employees/"_s + QString::number(*form.id),
-                                               employeeKind, {.data = employeeBody(form)})
-                : co_await OfflineOutbox::send(u"post"_s, u"/hrm/employees"_s, employeeKind,
-                                               {.data = employeeBody(form), .tempId = tempId, .idPath = u"employee.id"_s});
+        form.id
+            ? co_await OfflineOutbox::send(u"put"_s, u"/hrm/employees/"_s + QString::number(*form.id), employeeKind,
+                                           {.data = employeeBody(form)})
+            : co_await OfflineOutbox::send(u"post"_s, u"/hrm/employees"_s, employeeKind,
+                                           {.data = employeeBody(form), .tempId = tempId, .idPath = u"employee.id"_s});
     isLoading_.set(false);
     if (sessionShop() != shopId) co_return true;
     const Json& answered = answer ? json::member(*answer, "employee") : Json();
@@ -233,9 +234,8 @@ QCoro::Task<bool> HrmController::saveEmployee(EmployeeForm form) {
     if (answered.is_object()) {
       saved = Employee::fromJson(answered);
     } else {
-      const auto current = std::ranges::find(allEmployees_, form.id, [](const Employee& e) -> std::optional<qint64> {
-        return e.id;
-      });
+      const auto current =
+          std::ranges::find(allEmployees_, form.id, [](const Employee& e) -> std::optional<qint64> { return e.id; });
       OptionalText designationName;
       for (const Designation& designation : designations_) {
         if (form.designationId && designation.id == *form.designationId) {
@@ -297,9 +297,9 @@ QCoro::Task<bool> HrmController::addDesignation(QString name, QString descriptio
     const qint64 tempId = OfflineOutbox::newTempId();
     Json body = {{"name", name.trimmed().toStdString()}};
     if (!description.trimmed().isEmpty()) body["description"] = description.trimmed().toStdString();
-    const std::optional<Json> answer = co_await OfflineOutbox::send(
-        u"post"_s, u"/hrm/designations"_s, designationKind,
-        {.data = std::move(body), .tempId = tempId, .idPath = u"designation.id"_s});
+    const std::optional<Json> answer =
+        co_await OfflineOutbox::send(u"post"_s, u"/hrm/designations"_s, designationKind,
+                                     {.data = std::move(body), .tempId = tempId, .idPath = u"designation.id"_s});
     isLoading_.set(false);
     if (sessionShop() != shopId) co_return true;
     const Json& answered = answer ? json::member(*answer, "designation") : Json();
@@ -355,9 +355,12 @@ QCoro::Task<bool> HrmController::paySalary(SalaryForm form) {
   isLoading_.set(true);
   try {
     const qint64 tempId = OfflineOutbox::newTempId();
-    Json body = {{"employee_id", form.employeeId}, {"month", month},
-                 {"year", year},                   {"gross", form.gross},
-                 {"deductions", form.deductions},  {"paid_on", json::dateOnly(form.paidOn)},
+    Json body = {{"employee_id", form.employeeId},
+                 {"month", month},
+                 {"year", year},
+                 {"gross", form.gross},
+                 {"deductions", form.deductions},
+                 {"paid_on", json::dateOnly(form.paidOn)},
                  {"account_id", form.accountId}};
     if (!form.note.trimmed().isEmpty()) body["note"] = form.note.trimmed().toStdString();
     const std::optional<Json> answer =

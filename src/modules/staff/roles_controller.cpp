@@ -152,15 +152,13 @@ QCoro::Task<bool> RolesController::createRole(QString description, QString name,
   }
 }
 
-QCoro::Task<bool> RolesController::updateRole(Role role, QString description, QString name,
-                                              QStringList permissions) {
+QCoro::Task<bool> RolesController::updateRole(Role role, QString description, QString name, QStringList permissions) {
   if (Access::deny(permission::staffEdit, prompts_)) co_return false;
   const QString shopId = sessionShop();
   isLoading_.set(true);
   try {
-    const std::optional<Json> answer =
-        co_await OfflineOutbox::send(u"put"_s, u"/roles/"_s + QString::number(role.id), roleKind,
-                                     {.data = bodyOf(description, name, permissions)});
+    const std::optional<Json> answer = co_await OfflineOutbox::send(
+        u"put"_s, u"/roles/"_s + QString::number(role.id), roleKind, {.data = bodyOf(description, name, permissions)});
     isLoading_.set(false);
     if (!stillFor(shopId)) co_return true;
     const Role saved = answeredRole(answer).value_or(Role{

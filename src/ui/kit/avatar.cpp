@@ -9,7 +9,7 @@ namespace kelvaro::ui {
 AvatarView::AvatarView(const QString& name, QColor colour, int size, QWidget* parent)
     : QWidget(parent),
       letter_(name.trimmed().isEmpty() ? QStringLiteral("?") : name.trimmed().left(1).toUpper()),
-      colour_(std::move(colour)),
+      colour_(colour),
       size_(size) {
   setFixedSize(size, size);
   setAccessibleName(name);

@@ -1,9 +1,9 @@
 #include "modules/staff/hrm_controller.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
+
+#include <gtest/gtest.h>
 
 #include "core/access/access.h"
 #include "core/services/api_service.h"
@@ -60,8 +60,8 @@ protected:
 TEST_F(Payroll, ADoublePressOfPayRecordsOnePayment) {
   const Employee bilal = hire(u"Bilal"_s, 30'000);
   server.stall("/hrm/salaries", 300ms, 1);
-  const SalaryForm form{.employeeId = bilal.id, .gross = 30'000, .deductions = 2'500, .accountId = 1,
-                        .paidOn = Clock::now()};
+  const SalaryForm form{
+      .employeeId = bilal.id, .gross = 30'000, .deductions = 2'500, .accountId = 1, .paidOn = Clock::now()};
   QCoro::Task<bool> first = hrm->paySalary(form);
   EXPECT_TRUE(hrm->isLoading().value());
   EXPECT_FALSE(test::finish(hrm->paySalary(form))) << "refused while the first is on its way";
@@ -91,8 +91,8 @@ TEST_F(Payroll, TwoQueuedPressesQueueOnePayment) {
 
 TEST_F(Payroll, AMonthChosenWhileTheLastLoadIsSlowOrFailsShowsAndCachesOnlyItsOwn) {
   const Employee bilal = hire(u"Bilal"_s, 30'000);
-  ASSERT_TRUE(test::finish(hrm->paySalary({.employeeId = bilal.id, .gross = 30'000, .accountId = 1,
-                                           .paidOn = Clock::now()})));
+  ASSERT_TRUE(
+      test::finish(hrm->paySalary({.employeeId = bilal.id, .gross = 30'000, .accountId = 1, .paidOn = Clock::now()})));
   const int month = hrm->salaryMonth().value(), year = hrm->salaryYear().value();
   const int other = month == 1 ? 2 : month - 1;
 
@@ -153,8 +153,8 @@ TEST_F(Payroll, AnEditNeedsTheEditRightAndANewEmployeeTheCreateRight) {
 
 TEST_F(Payroll, AnEmployeeAddedOfflineIsListedAfterARestartAndSentOnceOnline) {
   server.stop();
-  ASSERT_TRUE(test::finish(hrm->saveEmployee(
-      {.name = u" Sana "_s, .cnic = u"35202-1234567-1"_s, .monthlySalary = 25'000, .note = u" "_s})));
+  ASSERT_TRUE(test::finish(
+      hrm->saveEmployee({.name = u" Sana "_s, .cnic = u"35202-1234567-1"_s, .monthlySalary = 25'000, .note = u" "_s})));
   ASSERT_EQ(hrm->employees().size(), 1);
   EXPECT_LT(hrm->employees()[0].id, 0);
   EXPECT_EQ(hrm->employees()[0].name, u"Sana"_s);
