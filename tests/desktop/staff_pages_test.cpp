@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "core/navigation/routes.h"
@@ -7,6 +8,7 @@
 #include "core/services/dovra_service.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/staff/hrm_page.h"
+#include "desktop/staff/role_form_dialog.h"
 #include "desktop/staff/staff_page.h"
 #include "modules/staff/hrm_controller.h"
 #include "modules/staff/roles_controller.h"
@@ -122,6 +124,37 @@ TEST_F(StaffPages, APressTwiceOnPayRecordsOnePaymentOfTheGrossTypedInFull) {
                                            Json::object(), owner.token);
   ASSERT_EQ(month["history"].size(), 1u);
   EXPECT_EQ(month["history"][0]["gross"], 25000);
+}
+
+TEST_F(StaffPages, TheRoleFormCountsWhatIsTickedAndCreatesTheRole) {
+  signIn();
+  router->go(route::hrm);
+  auto* page = waitFor<DesktopHrmPage>();
+  ASSERT_NE(page, nullptr);
+  page->showTab(DesktopHrmPage::rolesTab);
+  button(page, "New role"_tr)->click();
+  ASSERT_TRUE(waitUntil([] { return openRoleForm() != nullptr && openRoleForm()->isVisible(); }));
+  ui::DialogFrame* dialog = openRoleForm();
+  const auto says = [&](const QString& text) {
+    const auto labels = dialog->findChildren<QLabel*>();
+    return std::ranges::any_of(labels, [&](const QLabel* label) { return label->isVisible() && label->text() == text; });
+  };
+
+  button(dialog, "Select all"_tr)->click();
+  ASSERT_TRUE(waitUntil([&] { return says("@v1 permissions selected"_tr.trParams({{"v1", 48}})); }));
+  button(dialog, "View"_tr)->click();
+  ASSERT_TRUE(waitUntil([&] { return says("@v1 permissions selected"_tr.trParams({{"v1", 47}})); }));
+
+  dialog->confirmButton()->click();
+  EXPECT_TRUE(dialog->isVisible()) << "a role needs a name";
+  type(dialog->findChildren<QLineEdit*>().front(), u"Manager"_s);
+  dialog->confirmButton()->click();
+  ASSERT_TRUE(waitUntil([] { return !openRoleForm() || !openRoleForm()->isVisible(); }));
+  const auto& roles = RolesController::get(prompts).roles();
+  ASSERT_EQ(roles.size(), 1);
+  EXPECT_EQ(roles[0].name, u"Manager"_s);
+  EXPECT_EQ(roles[0].permissions.size(), 47);
+  EXPECT_FALSE(roles[0].permissions.contains(u"khata.view"_s));
 }
 
 }  // namespace
