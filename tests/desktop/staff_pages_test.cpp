@@ -137,7 +137,8 @@ TEST_F(StaffPages, TheRoleFormCountsWhatIsTickedAndCreatesTheRole) {
   ui::DialogFrame* dialog = openRoleForm();
   const auto says = [&](const QString& text) {
     const auto labels = dialog->findChildren<QLabel*>();
-    return std::ranges::any_of(labels, [&](const QLabel* label) { return label->isVisible() && label->text() == text; });
+    return std::ranges::any_of(labels,
+                               [&](const QLabel* label) { return label->isVisible() && label->text() == text; });
   };
 
   button(dialog, "Select all"_tr)->click();
