@@ -486,9 +486,11 @@ void DesktopStaffManagementPage::assignRole(const QString& userId, qint64 roleId
   [](QPointer<DesktopStaffManagementPage> page, std::shared_ptr<StaffController> staff, QString userId, qint64 roleId,
      QString name) -> QCoro::Task<> {
     const bool assigned = co_await staff->assignRole(userId, roleId, name);
-    if (!assigned || !page) co_return;
-    // The role's rights replace the card's copy, so that "Save permissions" does not give back what it took away.
-    if (const auto user = store().box(boxes::users).get(userId); user && page->copies_.contains(userId)) {
+    if (!page) co_return;
+    // The role's rights replace the card's copy, so that "Save permissions" does not give back what it took away;
+    // refused, the card shows the role the user still has.
+    const auto user = store().box(boxes::users).get(userId);
+    if (assigned && user && page->copies_.contains(userId)) {
       page->copies_[userId].flags = flagsOf(*user);
     }
     if (page->isVisible()) page->refresh();

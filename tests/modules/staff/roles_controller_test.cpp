@@ -91,6 +91,21 @@ TEST_F(Roles, OnlineChangesTakeTheServersRoleAndRefusalsChangeNothing) {
   EXPECT_FALSE(roles->isLoading().value());
 }
 
+TEST_F(Roles, AnAnswerWithoutRolesEmptiesTheListAndNoAnswerLeavesIt) {
+  ASSERT_TRUE(test::finish(roles->createRole({}, u"Cashier"_s, {})));
+  server.stop();
+  OfflineOutbox::removeCache(u"roles"_s);
+  test::finish(roles->loadRoles());
+  EXPECT_EQ(roles->roles().size(), 1) << "offline with nothing cached";
+  server.start();
+  server.answer("/roles", Json::object(), 200, 1);
+  test::finish(roles->loadRoles());
+  EXPECT_TRUE(roles->roles().isEmpty());
+  server.answer("/roles", Json{{"roles", {{{"name", "no id"}}}}}, 200, 1);
+  test::finish(roles->loadRoles());
+  EXPECT_EQ(prompts.toasts.back().message, u"Could not load roles."_s);
+}
+
 TEST_F(Roles, AUserWhoMayOnlyViewHrCannotCreateEditOrCopyARole) {
   ASSERT_TRUE(test::finish(roles->createRole({}, u"Cashier"_s, {u"sales.view"_s})));
   signInAs(owner, user_role::cashier);
