@@ -46,8 +46,9 @@ struct HubShop {
   void changeOneRecord() {
     const auto products = opened->dovra().box(boxes::products).records();
     if (products.empty()) return;
-    opened->dovra().box(boxes::products).update(products.front()->clientId,
-                                                [&](Product& product) { product.notes = QString::number(++changes); });
+    opened->dovra().box(boxes::products).update(products.front()->clientId, [&](Product& product) {
+      product.notes = QString::number(++changes);
+    });
     books->directory().directory();
   }
 
@@ -134,9 +135,9 @@ const bool registered =
     measureShop("hub/load", hubLoad, 80, 6) && measureShop("hub/alltx_year", hubYear<&allTransactions>, 250, 6) &&
     measureShop("hub/daybook_year", hubYear<&dayBook>, 250, 6) &&
     measureShop("hub/billprofit_year", hubYear<&billWiseProfit>, 250, 6) &&
-    measureShop("hub/all_reports_year", allReportsYear, 2'000, 6) && measureShop("hub/daily_today", dailyToday, 15, 6) &&
-    measureShop("hub/search_keystroke", searchKeystroke, 8, 5) && measureShop("hub/xlsx_year", xlsxYear, 1'500, 6) &&
-    measureShop("hub/pdf_year", pdfYear, 6'000, 6);
+    measureShop("hub/all_reports_year", allReportsYear, 2'000, 6) &&
+    measureShop("hub/daily_today", dailyToday, 15, 6) && measureShop("hub/search_keystroke", searchKeystroke, 8, 5) &&
+    measureShop("hub/xlsx_year", xlsxYear, 1'500, 6) && measureShop("hub/pdf_year", pdfYear, 6'000, 6);
 
 }  // namespace
 }  // namespace kelvaro::bench

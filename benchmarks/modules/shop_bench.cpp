@@ -295,12 +295,13 @@ void cashBookAfterOneSale(benchmark::State& state, ShopSize size) {
   }
 }
 
-const bool registered = measureShop("shop/open", openShop, 700, 6) && measureShop("shop/reopen", reopenShop, 5 * 1000, 6) &&
-                        measureShop("khata/imei_check", imeiCheck, 1, 1.5) && measureShop("khata/search", khataSearch, 8, 6) &&
-                        measureShop("ledger/rebuild", ledgerRebuild, 100, 6) &&
-                        measureShop("till/checkout", tillCheckout, 20, 1.5) && measureShop("till/scan", tillScan, 1, 1.5) &&
-                        measureShop("till/edit_price", tillEditPrice, 1, 1.5) && measureShop("till/search", tillSearch, 8, 6) &&
-                        measureShop("cash_book/after_one_sale", cashBookAfterOneSale, 50, 6);
+const bool registered =
+    measureShop("shop/open", openShop, 700, 6) && measureShop("shop/reopen", reopenShop, 5 * 1000, 6) &&
+    measureShop("khata/imei_check", imeiCheck, 1, 1.5) && measureShop("khata/search", khataSearch, 8, 6) &&
+    measureShop("ledger/rebuild", ledgerRebuild, 100, 6) && measureShop("till/checkout", tillCheckout, 20, 1.5) &&
+    measureShop("till/scan", tillScan, 1, 1.5) && measureShop("till/edit_price", tillEditPrice, 1, 1.5) &&
+    measureShop("till/search", tillSearch, 8, 6) &&
+    measureShop("cash_book/after_one_sale", cashBookAfterOneSale, 50, 6);
 
 }  // namespace
 }  // namespace kelvaro::bench

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <gmock/gmock.h>
 
 #include "l10n/app_localizer.h"
@@ -53,17 +54,21 @@ TEST(HubExport, TheWorkbookHasItsHeaderUnderTheSummaryAndTypedCells) {
   EXPECT_THAT(partOf(book, u"xl/workbook.xml"_s).toStdString(), HasSubstr("name=\"Report\""));
   const std::string sheet = partOf(book, u"xl/worksheets/sheet1.xml"_s).toStdString();
   // Title, subtitle, two pairs, a blank row: the header is the sixth row, the data from the seventh.
-  EXPECT_THAT(sheet, AllOf(HasSubstr("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>Day book</t>"),
-                           HasSubstr("<c r=\"A3\" s=\"2\" t=\"inlineStr\"><is><t>Money in</t>"),
-                           HasSubstr("<c r=\"A6\" s=\"3\" t=\"inlineStr\"><is><t>Date</t>"),
-                           HasSubstr("<c r=\"A7\" s=\"4\"><v>46086</v>"), HasSubstr("<c r=\"C7\" s=\"5\"><v>-1234567</v>"),
-                           HasSubstr("<c r=\"B7\" t=\"inlineStr\"><is><t>=1+1</t>"), Not(HasSubstr("<f>")),
-                           HasSubstr("<t>Ali Raza</t>"), HasSubstr("<c r=\"C9\" s=\"6\"><v>-2469134</v>")));
+  EXPECT_THAT(sheet,
+              AllOf(HasSubstr("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>Day book</t>"),
+                    HasSubstr("<c r=\"A3\" s=\"2\" t=\"inlineStr\"><is><t>Money in</t>"),
+                    HasSubstr("<c r=\"A6\" s=\"3\" t=\"inlineStr\"><is><t>Date</t>"),
+                    HasSubstr("<c r=\"A7\" s=\"4\"><v>46086</v>"), HasSubstr("<c r=\"C7\" s=\"5\"><v>-1234567</v>"),
+                    HasSubstr("<c r=\"B7\" t=\"inlineStr\"><is><t>=1+1</t>"), Not(HasSubstr("<f>")),
+                    HasSubstr("<t>Ali Raza</t>"), HasSubstr("<c r=\"C9\" s=\"6\"><v>-2469134</v>")));
   const std::string styles = partOf(book, u"xl/styles.xml"_s).toStdString();
   // Styles are numbered as they are first used: 4 the date, 5 the grouped integer, 6 the totals.
-  EXPECT_THAT(styles, AllOf(HasSubstr("<numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"),
-                            HasSubstr("<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
-                                      "<xf numFmtId=\"3\"")));
+  EXPECT_THAT(
+      styles,
+      AllOf(
+          HasSubstr("<numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"),
+          HasSubstr("<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+                    "<xf numFmtId=\"3\"")));
 
   // Without a subtitle the header moves up a row.
   HubTableParts bare{.title = u"Low stock"_s, .columns = {{.label = u"Item"_s}}};
@@ -91,9 +96,8 @@ TEST(HubExport, ThePdfTurnsForSevenColumnsAndKeepsADenseSheetPortrait) {
 
 TEST(HubExport, BothComeOutInEnglishForAUserShownUrdu) {
   AppLocalizer::setLanguage(Language::urdu);
-  const HubTable table = hubTableInEnglish([] {
-    return HubTable({.title = "Day book"_tr, .columns = {{.label = "Money in"_tr, .kind = HubKind::money}}});
-  });
+  const HubTable table = hubTableInEnglish(
+      [] { return HubTable({.title = "Day book"_tr, .columns = {{.label = "Money in"_tr, .kind = HubKind::money}}}); });
   AppLocalizer::setLanguage(Language::english);
   EXPECT_EQ(table.title(), u"Day book"_s);
   EXPECT_EQ(table.columns()[0].label, u"Money in"_s);

@@ -161,23 +161,38 @@ HubTable hubReport(bool dense, int rows) {
     for (int i = 0; i < rows; ++i) {
       parts.rows.push_back({qint64{i + 1}, i == 1 ? urduName : u"Ali Raza"_s, u"0300 1234567"_s,
                             i % 3 == 0 ? QString() : u"House 12, Street 4, Saddar"_s, u"Samsung Galaxy A15"_s,
-                            qint64{60'000}, qint64{5'000}, qint64{35'000 - i * 100}, DateTime::local(2026, 3, 5 + i % 20)});
+                            qint64{60'000}, qint64{5'000}, qint64{35'000 - i * 100},
+                            DateTime::local(2026, 3, 5 + i % 20)});
     }
-    parts.totals = HubTotals{.cells = {{}, u"Total"_s, {}, {}, {}, qint64{60'000} * rows, qint64{5'000} * rows, {}, {}}};
+    parts.totals =
+        HubTotals{.cells = {{}, u"Total"_s, {}, {}, {}, qint64{60'000} * rows, qint64{5'000} * rows, {}, {}}};
     parts.summary = {{u"Running plans"_s, QString::number(rows)}, {u"This month"_s, u"PKR 5,000"_s}};
     return HubTable(std::move(parts));
   }
-  const QStringList labels{u"Date"_s,         u"Time"_s,    u"Type"_s,       u"Details"_s, u"Party"_s,
-                           u"Sale amount"_s,  u"Purchase amount"_s, u"Expense"_s, u"Profit"_s, u"Sold by"_s};
+  const QStringList labels{
+      u"Date"_s,    u"Time"_s,   u"Type"_s,   u"Details"_s, u"Party"_s, u"Sale amount"_s, u"Purchase amount"_s,
+      u"Expense"_s, u"Profit"_s, u"Sold by"_s};
   for (const QString& label : labels) {
     const bool money = label.contains(u"amount"_s) || label == u"Expense"_s || label == u"Profit"_s;
-    parts.columns.push_back({.label = label, .kind = label == u"Date"_s ? HubKind::date : money ? HubKind::money : HubKind::text});
+    parts.columns.push_back({.label = label,
+                             .kind = label == u"Date"_s ? HubKind::date
+                                     : money            ? HubKind::money
+                                                        : HubKind::text});
   }
   for (int i = 0; i < rows; ++i) {
-    parts.rows.push_back({DateTime::local(2026, 3, 1 + i % 9), u"2:10 PM"_s, u"Sale"_s, u"Samsung Galaxy A15 · 356789012345678"_s,
-                          i == 1 ? urduName : u"Ali Raza"_s, qint64{46'000}, {}, {}, qint64{6'000}, u"Bilal"_s});
+    parts.rows.push_back({DateTime::local(2026, 3, 1 + i % 9),
+                          u"2:10 PM"_s,
+                          u"Sale"_s,
+                          u"Samsung Galaxy A15 · 356789012345678"_s,
+                          i == 1 ? urduName : u"Ali Raza"_s,
+                          qint64{46'000},
+                          {},
+                          {},
+                          qint64{6'000},
+                          u"Bilal"_s});
   }
-  parts.totals = HubTotals{.cells = {{}, {}, u"Total"_s, {}, {}, qint64{46'000} * rows, {}, {}, qint64{6'000} * rows, {}}};
+  parts.totals =
+      HubTotals{.cells = {{}, {}, u"Total"_s, {}, {}, qint64{46'000} * rows, {}, {}, qint64{6'000} * rows, {}}};
   for (const QString& label : {u"Sales"_s, u"Phone sales"_s, u"Accessory sales"_s, u"Purchases"_s, u"Phone purchases"_s,
                                u"Accessory purchases"_s, u"PROFIT"_s, u"Phone profit"_s, u"Accessory profit"_s,
                                u"Expenses"_s, u"Net profit"_s}) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <xlsxwriter.h>
 
 #include "core/format/date_formatter.h"
@@ -102,7 +103,9 @@ BlockPtr tableBlock(const HubTable& table) {
     const Qt::Alignment align = column.isNumeric() ? Qt::AlignRight : Qt::AlignLeft;
     Width width = Width::weight(1);
     if (dense) {
-      width = column.width ? Width::of(*column.width) : isEmptyColumn(table, at) ? Width::of(46) : Width::weight(column.flex);
+      width = column.width               ? Width::of(*column.width)
+              : isEmptyColumn(table, at) ? Width::of(46)
+                                         : Width::weight(column.flex);
     }
     content.columns.push_back({width, align, align});
     content.heading.push_back(column.label);
@@ -186,9 +189,10 @@ QByteArray buildHubXlsx(const HubTable& table) {
     for (int column = 0; column < table.columnCount(); ++column) {
       const HubCell& cell = table.cell(at, column);
       const HubKind kind = table.columns()[size_t(column)].kind;
-      lxw_format* format = kind == HubKind::date                                            ? date
-                           : table.columns()[size_t(column)].isNumeric() && std::holds_alternative<qint64>(cell) ? integer
-                                                                                             : nullptr;
+      lxw_format* format = kind == HubKind::date ? date
+                           : table.columns()[size_t(column)].isNumeric() && std::holds_alternative<qint64>(cell)
+                               ? integer
+                               : nullptr;
       sheet.write(row, lxw_col_t(column), cell, format);
     }
   }

@@ -22,17 +22,34 @@ class ProfitReports : public test::HubShop {
 protected:
   ProfitReports() {
     // An invoice of two phones, one of which came back and was sold again without an invoice.
-    records.phone({.id = u"a"_s, .buyPrice = 25'000, .buyDate = at(1), .sellDate = at(5), .sellPrice = 30'000,
-                   .buyer = u"Ali"_s, .buyerPhone = u"0300"_s});
-    records.phone({.id = u"b"_s, .buyPrice = 15'000, .buyDate = at(1), .sellDate = at(8), .sellPrice = 22'000,
+    records.phone({.id = u"a"_s,
+                   .buyPrice = 25'000,
+                   .buyDate = at(1),
+                   .sellDate = at(5),
+                   .sellPrice = 30'000,
+                   .buyer = u"Ali"_s,
+                   .buyerPhone = u"0300"_s});
+    records.phone({.id = u"b"_s,
+                   .buyPrice = 15'000,
+                   .buyDate = at(1),
+                   .sellDate = at(8),
+                   .sellPrice = 22'000,
                    .buyer = u"ZIV "_s});
-    records.invoice({.id = u"i1"_s, .number = u"INV-1"_s, .date = at(5), .customer = u"Ali"_s, .total = 50'000,
-                     .paid = {50'000}, .phones = {u"a"_s, u"b"_s}});
-    records.reversal({.phone = u"b"_s, .at = at(6), .salePrice = 20'000, .settlement = settlement_kind::refund,
+    records.invoice({.id = u"i1"_s,
+                     .number = u"INV-1"_s,
+                     .date = at(5),
+                     .customer = u"Ali"_s,
+                     .total = 50'000,
+                     .paid = {50'000},
+                     .phones = {u"a"_s, u"b"_s}});
+    records.reversal({.phone = u"b"_s,
+                      .at = at(6),
+                      .salePrice = 20'000,
+                      .settlement = settlement_kind::refund,
                       .settlementAmount = 20'000});
     records.product(u"case"_s, u"Case"_s);
-    records.movement({.product = u"case"_s, .quantity = -2, .unitPrice = 500, .unitCost = 300, .party = u"ziv"_s,
-                      .date = at(6)});
+    records.movement(
+        {.product = u"case"_s, .quantity = -2, .unitPrice = 500, .unitCost = 300, .party = u"ziv"_s, .date = at(6)});
     // A removed accessory keeps its past sales.
     records.product(u"old"_s, u"Old case"_s);
     shop.box(boxes::products).update(u"old"_s, [](Product& product) { product.isDeleted = true; });
@@ -44,12 +61,13 @@ protected:
 
 TEST_F(ProfitReports, BillWiseProfitValuesAnInvoiceLessWhatCameBackAndListsTheResale) {
   const auto bills = billWiseProfit(*data(), week);
-  EXPECT_EQ(rowsOf(bills), (std::vector<HubRow>{
-                               {at(5), u""_s, u"INV-1"_s, u"Ali"_s, qint64{1}, qint64{30'000}, qint64{25'000}, qint64{5'000}},
-                               {at(6), u""_s, u"—"_s, u"ziv"_s, qint64{-2} * -1, qint64{1'000}, qint64{600}, qint64{400}},
-                               {at(7), u""_s, u"—"_s, u""_s, qint64{1}, qint64{800}, qint64{500}, qint64{300}},
-                               {at(8), u""_s, u"—"_s, u"ZIV "_s, qint64{1}, qint64{22'000}, qint64{15'000}, qint64{7'000}},
-                           }));
+  EXPECT_EQ(rowsOf(bills),
+            (std::vector<HubRow>{
+                {at(5), u""_s, u"INV-1"_s, u"Ali"_s, qint64{1}, qint64{30'000}, qint64{25'000}, qint64{5'000}},
+                {at(6), u""_s, u"—"_s, u"ziv"_s, qint64{-2} * -1, qint64{1'000}, qint64{600}, qint64{400}},
+                {at(7), u""_s, u"—"_s, u""_s, qint64{1}, qint64{800}, qint64{500}, qint64{300}},
+                {at(8), u""_s, u"—"_s, u"ZIV "_s, qint64{1}, qint64{22'000}, qint64{15'000}, qint64{7'000}},
+            }));
   EXPECT_EQ(bills.refAt(0), HubRef(HubPhoneRef{u"a"_s}));
   EXPECT_EQ(bills.refAt(2), HubRef()) << "a removed product opens nothing";
   EXPECT_EQ(bills.summary(), (std::vector<HubPair>{{u"Total sale amount"_s, u"PKR 53,800"_s},
@@ -61,24 +79,24 @@ TEST_F(ProfitReports, WithABranchCurrentOnlyItsOwnInvoicesGiveBills) {
   const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
   records.phone({.id = u"c"_s, .buyPrice = 8'000, .buyDate = at(1), .sellDate = at(7), .sellPrice = 10'000});
   PhoneLocation::place(shop.dovra, test::testShopId, u"c"_s, saddar);
-  records.invoice({.number = u"INV-2"_s, .date = at(7), .total = 10'000, .paid = {10'000}, .phones = {u"c"_s},
-                   .branch = saddar});
+  records.invoice(
+      {.number = u"INV-2"_s, .date = at(7), .total = 10'000, .paid = {10'000}, .phones = {u"c"_s}, .branch = saddar});
   Branches::select(shop.dovra, saddar);
   const auto bills = billWiseProfit(*data(), week);
   ASSERT_EQ(bills.rowCount(), 1) << "the main branch's invoice is not this branch's profit";
-  EXPECT_EQ(bills.row(0), (HubRow{at(7), u""_s, u"INV-2"_s, u""_s, qint64{1}, qint64{10'000}, qint64{8'000}, qint64{2'000}}));
+  EXPECT_EQ(bills.row(0),
+            (HubRow{at(7), u""_s, u"INV-2"_s, u""_s, qint64{1}, qint64{10'000}, qint64{8'000}, qint64{2'000}}));
 }
 
 TEST_F(ProfitReports, ItemAndPartyProfitKeepRemovedAccessoriesAndJoinBuyersByKey) {
   const auto items = itemWiseProfit(*data(), week);
-  EXPECT_EQ(rowsOf(items), (std::vector<HubRow>{
-                               {u"Samsung A15"_s, u"Phone"_s, u"General"_s, qint64{2}, qint64{52'000}, qint64{40'000},
-                                qint64{12'000}, u"23%"_s},
-                               {u"Case"_s, u"Accessory"_s, u"Other"_s, qint64{2}, qint64{1'000}, qint64{600},
-                                qint64{400}, u"40%"_s},
-                               {u"Old case"_s, u"Accessory"_s, u"Other"_s, qint64{1}, qint64{800}, qint64{500},
-                                qint64{300}, u"38%"_s},
-                           }));
+  EXPECT_EQ(rowsOf(items),
+            (std::vector<HubRow>{
+                {u"Samsung A15"_s, u"Phone"_s, u"General"_s, qint64{2}, qint64{52'000}, qint64{40'000}, qint64{12'000},
+                 u"23%"_s},
+                {u"Case"_s, u"Accessory"_s, u"Other"_s, qint64{2}, qint64{1'000}, qint64{600}, qint64{400}, u"40%"_s},
+                {u"Old case"_s, u"Accessory"_s, u"Other"_s, qint64{1}, qint64{800}, qint64{500}, qint64{300}, u"38%"_s},
+            }));
   EXPECT_EQ(items.refAt(2), HubRef());
   EXPECT_EQ(items.refAt(1), HubRef(HubProductRef{u"case"_s}));
 
@@ -99,8 +117,7 @@ TEST_F(ProfitReports, TheTrialBalanceKeepsTheSalesOfARemovedAccessory) {
   EXPECT_EQ(trial.totals()->cells[1], trial.totals()->cells[2]);
   const auto sheet = balanceSheetReport(*data(), {.asOf = at(6)});
   EXPECT_EQ(sheet.rowCount(), 20) << "a past day has no today's profit";
-  EXPECT_EQ(sheet.subtitle(),
-            u"Kelvaro  ·  As of 06/03/2026  ·  Udhaar and amounts you owe are as of today"_s);
+  EXPECT_EQ(sheet.subtitle(), u"Kelvaro  ·  As of 06/03/2026  ·  Udhaar and amounts you owe are as of today"_s);
   EXPECT_EQ(balanceSheetReport(*data(), {.asOf = at(9)}).rowCount(), 27);
 }
 
@@ -130,9 +147,15 @@ protected:
 };
 
 TEST_F(QistReports, APastInstalmentIsAskedForOnceOverAWeekThatBeganBeforeToday) {
-  records.phone({.id = u"q"_s, .buyPrice = 30'000, .buyDate = DateTime::local(2026, 1, 1),
-                 .sellDate = DateTime::local(2026, 2, 1), .sellPrice = 50'000, .buyer = u"Sana"_s,
-                 .buyerPhone = u"0300-111 2222"_s, .qist = true, .dueDay = 5});
+  records.phone({.id = u"q"_s,
+                 .buyPrice = 30'000,
+                 .buyDate = DateTime::local(2026, 1, 1),
+                 .sellDate = DateTime::local(2026, 2, 1),
+                 .sellPrice = 50'000,
+                 .buyer = u"Sana"_s,
+                 .buyerPhone = u"0300-111 2222"_s,
+                 .qist = true,
+                 .dueDay = 5});
   shop.box(boxes::phones).update(u"q"_s, [](PhoneRecord& phone) {
     phone.installmentPerMonth = 10'000;
     phone.installmentCount = 5;
@@ -176,7 +199,8 @@ TEST_F(QistReports, QistReceivedListsTheLivePaymentsOfPhonesOnQist) {
   cash.markDeleted(boxes::installments, gone);
   const auto received = qistReceived(*data(), {.from = at(1), .to = at(9)});
   ASSERT_EQ(received.rowCount(), 1);
-  EXPECT_EQ(received.row(0), (HubRow{at(2, 11), u"11:00 AM"_s, u"Sana"_s, u"Samsung A15"_s, qint64{5'000}, u"Cash"_s, u""_s}));
+  EXPECT_EQ(received.row(0),
+            (HubRow{at(2, 11), u"11:00 AM"_s, u"Sana"_s, u"Samsung A15"_s, qint64{5'000}, u"Cash"_s, u""_s}));
   EXPECT_EQ(received.summary()[0], (HubPair{u"Received"_s, u"PKR 5,000"_s}));
 }
 

@@ -54,30 +54,75 @@ protected:
   TransactionReports() {
     records.product(u"case"_s, u"Case"_s);
     records.product(u"charger"_s, u"Charger"_s);
-    records.phone({.id = u"p1"_s, .buyPrice = 40'000, .buyDate = at(1), .seller = u"Zafar"_s, .sellDate = at(5),
-                   .sellPrice = 46'000, .buyer = u"Ali"_s, .creditApplied = 1'000, .imei = u"111"_s});
-    records.phone({.id = u"p2"_s, .buyPrice = 30'000, .buyDate = at(2), .seller = u"Zafar"_s, .credit = 20'000,
-                   .sellDate = at(6), .sellPrice = 60'000, .buyer = u"Sana"_s, .qist = true,
-                   .installmentPaid = 15'000, .imei = u"222"_s});
+    records.phone({.id = u"p1"_s,
+                   .buyPrice = 40'000,
+                   .buyDate = at(1),
+                   .seller = u"Zafar"_s,
+                   .sellDate = at(5),
+                   .sellPrice = 46'000,
+                   .buyer = u"Ali"_s,
+                   .creditApplied = 1'000,
+                   .imei = u"111"_s});
+    records.phone({.id = u"p2"_s,
+                   .buyPrice = 30'000,
+                   .buyDate = at(2),
+                   .seller = u"Zafar"_s,
+                   .credit = 20'000,
+                   .sellDate = at(6),
+                   .sellPrice = 60'000,
+                   .buyer = u"Sana"_s,
+                   .qist = true,
+                   .installmentPaid = 15'000,
+                   .imei = u"222"_s});
     cash.instalment(u"p2"_s, 10'000, at(6));
     cash.instalment(u"p2"_s, 5'000, at(8), u"Second"_s);
-    records.phone({.id = u"p3"_s, .buyPrice = 20'000, .buyDate = at(3), .seller = u"Umar"_s, .sellDate = at(7),
-                   .sellPrice = 25'000, .buyer = u"Bilal"_s, .imei = u"333"_s});
+    records.phone({.id = u"p3"_s,
+                   .buyPrice = 20'000,
+                   .buyDate = at(3),
+                   .seller = u"Umar"_s,
+                   .sellDate = at(7),
+                   .sellPrice = 25'000,
+                   .buyer = u"Bilal"_s,
+                   .imei = u"333"_s});
     records.phone({.id = u"t1"_s, .buyPrice = 5'000, .buyDate = at(7), .seller = u"Bilal"_s, .imei = u"444"_s});
-    records.invoice({.id = u"i1"_s, .date = at(7), .customer = u"Bilal"_s, .total = 27'500, .paid = {15'000},
-                     .tradeIn = 5'000, .tradeInPhone = u"t1"_s, .phones = {u"p3"_s}, .bill = u"b1"_s});
-    records.movement({.product = u"case"_s, .quantity = -2, .unitPrice = 500, .unitCost = 200, .bill = u"b1"_s,
-                      .date = at(7)});
-    records.movement({.product = u"charger"_s, .quantity = -1, .unitPrice = 1'500, .unitCost = 900,
-                      .bill = u"b1"_s, .date = at(7)});
-    records.movement({.product = u"case"_s, .kind = movement_kind::purchase, .quantity = 10, .unitPrice = 200,
-                      .credit = 2'000, .date = at(4)});
-    records.movement({.product = u"case"_s, .kind = movement_kind::returnOut, .quantity = -2, .unitPrice = 200,
-                      .credit = 400, .date = at(8)});
-    records.movement({.product = u"case"_s, .kind = movement_kind::returnIn, .quantity = 1, .unitPrice = 500,
-                      .unitCost = 200, .date = at(8)});
-    records.movement({.product = u"charger"_s, .kind = movement_kind::returnIn, .quantity = 1, .unitPrice = 1'500,
-                      .unitCost = 900, .credit = 1'500, .date = at(8)});
+    records.invoice({.id = u"i1"_s,
+                     .date = at(7),
+                     .customer = u"Bilal"_s,
+                     .total = 27'500,
+                     .paid = {15'000},
+                     .tradeIn = 5'000,
+                     .tradeInPhone = u"t1"_s,
+                     .phones = {u"p3"_s},
+                     .bill = u"b1"_s});
+    records.movement(
+        {.product = u"case"_s, .quantity = -2, .unitPrice = 500, .unitCost = 200, .bill = u"b1"_s, .date = at(7)});
+    records.movement(
+        {.product = u"charger"_s, .quantity = -1, .unitPrice = 1'500, .unitCost = 900, .bill = u"b1"_s, .date = at(7)});
+    records.movement({.product = u"case"_s,
+                      .kind = movement_kind::purchase,
+                      .quantity = 10,
+                      .unitPrice = 200,
+                      .credit = 2'000,
+                      .date = at(4)});
+    records.movement({.product = u"case"_s,
+                      .kind = movement_kind::returnOut,
+                      .quantity = -2,
+                      .unitPrice = 200,
+                      .credit = 400,
+                      .date = at(8)});
+    records.movement({.product = u"case"_s,
+                      .kind = movement_kind::returnIn,
+                      .quantity = 1,
+                      .unitPrice = 500,
+                      .unitCost = 200,
+                      .date = at(8)});
+    records.movement({.product = u"charger"_s,
+                      .kind = movement_kind::returnIn,
+                      .quantity = 1,
+                      .unitPrice = 1'500,
+                      .unitCost = 900,
+                      .credit = 1'500,
+                      .date = at(8)});
     records.phone({.id = u"p4"_s, .buyPrice = 8'000, .buyDate = at(2), .seller = u"Umar"_s, .deleted = true});
     cash.purchaseReturn(u"p4"_s, return_settlement::refund, 8'000, at(8));
     cash.expense(3'000, u"Rent"_s, std::nullopt, at(8));
@@ -93,36 +138,36 @@ TEST_F(TransactionReports, AllTransactionsCountOnlyTheMoneyThatMoved) {
   const auto list = allTransactions(*data(), week);
   EXPECT_EQ(list.title(), u"All transactions"_s);
   ASSERT_EQ(list.columnCount(), 8);
-  EXPECT_EQ(moneyOf(list, 6, 7),
-            (std::vector<MoneyLine>{
-                {at(1), u"Purchase"_s, none, rupees(40'000)},
-                {at(2), u"Purchase"_s, none, rupees(10'000)},
-                {at(2), u"Purchase"_s, none, rupees(8'000)},
-                {at(3), u"Purchase"_s, none, rupees(20'000)},
-                {at(4), u"Purchase"_s, none, none},
-                {at(5), u"Sale"_s, rupees(45'000), none},
-                {at(6), u"Qist sale"_s, none, none},
-                {at(6), u"Qist payment"_s, rupees(10'000), none},
-                {at(7), u"Sale"_s, rupees(20'000), none},
-                {at(7), u"Purchase"_s, none, rupees(5'000)},
-                {at(7), u"Sale"_s, none, none},
-                {at(7), u"Sale"_s, none, none},
-                {at(8), u"Purchase return"_s, none, none},
-                {at(8), u"Sale return"_s, none, rupees(500)},
-                {at(8), u"Sale return"_s, none, none},
-                {at(8), u"Qist payment"_s, rupees(5'000), none},
-                {at(8), u"Purchase return"_s, rupees(8'000), none},
-                {at(8), u"Expense"_s, none, rupees(3'000)},
-                {at(9), u"Receipt"_s, rupees(5'000), none},
-                {at(9), u"Payment"_s, none, rupees(10'000)},
-            }));
+  EXPECT_EQ(moneyOf(list, 6, 7), (std::vector<MoneyLine>{
+                                     {at(1), u"Purchase"_s, none, rupees(40'000)},
+                                     {at(2), u"Purchase"_s, none, rupees(10'000)},
+                                     {at(2), u"Purchase"_s, none, rupees(8'000)},
+                                     {at(3), u"Purchase"_s, none, rupees(20'000)},
+                                     {at(4), u"Purchase"_s, none, none},
+                                     {at(5), u"Sale"_s, rupees(45'000), none},
+                                     {at(6), u"Qist sale"_s, none, none},
+                                     {at(6), u"Qist payment"_s, rupees(10'000), none},
+                                     {at(7), u"Sale"_s, rupees(20'000), none},
+                                     {at(7), u"Purchase"_s, none, rupees(5'000)},
+                                     {at(7), u"Sale"_s, none, none},
+                                     {at(7), u"Sale"_s, none, none},
+                                     {at(8), u"Purchase return"_s, none, none},
+                                     {at(8), u"Sale return"_s, none, rupees(500)},
+                                     {at(8), u"Sale return"_s, none, none},
+                                     {at(8), u"Qist payment"_s, rupees(5'000), none},
+                                     {at(8), u"Purchase return"_s, rupees(8'000), none},
+                                     {at(8), u"Expense"_s, none, rupees(3'000)},
+                                     {at(9), u"Receipt"_s, rupees(5'000), none},
+                                     {at(9), u"Payment"_s, none, rupees(10'000)},
+                                 }));
   // The totals stay as written: a qist sale and a credit purchase at their whole price.
   EXPECT_EQ(list.cell(6, 5), HubCell(qint64{60'000}));
   EXPECT_EQ(list.cell(1, 5), HubCell(qint64{30'000}));
   EXPECT_EQ(list.cell(1, 3), HubCell(u"Samsung A15 · 222"_s));
   EXPECT_EQ(list.cell(16, 3), HubCell(u"Samsung A15"_s)) << "the returned phone by its label";
   EXPECT_EQ(list.refAt(5), HubRef(HubPhoneRef{u"p1"_s}));
-  EXPECT_EQ(list.totals()->cells, (std::vector<HubCell>{u"Total"_s, {}, {}, {}, {}, {}, qint64{93'000}, qint64{96'500}}));
+  EXPECT_EQ(list.totals()->cells,
+            (std::vector<HubCell>{u"Total"_s, {}, {}, {}, {}, {}, qint64{93'000}, qint64{96'500}}));
   EXPECT_EQ(list.summary(), (std::vector<HubPair>{{u"Transactions"_s, u"20"_s},
                                                   {u"Money in"_s, u"PKR 93,000"_s},
                                                   {u"Money out"_s, u"PKR 96,500"_s},
@@ -133,17 +178,17 @@ TEST_F(TransactionReports, TheDayBookFollowsTheSameRuleAndListsTheInstalments) {
   const auto book = dayBook(*data(), week);
   ASSERT_EQ(book.columnCount(), 8);
   EXPECT_EQ(book.rowCount(), 20);
-  EXPECT_EQ(book.summary(), (std::vector<HubPair>{{u"Money in"_s, u"PKR 93,000"_s},
-                                                  {u"Money out"_s, u"PKR 96,500"_s},
-                                                  {u"Net"_s, u"PKR -3,500"_s}}));
+  EXPECT_EQ(book.summary(),
+            (std::vector<HubPair>{
+                {u"Money in"_s, u"PKR 93,000"_s}, {u"Money out"_s, u"PKR 96,500"_s}, {u"Net"_s, u"PKR -3,500"_s}}));
   std::vector<HubRow> instalments;
   for (const auto& row : rowsOf(book)) {
     if (row[2] == HubCell(u"Qist payment"_s)) instalments.push_back(row);
   }
-  EXPECT_EQ(instalments, (std::vector<HubRow>{
-                             {at(6), u""_s, u"Qist payment"_s, u"Samsung A15"_s, u"Sana"_s, qint64{10'000}, {}, u""_s},
-                             {at(8), u""_s, u"Qist payment"_s, u"Samsung A15"_s, u"Sana"_s, qint64{5'000}, {},
-                              u"Second"_s}}));
+  EXPECT_EQ(instalments,
+            (std::vector<HubRow>{
+                {at(6), u""_s, u"Qist payment"_s, u"Samsung A15"_s, u"Sana"_s, qint64{10'000}, {}, u""_s},
+                {at(8), u""_s, u"Qist payment"_s, u"Samsung A15"_s, u"Sana"_s, qint64{5'000}, {}, u"Second"_s}}));
   const auto rows = rowsOf(book);
   const auto qistSale = std::ranges::find(rows, HubCell(u"Qist sale"_s), [](const HubRow& row) { return row[2]; });
   ASSERT_NE(qistSale, rows.end());
@@ -172,8 +217,13 @@ TEST_F(TransactionReports, TheMoneyOfEachKindOfRecordIsWhatTheCashBookCounts) {
        6'500, 0},
       {"store credit set against a qist sale",
        [&](DateTime day) {
-         records.phone({.id = u"q2"_s, .buyPrice = 0, .buyDate = at(1), .sellDate = day, .sellPrice = 9'000,
-                        .qist = true, .creditApplied = 2'000});
+         records.phone({.id = u"q2"_s,
+                        .buyPrice = 0,
+                        .buyDate = at(1),
+                        .sellDate = day,
+                        .sellPrice = 9'000,
+                        .qist = true,
+                        .creditApplied = 2'000});
          cash.instalment(u"q2"_s, 2'000, day, u"Credit applied"_s);
        },
        0, 0},
@@ -183,8 +233,8 @@ TEST_F(TransactionReports, TheMoneyOfEachKindOfRecordIsWhatTheCashBookCounts) {
              {.kind = movement_kind::returnOut, .quantity = -3, .unitPrice = 100, .credit = 100, .date = day});
        },
        200, 0},
-      {"a phone bought on credit", [&](DateTime day) { records.phone({.buyPrice = 7'000, .buyDate = day, .credit = 3'000}); },
-       0, 4'000},
+      {"a phone bought on credit",
+       [&](DateTime day) { records.phone({.buyPrice = 7'000, .buyDate = day, .credit = 3'000}); }, 0, 4'000},
       {"a phone sold again outside the invoice it came back from",
        [&](DateTime day) {
          records.phone({.id = u"q3"_s, .buyPrice = 0, .buyDate = at(1), .sellDate = day, .sellPrice = 7'000});
@@ -262,8 +312,10 @@ TEST_F(TransactionReports, ProfitAndLossAndCashFlow) {
   EXPECT_FALSE(pnl.totals());
 
   const auto flow = cashFlow(*data(), week);
-  EXPECT_EQ(rowsOf(flow), (std::vector<HubRow>{{at(9), qint64{5'000}, qint64{10'000}, qint64{-5'000}, qint64{-5'000}}}));
-  EXPECT_EQ(flow.totals()->cells, (std::vector<HubCell>{u"Total"_s, qint64{5'000}, qint64{10'000}, qint64{-5'000}, {}}));
+  EXPECT_EQ(rowsOf(flow),
+            (std::vector<HubRow>{{at(9), qint64{5'000}, qint64{10'000}, qint64{-5'000}, qint64{-5'000}}}));
+  EXPECT_EQ(flow.totals()->cells,
+            (std::vector<HubCell>{u"Total"_s, qint64{5'000}, qint64{10'000}, qint64{-5'000}, {}}));
 }
 
 TEST(HubCatalogue, ListsTheReportsInOrderAndHidesCostsFromWhoMayNotSeeThem) {

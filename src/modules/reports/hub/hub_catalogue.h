@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QLatin1StringView>
 #include <QString>
 #include <vector>
+
+#include <QLatin1StringView>
 
 #include "modules/reports/hub/hub_data.h"
 #include "modules/reports/hub/hub_table.h"

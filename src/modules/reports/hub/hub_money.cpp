@@ -59,7 +59,8 @@ HubMoneyRule::HubMoneyRule(const HubData& data) {
     }
     if (!invoice->stockBillId) continue;
     for (const auto& line : recordsAt(movements, byBill.find(*invoice->stockBillId))) {
-      if (!line->isDeleted && line->kind == movement_kind::sale) invoicedLines_.insert(line->clientId, take(line->total()));
+      if (!line->isDeleted && line->kind == movement_kind::sale)
+        invoicedLines_.insert(line->clientId, take(line->total()));
     }
   }
 }
@@ -77,7 +78,8 @@ Rupees HubMoneyRule::saleIn(const StockMovement& movement) const {
 }
 
 Rupees HubMoneyRule::purchaseOut(const PhoneRecord& phone) {
-  return phone.buyPrice - std::clamp<Rupees>(phone.purchaseCreditAmount.value_or(0), 0, std::max<Rupees>(0, phone.buyPrice));
+  return phone.buyPrice -
+         std::clamp<Rupees>(phone.purchaseCreditAmount.value_or(0), 0, std::max<Rupees>(0, phone.buyPrice));
 }
 
 std::vector<HubInstalment> hubInstalments(const HubData& data, const HubQuery& query) {
@@ -139,8 +141,8 @@ std::vector<ReturnedMoney> returnedPlanMoney(const HubData& data) {
                         reversal.settlement != settlement_kind::adjust) ||
                        (paidLater[at] && reversal.installmentPaid >= 1);
     if (!taken) continue;
-    ReturnedMoney line{.details = labelOf(reversal), .party = reversal.buyerName.value_or(QString()),
-                       .when = reversal.reversedAt};
+    ReturnedMoney line{
+        .details = labelOf(reversal), .party = reversal.buyerName.value_or(QString()), .when = reversal.reversedAt};
     const QString amount = u": PKR "_s + hubNumber(reversal.settlementAmount);
     if (reversal.settlement == settlement_kind::refund) {
       if (reversal.settlementAmount < 1) continue;

@@ -66,8 +66,8 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
   std::vector<HubLine> lines;
   qint64 totalSale = 0;
   qint64 totalProfit = 0;
-  const auto add = [&](DateTime time, const QString& bill, const QString& party, qint64 items, qint64 sale,
-                       qint64 cost, HubRef ref) {
+  const auto add = [&](DateTime time, const QString& bill, const QString& party, qint64 items, qint64 sale, qint64 cost,
+                       HubRef ref) {
     if (!query.inRange(time)) return;
     lines.push_back({time, {time, bill, party, items, sale, cost, sale - cost}, std::move(ref)});
     totalSale += sale;
@@ -249,8 +249,8 @@ HubTable itemWiseProfit(const HubData& data, const HubQuery& query) {
   }
   const qint64 sales = hubSum(parts.rows, 4);
   const qint64 profit = hubSum(parts.rows, 6);
-  parts.totals =
-      HubTotals{.cells = {QString("Total"_tr), {}, {}, hubSum(parts.rows, 3), sales, hubSum(parts.rows, 5), profit, {}}};
+  parts.totals = HubTotals{
+      .cells = {QString("Total"_tr), {}, {}, hubSum(parts.rows, 3), sales, hubSum(parts.rows, 5), profit, {}}};
   parts.summary = {{"Items"_tr, QString::number(parts.rows.size())},
                    {"Sales"_tr, hubMoney(sales)},
                    {"Total profit"_tr, hubMoney(profit)}};
@@ -258,8 +258,8 @@ HubTable itemWiseProfit(const HubData& data, const HubQuery& query) {
 }
 
 HubTable categoryProfit(const HubData& data, const HubQuery& query) {
-  const auto lines = ProfitByCategory::forPeriod([&](DateTime time) { return query.inRange(time); },
-                                                 shopInvoices(data), data.movements(), data.phones(), data.shopId());
+  const auto lines = ProfitByCategory::forPeriod([&](DateTime time) { return query.inRange(time); }, shopInvoices(data),
+                                                 data.movements(), data.phones(), data.shopId());
   std::vector<HubRow> rows;
   for (const ProfitLine& line : lines.lines()) {
     rows.push_back({ProfitByCategory::labelOf(line.category), line.count, line.revenue, line.cost, line.profit()});
@@ -289,8 +289,7 @@ HubTable partyWiseProfit(const HubData& data, const HubQuery& query) {
   std::vector<Party> parties;
   QHash<QString, size_t> byKey;
   const QString walkIn = "Walk-in"_tr;
-  const auto gather = [&](const OptionalText& name, const OptionalText& phone, qint64 items, qint64 sale,
-                          qint64 cost) {
+  const auto gather = [&](const OptionalText& name, const OptionalText& phone, qint64 items, qint64 sale, qint64 cost) {
     const QString key = hubPartyKey(name, phone);
     const QString digits = phone.value_or(QString()).trimmed();
     auto at = byKey.constFind(key);
@@ -332,7 +331,8 @@ HubTable partyWiseProfit(const HubData& data, const HubQuery& query) {
   }
   const qint64 sales = hubSum(parts.rows, 3);
   const qint64 profit = hubSum(parts.rows, 5);
-  parts.totals = HubTotals{.cells = {QString("Total"_tr), {}, hubSum(parts.rows, 2), sales, hubSum(parts.rows, 4), profit}};
+  parts.totals =
+      HubTotals{.cells = {QString("Total"_tr), {}, hubSum(parts.rows, 2), sales, hubSum(parts.rows, 4), profit}};
   parts.summary = {{"Parties"_tr, QString::number(parts.rows.size())},
                    {"Sales"_tr, hubMoney(sales)},
                    {"Total profit"_tr, hubMoney(profit)}};

@@ -39,7 +39,7 @@ std::optional<DateTime> firstOnOrAfter(const std::vector<DateTime>& dates, DateT
 std::optional<DateTime> nextDueOf(const PhoneRecord& phone, DateTime today) {
   if (auto due = firstOnOrAfter(QistSchedule::dueDates(phone), today)) return due;
   const qint64 day = phone.installmentDayOfMonth.value_or(0) >= 1 ? *phone.installmentDayOfMonth
-                                                                   : phone.sellDate->toLocal().date().day();
+                                                                  : phone.sellDate->toLocal().date().day();
   return QistSchedule::nextMonthly(day, today);
 }
 
@@ -97,9 +97,8 @@ HubTable qistToCollect(const HubData& data, const HubQuery& query) {
                             (last == payments.end() || last->second.amount < 1) &&
                             QistSchedule::dayFallsIn(*phone, from, to);
     if (collect <= 0 && !showAnyway) continue;
-    lines.push_back({phone->buyerName.value_or(QString()), phone->buyerPhone.value_or(QString()),
-                     hubPhoneName(*phone), nextDueOf(*phone, today), due, late, collect, remaining,
-                     HubPhoneRef{phone->clientId}});
+    lines.push_back({phone->buyerName.value_or(QString()), phone->buyerPhone.value_or(QString()), hubPhoneName(*phone),
+                     nextDueOf(*phone, today), due, late, collect, remaining, HubPhoneRef{phone->clientId}});
   }
   const QString bill = "Bill"_tr;
   for (const PlanBalance& balance : planBalances(data)) {
@@ -146,12 +145,9 @@ HubTable qistToCollect(const HubData& data, const HubQuery& query) {
   const qint64 balance = hubSum(parts.rows, 7);
   parts.totals = HubTotals{.cells = {QString("Total"_tr), {}, {}, {}, due, late, collect, balance}};
   const QistDay lastDay = QistDay::of(data.store(), data.invoices(), data.shopId(), to);
-  parts.summary = {{"Still owed"_tr, hubMoney(balance)},
-                   {"To collect"_tr, hubMoney(collect)},
-                   {"Due in these dates"_tr, hubMoney(due)},
-                   {"Late"_tr, hubMoney(late)},
-                   {"Received"_tr, hubMoney(lastDay.collected)},
-                   {"Customers"_tr, QString::number(parts.rows.size())}};
+  parts.summary = {{"Still owed"_tr, hubMoney(balance)},         {"To collect"_tr, hubMoney(collect)},
+                   {"Due in these dates"_tr, hubMoney(due)},     {"Late"_tr, hubMoney(late)},
+                   {"Received"_tr, hubMoney(lastDay.collected)}, {"Customers"_tr, QString::number(parts.rows.size())}};
   return HubTable(std::move(parts));
 }
 

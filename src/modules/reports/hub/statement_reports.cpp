@@ -109,7 +109,9 @@ HubTable balanceSheetReport(const HubData& data, const HubQuery& query) {
                                                       .today = today});
   const QString indent = u"   "_s;
   std::vector<HubRow> rows;
-  const auto heading = [&](const QString& label, HubCell amount = {}) { rows.push_back({label, {}, std::move(amount)}); };
+  const auto heading = [&](const QString& label, HubCell amount = {}) {
+    rows.push_back({label, {}, std::move(amount)});
+  };
   const auto line = [&](const QString& label, HubCell count, qint64 amount) {
     rows.push_back({indent + label, std::move(count), amount});
   };

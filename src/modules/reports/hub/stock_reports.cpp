@@ -31,7 +31,9 @@ std::vector<std::pair<QString, Group>> byLoweredName(const QHash<QString, Group>
   for (auto at = groups.keyValueBegin(); at != groups.keyValueEnd(); ++at) {
     keyed.push_back({at->first.toLower(), {at->first, at->second}});
   }
-  std::ranges::sort(keyed, [](const auto& a, const auto& b) { return a.first < b.first || (a.first == b.first && a.second.first < b.second.first); });
+  std::ranges::sort(keyed, [](const auto& a, const auto& b) {
+    return a.first < b.first || (a.first == b.first && a.second.first < b.second.first);
+  });
   std::vector<std::pair<QString, Group>> sorted;
   sorted.reserve(keyed.size());
   for (auto& [lowered, group] : keyed) sorted.push_back(std::move(group));
@@ -58,12 +60,10 @@ Records<PhoneRecord> hubPhonesInStock(const HubData& data, std::optional<DateTim
 }
 
 std::vector<StockLevel> hubLevels(const HubData& data, std::optional<DateTime> day) {
-  return StockBook::levels(data.products(),
-                           data.movements() |
-                               std::views::filter([day](const auto& movement) { return hubUpTo(movement->date, day); }) |
-                               std::views::transform([](const auto& movement) -> const StockMovement& {
-                                 return *movement;
-                               }));
+  return StockBook::levels(
+      data.products(),
+      data.movements() | std::views::filter([day](const auto& movement) { return hubUpTo(movement->date, day); }) |
+          std::views::transform([](const auto& movement) -> const StockMovement& { return *movement; }));
 }
 
 HubTable stockSummary(const HubData& data, const HubQuery& query) {
@@ -187,13 +187,15 @@ HubTable stockDetail(const HubData& data, const HubQuery& query) {
     parts.rows.push_back(std::move(row));
     parts.refs.emplace_back(HubProductRef{product->clientId});
   }
-  parts.columns = {{.label = "Item"_tr, .kind = HubKind::text},          {.label = "Type"_tr, .kind = HubKind::text},
-                   {.label = "Category"_tr, .kind = HubKind::text},      {.label = "Beginning qty"_tr, .kind = HubKind::number},
-                   {.label = "Qty in"_tr, .kind = HubKind::number},      {.label = "Qty out"_tr, .kind = HubKind::number},
-                   {.label = "Closing qty"_tr, .kind = HubKind::number}};
+  parts.columns = {
+      {.label = "Item"_tr, .kind = HubKind::text},         {.label = "Type"_tr, .kind = HubKind::text},
+      {.label = "Category"_tr, .kind = HubKind::text},     {.label = "Beginning qty"_tr, .kind = HubKind::number},
+      {.label = "Qty in"_tr, .kind = HubKind::number},     {.label = "Qty out"_tr, .kind = HubKind::number},
+      {.label = "Closing qty"_tr, .kind = HubKind::number}};
   const qint64 closing = hubSum(parts.rows, 6);
-  parts.totals = HubTotals{.cells = {QString("Total"_tr), {}, {}, hubSum(parts.rows, 3), hubSum(parts.rows, 4),
-                                     hubSum(parts.rows, 5), closing}};
+  parts.totals = HubTotals{
+      .cells = {
+          QString("Total"_tr), {}, {}, hubSum(parts.rows, 3), hubSum(parts.rows, 4), hubSum(parts.rows, 5), closing}};
   parts.summary = {{"Items"_tr, QString::number(parts.rows.size())}, {"Closing qty"_tr, QString::number(closing)}};
   if (costs) {
     parts.columns.push_back({.label = "Closing value"_tr, .kind = HubKind::money});
@@ -245,17 +247,16 @@ HubTable itemSerial(const HubData& data, const HubQuery& query) {
   const QString inStock = "In stock"_tr;
   const QString qist = "Qist"_tr;
   const QString sold = "Sold"_tr;
-  HubTableParts parts{.title = "Item serial report"_tr,
-                      .subtitle = hubSubtitle(data, query),
-                      .emptyText = "No phones match."_tr};
+  HubTableParts parts{
+      .title = "Item serial report"_tr, .subtitle = hubSubtitle(data, query), .emptyText = "No phones match."_tr};
   qint64 unsold = 0;
   for (const auto& phone : phones) {
     QStringList imeis{phone->imei};
     for (const QString& other : phone->imeis) {
       if (!other.isEmpty() && other != phone->imei) imeis.append(other);
     }
-    const QString status = !phone->sellDate ? (phone->isReturned ? returned : inStock)
-                                            : (phone->isInstallment ? qist : sold);
+    const QString status =
+        !phone->sellDate ? (phone->isReturned ? returned : inStock) : (phone->isInstallment ? qist : sold);
     HubRow row{imeis.join(u" / "_s), hubPhoneName(*phone), status, phone->buyDate, phone->sellerName};
     if (costs) row.emplace_back(phone->buyPrice);
     row.push_back(phone->sellDate ? HubCell(*phone->sellDate) : HubCell());

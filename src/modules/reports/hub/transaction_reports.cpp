@@ -94,8 +94,8 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
       ++figures.itemsSold;
     }
     if (query.inRange(phone->buyDate)) {
-      line(hubWhen(phone->buyDate, phone->createdAt), 1, HubPhoneRef{phone->clientId}, phone->buyDate, purchase,
-           label, phone->sellerName, 0, phone->buyPrice, 0, std::nullopt, {});
+      line(hubWhen(phone->buyDate, phone->createdAt), 1, HubPhoneRef{phone->clientId}, phone->buyDate, purchase, label,
+           phone->sellerName, 0, phone->buyPrice, 0, std::nullopt, {});
       figures.phonePurchases += phone->buyPrice;
       ++figures.itemsBought;
     }
@@ -147,13 +147,11 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
   auto [rows, refs, times] = hubSorted(std::move(lines));
   const DateTime today = Clock::now();
   const bool isToday = query.from && query.to && query.from->isSameDay(*query.to) && query.from->isSameDay(today);
-  std::vector<HubColumn> columns{{.label = "Date"_tr, .kind = HubKind::date},
-                                 {.label = "Type"_tr, .kind = HubKind::text},
-                                 {.label = "Details"_tr, .kind = HubKind::text},
-                                 {.label = "Party"_tr, .kind = HubKind::text},
-                                 {.label = "Sale amount"_tr, .kind = HubKind::money},
-                                 {.label = "Purchase amount"_tr, .kind = HubKind::money},
-                                 {.label = "Expense"_tr, .kind = HubKind::money}};
+  std::vector<HubColumn> columns{
+      {.label = "Date"_tr, .kind = HubKind::date},         {.label = "Type"_tr, .kind = HubKind::text},
+      {.label = "Details"_tr, .kind = HubKind::text},      {.label = "Party"_tr, .kind = HubKind::text},
+      {.label = "Sale amount"_tr, .kind = HubKind::money}, {.label = "Purchase amount"_tr, .kind = HubKind::money},
+      {.label = "Expense"_tr, .kind = HubKind::money}};
   HubTotals totals{.cells = {{}, QString("Total"_tr), {}, {}, hubSum(rows, 4), hubSum(rows, 5), hubSum(rows, 6)}};
   std::vector<HubPair> summary{{"Sales"_tr, hubMoney(figures.sales)},
                                {"Phone sales"_tr, hubMoney(figures.phoneSales)},
@@ -288,8 +286,8 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
   const HubMoneyRule money(data);
 
   std::vector<HubLine> lines;
-  const auto add = [&](DateTime time, const QString& type, const QString& reference, const QString& party,
-                       qint64 total, qint64 in, qint64 out, HubRef ref = {}) {
+  const auto add = [&](DateTime time, const QString& type, const QString& reference, const QString& party, qint64 total,
+                       qint64 in, qint64 out, HubRef ref = {}) {
     if (!query.inRange(time)) return;
     lines.push_back(
         {time, {time, type, reference, party, hubAmount(total), hubAmount(in), hubAmount(out)}, std::move(ref)});
@@ -422,14 +420,14 @@ HubTable profitAndLoss(const HubData& data, const HubQuery& query) {
   for (const auto& [category, sum] : categories) rows.push_back({expense + u": "_s + category, -sum});
   rows.push_back({QString("Total expenses"_tr), -expenses});
   rows.push_back({QString("Net profit"_tr), gross - expenses});
-  return HubTable({.title = "Profit & Loss"_tr,
-                   .subtitle = hubSubtitle(data, query),
-                   .columns = {{.label = "Particulars"_tr, .kind = HubKind::text},
-                               {.label = "Amount"_tr, .kind = HubKind::money}},
-                   .rows = std::move(rows),
-                   .summary = {{"Total sales"_tr, hubMoney(sales)},
-                               {"Gross profit"_tr, hubMoney(gross)},
-                               {"Net profit"_tr, hubMoney(gross - expenses)}}});
+  return HubTable(
+      {.title = "Profit & Loss"_tr,
+       .subtitle = hubSubtitle(data, query),
+       .columns = {{.label = "Particulars"_tr, .kind = HubKind::text}, {.label = "Amount"_tr, .kind = HubKind::money}},
+       .rows = std::move(rows),
+       .summary = {{"Total sales"_tr, hubMoney(sales)},
+                   {"Gross profit"_tr, hubMoney(gross)},
+                   {"Net profit"_tr, hubMoney(gross - expenses)}}});
 }
 
 HubTable cashFlow(const HubData& data, const HubQuery& query) {
