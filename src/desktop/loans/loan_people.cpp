@@ -1,5 +1,6 @@
 #include "desktop/loans/loan_people.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -67,9 +68,16 @@ void LoanPeople::paint(QPainter& painter, const QRectF& face, const LoanPersonRo
   const qreal avatar = 40;
   const QRectF circle(mirrored ? face.right() - avatar : face.left(), face.top(), avatar, avatar);
   paintInitialAvatar(painter, circle, party.name, colour::primary);
-  const qreal amountWidth = face.width() * 0.42;
-  QRectF text(face.left() + (mirrored ? amountWidth : avatar + 10), face.top(),
-              face.width() - avatar - 10 - amountWidth, 22);
+  // The amount at the end takes what it needs; the name and the line below it have the rest.
+  const QString leftText = left == 0 ? QString("Settled"_tr) : PkrFormatter::format(left);
+  const QString underLeft = left == 0 ? QString() : given_ ? QString("still to receive"_tr) : QString("still to pay"_tr);
+  const qreal amountWidth =
+      std::max(QFontMetricsF(textFont(16, Weight::bold)).horizontalAdvance(leftText),
+               QFontMetricsF(textFont(11.5)).horizontalAdvance(underLeft)) +
+      12;
+  const qreal textWidth = std::max<qreal>(face.width() - avatar - 10 - amountWidth, 40);
+  QRectF text(mirrored ? face.right() - avatar - 10 - textWidth : face.left() + avatar + 10, face.top(), textWidth,
+              22);
   painter.setPen(QColor(colour::ink));
   painter.setFont(textFont(14.5, Weight::semiBold));
   painter.drawText(text, start | Qt::AlignVCenter,
@@ -87,15 +95,14 @@ void LoanPeople::paint(QPainter& painter, const QRectF& face, const LoanPersonRo
   if (left == 0) {
     painter.setPen(QColor(colour::success));
     painter.setFont(textFont(14.5, Weight::bold));
-    painter.drawText(right, end | Qt::AlignVCenter, "Settled"_tr);
+    painter.drawText(right, end | Qt::AlignVCenter, leftText);
   } else {
     painter.setPen(QColor(given_ ? colour::success : colour::error));
     painter.setFont(textFont(16, Weight::bold));
-    painter.drawText(right, end | Qt::AlignVCenter, PkrFormatter::format(left));
+    painter.drawText(right, end | Qt::AlignVCenter, leftText);
     painter.setPen(QColor(colour::slate));
     painter.setFont(textFont(11.5));
-    painter.drawText(right.translated(0, 20), end | Qt::AlignVCenter,
-                     given_ ? "still to receive"_tr : "still to pay"_tr);
+    painter.drawText(right.translated(0, 20), end | Qt::AlignVCenter, underLeft);
   }
 
   // How much of the principal came back.

@@ -116,7 +116,7 @@ LoansScreen::LoansScreen(LoansPageSources sources, QWidget* parent)
   });
   grid_->onActivate([this](int row) { toggle(people_->rowAt(row)->party.key); });
 
-  openName_ = Text{.text = {}, .size = 16, .weight = Weight::bold, .oneLine = true}.build();
+  openName_ = Text{.text = {}, .size = 16, .weight = Weight::bold}.build();
   blocks_ = new PartHolder;
   blocks_->setSpacing(10);
   repayTitle_ = Text{.text = {}, .size = 15, .weight = Weight::bold}.build();
@@ -171,7 +171,8 @@ LoansScreen::LoansScreen(LoansPageSources sources, QWidget* parent)
   phone_ = phone->edit();
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   name_ = new PartyNameField(
-      {.label = {}, .candidates = [this](const QString& typed) { return candidates(typed); }, .phone = phone_});
+      {.label = "Lent to (name)"_tr, .candidates = [this](const QString& typed) { return candidates(typed); },
+       .phone = phone_});
   auto* amount = MoneyField{.label = "Amount (PKR)"_tr}.build();
   amount_ = amount->edit();
   loanAccounts_ = new PartHolder;
@@ -308,7 +309,7 @@ void LoansScreen::showChips() {
   using namespace ui;
   std::vector<QWidget*> chips;
   for (const auto& [show, label] :
-       {std::pair{Show::open, QString("Open"_tr)}, std::pair{Show::settled, QString("Settled"_tr)},
+       {std::pair{Show::open, QString("loansOpenChip"_tr)}, std::pair{Show::settled, QString("Settled"_tr)},
         std::pair{Show::all, QString("All"_tr)}}) {
     chips.push_back(Chip::choice(label, show_ == show, [this, show](bool) {
                       // A chip that was pressed is made again with the others, so not from inside its press.
@@ -637,7 +638,7 @@ void LoansScreen::cancel(const QString& entryId) {
 }
 
 QString LoansScreen::printSubtitle() const {
-  QStringList parts{show_ == Show::open      ? QString("Open"_tr)
+  QStringList parts{show_ == Show::open      ? QString("loansOpenChip"_tr)
                     : show_ == Show::settled ? QString("Settled"_tr)
                                              : QString("All"_tr)};
   if (const QString search = search_.trimmed(); !search.isEmpty()) {

@@ -55,14 +55,15 @@ QString nobodyText(bool suppliers) {
   return suppliers ? "No supplier has an unpaid balance."_tr : "No customer owes you anything."_tr;
 }
 
-/// The drop-down of the offered people, showing `chosen` while it is offered.
-ui::DropdownInput* peoplePicker(bool suppliers, QStandardItemModel* model, const std::optional<QString>& chosen,
+/// The drop-down of the offered people, showing `chosen` while it is offered. Filling the lists again moves the
+/// current row of every drop-down over them, which is no choice of the user's.
+ui::DropdownInput* peoplePicker(bool suppliers, OfferedPeople& people, const std::optional<QString>& chosen,
                                 std::function<void(const QString&)> onChoose) {
   ui::DropdownInput* picker = ui::Dropdown{.label = suppliers ? "Supplier"_tr : "Customer"_tr,
-                                           .model = model,
+                                           .model = people.of(suppliers),
                                            .onChange =
-                                               [onChoose = std::move(onChoose)](const QVariant& value) {
-                                                 if (value.isValid()) onChoose(value.toString());
+                                               [onChoose = std::move(onChoose), &people](const QVariant& value) {
+                                                 if (!people.filling() && value.isValid()) onChoose(value.toString());
                                                },
                                            .typeable = true}
                                   .build();
@@ -75,6 +76,7 @@ ui::DropdownInput* peoplePicker(bool suppliers, QStandardItemModel* model, const
 void OfferedPeople::follow(std::shared_ptr<const LedgerDirectory> directory) {
   if (directory == directory_) return;
   directory_ = std::move(directory);
+  filling_ = true;
   for (bool suppliers : {true, false}) {
     QStandardItemModel& model = suppliers ? suppliers_ : customers_;
     model.clear();
@@ -87,6 +89,7 @@ void OfferedPeople::follow(std::shared_ptr<const LedgerDirectory> directory) {
       model.appendRow(item);
     }
   }
+  filling_ = false;
 }
 
 const LedgerPerson* OfferedPeople::find(bool suppliers, const QString& key) const {
@@ -169,7 +172,7 @@ void PayNowCard::refresh() {
   // A party that owes nothing any more is no longer offered, and no longer chosen.
   if (chosen_ && !party()) chosen_.reset();
   picker_->setPart(
-      peoplePicker(supplier_, people_.of(supplier_), chosen_, [this](const QString& key) { choose(key); }));
+      peoplePicker(supplier_, people_, chosen_, [this](const QString& key) { choose(key); }));
   nobody_->setText(nobodyText(supplier_));
   nobody_->setVisible(people_.of(supplier_)->rowCount() == 0);
   const Records<Account> accounts = Payables::settleAccounts(sources_.accounting.state().accounts());
@@ -321,7 +324,7 @@ void PlanCard::choose(const QString& key) {
 void PlanCard::refresh() {
   if (chosen_ && !party()) chosen_.reset();
   picker_->setPart(
-      peoplePicker(supplier_, people_.of(supplier_), chosen_, [this](const QString& key) { choose(key); }));
+      peoplePicker(supplier_, people_, chosen_, [this](const QString& key) { choose(key); }));
   nobody_->setText(nobodyText(supplier_));
   nobody_->setVisible(people_.of(supplier_)->rowCount() == 0);
   showParty();

@@ -50,9 +50,12 @@ public:
   /// The offered person of that key, or null.
   const LedgerPerson* find(bool suppliers, const QString& key) const;
   const LedgerDirectory* directory() const { return directory_.get(); }
+  /// While the lists are made again.
+  bool filling() const { return filling_; }
 
 private:
   std::shared_ptr<const LedgerDirectory> directory_;
+  bool filling_ = false;
   QStandardItemModel suppliers_;
   QStandardItemModel customers_;
 };

@@ -77,11 +77,11 @@ PayablesScreen::PayablesScreen(PayablesPageSources sources, QWidget* parent)
                         {.title = "DUE"_tr, .flex = 2},
                         {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
                         {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount},
-                        {.title = "ACTION"_tr, .flex = 0, .width = 96, .kind = CellKind::actions, .sortable = false}},
+                        {.title = "ACTION"_tr, .flex = 0, .width = 72, .kind = CellKind::actions, .sortable = false}},
             .model = shown_,
             .minimumWidth = 640},
        .side = Column{payNow_, plan_}.gap(16).build(),
-       .sideWidth = 380});
+       .sideWidth = 340});
   view_->setEmptyState({.icon = Icon::checkCircle,
                         .title = "Nothing due"_tr,
                         .message = "Give a credit purchase a due date, or make a payment plan."_tr});
