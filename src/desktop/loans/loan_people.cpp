@@ -57,8 +57,9 @@ void LoanPeople::paint(QPainter& painter, const QRectF& face, const LoanPersonRo
   using namespace ui;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const Qt::Alignment start = mirrored ? Qt::AlignRight : Qt::AlignLeft;
-  const Qt::Alignment end = mirrored ? Qt::AlignLeft : Qt::AlignRight;
+  // The sides are placed by hand, so the painter must not mirror them again.
+  const Qt::Alignment start = (mirrored ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+  const Qt::Alignment end = (mirrored ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
   const PartyLoans& party = person.party;
   const Rupees left = party.outstanding();
   const Rupees principal = party.principal();
