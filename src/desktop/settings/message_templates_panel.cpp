@@ -31,13 +31,11 @@ QString sessionShop() {
 }
 
 /// The bubble a sent message stands in.
-class Bubble final : public ui::CardFrame {
-public:
-  explicit Bubble(QLabel* text) : ui::CardFrame(12, ui::metric::tileRadius) {
-    setTint(QColor(ui::colour::chatBubble));
-    ui::Column{text}.attachTo(this);
-  }
-};
+QWidget* bubble(QLabel* text) {
+  ui::CardFrame* card = ui::Card{text, 12}.build();
+  card->setTint(QColor(ui::colour::chatBubble));
+  return card;
+}
 
 }  // namespace
 
@@ -83,12 +81,16 @@ MessageTemplateEditor::MessageTemplateEditor(MessageKind kind, QString shopName,
                          .build(),
                      ownTag_, ui::Stretch{}}
                  .gap(8),
-             area, placeholders, new Bubble(sample_), ui::Row{save, standard, ui::Stretch{}}.gap(8)}
+             area, placeholders, bubble(sample_), ui::Row{save, standard, ui::Stretch{}}.gap(8)}
       .gap(10)
       .attachTo(this);
 
   QObject::connect(edit_, &QPlainTextEdit::textChanged, this, [this] { follow(); });
   follow();
+}
+
+bool MessageTemplateEditor::showsOwnTag() const {
+  return !ownTag_->isHidden();
 }
 
 MessageTemplates MessageTemplateEditor::templates() const {

@@ -19,6 +19,8 @@ public:
   MessageTemplateEditor(MessageKind kind, QString shopName, UserPrompts& prompts);
 
   QPlainTextEdit* edit() const { return edit_; }
+  /// Whether "Your wording" stands beside the title: the shop has a wording of its own of this kind.
+  bool showsOwnTag() const;
   /// Stores the typed wording as the shop's (the standard one again for an empty text), then shows the wording in
   /// force and says "Saved".
   void save();
