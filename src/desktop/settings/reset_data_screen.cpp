@@ -112,8 +112,12 @@ QCoro::Task<bool> typedConfirmation(QWidget* over) {
 }  // namespace
 
 ResetDataScreen::ResetDataScreen(UserPrompts& prompts)
-    : prompts_(prompts), owner_(Services::find<AuthService>().isOwner()) {
-  counts_ = DataReset::counts(Services::find<DovraService>(), Services::find<AuthService>().shopId().value());
+    : ResetDataScreen(Services::find<DovraService>(), Services::find<AuthService>().shopId().value(),
+                      Services::find<AuthService>().isOwner(), prompts) {}
+
+ResetDataScreen::ResetDataScreen(DovraService& dovra, QString shopId, bool owner, UserPrompts& prompts)
+    : dovra_(dovra), shopId_(std::move(shopId)), prompts_(prompts), owner_(owner) {
+  counts_ = DataReset::counts(dovra_, shopId_);
 
   QWidget* warning = ui::AlertCard{
       {.colour = QColor(ui::colour::error),
@@ -190,7 +194,7 @@ void ResetDataScreen::follow() {
 }
 
 void ResetDataScreen::recount() {
-  counts_ = DataReset::counts(Services::find<DovraService>(), Services::find<AuthService>().shopId().value());
+  counts_ = DataReset::counts(dovra_, shopId_);
   for (const ResetTableInfo& table : DataReset::tables()) {
     static_cast<ResetCell*>(cells_[size_t(table.table)])->setCount(countText(table, counts_));
   }
@@ -207,8 +211,7 @@ QCoro::Task<> ResetDataScreen::clearChosen() {
   follow();
   std::optional<QString> refused;
   try {
-    refused = co_await DataReset::run(Services::find<DovraService>(), Services::find<AuthService>().shopId().value(),
-                                      chosen_);
+    refused = co_await DataReset::run(dovra_, shopId_, chosen_);
   } catch (const std::exception&) {
     refused = u"Something went wrong. Please try again."_s;
   }

@@ -11,6 +11,7 @@ class QLabel;
 
 namespace kelvaro {
 
+class DovraService;
 class UserPrompts;
 
 namespace ui {
@@ -22,6 +23,9 @@ class PushButton;
 /// tables without being able to choose. The counts are worked out when the screen is made and after a reset.
 class ResetDataScreen final : public QWidget {
 public:
+  /// Of the shop `shopId` of `dovra`, for its owner when `owner` holds.
+  ResetDataScreen(DovraService& dovra, QString shopId, bool owner, UserPrompts& prompts);
+  /// Of the session's shop, in the program's store.
   explicit ResetDataScreen(UserPrompts& prompts);
 
   const std::vector<ResetTable>& chosen() const { return chosen_; }
@@ -41,6 +45,8 @@ private:
   void recount();
   void follow();
 
+  DovraService& dovra_;
+  QString shopId_;
   UserPrompts& prompts_;
   bool owner_;
   std::vector<ResetTable> chosen_;
