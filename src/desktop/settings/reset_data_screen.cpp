@@ -34,6 +34,8 @@ public:
     setText(label);
     setCheckable(true);
     setAccessibleName(label);
+    // A long label is cut short in a narrow cell.
+    setToolTip(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
