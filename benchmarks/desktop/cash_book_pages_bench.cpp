@@ -47,6 +47,9 @@ struct MoneyShop : BusyStore {
   explicit MoneyShop(qsizetype records) : BusyStore(shopId, records), records(records) {
     fillBusyMoney(dovra, shopId, records);
     books.emplace(dovra, &Services::find<AuthService>(), branches, prompts, sync);
+    // The books made once, as the first page shown makes them; each benchmark then works them out afresh.
+    books->accounting().state();
+    books->expenses().state();
   }
 
   VoucherForm::Parts voucherParts() {
