@@ -333,7 +333,7 @@ QWidget* DesktopStaffManagementPage::cardOf(const UserModel& user) {
   const QRgb tone = owner ? colour::primary : (user.roleId ? colour::secondary : colour::caution);
   const QString badge = owner ? u"Owner"_s : !user.roleId ? u"No role"_s : user.roleName.value_or(u"Role assigned"_s);
   QWidget* head =
-      Row{Avatar{.name = user.name, .colour = QColor(tone)},
+      Row{Avatar{.name = user.name, .colour = tone},
           Column{Row{Text{.text = user.name, .size = 15, .weight = Weight::semiBold, .oneLine = true},
                      StatusPill{.text = "Active"_tr, .tone = PillTone::success}}
                      .gap(8)

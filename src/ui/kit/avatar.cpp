@@ -6,24 +6,34 @@
 
 namespace kelvaro::ui {
 
-AvatarView::AvatarView(const QString& name, QColor colour, int size, QWidget* parent)
-    : QWidget(parent),
-      letter_(name.trimmed().isEmpty() ? QStringLiteral("?") : name.trimmed().left(1).toUpper()),
-      colour_(colour),
-      size_(size) {
+QString initialOf(const QString& name) {
+  const QString trimmed = name.trimmed();
+  return trimmed.isEmpty() ? QStringLiteral("?") : trimmed.left(1).toUpper();
+}
+
+void paintInitialAvatar(QPainter& painter, const QRectF& circle, const QString& name, QRgb colour) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  QColor tint(colour);
+  tint.setAlphaF(0.12);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(tint);
+  painter.drawEllipse(circle);
+  painter.setPen(QColor(colour));
+  painter.setFont(textFont(circle.height() * 0.42, Weight::bold));
+  painter.drawText(circle, Qt::AlignCenter, initialOf(name));
+  painter.restore();
+}
+
+AvatarView::AvatarView(const QString& name, QRgb colour, int size, QWidget* parent)
+    : QWidget(parent), name_(name), colour_(colour), size_(size) {
   setFixedSize(size, size);
   setAccessibleName(name);
 }
 
 void AvatarView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(colour_);
-  painter.drawEllipse(rect());
-  painter.setPen(QColor(colour::onPrimary));
-  painter.setFont(textFont(size_ * 0.42, Weight::bold));
-  painter.drawText(rect(), Qt::AlignCenter, letter_);
+  paintInitialAvatar(painter, QRectF(rect()), name_, colour_);
 }
 
 }  // namespace kelvaro::ui
