@@ -26,9 +26,10 @@ namespace kelvaro {
 
 using namespace Qt::StringLiterals;
 
-void VoucherRows::show(Records<Voucher> vouchers) {
+void VoucherRows::show(const Records<Voucher>& listed, std::vector<std::uint32_t> shown) {
   beginResetModel();
-  vouchers_ = std::move(vouchers);
+  listed_ = &listed;
+  shown_ = std::move(shown);
   endResetModel();
 }
 
@@ -37,7 +38,7 @@ bool VoucherRows::isAutoAt(int row) const {
 }
 
 int VoucherRows::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(vouchers_.size());
+  return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }
 
 int VoucherRows::columnCount(const QModelIndex& parent) const {
@@ -214,7 +215,7 @@ void DesktopVouchersPage::refresh() {
                       .colour = QColor(net < 0 ? colour::error : colour::success),
                       .hint = "Received less paid"_tr}});
   view_->setCount("@v1 shown"_tr.trParams({{"v1", static_cast<qint64>(shown.shown.size())}}));
-  rows_.show(std::move(shown.shown));
+  rows_.show(*shown.listed, std::move(shown.shown));
 }
 
 documents::DocumentOpener DesktopVouchersPage::opener() {
