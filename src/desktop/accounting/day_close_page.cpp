@@ -6,6 +6,7 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
@@ -39,6 +40,14 @@ namespace kelvaro {
 
 using namespace Qt::StringLiterals;
 using documents::moneyText;
+
+namespace {
+
+/// The day's three cards: what came in, what went out and the count.
+constexpr int narrowestCard = 300;
+constexpr int cardGap = 16;
+
+}  // namespace
 
 void DayCloseRows::show(Records<DayClose> closes) {
   beginResetModel();
@@ -147,16 +156,19 @@ void DesktopDayClosePage::arrange(bool insideShell) {
   alone_ = !insideShell;
   const Item printReport = Button::action("Report"_tr, Icon::print, [this] { report(); });
   if (insideShell) {
-    // Three cards side by side, wrapping under each other on a narrower page.
-    for (QWidget* card : std::initializer_list<QWidget*>{inCard_, outCard_, countCard_}) card->setFixedWidth(380);
-    PageScaffold{
-        .title = "Day-end cash count"_tr,
-        .subtitle = "Count the drawer and compare it with what the books say."_tr,
-        .icon = Icon::store,
-        .children = {figures_, Flow{inCard_, outCard_, countCard_}.gap(16).align(Qt::AlignTop | Qt::AlignLeading),
-                     recentHeading_, noCloses_, recentCard_},
-        .actions = {dayInput_, printReport},
-        .maxWidth = 1240}
+    // Three cards side by side, of equal width, as many in a line as leave each at least the narrowest a card may be.
+    auto* cards = new QWidget;
+    auto* flow = new FlowLayout(cards);
+    flow->setGap(cardGap);
+    flow->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+    flow->setColumns([](int width) { return std::clamp((width + cardGap) / (narrowestCard + cardGap), 1, 3); });
+    for (QWidget* card : std::initializer_list<QWidget*>{inCard_, outCard_, countCard_}) flow->addWidget(card);
+    PageScaffold{.title = "Day-end cash count"_tr,
+                 .subtitle = "Count the drawer and compare it with what the books say."_tr,
+                 .icon = Icon::store,
+                 .children = {figures_, cards, recentHeading_, noCloses_, recentCard_},
+                 .actions = {dayInput_, printReport},
+                 .maxWidth = 1240}
         .attachTo(this, true);
     return;
   }
