@@ -159,6 +159,7 @@ void DesktopDayClosePage::arrange(bool insideShell) {
     // Three cards side by side, of equal width, as many in a line as leave each at least the narrowest a card may be.
     auto* cards = new QWidget;
     auto* flow = new FlowLayout(cards);
+    flow->setContentsMargins({});
     flow->setGap(cardGap);
     flow->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     flow->setColumns([](int width) { return std::clamp((width + cardGap) / (narrowestCard + cardGap), 1, 3); });
@@ -242,6 +243,8 @@ void DesktopDayClosePage::refresh() {
     layout->setContentsMargins({});
     layout->setSpacing(8);
     for (const Item& item : items) item.addTo(*layout);
+    // A card beside a taller one keeps its lines at the top.
+    layout->addStretch();
     return Card{column, 16}.build();
   };
   inCard_->setPart(linesCard("Cash in"_tr, colour::success, summary_.inLines, summary_.totalIn()));
