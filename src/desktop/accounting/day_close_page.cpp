@@ -26,6 +26,7 @@
 #include "ui/kit/card.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/field.h"
+#include "ui/kit/gradient_header.h"
 #include "ui/kit/kpi_strip.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
@@ -154,8 +155,8 @@ void DesktopDayClosePage::showEvent(QShowEvent* event) {
 void DesktopDayClosePage::arrange(bool insideShell) {
   using namespace ui;
   alone_ = !insideShell;
-  const Item printReport = Button::action("Report"_tr, Icon::print, [this] { report(); });
   if (insideShell) {
+    const Item printReport = Button::action("Report"_tr, Icon::print, [this] { report(); });
     // Three cards side by side, of equal width, as many in a line as leave each at least the narrowest a card may be.
     auto* cards = new QWidget;
     auto* flow = new FlowLayout(cards);
@@ -173,14 +174,14 @@ void DesktopDayClosePage::arrange(bool insideShell) {
         .attachTo(this, true);
     return;
   }
-  // On its own the page is one narrow column: the count comes first, what the books say under it.
+  // On its own the page is one narrow column: the day and its figures, the count, then what came in and went out.
   dayInput_->setMinimumWidth(0);
   dayInput_->setMaximumWidth(QWIDGETSIZE_MAX);
   PageScaffold{.title = "Day-end cash count"_tr,
                .subtitle = "Count the drawer and compare it with what the books say."_tr,
                .icon = Icon::store,
                .children = {dayInput_, figures_, countCard_, inCard_, outCard_, recentHeading_, recentCard_},
-               .actions = {printReport},
+               .actions = {GradientHeaderView::roundButton(Icon::print, "Report"_tr, [this] { report(); })},
                .maxWidth = 560}
       .attachTo(this, false);
   noCloses_->hide();
