@@ -552,8 +552,12 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
             room.setLeft(room.left() + 24);
         }
         const QString badge = model_->data(index, TableRole::badge).toString();
-        const qreal badgeRoom = badge.isEmpty() ? 0 : qMin(room.width() / 2, pillWidth(badge) + 6);
         painter.setFont(markedFont());
+        // The number comes first: the badge takes what it leaves, and shrinks to no less than a sixth of the cell.
+        const qreal wanted = badge.isEmpty() ? 0 : pillWidth(badge) + 6;
+        const qreal numberWidth = painter.fontMetrics().horizontalAdvance(model_->data(index).toString());
+        const qreal badgeRoom =
+            badge.isEmpty() ? 0 : std::clamp(room.width() - numberWidth - 6, qMin(wanted, room.width() / 6), wanted);
         painter.setPen(QColor(colour::ink));
         const QString text = painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight,
                                                               qRound(room.width() - badgeRoom));
