@@ -56,11 +56,10 @@ protected:
   }
   static bool says(const QWidget* within, const QString& text) {
     const auto labels = within->findChildren<QLabel*>();
-    return std::ranges::any_of(labels, [&](const QLabel* label) { return label->isVisible() && label->text() == text; });
+    return std::ranges::any_of(labels,
+                               [&](const QLabel* label) { return label->isVisible() && label->text() == text; });
   }
-  MessageTemplates templates() const {
-    return MessageTemplates(Services::find<DovraService>(), *sync, owner.shopId);
-  }
+  MessageTemplates templates() const { return MessageTemplates(Services::find<DovraService>(), *sync, owner.shopId); }
   /// The editor of the loan reminder.
   static MessageTemplateEditor* loanEditor(const QWidget* page) {
     for (auto* widget : page->findChildren<QWidget*>()) {
@@ -178,7 +177,8 @@ TEST_F(SettingsScreens, AReminderIsAddedEditedSwitchedOffDeletedAndKept) {
   ASSERT_TRUE(waitUntil([&] { return button(page, u"Delete"_s) != nullptr; }, 5000));
   QTest::mouseClick(button(page, u"Delete"_s), Qt::LeftButton);
   EXPECT_TRUE(page->settings().customReminders().empty());
-  EXPECT_TRUE(ReminderSettings(Settings(Services::find<DovraService>().box(boxes::settings))).customReminders().empty());
+  EXPECT_TRUE(
+      ReminderSettings(Settings(Services::find<DovraService>().box(boxes::settings))).customReminders().empty());
 }
 
 TEST_F(SettingsScreens, TheOwnerClearsTheChosenTablesAfterTypingReset) {

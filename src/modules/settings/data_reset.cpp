@@ -120,7 +120,10 @@ const std::array<ResetTableInfo, DataReset::tableCount>& DataReset::tables() {
       {ResetTable::quotations, u"quotations"_s, "Quotations"_tr, false, {box_name::savedQuotations}},
       {ResetTable::sales, u"sales"_s, "Web portal sales"_tr, true, {}},
       {ResetTable::contacts, u"contacts"_s, "Customers and suppliers"_tr, false, {box_name::contacts}},
-      {ResetTable::customerProfiles, u"customer_profiles"_s, "Customer credit limits"_tr, false,
+      {ResetTable::customerProfiles,
+       u"customer_profiles"_s,
+       "Customer credit limits"_tr,
+       false,
        {box_name::customerProfiles}},
       {ResetTable::accounts, u"accounts"_s, "Accounts"_tr, false, {box_name::accounts}},
       {ResetTable::vouchers, u"vouchers"_s, "Vouchers"_tr, false, {box_name::vouchers}},
@@ -131,7 +134,10 @@ const std::array<ResetTableInfo, DataReset::tableCount>& DataReset::tables() {
       {ResetTable::repairs, u"repairs"_s, "Repairs"_tr, false, {box_name::repairTickets}},
       {ResetTable::reminders, u"reminders"_s, "Reminders"_tr, false, {box_name::reminders}},
       {ResetTable::phoneModels, u"phone_models"_s, "Model list and usual rates"_tr, false, {box_name::phoneModels}},
-      {ResetTable::shopExtras, u"shop_extras"_s, "Branch access, date lock and catalogue lists"_tr, false,
+      {ResetTable::shopExtras,
+       u"shop_extras"_s,
+       "Branch access, date lock and catalogue lists"_tr,
+       false,
        {box_name::shopExtras}},
       {ResetTable::auditEvents, u"audit_events"_s, "Activity log"_tr, false, {box_name::auditEvents}},
       {ResetTable::demands, u"demands"_s, "Customer demands"_tr, true, {}},
@@ -203,15 +209,14 @@ void DataReset::clearHere(DovraService& dovra, const QString& shopId, const std:
   if (DataSafety* safety = dovra.dataSafety()) safety->forgetCounts();
 }
 
-QCoro::Task<std::optional<QString>> DataReset::run(DovraService& dovra, QString shopId,
+QCoro::Task<std::optional<QString>> DataReset::run(DovraService* dovra, QString shopId,
                                                    std::vector<ResetTable> chosen) {
   if (chosen.empty()) co_return u"Choose what to clear."_s;
   Json names = Json::array();
   for (const ResetTable table : chosen) names.push_back(info(table).key.toStdString());
   Json body = {{"tables", names}, {"confirm", "RESET"}};
   try {
-    co_await OfflineOutbox::send(u"post"_s, u"/shop/reset-data"_s, OfflineOutbox::resetKind,
-                                 {.data = std::move(body)});
+    co_await OfflineOutbox::send(u"post"_s, u"/shop/reset-data"_s, OfflineOutbox::resetKind, {.data = std::move(body)});
   } catch (const ApiError& error) {
     if (error.status() == 403 || error.status() == 404) co_return u"Only the shop owner can clear the data."_s;
     co_return u"The server refused to clear the data — nothing was cleared."_s;
@@ -219,7 +224,7 @@ QCoro::Task<std::optional<QString>> DataReset::run(DovraService& dovra, QString 
   // Let the event loop paint the busy state before the long look through the boxes.
   TimeSlices slices(std::chrono::milliseconds(0));
   co_await slices.pause();
-  clearHere(dovra, shopId, chosen);
+  clearHere(*dovra, shopId, chosen);
   co_return std::nullopt;
 }
 
