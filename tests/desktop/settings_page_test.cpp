@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "core/access/access.h"
 #include "core/interaction/sync_trigger.h"
@@ -16,6 +17,7 @@
 #include "data/models/shop_model.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/settings/desktop_settings_page.h"
+#include "desktop/settings/invoice_style_picker.h"
 #include "desktop/settings/message_templates_panel.h"
 #include "desktop/settings/profile_screen.h"
 #include "desktop/settings/receipt_settings_screen.h"
@@ -23,6 +25,7 @@
 #include "desktop/settings/reset_data_screen.h"
 #include "l10n/app_localizer.h"
 #include "modules/settings/message_templates.h"
+#include "modules/settings/receipt_settings.h"
 #include "support/dialog_closer.h"
 #include "support/finish.h"
 #include "ui/feedback/dialog_frame.h"
@@ -30,6 +33,8 @@
 #include "ui/kit/check_row.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/field.h"
+#include "ui/kit/style_tiles.h"
+#include "ui/kit/swatches.h"
 
 namespace kelvaro {
 namespace {
@@ -174,6 +179,18 @@ TEST_F(SettingsScreens, TheDocumentsSectionOffersTheStylePickerAndTheWayToTheWor
   ASSERT_TRUE(waitUntil([&] { return button(page, u"Edit reminder messages"_s) != nullptr; }, 5000));
   EXPECT_TRUE(says(page, u"Invoice style"_s));
 
+  InvoiceStylePicker* picker = nullptr;
+  for (auto* widget : page->findChildren<QWidget*>()) {
+    if (!picker) picker = dynamic_cast<InvoiceStylePicker*>(widget);
+  }
+  ASSERT_NE(picker, nullptr);
+  QTest::mouseClick(picker->tiles(), Qt::LeftButton, {}, picker->tiles()->tile(2).center().toPoint());
+  QTest::mouseClick(picker->swatches(), Qt::LeftButton, {},
+                    QPoint(picker->swatches()->width() - 18, picker->swatches()->height() / 2));
+  const ReceiptSettings stored{Settings(Services::find<DovraService>().box(boxes::settings))};
+  EXPECT_EQ(stored.invoiceStyle(), u"bold"_s);
+  EXPECT_EQ(stored.invoiceAccent(), ReceiptSettings::accents.back());
+
   QTest::mouseClick(button(page, u"Preview invoice"_s), Qt::LeftButton);
   EXPECT_EQ(prompts.toastTitles().back(), u"Nothing to preview"_s) << "no record of this shop, whatever others hold";
 
@@ -192,7 +209,14 @@ TEST_F(SettingsScreens, TheOwnersWordingIsSavedAndGoesBackToTheStandardOne) {
   EXPECT_FALSE(save->isEnabled());
   EXPECT_FALSE(standard->isEnabled());
 
-  editor->edit()->setPlainText(u"Salam @name, @amount is due at @shop."_s);
+  // A placeholder takes the place of what is selected.
+  editor->edit()->setPlainText(u"Salam CUSTOMER, @amount is due at @shop."_s);
+  QTextCursor cursor = editor->edit()->textCursor();
+  cursor.setPosition(6);
+  cursor.setPosition(14, QTextCursor::KeepAnchor);
+  editor->edit()->setTextCursor(cursor);
+  QTest::mouseClick(button(editor, u"Customer name"_s), Qt::LeftButton);
+  EXPECT_EQ(editor->edit()->toPlainText(), u"Salam @name, @amount is due at @shop."_s);
   EXPECT_TRUE(save->isEnabled());
   QTest::mouseClick(save, Qt::LeftButton);
   EXPECT_EQ(templates().custom(MessageKind::loan), u"Salam @name, @amount is due at @shop."_s);
