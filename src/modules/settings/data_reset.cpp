@@ -83,26 +83,34 @@ void removeAll(BoxBase& box, const Keys& keys) {
 }
 
 /// The cached lists of the server-only tables: in the queue's box, where the outbox keeps them, and any older
-/// copy still in "settings".
-bool isCachedListOf(const QString& key, const QString& shopId, const std::vector<ResetTable>& chosen) {
-  const QString cache = u"api_cache_"_s + shopId;
-  for (const ResetTable table : chosen) {
-    if (table == ResetTable::demands &&
-        (key == setting::demandsCache(shopId).name || key.startsWith(cache + u"_demands"_s))) {
-      return true;
-    }
-    if (table == ResetTable::hrm && key.startsWith(cache + u"_hrm"_s)) return true;
-  }
-  return false;
-}
+/// copy still in "settings". Each is a key, or every key that starts with a prefix.
+struct CachedLists {
+  QStringList keys;
+  QStringList prefixes;
 
-Keys cachedListsIn(const Box<Value>& box, const QString& shopId, const std::vector<ResetTable>& chosen) {
-  Keys found;
-  for (const BoxKey& key : box.keys()) {
-    if (key.isText() && isCachedListOf(key.text(), shopId, chosen)) found.push_back(key);
+  CachedLists(const QString& shopId, const std::vector<ResetTable>& chosen) {
+    const QString cache = u"api_cache_"_s + shopId;
+    if (std::ranges::find(chosen, ResetTable::demands) != chosen.end()) {
+      keys << setting::demandsCache(shopId).name;
+      prefixes << cache + u"_demands"_s;
+    }
+    if (std::ranges::find(chosen, ResetTable::hrm) != chosen.end()) prefixes << cache + u"_hrm"_s;
   }
-  return found;
-}
+
+  Keys in(const Box<Value>& box) const {
+    Keys found;
+    if (keys.isEmpty() && prefixes.isEmpty()) return found;
+    for (const BoxKey& key : box.keys()) {
+      if (!key.isText()) continue;
+      const QString& text = key.text();
+      if (keys.contains(text) ||
+          std::ranges::any_of(prefixes, [&](const QString& prefix) { return text.startsWith(prefix); })) {
+        found.push_back(key);
+      }
+    }
+    return found;
+  }
+};
 
 }  // namespace
 
@@ -194,10 +202,11 @@ void DataReset::clearHere(DovraService& dovra, const QString& shopId, const std:
     }
   }
   Box<Value>& settings = dovra.box(boxes::settings);
-  for (BoxKey& key : cachedListsIn(settings, shopId, chosen)) settingsKeys.push_back(std::move(key));
+  const CachedLists cached(shopId, chosen);
+  for (BoxKey& key : cached.in(settings)) settingsKeys.push_back(std::move(key));
   std::erase_if(settingsKeys, [&](const BoxKey& key) { return !settings.containsKey(key); });
   Box<Value>& queue = dovra.box(boxes::syncQueue);
-  const Keys queueKeys = cachedListsIn(queue, shopId, chosen);
+  const Keys queueKeys = cached.in(queue);
 
   Dovra& root = dovra.dovra();
   root.commit([&] {
