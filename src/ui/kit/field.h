@@ -92,6 +92,17 @@ struct TextField {
   TextInput* build() const;
 };
 
+/// An amount of whole rupees: digits only, at most `digits` of them, on a keyboard of digits. With `full`, a
+/// "Full amount" button inside the box writes what `full` gives, as the whole of what is owed.
+struct MoneyField {
+  QString label;
+  QString hint = QStringLiteral("0");
+  std::function<qint64()> full;
+  int digits = 12;
+
+  TextInput* build() const;
+};
+
 /// A text of several lines: its box grows with what is typed, from `minLines` to `maxLines`, then scrolls.
 struct TextArea {
   QString label;
