@@ -345,10 +345,14 @@ void LoansScreen::showPeople() {
   people_->setShown(given, today_);
   people_->showRows(std::move(shown));
   view_->setCount(count == 0 ? QString() : plural(count, "person"_tr, "people"_tr));
+  const QString title = !search_.trimmed().isEmpty() ? "No one matches your search"_tr
+                        : given                      ? "No money lent out here"_tr
+                                                     : "No money borrowed here"_tr;
+  // Made again only when it reads otherwise, not at every key typed.
+  if (title == emptyTitle_) return;
+  emptyTitle_ = title;
   view_->setEmptyState({.icon = ui::Icon::people,
-                        .title = !search_.trimmed().isEmpty() ? "No one matches your search"_tr
-                                 : given                      ? "No money lent out here"_tr
-                                                              : "No money borrowed here"_tr,
+                        .title = title,
                         .message = given ? "When you lend money to someone, it shows here until they pay it back."_tr
                                          : "When you borrow money, it shows here until you pay it back."_tr});
 }
