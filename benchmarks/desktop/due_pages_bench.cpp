@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QCoro/QCoroTask>
+
 #include <benchmark/benchmark.h>
 
 #include "core/services/dovra_service.h"
@@ -144,17 +145,17 @@ DueShop& dueShop(qsizetype records = recordCount()) {
 }
 
 std::unique_ptr<LoansScreen> loansPage(DueShop& shop) {
-  return std::make_unique<LoansScreen>(LoansPageSources{
-      .dovra = shop.dovra,
-      .sync = shop.sync,
-      .prompts = shop.prompts,
-      .accounting = *shop.accounting,
-      .directory = *shop.directory,
-      .shopId = shopId,
-      .people = [](const QString&) { return std::vector<ui::PartyOption>(); },
-      .sendWhatsApp = [](const OptionalText&, const QString&) { return true; },
-      .shopName = [] { return u"City Mobiles"_s; },
-      .openDocument = [](documents::DocumentRequest) -> QCoro::Task<> { co_return; }});
+  return std::make_unique<LoansScreen>(
+      LoansPageSources{.dovra = shop.dovra,
+                       .sync = shop.sync,
+                       .prompts = shop.prompts,
+                       .accounting = *shop.accounting,
+                       .directory = *shop.directory,
+                       .shopId = shopId,
+                       .people = [](const QString&) { return std::vector<ui::PartyOption>(); },
+                       .sendWhatsApp = [](const OptionalText&, const QString&) { return true; },
+                       .shopName = [] { return u"City Mobiles"_s; },
+                       .openDocument = [](documents::DocumentRequest) -> QCoro::Task<> { co_return; }});
 }
 
 std::unique_ptr<PayablesScreen> payablesPage(DueShop& shop, documents::DocumentOpener open = {}) {
@@ -235,9 +236,9 @@ void payablesSettleOn(DueShop& shop, benchmark::State& state) {
 // The list document of every row.
 void payablesListOn(DueShop& shop, benchmark::State& state) {
   documents::DocumentBuilder builder;
-  const auto page = payablesPage(shop, [&builder](documents::DocumentRequest request) -> QCoro::Task<> {
+  const auto page = payablesPage(shop, [&builder](documents::DocumentRequest request) {
     builder = std::move(request.builder);
-    co_return;
+    return []() -> QCoro::Task<> { co_return; }();
   });
   showAndPaint(*page);
   page->print();
@@ -267,17 +268,17 @@ BENCHMARK(onHuge<payablesRangeOn>)->Name("page/payables_range/huge")->Unit(bench
 BENCHMARK(onHuge<payablesSettleOn>)->Name("page/payables_settle/huge")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(onHuge<payablesListOn>)->Name("documents/payables_list/huge")->Unit(benchmark::kMillisecond)->Iterations(3);
 
-const bool budgets =
-    budgetAtEnd("page/loans/busy", 0.1) && compareAtEnd("page/loans/huge", "page/loans/busy", 6) &&
-    budgetAtEnd("page/payables/busy", 0.1) && compareAtEnd("page/payables/huge", "page/payables/busy", 6) &&
-    budgetAtEnd("page/loans_keystroke/busy", 0.008) &&
-    compareAtEnd("page/loans_keystroke/huge", "page/loans_keystroke/busy", 1.5) &&
-    budgetAtEnd("page/payables_range/busy", 0.008) &&
-    compareAtEnd("page/payables_range/huge", "page/payables_range/busy", 1.5) &&
-    budgetAtEnd("page/payables_settle/busy", 0.25) &&
-    compareAtEnd("page/payables_settle/huge", "page/payables_settle/busy", 6) &&
-    budgetAtEnd("documents/payables_list/busy", 2) &&
-    compareAtEnd("documents/payables_list/huge", "documents/payables_list/busy", 6);
+const bool budgets = budgetAtEnd("page/loans/busy", 0.1) && compareAtEnd("page/loans/huge", "page/loans/busy", 6) &&
+                     budgetAtEnd("page/payables/busy", 0.1) &&
+                     compareAtEnd("page/payables/huge", "page/payables/busy", 6) &&
+                     budgetAtEnd("page/loans_keystroke/busy", 0.008) &&
+                     compareAtEnd("page/loans_keystroke/huge", "page/loans_keystroke/busy", 1.5) &&
+                     budgetAtEnd("page/payables_range/busy", 0.008) &&
+                     compareAtEnd("page/payables_range/huge", "page/payables_range/busy", 1.5) &&
+                     budgetAtEnd("page/payables_settle/busy", 0.25) &&
+                     compareAtEnd("page/payables_settle/huge", "page/payables_settle/busy", 6) &&
+                     budgetAtEnd("documents/payables_list/busy", 2) &&
+                     compareAtEnd("documents/payables_list/huge", "documents/payables_list/busy", 6);
 
 }  // namespace
 }  // namespace kelvaro::bench

@@ -36,21 +36,21 @@ protected:
   LoansPage() {
     test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s));
     drawer = records.account(u"Cash Drawer"_s, account_type::cash, 100'000);
-    page = std::make_unique<LoansScreen>(LoansPageSources{
-        .dovra = shop.dovra,
-        .sync = sync,
-        .prompts = shop.prompts,
-        .accounting = accounting,
-        .directory = directory,
-        .shopId = u"shop1"_s,
-        .people = [](const QString&) { return std::vector<ui::PartyOption>(); },
-        .sendWhatsApp =
-            [this](const OptionalText& phone, const QString& text) {
-              sent.emplace_back(orEmpty(phone), text);
-              return true;
-            },
-        .shopName = [] { return u"City Mobiles"_s; },
-        .openDocument = [](documents::DocumentRequest) -> QCoro::Task<> { co_return; }});
+    page = std::make_unique<LoansScreen>(
+        LoansPageSources{.dovra = shop.dovra,
+                         .sync = sync,
+                         .prompts = shop.prompts,
+                         .accounting = accounting,
+                         .directory = directory,
+                         .shopId = u"shop1"_s,
+                         .people = [](const QString&) { return std::vector<ui::PartyOption>(); },
+                         .sendWhatsApp =
+                             [this](const OptionalText& phone, const QString& text) {
+                               sent.emplace_back(orEmpty(phone), text);
+                               return true;
+                             },
+                         .shopName = [] { return u"City Mobiles"_s; },
+                         .openDocument = [](documents::DocumentRequest) -> QCoro::Task<> { co_return; }});
     page->resize(1300, 900);
     page->show();
     settle();

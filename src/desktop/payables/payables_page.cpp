@@ -54,15 +54,9 @@ PayablesScreen::PayablesScreen(PayablesPageSources sources, QWidget* parent)
 
   chips_ = new PartHolder;
   showChips();
-  std::vector<SortOption<std::optional<ListSort>>> sorts{{std::nullopt, "Due soonest first"_tr, true}};
-  for (const auto& option : SortOption<ListSort>::standard())
-    sorts.push_back({option.value, option.label, option.ascending});
-  auto* sort =
-      SortControl<std::optional<ListSort>>{
-          .current = sort_,
-          .onChange = [this](const std::optional<ListSort>& chosen) { setSort(chosen); },
-          .options = sorts}
-          .build();
+  auto* sort = ownOrderSort("Due soonest first"_tr, true, sort_, [this](const std::optional<ListSort>& chosen) {
+                 setSort(chosen);
+               }).build();
 
   view_ = RegisterView::fill(
       *this,
@@ -243,12 +237,7 @@ void PayablesScreen::showChips() {
     if (range == Range::custom) chip.icon = Icon::calendar;
     chips.push_back(chip.build());
   }
-  auto* row = new QWidget;
-  auto* flow = new FlowLayout(row);
-  flow->setContentsMargins({});
-  flow->setGap(8);
-  for (QWidget* chip : chips) flow->addWidget(chip);
-  chips_->setPart(row);
+  chips_->setPart(chipRow(chips));
 }
 
 void PayablesScreen::setRange(Range range) {
