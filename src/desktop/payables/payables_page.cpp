@@ -68,7 +68,7 @@ PayablesScreen::PayablesScreen(PayablesPageSources sources, QWidget* parent)
        .table =
            {.columns = {{.title = "PARTY"_tr, .flex = 3},
                         {.title = "FOR"_tr, .flex = 3},
-                        {.title = "DUE"_tr, .flex = 2},
+                        {.title = "DUE"_tr, .flex = 0, .width = TableView::dayWidth()},
                         {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
                         {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount},
                         {.title = "ACTION"_tr, .flex = 0, .width = 96, .kind = CellKind::actions, .sortable = false}},
