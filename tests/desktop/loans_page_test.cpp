@@ -111,6 +111,9 @@ TEST_F(LoansPage, ARepaymentSettlesTheOldestLoanFirstAndALoanWithRepaymentsCanno
   openFirst();
   ASSERT_EQ(page->expanded(), std::optional(u"03001234567"_s));
   EXPECT_EQ(page->repayAmountEdit()->text(), u"18000"_s) << "the form starts at what is owed";
+  page->repayAmountEdit()->clear();
+  QTest::mouseClick(test::buttonOf(page.get(), u"Full amount"_s), Qt::LeftButton);
+  EXPECT_EQ(page->repayAmountEdit()->text(), u"18000"_s);
   type(page->repayAmountEdit(), u"15000"_s);
   QTest::mouseClick(test::buttonOf(page.get(), u"Receive"_s), Qt::LeftButton);
   settle();
