@@ -231,13 +231,17 @@ public:
 
 }  // namespace
 
+void capitaliseWordsOf(QLineEdit* edit) {
+  edit->setValidator(new WordCapitals(edit));
+}
+
 TextInput* TextField::build() const {
   auto* edit = bareLineEdit();
   edit->setPlaceholderText(hint);
   edit->setText(text);
   if (maxLength > 0) edit->setMaxLength(maxLength);
   if (obscured) edit->setEchoMode(QLineEdit::Password);
-  if (capitaliseWords) edit->setValidator(new WordCapitals(edit));
+  if (capitaliseWords) capitaliseWordsOf(edit);
   auto* input = new TextInput(label, edit, leadingIcon);
   if (trailingIcon != Icon::none) input->box()->addTrailing(trailingIcon, trailingTooltip, onTrailing);
   input->setError(error);

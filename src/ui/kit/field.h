@@ -47,6 +47,8 @@ void onFocusIn(QWidget* widget, std::function<void()> run);
 
 /// A line edit without a frame of its own, for a `FieldBox`.
 QLineEdit* bareLineEdit();
+/// Each word typed into `edit` starts with a capital ("shop rent" becomes "Shop Rent").
+void capitaliseWordsOf(QLineEdit* edit);
 
 /// A labelled text field: the label above (upper-cased), the box, and the error text below it when there is one.
 class TextInput : public QWidget {

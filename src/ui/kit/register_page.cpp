@@ -206,6 +206,9 @@ RegisterView* RegisterView::fill(QWidget& page, Parts parts) {
 }
 
 void RegisterView::setFigures(std::vector<KpiItem> figures) {
+  // A key typed in the search leaves the figures as they were: the tiles stay rather than being made again.
+  if (shownFigures_ && *shownFigures_ == figures) return;
+  shownFigures_ = figures;
   replaceContent(figures_, KpiStrip{.items = std::move(figures)}.build());
 }
 

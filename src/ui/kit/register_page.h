@@ -94,6 +94,7 @@ public:
   /// The register as the whole of `page`, which must have no layout yet.
   static RegisterView* fill(QWidget& page, Parts parts);
 
+  /// The tiles above the table; the same figures as those shown leave the tiles as they are.
   void setFigures(std::vector<KpiItem> figures);
   /// The line under the table, as given; none while it is empty.
   void setCount(const QString& text);
@@ -128,6 +129,7 @@ private:
   DateInput* from_ = nullptr;
   DateInput* to_ = nullptr;
   QVBoxLayout* figures_ = nullptr;
+  std::optional<std::vector<KpiItem>> shownFigures_;
   QVBoxLayout* empty_ = nullptr;
 };
 
