@@ -12,10 +12,13 @@
 #include "desktop/installments/installment_pages.h"
 #include "desktop/khata/khata_pages.h"
 #include "desktop/products/product_pages.h"
+#include "desktop/quotations/quotation_pages.h"
+#include "desktop/repairs/repair_pages.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
 #include "desktop/startup/splash_view.h"
+#include "desktop/warranty/warranty_pages.h"
 
 namespace kelvaro {
 
@@ -49,6 +52,9 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerDashboardPages(pages);
   registerAccountingPages(pages);
   registerExpensesPages(pages);
+  registerRepairPages(pages);
+  registerQuotationPages(pages);
+  registerWarrantyPages(pages);
   if (start.preferences) registerSettingsPages(pages, *start.preferences);
 }
 
