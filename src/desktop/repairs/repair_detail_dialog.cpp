@@ -133,8 +133,9 @@ ui::DialogFrame* repairDetailDialog(QWidget* parent, const RepairTicket& ticket,
                  .type = ButtonType::outlined}}
           .gap(10)
           .build());
-  dialog->setScrollingBody(body);
+  // As wide as 520 px allows inside the window.
   body->setMinimumWidth(qMin(520, parent ? parent->window()->width() - 96 : 520));
+  dialog->setScrollingBody(body);
   return dialog;
 }
 

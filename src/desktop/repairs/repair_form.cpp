@@ -69,10 +69,15 @@ RepairForm::RepairForm(Options options, QWidget* parent)
     promisedDate_ = ticket->promisedDate;
   }
 
-  auto* closeButton = new PushButton({}, Icon::close, {.type = ButtonType::text, .height = 32});
+  auto* closeButton = Button{.label = {},
+                             .icon = Icon::close,
+                             .onPress = [this] { options_.onClose(); },
+                             .type = ButtonType::text,
+                             .text = QColor(colour::slate)}
+                          .build();
+  closeButton->setFixedSize(32, 32);
   closeButton->setToolTip("Close"_tr);
   closeButton->setAccessibleName("Close"_tr);
-  connect(closeButton, &QAbstractButton::clicked, this, [this] { options_.onClose(); });
 
   auto* phone = TextField{.label = "Customer Phone"_tr,
                           .hint = "Enter phone number"_tr,
@@ -241,6 +246,11 @@ void RepairForm::showModels(const QString& current) {
       }}.build();
   modelHolder_->setPart(model_);
   otherModelField_->setVisible(choice == repairOtherChoice);
+  // A drop-down made anew would otherwise come last in the tab order.
+  QWidget::setTabOrder(brand_->combo(), otherBrand_);
+  QWidget::setTabOrder(otherBrand_, model_->combo());
+  QWidget::setTabOrder(model_->combo(), otherModel_);
+  if (imei_) QWidget::setTabOrder(otherModel_, imei_);
 }
 
 OptionalText RepairForm::chosen(const ui::DropdownInput* dropdown, const QLineEdit* typed) const {
