@@ -11,14 +11,19 @@
 #include "core/branches/branch_notifier.h"
 #include "core/branches/branches.h"
 #include "data/models/expense_entry.h"
+#include "desktop/dashboard/all_actions_screen.h"
 #include "desktop/dashboard/dashboard_service.h"
+#include "desktop/dashboard/share_day_summary.h"
 #include "modules/branches/phone_location.h"
+#include "support/recording_navigator.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
+#include "support/widget_search.h"
 #include "ui/charts/line_chart.h"
 #include "ui/charts/trend_chart.h"
+#include "ui/kit/action_card.h"
 #include "ui/kit/alert_card.h"
 #include "ui/today/today_strip_view.h"
 
@@ -376,6 +381,54 @@ TEST_F(DashboardPage, AClosedTodayStripStaysAwayForTheDayAndReturnsTheNext) {
   page->show();
   page->todayStrip()->refresh();
   EXPECT_NE(page->todayStrip()->banner(), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvaro
+
+namespace kelvaro {
+namespace {
+
+TEST_F(DashboardPage, AllActionsIsReachedFromTheQuickLinksAndItsCardsLeadOnOrAct) {
+  test::RecordingNavigator navigator;
+  open();
+  page->showTab(dashboard_tab::quickLinks);
+  QApplication::processEvents();
+  QAbstractButton* allActions = test::buttonOf(page.get(), u"All Actions"_s);
+  ASSERT_TRUE(allActions);
+  allActions->click();
+  EXPECT_EQ(navigator.paths(), QStringList{u"/dashboard/all-actions"_s});
+
+  std::vector<std::vector<PhoneRecord>> priceLists;
+  AllActionsScreen screen({.dovra = shop.dovra,
+                           .prompts = shop.prompts,
+                           .shopId = testShopId,
+                           .open = [&](const QString& path) { navigator.push(path); },
+                           .shareDaySummary = [&] { shareDaySummary(*service, shop.prompts); },
+                           .openPriceList = [&](std::vector<PhoneRecord> phones) { priceLists.push_back(phones); }});
+  const auto card = [&](const QString& title) -> ui::ActionCardView* {
+    for (auto* view : screen.findChildren<QAbstractButton*>()) {
+      if (view->text() == title) return dynamic_cast<ui::ActionCardView*>(view);
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(card(u"Repair Ticket"_s));
+  card(u"Repair Ticket"_s)->click();
+  EXPECT_EQ(navigator.paths().back(), u"/repairs"_s);
+
+  card(u"Price List"_s)->click();
+  EXPECT_TRUE(priceLists.empty()) << "no phone in stock has a retail price";
+  EXPECT_EQ(shop.prompts.toasts.back().title, u"No priced phones"_s);
+  shop.box(boxes::phones).update(u"old"_s, [](PhoneRecord& phone) { phone.retailPrice = 25'000; });
+  card(u"Price List"_s)->click();
+  ASSERT_EQ(priceLists.size(), 1u);
+  EXPECT_EQ(priceLists.front().size(), 2u) << "every phone in stock, as the document leaves out the unpriced";
+
+  page->shareDaySummary();
+  const QString fromDashboard = QGuiApplication::clipboard()->text();
+  QGuiApplication::clipboard()->clear();
+  card(u"Share day summary"_s)->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), fromDashboard);
 }
 
 }  // namespace

@@ -252,7 +252,8 @@ void DesktopWarrantyPage::print() {
                                                 {.label = "Status"_tr, .flex = 1.2}},
                                     .subtitle = subtitle.join(u"  |  "_s),
                                     .summary = {{"Warranties"_tr, QString::number(items.size())}},
-                                    .title = "Warranty"_tr};
+                                    .title = "Warranty"_tr,
+                                    .fileTitle = u"Warranty"_s};
   const DateTime now = Clock::now();
   for (const WarrantyItem& item : items) {
     const QString imei = orEmpty(item.imei);
