@@ -13,6 +13,7 @@
 #include "desktop/dashboard/all_actions_screen.h"
 #include "desktop/dashboard/dashboard_page.h"
 #include "desktop/dashboard/share_day_summary.h"
+#include "desktop/today/today_screen.h"
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/reports/reports_controller.h"
 #include "platform/clock.h"
@@ -92,6 +93,15 @@ void registerDashboardPages(DesktopPages& pages) {
                return page;
              },
              .maxWidth = 1100});
+  pages.add(route::today, {.make = [](const Location&) -> std::unique_ptr<QWidget> {
+              DashboardService& service = DashboardService::get();
+              return std::make_unique<TodayScreen>(
+                  TodaySources{.dashboard = service,
+                               .books = ShopBooks::get(),
+                               .sync = appSync(),
+                               .prompts = appPrompts(),
+                               .open = [](const QString& path) { AppNavigator::current().push(path); }});
+            }});
 }
 
 }  // namespace kelvaro
