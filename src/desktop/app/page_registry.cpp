@@ -12,6 +12,7 @@
 #include "desktop/installments/installment_pages.h"
 #include "desktop/khata/khata_pages.h"
 #include "desktop/products/product_pages.h"
+#include "desktop/reports/custom_reports_pages.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
@@ -49,6 +50,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerDashboardPages(pages);
   registerAccountingPages(pages);
   registerExpensesPages(pages);
+  registerCustomReportsPages(pages);
   if (start.preferences) registerSettingsPages(pages, *start.preferences);
 }
 

@@ -58,6 +58,7 @@ void CustomReportsController::setDraft(ReportQuery draft) {
 
 void CustomReportsController::resetDraft() {
   result_.reset();
+  ++resultVersion_;
   setDraft(ReportQuery{});
 }
 
@@ -68,6 +69,7 @@ void CustomReportsController::setSource(ReportSource source) {
   next.columns.clear();
   next.sortBy.reset();
   result_.reset();
+  ++resultVersion_;
   setDraft(std::move(next));
 }
 
@@ -141,6 +143,7 @@ ReportResult CustomReportsController::resultOf(const ReportQuery& query) const {
 
 void CustomReportsController::run() {
   result_ = resultOf(draft_);
+  ++resultVersion_;
   changed_.notify();
 }
 

@@ -32,6 +32,8 @@ public:
   const ReportQuery& draft() const { return draft_; }
   const std::vector<ReportQuery>& saved() const { return saved_; }
   const std::optional<ReportResult>& result() const { return result_; }
+  /// Moves on whenever the result is made or dropped.
+  quint64 resultVersion() const { return resultVersion_; }
   const Signal<>& changed() const { return changed_; }
   bool seeCost() const { return seeCost_(); }
 
@@ -78,6 +80,7 @@ private:
   ReportQuery draft_;
   std::vector<ReportQuery> saved_;
   std::optional<ReportResult> result_;
+  quint64 resultVersion_ = 0;
   Signal<> changed_;
 };
 
