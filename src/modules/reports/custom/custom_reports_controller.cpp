@@ -175,16 +175,19 @@ void CustomReportsController::savePreset() {
 }
 
 void CustomReportsController::loadPreset(const ReportQuery& query) {
+  if (&query == &draft_) return run();
   draft_ = query;
   run();
 }
 
 void CustomReportsController::deletePreset(const ReportQuery& query) {
+  // Copied first: `query` may be one of the list it replaces.
+  const QString id = query.id;
   std::vector<ReportQuery> saved = saved_;
-  std::erase_if(saved, [&](const ReportQuery& kept) { return kept.id == query.id; });
+  std::erase_if(saved, [&](const ReportQuery& kept) { return kept.id == id; });
   persist(saved);
   saved_ = std::move(saved);
-  if (draft_.id == query.id) {
+  if (draft_.id == id) {
     resetDraft();
   } else {
     changed_.notify();
