@@ -140,8 +140,9 @@ QVariant CustomReportRows::data(const QModelIndex& index, int role) const {
 }
 
 DesktopCustomReportsPage::DesktopCustomReportsPage(std::unique_ptr<CustomReportsController> controller,
-                                                   UserPrompts& prompts, QWidget* parent)
-    : QWidget(parent), controller_(std::move(controller)), prompts_(prompts) {
+                                                   UserPrompts& prompts, documents::DocumentOpener open,
+                                                   QWidget* parent)
+    : QWidget(parent), controller_(std::move(controller)), prompts_(prompts), open_(std::move(open)) {
   using namespace ui;
   std::vector<DropdownEntry> sources;
   for (int source = 0; source < reportSourceCount; ++source) {
@@ -451,7 +452,7 @@ void DesktopCustomReportsPage::setPersonType(const OptionalText& type) {
 void DesktopCustomReportsPage::print() {
   const std::optional<ReportResult>& result = controller_->result();
   if (!result || Access::deny(permission::reportsExport, prompts_)) return;
-  documents::openCustomReportPdf(ui::documentOpenerAt(documentPlace(this, prompts_)), *result);
+  documents::openCustomReportPdf(open_ ? open_ : ui::documentOpenerAt(documentPlace(this, prompts_)), *result);
 }
 
 void DesktopCustomReportsPage::save() {

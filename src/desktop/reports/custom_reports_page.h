@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "documents/actions/document_request.h"
 #include "modules/reports/custom/custom_reports_controller.h"
 #include "platform/signal.h"
 
@@ -42,9 +43,9 @@ private:
 /// focus stays where it was.
 class DesktopCustomReportsPage final : public QWidget {
 public:
-  /// `prompts` must outlive the page.
+  /// `prompts` must outlive the page. Documents open through `open`, or over the program's window when none is given.
   DesktopCustomReportsPage(std::unique_ptr<CustomReportsController> controller, UserPrompts& prompts,
-                           QWidget* parent = nullptr);
+                           documents::DocumentOpener open = {}, QWidget* parent = nullptr);
   ~DesktopCustomReportsPage() override;
 
   CustomReportsController& controller() const { return *controller_; }
@@ -83,6 +84,7 @@ private:
 
   std::unique_ptr<CustomReportsController> controller_;
   UserPrompts& prompts_;
+  documents::DocumentOpener open_;
   CustomReportRows rows_;
 
   ui::DropdownInput* source_ = nullptr;
