@@ -34,6 +34,7 @@
 #include "sample_shop/sample_shop.h"
 #include "support/options.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
@@ -42,47 +43,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using sample::ShopSize;
-
-/// A short run (--records below the default) measures the small shop under both names, so that the suite's quick
-/// pass needs no busy shop.
-ShopSize madeSize(ShopSize asked) {
-  return recordCount() < 100'000 ? ShopSize::small : asked;
-}
-
-/// The folder of the cached shop, made by the tool beside this program when it is missing or of another version.
-QString cachedShop(ShopSize size) {
-  constexpr unsigned seed = 1;
-  const QString name = u"%1-seed%2-v%3"_s.arg(sample::nameOf(size)).arg(seed).arg(sample::generatorVersion);
-  const QString cache = QCoreApplication::applicationDirPath() + u"/../sample_shops/"_s;
-  const QString folder = cache + name;
-  if (QDir(folder).exists()) return folder;
-  const QString making = folder + u".making"_s;
-  QDir(making).removeRecursively();
-  std::fprintf(stderr, "Making the %s sample shop in %s\n", qPrintable(sample::nameOf(size)), qPrintable(folder));
-  QProcess tool;
-  tool.setProcessChannelMode(QProcess::ForwardedChannels);
-  tool.start(QCoreApplication::applicationDirPath() + u"/sample_shop"_s,
-             {u"--size"_s, sample::nameOf(size), u"--seed"_s, QString::number(seed), u"--data-folder"_s,
-              making + u"/data"_s, u"--credentials"_s, making + u"/credentials"_s});
-  if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-    throw std::runtime_error("tools/sample_shop did not make the shop; build it beside the benchmarks");
-  }
-  if (!QDir().rename(making, folder)) throw std::runtime_error("the made sample shop could not be kept");
-  return folder;
-}
-
-/// A fresh copy of the cached shop, so that opening it changes nothing in the cache.
-void copyFolder(const QString& from, const QString& to) {
-  QDir().mkpath(to);
-  for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-    const QString target = to + u'/' + entry.fileName();
-    if (entry.isDir()) {
-      copyFolder(entry.filePath(), target);
-    } else if (!QFile::copy(entry.filePath(), target)) {
-      throw std::runtime_error("the sample shop could not be copied");
-    }
-  }
-}
 
 /// What this process holds in memory now, in megabytes; 0 where the system does not say.
 double residentMegabytes() {

@@ -61,30 +61,45 @@ void addThroughDialog(ui::PushButton& add, const std::function<void(ReportFilter
   settle();
 }
 
+QCoro::Task<> opened() {
+  co_return;
+}
+
 /// The owner's shop: three phones bought in March, one sold, and a customer and a supplier.
 class CustomReportsPage : public test::HubShop {
 protected:
   CustomReportsPage() {
     test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
-    records.phone({.buyPrice = 20'000, .buyDate = DateTime::local(2026, 3, 2, 11), .seller = u"Asif"_s,
-                   .brand = u"Oppo"_s, .imei = u"111"_s});
-    records.phone({.buyPrice = 30'000, .buyDate = DateTime::local(2026, 3, 5, 18), .seller = u"Asif"_s,
-                   .sellDate = DateTime::local(2026, 3, 8), .sellPrice = 36'000, .buyer = u"Ali"_s,
-                   .brand = u"Vivo"_s, .imei = u"222"_s});
-    records.phone({.buyPrice = 45'000, .buyDate = DateTime::local(2026, 3, 6, 9), .seller = u"Asif"_s,
-                   .brand = u"Apple"_s, .imei = u"333"_s});
+    records.phone({.buyPrice = 20'000,
+                   .buyDate = DateTime::local(2026, 3, 2, 11),
+                   .seller = u"Asif"_s,
+                   .brand = u"Oppo"_s,
+                   .imei = u"111"_s});
+    records.phone({.buyPrice = 30'000,
+                   .buyDate = DateTime::local(2026, 3, 5, 18),
+                   .seller = u"Asif"_s,
+                   .sellDate = DateTime::local(2026, 3, 8),
+                   .sellPrice = 36'000,
+                   .buyer = u"Ali"_s,
+                   .brand = u"Vivo"_s,
+                   .imei = u"222"_s});
+    records.phone({.buyPrice = 45'000,
+                   .buyDate = DateTime::local(2026, 3, 6, 9),
+                   .seller = u"Asif"_s,
+                   .brand = u"Apple"_s,
+                   .imei = u"333"_s});
     host.resize(1366, 768);
     host.show();
   }
 
   void open() {
-    auto controller = std::make_unique<CustomReportsController>(shop.dovra, shopId, directory, invoices,
-                                                                expenseList, [] { return Access::canSeeCost(); });
+    auto controller = std::make_unique<CustomReportsController>(shop.dovra, shopId, directory, invoices, expenseList,
+                                                                [] { return Access::canSeeCost(); });
     page = new DesktopCustomReportsPage(
         std::move(controller), shop.prompts,
-        [this](documents::DocumentRequest request) -> QCoro::Task<> {
+        [this](const documents::DocumentRequest& request) {
           printed << request.fileName;
-          co_return;
+          return opened();
         },
         &host);
     page->resize(1366, 768);
@@ -95,7 +110,8 @@ protected:
   QStringList columnText(int column) const {
     QStringList texts;
     const CustomReportRows& rows = page->rows();
-    for (int row = 0; row < rows.rowCount(); ++row) texts << rows.data(rows.index(row, column), Qt::DisplayRole).toString();
+    for (int row = 0; row < rows.rowCount(); ++row)
+      texts << rows.data(rows.index(row, column), Qt::DisplayRole).toString();
     return texts;
   }
 

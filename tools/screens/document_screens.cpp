@@ -189,8 +189,8 @@ std::vector<std::pair<QString, std::function<QByteArray()>>> documentsToWrite() 
        [] {
          ReportQuery query;
          query.name = u"Phones with their IMEI"_s;
-         query.columns = {u"brand"_s, u"model"_s, u"imei"_s, u"status"_s, u"buyPrice"_s, u"sellPrice"_s,
-                          u"profit"_s, u"buyerName"_s};
+         query.columns = {u"brand"_s,    u"model"_s,     u"imei"_s,   u"status"_s,
+                          u"buyPrice"_s, u"sellPrice"_s, u"profit"_s, u"buyerName"_s};
          ReportInput input;
          for (int i = 0; i < 60; ++i) input.phones.push_back(std::make_shared<const PhoneRecord>(phone(i)));
          return buildCustomReportPdf(ReportEngine::run(query, input, true), shop, stamp);

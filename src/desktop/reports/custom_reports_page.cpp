@@ -148,27 +148,28 @@ DesktopCustomReportsPage::DesktopCustomReportsPage(std::unique_ptr<CustomReports
   for (int source = 0; source < reportSourceCount; ++source) {
     sources.push_back({sourceLabel(static_cast<ReportSource>(source)), source});
   }
-  source_ = Dropdown{.label = "DATA SOURCE"_tr,
-                     .entries = std::move(sources),
-                     .current = static_cast<int>(controller_->draft().source),
-                     .onChange =
-                         [this](const QVariant& value) {
-                           if (!filling_) controller_->setSource(static_cast<ReportSource>(value.toInt()));
-                         }}
-                .build();
+  source_ = Dropdown{
+      .label = "DATA SOURCE"_tr,
+      .entries = std::move(sources),
+      .current = static_cast<int>(controller_->draft().source),
+      .onChange = [this](const QVariant& value) {
+        if (!filling_) controller_->setSource(static_cast<ReportSource>(value.toInt()));
+      }}.build();
 
   saved_ = new PartHolder;
-  auto* name = TextField{.label = "Report name"_tr, .onChange = [this](const QString& text) {
-                           if (!filling_) controller_->setName(text);
-                         }}.build();
+  auto* name = TextField{
+      .label = "Report name"_tr, .onChange = [this](const QString& text) {
+        if (!filling_) controller_->setName(text);
+      }}.build();
   name_ = name->edit();
-  save_ = Button{.label = "Save"_tr, .onPress = [this] { save(); }, .type = ButtonType::outlined}.build();
+  save_ = Button{.label = "Save"_tr, .onPress = [this] { save(); }, .type = ButtonType::outlined, .height = 44}.build();
   QObject::connect(name_, &QLineEdit::returnPressed, this, [this] {
     if (save_->isEnabled()) save();
   });
 
   addFilter_ =
-      Button{.label = "Add filter"_tr, .icon = Icon::add, .onPress = [this] { addFilter(); }, .type = ButtonType::outlined}
+      Button{
+          .label = "Add filter"_tr, .icon = Icon::add, .onPress = [this] { addFilter(); }, .type = ButtonType::outlined}
           .build();
   personType_ = new PartHolder;
   filters_ = new PartHolder;
@@ -179,35 +180,36 @@ DesktopCustomReportsPage::DesktopCustomReportsPage(std::unique_ptr<CustomReports
     const QString key = value.toString();
     controller_->setSort(key.isEmpty() ? OptionalText() : OptionalText(key));
   });
-  direction_ = Dropdown{.label = "DIRECTION"_tr,
-                        .entries = {{"Highest / newest first"_tr, true}, {"Lowest / oldest first"_tr, false}},
-                        .current = controller_->draft().sortDescending,
-                        .onChange =
-                            [this](const QVariant& value) {
-                              if (!filling_) controller_->setSort(controller_->draft().sortBy, value.toBool());
-                            }}
-                   .build();
+  direction_ = Dropdown{
+      .label = "DIRECTION"_tr,
+      .entries = {{"Highest / newest first"_tr, true}, {"Lowest / oldest first"_tr, false}},
+      .current = controller_->draft().sortDescending,
+      .onChange = [this](const QVariant& value) {
+        if (!filling_) controller_->setSort(controller_->draft().sortBy, value.toBool());
+      }}.build();
   generate_ = Button{.label = "Generate report"_tr,
                      .icon = Icon::table,
                      .onPress = [this] { controller_->run(); },
                      .fullWidth = true}
                   .build();
-  reset_ = Button{.label = "Reset"_tr, .onPress = [this] { controller_->resetDraft(); }, .type = ButtonType::text}
-               .build();
+  reset_ =
+      Button{.label = "Reset"_tr, .onPress = [this] { controller_->resetDraft(); }, .type = ButtonType::text}.build();
   result_ = new PartHolder;
 
-  auto* left = Column{Card{Column{source_, hintText("Changing this clears the filters and columns below."_tr)}.gap(8),
-                           16},
-                      Card{Column{heading("Saved reports"_tr), saved_, Divider{}, Row{name, save_}.gap(10).stretch(0, 1)}.gap(12),
-                           16}}
-                   .gap(panelGap)
-                   .build();
-  auto* right = Column{Card{Column{Row{heading("Filters"_tr), Stretch{}, addFilter_}, personType_, filters_}.gap(12),
-                            16},
-                       Card{Column{heading("Columns"_tr), pills_, Row{sort_, direction_}.gap(16)}.gap(12), 16},
-                       Row{generate_, reset_}.gap(16).stretch(0, 1)}
-                    .gap(panelGap)
-                    .build();
+  auto* left =
+      Column{Card{Column{source_, hintText("Changing this clears the filters and columns below."_tr)}.gap(8), 16},
+             Card{Column{heading("Saved reports"_tr), saved_, Divider{},
+                         Row{name, save_}.gap(10).stretch(0, 1).align(Qt::AlignBottom)}
+                      .gap(12),
+                  16}}
+          .gap(panelGap)
+          .build();
+  auto* right =
+      Column{Card{Column{Row{heading("Filters"_tr), Stretch{}, addFilter_}, personType_, filters_}.gap(12), 16},
+             Card{Column{heading("Columns"_tr), pills_, Row{sort_, direction_}.gap(16)}.gap(12), 16},
+             Row{generate_, reset_}.gap(16).stretch(0, 1)}
+          .gap(panelGap)
+          .build();
   auto* columns = new ResponsiveRowView(left, right, stackBelow, 0);
   columns->setShares(2, 3);
   PageScaffold{.title = "navCustomReports"_tr,
@@ -267,15 +269,13 @@ void DesktopCustomReportsPage::showFilters() {
           .build();
     };
     const int focused = focusedButtonIn(personType_);
-    personType_->setPart(
-        Column{Row{Text{.text = "Person type:"_tr, .weight = Weight::semiBold},
-                   choice("All"_tr, !anyPersonType, std::nullopt),
-                   choice("Customers"_tr, chosen == u"customer"_s, u"customer"_s),
-                   choice("Suppliers"_tr, chosen == u"supplier"_s, u"supplier"_s), Stretch{}}
-                   .gap(8),
-               Divider{}}
-            .gap(10)
-            .build());
+    personType_->setPart(Column{
+        Row{Text{.text = "Person type:"_tr, .weight = Weight::semiBold}, choice("All"_tr, !anyPersonType, std::nullopt),
+            choice("Customers"_tr, chosen == u"customer"_s, u"customer"_s),
+            choice("Suppliers"_tr, chosen == u"supplier"_s, u"supplier"_s), Stretch{}}
+            .gap(8),
+        Divider{}}.gap(10)
+                             .build());
     focusButtonIn(personType_, focused);
   }
 
@@ -292,10 +292,10 @@ void DesktopCustomReportsPage::showFilters() {
   flow->setGap(8);
   const bool seeCost = controller_->seeCost();
   for (size_t i = 0; i < draft.filters.size(); ++i) {
-    flow->addWidget(Chip{.label = chipText(draft.filters[i], draft.source, seeCost),
-                         .radius = 8,
-                         .onRemove = [this, i] { controller_->removeFilterAt(static_cast<int>(i)); }}
-                        .build());
+    flow->addWidget(Chip{
+        .label = chipText(draft.filters[i], draft.source, seeCost), .radius = 8, .onRemove = [this, i] {
+          controller_->removeFilterAt(static_cast<int>(i));
+        }}.build());
   }
   filters_->setPart(chips);
   focusButtonIn(filters_, focused);
@@ -414,12 +414,13 @@ void DesktopCustomReportsPage::showResult() {
   std::vector<TableColumn> columns;
   for (const ReportField* field : result->fields) {
     const bool numeric = field->type == ReportFieldType::money || field->type == ReportFieldType::number;
-    columns.push_back({.title = field->label.tr(), .kind = numeric ? CellKind::amount : CellKind::text,
-                       .sortable = false});
+    columns.push_back(
+        {.title = field->label.tr(), .kind = numeric ? CellKind::amount : CellKind::text, .sortable = false});
   }
-  print_ = Button{.label = "pdfActions"_tr, .icon = Icon::print, .onPress = [this] { print(); },
-                  .type = ButtonType::outlined}
-               .build();
+  print_ =
+      Button{
+          .label = "pdfActions"_tr, .icon = Icon::print, .onPress = [this] { print(); }, .type = ButtonType::outlined}
+          .build();
   QLabel* count = Text{.text = "rowsCount"_tr.trParams({{"count", result->rowCount()}}),
                        .weight = Weight::bold,
                        .colour = colour::slate}

@@ -57,11 +57,13 @@ ReportFilterDialog::ReportFilterDialog(ReportSource source, bool seeCost, QWidge
   setObjectName(u"reportFilter"_s);
   std::vector<DropdownEntry> entries;
   for (const ReportField* field : fields_) entries.push_back({field->label.tr(), field->key});
-  field_ = Dropdown{.label = "Field"_tr,
-                    .entries = std::move(entries),
-                    .current = fields_.empty() ? QVariant() : QVariant(fields_.front()->key),
-                    .onChange = [this](const QVariant& value) { chooseField(value.toString()); }}
-               .build();
+  field_ = Dropdown{
+      .label = "Field"_tr,
+      .entries = std::move(entries),
+      .current = fields_.empty() ? QVariant() : QVariant(fields_.front()->key),
+      .onChange = [this](const QVariant& value) {
+        chooseField(value.toString());
+      }}.build();
   condition_ = new DropdownInput("Condition"_tr, {}, new QStandardItemModel(this), false);
   condition_->onChange([this](const QVariant& value) { chooseOp(static_cast<ReportFilterOp>(value.toInt())); });
   values_ = new PartHolder;
@@ -117,9 +119,8 @@ QWidget* ReportFilterDialog::valueInputFor(const ReportField& field) {
       return Dropdown{.label = "Value"_tr, .entries = std::move(entries), .current = field.options.value(0)}.build();
     }
     case ReportFieldType::boolean:
-      return Dropdown{.label = "Value"_tr,
-                      .entries = {{"yes"_tr, u"true"_s}, {"no"_tr, u"false"_s}},
-                      .current = u"true"_s}
+      return Dropdown{
+          .label = "Value"_tr, .entries = {{"yes"_tr, u"true"_s}, {"no"_tr, u"false"_s}}, .current = u"true"_s}
           .build();
     case ReportFieldType::money:
     case ReportFieldType::number: {

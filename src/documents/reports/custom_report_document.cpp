@@ -34,14 +34,13 @@ QString contactLine(const ShopBlock& shop) {
 
 BlockPtr summaryBand(const ReportResult& result) {
   const TextStyle bold{.size = 11, .bold = true};
-  std::vector<RowItem> items{{text("rowsCount"_tr.trParams({{"count", result.rowCount()}}), bold),
-                              Width::weight(1)}};
+  std::vector<RowItem> items{{text("rowsCount"_tr.trParams({{"count", result.rowCount()}}), bold), Width::weight(1)}};
   if (!result.totals.empty()) {
     QStringList amounts;
     for (const auto& [key, total] : result.totals) amounts << PkrFormatter::grouped(total);
-    items.push_back({text(amounts.join(u"   |   "_s), {.size = 11, .bold = true, .color = colours::blue,
-                                                        .align = Qt::AlignRight}),
-                     Width::weight(2)});
+    items.push_back(
+        {text(amounts.join(u"   |   "_s), {.size = 11, .bold = true, .color = colours::blue, .align = Qt::AlignRight}),
+         Width::weight(2)});
   }
   return box(row(std::move(items), {.align = Qt::AlignVCenter}),
              {.padding = {14, 10, 14, 10}, .fill = colours::lightBlue, .radius = 8});

@@ -202,9 +202,7 @@ TEST(CustomReportEngine, FiltersByTheRulesOfEachType) {
       {"a day bound in another form reads nothing, so <= keeps every dated row",
        {.field = u"sellDate"_s, .op = ReportFilterOp::lessOrEqual, .value = u"05/03/2026"_s},
        {u"Samsung"_s, u"Oppo"_s, u""_s}},
-      {"is empty counts blank texts",
-       {.field = u"brand"_s, .op = ReportFilterOp::isEmpty},
-       {u""_s}},
+      {"is empty counts blank texts", {.field = u"brand"_s, .op = ReportFilterOp::isEmpty}, {u""_s}},
       {"is not on an option",
        {.field = u"status"_s, .op = ReportFilterOp::notEquals, .value = u"available"_s},
        {u"Samsung"_s, u"Oppo"_s, u""_s}},
@@ -230,8 +228,8 @@ TEST(CustomReportEngine, SortsStablyWithNoneFirstAscendingAndAddsUpOnlyTheRowsKe
   EXPECT_EQ(column(ascending, 0), (QStringList{u"Vivo"_s, u"apple"_s, u"Oppo"_s, u"Apple"_s}));
   // An unsold phone has no profit; one sold without a price has 0.
   EXPECT_EQ(column(ascending, 2), (QStringList{u"-"_s, u"PKR 0"_s, u"PKR 2,000"_s, u"PKR 10,000"_s}));
-  EXPECT_EQ(ascending.totals, (std::vector<std::pair<QString, qint64>>{{u"sellPrice"_s, 67'000},
-                                                                        {u"profit"_s, 12'000}}));
+  EXPECT_EQ(ascending.totals,
+            (std::vector<std::pair<QString, qint64>>{{u"sellPrice"_s, 67'000}, {u"profit"_s, 12'000}}));
   const ReportResult descending = ReportEngine::run(phonesQuery(columns, {}, u"sellPrice"_s, true), input, true);
   EXPECT_EQ(column(descending, 0), (QStringList{u"Apple"_s, u"Oppo"_s, u"Vivo"_s, u"apple"_s}));
   // Texts compare lower-cased, so the two apples keep their order both ways.
@@ -273,10 +271,9 @@ TEST(CustomReportEngine, ADayRangeTakesWholeDaysAndDropsUndatedRows) {
 TEST(CustomReportEngine, WithoutTheCostRightDropsCostColumnsFiltersAndSortKeys) {
   ReportInput input;
   input.phones = {phone(u"Cheap"_s, 1'000, 9'000, day(5)), phone(u"Dear"_s, 50'000, 51'000, day(5))};
-  const ReportQuery query = phonesQuery({u"brand"_s, u"buyPrice"_s, u"profit"_s},
-                                        {{.field = u"profit"_s, .op = ReportFilterOp::greaterOrEqual,
-                                          .value = u"5000"_s}},
-                                        u"buyPrice"_s, true);
+  const ReportQuery query = phonesQuery(
+      {u"brand"_s, u"buyPrice"_s, u"profit"_s},
+      {{.field = u"profit"_s, .op = ReportFilterOp::greaterOrEqual, .value = u"5000"_s}}, u"buyPrice"_s, true);
   const ReportResult owner = ReportEngine::run(query, input, true);
   EXPECT_EQ(column(owner, 0), QStringList{u"Cheap"_s});
   const ReportResult cashier = ReportEngine::run(query, input, false);
@@ -321,8 +318,8 @@ protected:
 TEST_F(CustomReports, StockRowsFollowTheLevelsAndMovementsNameTheirProduct) {
   records.product(u"cable"_s, u"Cable"_s, 300);
   records.product(u"case"_s, u"Case"_s, 500);
-  records.movement({.product = u"cable"_s, .kind = movement_kind::purchase, .quantity = 5, .unitPrice = 100,
-                    .unitCost = 100});
+  records.movement(
+      {.product = u"cable"_s, .kind = movement_kind::purchase, .quantity = 5, .unitPrice = 100, .unitCost = 100});
   records.movement({.product = u"gone"_s, .kind = movement_kind::sale, .quantity = -3, .unitPrice = 500});
   const auto stock = rowsOf(ReportSource::stock);
   ASSERT_EQ(stock.size(), 2u);
@@ -341,8 +338,8 @@ TEST_F(CustomReports, StockRowsFollowTheLevelsAndMovementsNameTheirProduct) {
 
 TEST_F(CustomReports, AnInvoiceOwesWhatTheInvoiceBookSaysAndCountsItsCollectionsAsPaid) {
   records.phone({.id = u"p1"_s, .buyPrice = 30'000, .sellDate = day(9), .sellPrice = 50'000, .buyer = u"Ali"_s});
-  records.invoice({.id = u"i1"_s, .customer = u"Ali"_s, .total = 50'000, .paid = {10'000}, .tradeIn = 5'000,
-                   .phones = {u"p1"_s}});
+  records.invoice(
+      {.id = u"i1"_s, .customer = u"Ali"_s, .total = 50'000, .paid = {10'000}, .tradeIn = 5'000, .phones = {u"p1"_s}});
   records.invoice({.id = u"i2"_s, .customer = u"Bilal"_s, .total = 1'000, .paid = {3'000}});
   records.collection(35'000, u"Ali"_s);
   const auto rows = rowsOf(ReportSource::invoices);
@@ -450,8 +447,8 @@ TEST_F(CustomReports, OneUnreadablePresetEmptiesTheListUntilTheNextSave) {
 TEST_F(CustomReports, EditsTheDraftAsTheBuilderAsks) {
   auto reports = controller();
   reports->toggleColumn(u"imei"_s);
-  EXPECT_EQ(reports->draft().columns, (QStringList{u"brand"_s, u"model"_s, u"status"_s, u"buyPrice"_s,
-                                                    u"sellPrice"_s, u"profit"_s, u"imei"_s}));
+  EXPECT_EQ(reports->draft().columns,
+            (QStringList{u"brand"_s, u"model"_s, u"status"_s, u"buyPrice"_s, u"sellPrice"_s, u"profit"_s, u"imei"_s}));
   reports->setSort(u"buyPrice"_s, false);
   reports->setName(u"Mine"_s);
   reports->run();
@@ -473,13 +470,16 @@ TEST_F(CustomReports, EditsTheDraftAsTheBuilderAsks) {
   seeCost = false;
   reports->setSource(ReportSource::phones);
   reports->toggleColumn(u"imei"_s);
-  EXPECT_EQ(reports->draft().columns,
-            (QStringList{u"brand"_s, u"model"_s, u"status"_s, u"sellPrice"_s, u"imei"_s}));
+  EXPECT_EQ(reports->draft().columns, (QStringList{u"brand"_s, u"model"_s, u"status"_s, u"sellPrice"_s, u"imei"_s}));
 }
 
 TEST_F(CustomReports, PeopleComeFromTheSharedDirectoryAndARangeKeepsThoseWhoDealtInIt) {
-  records.phone({.buyPrice = 20'000, .buyDate = day(2), .seller = u"Asif"_s, .sellDate = day(6),
-                 .sellPrice = 26'000, .buyer = u"Ali"_s});
+  records.phone({.buyPrice = 20'000,
+                 .buyDate = day(2),
+                 .seller = u"Asif"_s,
+                 .sellDate = day(6),
+                 .sellPrice = 26'000,
+                 .buyer = u"Ali"_s});
   records.phone({.buyPrice = 9'000, .buyDate = day(3), .seller = u"Asif"_s});
   auto reports = controller();
   reports->setSource(ReportSource::people);

@@ -40,9 +40,7 @@ public:
       if (!names_.contains(branch.id)) names_.insert(branch.id, branch.name);
     }
   }
-  QString of(const OptionalText& id) const {
-    return names_.value(id && !id->isEmpty() ? *id : branch_id::main);
-  }
+  QString of(const OptionalText& id) const { return names_.value(id && !id->isEmpty() ? *id : branch_id::main); }
 
 private:
   QHash<QString, QString> names_;
@@ -51,34 +49,22 @@ private:
 std::vector<ReportRowValues> stockRows(DovraService& store, const QString& shopId) {
   const Records<Product> products = ofShop(store.box(boxes::products), shopId, true);
   const Records<StockMovement> movements = ofShop(store.box(boxes::stockMovements), shopId, true);
-  const auto each = movements | std::views::transform([](const Shared<StockMovement>& m) -> const StockMovement& {
-                      return *m;
-                    });
+  const auto each =
+      movements | std::views::transform([](const Shared<StockMovement>& m) -> const StockMovement& { return *m; });
   std::vector<ReportRowValues> rows;
   for (const StockLevel& level : StockBook::levels(products, each)) {
     const Product& product = *level.product;
     const qint64 quantity = level.quantity;
     QString state = u"ok"_s;
-    if (quantity <= 0) state = u"out"_s;
-    else if (product.reorderLevel > 0 && quantity <= product.reorderLevel) state = u"low"_s;
-    rows.push_back({product.name,
-                    product.category,
-                    valueOf(product.brand),
-                    valueOf(product.sku),
-                    valueOf(product.barcode),
-                    valueOf(product.supplierName),
-                    valueOf(product.location),
-                    quantity,
-                    product.costPrice,
-                    product.retailPrice,
-                    quantity > 0 ? quantity * product.costPrice : qint64{0},
-                    quantity > 0 ? quantity * product.retailPrice : qint64{0},
-                    product.reorderLevel,
-                    state,
-                    level.soldQuantity,
-                    level.revenue,
-                    level.profit,
-                    valueOf(product.warrantyDays),
+    if (quantity <= 0)
+      state = u"out"_s;
+    else if (product.reorderLevel > 0 && quantity <= product.reorderLevel)
+      state = u"low"_s;
+    rows.push_back({product.name, product.category, valueOf(product.brand), valueOf(product.sku),
+                    valueOf(product.barcode), valueOf(product.supplierName), valueOf(product.location), quantity,
+                    product.costPrice, product.retailPrice, quantity > 0 ? quantity * product.costPrice : qint64{0},
+                    quantity > 0 ? quantity * product.retailPrice : qint64{0}, product.reorderLevel, state,
+                    level.soldQuantity, level.revenue, level.profit, valueOf(product.warrantyDays),
                     product.isActive.value_or(true)});
   }
   return rows;
@@ -86,9 +72,7 @@ std::vector<ReportRowValues> stockRows(DovraService& store, const QString& shopI
 
 std::vector<ReportRowValues> movementRows(DovraService& store, const QString& shopId, const BranchNames& branches) {
   QHash<QString, Shared<Product>> products;
-  for (Shared<Product>& product : store.box(boxes::products).records()) {
-    products.insert(product->clientId, std::move(product));
-  }
+  for (const Shared<Product>& product : store.box(boxes::products).records()) products.insert(product->clientId, product);
   std::vector<ReportRowValues> rows;
   for (const Shared<StockMovement>& movement : ofShop(store.box(boxes::stockMovements), shopId)) {
     const Shared<Product> product = products.value(movement->productId);
@@ -113,23 +97,11 @@ std::vector<ReportRowValues> invoiceRows(DovraService& store, const QString& sho
     Rupees paid = 0;
     for (const Rupees amount : invoice->payAmounts) paid += amount;
     for (const Collected& part : collected.value(invoice->clientId)) paid += part.amount;
-    rows.push_back({invoice->number,
-                    invoice->date,
-                    valueOf(invoice->customerName),
-                    valueOf(invoice->customerPhone),
-                    static_cast<qint64>(invoice->phoneIds.size()),
-                    invoice->subTotal,
-                    invoice->discount,
-                    invoice->tax,
-                    invoice->shipping,
-                    invoice->tradeInValue,
-                    invoice->total - invoice->tradeInValue,
-                    paid,
-                    due.value(invoice->clientId, 0),
-                    invoice->payMethods.join(u", "_s),
-                    invoice->isCancelled,
-                    valueOf(invoice->createdBy),
-                    branches.of(invoice->branchId)});
+    rows.push_back({invoice->number, invoice->date, valueOf(invoice->customerName), valueOf(invoice->customerPhone),
+                    static_cast<qint64>(invoice->phoneIds.size()), invoice->subTotal, invoice->discount, invoice->tax,
+                    invoice->shipping, invoice->tradeInValue, invoice->total - invoice->tradeInValue, paid,
+                    due.value(invoice->clientId, 0), invoice->payMethods.join(u", "_s), invoice->isCancelled,
+                    valueOf(invoice->createdBy), branches.of(invoice->branchId)});
   }
   return rows;
 }
@@ -188,8 +160,10 @@ std::vector<ReportRowValues> warrantyRows(DovraService& store, const QString& sh
   for (const WarrantyItem& item : WarrantyBook::build(store, shopId)) {
     const qint64 left = item.daysLeft(now);
     QString state = u"expiring"_s;
-    if (left < 0) state = u"expired"_s;
-    else if (left > 30) state = u"active"_s;
+    if (left < 0)
+      state = u"expired"_s;
+    else if (left > 30)
+      state = u"active"_s;
     rows.push_back({item.item, valueOf(item.imei), item.customer, valueOf(item.customerPhone), item.soldAt, item.days,
                     item.expiresAt(), left, state});
   }

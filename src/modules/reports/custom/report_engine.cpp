@@ -128,8 +128,10 @@ ReportRowValues phoneRow(const PhoneRecord& phone) {
   ReportRowValues row(static_cast<size_t>(ReportFieldCatalog::fieldCount(ReportSource::phones)));
   const bool sold = phone.sellDate.has_value();
   QString status = u"sold"_s;
-  if (phone.isInstallment && sold) status = u"qist"_s;
-  else if (!sold) status = u"available"_s;
+  if (phone.isInstallment && sold)
+    status = u"qist"_s;
+  else if (!sold)
+    status = u"available"_s;
   ReportValue profit;
   if (sold) profit = phone.sellPrice ? *phone.sellPrice - phone.buyPrice : qint64{0};
   ReportValue outstanding;
@@ -170,16 +172,11 @@ ReportRowValues installmentRow(const PhoneRecord& phone) {
 }
 
 ReportRowValues reversalRow(const SaleReversal& reversal) {
-  return {valueOf(reversal.buyerName),
-          valueOf(reversal.buyerPhone),
-          valueOf(reversal.phoneLabel),
-          reversal.reversedAt,
-          reversal.salePrice,
-          reversal.installmentPaid,
-          reversal.settlement,
-          reversal.settlementAmount,
-          valueOf(reversal.reason),
-          valueOf(reversal.processedByName)};
+  return {valueOf(reversal.buyerName),  valueOf(reversal.buyerPhone),
+          valueOf(reversal.phoneLabel), reversal.reversedAt,
+          reversal.salePrice,           reversal.installmentPaid,
+          reversal.settlement,          reversal.settlementAmount,
+          valueOf(reversal.reason),     valueOf(reversal.processedByName)};
 }
 
 /// None when a range is set and the person dealt in no phone inside it.
@@ -305,17 +302,27 @@ QString ReportEngine::format(const ReportValue& value, ReportFieldType type, Rep
 QString ReportEngine::optionLabel(const QString& value) {
   // Keyed by value alone, for every option field; the plain wordings read the same in every language.
   static const QHash<QString, QString> plain{
-      {u"purchase"_s, u"Purchase"_s},     {u"return_in"_s, u"Customer return"_s},
+      {u"purchase"_s, u"Purchase"_s},
+      {u"return_in"_s, u"Customer return"_s},
       {u"return_out"_s, u"Sent back to supplier"_s},
-      {u"adjust"_s, u"Count adjusted"_s}, {u"opening"_s, u"Opening stock"_s},
-      {u"ok"_s, u"In stock"_s},           {u"low"_s, u"Running low"_s},
-      {u"out"_s, u"Out of stock"_s},      {u"receive"_s, u"Received"_s},
-      {u"payment"_s, u"Paid out"_s},      {u"other"_s, u"Other"_s},
-      {u"income"_s, u"Income"_s},         {u"received"_s, u"Received"_s},
-      {u"in_progress"_s, u"In progress"_s}, {u"completed"_s, u"Completed"_s},
-      {u"delivered"_s, u"Delivered"_s},   {u"cancelled"_s, u"Cancelled"_s},
-      {u"refund"_s, u"Refund"_s},         {u"credit"_s, u"Credit"_s},
-      {u"active"_s, u"Active"_s},         {u"expiring"_s, u"Ending soon"_s},
+      {u"adjust"_s, u"Count adjusted"_s},
+      {u"opening"_s, u"Opening stock"_s},
+      {u"ok"_s, u"In stock"_s},
+      {u"low"_s, u"Running low"_s},
+      {u"out"_s, u"Out of stock"_s},
+      {u"receive"_s, u"Received"_s},
+      {u"payment"_s, u"Paid out"_s},
+      {u"other"_s, u"Other"_s},
+      {u"income"_s, u"Income"_s},
+      {u"received"_s, u"Received"_s},
+      {u"in_progress"_s, u"In progress"_s},
+      {u"completed"_s, u"Completed"_s},
+      {u"delivered"_s, u"Delivered"_s},
+      {u"cancelled"_s, u"Cancelled"_s},
+      {u"refund"_s, u"Refund"_s},
+      {u"credit"_s, u"Credit"_s},
+      {u"active"_s, u"Active"_s},
+      {u"expiring"_s, u"Ending soon"_s},
       {u"expired"_s, u"Expired"_s},
   };
   if (value == u"available"_s) return "available"_tr;

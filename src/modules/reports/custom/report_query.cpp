@@ -8,9 +8,9 @@ namespace {
 
 const std::array<QString, reportSourceCount>& sourceNames() {
   static const std::array<QString, reportSourceCount> names{
-      u"phones"_s,   u"expenses"_s, u"people"_s,          u"installments"_s, u"reversals"_s,
-      u"stock"_s,    u"stockMovements"_s, u"invoices"_s,  u"vouchers"_s,     u"accounts"_s,
-      u"repairs"_s,  u"purchaseReturns"_s, u"warranties"_s, u"dayCloses"_s,  u"activity"_s,
+      u"phones"_s,  u"expenses"_s,        u"people"_s,     u"installments"_s, u"reversals"_s,
+      u"stock"_s,   u"stockMovements"_s,  u"invoices"_s,   u"vouchers"_s,     u"accounts"_s,
+      u"repairs"_s, u"purchaseReturns"_s, u"warranties"_s, u"dayCloses"_s,    u"activity"_s,
   };
   return names;
 }
