@@ -39,6 +39,7 @@ const QString personTypeKey = u"personType"_s;
 /// The room between the page's panels, and the width below which its two columns stack.
 constexpr int panelGap = 20;
 constexpr int stackBelow = 640;
+constexpr int sortSideBySideFrom = 460;
 
 QString sourceLabel(ReportSource source) {
   switch (source) {
@@ -204,9 +205,11 @@ DesktopCustomReportsPage::DesktopCustomReportsPage(std::unique_ptr<CustomReports
                   16}}
           .gap(panelGap)
           .build();
+  // The two drop-downs stand side by side where each keeps room for its longest choice.
+  auto* sortRow = new ResponsiveRowView(sort_, direction_, sortSideBySideFrom, 0);
   auto* right =
       Column{Card{Column{Row{heading("Filters"_tr), Stretch{}, addFilter_}, personType_, filters_}.gap(12), 16},
-             Card{Column{heading("Columns"_tr), pills_, Row{sort_, direction_}.gap(16)}.gap(12), 16},
+             Card{Column{heading("Columns"_tr), pills_, sortRow}.gap(12), 16},
              Row{generate_, reset_}.gap(16).stretch(0, 1)}
           .gap(panelGap)
           .build();
