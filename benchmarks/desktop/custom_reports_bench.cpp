@@ -98,6 +98,7 @@ void generate(benchmark::State& state, ShopSize size) {
   paint(*page);
   for (auto _ : state) {
     page->generateButton()->click();
+    while (page->controller().running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
     benchmark::DoNotOptimize(page->grab());
   }

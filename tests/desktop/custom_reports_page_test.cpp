@@ -29,6 +29,12 @@ void settle() {
   for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
 }
 
+/// Lets the run that the page started come back, and the page show it.
+void finish(DesktopCustomReportsPage& page) {
+  while (page.controller().running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  settle();
+}
+
 void choose(ui::DropdownInput& input, const QVariant& value) {
   QComboBox& combo = *input.combo();
   for (int row = 0; row < combo.count(); ++row) {
@@ -152,7 +158,8 @@ TEST_F(CustomReportsPage, BuildsSavesLoadsPrintsAndDeletesAReport) {
   choose(*page->sortInput(), u"buyPrice"_s);
   choose(*page->directionInput(), false);
   page->generateButton()->click();
-  settle();
+  EXPECT_TRUE(page->generateButton()->isLoading()) << "a run shows its busy state first";
+  finish(*page);
   ASSERT_TRUE(page->resultTable());
   EXPECT_EQ(page->controller().result()->columnCount(), 6);
   EXPECT_EQ(columnText(0), (QStringList{u"Vivo"_s, u"Apple"_s}));
@@ -173,7 +180,7 @@ TEST_F(CustomReportsPage, BuildsSavesLoadsPrintsAndDeletesAReport) {
   QAbstractButton* saved = test::buttonOf(page, u"Mid-price stock"_s);
   ASSERT_TRUE(saved);
   saved->click();
-  settle();
+  finish(*page);
   ASSERT_TRUE(page->resultTable());
   EXPECT_EQ(columnText(0), (QStringList{u"Vivo"_s, u"Apple"_s}));
   page->printButton()->click();
@@ -204,7 +211,7 @@ TEST_F(CustomReportsPage, PersonTypeIsOneFilterAndTheNameKeepsItsCaret) {
   ASSERT_EQ(page->controller().draft().filters.size(), 1u);
   EXPECT_EQ(page->controller().draft().filters[0].value, u"supplier"_s);
   page->generateButton()->click();
-  settle();
+  finish(*page);
   EXPECT_EQ(columnText(0), QStringList{u"Asif"_s});
   test::buttonOf(page, u"All"_s)->click();
   settle();
@@ -226,7 +233,7 @@ TEST_F(CustomReportsPage, WithoutTheExportRightPrintingIsRefused) {
   Access::remember(u"u2"_s, QStringList{u"reports.view"_s});
   open();
   page->generateButton()->click();
-  settle();
+  finish(*page);
   page->printButton()->click();
   settle();
   EXPECT_TRUE(printed.isEmpty());

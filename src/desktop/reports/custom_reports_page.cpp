@@ -238,6 +238,7 @@ void DesktopCustomReportsPage::refresh() {
   showSort();
   showSaved();
   filling_ = false;
+  generate_->setLoading(controller_->running());
   showResult();
 }
 

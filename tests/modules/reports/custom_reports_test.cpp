@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QHash>
 #include <memory>
 
@@ -49,6 +50,11 @@ QStringList column(const ReportResult& result, int at) {
   QStringList texts;
   for (int row = 0; row < result.rowCount(); ++row) texts << result.cellText(row, at, ReportAmounts::full);
   return texts;
+}
+
+/// Lets a run started off the UI thread come back.
+void finish(CustomReportsController& reports) {
+  while (reports.running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // ---- The stored form
@@ -411,6 +417,7 @@ TEST_F(CustomReports, SavesLoadsAndDeletesPresetsOfTheShop) {
   auto again = controller();
   ASSERT_EQ(again->saved().size(), 2u);
   again->loadPreset(again->saved()[0]);
+  finish(*again);
   ASSERT_TRUE(again->result());
   EXPECT_EQ(again->result()->rowCount(), 1);
 
@@ -452,6 +459,7 @@ TEST_F(CustomReports, EditsTheDraftAsTheBuilderAsks) {
   reports->setSort(u"buyPrice"_s, false);
   reports->setName(u"Mine"_s);
   reports->run();
+  finish(*reports);
   ASSERT_TRUE(reports->result());
   EXPECT_EQ(reports->result()->columnCount(), 7);
 
@@ -484,6 +492,7 @@ TEST_F(CustomReports, PeopleComeFromTheSharedDirectoryAndARangeKeepsThoseWhoDeal
   auto reports = controller();
   reports->setSource(ReportSource::people);
   reports->run();
+  finish(*reports);
   EXPECT_EQ(column(*reports->result(), 0), (QStringList{u"Asif"_s, u"Ali"_s}));
   EXPECT_EQ(column(*reports->result(), 3), (QStringList{u"PKR 29,000"_s, u"PKR 26,000"_s}));
 

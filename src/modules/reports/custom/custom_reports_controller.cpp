@@ -11,6 +11,7 @@
 #include "data/record_id.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/reports/custom/report_data_sources.h"
+#include "core/util/off_thread.h"
 #include "platform/clock.h"
 
 namespace kelvaro {
@@ -56,7 +57,13 @@ void CustomReportsController::setDraft(ReportQuery draft) {
   changed_.notify();
 }
 
+void CustomReportsController::dropRun() {
+  ++runTicket_;
+  running_ = false;
+}
+
 void CustomReportsController::resetDraft() {
+  dropRun();
   result_.reset();
   ++resultVersion_;
   setDraft(ReportQuery{});
@@ -68,6 +75,7 @@ void CustomReportsController::setSource(ReportSource source) {
   next.filters.clear();
   next.columns.clear();
   next.sortBy.reset();
+  dropRun();
   result_.reset();
   ++resultVersion_;
   setDraft(std::move(next));
@@ -113,23 +121,22 @@ void CustomReportsController::setSort(const OptionalText& key, std::optional<boo
   setDraft(std::move(next));
 }
 
-ReportResult CustomReportsController::resultOf(const ReportQuery& query) const {
+ReportInput CustomReportsController::inputFor(const ReportQuery& query) const {
   const QString shopId = shopId_.value();
   ReportInput input;
-  std::shared_ptr<const LedgerDirectory> directory;
   switch (query.source) {
     case ReportSource::phones:
     case ReportSource::installments:
       input.phones = ofShop(store_.box(boxes::phones), shopId);
       break;
     case ReportSource::expenses:
-      input.expenses = expenses_.ofShop(shopId);
+      for (const ExpenseEntry* expense : expenses_.ofShop(shopId)) input.expenses.push_back(*expense);
       break;
     case ReportSource::people:
       // The shop's one directory, as every page reads it.
-      directory = directory_.directory();
-      for (const LedgerPerson& person : directory->suppliers()) input.people.push_back(&person);
-      for (const LedgerPerson& person : directory->customers()) input.people.push_back(&person);
+      input.directory = directory_.directory();
+      for (const LedgerPerson& person : input.directory->suppliers()) input.people.push_back(&person);
+      for (const LedgerPerson& person : input.directory->customers()) input.people.push_back(&person);
       break;
     case ReportSource::reversals:
       input.reversals = ofShop(store_.box(boxes::saleReversals), shopId);
@@ -138,11 +145,31 @@ ReportResult CustomReportsController::resultOf(const ReportQuery& query) const {
       input.genericRows = ReportDataSources::rows(query.source, store_, shopId, invoices_, Clock::now());
       break;
   }
-  return ReportEngine::run(query, input, seeCost());
+  return input;
+}
+
+ReportResult CustomReportsController::resultOf(const ReportQuery& query) const {
+  return ReportEngine::run(query, inputFor(query), seeCost());
 }
 
 void CustomReportsController::run() {
-  result_ = resultOf(draft_);
+  runDraft();
+}
+
+QCoro::Task<> CustomReportsController::runDraft() {
+  const std::weak_ptr<const bool> alive = alive_;
+  const quint64 ticket = ++runTicket_;
+  running_ = true;
+  changed_.notify();
+  ReportQuery query = draft_;
+  ReportInput input = inputFor(query);
+  const bool seeCost = seeCost_();
+  ReportResult result = co_await offUiThread(
+      [query = std::move(query), input = std::move(input), seeCost] { return ReportEngine::run(query, input, seeCost); });
+  // The page may have gone meanwhile, or asked for another run.
+  if (alive.expired() || ticket != runTicket_) co_return;
+  running_ = false;
+  result_ = std::move(result);
   ++resultVersion_;
   changed_.notify();
 }
@@ -175,8 +202,7 @@ void CustomReportsController::savePreset() {
 }
 
 void CustomReportsController::loadPreset(const ReportQuery& query) {
-  if (&query == &draft_) return run();
-  draft_ = query;
+  if (&query != &draft_) draft_ = query;
   run();
 }
 

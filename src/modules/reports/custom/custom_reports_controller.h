@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "modules/reports/custom/report_engine.h"
 #include "modules/reports/custom/report_query.h"
@@ -52,21 +55,29 @@ public:
   void toggleColumn(const QString& key);
   /// None clears the sort key; no direction keeps the draft's.
   void setSort(const OptionalText& key, std::optional<bool> descending = std::nullopt);
-  /// Runs the draft over the records its source needs, of every branch.
+  /// Runs the draft over the records its source needs, of every branch: they are gathered now, and the rows worked
+  /// out off the UI thread. `running` holds until the result is in, and `changed` tells both. A run started anew,
+  /// and a change of source, a reset or a deletion of the report, drop what an earlier run would bring.
   void run();
+  bool running() const { return running_; }
   /// Saves the draft under its trimmed name: a fresh draft as a new report, a saved one in its place. Does nothing
   /// for a blank name. The write is done when it returns; when it throws, the list and the draft are as they were.
   void savePreset();
-  /// The saved report becomes the draft and is run.
+  /// The saved report becomes the draft and is run as `run` does.
   void loadPreset(const ReportQuery& query);
   /// Removes the saved report of that id, and resets the draft when it was the one being edited. The write is done
   /// when it returns; when it throws, nothing changed.
   void deletePreset(const ReportQuery& query);
 
-  /// The rows of the query, gathering only what its source needs.
+  /// The rows of the query, gathering only what its source needs, all at once on the calling thread.
   ReportResult resultOf(const ReportQuery& query) const;
 
 private:
+  /// What the run of `query` reads, taken from the boxes and books now.
+  ReportInput inputFor(const ReportQuery& query) const;
+  QCoro::Task<> runDraft();
+  /// What a run still under way would bring is dropped.
+  void dropRun();
   void setDraft(ReportQuery draft);
   /// Writes the list under the shop's key; throws when the write fails.
   void persist(const std::vector<ReportQuery>& saved);
@@ -81,6 +92,10 @@ private:
   std::vector<ReportQuery> saved_;
   std::optional<ReportResult> result_;
   quint64 resultVersion_ = 0;
+  quint64 runTicket_ = 0;
+  bool running_ = false;
+  /// Gone with the controller, so that a run coming back after it touches nothing.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
   Signal<> changed_;
 };
 

@@ -222,9 +222,9 @@ std::vector<ReportRowValues> sourceRows(const ReportQuery& query, const ReportIn
       }
       break;
     case ReportSource::expenses:
-      for (const ExpenseEntry* expense : input.expenses) {
-        if (range.holds(expense->date)) {
-          rows.push_back({expense->category, valueOf(expense->description), expense->amount, expense->date});
+      for (const ExpenseEntry& expense : input.expenses) {
+        if (range.holds(expense.date)) {
+          rows.push_back({expense.category, valueOf(expense.description), expense.amount, expense.date});
         }
       }
       break;

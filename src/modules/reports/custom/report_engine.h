@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -16,6 +17,7 @@
 
 namespace kelvaro {
 
+class LedgerDirectory;
 class LedgerPerson;
 
 /// One value of a row: none, a text, a whole number, a truth value or a moment.
@@ -26,9 +28,10 @@ using ReportRowValues = std::vector<ReportValue>;
 /// The records a run reads. Only those of the query's source need be given.
 struct ReportInput {
   Records<PhoneRecord> phones;
-  std::vector<const ExpenseEntry*> expenses;
-  /// Suppliers, then customers.
+  std::vector<ExpenseEntry> expenses;
+  /// Suppliers, then customers, of `directory` when it is given, which keeps them alive for the run.
   std::vector<const LedgerPerson*> people;
+  std::shared_ptr<const LedgerDirectory> directory;
   Records<SaleReversal> reversals;
   /// The rows of the ten sources that `ReportDataSources` builds.
   std::vector<ReportRowValues> genericRows;
@@ -55,7 +58,8 @@ struct ReportResult {
 };
 
 /// Runs custom reports: keeps the rows of the query's source inside its day range that match every filter, sorts
-/// them stably and adds up the money and number columns. Pure and synchronous.
+/// them stably and adds up the money and number columns. Pure: it may run on any thread, since it reads only its
+/// inputs and translates nothing.
 class ReportEngine {
 public:
   /// Without `seeCost`, the fields that tell costs count as fields the source lacks: no column, filter or sort
