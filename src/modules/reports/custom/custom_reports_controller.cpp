@@ -8,10 +8,10 @@
 #include "core/services/store_boxes.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
+#include "core/util/off_thread.h"
 #include "data/record_id.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/reports/custom/report_data_sources.h"
-#include "core/util/off_thread.h"
 #include "platform/clock.h"
 
 namespace kelvaro {
@@ -164,8 +164,9 @@ QCoro::Task<> CustomReportsController::runDraft() {
   ReportQuery query = draft_;
   ReportInput input = inputFor(query);
   const bool seeCost = seeCost_();
-  ReportResult result = co_await offUiThread(
-      [query = std::move(query), input = std::move(input), seeCost] { return ReportEngine::run(query, input, seeCost); });
+  ReportResult result = co_await offUiThread([query = std::move(query), input = std::move(input), seeCost] {
+    return ReportEngine::run(query, input, seeCost);
+  });
   // The page may have gone meanwhile, or asked for another run.
   if (alive.expired() || ticket != runTicket_) co_return;
   running_ = false;

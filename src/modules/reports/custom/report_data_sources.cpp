@@ -72,7 +72,8 @@ std::vector<ReportRowValues> stockRows(DovraService& store, const QString& shopI
 
 std::vector<ReportRowValues> movementRows(DovraService& store, const QString& shopId, const BranchNames& branches) {
   QHash<QString, Shared<Product>> products;
-  for (const Shared<Product>& product : store.box(boxes::products).records()) products.insert(product->clientId, product);
+  for (const Shared<Product>& product : store.box(boxes::products).records())
+    products.insert(product->clientId, product);
   std::vector<ReportRowValues> rows;
   for (const Shared<StockMovement>& movement : ofShop(store.box(boxes::stockMovements), shopId)) {
     const Shared<Product> product = products.value(movement->productId);
