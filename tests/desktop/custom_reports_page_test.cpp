@@ -10,6 +10,7 @@
 #include "core/access/access.h"
 #include "desktop/reports/report_filter_dialog.h"
 #include "support/dialog_closer.h"
+#include "support/faulty_file_system.h"
 #include "support/hub_shop.h"
 #include "support/signed_in.h"
 #include "support/widget_search.h"
@@ -242,6 +243,37 @@ TEST_F(CustomReportsPage, WithoutTheExportRightPrintingIsRefused) {
   EXPECT_FALSE(labelled<ui::ChipView>(*page, u"Buy Price"_s));
   EXPECT_EQ(page->controller().result()->columnCount(), 4);
   Access::remember(u"u2"_s, std::nullopt);
+}
+
+TEST(CustomReportsPageWrites, AFailedSaveShowsTheErrorAndKeepsTheList) {
+  test::FaultyFileSystem files;
+  test::ShopFixture shop{files};
+  test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
+  Observable<QString> shopId{test::testShopId};
+  LedgerDirectoryNotifier directory{shop.dovra, shopId};
+  InvoiceBook invoices{shop.dovra};
+  ExpenseList expenses{shop.box(boxes::expenses)};
+  QWidget host;
+  auto* page = new DesktopCustomReportsPage(
+      std::make_unique<CustomReportsController>(shop.dovra, shopId, directory, invoices, expenses, [] { return true; }),
+      shop.prompts, {}, &host);
+  host.show();
+  settle();
+  QTest::keyClicks(page->nameEdit(), u"Kept"_s);
+  page->saveButton()->click();
+  settle();
+  ASSERT_EQ(page->controller().saved().size(), 1u);
+
+  files.onlyOn(u"settings"_s);
+  files.failAt(1);
+  page->nameEdit()->clear();
+  QTest::keyClicks(page->nameEdit(), u"Renamed"_s);
+  page->saveButton()->click();
+  settle();
+  ASSERT_FALSE(shop.prompts.toasts.empty());
+  EXPECT_EQ(page->controller().saved().front().name, u"Kept"_s);
+  EXPECT_TRUE(test::buttonOf(page, u"Kept"_s));
+  EXPECT_EQ(page->nameEdit()->text(), u"Renamed"_s);
 }
 
 }  // namespace
