@@ -142,7 +142,9 @@ ReportInput CustomReportsController::inputFor(const ReportQuery& query) const {
       input.reversals = ofShop(store_.box(boxes::saleReversals), shopId);
       break;
     default:
-      input.genericRows = ReportDataSources::rows(query.source, store_, shopId, invoices_, Clock::now());
+      // Read here; the rows are made where the run goes.
+      input.sourceRecords = std::make_shared<const ReportSourceRecords>(
+          ReportDataSources::records(query.source, store_, shopId, invoices_, Clock::now()));
       break;
   }
   return input;

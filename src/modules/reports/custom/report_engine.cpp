@@ -248,7 +248,9 @@ std::vector<ReportRowValues> sourceRows(const ReportQuery& query, const ReportIn
     default: {
       const OptionalText key = ReportDataSources::dateKey(query.source);
       const int at = key ? ReportFieldCatalog::indexOf(query.source, *key) : -1;
-      for (const ReportRowValues& row : input.genericRows) {
+      const std::vector<ReportRowValues> made =
+          input.sourceRecords ? ReportDataSources::rows(*input.sourceRecords) : std::vector<ReportRowValues>();
+      for (const ReportRowValues& row : input.sourceRecords ? made : input.genericRows) {
         if (at >= 0 && range.isSet()) {
           const auto* date = std::get_if<DateTime>(&row[static_cast<size_t>(at)]);
           if (!range.holds(date ? std::optional(*date) : std::nullopt)) continue;

@@ -18,6 +18,7 @@
 namespace kelvaro {
 
 class LedgerDirectory;
+struct ReportSourceRecords;
 class LedgerPerson;
 
 /// One value of a row: none, a text, a whole number, a truth value or a moment.
@@ -33,8 +34,9 @@ struct ReportInput {
   std::vector<const LedgerPerson*> people;
   std::shared_ptr<const LedgerDirectory> directory;
   Records<SaleReversal> reversals;
-  /// The rows of the ten sources that `ReportDataSources` builds.
+  /// The rows of the ten sources that `ReportDataSources` builds, or the records it builds them of.
   std::vector<ReportRowValues> genericRows;
+  std::shared_ptr<const ReportSourceRecords> sourceRecords;
 };
 
 /// How a money cell is written: in the amount format the shop chose, or to the rupee as documents write it.
