@@ -109,29 +109,28 @@ void ReportFilterDialog::showConditions() {
   condition_->setValue(static_cast<int>(op_));
 }
 
-QWidget* ReportFilterDialog::valueInputFor(const ReportField& field) {
+QWidget* ReportFilterDialog::valueInputFor(const ReportField& field, const QString& label) {
   switch (field.type) {
     case ReportFieldType::date:
-      return DateField{.label = "Date"_tr}.build();
+      return DateField{.label = label}.build();
     case ReportFieldType::option: {
       std::vector<DropdownEntry> entries;
       for (const QString& option : field.options) entries.push_back({ReportEngine::optionLabel(option), option});
-      return Dropdown{.label = "Value"_tr, .entries = std::move(entries), .current = field.options.value(0)}.build();
+      return Dropdown{.label = label, .entries = std::move(entries), .current = field.options.value(0)}.build();
     }
     case ReportFieldType::boolean:
-      return Dropdown{
-          .label = "Value"_tr, .entries = {{"yes"_tr, u"true"_s}, {"no"_tr, u"false"_s}}, .current = u"true"_s}
+      return Dropdown{.label = label, .entries = {{"yes"_tr, u"true"_s}, {"no"_tr, u"false"_s}}, .current = u"true"_s}
           .build();
     case ReportFieldType::money:
     case ReportFieldType::number: {
-      auto* input = TextField{.label = "Value"_tr, .hint = u"0"_s, .maxLength = 20}.build();
+      auto* input = TextField{.label = label, .hint = u"0"_s, .maxLength = 20}.build();
       input->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
       return input;
     }
     case ReportFieldType::text:
       break;
   }
-  return TextField{.label = "Value"_tr}.build();
+  return TextField{.label = label}.build();
 }
 
 void ReportFilterDialog::showValues() {
@@ -141,12 +140,13 @@ void ReportFilterDialog::showValues() {
     values_->setPart(nullptr);
     return;
   }
-  value_ = valueInputFor(chosenField());
   if (op_ != ReportFilterOp::between) {
+    value_ = valueInputFor(chosenField(), "Value"_tr);
     values_->setPart(value_);
     return;
   }
-  value2_ = valueInputFor(chosenField());
+  value_ = valueInputFor(chosenField(), "FROM"_tr);
+  value2_ = valueInputFor(chosenField(), "TO"_tr);
   values_->setPart(Column{value_, value2_}.gap(12).build());
 }
 

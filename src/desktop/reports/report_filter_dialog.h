@@ -46,7 +46,7 @@ public:
 private:
   void showConditions();
   void showValues();
-  QWidget* valueInputFor(const ReportField& field);
+  QWidget* valueInputFor(const ReportField& field, const QString& label);
   /// The stored form of what an input holds; none when it cannot be read.
   std::optional<QString> storedValue(QWidget* input) const;
 
