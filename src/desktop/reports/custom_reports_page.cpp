@@ -1,9 +1,9 @@
 #include "desktop/reports/custom_reports_page.h"
 
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 

@@ -125,39 +125,38 @@ int compareValues(const ReportValue& a, const ReportValue& b) {
 }
 
 ReportRowValues phoneRow(const PhoneRecord& phone) {
-  ReportRowValues row(static_cast<size_t>(ReportFieldCatalog::fieldCount(ReportSource::phones)));
   const bool sold = phone.sellDate.has_value();
   QString status = u"sold"_s;
-  if (phone.isInstallment && sold)
+  if (phone.isInstallment && sold) {
     status = u"qist"_s;
-  else if (!sold)
+  } else if (!sold) {
     status = u"available"_s;
+  }
   ReportValue profit;
   if (sold) profit = phone.sellPrice ? *phone.sellPrice - phone.buyPrice : qint64{0};
   ReportValue outstanding;
   if (phone.isInstallment) outstanding = phone.sellPrice ? *phone.sellPrice - phone.installmentPaid : qint64{0};
-  row = {phone.brand,
-         phone.model,
-         phone.imei,
-         status,
-         phone.condition,
-         phone.buyDate,
-         phone.buyPrice,
-         valueOf(phone.sellDate),
-         valueOf(phone.sellPrice),
-         profit,
-         phone.sellerName,
-         valueOf(phone.sellerPhone),
-         valueOf(phone.buyerName),
-         valueOf(phone.buyerPhone),
-         valueOf(phone.paymentMethod),
-         valueOf(phone.ram),
-         valueOf(phone.storage),
-         phone.isReturned,
-         valueOf(phone.returnDate),
-         valueOf(phone.returnReason),
-         outstanding};
-  return row;
+  return {phone.brand,
+          phone.model,
+          phone.imei,
+          status,
+          phone.condition,
+          phone.buyDate,
+          phone.buyPrice,
+          valueOf(phone.sellDate),
+          valueOf(phone.sellPrice),
+          profit,
+          phone.sellerName,
+          valueOf(phone.sellerPhone),
+          valueOf(phone.buyerName),
+          valueOf(phone.buyerPhone),
+          valueOf(phone.paymentMethod),
+          valueOf(phone.ram),
+          valueOf(phone.storage),
+          phone.isReturned,
+          valueOf(phone.returnDate),
+          valueOf(phone.returnReason),
+          outstanding};
 }
 
 ReportRowValues installmentRow(const PhoneRecord& phone) {
