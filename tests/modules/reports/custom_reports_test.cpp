@@ -342,6 +342,26 @@ TEST_F(CustomReports, StockRowsFollowTheLevelsAndMovementsNameTheirProduct) {
   EXPECT_EQ(at(moves[1], ReportSource::stockMovements, u"branch"), ReportValue(mainBranch()));
 }
 
+TEST_F(CustomReports, AStockLevelAtItsWarningIsLowAndEveryShopCountsWithoutAShop) {
+  Product charger;
+  charger.clientId = u"charger"_s;
+  charger.shopId = testShopId;
+  charger.name = u"Charger"_s;
+  charger.reorderLevel = 5;
+  charger.costPrice = 700;
+  records.put(boxes::products, charger);
+  charger.clientId = u"other"_s;
+  charger.shopId = u"other-shop"_s;
+  charger.name = u"Other shop's charger"_s;
+  records.put(boxes::products, charger);
+  records.movement({.product = u"charger"_s, .kind = movement_kind::purchase, .quantity = 5, .unitCost = 700});
+  const auto stock = rowsOf(ReportSource::stock);
+  ASSERT_EQ(stock.size(), 1u);
+  EXPECT_EQ(at(stock[0], ReportSource::stock, u"stockState"), ReportValue(u"low"_s));
+  EXPECT_EQ(at(stock[0], ReportSource::stock, u"stockValue"), ReportValue(qint64{3'500}));
+  EXPECT_EQ(ReportDataSources::rows(ReportSource::stock, shop.dovra, QString(), invoices, Clock::now()).size(), 2u);
+}
+
 TEST_F(CustomReports, AnInvoiceOwesWhatTheInvoiceBookSaysAndCountsItsCollectionsAsPaid) {
   records.phone({.id = u"p1"_s, .buyPrice = 30'000, .sellDate = day(9), .sellPrice = 50'000, .buyer = u"Ali"_s});
   records.invoice(
