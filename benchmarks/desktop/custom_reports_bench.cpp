@@ -11,7 +11,6 @@
 #include "desktop/reports/custom_reports_page.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/sales/invoice_book.h"
-#include "support/ratios.h"
 #include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
@@ -104,17 +103,9 @@ void generate(benchmark::State& state, ShopSize size) {
   }
 }
 
-/// The figure of the busy shop within its budget, and that of the huge one at most six times it.
-bool measure(const char* name, void (*run)(benchmark::State&, ShopSize), double busyMs) {
-  const std::string busy = std::string(name) + "/busy";
-  const std::string huge = std::string(name) + "/huge";
-  benchmark::RegisterBenchmark(busy.c_str(), run, ShopSize::busy)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark(huge.c_str(), run, ShopSize::huge)->Unit(benchmark::kMillisecond)->UseRealTime();
-  return budgetAtEnd(busy, busyMs / 1000) && compareAtEnd(huge, busy, 6);
-}
-
-const bool registered = measure("custom/run", runEveryPhone, 150) && measure("page/custom_reports", openPage, 100) &&
-                        measure("page/custom_reports_generate", generate, 250);
+const bool registered = measureShop("custom/run", runEveryPhone, 150, 6) &&
+                        measureShop("page/custom_reports", openPage, 100, 6) &&
+                        measureShop("page/custom_reports_generate", generate, 250, 6);
 
 }  // namespace
 }  // namespace kelvaro::bench

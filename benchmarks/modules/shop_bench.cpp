@@ -295,21 +295,13 @@ void cashBookAfterOneSale(benchmark::State& state, ShopSize size) {
   }
 }
 
-/// Each figure of the busy shop, and of the huge one at its budget times `growth`.
-bool measure(const char* name, void (*run)(benchmark::State&, ShopSize), double busyMs, double growth) {
-  const std::string busy = std::string(name) + "/busy";
-  const std::string huge = std::string(name) + "/huge";
-  benchmark::RegisterBenchmark(busy.c_str(), run, ShopSize::busy)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark(huge.c_str(), run, ShopSize::huge)->Unit(benchmark::kMillisecond)->UseRealTime();
-  return budgetAtEnd(busy, busyMs / 1000) && budgetAtEnd(huge, busyMs * growth / 1000);
-}
-
-const bool registered = measure("shop/open", openShop, 700, 6) && measure("shop/reopen", reopenShop, 5 * 1000, 6) &&
-                        measure("khata/imei_check", imeiCheck, 1, 1.5) && measure("khata/search", khataSearch, 8, 6) &&
-                        measure("ledger/rebuild", ledgerRebuild, 100, 6) &&
-                        measure("till/checkout", tillCheckout, 20, 1.5) && measure("till/scan", tillScan, 1, 1.5) &&
-                        measure("till/edit_price", tillEditPrice, 1, 1.5) && measure("till/search", tillSearch, 8, 6) &&
-                        measure("cash_book/after_one_sale", cashBookAfterOneSale, 50, 6);
+const bool registered =
+    measureShop("shop/open", openShop, 700, 6) && measureShop("shop/reopen", reopenShop, 5 * 1000, 6) &&
+    measureShop("khata/imei_check", imeiCheck, 1, 1.5) && measureShop("khata/search", khataSearch, 8, 6) &&
+    measureShop("ledger/rebuild", ledgerRebuild, 100, 6) && measureShop("till/checkout", tillCheckout, 20, 1.5) &&
+    measureShop("till/scan", tillScan, 1, 1.5) && measureShop("till/edit_price", tillEditPrice, 1, 1.5) &&
+    measureShop("till/search", tillSearch, 8, 6) &&
+    measureShop("cash_book/after_one_sale", cashBookAfterOneSale, 50, 6);
 
 }  // namespace
 }  // namespace kelvaro::bench

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "support/options.h"
+#include "support/ratios.h"
 
 namespace kelvaro::bench {
 
@@ -49,6 +50,14 @@ void copyFolder(const QString& from, const QString& to) {
       throw std::runtime_error("the sample shop could not be copied");
     }
   }
+}
+
+bool measureShop(const char* name, void (*run)(benchmark::State&, ShopSize), double busyMs, double growth) {
+  const std::string busy = std::string(name) + "/busy";
+  const std::string huge = std::string(name) + "/huge";
+  benchmark::RegisterBenchmark(busy.c_str(), run, ShopSize::busy)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark(huge.c_str(), run, ShopSize::huge)->Unit(benchmark::kMillisecond)->UseRealTime();
+  return budgetAtEnd(busy, busyMs / 1000) && budgetAtEnd(huge, busyMs * growth / 1000);
 }
 
 }  // namespace kelvaro::bench

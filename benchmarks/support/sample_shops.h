@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <benchmark/benchmark.h>
+
 #include "sample_shop/sample_shop.h"
 
 namespace kelvaro::bench {
@@ -10,12 +12,14 @@ namespace kelvaro::bench {
 /// pass needs no busy shop.
 sample::ShopSize madeSize(sample::ShopSize asked);
 
-/// The folder of the cached shop of that size (after `madeSize`), made by the tool beside this program when it is
-/// missing or of another version.
+/// The folder of the cached shop, made by the tool beside this program when it is missing or of another version.
 QString cachedShop(sample::ShopSize size);
 
-/// Copies a folder with everything in it: a fresh copy of the cached shop, so that opening it changes nothing in
-/// the cache.
+/// A fresh copy of the cached shop, so that opening it changes nothing in the cache.
 void copyFolder(const QString& from, const QString& to);
+
+/// Registers the figure `name` of the busy shop ("/busy") within `busyMs`, and of the huge one ("/huge") within
+/// `busyMs` times `growth`.
+bool measureShop(const char* name, void (*run)(benchmark::State&, sample::ShopSize), double busyMs, double growth);
 
 }  // namespace kelvaro::bench

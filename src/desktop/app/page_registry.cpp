@@ -11,6 +11,8 @@
 #include "desktop/expenses/expenses_pages.h"
 #include "desktop/installments/installment_pages.h"
 #include "desktop/khata/khata_pages.h"
+#include "desktop/loans/loan_pages.h"
+#include "desktop/payables/payables_pages.h"
 #include "desktop/products/product_pages.h"
 #include "desktop/reports/custom_reports_pages.h"
 #include "desktop/sales/sales_pages.h"
@@ -45,6 +47,8 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerKhataPages(pages);
   registerInstallmentPages(pages);
   registerChequePages(pages);
+  registerLoanPages(pages);
+  registerPayablesPages(pages);
   registerProductPages(pages);
   registerSalesPages(pages);
   registerDashboardPages(pages);
