@@ -8,10 +8,12 @@
 #include "desktop/backup/backup_page.h"
 #include "desktop/cheques/cheque_pages.h"
 #include "desktop/dashboard/dashboard_service.h"
+#include "desktop/demands/demand_pages.h"
 #include "desktop/expenses/expenses_pages.h"
 #include "desktop/installments/installment_pages.h"
 #include "desktop/khata/khata_pages.h"
 #include "desktop/products/product_pages.h"
+#include "desktop/reminders/reminder_pages.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
@@ -44,6 +46,8 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerKhataPages(pages);
   registerInstallmentPages(pages);
   registerChequePages(pages);
+  registerReminderPages(pages);
+  registerDemandPages(pages);
   registerProductPages(pages);
   registerSalesPages(pages);
   registerDashboardPages(pages);

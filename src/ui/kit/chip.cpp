@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/kit/layout.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -148,6 +149,25 @@ ChipView* Chip::build() const {
   if (onTap) QObject::connect(chip, &QAbstractButton::clicked, chip, onTap);
   if (onRemove) chip->setRemovable(onRemove);
   return chip;
+}
+
+QWidget* chipRow(std::vector<QWidget*> chips) {
+  auto* row = new QWidget;
+  auto* flow = new FlowLayout(row);
+  flow->setContentsMargins({});
+  flow->setGap(8);
+  for (QWidget* chip : chips) flow->addWidget(chip);
+  return row;
+}
+
+QWidget* chipDivider() {
+  auto* rule = new QWidget;
+  rule->setFixedSize(1, 28);
+  rule->setAutoFillBackground(true);
+  QPalette palette = rule->palette();
+  palette.setColor(QPalette::Window, QColor(colour::inputBorder));
+  rule->setPalette(palette);
+  return rule;
 }
 
 }  // namespace kelvaro::ui

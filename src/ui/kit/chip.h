@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "ui/theme/icon.h"
 
@@ -76,5 +77,10 @@ struct Chip {
 
   ChipView* build() const;
 };
+
+/// Chips in a line that wraps when narrow, 8 px apart.
+QWidget* chipRow(std::vector<QWidget*> chips);
+/// The thin upright line between two groups of chips.
+QWidget* chipDivider();
 
 }  // namespace kelvaro::ui

@@ -26,6 +26,9 @@ public:
 
   static constexpr int besideFrom = 760;
 
+  /// Replaces the subtitle, for a page whose subtitle counts what it shows; none while it is empty.
+  void setSubtitle(const QString& subtitle);
+
   /// As tall as its width needs: actions that wrap onto a second line are shown whole.
   QSize sizeHint() const override;
 
@@ -36,6 +39,7 @@ private:
   void place(bool beside);
 
   QWidget* titleBlock_;
+  QLabel* subtitle_ = nullptr;
   QWidget* actions_ = nullptr;
   bool beside_ = true;
 };

@@ -9,6 +9,7 @@
 #include "ui/kit/card.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/dropdown.h"
+#include "ui/kit/header.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
 #include "ui/kit/responsive_row.h"
@@ -148,10 +149,14 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   table_ = parts.table.build();
 
   QWidget* list = table_;
+  std::vector<Item> main{table_};
+  main.insert(main.end(), parts.belowTable.begin(), parts.belowTable.end());
   if (parts.side) {
-    list =
-        TwoCol{.main = {table_}, .side = {parts.side}, .sideWidth = parts.sideWidth, .breakpoint = parts.sideBreakpoint}
-            .build();
+    list = TwoCol{.main = std::move(main), .side = {parts.side}, .sideWidth = parts.sideWidth,
+                  .breakpoint = parts.sideBreakpoint}
+               .build();
+  } else if (!parts.belowTable.empty()) {
+    list = Column(std::move(main)).gap(metric::sectionGap).build();
   }
   std::vector<Item> actions(parts.actions.begin(), parts.actions.end());
   QWidget* filterCard = bar;
@@ -186,6 +191,10 @@ RegisterView* RegisterView::fill(QWidget& page, Parts parts) {
 
 void RegisterView::setFigures(std::vector<KpiItem> figures) {
   replaceContent(figures_, KpiStrip{.items = std::move(figures)}.build());
+}
+
+void RegisterView::setSubtitle(const QString& subtitle) {
+  if (auto* header = findChild<PageHeader*>()) header->setSubtitle(subtitle);
 }
 
 void RegisterView::setCount(const QString& text) {

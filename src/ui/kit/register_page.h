@@ -73,6 +73,8 @@ public:
     /// Laid out under the bar, as the status chips of a register.
     QWidget* underFilters = nullptr;
     TableCard table;
+    /// Further cards under the table, in the same column: a second list, as the done part of a to-do list.
+    std::vector<QWidget*> belowTable;
     /// A column beside the table from `sideBreakpoint` px of width, `sideWidth` wide, else below it: the form that
     /// adds a record to the register.
     QWidget* side = nullptr;
@@ -88,6 +90,8 @@ public:
   static RegisterView* fill(QWidget& page, Parts parts);
 
   void setFigures(std::vector<KpiItem> figures);
+  /// Replaces the header's subtitle, for a register whose subtitle counts its rows.
+  void setSubtitle(const QString& subtitle);
   /// The line under the table, as given; none while it is empty.
   void setCount(const QString& text);
   void setEmptyState(const EmptyState& state);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "ui/kit/pill.h"
+#include "ui/kit/table.h"
+#include "ui/kit/table_rows.h"
+
+namespace kelvaro::ui {
+
+/// A line of a to-do list: the mark that ticks it done or open again, its title, struck through in grey once done,
+/// the line under it, and a small badge after it. Texts as shown: the caller translates its own.
+struct TickRow {
+  bool done = false;
+  QString title;
+  QString below;
+  /// None for no badge.
+  QString badge;
+  PillTone badgeTone = PillTone::neutral;
+};
+
+/// The rows of a to-do list as a table model: the mark (a click or Space on it calls `onTick` with the row and
+/// changes nothing itself: the list is shown again once the record has changed), the title with its line below,
+/// the badge and the row actions. `columns` gives the table's columns to match.
+class TickRows final : public TableRows<TickRow> {
+public:
+  explicit TickRows(std::function<void(int row)> onTick) : TableRows(4), onTick_(std::move(onTick)) {}
+
+  /// The columns: the mark, the title, the badge (`badgeWidth` wide, none when 0) and the actions.
+  static std::vector<TableColumn> columns(const QString& title, int badgeWidth, int actionsWidth);
+
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+private:
+  std::function<void(int row)> onTick_;
+};
+
+}  // namespace kelvaro::ui
