@@ -167,7 +167,7 @@ void DemandsScreen::showChips() {
                         .build());
   }
   chips.push_back(chipDivider());
-  for (const auto& [status, label] : {std::pair{demand_status::pending, QString("Open"_tr)},
+  for (const auto& [status, label] : {std::pair{demand_status::pending, QString("demandsOpenChip"_tr)},
                                       std::pair{demand_status::completed, QString("Done"_tr)},
                                       std::pair{allStatuses, QString("All"_tr)}}) {
     chips.push_back(Chip::choice(label, status_ == status, [later, this, status](bool) {
