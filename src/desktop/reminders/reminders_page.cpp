@@ -167,12 +167,11 @@ void RemindersScreen::reload() {
   for (const Shared<Reminder>& reminder : sorted) (reminder->isCompleted ? done_ : open_).push_back(reminder);
   openRows_->showRows(rowsOf(open_));
   doneRows_->showRows(rowsOf(done_));
-  view_->setSubtitle(QString("@v1 to do · @v2 done. Follow-ups so nothing slips."_tr)
-                         .replace(u"@v1"_s, QString::number(open_.size()))
-                         .replace(u"@v2"_s, QString::number(done_.size())));
-  view_->setCount(QString::number(open_.size()) + u' ' + "to do"_tr);
+  view_->setSubtitle("@v1 to do · @v2 done. Follow-ups so nothing slips."_tr.trParams(
+      {{"v1", qint64(open_.size())}, {"v2", qint64(done_.size())}}));
+  view_->setCount("@n to do"_tr.trParams({{"n", qint64(open_.size())}}));
   doneCard_->setVisible(!done_.empty());
-  doneCount_->setText(QString::number(done_.size()) + u' ' + "done"_tr);
+  doneCount_->setText("@n done"_tr.trParams({{"n", qint64(done_.size())}}));
 }
 
 void RemindersScreen::setSort(ListSort sort) {
