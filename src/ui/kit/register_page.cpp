@@ -194,7 +194,10 @@ void RegisterView::setFigures(std::vector<KpiItem> figures) {
 }
 
 void RegisterView::setSubtitle(const QString& subtitle) {
-  if (auto* header = findChild<PageHeader*>()) header->setSubtitle(subtitle);
+  // The header has no meta-object of its own, so no `findChild` of its type.
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if (auto* header = dynamic_cast<PageHeader*>(child)) return header->setSubtitle(subtitle);
+  }
 }
 
 void RegisterView::setCount(const QString& text) {
