@@ -80,7 +80,7 @@ QCoro::Task<> reporting(QCoro::Task<> change, UserPrompts& prompts) {
 }  // namespace
 
 DemandsScreen::DemandsScreen(DemandsPageSources sources, QWidget* parent)
-    : QWidget(parent), sources_(std::move(sources)), status_(demand_status::pending), rows_(new ui::TickRows([this](int row) {
+    : QWidget(parent), sources_(std::move(sources)), status_(demand_status::pending), rows_(new ui::TickRows(true, [this](int row) {
         // The tick changes the list, which is shown again: not from inside the table's own call.
         QTimer::singleShot(0, this, [this, demand = shown_.at(size_t(row))] { toggle(demand); });
       })) {
@@ -96,7 +96,7 @@ DemandsScreen::DemandsScreen(DemandsPageSources sources, QWidget* parent)
        .filters = {chips_},
        .sort = {.onChange = [this](const ListSort& sort) { sources_.demands->setSort(sort); },
                 .current = sources_.demands->state().sort},
-       .table = {.columns = TickRows::columns("DEMAND"_tr, 84, 48),
+       .table = {.columns = TickRows::columns("SUMMARY"_tr, 84, 48),
                  .model = rows_,
                  .minimumWidth = 320,
                  .rowActions = {{.icon = Icon::trash,

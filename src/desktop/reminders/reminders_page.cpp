@@ -61,10 +61,10 @@ RemindersScreen::RemindersScreen(RemindersPageSources sources, QWidget* parent)
       sources_(std::move(sources)),
       followUps_(sources_.dovra.box(boxes::reminders), sources_.prompts),
       // A tick changes the record, whose box change shows the lists again: not from inside the table's own call.
-      openRows_(new ui::TickRows([this](int row) {
+      openRows_(new ui::TickRows(false, [this](int row) {
         QTimer::singleShot(0, this, [this, reminder = open_.at(size_t(row))] { toggle(*reminder); });
       })),
-      doneRows_(new ui::TickRows([this](int row) {
+      doneRows_(new ui::TickRows(false, [this](int row) {
         QTimer::singleShot(0, this, [this, reminder = done_.at(size_t(row))] { toggle(*reminder); });
       })) {
   using namespace ui;
@@ -134,7 +134,8 @@ QWidget* RemindersScreen::makeForm() {
   auto* details = TextArea{.label = "DETAILS"_tr, .minLines = 3, .maxLines = 3}.build();
   details_ = details->findChild<QPlainTextEdit*>();
   details_->setTabChangesFocus(true);
-  auto* phone = TextField{.label = u" "_s, .hint = "Phone"_tr}.build();
+  // The form stands in a narrow column, so the phone goes under the name, its caption left empty.
+  auto* phone = TextField{.hint = "Phone"_tr}.build();
   phone_ = phone->edit();
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   customer_ = new PartyNameField({.label = "CUSTOMER (OPTIONAL)"_tr,
@@ -145,7 +146,7 @@ QWidget* RemindersScreen::makeForm() {
       Button{.label = "Add reminder"_tr, .icon = Icon::add, .onPress = [this] { add(); }, .fullWidth = true}.build();
   const auto note = [](const QString& text) { return Text{.text = text, .size = 12, .colour = colour::hint}.build(); };
   return Card{Column{Text{.text = "Add a reminder"_tr, .size = 16, .weight = Weight::bold}, title, details,
-                     Row{customer_, phone}.gap(12),
+                     customer_, phone,
                      note("Adding a phone number lets you send this reminder straight to them via WhatsApp or SMS."_tr),
                      button,
                      note("Reminders here stay on this device only — they are not shared with the rest of your team."_tr)}
@@ -169,7 +170,7 @@ void RemindersScreen::reload() {
   doneRows_->showRows(rowsOf(done_));
   view_->setSubtitle("@v1 to do · @v2 done. Follow-ups so nothing slips."_tr.trParams(
       {{"v1", qint64(open_.size())}, {"v2", qint64(done_.size())}}));
-  view_->setCount("@n to do"_tr.trParams({{"n", qint64(open_.size())}}));
+  view_->setCount(open_.empty() ? QString() : "@n to do"_tr.trParams({{"n", qint64(open_.size())}}));
   doneCard_->setVisible(!done_.empty());
   doneCount_->setText("@n done"_tr.trParams({{"n", qint64(done_.size())}}));
 }

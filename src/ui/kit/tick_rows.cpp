@@ -8,10 +8,11 @@
 namespace kelvaro::ui {
 
 std::vector<TableColumn> TickRows::columns(const QString& title, int badgeWidth, int actionsWidth) {
-  return {{.width = 28, .kind = CellKind::tick, .sortable = false},
-          {.title = title, .flex = 1, .kind = CellKind::twoLines, .sortable = false},
-          {.width = badgeWidth, .kind = CellKind::pill, .sortable = false},
-          {.width = actionsWidth, .kind = CellKind::actions, .sortable = false}};
+  std::vector<TableColumn> columns{{.width = 28, .kind = CellKind::tick, .sortable = false},
+                                   {.title = title, .flex = 1, .kind = CellKind::twoLines, .sortable = false}};
+  if (badgeWidth > 0) columns.push_back({.width = badgeWidth, .kind = CellKind::pill, .sortable = false});
+  columns.push_back({.width = actionsWidth, .kind = CellKind::actions, .sortable = false});
+  return columns;
 }
 
 QVariant TickRows::data(const QModelIndex& index, int role) const {
@@ -26,6 +27,8 @@ QVariant TickRows::data(const QModelIndex& index, int role) const {
     case 1:
       if (role == Qt::DisplayRole) return row.title;
       if (role == TableRole::secondLine && !row.done) return row.below;
+      // A long title is cut in a narrow list; the pointer shows it whole.
+      if (role == Qt::ToolTipRole) return row.below.isEmpty() || row.done ? row.title : row.title + u'\n' + row.below;
       if (role == Qt::FontRole) {
         QFont font;
         font.setBold(!row.done);
@@ -35,6 +38,7 @@ QVariant TickRows::data(const QModelIndex& index, int role) const {
       if (role == Qt::ForegroundRole && row.done) return QColor(colour::hint);
       return {};
     case 2:
+      if (!badges_) return {};
       if (role == Qt::DisplayRole) return row.badge;
       if (role == TableRole::pillTone) return int(row.badgeTone);
       return {};

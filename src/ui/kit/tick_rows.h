@@ -23,12 +23,13 @@ struct TickRow {
 
 /// The rows of a to-do list as a table model: the mark (a click or Space on it calls `onTick` with the row and
 /// changes nothing itself: the list is shown again once the record has changed), the title with its line below,
-/// the badge and the row actions. `columns` gives the table's columns to match.
+/// the badge, where the list has badges, and the row actions. `columns` gives the table's columns to match.
 class TickRows final : public TableRows<TickRow> {
 public:
-  explicit TickRows(std::function<void(int row)> onTick) : TableRows(4), onTick_(std::move(onTick)) {}
+  TickRows(bool badges, std::function<void(int row)> onTick)
+      : TableRows(badges ? 4 : 3), badges_(badges), onTick_(std::move(onTick)) {}
 
-  /// The columns: the mark, the title, the badge (`badgeWidth` wide, none when 0) and the actions.
+  /// The columns: the mark, the title, the badge (`badgeWidth` wide; left out when 0) and the actions.
   static std::vector<TableColumn> columns(const QString& title, int badgeWidth, int actionsWidth);
 
   QVariant data(const QModelIndex& index, int role) const override;
@@ -36,6 +37,7 @@ public:
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
+  bool badges_;
   std::function<void(int row)> onTick_;
 };
 
