@@ -55,11 +55,10 @@ struct RemindersShop {
 void openOn(qsizetype records, benchmark::State& state) {
   RemindersShop& shop = RemindersShop::get(records);
   for (auto _ : state) {
-    auto page = std::make_unique<RemindersScreen>(
-        RemindersPageSources{.dovra = shop.dovra,
-                             .prompts = shop.prompts,
-                             .system = shop.links,
-                             .customers = [](const QString&) { return std::vector<ui::PartyOption>(); }});
+    auto page = std::make_unique<RemindersScreen>(RemindersPageSources{
+        .dovra = shop.dovra, .prompts = shop.prompts, .system = shop.links, .customers = [](const QString&) {
+          return std::vector<ui::PartyOption>();
+        }});
     page->resize(1360, 840);
     page->show();
     page->repaint();

@@ -45,10 +45,10 @@ protected:
   void open() {
     page.reset();
     demands = std::make_shared<DemandsNotifier>(owner.shopId, shop.box(boxes::settings), shop.prompts);
-    page = std::make_unique<DemandsScreen>(DemandsPageSources{
-        .demands = demands,
-        .prompts = shop.prompts,
-        .customers = [](const QString&) { return std::vector<ui::PartyOption>(); }});
+    page = std::make_unique<DemandsScreen>(
+        DemandsPageSources{.demands = demands, .prompts = shop.prompts, .customers = [](const QString&) {
+                             return std::vector<ui::PartyOption>();
+                           }});
     page->resize(1024, 640);
     page->show();
     QCoreApplication::processEvents();

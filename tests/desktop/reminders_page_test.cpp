@@ -41,10 +41,9 @@ protected:
     test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s));
     FollowUps::order() = ListSort::dateNewest;
     page = std::make_unique<RemindersScreen>(RemindersPageSources{
-        .dovra = shop.dovra,
-        .prompts = shop.prompts,
-        .system = links,
-        .customers = [](const QString&) { return std::vector<ui::PartyOption>(); }});
+        .dovra = shop.dovra, .prompts = shop.prompts, .system = links, .customers = [](const QString&) {
+          return std::vector<ui::PartyOption>();
+        }});
     page->resize(1024, 640);
     page->show();
     QCoreApplication::processEvents();

@@ -14,13 +14,12 @@ namespace kelvaro {
 void registerDemandPages(DesktopPages& pages) {
   pages.add(route::settingsComplaints, {.make = [](const Location&) -> std::unique_ptr<QWidget> {
               LedgerDirectoryNotifier& directory = ShopBooks::get().directory();
-              return std::make_unique<DemandsScreen>(DemandsPageSources{
-                  .demands = DemandsNotifier::shared(appPrompts()),
-                  .prompts = appPrompts(),
-                  .customers =
-                      [&directory](const QString& typed) {
-                        return ui::partyCandidates(*directory.directory(), {.customers = true}, typed);
-                      }});
+              return std::make_unique<DemandsScreen>(
+                  DemandsPageSources{.demands = DemandsNotifier::shared(appPrompts()),
+                                     .prompts = appPrompts(),
+                                     .customers = [&directory](const QString& typed) {
+                                       return ui::partyCandidates(*directory.directory(), {.customers = true}, typed);
+                                     }});
             }});
 }
 

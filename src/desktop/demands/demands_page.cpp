@@ -41,20 +41,12 @@ ui::PillTone toneOf(const QString& priority) {
   return ui::PillTone::neutral;
 }
 
-/// The customer's name, or "Customer", and the phone after it; empty when the demand names neither.
-QString customerLine(const CustomerDemand& demand) {
-  const QString name = orEmpty(demand.customerName).trimmed();
-  const QString phone = orEmpty(demand.customerPhone).trimmed();
-  if (name.isEmpty() && phone.isEmpty()) return {};
-  QString line = name.isEmpty() ? QString("Customer"_tr) : name;
-  if (!phone.isEmpty()) line += u" · "_s + phone;
-  return line;
-}
-
 ui::TickRow rowOf(const CustomerDemand& demand) {
   QStringList below;
   if (const QString details = orEmpty(demand.description).trimmed(); !details.isEmpty()) below << details;
-  if (const QString customer = customerLine(demand); !customer.isEmpty()) below << customer;
+  if (const QString customer = ui::customerLine(demand.customerName, demand.customerPhone, "Customer"_tr);
+      !customer.isEmpty())
+    below << customer;
   return {.done = demand.isCompleted(),
           .title = demand.title,
           .below = below.join(u"  —  "_s),
@@ -80,7 +72,10 @@ QCoro::Task<> reporting(QCoro::Task<> change, UserPrompts& prompts) {
 }  // namespace
 
 DemandsScreen::DemandsScreen(DemandsPageSources sources, QWidget* parent)
-    : QWidget(parent), sources_(std::move(sources)), status_(demand_status::pending), rows_(new ui::TickRows(true, [this](int row) {
+    : QWidget(parent),
+      sources_(std::move(sources)),
+      status_(demand_status::pending),
+      rows_(new ui::TickRows(true, [this](int row) {
         // The tick changes the list, which is shown again: not from inside the table's own call.
         QTimer::singleShot(0, this, [this, demand = shown_.at(size_t(row))] { toggle(demand); });
       })) {
@@ -88,32 +83,33 @@ DemandsScreen::DemandsScreen(DemandsPageSources sources, QWidget* parent)
   rows_->setParent(this);
   chips_ = new PartHolder;
 
-  view_ = RegisterView::fill(
-      *this,
-      {.title = "Demands & Complaints"_tr,
-       .subtitle = "Phones customers asked for, and issues they reported — so you can follow up."_tr,
-       .icon = Icon::chat,
-       .filters = {chips_},
-       .sort = {.onChange = [this](const ListSort& sort) { sources_.demands->setSort(sort); },
-                .current = sources_.demands->state().sort},
-       .table = {.columns = TickRows::columns("SUMMARY"_tr, 84, 48),
-                 .model = rows_,
-                 .minimumWidth = 320,
-                 .rowActions = {{.icon = Icon::trash,
-                                 .tooltip = "Delete"_tr,
-                                 .colour = colour::slate,
-                                 .run = [this](int row) { remove(shown_.at(size_t(row))); }}},
-                 // The keyboard reaches the same actions through the row's menu.
-                 .rowMenu =
-                     [this](QMenu& menu, int row) {
-                       const CustomerDemand demand = shown_.at(size_t(row));
-                       menu.addAction(demand.isCompleted() ? QString("Mark as open"_tr) : QString("Mark as done"_tr),
-                                      this, [this, demand] { toggle(demand); });
-                       menu.addAction("Delete"_tr, this, [this, demand] { remove(demand); });
-                     }},
-       .side = makeForm(),
-       .sideWidth = formWidth,
-       .sideBreakpoint = formBeside});
+  view_ = RegisterView::fill(*this,
+                             {.title = "Demands & Complaints"_tr,
+                              .subtitle =
+                                  "Phones customers asked for, and issues they reported — so you can follow up."_tr,
+                              .icon = Icon::chat,
+                              .filters = {chips_},
+                              .sort = {.onChange = [this](const ListSort& sort) { sources_.demands->setSort(sort); },
+                                       .current = sources_.demands->state().sort},
+                              .table = {.columns = TickRows::columns("SUMMARY"_tr, 84, 48),
+                                        .model = rows_,
+                                        .minimumWidth = 320,
+                                        .rowActions = {{.icon = Icon::trash,
+                                                        .tooltip = "Delete"_tr,
+                                                        .colour = colour::slate,
+                                                        .run = [this](int row) { remove(shown_.at(size_t(row))); }}},
+                                        // The keyboard reaches the same actions through the row's menu.
+                                        .rowMenu =
+                                            [this](QMenu& menu, int row) {
+                                              const CustomerDemand demand = shown_.at(size_t(row));
+                                              menu.addAction(demand.isCompleted() ? QString("Mark as open"_tr)
+                                                                                  : QString("Mark as done"_tr),
+                                                             this, [this, demand] { toggle(demand); });
+                                              menu.addAction("Delete"_tr, this, [this, demand] { remove(demand); });
+                                            }},
+                              .side = makeForm(),
+                              .sideWidth = formWidth,
+                              .sideBreakpoint = formBeside});
 
   new RefreshOnChanges(*this, sources_.demands->changed(), [this] { showRows(); });
   showRows();
@@ -139,16 +135,20 @@ QWidget* DemandsScreen::makeForm() {
   auto* phone = TextField{.label = "Customer Phone"_tr, .hint = u"03001234567"_s}.build();
   phone_ = phone->edit();
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  customer_ = new PartyNameField(
-      {.label = "Customer Name"_tr, .hint = "Enter customer name"_tr, .candidates = sources_.customers, .phone = phone_});
-  saveButton_ = Button{.label = "Save"_tr, .icon = Icon::check, .onPress = [this] { save(); }, .fullWidth = true}.build();
-  return Card{Column{Text{.text = "Log a demand"_tr, .size = 16, .weight = Weight::bold}, type_, summary, details,
-                     priority_, customer_, phone, saveButton_,
-                     Text{.text = "These are shared with the mobile app, so anything logged on a phone appears here too."_tr,
-                          .size = 12,
-                          .colour = colour::hint}}
-                  .gap(metric::rowGap),
-              18}
+  customer_ = new PartyNameField({.label = "Customer Name"_tr,
+                                  .hint = "Enter customer name"_tr,
+                                  .candidates = sources_.customers,
+                                  .phone = phone_});
+  saveButton_ =
+      Button{.label = "Save"_tr, .icon = Icon::check, .onPress = [this] { save(); }, .fullWidth = true}.build();
+  return Card{
+      Column{Text{.text = "Log a demand"_tr, .size = 16, .weight = Weight::bold}, type_, summary, details, priority_,
+             customer_, phone, saveButton_,
+             Text{.text = "These are shared with the mobile app, so anything logged on a phone appears here too."_tr,
+                  .size = 12,
+                  .colour = colour::hint}}
+          .gap(metric::rowGap),
+      18}
       .build();
 }
 
@@ -162,14 +162,14 @@ void DemandsScreen::showChips() {
   std::vector<QWidget*> chips;
   for (const auto& [type, label] : {std::pair{demand_type::demand, QString("Demands"_tr)},
                                     std::pair{demand_type::complaint, QString("Complaints"_tr)}}) {
-    chips.push_back(Chip::filter(label, state.countForType(type), state.activeTab == type,
-                                 later([this, type] { setType(type); }))
-                        .build());
+    chips.push_back(
+        Chip::filter(label, state.countForType(type), state.activeTab == type, later([this, type] { setType(type); }))
+            .build());
   }
   chips.push_back(chipDivider());
-  for (const auto& [status, label] : {std::pair{demand_status::pending, QString("demandsOpenChip"_tr)},
-                                      std::pair{demand_status::completed, QString("Done"_tr)},
-                                      std::pair{allStatuses, QString("All"_tr)}}) {
+  for (const auto& [status, label] :
+       {std::pair{demand_status::pending, QString("demandsOpenChip"_tr)},
+        std::pair{demand_status::completed, QString("Done"_tr)}, std::pair{allStatuses, QString("All"_tr)}}) {
     chips.push_back(Chip::choice(label, status_ == status, [later, this, status](bool) {
                       later([this, status] { setStatus(status); })();
                     }).build());
@@ -190,10 +190,13 @@ void DemandsScreen::showRows() {
   showChips();
   const bool complaints = state.activeTab == demand_type::complaint;
   const bool done = status_ == demand_status::completed;
-  const QString empty = done ? (complaints ? QString("No completed complaints."_tr) : QString("No completed demands."_tr))
-                             : (complaints ? QString("No open complaints."_tr) : QString("No open demands."_tr));
+  const QString empty =
+      done ? (complaints ? QString("No completed complaints."_tr) : QString("No completed demands."_tr))
+           : (complaints ? QString("No open complaints."_tr) : QString("No open demands."_tr));
   view_->setEmptyState({.icon = ui::Icon::chat, .title = empty});
-  view_->setCount(shown_.empty() ? QString() : QString::number(shown_.size()) + u' ' + (complaints ? "Complaints"_tr : "Demands"_tr));
+  view_->setCount(shown_.empty()
+                      ? QString()
+                      : QString::number(shown_.size()) + u' ' + (complaints ? "Complaints"_tr : "Demands"_tr));
 }
 
 void DemandsScreen::setStatus(const QString& status) {

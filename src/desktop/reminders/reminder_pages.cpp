@@ -16,14 +16,13 @@ namespace kelvaro {
 void registerReminderPages(DesktopPages& pages) {
   pages.add(route::reminders, {.make = [](const Location&) -> std::unique_ptr<QWidget> {
               LedgerDirectoryNotifier& directory = ShopBooks::get().directory();
-              return std::make_unique<RemindersScreen>(RemindersPageSources{
-                  .dovra = Services::find<DovraService>(),
-                  .prompts = appPrompts(),
-                  .system = appSystemActions(),
-                  .customers =
-                      [&directory](const QString& typed) {
-                        return ui::partyCandidates(*directory.directory(), {.customers = true}, typed);
-                      }});
+              return std::make_unique<RemindersScreen>(
+                  RemindersPageSources{.dovra = Services::find<DovraService>(),
+                                       .prompts = appPrompts(),
+                                       .system = appSystemActions(),
+                                       .customers = [&directory](const QString& typed) {
+                                         return ui::partyCandidates(*directory.directory(), {.customers = true}, typed);
+                                       }});
             }});
 }
 

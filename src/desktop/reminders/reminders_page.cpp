@@ -30,20 +30,12 @@ namespace {
 constexpr int formWidth = 340;
 constexpr int formBeside = 640;
 
-/// The customer's name, or "Unknown", and the phone after it; empty when the reminder names neither.
-QString customerLine(const Reminder& reminder) {
-  const QString name = orEmpty(reminder.customerName).trimmed();
-  const QString phone = orEmpty(reminder.customerPhone).trimmed();
-  if (name.isEmpty() && phone.isEmpty()) return {};
-  QString line = name.isEmpty() ? QString("Unknown"_tr) : name;
-  if (!phone.isEmpty()) line += u" · "_s + phone;
-  return line;
-}
-
 ui::TickRow rowOf(const Reminder& reminder) {
   QStringList below;
   if (const QString details = orEmpty(reminder.details).trimmed(); !details.isEmpty()) below << details;
-  if (const QString customer = customerLine(reminder); !customer.isEmpty()) below << customer;
+  if (const QString customer = ui::customerLine(reminder.customerName, reminder.customerPhone, "Unknown"_tr);
+      !customer.isEmpty())
+    below << customer;
   return {.done = reminder.isCompleted, .title = reminder.title, .below = below.join(u"  —  "_s)};
 }
 
@@ -61,9 +53,11 @@ RemindersScreen::RemindersScreen(RemindersPageSources sources, QWidget* parent)
       sources_(std::move(sources)),
       followUps_(sources_.dovra.box(boxes::reminders), sources_.prompts),
       // A tick changes the record, whose box change shows the lists again: not from inside the table's own call.
-      openRows_(new ui::TickRows(false, [this](int row) {
-        QTimer::singleShot(0, this, [this, reminder = open_.at(size_t(row))] { toggle(*reminder); });
-      })),
+      openRows_(new ui::TickRows(false,
+                                 [this](int row) {
+                                   QTimer::singleShot(0, this,
+                                                      [this, reminder = open_.at(size_t(row))] { toggle(*reminder); });
+                                 })),
       doneRows_(new ui::TickRows(false, [this](int row) {
         QTimer::singleShot(0, this, [this, reminder = done_.at(size_t(row))] { toggle(*reminder); });
       })) {
@@ -79,10 +73,10 @@ RemindersScreen::RemindersScreen(RemindersPageSources sources, QWidget* parent)
                      .shownFor = [&list](int row) { return list.at(size_t(row))->digits().has_value(); }};
   };
   const auto bin = [this](const Records<Reminder>& list) {
-    return RowAction{.icon = Icon::trash,
-                     .tooltip = "Delete"_tr,
-                     .colour = colour::slate,
-                     .run = [this, &list](int row) { remove(*list.at(size_t(row))); }};
+    return RowAction{
+        .icon = Icon::trash, .tooltip = "Delete"_tr, .colour = colour::slate, .run = [this, &list](int row) {
+          remove(*list.at(size_t(row)));
+        }};
   };
   // The keyboard reaches the same actions through the row's menu.
   const auto menu = [this](const Records<Reminder>& list) {
@@ -107,19 +101,19 @@ RemindersScreen::RemindersScreen(RemindersPageSources sources, QWidget* parent)
                   .build();
   doneCard_->setObjectName(u"remindersDone"_s);
 
-  view_ = RegisterView::fill(*this, {.title = "Reminders"_tr,
-                                     .icon = Icon::bell,
-                                     .sort = {.onChange = [this](const ListSort& sort) { setSort(sort); },
-                                              .current = FollowUps::order()},
-                                     .table = {.columns = TickRows::columns("To do"_tr, 0, 88),
-                                               .model = openRows_,
-                                               .minimumWidth = 300,
-                                               .rowActions = {chat(open_), bin(open_)},
-                                               .rowMenu = menu(open_)},
-                                     .belowTable = {doneCard_},
-                                     .side = makeForm(),
-                                     .sideWidth = formWidth,
-                                     .sideBreakpoint = formBeside});
+  view_ = RegisterView::fill(
+      *this, {.title = "Reminders"_tr,
+              .icon = Icon::bell,
+              .sort = {.onChange = [this](const ListSort& sort) { setSort(sort); }, .current = FollowUps::order()},
+              .table = {.columns = TickRows::columns("To do"_tr, 0, 88),
+                        .model = openRows_,
+                        .minimumWidth = 300,
+                        .rowActions = {chat(open_), bin(open_)},
+                        .rowMenu = menu(open_)},
+              .belowTable = {doneCard_},
+              .side = makeForm(),
+              .sideWidth = formWidth,
+              .sideBreakpoint = formBeside});
   view_->setEmptyState({.icon = Icon::check, .title = "Nothing outstanding."_tr});
 
   new RefreshOnChanges(*this, {&sources_.dovra.box(boxes::reminders)}, [this] { reload(); });
@@ -138,20 +132,17 @@ QWidget* RemindersScreen::makeForm() {
   auto* phone = TextField{.hint = "Phone"_tr}.build();
   phone_ = phone->edit();
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  customer_ = new PartyNameField({.label = "CUSTOMER (OPTIONAL)"_tr,
-                                  .hint = "Name"_tr,
-                                  .candidates = sources_.customers,
-                                  .phone = phone_});
+  customer_ = new PartyNameField(
+      {.label = "CUSTOMER (OPTIONAL)"_tr, .hint = "Name"_tr, .candidates = sources_.customers, .phone = phone_});
   auto* button =
       Button{.label = "Add reminder"_tr, .icon = Icon::add, .onPress = [this] { add(); }, .fullWidth = true}.build();
   const auto note = [](const QString& text) { return Text{.text = text, .size = 12, .colour = colour::hint}.build(); };
-  return Card{Column{Text{.text = "Add a reminder"_tr, .size = 16, .weight = Weight::bold}, title, details,
-                     customer_, phone,
-                     note("Adding a phone number lets you send this reminder straight to them via WhatsApp or SMS."_tr),
-                     button,
-                     note("Reminders here stay on this device only — they are not shared with the rest of your team."_tr)}
-                  .gap(metric::rowGap),
-              18}
+  return Card{
+      Column{Text{.text = "Add a reminder"_tr, .size = 16, .weight = Weight::bold}, title, details, customer_, phone,
+             note("Adding a phone number lets you send this reminder straight to them via WhatsApp or SMS."_tr), button,
+             note("Reminders here stay on this device only — they are not shared with the rest of your team."_tr)}
+          .gap(metric::rowGap),
+      18}
       .build();
 }
 

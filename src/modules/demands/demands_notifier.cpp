@@ -110,6 +110,12 @@ void DemandsNotifier::setState(DemandsState state) {
   changed_.notify();
 }
 
+void DemandsNotifier::setFlag(bool DemandsState::* flag, bool on) {
+  DemandsState next = state_;
+  next.*flag = on;
+  setState(std::move(next));
+}
+
 void DemandsNotifier::setDemands(std::vector<CustomerDemand> demands) {
   DemandsState next = state_;
   next.demands = inStoredOrder(std::move(demands));
@@ -150,9 +156,7 @@ void DemandsNotifier::setSort(ListSort sort) {
 
 QCoro::Task<> DemandsNotifier::refresh() {
   const auto self = shared_from_this();
-  DemandsState loading = state_;
-  loading.isLoading = true;
-  setState(std::move(loading));
+  setFlag(&DemandsState::isLoading, true);
   try {
     const std::optional<Json> answer = co_await OfflineOutbox::fetch(demandsPath, u"demands"_s);
     const Json& list = answer ? json::member(*answer, "demands") : Json();
@@ -171,26 +175,17 @@ QCoro::Task<> DemandsNotifier::refresh() {
     next.isOffline = true;
     setState(std::move(next));
   }
-  DemandsState done = state_;
-  done.isLoading = false;
-  setState(std::move(done));
+  setFlag(&DemandsState::isLoading, false);
 }
 
 QCoro::Task<bool> DemandsNotifier::addDemand(CustomerDemand demand) {
   if (Access::deny(permission::followupsCreate, prompts_)) co_return false;
   const auto self = shared_from_this();
-  DemandsState saving = state_;
-  saving.isSaving = true;
-  setState(std::move(saving));
-  const Clearing saved([this] {
-    DemandsState next = state_;
-    next.isSaving = false;
-    setState(std::move(next));
-  });
+  setFlag(&DemandsState::isSaving, true);
+  const Clearing saved([this] { setFlag(&DemandsState::isSaving, false); });
   const qint64 tempId = OfflineOutbox::newTempId();
   const std::optional<Json> answer = co_await OfflineOutbox::send(
-      u"post"_s, demandsPath, demandKind,
-      {.data = demand.toRequestBody(), .tempId = tempId, .idPath = u"demand.id"_s});
+      u"post"_s, demandsPath, demandKind, {.data = demand.toRequestBody(), .tempId = tempId, .idPath = u"demand.id"_s});
   const CustomerDemand added = answered(answer).value_or(demand.withCreation(Clock::now(), tempId));
   std::vector<CustomerDemand> demands = state_.demands;
   demands.push_back(added);
@@ -203,14 +198,8 @@ QCoro::Task<> DemandsNotifier::updateDemand(CustomerDemand demand, Json changes)
   if (!demand.id) co_return;
   if (Access::deny(permission::followupsEdit, prompts_)) co_return;
   const auto self = shared_from_this();
-  DemandsState saving = state_;
-  saving.isSaving = true;
-  setState(std::move(saving));
-  const Clearing saved([this] {
-    DemandsState next = state_;
-    next.isSaving = false;
-    setState(std::move(next));
-  });
+  setFlag(&DemandsState::isSaving, true);
+  const Clearing saved([this] { setFlag(&DemandsState::isSaving, false); });
   Json body = demand.toRequestBody();
   for (const auto& [key, value] : changes.items()) body[key] = value;
   const std::optional<Json> answer =

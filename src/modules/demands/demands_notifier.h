@@ -76,6 +76,7 @@ public:
 
 private:
   void setState(DemandsState state);
+  void setFlag(bool DemandsState::* flag, bool on);
   void setDemands(std::vector<CustomerDemand> demands);
   std::vector<CustomerDemand> readCache() const;
   void writeCache() const;

@@ -152,7 +152,9 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   std::vector<Item> main{table_};
   main.insert(main.end(), parts.belowTable.begin(), parts.belowTable.end());
   if (parts.side) {
-    list = TwoCol{.main = std::move(main), .side = {parts.side}, .sideWidth = parts.sideWidth,
+    list = TwoCol{.main = std::move(main),
+                  .side = {parts.side},
+                  .sideWidth = parts.sideWidth,
                   .breakpoint = parts.sideBreakpoint}
                .build();
   } else if (!parts.belowTable.empty()) {

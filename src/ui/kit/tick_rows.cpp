@@ -7,6 +7,15 @@
 
 namespace kelvaro::ui {
 
+QString customerLine(const std::optional<QString>& name, const std::optional<QString>& phone, const QString& nameless) {
+  const QString named = name.value_or(QString()).trimmed();
+  const QString number = phone.value_or(QString()).trimmed();
+  if (named.isEmpty() && number.isEmpty()) return {};
+  QString line = named.isEmpty() ? nameless : named;
+  if (!number.isEmpty()) line += QStringLiteral(" · ") + number;
+  return line;
+}
+
 std::vector<TableColumn> TickRows::columns(const QString& title, int badgeWidth, int actionsWidth) {
   std::vector<TableColumn> columns{{.width = 28, .kind = CellKind::tick, .sortable = false},
                                    {.title = title, .flex = 1, .kind = CellKind::twoLines, .sortable = false}};

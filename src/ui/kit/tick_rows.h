@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "ui/kit/pill.h"
@@ -20,6 +21,10 @@ struct TickRow {
   QString badge;
   PillTone badgeTone = PillTone::neutral;
 };
+
+/// The line of a to-do that names its customer: the name, or `nameless` when there is none, and " · " and the
+/// phone when there is one; empty when both are blank.
+QString customerLine(const std::optional<QString>& name, const std::optional<QString>& phone, const QString& nameless);
 
 /// The rows of a to-do list as a table model: the mark (a click or Space on it calls `onTick` with the row and
 /// changes nothing itself: the list is shown again once the record has changed), the title with its line below,

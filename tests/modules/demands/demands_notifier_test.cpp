@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/access/access.h"
-#include "platform/clock.h"
 #include "core/services/api_service.h"
-#include "core/sync/offline_outbox.h"
-#include "support/finish.h"
 #include "core/services/auth_service.h"
+#include "core/sync/offline_outbox.h"
+#include "platform/clock.h"
 #include "support/dev_server.h"
+#include "support/finish.h"
 #include "support/shop_fixture.h"
 #include "support/signed_in.h"
 
@@ -46,10 +46,9 @@ TEST(CustomerDemand, SendsOnlyTheTextsThatHoldSomethingTrimmed) {
                               .description = u" 256GB, blue "_s,
                               .status = u"completed"_s,
                               .createdAt = DateTime::local(2026, 3, 8)};
-  EXPECT_EQ(demand.toRequestBody(), (Json{{"type", "demand"},
-                                          {"title", "Wants a Note 13"},
-                                          {"description", "256GB, blue"},
-                                          {"priority", "medium"}}));
+  EXPECT_EQ(
+      demand.toRequestBody(),
+      (Json{{"type", "demand"}, {"title", "Wants a Note 13"}, {"description", "256GB, blue"}, {"priority", "medium"}}));
 }
 
 /// The owner of a shop on the development server, with the shop's demands.

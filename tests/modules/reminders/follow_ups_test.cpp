@@ -38,10 +38,8 @@ protected:
 TEST_F(FollowUpsTest, ANewReminderIsStoredTrimmedAndListedAboveEveryOlderOne) {
   add(u"Call Bilal"_s);
   shop.clock.advance(std::chrono::minutes(1));
-  EXPECT_TRUE(followUps.add({.title = u"  Order covers  "_s,
-                             .details = u"   "_s,
-                             .customerName = u" Sana "_s,
-                             .customerPhone = u"  "_s}));
+  EXPECT_TRUE(followUps.add(
+      {.title = u"  Order covers  "_s, .details = u"   "_s, .customerName = u" Sana "_s, .customerPhone = u"  "_s}));
   const Shared<Reminder> newest = followUps.all().front();
   EXPECT_EQ(newest->title, u"Order covers"_s);
   EXPECT_EQ(newest->details, std::nullopt);
@@ -91,10 +89,14 @@ TEST_F(FollowUpsTest, NameOrdersIgnoreCaseAndSpacesAndDateOrdersMixOpenAndDone) 
   add(u"Cherry"_s, std::chrono::minutes(1));
   followUps.toggle(*banana);
   const Records<Reminder> all = followUps.all();
-  EXPECT_EQ(titles(sortFollowUps(all, ListSort::nameAsc)), (std::vector<QString>{u"apple"_s, u"Banana"_s, u"Cherry"_s}));
-  EXPECT_EQ(titles(sortFollowUps(all, ListSort::nameDesc)), (std::vector<QString>{u"Cherry"_s, u"Banana"_s, u"apple"_s}));
-  EXPECT_EQ(titles(sortFollowUps(all, ListSort::dateOldest)), (std::vector<QString>{u"Banana"_s, u"apple"_s, u"Cherry"_s}));
-  EXPECT_EQ(titles(sortFollowUps(all, ListSort::dateNewest)), (std::vector<QString>{u"Cherry"_s, u"apple"_s, u"Banana"_s}));
+  EXPECT_EQ(titles(sortFollowUps(all, ListSort::nameAsc)),
+            (std::vector<QString>{u"apple"_s, u"Banana"_s, u"Cherry"_s}));
+  EXPECT_EQ(titles(sortFollowUps(all, ListSort::nameDesc)),
+            (std::vector<QString>{u"Cherry"_s, u"Banana"_s, u"apple"_s}));
+  EXPECT_EQ(titles(sortFollowUps(all, ListSort::dateOldest)),
+            (std::vector<QString>{u"Banana"_s, u"apple"_s, u"Cherry"_s}));
+  EXPECT_EQ(titles(sortFollowUps(all, ListSort::dateNewest)),
+            (std::vector<QString>{u"Cherry"_s, u"apple"_s, u"Banana"_s}));
 }
 
 TEST_F(FollowUpsTest, TheChatLinkTakesTheNumberAsWhatsAppDoesElseItsBareDigits) {
@@ -106,7 +108,8 @@ TEST_F(FollowUpsTest, TheChatLinkTakesTheNumberAsWhatsAppDoesElseItsBareDigits) 
     const std::optional<QUrl> link = FollowUps::chatLink(reminder);
     return link ? link->toString(QUrl::FullyEncoded) : QString();
   };
-  EXPECT_EQ(linkFor(u"03001234567"_s), u"https://wa.me/923001234567?text=Your%20phone%20is%20ready%0ACollect%20it%20today"_s);
+  EXPECT_EQ(linkFor(u"03001234567"_s),
+            u"https://wa.me/923001234567?text=Your%20phone%20is%20ready%0ACollect%20it%20today"_s);
   EXPECT_EQ(linkFor(u"ext. 42"_s), u"https://wa.me/42?text=Your%20phone%20is%20ready%0ACollect%20it%20today"_s);
   EXPECT_EQ(linkFor(u"none"_s), QString());
   EXPECT_EQ(linkFor(std::nullopt), QString());
