@@ -112,10 +112,15 @@ DemandsScreen::DemandsScreen(DemandsPageSources sources, QWidget* parent)
                               .sideBreakpoint = formBeside});
 
   new RefreshOnChanges(*this, sources_.demands->changed(), [this] { showRows(); });
-  showRows();
 }
 
 DemandsScreen::~DemandsScreen() = default;
+
+void DemandsScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // What changed while the page was hidden.
+  showRows();
+}
 
 QWidget* DemandsScreen::makeForm() {
   using namespace ui;

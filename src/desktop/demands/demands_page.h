@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "modules/demands/customer_demand.h"
-#include "platform/signal.h"
 #include "ui/fields/party_name_field.h"
 
 class QLineEdit;
@@ -61,6 +60,9 @@ public:
   ui::DropdownInput* typeInput() const { return type_; }
   ui::DropdownInput* priorityInput() const { return priority_; }
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   void showRows();
   void showChips();
@@ -80,7 +82,6 @@ private:
   ui::DropdownInput* priority_ = nullptr;
   ui::PushButton* saveButton_ = nullptr;
   bool saving_ = false;
-  Connection changed_;
 };
 
 }  // namespace kelvaro
