@@ -61,11 +61,11 @@ OptionalText typed(const QString& text) {
 }
 
 /// Runs a change of the list and says so when the server refused it: the list already shows it as it was.
-QCoro::Task<> reporting(QCoro::Task<> change, UserPrompts& prompts) {
+QCoro::Task<> reporting(QCoro::Task<> change, UserPrompts* prompts) {
   try {
     co_await std::move(change);
   } catch (const std::exception&) {
-    prompts.error("Could not save. Check your connection and try again."_tr);
+    prompts->error("Could not save. Check your connection and try again."_tr);
   }
 }
 
@@ -214,11 +214,11 @@ void DemandsScreen::setType(const QString& type) {
 }
 
 void DemandsScreen::toggle(const CustomerDemand& demand) {
-  reporting(sources_.demands->toggleStatus(demand), sources_.prompts);
+  reporting(sources_.demands->toggleStatus(demand), &sources_.prompts);
 }
 
 void DemandsScreen::remove(const CustomerDemand& demand) {
-  reporting(sources_.demands->deleteDemand(demand), sources_.prompts);
+  reporting(sources_.demands->deleteDemand(demand), &sources_.prompts);
 }
 
 void DemandsScreen::save() {
@@ -237,13 +237,13 @@ void DemandsScreen::save() {
                         .description = typed(details_->toPlainText()),
                         .priority = priority_->value().toString(),
                         .status = demand_status::pending};
-  [](QPointer<DemandsScreen> page, std::shared_ptr<DemandsNotifier> demands, UserPrompts& prompts,
+  [](QPointer<DemandsScreen> page, std::shared_ptr<DemandsNotifier> demands, UserPrompts* prompts,
      CustomerDemand demand) -> QCoro::Task<> {
     std::optional<bool> added;
     try {
       added = co_await demands->addDemand(std::move(demand));
     } catch (const std::exception&) {
-      prompts.info("Error"_tr, "Could not save. Check your connection and try again."_tr);
+      prompts->info("Error"_tr, "Could not save. Check your connection and try again."_tr);
     }
     if (!page) co_return;
     page->saving_ = false;
@@ -254,8 +254,8 @@ void DemandsScreen::save() {
     page->customer_->edit()->clear();
     page->phone_->clear();
     page->priority_->setValue(mediumPriority);
-    prompts.info("Saved"_tr, "Logged successfully."_tr);
-  }(this, sources_.demands, sources_.prompts, std::move(demand));
+    prompts->info("Saved"_tr, "Logged successfully."_tr);
+  }(this, sources_.demands, &sources_.prompts, std::move(demand));
 }
 
 }  // namespace kelvaro
