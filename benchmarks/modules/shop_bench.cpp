@@ -34,6 +34,7 @@
 #include "sample_shop/sample_shop.h"
 #include "support/options.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
@@ -42,47 +43,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using sample::ShopSize;
-
-/// A short run (--records below the default) measures the small shop under both names, so that the suite's quick
-/// pass needs no busy shop.
-ShopSize madeSize(ShopSize asked) {
-  return recordCount() < 100'000 ? ShopSize::small : asked;
-}
-
-/// The folder of the cached shop, made by the tool beside this program when it is missing or of another version.
-QString cachedShop(ShopSize size) {
-  constexpr unsigned seed = 1;
-  const QString name = u"%1-seed%2-v%3"_s.arg(sample::nameOf(size)).arg(seed).arg(sample::generatorVersion);
-  const QString cache = QCoreApplication::applicationDirPath() + u"/../sample_shops/"_s;
-  const QString folder = cache + name;
-  if (QDir(folder).exists()) return folder;
-  const QString making = folder + u".making"_s;
-  QDir(making).removeRecursively();
-  std::fprintf(stderr, "Making the %s sample shop in %s\n", qPrintable(sample::nameOf(size)), qPrintable(folder));
-  QProcess tool;
-  tool.setProcessChannelMode(QProcess::ForwardedChannels);
-  tool.start(QCoreApplication::applicationDirPath() + u"/sample_shop"_s,
-             {u"--size"_s, sample::nameOf(size), u"--seed"_s, QString::number(seed), u"--data-folder"_s,
-              making + u"/data"_s, u"--credentials"_s, making + u"/credentials"_s});
-  if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-    throw std::runtime_error("tools/sample_shop did not make the shop; build it beside the benchmarks");
-  }
-  if (!QDir().rename(making, folder)) throw std::runtime_error("the made sample shop could not be kept");
-  return folder;
-}
-
-/// A fresh copy of the cached shop, so that opening it changes nothing in the cache.
-void copyFolder(const QString& from, const QString& to) {
-  QDir().mkpath(to);
-  for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-    const QString target = to + u'/' + entry.fileName();
-    if (entry.isDir()) {
-      copyFolder(entry.filePath(), target);
-    } else if (!QFile::copy(entry.filePath(), target)) {
-      throw std::runtime_error("the sample shop could not be copied");
-    }
-  }
-}
 
 /// What this process holds in memory now, in megabytes; 0 where the system does not say.
 double residentMegabytes() {
@@ -335,21 +295,13 @@ void cashBookAfterOneSale(benchmark::State& state, ShopSize size) {
   }
 }
 
-/// Each figure of the busy shop, and of the huge one at its budget times `growth`.
-bool measure(const char* name, void (*run)(benchmark::State&, ShopSize), double busyMs, double growth) {
-  const std::string busy = std::string(name) + "/busy";
-  const std::string huge = std::string(name) + "/huge";
-  benchmark::RegisterBenchmark(busy.c_str(), run, ShopSize::busy)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark(huge.c_str(), run, ShopSize::huge)->Unit(benchmark::kMillisecond)->UseRealTime();
-  return budgetAtEnd(busy, busyMs / 1000) && budgetAtEnd(huge, busyMs * growth / 1000);
-}
-
-const bool registered = measure("shop/open", openShop, 700, 6) && measure("shop/reopen", reopenShop, 5 * 1000, 6) &&
-                        measure("khata/imei_check", imeiCheck, 1, 1.5) && measure("khata/search", khataSearch, 8, 6) &&
-                        measure("ledger/rebuild", ledgerRebuild, 100, 6) &&
-                        measure("till/checkout", tillCheckout, 20, 1.5) && measure("till/scan", tillScan, 1, 1.5) &&
-                        measure("till/edit_price", tillEditPrice, 1, 1.5) && measure("till/search", tillSearch, 8, 6) &&
-                        measure("cash_book/after_one_sale", cashBookAfterOneSale, 50, 6);
+const bool registered =
+    measureShop("shop/open", openShop, 700, 6) && measureShop("shop/reopen", reopenShop, 5 * 1000, 6) &&
+    measureShop("khata/imei_check", imeiCheck, 1, 1.5) && measureShop("khata/search", khataSearch, 8, 6) &&
+    measureShop("ledger/rebuild", ledgerRebuild, 100, 6) && measureShop("till/checkout", tillCheckout, 20, 1.5) &&
+    measureShop("till/scan", tillScan, 1, 1.5) && measureShop("till/edit_price", tillEditPrice, 1, 1.5) &&
+    measureShop("till/search", tillSearch, 8, 6) &&
+    measureShop("cash_book/after_one_sale", cashBookAfterOneSale, 50, 6);
 
 }  // namespace
 }  // namespace kelvaro::bench

@@ -12,7 +12,7 @@ set(CMAKE_CXX_FLAGS_INIT "-fsized-deallocation")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld-19")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld-19")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-fuse-ld=lld-19")
-# KELVARO_WINDOWS_PREFIXES lists the folders of the libraries built for Windows (Qt, zint).
+# KELVARO_WINDOWS_PREFIXES lists the folders of the libraries built for Windows (Qt, zint, libxlsxwriter).
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 $ENV{KELVARO_WINDOWS_PREFIXES})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

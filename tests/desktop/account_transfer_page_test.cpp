@@ -98,9 +98,11 @@ TEST_F(TransferPage, ARefusedTransferWritesNothingAndKeepsWhatWasTyped) {
 
   choose(page->toInput(), u"a-bank"_s);
   DateLock(shop.dovra).set(test::testShopId, Clock::now());
+  const auto told = shop.prompts.toasts.size();
   page->transferButton()->click();
+  ASSERT_EQ(shop.prompts.toasts.size(), told + 1) << "one toast alone";
   EXPECT_EQ(shop.prompts.toasts.back().kind, ToastKind::error);
-  EXPECT_TRUE(shop.prompts.toasts.back().title.contains(u"locked"_s)) << shop.prompts.toasts.back().title.toStdString();
+  EXPECT_EQ(shop.prompts.toasts.back().title, u"Books locked"_s);
   EXPECT_EQ(page->amountEdit()->text(), u"500"_s);
   EXPECT_TRUE(accounting.state().vouchers().empty());
   EXPECT_TRUE(page->transferButton()->isEnabled() && !page->transferButton()->isLoading());

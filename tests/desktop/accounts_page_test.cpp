@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/branches/branches.h"
 #include "core/format/pkr_formatter.h"
 #include "modules/accounting/accounting_notifier.h"
 #include "support/finish.h"
@@ -118,6 +119,34 @@ TEST_F(AccountsPage, ListsEachAccountWithItsEntriesAndBalanceAndCountsOnlyCashAn
   settle();
   EXPECT_EQ(figure(page, u"Cash & bank on hand"_s), u"PKR 0"_s);
   EXPECT_EQ(figure(page, u"Entries"_s), u"5"_s);
+}
+
+// Each branch sees its own entries on the whole opening balance; the accounts themselves are the shop's.
+TEST_F(AccountsPage, BalancesAndEntriesFollowTheBranchShownAndTheAccountsStayTheShops) {
+  const auto drawer = account(u"a-cash"_s, u"Cash Drawer"_s, account_type::cash, 1'000);
+  account(u"a-bank"_s, u"Bank"_s, account_type::bank, 5'000);
+  const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+  const QString clifton = Branches::add(shop.dovra, u"Clifton"_s)->id;
+  Branches::select(shop.dovra, saddar);
+  post(drawer, voucher_type::receive, 300);
+  post(drawer, voucher_type::receive, 200);
+  Branches::select(shop.dovra, clifton);
+  post(drawer, voucher_type::payment, 50);
+
+  DesktopAccountsPage page(accounting, shop.prompts, nullptr, &host);
+  page.show();
+  EXPECT_EQ(page.rows().rowCount(), 2);
+  EXPECT_EQ(cell(page, u"Cash Drawer"_s, AccountRows::entries, Qt::DisplayRole), u"1"_s);
+  EXPECT_EQ(cell(page, u"Cash Drawer"_s, AccountRows::balance, Qt::DisplayRole), u"PKR 950"_s);
+  EXPECT_EQ(figure(page, u"Entries"_s), u"1"_s);
+
+  Branches::select(shop.dovra, saddar);
+  settle();
+  EXPECT_EQ(page.rows().rowCount(), 2);
+  EXPECT_EQ(cell(page, u"Cash Drawer"_s, AccountRows::entries, Qt::DisplayRole), u"2"_s);
+  EXPECT_EQ(cell(page, u"Cash Drawer"_s, AccountRows::balance, Qt::DisplayRole), u"PKR 1,500"_s);
+  EXPECT_EQ(cell(page, u"Bank"_s, AccountRows::balance, Qt::DisplayRole), u"PKR 5,000"_s);
+  EXPECT_EQ(figure(page, u"Cash & bank on hand"_s), u"PKR 6,500"_s);
 }
 
 TEST_F(AccountsPage, TheFormAddsAndChangesAnAccount) {

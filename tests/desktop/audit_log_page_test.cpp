@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "core/services/store_boxes.h"
+#include "modules/accounting/accounting_notifier.h"
+#include "modules/accounting/day_closing.h"
+#include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
+#include "support/signed_in.h"
+#include "support/stored_invoice_returns.h"
 #include "ui/kit/register_page.h"
 
 namespace kelvaro {
@@ -72,6 +77,46 @@ TEST_F(AuditLogPage, ListsTheNewest300AndSearchesOnlyThemInAnyCase) {
   ASSERT_EQ(page.rows().eventAt(0).clientId, u"e-400"_s);
   EXPECT_EQ(page.rows().data(page.rows().index(0, AuditRows::who), Qt::DisplayRole).toString(), u"—"_s);
   EXPECT_EQ(AuditRows::whenText(DateTime::local(2025, 3, 7, 18, 5)), u"07/03/2025  18:05"_s);
+}
+
+// The evening's changes of money reach the open log as they are made, the latest on top.
+TEST_F(AuditLogPage, ListsTheEveningsEditCancelAndCloseNewestFirst) {
+  test::signIn(shop, test::userOf(u"owner-1"_s, u"owner"_s));
+  test::RecordingSync sync;
+  test::StoredInvoiceReturns returns{shop.dovra};
+  Observable<QString> shopId{test::testShopId};
+  AccountingNotifier accounting{shop.dovra, shopId, shop.prompts, sync, returns};
+  Account drawer;
+  drawer.clientId = u"a-cash"_s;
+  drawer.shopId = test::testShopId;
+  drawer.name = u"Cash Drawer"_s;
+  shop.box(boxes::accounts).put(drawer.clientId, drawer);
+  const auto account = shop.box(boxes::accounts).get(drawer.clientId);
+  const VoucherDraft rent{
+      .account = account, .amount = 5'000, .date = Clock::now(), .description = u"Rent"_s, .type = u"payment"_s};
+  const auto paid = accounting.addVoucher(rent);
+  const auto received = accounting.addVoucher(
+      {.account = account, .amount = 1'000, .date = Clock::now(), .description = u"Qist"_s, .type = u"receive"_s});
+  ASSERT_TRUE(paid && received);
+  DesktopAuditLogPage page(shop.dovra, &host);
+  page.show();
+
+  shop.clock.advance(std::chrono::minutes(1));
+  VoucherDraft more = rent;
+  more.amount = 5'500;
+  ASSERT_TRUE(accounting.editVoucher(paid->clientId, more));
+  shop.clock.advance(std::chrono::minutes(1));
+  ASSERT_TRUE(accounting.cancelVoucher(received->clientId, u"Typed twice"_s));
+  shop.clock.advance(std::chrono::minutes(1));
+  const AccountingState& books = accounting.state();
+  DayClosing::close(shop.dovra, test::testShopId,
+                    DayClosing::summarize(books.accounts(), Clock::now(), books.vouchers()), 0, {}, u"owner-1 Khan"_s);
+  settle();
+
+  ASSERT_GE(page.rows().rowCount(), 3);
+  EXPECT_EQ(page.rows().eventAt(0).action, u"day.close"_s);
+  EXPECT_EQ(page.rows().eventAt(1).action, u"voucher.cancel"_s);
+  EXPECT_EQ(page.rows().eventAt(2).action, u"voucher.edit"_s);
 }
 
 }  // namespace

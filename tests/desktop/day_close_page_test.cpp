@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/access/access.h"
+#include "core/branches/branches.h"
 #include "modules/accounting/accounting_notifier.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
+#include "support/signed_in.h"
 #include "support/stored_invoice_returns.h"
 #include "ui/kit/button.h"
 
@@ -19,6 +22,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using test::ShopFixture;
+
+/// Lets the store tell its changes, and the page redraw for them.
+void settle() {
+  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+}
 
 /// A drawer opened with 2,000 that took 1,000 yesterday; today a phone sold for 3,000 through the cash book and
 /// 500 went out for tea. Nobody is signed in (the owner), so the closes are of every shop's books.
@@ -108,6 +116,42 @@ TEST_F(DayClosePage, AnotherDayHasItsOwnFiguresAndKeepsWhatWasTyped) {
   EXPECT_EQ(page->summary().expected(), 3'000);
   EXPECT_EQ(page->differenceLabel()->text(), u"Matches the books"_s);
   EXPECT_EQ(page->saveButton()->text(), u"Close the day"_s);
+}
+
+TEST_F(DayClosePage, ACashierWithoutTheRightToPostCannotCloseTheDay) {
+  test::signIn(shop, test::userOf(u"cashier"_s, u"cashier"_s));
+  Access::remember(u"cashier"_s, QStringList{u"accounting.view"_s});
+  count(u"5500"_s);
+  page->saveButton()->click();
+  EXPECT_EQ(shop.prompts.toasts.back().title, u"No access"_s);
+  EXPECT_TRUE(shop.box(boxes::dayCloses).records().empty());
+  EXPECT_EQ(page->countedEdit()->text(), u"5500"_s);
+  EXPECT_TRUE(page->saveButton()->isEnabled());
+}
+
+// A branch counts its own drawer of the day on the whole opening balance; the close is the shop's, whichever
+// branch counted last.
+TEST_F(DayClosePage, TheFiguresFollowTheBranchShownAndTheCloseStaysTheShops) {
+  const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+  Branches::select(shop.dovra, saddar);
+  ASSERT_TRUE(accounting.addVoucher({.account = shop.box(boxes::accounts).get(u"a-cash"_s),
+                                     .amount = 700,
+                                     .date = ShopFixture::startTime(),
+                                     .description = u"Screen guard"_s,
+                                     .type = voucher_type::receive}));
+  settle();
+  EXPECT_EQ(page->summary().opening, 2'000);
+  EXPECT_EQ(page->summary().totalIn(), 700);
+  EXPECT_EQ(page->summary().expected(), 2'700);
+  count(u"2700"_s);
+  page->saveButton()->click();
+
+  Branches::select(shop.dovra, std::nullopt);
+  settle();
+  EXPECT_EQ(page->summary().expected(), 6'200) << "the main branch sees every voucher";
+  EXPECT_TRUE(page->alreadyCountedLabel()->isVisible());
+  EXPECT_EQ(page->alreadyCountedLabel()->text(), u"Already counted: PKR 2,700 (matched)"_s);
+  EXPECT_EQ(shop.box(boxes::dayCloses).records().size(), 1U);
 }
 
 TEST_F(DayClosePage, TheDifferenceReadsShortMatchedOrExtra) {

@@ -178,6 +178,18 @@ TEST_F(VouchersPage, TheTypeFilterCountsInTheFiguresAndTheSearchOnlyNarrowsTheRo
   QTest::keyClicks(search, u"nothing like it"_s);
   EXPECT_EQ(page->rows().rowCount(), 0);
   EXPECT_EQ(figure(u"Paid"_s), u"PKR 700"_s) << "the search leaves the figures alone";
+
+  // A name whose capital lower-cases into two letters, listed before the others, moves none of their texts.
+  QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(search, Qt::Key_Backspace);
+  record(u"Receive"_s, u"300"_s, u"Advance"_s, u"İmran"_s);
+  for (const auto& [typed, found] : {std::pair(u"mran"_s, 2), std::pair(u"kamran"_s, 1), std::pair(u"tea"_s, 1)}) {
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(search, Qt::Key_Backspace);
+    QTest::keyClicks(search, typed);
+    EXPECT_EQ(page->rows().rowCount(), found) << typed.toStdString();
+  }
+  EXPECT_EQ(page->rows().voucherAt(0)->number, u"CPV-000001"_s);
 }
 
 }  // namespace

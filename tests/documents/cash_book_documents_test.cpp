@@ -4,6 +4,7 @@
 #include "documents/accounting/account_statement_document.h"
 #include "documents/accounting/day_close_document.h"
 #include "documents/accounting/voucher_document.h"
+#include "modules/accounting/day_closing.h"
 #include "pdf_reader.h"
 
 namespace kelvaro::documents {
@@ -113,6 +114,37 @@ TEST(CashBookDocuments, AStatementRunsOverPagesAndClosesOnTheBalance) {
   EXPECT_THAT(statement.text(3).toStdString(), AllOf(HasSubstr("V-059"), HasSubstr("20,000")))
       << "the last line's balance is the closing one";
   EXPECT_EQ(accountStatementFileName(*drawer, QDate(2025, 3, 7)), u"Kelvaro_Account_Cash_Drawer_07_03_2025.pdf"_s);
+}
+
+// Of the same books on the drawer's last day, the day-end report and the drawer's statement agree to the rupee.
+TEST(CashBookDocuments, TheDayEndReportAndTheDrawersStatementPrintTheSameFigures) {
+  auto drawer = std::make_shared<Account>();
+  drawer->clientId = u"a-cash"_s;
+  drawer->name = u"Cash Drawer"_s;
+  drawer->openingBalance = 2'000;
+  Records<Voucher> vouchers;
+  const auto add = [&](const QString& type, Rupees amount, DateTime date) {
+    auto made = std::make_shared<Voucher>(voucher(type));
+    made->clientId = made->number = u"v-"_s + QString::number(vouchers.size());
+    made->accountClientId = drawer->clientId;
+    made->amount = amount;
+    made->date = made->createdAt = date;
+    vouchers.insert(vouchers.begin(), made);
+  };
+  add(voucher_type::receive, 1'250, DateTime::local(2025, 3, 6, 12));
+  add(voucher_type::receive, 3'000, DateTime::local(2025, 3, 7, 11));
+  add(voucher_type::payment, 500, DateTime::local(2025, 3, 7, 16));
+  const AccountingState state({drawer}, vouchers, AccountingState::allTypes, {});
+  const DayCloseSummary day = DayClosing::summarize(state.accounts(), DateTime::local(2025, 3, 7), state.vouchers());
+
+  const std::string report = PdfReader(buildDayClosePdf(day, {}, {})).text().toStdString();
+  const std::string statement =
+      PdfReader(buildAccountStatementPdf(state, *drawer, {}, QDate(2025, 3, 7))).text().toStdString();
+  EXPECT_THAT(report, AllOf(testing::ContainsRegex("Opening cash +PKR 3,250"),
+                            testing::ContainsRegex("Expected in drawer +PKR 5,750")));
+  EXPECT_THAT(statement, AllOf(HasSubstr("3,250"), testing::ContainsRegex("Closing balance +PKR 5,750")))
+      << "the balance after the day before opens the day";
+  EXPECT_EQ(state.balanceOf(*drawer), day.expected());
 }
 
 }  // namespace

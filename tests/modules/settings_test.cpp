@@ -47,32 +47,50 @@ TEST_F(ShopSettings, ReceiptsShowEverythingInTheClassicStyleUntilToldOtherwise) 
   EXPECT_FALSE(ReceiptSettingsController(settings()).shown(u"buy_price"_s).value());
 }
 
-TEST_F(ShopSettings, PreviewUsesTheNewestLiveInvoiceElseASampleOfAPhone) {
-  const auto nothing = ReceiptSettings::previewInvoice(shop.dovra);
+TEST_F(ShopSettings, PreviewUsesTheShopsNewestLiveInvoiceElseASampleOfItsPhone) {
+  const auto nothing = ReceiptSettings::previewInvoice(shop.dovra, u"1"_s);
   ASSERT_FALSE(nothing.has_value());
   EXPECT_EQ(nothing.error().title, u"Nothing to preview"_s);
 
+  // Another shop's phone and invoice on the same machine, newer than anything of shop 1.
+  PhoneRecord theirs;
+  theirs.clientId = u"p0"_s;
+  theirs.shopId = u"12"_s;
+  theirs.sellPrice = 99'000;
+  shop.box(boxes::phones).put(theirs.clientId, theirs);
+  Invoice theirInvoice;
+  theirInvoice.clientId = u"i0"_s;
+  theirInvoice.shopId = u"12"_s;
+  theirInvoice.date = DateTime::local(2026, 4, 1);
+  shop.box(boxes::invoices).put(theirInvoice.clientId, theirInvoice);
+  EXPECT_FALSE(ReceiptSettings::previewInvoice(shop.dovra, u"1"_s).has_value());
+
   PhoneRecord phone;
   phone.clientId = u"p1"_s;
+  phone.shopId = u"1"_s;
   phone.sellPrice = 25'001;
   shop.box(boxes::phones).put(phone.clientId, phone);
   Invoice cancelled;
   cancelled.clientId = u"i1"_s;
+  cancelled.shopId = u"1"_s;
   cancelled.isCancelled = true;
   shop.box(boxes::invoices).put(cancelled.clientId, cancelled);
-  const auto sample = ReceiptSettings::previewInvoice(shop.dovra);
+  const auto sample = ReceiptSettings::previewInvoice(shop.dovra, u"1"_s);
   ASSERT_TRUE(sample.has_value());
   EXPECT_EQ(sample->number, u"INV-PREVIEW"_s);
+  EXPECT_EQ(sample->shopId, u"1"_s);
   EXPECT_EQ(sample->total, 25'001);
   EXPECT_EQ(sample->payAmounts, std::vector<Rupees>{12'500});
 
   for (const auto& [id, day] : {std::pair{u"i2"_s, 5}, std::pair{u"i3"_s, 7}, std::pair{u"i4"_s, 6}}) {
     Invoice invoice;
     invoice.clientId = id;
+    invoice.shopId = u"1"_s;
     invoice.date = DateTime::local(2026, 3, day);
     shop.box(boxes::invoices).put(id, invoice);
   }
-  EXPECT_EQ(ReceiptSettings::previewInvoice(shop.dovra)->clientId, u"i3"_s);
+  EXPECT_EQ(ReceiptSettings::previewInvoice(shop.dovra, u"1"_s)->clientId, u"i3"_s);
+  EXPECT_EQ(ReceiptSettings::previewInvoice(shop.dovra, u"12"_s)->clientId, u"i0"_s);
 }
 
 TEST_F(ShopSettings, OnlyAPngOrJpegOfAtMost600KbBecomesTheLogo) {

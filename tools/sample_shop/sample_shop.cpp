@@ -26,12 +26,15 @@
 #include "modules/accounting/payment_token.h"
 #include "modules/branches/phone_location.h"
 #include "modules/expenses/expenses_notifier.h"
+#include "modules/cheques/cheque_book.h"
 #include "modules/installments/installments_notifier.h"
 #include "modules/khata/phone_actions.h"
 #include "modules/khata/phone_purchases.h"
 #include "modules/khata/pos_controller.h"
 #include "modules/khata/pos_inbox.h"
 #include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/loans/loan_book.h"
+#include "modules/payables/payables.h"
 #include "modules/products/product_catalog.h"
 #include "modules/products/stock_book.h"
 #include "modules/reminders/follow_ups.h"
@@ -267,6 +270,9 @@ public:
     }
     if (request_.size == ShopSize::small) {
       takeInRepairs();
+      lendAndBorrow();
+      planPayments();
+      writeCheques();
       noteFollowUps();
     }
     closeTheBooks();
@@ -381,7 +387,11 @@ private:
     draft.sellerPhone = seller.phone;
     draft.hasBox = chance(50);
     draft.hasCharger = chance(60);
-    if (chance(10)) draft.purchaseCreditAmount = draft.buyPrice / 2;
+    if (chance(10)) {
+      draft.purchaseCreditAmount = draft.buyPrice / 2;
+      // The small shop gives its credit purchases a day to pay by, so that they fall due on their page.
+      if (request_.size == ShopSize::small) draft.purchaseDueDate = Clock::now().addDays(pick(-10, 40));
+    }
     draft.paidFrom = chance(80) ? payment_token::cash : payment_token::bank;
     try {
       if (const auto bought = purchases.add(draft, false)) {
@@ -829,6 +839,117 @@ private:
     const Records<Reminder> all = followUps.all();
     for (size_t oldest = all.size() - 2; oldest < all.size(); ++oldest) followUps.toggle(*all[oldest]);
     clock_.set(now);
+  }
+
+  /// Money lent to a few customers over the last weeks, some of it paid back, one loan late; and two loans the shop
+  /// took, one partly repaid.
+  void lendAndBorrow() {
+    const LoanBook loans(dovra_, sync_, prompts_, shopId, false);
+    const DateTime now = Clock::now();
+    const auto lend = [&](const QString& direction, const Customer& person, Rupees amount, int daysAgo, int dueIn) {
+      const Result<> added = loans.addLoan({.account = cash_,
+                                            .amount = amount,
+                                            .date = now.addDays(-daysAgo),
+                                            .direction = direction,
+                                            .dueDate = now.addDays(dueIn),
+                                            .partyName = person.name,
+                                            .partyPhone = person.phone},
+                                           *accounting_);
+      added ? ++report_.loans : ++report_.refusals;
+    };
+    const auto repay = [&](const QString& direction, const Customer& person, Rupees amount) {
+      const Result<> repaid =
+          loans.repayParty(direction, person.phone.trimmed(), *cash_, amount, now, std::nullopt, *accounting_);
+      repaid ? ++report_.loanRepayments : ++report_.refusals;
+    };
+    for (int i = 0; i < 4 && i < int(customers_.size()); ++i) {
+      const Customer& person = customers_[size_t(i)];
+      const Rupees amount = Rupees(pick(5, 30)) * 1'000;
+      lend(loan_direction::given, person, amount, pick(5, 60), i == 0 ? -3 : pick(5, 30));
+      // One pays part back, one pays it all.
+      if (i == 1) repay(loan_direction::given, person, 2'000);
+      if (i == 2) repay(loan_direction::given, person, amount);
+    }
+    for (int i = 0; i < 2; ++i) {
+      const Customer lender = trader();
+      lend(loan_direction::taken, lender, Rupees(pick(50, 200)) * 1'000, pick(10, 40), pick(10, 60));
+      if (i == 0) repay(loan_direction::taken, lender, 20'000);
+    }
+  }
+
+  /// A plan the shop pays one trader in, a plan a customer pays the shop in, and the traders' credit days.
+  void planPayments() {
+    const Payables payables(dovra_, sync_, shopId);
+    const DateTime now = Clock::now();
+    for (const auto& [seller, owed] : owedTo_) {
+      if (owed < 3) continue;
+      const auto& [name, phone] = seller;
+      const auto key = Payables::keyOf(name, phone);
+      if (!key) continue;
+      const auto rows = payables.createPlan({.partyKey = *key,
+                                             .partyName = name,
+                                             .partyPhone = phone,
+                                             .partyType = party_type::supplier,
+                                             .total = owed,
+                                             .payments = 3,
+                                             .firstDate = now.addDays(-5),
+                                             .monthly = false,
+                                             .daysBetween = 15});
+      rows ? report_.planRows += qsizetype(rows->size()) : ++report_.refusals;
+      break;
+    }
+    for (const QString& id : owing_) {
+      const auto invoice = dovra_.box(boxes::invoices).get(id);
+      if (!invoice || invoice->isCancelled || !invoice->customerName) continue;
+      const auto key = Payables::keyOf(invoice->customerName, invoice->customerPhone);
+      if (!key) continue;
+      const auto rows = payables.createPlan({.partyKey = *key,
+                                             .partyName = invoice->customerName,
+                                             .partyPhone = invoice->customerPhone,
+                                             .partyType = party_type::customer,
+                                             .total = std::max<Rupees>(invoice->total / 4, 3),
+                                             .payments = 2,
+                                             .firstDate = now.addDays(3)});
+      rows ? report_.planRows += qsizetype(rows->size()) : ++report_.refusals;
+      break;
+    }
+    for (int n = 0; n < 2; ++n) {
+      const Customer seller = trader();
+      if (const auto key = Payables::keyOf(seller.name, seller.phone))
+        payables.setCreditDays(*key, n == 0 ? 30 : 15, seller.name, seller.phone);
+    }
+  }
+
+  /// Cheques received and issued, in every state: waiting, soon, late, cleared, bounced and cancelled.
+  void writeCheques() {
+    const ChequeBook cheques(dovra_, sync_, shopId);
+    const DateTime now = Clock::now();
+    int number = 100'200;
+    for (int i = 0; i < 8; ++i) {
+      const bool received = i % 2 == 0;
+      const Customer party = received ? customers_[size_t(pick(0, int(customers_.size()) - 1))] : trader();
+      const auto added =
+          cheques.add({.amount = Rupees(pick(10, 90)) * 1'000,
+                       .bank = pickOf({u"HBL"_s, u"Meezan"_s, u"UBL"_s, u"Allied"_s}),
+                       .chequeDate = now.addDays(pick(-12, 20)),
+                       .direction = received ? cheque_direction::received : cheque_direction::issued,
+                       .number = QString::number(number++),
+                       .partyName = party.name,
+                       .partyPhone = party.phone,
+                       .partyType = received ? party_type::customer : party_type::supplier});
+      if (!added) {
+        ++report_.refusals;
+        continue;
+      }
+      ++report_.cheques;
+      const QString id = (*added)->clientId;
+      // The first ones wait; then one clears, one clears and bounces, one is called off.
+      if (i >= 4 && i != 7) {
+        if (!cheques.clear(id, *cash_, *accounting_)) ++report_.refusals;
+      }
+      if (i == 5 && !cheques.bounce(id, *accounting_)) ++report_.refusals;
+      if (i == 7 && !cheques.cancel(id, *accounting_)) ++report_.refusals;
+    }
   }
 
   /// One cash book pass over every day the shop traded.

@@ -31,7 +31,7 @@ std::optional<ShopSize> sizeNamed(QStringView name);
 QString nameOf(ShopSize size);
 
 /// Goes up whenever the same seed and size would give another shop, so that cached shops are made again.
-inline constexpr int generatorVersion = 5;
+inline constexpr int generatorVersion = 6;
 
 struct SampleRequest {
   /// The data folder to make; it must not hold a store yet.
@@ -64,6 +64,11 @@ struct SampleReport {
   qsizetype supplierReturns = 0;
   qsizetype supplierPayments = 0;
   qsizetype accessoryReturns = 0;
+  /// Loans given and taken, their repayments, the rows of payment plans, and cheques.
+  qsizetype loans = 0;
+  qsizetype loanRepayments = 0;
+  qsizetype planRows = 0;
+  qsizetype cheques = 0;
   qsizetype refusals = 0;
   qsizetype vouchers = 0;
   qsizetype stockMovements = 0;

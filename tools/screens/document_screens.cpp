@@ -14,6 +14,7 @@
 #include "documents/ledger/payment_receipt_document.h"
 #include "documents/ledger/person_pdf.h"
 #include "documents/lists/list_document.h"
+#include "documents/reports/hub_export.h"
 #include "documents/sales/formal_invoice_document.h"
 #include "documents/sales/quotation_document.h"
 #include "documents/sales/till_receipt_document.h"
@@ -141,6 +142,67 @@ QByteArray personStyle() {
   return document.toPdf();
 }
 
+/// A report of the hub as its builders lay one out: the daily report's ten columns and thirteen pairs, or the qist
+/// register's dense sheet.
+HubTable hubReport(bool dense, int rows) {
+  HubTableParts parts{.title = dense ? u"Qist register"_s : u"Daily report"_s,
+                      .subtitle = dense ? u"As on 09/03/2026"_s : u"City Mobiles  ·  01/03/2026 - 09/03/2026"_s,
+                      .dense = dense};
+  if (dense) {
+    parts.columns = {{.label = u"No."_s, .kind = HubKind::number, .width = 24},
+                     {.label = u"Name"_s, .flex = 2.6},
+                     {.label = u"Phone number"_s, .flex = 2.1},
+                     {.label = u"Address"_s, .flex = 2.2},
+                     {.label = u"Mobile model"_s, .flex = 2},
+                     {.label = u"Total agreed amount"_s, .kind = HubKind::money, .flex = 1.65},
+                     {.label = u"This month installment"_s, .kind = HubKind::money, .flex = 1.65},
+                     {.label = u"Outstanding amount"_s, .kind = HubKind::money, .flex = 1.65},
+                     {.label = u"Due date"_s, .kind = HubKind::date, .width = 52}};
+    for (int i = 0; i < rows; ++i) {
+      parts.rows.push_back({qint64{i + 1}, i == 1 ? urduName : u"Ali Raza"_s, u"0300 1234567"_s,
+                            i % 3 == 0 ? QString() : u"House 12, Street 4, Saddar"_s, u"Samsung Galaxy A15"_s,
+                            qint64{60'000}, qint64{5'000}, qint64{35'000 - i * 100},
+                            DateTime::local(2026, 3, 5 + i % 20)});
+    }
+    parts.totals =
+        HubTotals{.cells = {{}, u"Total"_s, {}, {}, {}, qint64{60'000} * rows, qint64{5'000} * rows, {}, {}}};
+    parts.summary = {{u"Running plans"_s, QString::number(rows)}, {u"This month"_s, u"PKR 5,000"_s}};
+    return HubTable(std::move(parts));
+  }
+  const QStringList labels{
+      u"Date"_s,    u"Time"_s,   u"Type"_s,   u"Details"_s, u"Party"_s, u"Sale amount"_s, u"Purchase amount"_s,
+      u"Expense"_s, u"Profit"_s, u"Sold by"_s};
+  for (const QString& label : labels) {
+    const bool money = label.contains(u"amount"_s) || label == u"Expense"_s || label == u"Profit"_s;
+    parts.columns.push_back({.label = label,
+                             .kind = label == u"Date"_s ? HubKind::date
+                                     : money            ? HubKind::money
+                                                        : HubKind::text});
+  }
+  for (int i = 0; i < rows; ++i) {
+    parts.rows.push_back({DateTime::local(2026, 3, 1 + i % 9),
+                          u"2:10 PM"_s,
+                          u"Sale"_s,
+                          u"Samsung Galaxy A15 · 356789012345678"_s,
+                          i == 1 ? urduName : u"Ali Raza"_s,
+                          qint64{46'000},
+                          {},
+                          {},
+                          qint64{6'000},
+                          u"Bilal"_s});
+  }
+  parts.totals =
+      HubTotals{.cells = {{}, {}, u"Total"_s, {}, {}, qint64{46'000} * rows, {}, {}, qint64{6'000} * rows, {}}};
+  for (const QString& label : {u"Sales"_s, u"Phone sales"_s, u"Accessory sales"_s, u"Purchases"_s, u"Phone purchases"_s,
+                               u"Accessory purchases"_s, u"PROFIT"_s, u"Phone profit"_s, u"Accessory profit"_s,
+                               u"Expenses"_s, u"Net profit"_s}) {
+    parts.summary.push_back({label, u"PKR 1,234,567"_s});
+  }
+  parts.summary.push_back({u"Items sold"_s, QString::number(rows)});
+  parts.summary.push_back({u"Items bought"_s, u"0"_s});
+  return HubTable(std::move(parts));
+}
+
 std::vector<std::pair<QString, std::function<QByteArray()>>> documentsToWrite() {
   std::vector<std::pair<QString, std::function<QByteArray()>>> all{
       {u"receipt"_s, [] { return buildRollReceipt(receipt(3, u"Ali Raza"_s)); }},
@@ -186,6 +248,9 @@ std::vector<std::pair<QString, std::function<QByteArray()>>> documentsToWrite() 
       {u"list-200"_s, [] { return buildListPdf(list(200), {shop, stamp}); }},
       {u"list-empty"_s, [] { return buildListPdf(list(0), {{}, stamp}); }},
       {u"person-style"_s, personStyle},
+      {u"hub-daily-200"_s, [] { return buildHubPdf(hubReport(false, 200), shop.name); }},
+      {u"hub-qist-register"_s, [] { return buildHubPdf(hubReport(true, 40), shop.name); }},
+      {u"hub-empty"_s, [] { return buildHubPdf(hubReport(false, 0), shop.name); }},
       {u"payment-receipt"_s,
        [] {
          const PaymentEntry entry{.id = u"col-7f3a"_s,

@@ -192,6 +192,14 @@ void DataSafety::checkCounts(SafetyReport& report, const std::function<qint64(co
   }
 }
 
+void DataSafety::forgetCounts() noexcept {
+  try {
+    files_.remove(inData(countsFile));
+  } catch (const std::exception&) {
+    // Without the file removed, the next start warns once of what was cleared.
+  }
+}
+
 // ---- Snapshots ----
 
 std::optional<SnapshotInfo> DataSafety::createSnapshot(const QString& reason) {

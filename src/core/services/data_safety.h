@@ -82,6 +82,10 @@ public:
   /// Never throws.
   void afterOpen(SafetyReport& report, const std::function<qint64(const QString& box)>& count);
 
+  /// Drops the baseline of record counts, after the user cleared records on purpose: the next start takes its own
+  /// counts as the baseline and warns of nothing. Never throws.
+  void forgetCounts() noexcept;
+
   /// Copies every box file into a new snapshot, which appears whole or not at all, then deletes the oldest
   /// snapshots beyond three, never the new one or the one scheduled for restore. None when the data folder holds
   /// no box files. Throws `FileError`; then no snapshot was added and none was deleted. Boxes that are open must be

@@ -402,7 +402,10 @@ QCoro::Task<> OfflineOutbox::prefetch() {
     }
   };
   co_await quietly(scope, u"/roles"_s, u"roles"_s);
-  co_await quietly(scope, u"/demands"_s, u"demands"_s);
+  // What a queued reset clears stays uncached until the server has cleared it too.
+  const QSet<QString> held = queuedResetTables(store(), scope.shopId());
+  if (!held.contains(u"demands"_s)) co_await quietly(scope, u"/demands"_s, u"demands"_s);
+  if (held.contains(u"hrm"_s) || !scope.holds()) co_return;
   co_await quietly(scope, u"/hrm/designations"_s, u"hrm_designations"_s);
   co_await quietly(scope, u"/hrm/employees"_s, u"hrm_employees"_s, {{u"show"_s, u"all"_s}});
   const DateTime now = Clock::now();
@@ -512,6 +515,28 @@ bool OfflineOutbox::isQueued(const QString& shopId, const QString& path) {
   const Json queue = items();
   return std::any_of(queue.begin(), queue.end(),
                      [&](const Json& item) { return textOf(item, "shop") == shopId && textOf(item, "path") == path; });
+}
+
+QSet<QString> OfflineOutbox::queuedResetTables(const DovraService& dovra, const QString& shopId) {
+  QSet<QString> tables;
+  const std::optional<Value> stored = dovra.box(boxes::syncQueue).get(itemsKey);
+  const auto* text = stored ? stored->getIf<QString>() : nullptr;
+  if (!text) return tables;
+  const Json queue = Json::parse(text->toStdString(), nullptr, false);
+  if (!queue.is_array()) return tables;
+  for (const Json& item : queue) {
+    if (!item.is_object() || textOf(item, "shop") != shopId || textOf(item, "kind") != resetKind) continue;
+    const Json& named = json::member(json::member(item, "data"), "tables");
+    if (!named.is_array()) continue;
+    for (const Json& table : named) {
+      if (table.is_string()) tables.insert(json::textOf(table));
+    }
+  }
+  return tables;
+}
+
+QString OfflineOutbox::resetTableOfKind(const QString& kind) {
+  return kind == u"invoice_plans" ? u"invoices"_s : kind;
 }
 
 QStringList OfflineOutbox::takeUnreportedFailures() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QSet>
 #include <QStringList>
 #include <optional>
 
@@ -11,6 +12,8 @@
 #include "platform/observable.h"
 
 namespace kelvaro {
+
+class DovraService;
 
 /// The one way to write and read what only the shop's server keeps (staff, roles, payroll, demands, the password,
 /// the data reset) so that it works while the machine is offline: a durable queue of server writes, sent in order
@@ -98,6 +101,13 @@ public:
   static bool isPending(const QString& path);
   /// Whether any write of `shopId` to exactly `path` is queued, whoever is signed in.
   static bool isQueued(const QString& shopId, const QString& path);
+
+  /// The tables named by the data resets of `shopId` still queued: while one waits, the sync neither sends nor
+  /// downloads nor caches what it clears, so that the server's copy cannot come back before it is cleared there.
+  /// Reads the queue of `dovra`, which must be open.
+  static QSet<QString> queuedResetTables(const DovraService& dovra, const QString& shopId);
+  /// The generic record kind's table, as a reset names it: "invoice_plans" goes with "invoices".
+  static QString resetTableOfKind(const QString& kind);
 
   /// The entries of "outbox_failed" added since the last call, oldest first; afterwards they count as reported.
   static QStringList takeUnreportedFailures();

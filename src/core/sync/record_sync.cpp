@@ -7,6 +7,7 @@
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/sync/acknowledged_records.h"
+#include "core/sync/offline_outbox.h"
 #include "core/sync/record_changes.h"
 #include "core/sync/record_kind.h"
 #include "core/util/signal_wait.h"
@@ -69,8 +70,11 @@ QCoro::Task<> RecordSync::pullAll() {
 
 QCoro::Task<> RecordSync::eachKind(QCoro::Task<> (RecordSync::*step)(const RecordKind*)) {
   std::exception_ptr first;
+  // What a queued data reset clears goes neither up nor down until the server has cleared it.
+  const QSet<QString> held = OfflineOutbox::queuedResetTables(dovra_, scope_.shopId());
   for (const auto& kind : RecordKind::all()) {
     if (!scope_.holds()) co_return;
+    if (held.contains(OfflineOutbox::resetTableOfKind(kind->text()))) continue;
     try {
       co_await (this->*step)(kind.get());
     } catch (...) {

@@ -160,9 +160,9 @@ QCoro::Task<> SyncService::sync() {
       ++succeeded;
     }
     // Every upload has ended, or run out of time, before the first download starts.
-    succeeded += co_await runAll(uploads(), run, scope);
-    succeeded += co_await runAll(laterUploads(), run, scope);
-    succeeded += co_await runAll(downloads(), run, scope);
+    succeeded += co_await runAll(unheld(uploads()), run, scope);
+    succeeded += co_await runAll(unheld(laterUploads()), run, scope);
+    succeeded += co_await runAll(unheld(downloads()), run, scope);
     // A step with nothing to send, or one that passes over what the server lacks, ends well without an answer: a
     // run went through only when the server answered too.
     if (scope.holds() && succeeded > 0 && api_->answeredCount() != answeredBefore) {
@@ -183,15 +183,15 @@ std::vector<SyncService::Step> SyncService::uploads() const {
   std::shared_ptr<RecordChanges> changes = recordChanges_;
   return {
       {u"Profile upload"_s, Family::profile, &pushProfile},
-      {u"Phones upload"_s, Family::phones, &pushPhones},
-      {u"Expense deletions"_s, Family::expenses, &pushExpenseDeletions},
-      {u"Expenses upload"_s, Family::expenses, &pushExpenses},
-      {u"Installments upload"_s, Family::installments, &pushInstallments},
-      {u"Accounts upload"_s, Family::accounts, &pushAccounts},
-      {u"Customer settings upload"_s, Family::customerProfiles, &pushCustomerProfiles},
-      {u"Models upload"_s, Family::phoneModels, &pushPhoneModels},
-      {u"Repairs upload"_s, Family::repairs, &pushRepairs},
-      {u"Contacts upload"_s, Family::contacts, &pushContacts},
+      {u"Phones upload"_s, Family::phones, &pushPhones, u"phones"_s},
+      {u"Expense deletions"_s, Family::expenses, &pushExpenseDeletions, u"expenses"_s},
+      {u"Expenses upload"_s, Family::expenses, &pushExpenses, u"expenses"_s},
+      {u"Installments upload"_s, Family::installments, &pushInstallments, u"installments"_s},
+      {u"Accounts upload"_s, Family::accounts, &pushAccounts, u"accounts"_s},
+      {u"Customer settings upload"_s, Family::customerProfiles, &pushCustomerProfiles, u"customer_profiles"_s},
+      {u"Models upload"_s, Family::phoneModels, &pushPhoneModels, u"phone_models"_s},
+      {u"Repairs upload"_s, Family::repairs, &pushRepairs, u"repairs"_s},
+      {u"Contacts upload"_s, Family::contacts, &pushContacts, u"contacts"_s},
       {u"Accessories & invoices upload"_s, Family::records,
        [changes](SyncJob job) { return pushRecords(std::move(job), changes); }},
   };
@@ -200,9 +200,9 @@ std::vector<SyncService::Step> SyncService::uploads() const {
 std::vector<SyncService::Step> SyncService::laterUploads() const {
   using namespace sync_upload;
   return {
-      {u"Returns upload"_s, Family::returns, &pushReversals},
-      {u"Purchase returns upload"_s, Family::purchaseReturns, &pushPurchaseReturns},
-      {u"Vouchers upload"_s, Family::vouchers, &pushVouchers},
+      {u"Returns upload"_s, Family::returns, &pushReversals, u"reversals"_s},
+      {u"Purchase returns upload"_s, Family::purchaseReturns, &pushPurchaseReturns, u"purchase_returns"_s},
+      {u"Vouchers upload"_s, Family::vouchers, &pushVouchers, u"vouchers"_s},
   };
 }
 
@@ -213,21 +213,27 @@ std::vector<SyncService::Step> SyncService::downloads() const {
       {u"Profile download"_s, Family::profile, &pullProfile},
       {u"Staff download"_s, Family::staff,
        [](SyncJob job) { return sync_download::pullStaff(std::move(job), staffQueue()); }},
-      {u"Phones download"_s, Family::phones, &pullPhones},
-      {u"Expenses download"_s, Family::expenses, &pullExpenses},
-      {u"Installments download"_s, Family::installments, &pullInstallments},
-      {u"Returns download"_s, Family::returns, &pullReversals},
-      {u"Purchase returns download"_s, Family::purchaseReturns, &pullPurchaseReturns},
-      {u"Accounts download"_s, Family::accounts, &pullAccounts},
-      {u"Vouchers download"_s, Family::vouchers, &pullVouchers},
-      {u"Customer settings download"_s, Family::customerProfiles, &pullCustomerProfiles},
-      {u"Models download"_s, Family::phoneModels, &pullPhoneModels},
-      {u"Repairs download"_s, Family::repairs, &pullRepairs},
-      {u"Contacts download"_s, Family::contacts, &pullContacts},
+      {u"Phones download"_s, Family::phones, &pullPhones, u"phones"_s},
+      {u"Expenses download"_s, Family::expenses, &pullExpenses, u"expenses"_s},
+      {u"Installments download"_s, Family::installments, &pullInstallments, u"installments"_s},
+      {u"Returns download"_s, Family::returns, &pullReversals, u"reversals"_s},
+      {u"Purchase returns download"_s, Family::purchaseReturns, &pullPurchaseReturns, u"purchase_returns"_s},
+      {u"Accounts download"_s, Family::accounts, &pullAccounts, u"accounts"_s},
+      {u"Vouchers download"_s, Family::vouchers, &pullVouchers, u"vouchers"_s},
+      {u"Customer settings download"_s, Family::customerProfiles, &pullCustomerProfiles, u"customer_profiles"_s},
+      {u"Models download"_s, Family::phoneModels, &pullPhoneModels, u"phone_models"_s},
+      {u"Repairs download"_s, Family::repairs, &pullRepairs, u"repairs"_s},
+      {u"Contacts download"_s, Family::contacts, &pullContacts, u"contacts"_s},
       {u"Accessories & invoices download"_s, Family::records,
        [changes](SyncJob job) { return pullRecords(std::move(job), changes); }},
       {u"Staff, roles, HR & demands"_s, Family::outbox, [](SyncJob) { return OfflineOutbox::prefetch(); }},
   };
+}
+
+std::vector<SyncService::Step> SyncService::unheld(std::vector<Step> steps) const {
+  const QSet<QString> held = OfflineOutbox::queuedResetTables(*dovra_, session_->shopId().value());
+  std::erase_if(steps, [&](const Step& step) { return !step.table.isEmpty() && held.contains(step.table); });
+  return steps;
 }
 
 QCoro::Task<int> SyncService::runAll(std::vector<Step> steps, quint64 run, SessionScope scope) {

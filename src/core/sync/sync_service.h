@@ -115,7 +115,12 @@ private:
     QString label;
     Family family;
     std::function<QCoro::Task<>(SyncJob)> run;
+    /// The table of a data reset that the step moves; none for a step that none clears.
+    QString table = {};
   };
+
+  /// `steps` without those of the tables that a queued data reset of the session's shop clears.
+  std::vector<Step> unheld(std::vector<Step> steps) const;
 
   struct Fences;
 

@@ -144,4 +144,9 @@ std::vector<qsizetype> ListSort::orderOfDates(const std::vector<std::optional<Da
   });
 }
 
+QString printedListSubtitle(QStringList parts, const QString& how) {
+  parts << "Sorted: @how"_tr.trParams({{"how", how}});
+  return parts.join(QStringLiteral("  |  "));
+}
+
 }  // namespace kelvaro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <iterator>
@@ -46,6 +47,10 @@ private:
 
   Order order_ = dateNewest;
 };
+
+/// The subtitle of a printed list: what the list shows, in `parts`, then "Sorted: @how" with `how`, the order's
+/// label, joined by "  |  ".
+QString printedListSubtitle(QStringList parts, const QString& how);
 
 template <std::ranges::random_access_range Records, class NameOf, class DateOf>
 std::vector<std::ranges::range_value_t<Records>> ListSort::apply(const Records& records, NameOf&& nameOf,

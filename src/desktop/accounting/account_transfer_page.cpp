@@ -187,8 +187,13 @@ void AccountTransferScreen::transfer() {
   }
   send_->setLoading(false);
   if (!done) {
-    // What was typed stays, for another try.
-    prompts_.error(done.error().message);
+    // What was typed stays, for another try. A refusal with a heading of its own ("Books locked") shows under it.
+    const Refusal& refusal = done.error();
+    if (refusal.title.isEmpty()) {
+      prompts_.error(refusal.message);
+    } else {
+      prompts_.error(refusal.title, refusal.message);
+    }
     return;
   }
   amount_->clear();

@@ -1,8 +1,8 @@
 #include "desktop/accounting/accounting_pages.h"
 
-#include "core/interaction/loan_offer.h"
 #include "core/navigation/routes.h"
 #include "core/services/dovra_service.h"
+#include "core/services/services.h"
 #include "desktop/accounting/account_transfer_page.h"
 #include "desktop/accounting/accounts_page.h"
 #include "desktop/accounting/audit_log_page.h"
@@ -11,17 +11,26 @@
 #include "desktop/accounting/vouchers_page.h"
 #include "desktop/app/app_cash_book.h"
 #include "desktop/app/app_prompts.h"
+#include "desktop/app/app_sync.h"
 #include "desktop/app/desktop_pages.h"
 #include "modules/books/shop_books.h"
+#include "modules/khata/khata_session.h"
+#include "ui/loans/loan_offer.h"
 
 namespace kelvaro {
 
 namespace {
 
-// The loans pages offer a voucher's money to the person's open loans; until they come, nothing is applied.
+// A voucher's money is offered to the person's open loans, in the shop signed in when it is saved.
 LoanOffer& loanOffer() {
-  static NoLoanOffer none;
-  return none;
+  static LoanRepaymentOffer offer([] {
+    return LoanOfferSources{.dovra = Services::find<DovraService>(),
+                            .sync = appSync(),
+                            .prompts = appPrompts(),
+                            .accounting = ShopBooks::get().accounting(),
+                            .shopId = sessionShopId()};
+  });
+  return offer;
 }
 
 }  // namespace

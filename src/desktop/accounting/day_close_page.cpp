@@ -29,6 +29,7 @@
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
 #include "ui/kit/refresh_on_changes.h"
+#include "ui/kit/shell_scope.h"
 #include "ui/kit/table.h"
 #include "ui/kit/text.h"
 #include "ui/products/product_label_options.h"
@@ -105,12 +106,11 @@ DesktopDayClosePage::DesktopDayClosePage(DovraService& dovra, AccountingNotifier
   save_ =
       Button{.label = "Close the day"_tr, .icon = Icon::lock, .onPress = [this] { save(); }, .fullWidth = true}.build();
   already_ = Text{.size = 12, .colour = colour::slate}.build();
-  auto* countCard = Card{Column{Text{.text = "Count the drawer"_tr, .weight = Weight::semiBold}, counted, difference_,
-                                note, save_, already_}
-                             .gap(metric::rowGap),
-                         16}
-                        .build();
-  for (QWidget* card : std::initializer_list<QWidget*>{inCard_, outCard_, countCard}) card->setFixedWidth(380);
+  countCard_ = Card{Column{Text{.text = "Count the drawer"_tr, .weight = Weight::semiBold}, counted, difference_, note,
+                           save_, already_}
+                        .gap(metric::rowGap),
+                    16}
+                   .build();
 
   recentTable_ = new TableView({{.title = "DAY"_tr, .flex = 3, .kind = CellKind::twoLines, .sortable = false},
                                 {.title = "DIFFERENCE"_tr, .flex = 2, .kind = CellKind::amount, .sortable = false}});
@@ -118,16 +118,7 @@ DesktopDayClosePage::DesktopDayClosePage(DovraService& dovra, AccountingNotifier
   recentTable_->onActivate([this](int row) { showDay(recent_.closeAt(row)->date.toLocal().date()); });
   noCloses_ = Text{.text = "No days closed yet."_tr, .colour = colour::slate}.build();
   recentCard_ = Card{recentTable_, 0}.build();
-
-  PageScaffold{
-      .title = "Day-end cash count"_tr,
-      .subtitle = "Count the drawer and compare it with what the books say."_tr,
-      .icon = Icon::store,
-      .children = {figures_, Flow{inCard_, outCard_, countCard}.gap(16).align(Qt::AlignTop | Qt::AlignLeading),
-                   Text{.text = "Recent closes"_tr, .size = 15, .weight = Weight::semiBold}, noCloses_, recentCard_},
-      .actions = {dayInput_, Button::action("Report"_tr, Icon::print, [this] { report(); })},
-      .maxWidth = 1240}
-      .attachTo(this, true);
+  recentHeading_ = Text{.text = "Recent closes"_tr, .size = 15, .weight = Weight::semiBold}.build();
 
   // A close stored here, or brought by the sync, shows at once.
   new RefreshOnChanges(*this, accounting_.changed(), [this] { refresh(); });
@@ -139,9 +130,47 @@ DesktopDayClosePage::DesktopDayClosePage(DovraService& dovra, AccountingNotifier
   });
 }
 
+bool DesktopDayClosePage::event(QEvent* event) {
+  // Where the page stands is known once it has its parents, at the latest when it is about to be shown, which
+  // polishes it first; laid out then, its widgets are shown with it.
+  if (event->type() == QEvent::Polish && !layout()) arrange(ui::DesktopShellScope::isIn(this));
+  return QWidget::event(event);
+}
+
 void DesktopDayClosePage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   refresh();
+}
+
+void DesktopDayClosePage::arrange(bool insideShell) {
+  using namespace ui;
+  alone_ = !insideShell;
+  const Item printReport = Button::action("Report"_tr, Icon::print, [this] { report(); });
+  if (insideShell) {
+    // Three cards side by side, wrapping under each other on a narrower page.
+    for (QWidget* card : std::initializer_list<QWidget*>{inCard_, outCard_, countCard_}) card->setFixedWidth(380);
+    PageScaffold{
+        .title = "Day-end cash count"_tr,
+        .subtitle = "Count the drawer and compare it with what the books say."_tr,
+        .icon = Icon::store,
+        .children = {figures_, Flow{inCard_, outCard_, countCard_}.gap(16).align(Qt::AlignTop | Qt::AlignLeading),
+                     recentHeading_, noCloses_, recentCard_},
+        .actions = {dayInput_, printReport},
+        .maxWidth = 1240}
+        .attachTo(this, true);
+    return;
+  }
+  // On its own the page is one narrow column: the count comes first, what the books say under it.
+  dayInput_->setMinimumWidth(0);
+  dayInput_->setMaximumWidth(QWIDGETSIZE_MAX);
+  PageScaffold{.title = "Day-end cash count"_tr,
+               .subtitle = "Count the drawer and compare it with what the books say."_tr,
+               .icon = Icon::store,
+               .children = {dayInput_, figures_, countCard_, inCard_, outCard_, recentHeading_, recentCard_},
+               .actions = {printReport},
+               .maxWidth = 560}
+      .attachTo(this, false);
+  noCloses_->hide();
 }
 
 QString DesktopDayClosePage::shopId() const {
@@ -215,7 +244,9 @@ void DesktopDayClosePage::refresh() {
          {"diff", stored->difference == 0 ? QString("matched"_tr) : moneyText(stored->difference)}}));
   }
   recent_.show(DayClosing::recent(dovra_, shopId()));
-  noCloses_->setVisible(recent_.rowCount() == 0);
+  // Without closes the desktop says so; on its own the page leaves the section out.
+  noCloses_->setVisible(recent_.rowCount() == 0 && !alone_);
+  recentHeading_->setVisible(recent_.rowCount() > 0 || !alone_);
   recentCard_->setVisible(recent_.rowCount() > 0);
   showDifference();
 }

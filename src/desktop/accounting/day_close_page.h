@@ -70,6 +70,7 @@ public:
   void report();
 
 protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
 private:
@@ -77,6 +78,8 @@ private:
   std::optional<Rupees> counted() const;
   Shared<DayClose> storedClose() const;
   void showDifference();
+  /// Lays the same widgets out inside the shell, or as the one narrow column of a page on its own.
+  void arrange(bool insideShell);
 
   DovraService& dovra_;
   AccountingNotifier& accounting_;
@@ -96,6 +99,9 @@ private:
   ui::TableView* recentTable_ = nullptr;
   QWidget* noCloses_ = nullptr;
   QWidget* recentCard_ = nullptr;
+  QWidget* recentHeading_ = nullptr;
+  QWidget* countCard_ = nullptr;
+  bool alone_ = false;
   Connection newDay_;
 };
 

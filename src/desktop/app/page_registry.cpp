@@ -12,6 +12,8 @@
 #include "desktop/expenses/expenses_pages.h"
 #include "desktop/installments/installment_pages.h"
 #include "desktop/khata/khata_pages.h"
+#include "desktop/loans/loan_pages.h"
+#include "desktop/payables/payables_pages.h"
 #include "desktop/products/product_pages.h"
 #include "desktop/reminders/reminder_pages.h"
 #include "desktop/sales/sales_pages.h"
@@ -48,6 +50,8 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerChequePages(pages);
   registerReminderPages(pages);
   registerDemandPages(pages);
+  registerLoanPages(pages);
+  registerPayablesPages(pages);
   registerProductPages(pages);
   registerSalesPages(pages);
   registerDashboardPages(pages);

@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "core/access/access.h"
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/module_catalog.h"
 #include "core/navigation/routes.h"
@@ -21,13 +22,16 @@
 #include "core/settings/app_preferences.h"
 #include "core/settings/settings_keys.h"
 #include "data/models/shop_model.h"
+#include "desktop/settings/invoice_style_picker.h"
 #include "desktop/settings/owner_pin_card.h"
+#include "desktop/settings/reset_data_screen.h"
 #include "desktop/settings/shop_logo_card.h"
 #include "desktop/settings/update_card.h"
 #include "l10n/app_trans.h"
 #include "modules/settings/profile_controller.h"
 #include "ui/kit/bound_fields.h"
 #include "ui/kit/button.h"
+#include "ui/kit/capped_scroll.h"
 #include "ui/kit/card.h"
 #include "ui/kit/check_row.h"
 #include "ui/kit/chip.h"
@@ -48,6 +52,7 @@ constexpr int navWidth = 250;
 constexpr int contentWidth = 860;
 constexpr int moduleCardWidth = 320;
 constexpr int receiptRowWidth = 300;
+constexpr int resetBoxHeight = 640;
 
 /// The section shown before a change of language or amount format made here rebuilt every page.
 QString& sectionAfterRebuild() {
@@ -287,7 +292,11 @@ QWidget* DesktopSettingsPage::body(const QString& section) {
   } else if (section == u"modules") {
     cards->addPart(ui::SectionCard{"Modules you use"_tr, modulesBody()}.build());
   } else if (section == u"documents") {
+    cards->addPart(ui::SectionCard{"Invoice style"_tr, new InvoiceStylePicker(prompts_, false)}.build());
     cards->addPart(ui::SectionCard{"Receipt & invoice fields"_tr, documentsBody()}.build());
+    if (Access::canOpen(route::settingsReceipt)) {
+      cards->addPart(ui::SectionCard{"WhatsApp reminder messages"_tr, remindersBody()}.build());
+    }
   } else if (section == u"display") {
     cards->addPart(ui::SectionCard{"Display"_tr, displayBody()}.build());
   } else if (section == u"data") {
@@ -474,6 +483,23 @@ QWidget* DesktopSettingsPage::documentsBody() {
       .build();
 }
 
+QWidget* DesktopSettingsPage::remindersBody() {
+  return ui::Column{
+      paragraph("Write the reminders your shop sends on WhatsApp in your own words."_tr, ui::colour::ink),
+      ui::Row{ui::Button{.label = "Edit reminder messages"_tr,
+                         .icon = ui::Icon::chat,
+                         .onPress =
+                             [] {
+                               if (auto* navigator = AppNavigator::maybeCurrent()) {
+                                 navigator->push(route::settingsReceipt);
+                               }
+                             },
+                         .type = ui::ButtonType::outlined},
+              ui::Stretch{}}}
+      .gap(12)
+      .build();
+}
+
 QWidget* DesktopSettingsPage::displayBody() {
   const auto remember = [this] { sectionAfterRebuild() = shown_; };
   auto* amounts = new ui::RadioTiles(
@@ -525,6 +551,9 @@ QWidget* DesktopSettingsPage::dataBody() {
   parts->setSpacing(ui::metric::rowGap);
   parts->addPart(backup);
   parts->addPart(ui::SectionCard{"App updates"_tr, updateCard()}.build());
+  auto* reset = new ui::CappedScroll(new ResetDataScreen(prompts_));
+  reset->setCap(resetBoxHeight);
+  parts->addPart(ui::SectionCard{"Reset data"_tr, reset}.build());
   return parts;
 }
 

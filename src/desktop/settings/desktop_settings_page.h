@@ -58,6 +58,7 @@ private:
   QWidget* creditLimitBody();
   QWidget* modulesBody();
   QWidget* documentsBody();
+  QWidget* remindersBody();
   QWidget* displayBody();
   QWidget* dataBody();
   /// Runs `apply` now and after every change of the profile controller, while the part it keeps in step lives.

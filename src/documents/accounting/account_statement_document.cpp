@@ -30,37 +30,51 @@ QString dayText(QDate day) {
   return DateFormatter::toDisplay(DateTime::fromDate(day));
 }
 
+/// The statement's lines, oldest first, each made when its page is laid out or painted: a year of a busy drawer
+/// keeps the ledger's pointers and balances, and no text of a line.
+class StatementLines final : public TableRows {
+public:
+  explicit StatementLines(std::vector<LedgerLine> ledger) : ledger_(std::move(ledger)) {}
+
+  std::size_t count() const override { return ledger_.size(); }
+  std::vector<TableCell> row(std::size_t index) const override {
+    // The ledger is newest first; the statement reads oldest first.
+    const LedgerLine& line = ledger_[ledger_.size() - 1 - index];
+    const Voucher& voucher = *line.voucher;
+    const bool receipt = voucher.type == voucher_type::receive;
+    return {{DateFormatter::toDisplay(voucher.date)},
+            {voucher.number},
+            {orDash(voucher.partyName)},
+            {orDash(voucher.description)},
+            {receipt ? fullAmount(voucher.amount) : u"-"_s},
+            {receipt ? u"-"_s : fullAmount(voucher.amount)},
+            {(line.balance < 0 ? u"-"_s : QString()) + fullAmount(line.balance)}};
+  }
+
+private:
+  std::vector<LedgerLine> ledger_;
+};
+
 }  // namespace
 
 QByteArray buildAccountStatementPdf(const AccountingState& state, const Account& account, const ShopBlock& shop,
                                     QDate printed) {
-  const std::vector<LedgerLine> ledger = state.ledgerFor(account);
+  std::vector<LedgerLine> ledger = state.ledgerFor(account);
   Rupees received = 0;
   Rupees paid = 0;
+  for (const LedgerLine& line : ledger)
+    (line.voucher->type == voucher_type::receive ? received : paid) += line.voucher->amount;
   TableContent lines{
-      .columns = {{.width = Width::of(58)},
-                  {.width = Width::of(66)},
+      .columns = {{.width = Width::of(58), .oneLine = true},
+                  {.width = Width::of(66), .oneLine = true},
                   {.width = Width::weight(2)},
                   {.width = Width::weight(3)},
-                  {.width = Width::of(62), .align = Qt::AlignRight},
-                  {.width = Width::of(62), .align = Qt::AlignRight},
-                  {.width = Width::of(70), .align = Qt::AlignRight}},
+                  {.width = Width::of(62), .align = Qt::AlignRight, .oneLine = true},
+                  {.width = Width::of(62), .align = Qt::AlignRight, .oneLine = true},
+                  {.width = Width::of(70), .align = Qt::AlignRight, .oneLine = true}},
       .heading = {u"Date"_s, u"Voucher"_s, u"Party"_s, u"Details"_s, u"Received"_s, u"Paid"_s, u"Balance"_s},
+      .source = std::make_shared<StatementLines>(std::move(ledger)),
       .style = {.zebra = colours::lightBlue}};
-  lines.rows.reserve(ledger.size());
-  // The ledger is newest first; the statement reads oldest first.
-  for (auto line = ledger.rbegin(); line != ledger.rend(); ++line) {
-    const Voucher& voucher = *line->voucher;
-    const bool receipt = voucher.type == voucher_type::receive;
-    (receipt ? received : paid) += voucher.amount;
-    lines.rows.push_back({{DateFormatter::toDisplay(voucher.date)},
-                          {voucher.number},
-                          {orDash(voucher.partyName)},
-                          {orDash(voucher.description)},
-                          {receipt ? fullAmount(voucher.amount) : u"-"_s},
-                          {receipt ? u"-"_s : fullAmount(voucher.amount)},
-                          {(line->balance < 0 ? u"-"_s : QString()) + fullAmount(line->balance)}});
-  }
 
   Document document(PageFormat::a4(false, 28));
   document.setTitle(account.name + u" — statement"_s);

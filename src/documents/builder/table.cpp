@@ -1,6 +1,9 @@
 #include "documents/builder/table.h"
 
+#include <QHash>
 #include <QPainter>
+
+#include "platform/text.h"
 
 namespace kelvaro::documents {
 namespace {
@@ -12,6 +15,21 @@ struct Sheet {
   mutable std::vector<qreal> rowHeights;  ///< Body rows, then the totals row.
   mutable std::vector<qreal> rowTops;     ///< The sum of the heights before each row, and after the last.
   mutable qreal headingHeight = 0;
+  mutable qreal bodyLineHeight = 0;  ///< One line of the body's style.
+  /// The heights of the body texts met while measuring, by column; a bounded memo, not a copy of the rows.
+  mutable std::vector<QHash<QString, qreal>> bodyHeights;
+  static constexpr qsizetype maxKnownTexts = 2'048;
+
+  std::size_t bodyCount() const { return content.source ? content.source->count() : content.rows.size(); }
+  /// Hands `use` body row `index`, made afresh from the source or as held.
+  template <class Use>
+  void withBodyRow(std::size_t index, Use&& use) const {
+    if (content.source) {
+      use(content.source->row(index));
+    } else {
+      use(content.rows[index]);
+    }
+  }
 
   const TextStyle& styleOf(const TableCell& cell, const TextStyle& fallback) const {
     return cell.style ? *cell.style : fallback;
@@ -27,12 +45,32 @@ struct Sheet {
     return column({main, text(*cell.detail, second)}, 1);
   }
 
-  qreal measureCells(const std::vector<TableCell>& cells, const TextStyle& base) const {
+  qreal measureCells(const std::vector<TableCell>& cells, const TextStyle& base, bool body = false) const {
     const auto& pad = content.style.padding;
     qreal height = 0;
     for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
+      const bool plain = body && !cells[c].detail && !cells[c].style;
+      if (plain && content.columns[c].oneLine) {
+        height = std::max(height, bodyLineHeight);
+        continue;
+      }
+      // A long table repeats its texts (a party, a description): each is laid out once per column.
+      if (plain) {
+        auto& known = bodyHeights[c];
+        const auto found = known.constFind(cells[c].text);
+        if (found != known.cend()) {
+          height = std::max(height, *found);
+          continue;
+        }
+      }
       const auto block = cellBlock(cells[c], base, content.columns[c].align);
-      height = std::max(height, block->heightFor(widths[c] - pad.left() - pad.right()));
+      const qreal cell = block->heightFor(widths[c] - pad.left() - pad.right());
+      if (plain) {
+        auto& known = bodyHeights[c];
+        if (known.size() >= maxKnownTexts) known.clear();
+        known.insert(cells[c].text, cell);
+      }
+      height = std::max(height, cell);
     }
     return height + pad.top() + pad.bottom();
   }
@@ -50,8 +88,11 @@ struct Sheet {
       if (column.width.kind == Width::fixed) widths[c] = column.width.value;
       if (column.width.kind == Width::natural) {
         qreal widest = c < content.heading.size() ? text(content.heading[c], content.style.heading)->naturalWidth() : 0;
-        for (const auto& cells : content.rows) {
-          if (c < cells.size()) widest = std::max(widest, cellBlock(cells[c], content.style.body, {})->naturalWidth());
+        for (std::size_t r = 0; r < bodyCount(); ++r) {
+          withBodyRow(r, [&](const std::vector<TableCell>& cells) {
+            if (c < cells.size())
+              widest = std::max(widest, cellBlock(cells[c], content.style.body, {})->naturalWidth());
+          });
         }
         widths[c] = widest + pad.left() + pad.right();
       }
@@ -70,11 +111,18 @@ struct Sheet {
     std::vector<TableCell> heading;
     for (const auto& title : content.heading) heading.push_back({title});
     headingHeight = heading.empty() ? 0 : measureCells(heading, content.style.heading);
+    bodyLineHeight = text(u"0"_s, content.style.body)->heightFor(width);
+    bodyHeights.assign(count, {});
     rowHeights.clear();
-    rowHeights.reserve(content.rows.size() + 1);
-    for (const auto& cells : content.rows) rowHeights.push_back(measureCells(cells, content.style.body));
+    rowHeights.reserve(bodyCount() + 1);
+    for (std::size_t r = 0; r < bodyCount(); ++r) {
+      withBodyRow(r, [&](const std::vector<TableCell>& cells) {
+        rowHeights.push_back(measureCells(cells, content.style.body, true));
+      });
+    }
     if (!content.totals.empty()) rowHeights.push_back(measureCells(content.totals, content.style.totals));
     // A part's height is then one subtraction, so that laying out a long table stays linear in its rows.
+    bodyHeights.clear();
     rowTops.assign(rowHeights.size() + 1, 0);
     for (std::size_t i = 0; i < rowHeights.size(); ++i) rowTops[i + 1] = rowTops[i] + rowHeights[i];
   }
@@ -135,12 +183,14 @@ public:
                          content.style.headingFill, true);
       y += sheet_->headingHeight;
     }
-    const std::size_t bodyRows = content.rows.size();
+    const std::size_t bodyRows = sheet_->bodyCount();
     for (std::size_t i = from_; i < to_; ++i) {
       const qreal height = sheet_->rowHeights[i];
       if (i < bodyRows) {
         const QColor fill = i % 2 == 1 ? content.style.zebra : QColor(Qt::transparent);
-        sheet_->paintCells(painter, content.rows[i], content.style.body, y, height, area.left(), fill, false);
+        sheet_->withBodyRow(i, [&](const std::vector<TableCell>& cells) {
+          sheet_->paintCells(painter, cells, content.style.body, y, height, area.left(), fill, false);
+        });
       } else {
         sheet_->paintCells(painter, content.totals, content.style.totals, y, height, area.left(),
                            content.style.totalsFill, false);
@@ -174,7 +224,7 @@ private:
 BlockPtr table(TableContent content) {
   auto sheet = std::make_shared<Sheet>();
   sheet->content = std::move(content);
-  const std::size_t rows = sheet->content.rows.size() + (sheet->content.totals.empty() ? 0 : 1);
+  const std::size_t rows = sheet->bodyCount() + (sheet->content.totals.empty() ? 0 : 1);
   const bool heading = !sheet->content.heading.empty();
   return std::make_shared<TablePart>(std::move(sheet), 0, rows, heading);
 }

@@ -21,6 +21,9 @@ struct TableColumn {
   Width width = Width::weight(1);  ///< Fixed points, the widest cell's content, or a share of what is left.
   Qt::Alignment align = Qt::AlignLeft;
   Qt::Alignment headingAlign = Qt::AlignHCenter;
+  /// Its body cells are short enough never to wrap (dates, numbers, amounts in a column wide enough): each counts
+  /// as one line of the body's style, unmeasured, so that a long table lays out only the texts that may wrap.
+  bool oneLine = false;
 };
 
 struct TableStyle {
@@ -38,11 +41,21 @@ struct TableStyle {
   bool repeatHeading = true;        ///< On every page the table runs on to.
 };
 
+/// The body rows of a long table, made each time they are measured or painted rather than held, so that a table of
+/// a hundred thousand rows keeps their heights alone. A row must come out the same every time it is asked for.
+class TableRows {
+public:
+  virtual ~TableRows() = default;
+  virtual std::size_t count() const = 0;
+  virtual std::vector<TableCell> row(std::size_t index) const = 0;
+};
+
 struct TableContent {
   std::vector<TableColumn> columns;
   std::vector<QString> heading;  ///< Empty for no heading row.
   std::vector<std::vector<TableCell>> rows;
-  std::vector<TableCell> totals;  ///< Empty for no totals row.
+  std::shared_ptr<const TableRows> source;  ///< When set, the body rows in place of `rows`.
+  std::vector<TableCell> totals;            ///< Empty for no totals row.
   TableStyle style;
 };
 

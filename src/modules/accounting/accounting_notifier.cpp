@@ -161,7 +161,22 @@ const AccountingState& AccountingNotifier::state() const {
     if (!voucher->isDeleted && belongs(voucher->shopId, shopId)) vouchers.push_back(voucher);
   }
   vouchers = branches_.scoped(vouchers);
-  stableSort(vouchers, [](const Shared<Voucher>& a, const Shared<Voucher>& b) { return earlier(b, a); });
+  // Newest first, sorted on their times held side by side: the records themselves lie all over memory.
+  struct Dated {
+    qint64 date;
+    qint64 created;
+    Shared<Voucher> voucher;
+  };
+  std::vector<Dated> dated;
+  dated.reserve(vouchers.size());
+  for (Shared<Voucher>& voucher : vouchers) {
+    dated.push_back(
+        {voucher->date.microsecondsSinceEpoch(), voucher->createdAt.microsecondsSinceEpoch(), std::move(voucher)});
+  }
+  stableSort(dated,
+             [](const Dated& a, const Dated& b) { return a.date != b.date ? a.date > b.date : a.created > b.created; });
+  vouchers.clear();
+  for (Dated& entry : dated) vouchers.push_back(std::move(entry.voucher));
 
   state_ = AccountingState(std::move(accounts), std::move(vouchers), typeFilter_, sort_);
   builtFrom_ = std::move(key);

@@ -1,10 +1,33 @@
 #include "modules/accounting/voucher_register.h"
 
+#include <algorithm>
+
 #include "modules/accounting/accounting_notifier.h"
 
 namespace kelvaro {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char16_t fieldEnd = u'\x1f';
+constexpr char16_t voucherEnd = u'\x1e';
+
+/// Appends `field` lower-cased: ASCII by hand, which is most of what a shop types, the rest through Qt's case
+/// mapping, where a letter may lower-case into two units.
+void appendLowered(QString& text, QStringView field) {
+  if (std::ranges::all_of(field, [](QChar unit) { return unit.unicode() < 0x80; })) {
+    const qsizetype from = text.size();
+    text += field;
+    for (QChar* unit = text.data() + from; unit != text.data() + text.size(); ++unit) {
+      if (*unit >= u'A' && *unit <= u'Z') *unit = QChar(unit->unicode() + (u'a' - u'A'));
+    }
+  } else {
+    text += field.toString().toLower();
+  }
+}
+
+}  // namespace
 
 VoucherRegister::VoucherRegister(const AccountingNotifier& accounting)
     : accounting_(accounting), following_(accounting.changed().connect([this] { stale_ = true; })) {}
@@ -12,18 +35,26 @@ VoucherRegister::VoucherRegister(const AccountingNotifier& accounting)
 void VoucherRegister::take() const {
   const AccountingState& state = accounting_.state();
   listed_ = state.filteredVouchers();
-  texts_.clear();
-  texts_.reserve(listed_.size());
   received_ = 0;
   paid_ = 0;
+  // One lower-cased text for all the vouchers rather than one per voucher: within a voucher a separator keeps a
+  // search from matching across two fields, and another ends each voucher.
+  text_.clear();
+  text_.reserve(static_cast<qsizetype>(listed_.size()) * 80);
+  starts_.clear();
+  starts_.reserve(listed_.size() + 1);
   for (const Shared<Voucher>& voucher : listed_) {
     (voucher->type == voucher_type::receive ? received_ : paid_) += voucher->amount;
-    // One text per voucher; the separator keeps a search from matching across two fields.
-    texts_.push_back((voucher->number + u'\x1f' + voucher->accountName.value_or(QString()) + u'\x1f' +
-                      voucher->partyName.value_or(QString()) + u'\x1f' + voucher->partyPhone.value_or(QString()) +
-                      u'\x1f' + voucher->description.value_or(QString()))
-                         .toLower());
+    starts_.push_back(text_.size());
+    appendLowered(text_, voucher->number);
+    for (const OptionalText* field :
+         {&voucher->accountName, &voucher->partyName, &voucher->partyPhone, &voucher->description}) {
+      text_ += fieldEnd;
+      if (*field) appendLowered(text_, **field);
+    }
+    text_ += voucherEnd;
   }
+  starts_.push_back(text_.size());
   stale_ = false;
   takenFrom_ = state.vouchers().data();
 }
@@ -37,8 +68,15 @@ VoucherRegisterView VoucherRegister::compute(const QString& search) const {
     view.shown = listed_;
     return view;
   }
-  for (size_t i = 0; i < listed_.size(); ++i) {
-    if (texts_[i].contains(needle)) view.shown.push_back(listed_[i]);
+  // Each find names the voucher it lies in; the search goes on at the next voucher.
+  size_t voucher = 0;
+  for (qsizetype at = text_.indexOf(needle); at >= 0; at = text_.indexOf(needle, starts_[voucher])) {
+    voucher = static_cast<size_t>(
+                  std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(voucher), starts_.end(), at) -
+                  starts_.begin()) -
+              1;
+    view.shown.push_back(listed_[voucher]);
+    ++voucher;
   }
   return view;
 }

@@ -40,7 +40,10 @@ private:
   /// The list of the state taken, to tell a state built anew since.
   mutable const void* takenFrom_ = nullptr;
   mutable Records<Voucher> listed_;
-  mutable std::vector<QString> texts_;
+  /// The lower-cased search text of every voucher listed, one after the other, and where each begins, with the
+  /// end of the last.
+  mutable QString text_;
+  mutable std::vector<qsizetype> starts_;
   mutable Rupees received_ = 0;
   mutable Rupees paid_ = 0;
 };

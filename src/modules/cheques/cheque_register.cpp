@@ -62,8 +62,7 @@ QString ChequeRegister::printSubtitle(const Filter& filter) {
     parts << QString("Search"_tr) + u": \""_s + search + u'"';
   }
   const QString how = filter.sort ? QString(filter.sort->label()) : QString("Earliest cheque date first"_tr);
-  parts << "Sorted: @how"_tr.trParams({{"how", how}});
-  return parts.join(u"  |  "_s);
+  return printedListSubtitle(std::move(parts), how);
 }
 
 }  // namespace kelvaro

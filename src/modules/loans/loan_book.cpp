@@ -333,9 +333,14 @@ std::optional<LoanSummary> LoanBook::summaryOf(const QString& loanId) const {
 }
 
 std::vector<PartyLoans> LoanBook::parties(const QString& direction) const {
+  return partiesOf(summaries(direction), direction);
+}
+
+std::vector<PartyLoans> LoanBook::partiesOf(std::vector<LoanSummary> summaries, const QString& direction) {
   std::vector<PartyLoans> people;
   std::unordered_map<QString, size_t> personOf;
-  for (LoanSummary& summary : summaries(direction)) {
+  for (LoanSummary& summary : summaries) {
+    if (summary.loan->direction != direction) continue;
     const QString key = keyOf(*summary.loan);
     const auto [found, added] = personOf.try_emplace(key, people.size());
     if (added) people.push_back({.key = key, .name = summary.loan->partyName});

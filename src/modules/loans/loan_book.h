@@ -103,6 +103,8 @@ public:
   std::vector<LoanSummary> summaries(const std::optional<QString>& direction = std::nullopt) const;
   /// The people owing or owed in the direction, the biggest outstanding first.
   std::vector<PartyLoans> parties(const QString& direction) const;
+  /// The people of `summaries` (newest first, as `summaries` gives them) in the direction, as `parties` groups them.
+  static std::vector<PartyLoans> partiesOf(std::vector<LoanSummary> summaries, const QString& direction);
   /// The loans of both directions of the person: by phone when both phones are given, else by name.
   std::vector<LoanSummary> forPerson(const OptionalText& name, const OptionalText& phone) const;
 

@@ -31,15 +31,15 @@ void ReceiptSettings::setInvoiceAccent(qint64 argb) {
   settings_.put(setting::invoiceAccent, argb);
 }
 
-Result<Invoice> ReceiptSettings::previewInvoice(const DovraService& dovra) {
+Result<Invoice> ReceiptSettings::previewInvoice(const DovraService& dovra, const QString& shopId) {
   const Invoice* newest = nullptr;
   for (const Invoice& invoice : dovra.box(boxes::invoices).values()) {
-    if (!invoice.isCancelled && (!newest || invoice.date > newest->date)) newest = &invoice;
+    if (invoice.shopId == shopId && !invoice.isCancelled && (!newest || invoice.date > newest->date)) newest = &invoice;
   }
   if (newest) return *newest;
 
   for (const PhoneRecord& phone : dovra.box(boxes::phones).values()) {
-    if (phone.isDeleted) continue;
+    if (phone.isDeleted || phone.shopId != shopId) continue;
     const Rupees total = phone.sellPrice.value_or(phone.retailPrice.value_or(0));
     Invoice sample;
     sample.clientId = u"preview"_s;

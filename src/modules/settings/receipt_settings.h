@@ -48,9 +48,10 @@ public:
   qint64 invoiceAccent() const;
   void setInvoiceAccent(qint64 argb);
 
-  /// What the style picker's preview shows: the newest invoice that is not cancelled, of any shop; else a sample
-  /// bill for the first phone that is not deleted, paid half in cash. Refused when there is neither.
-  static Result<Invoice> previewInvoice(const DovraService& dovra);
+  /// What the style picker's preview shows: the newest invoice of `shopId` that is not cancelled; else a sample bill
+  /// for the shop's first phone that is not deleted, paid half in cash. Refused when there is neither. Another
+  /// shop's records on this machine are never shown under this shop's header.
+  static Result<Invoice> previewInvoice(const DovraService& dovra, const QString& shopId);
 
 private:
   Settings settings_;

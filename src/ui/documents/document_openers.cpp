@@ -85,6 +85,13 @@ QCoro::Task<> openInvoicePdf(DocumentPlace place, DovraService& dovra, const Inv
                                      .title = u"Invoice "_s + number});
 }
 
+QCoro::Task<> openInvoicePreviewPdf(DocumentPlace place, DovraService& dovra, const InvoiceBook& book,
+                                    Invoice invoice) {
+  return showDocumentActions(place, {.builder = invoiceBuilder(dovra, book, std::move(invoice), std::nullopt),
+                                     .fileName = u"Invoice_preview.pdf"_s,
+                                     .title = "Invoice preview"_tr});
+}
+
 QCoro::Task<> openInvoiceReceipt(DocumentPlace place, DovraService& dovra, const InvoiceBook& book, Invoice invoice) {
   const QString number = invoice.number;
   return showDocumentActions(place, {.builder = invoiceBuilder(dovra, book, std::move(invoice), receiptRoll()),

@@ -30,6 +30,9 @@ QCoro::Task<> openPriceListPdf(DocumentPlace place, std::vector<PhoneRecord> pho
 QCoro::Task<> openPhoneLabelsPdf(DocumentPlace place, DovraService* dovra, std::vector<PhoneRecord> phones);
 /// The formal invoice of a stored invoice, in the shop's invoice style, on A4.
 QCoro::Task<> openInvoicePdf(DocumentPlace place, DovraService& dovra, const InvoiceBook& book, Invoice invoice);
+/// The formal invoice of an invoice that need not be stored, as the style picker previews it, in the style and
+/// accent stored when it is made.
+QCoro::Task<> openInvoicePreviewPdf(DocumentPlace place, DovraService& dovra, const InvoiceBook& book, Invoice invoice);
 /// The till receipt of a stored invoice, on the 80 mm roll.
 QCoro::Task<> openInvoiceReceipt(DocumentPlace place, DovraService& dovra, const InvoiceBook& book, Invoice invoice);
 /// A sold phone's invoice, or the purchase receipt of a phone in stock.

@@ -19,7 +19,8 @@ TextInput* BoundText::build() const {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
   }
   if (leftToRight) edit->setLayoutDirection(Qt::LeftToRight);
-  auto* input = new TextInput(label, edit, Icon::none);
+  if (capitaliseWords) capitaliseWordsOf(edit);
+  auto* input = new TextInput(label, edit, leadingIcon);
   Observable<QString>* bound = model;
   edit->setText(bound->value());
   QObject::connect(edit, &QLineEdit::textEdited, edit, [bound, onEdit = onEdit](const QString& text) {

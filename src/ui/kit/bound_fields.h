@@ -27,6 +27,9 @@ struct BoundText {
   std::function<void(const QString&)> onEdit;
   /// Amounts, IMEIs and phone numbers read left to right in Urdu too.
   bool leftToRight = false;
+  Icon leadingIcon = Icon::none;
+  /// Each word starts with a capital as it is typed.
+  bool capitaliseWords = false;
 
   TextInput* build() const;
 };

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -230,17 +231,48 @@ public:
 
 }  // namespace
 
+void capitaliseWordsOf(QLineEdit* edit) {
+  edit->setValidator(new WordCapitals(edit));
+}
+
 TextInput* TextField::build() const {
   auto* edit = bareLineEdit();
   edit->setPlaceholderText(hint);
   edit->setText(text);
   if (maxLength > 0) edit->setMaxLength(maxLength);
   if (obscured) edit->setEchoMode(QLineEdit::Password);
-  if (capitaliseWords) edit->setValidator(new WordCapitals(edit));
+  if (capitaliseWords) capitaliseWordsOf(edit);
   auto* input = new TextInput(label, edit, leadingIcon);
   if (trailingIcon != Icon::none) input->box()->addTrailing(trailingIcon, trailingTooltip, onTrailing);
   input->setError(error);
   if (onChange) QObject::connect(edit, &QLineEdit::textEdited, edit, onChange);
+  return input;
+}
+
+TextInput* MoneyField::build() const {
+  auto* input = TextField{.label = label, .hint = hint}.build();
+  QLineEdit* edit = input->edit();
+  edit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
+  edit->setInputMethodHints(Qt::ImhDigitsOnly);
+  if (full) {
+    auto* button = new QToolButton;
+    button->setText("Full amount"_tr);
+    button->setAccessibleName(button->text());
+    button->setToolTip(button->text());
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(textFont(12, Weight::semiBold));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, QColor(colour::primary));
+    button->setPalette(palette);
+    QObject::connect(button, &QToolButton::clicked, edit, [edit, full = full] {
+      const qint64 amount = full();
+      edit->setText(amount >= 1 ? QString::number(amount) : QString());
+      edit->setFocus();
+    });
+    input->box()->addTrailingWidget(button);
+  }
   return input;
 }
 

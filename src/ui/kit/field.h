@@ -47,6 +47,8 @@ void onFocusIn(QWidget* widget, std::function<void()> run);
 
 /// A line edit without a frame of its own, for a `FieldBox`.
 QLineEdit* bareLineEdit();
+/// Each word typed into `edit` starts with a capital ("shop rent" becomes "Shop Rent").
+void capitaliseWordsOf(QLineEdit* edit);
 
 /// A labelled text field: the label above (upper-cased), the box, and the error text below it when there is one.
 class TextInput : public QWidget {
@@ -86,6 +88,17 @@ struct TextField {
   int maxLength = 0;
   /// Each word starts with a capital as it is typed ("shop rent" becomes "Shop Rent").
   bool capitaliseWords = false;
+
+  TextInput* build() const;
+};
+
+/// An amount of whole rupees: digits only, at most `digits` of them, on a keyboard of digits. With `full`, a
+/// "Full amount" button inside the box writes what `full` gives, as the whole of what is owed.
+struct MoneyField {
+  QString label;
+  QString hint = QStringLiteral("0");
+  std::function<qint64()> full;
+  int digits = 12;
 
   TextInput* build() const;
 };

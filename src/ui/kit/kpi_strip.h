@@ -17,6 +17,8 @@ struct KpiItem {
   Icon icon = Icon::trendingUp;
   QColor colour = QColor(colour::primary);
   QString hint;
+
+  friend bool operator==(const KpiItem&, const KpiItem&) = default;
 };
 
 /// Key figures as tiles: all in one row from 1000 px of width, two per row from 640 (three when there are three),

@@ -1,5 +1,6 @@
 #include "ui/kit/register_page.h"
 
+#include <QAbstractItemModel>
 #include <QLabel>
 #include <QLayoutItem>
 #include <QVBoxLayout>
@@ -144,12 +145,28 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   count_->setObjectName(u"registerCount"_s);
   count_->setContentsMargins(TableView::sidePadding, metric::labelGap, TableView::sidePadding, metric::labelGap);
   QWidget* empty = holder(empty_);
-  parts.table.emptyState = empty;
-  parts.table.footer = count_;
-  table_ = parts.table.build();
+  QWidget* rows = nullptr;
+  if (parts.list) {
+    rows = Column{parts.list, empty, count_}.gap(metric::rowGap).build();
+    if (QAbstractItemModel* model = parts.listModel) {
+      const auto follow = [list = parts.list, empty, model] {
+        list->setVisible(model->rowCount() > 0);
+        empty->setVisible(model->rowCount() == 0);
+      };
+      connect(model, &QAbstractItemModel::modelReset, empty, follow);
+      connect(model, &QAbstractItemModel::rowsInserted, empty, follow);
+      connect(model, &QAbstractItemModel::rowsRemoved, empty, follow);
+      follow();
+    }
+  } else {
+    parts.table.emptyState = empty;
+    parts.table.footer = count_;
+    table_ = parts.table.build();
+    rows = table_;
+  }
 
-  QWidget* list = table_;
-  std::vector<Item> main{table_};
+  QWidget* list = rows;
+  std::vector<Item> main{rows};
   main.insert(main.end(), parts.belowTable.begin(), parts.belowTable.end());
   if (parts.side) {
     list = TwoCol{.main = std::move(main),
@@ -170,10 +187,14 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
     stack->addWidget(bar);
     stack->addWidget(parts.underFilters);
   }
+  std::vector<Item> children{figures};
+  if (parts.aboveFilters) children.emplace_back(parts.aboveFilters);
+  children.emplace_back(Card{filterCard, 16}.build());
+  children.emplace_back(list);
   PageScaffold{.title = parts.title,
                .subtitle = parts.subtitle,
                .icon = parts.icon,
-               .children = {figures, Card{filterCard, 16}.build(), list},
+               .children = std::move(children),
                .actions = std::move(actions)}
       .attachTo(this, true);
   showFolded();
@@ -192,6 +213,9 @@ RegisterView* RegisterView::fill(QWidget& page, Parts parts) {
 }
 
 void RegisterView::setFigures(std::vector<KpiItem> figures) {
+  // A key typed in the search leaves the figures as they were: the tiles stay rather than being made again.
+  if (shownFigures_ && *shownFigures_ == figures) return;
+  shownFigures_ = figures;
   replaceContent(figures_, KpiStrip{.items = std::move(figures)}.build());
 }
 

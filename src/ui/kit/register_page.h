@@ -14,6 +14,7 @@
 #include "ui/kit/sort_controls.h"
 #include "ui/kit/table.h"
 
+class QAbstractItemModel;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -72,9 +73,15 @@ public:
     std::function<void()> onClear;
     /// Laid out under the bar, as the status chips of a register.
     QWidget* underFilters = nullptr;
+    /// Laid out between the figures and the bar, as tabs that choose what the register holds.
+    QWidget* aboveFilters = nullptr;
     TableCard table;
     /// Further cards under the table, in the same column: a second list, as the done part of a to-do list.
     std::vector<QWidget*> belowTable;
+    /// A list of the page's own in place of the table, as cards over `listModel`, which must outlive the
+    /// register: the empty state stands in its place while the model has no rows, the count below it.
+    QWidget* list = nullptr;
+    QAbstractItemModel* listModel = nullptr;
     /// A column beside the table from `sideBreakpoint` px of width, `sideWidth` wide, else below it: the form that
     /// adds a record to the register.
     QWidget* side = nullptr;
@@ -89,6 +96,7 @@ public:
   /// The register as the whole of `page`, which must have no layout yet.
   static RegisterView* fill(QWidget& page, Parts parts);
 
+  /// The tiles above the table; the same figures as those shown leave the tiles as they are.
   void setFigures(std::vector<KpiItem> figures);
   /// Replaces the header's subtitle, for a register whose subtitle counts its rows.
   void setSubtitle(const QString& subtitle);
@@ -105,6 +113,7 @@ public:
   DateInput* fromInput() const { return from_; }
   DateInput* toInput() const { return to_; }
 
+  /// Null for a register with a list of its own.
   TableCardView* table() const { return table_; }
   PushButton* clearButton() const { return clear_; }
   QLabel* countLabel() const { return count_; }
@@ -124,6 +133,7 @@ private:
   DateInput* from_ = nullptr;
   DateInput* to_ = nullptr;
   QVBoxLayout* figures_ = nullptr;
+  std::optional<std::vector<KpiItem>> shownFigures_;
   QVBoxLayout* empty_ = nullptr;
 };
 

@@ -118,15 +118,26 @@ void TwoWaySwitch::paintEvent(QPaintEvent* /*event*/) {
       painter.setBrush(side.colour);
       painter.drawRoundedRect(half, 9, 9);
     }
-    painter.setFont(textFont(13.5, Weight::semiBold));
-    const qreal textWidth = QFontMetricsF(painter.font()).horizontalAdvance(side.label);
-    const qreal all = 18 + 6 + textWidth;
+    // A label too long for its half is set smaller, and cut with "…" only below the smallest size.
+    const qreal iconRoom = side.icon == Icon::none ? 0 : 24;
+    const qreal room = half.width() - 12 - iconRoom;
+    qreal size = 13.5;
+    painter.setFont(textFont(size, Weight::semiBold));
+    while (size > 11 && QFontMetricsF(painter.font()).horizontalAdvance(side.label) > room) {
+      size -= 0.5;
+      painter.setFont(textFont(size, Weight::semiBold));
+    }
+    const QString label = QFontMetricsF(painter.font()).elidedText(side.label, Qt::ElideRight, room);
+    const qreal textWidth = QFontMetricsF(painter.font()).horizontalAdvance(label);
+    const qreal all = iconRoom + textWidth;
     const qreal start = half.center().x() - all / 2;
-    const QRectF iconBox(mirrored ? start + all - 18 : start, half.top(), 18, half.height());
-    paintIcon(painter, iconBox, side.icon, chosen ? QColor(Qt::white) : side.colour, 18);
+    if (side.icon != Icon::none) {
+      const QRectF iconBox(mirrored ? start + all - 18 : start, half.top(), 18, half.height());
+      paintIcon(painter, iconBox, side.icon, chosen ? QColor(Qt::white) : side.colour, 18);
+    }
     painter.setPen(chosen ? QColor(Qt::white) : QColor(colour::ink));
-    painter.drawText(QRectF(mirrored ? start : start + 24, half.top(), textWidth + 1, half.height()), Qt::AlignVCenter,
-                     side.label);
+    painter.drawText(QRectF(mirrored ? start : start + iconRoom, half.top(), textWidth + 1, half.height()),
+                     Qt::AlignVCenter, label);
   }
 }
 

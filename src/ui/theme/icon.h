@@ -51,6 +51,7 @@ enum class Icon : char16_t {
   lock = 0xe897,
   mail = 0xe158,
   money = 0xe227,
+  notifications = 0xe7f4,
   moreVertical = 0xe5d4,
   people = 0xe7fb,
   person = 0xe7fd,

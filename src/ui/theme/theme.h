@@ -33,6 +33,9 @@ inline constexpr QRgb caution = 0xFFF57C00;
 inline constexpr QRgb deepBlue = 0xFF0D47A1;
 /// Text on the program's blue that stands back from the white.
 inline constexpr QRgb onPrimaryMuted = 0xD9FFFFFF;
+/// The green of WhatsApp's mark, and the pale green of a sent message's bubble.
+inline constexpr QRgb whatsApp = 0xFF25D366;
+inline constexpr QRgb chatBubble = 0xFFDCF8C6;
 /// The light track under a bar that fills to a share.
 inline constexpr QRgb track = 0xFFEEF2F6;
 

@@ -3,8 +3,38 @@
 #include <cmath>
 
 #include "core/format/pkr_formatter.h"
+#include "platform/stable_sort.h"
 
 namespace kelvaro {
+
+HubSorted hubSorted(std::vector<HubLine> lines) {
+  stableSort(lines, [](const HubLine& a, const HubLine& b) {
+    return a.stamp < b.stamp || (a.stamp == b.stamp && a.order < b.order);
+  });
+  HubSorted sorted;
+  sorted.rows.reserve(lines.size());
+  sorted.refs.reserve(lines.size());
+  sorted.times.reserve(lines.size());
+  for (HubLine& line : lines) {
+    sorted.rows.push_back(std::move(line.row));
+    sorted.refs.push_back(std::move(line.ref));
+    sorted.times.emplace_back(line.stamp);
+  }
+  return sorted;
+}
+
+HubCell hubAmount(qint64 amount) {
+  return amount == 0 ? HubCell() : HubCell(amount);
+}
+
+QString hubAccessoryDetails(const QHash<QString, Shared<Product>>& products, const StockMovement& movement) {
+  const auto product = products.value(movement.productId);
+  return (product ? product->name : QString()) + u" × "_s + QString::number(std::abs(movement.quantity));
+}
+
+HubRef hubProductRef(const QHash<QString, Shared<Product>>& products, const StockMovement& movement) {
+  return products.contains(movement.productId) ? HubRef(HubProductRef{movement.productId}) : HubRef();
+}
 
 QString hubMoney(qint64 amount) {
   return PkrFormatter::formatFull(amount);

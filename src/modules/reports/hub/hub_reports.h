@@ -11,6 +11,30 @@ namespace kelvaro {
 // What every builder of the report hub shares. A builder is a pure function of a snapshot and a query that returns
 // one table; it translates each fixed word once and sorts once, stably.
 
+/// A row before the sort, with the moment it is sorted and clocked by and, where rows of one moment need an order,
+/// its place among them.
+struct HubLine {
+  DateTime stamp;
+  HubRow row;
+  HubRef ref;
+  int order = 0;
+};
+
+/// Lines sorted once, stably, by moment and then order: the table's rows, references and times.
+struct HubSorted {
+  std::vector<HubRow> rows;
+  std::vector<HubRef> refs;
+  std::vector<std::optional<DateTime>> times;
+};
+HubSorted hubSorted(std::vector<HubLine> lines);
+
+/// An amount as a money cell: none for 0.
+HubCell hubAmount(qint64 amount);
+/// The product's name, " × " and the size of the quantity; no name for a product not in `products`.
+QString hubAccessoryDetails(const QHash<QString, Shared<Product>>& products, const StockMovement& movement);
+/// The product of the movement as a reference, or none when it is not in `products`.
+HubRef hubProductRef(const QHash<QString, Shared<Product>>& products, const StockMovement& movement);
+
 /// A summary's amount: "PKR " and `hubNumber`, to the rupee whatever the amount format ("PKR -1,500").
 QString hubMoney(qint64 amount);
 /// The sum of the integer cells at `column`; other cells add nothing.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include "sample_shop/sample_shop.h"
+
+namespace kelvaro::bench {
+
+/// A short run (--records below the default) measures the small shop under both names, so that the suite's quick
+/// pass needs no busy shop.
+sample::ShopSize madeSize(sample::ShopSize asked);
+
+/// The folder of the cached shop, made by the tool beside this program when it is missing or of another version.
+QString cachedShop(sample::ShopSize size);
+
+/// A fresh copy of the cached shop, so that opening it changes nothing in the cache.
+void copyFolder(const QString& from, const QString& to);
+
+/// Registers the figure `name` of the busy shop ("/busy") within `busyMs`, and of the huge one ("/huge") within
+/// `busyMs` times `growth`.
+bool measureShop(const char* name, void (*run)(benchmark::State&, sample::ShopSize), double busyMs, double growth);
+
+}  // namespace kelvaro::bench

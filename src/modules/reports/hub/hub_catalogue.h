@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include <QLatin1StringView>
+
+#include "modules/reports/hub/hub_data.h"
+#include "modules/reports/hub/hub_table.h"
+
+namespace kelvaro {
+
+/// The report hub's groups, in the order the report centre shows them.
+enum class HubGroup : quint8 { transactions, qist, parties, stock, expenses };
+
+using HubBuilder = HubTable (*)(const HubData& data, const HubQuery& query);
+
+/// One standard report: what the report centre lists, which inputs its viewer offers and the builder that makes its
+/// table.
+struct HubReport {
+  /// Unique and stable.
+  QString id;
+  HubGroup group = HubGroup::transactions;
+  /// English; translated where shown or searched.
+  QString title;
+  QString description;
+  /// A ligature of the icon font, as the sidebar's entries name theirs.
+  QLatin1StringView icon;
+  bool usesRange = false;
+  bool usesAsOf = false;
+  bool needsParty = false;
+  /// Shows buying prices, cost or profit throughout: listed only for a user who may see buying prices.
+  bool costSensitive = false;
+  /// Choosing it selects the today preset.
+  bool opensToday = false;
+  bool usesCategory = false;
+  bool usesInStockOnly = false;
+  bool usesGrouping = false;
+  HubBuilder builder = nullptr;
+};
+
+/// The 27 standard reports.
+class HubReports {
+public:
+  /// Every report, in the order the report centre lists them.
+  static std::vector<HubReport> all();
+  /// `all` less the cost-sensitive reports unless the signed-in user may see buying prices.
+  static std::vector<HubReport> visible();
+  /// The report of that id, or null.
+  static const HubReport* find(QStringView id);
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,183 @@
+#include "modules/reports/hub/hub_money.h"
+
+#include <algorithm>
+
+#include "core/branches/branches.h"
+#include "core/services/dovra_service.h"
+#include "core/services/store_boxes.h"
+#include "data/models/sale_reversal.h"
+#include "data/record_indexes.h"
+#include "l10n/app_trans.h"
+#include "modules/accounting/cash_book_rules.h"
+#include "modules/branches/phone_location.h"
+#include "modules/products/movement_value.h"
+#include "modules/reports/hub/hub_reports.h"
+#include "modules/sales/invoice_book.h"
+
+namespace kelvaro {
+
+namespace {
+
+const QString creditAppliedNote = u"Credit applied"_s;
+
+/// Store credit set against a qist sale moves no money, as the cash book counts it.
+bool isUsedCredit(const DovraService& store, const InstallmentEntry& payment, const PhoneRecord* phone) {
+  if (payment.note != creditAppliedNote) return false;
+  if (phone && phone->creditApplied > 0) return true;
+  if (!payment.reversalClientId) return false;
+  const auto reversal = store.box(boxes::saleReversals).get(*payment.reversalClientId);
+  return reversal && reversal->creditApplied > 0;
+}
+
+QString labelOf(const SaleReversal& reversal) {
+  return reversal.phoneLabel && !reversal.phoneLabel->isEmpty() ? *reversal.phoneLabel : "Returned phone"_tr.tr();
+}
+
+}  // namespace
+
+HubMoneyRule::HubMoneyRule(const HubData& data) {
+  DovraService& store = data.store();
+  auto& movements = store.box(boxes::stockMovements);
+  const BoxIndex& byBill = record_index::movementsByBill(movements);
+  const auto& phones = store.box(boxes::phones);
+  const SalesReturns& returns = data.invoices().returns();
+  for (const auto& invoice : store.box(boxes::invoices).records()) {
+    if (invoice->isCancelled || (!data.shopId().isEmpty() && invoice->shopId != data.shopId())) continue;
+    Rupees left = invoice->tradeInValue;
+    for (const Rupees amount : invoice->payAmounts) left += std::max<Rupees>(0, amount);
+    const auto take = [&](Rupees amount) {
+      const Rupees taken = std::clamp<Rupees>(amount, 0, std::max<Rupees>(0, left));
+      left -= taken;
+      return taken;
+    };
+    const QSet<QString> returned =
+        invoice->phoneIds.isEmpty() ? QSet<QString>() : InvoiceBook::returnedPhoneIds(*invoice, returns);
+    for (const QString& phoneId : invoice->phoneIds) {
+      if (returned.contains(phoneId)) continue;
+      const auto phone = phones.get(phoneId);
+      invoicedPhones_.insert(phoneId, take(phone ? phone->sellPrice.value_or(0) : 0));
+    }
+    if (!invoice->stockBillId) continue;
+    for (const auto& line : recordsAt(movements, byBill.find(*invoice->stockBillId))) {
+      if (!line->isDeleted && line->kind == movement_kind::sale)
+        invoicedLines_.insert(line->clientId, take(line->total()));
+    }
+  }
+}
+
+Rupees HubMoneyRule::saleIn(const PhoneRecord& phone) const {
+  const auto invoiced = invoicedPhones_.constFind(phone.clientId);
+  if (invoiced != invoicedPhones_.cend()) return *invoiced;
+  if (phone.isInstallment) return 0;
+  return std::max<Rupees>(0, phone.sellPrice.value_or(0) - phone.creditApplied);
+}
+
+Rupees HubMoneyRule::saleIn(const StockMovement& movement) const {
+  const auto invoiced = invoicedLines_.constFind(movement.clientId);
+  return invoiced != invoicedLines_.cend() ? *invoiced : movementValue(movement);
+}
+
+Rupees HubMoneyRule::purchaseOut(const PhoneRecord& phone) {
+  return phone.buyPrice -
+         std::clamp<Rupees>(phone.purchaseCreditAmount.value_or(0), 0, std::max<Rupees>(0, phone.buyPrice));
+}
+
+std::vector<HubInstalment> hubInstalments(const HubData& data, const HubQuery& query) {
+  auto& entries = data.store().box(boxes::installments);
+  const BoxIndex& byPhone = record_index::installmentsByPhone(entries);
+  std::vector<HubInstalment> found;
+  for (const auto& phone : data.phones()) {
+    for (const BoxKey& key : byPhone.find(phone->clientId)) {
+      auto entry = entries.get(key);
+      if (!entry || entry->isDeleted || entry->reversalClientId || !query.inRange(entry->paymentDate)) continue;
+      const Rupees in = isUsedCredit(data.store(), *entry, phone.get()) ? 0 : entry->amount;
+      found.push_back({std::move(entry), phone.get(), in});
+    }
+  }
+  return found;
+}
+
+std::vector<ReturnedMoney> returnedPlanMoney(const HubData& data) {
+  DovraService& store = data.store();
+  Records<SaleReversal> reversals;
+  QHash<QString, qsizetype> byId;
+  for (auto& reversal : store.box(boxes::saleReversals).records()) {
+    if (reversal->isDeleted || (!data.shopId().isEmpty() && reversal->shopId != data.shopId())) continue;
+    byId.insert(reversal->clientId, qsizetype(reversals.size()));
+    reversals.push_back(std::move(reversal));
+  }
+  std::vector<ReturnedMoney> lines;
+  if (reversals.empty()) return lines;
+
+  const QString laterNote = "Plan returned later"_tr;
+  std::vector<bool> paidLater(reversals.size(), false);
+  auto& entries = store.box(boxes::installments);
+  const BoxIndex& byPhone = record_index::installmentsByPhone(entries);
+  QSet<QString> phonesSeen;
+  for (const auto& reversal : reversals) {
+    if (phonesSeen.contains(reversal->phoneClientId)) continue;
+    phonesSeen.insert(reversal->phoneClientId);
+    for (const auto& entry : recordsAt(entries, byPhone.find(reversal->phoneClientId))) {
+      if (entry->isDeleted || !entry->reversalClientId) continue;
+      const auto at = byId.constFind(*entry->reversalClientId);
+      if (at == byId.cend()) continue;
+      const SaleReversal& owner = *reversals[size_t(*at)];
+      paidLater[size_t(*at)] = true;
+      lines.push_back({.details = labelOf(owner),
+                       .inAmt = isUsedCredit(store, *entry, nullptr) ? 0 : entry->amount,
+                       .note = laterNote,
+                       .party = owner.buyerName.value_or(QString()),
+                       .type = u"Qist payment"_s,
+                       .when = hubWhen(entry->paymentDate, entry->createdAt)});
+    }
+  }
+
+  const QString returnedNote = "Sale returned"_tr;
+  const QString creditNote = "Kept on the customer's account"_tr;
+  const QString adjustedNote = "Settled outside Kelvaro"_tr;
+  for (size_t at = 0; at < reversals.size(); ++at) {
+    const SaleReversal& reversal = *reversals[at];
+    const bool taken = (!reversal.wasInstallment && reversal.settlementAmount >= 1 &&
+                        reversal.settlement != settlement_kind::adjust) ||
+                       (paidLater[at] && reversal.installmentPaid >= 1);
+    if (!taken) continue;
+    ReturnedMoney line{
+        .details = labelOf(reversal), .party = reversal.buyerName.value_or(QString()), .when = reversal.reversedAt};
+    const QString amount = u": PKR "_s + hubNumber(reversal.settlementAmount);
+    if (reversal.settlement == settlement_kind::refund) {
+      if (reversal.settlementAmount < 1) continue;
+      line.type = u"Refund"_s;
+      line.outAmt = reversal.settlementAmount;
+      line.note = returnedNote;
+    } else if (reversal.settlement == settlement_kind::credit) {
+      line.type = u"Held as credit"_s;
+      line.note = creditNote + amount;
+    } else {
+      line.type = u"Adjusted"_s;
+      line.note = adjustedNote + amount;
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::vector<ReturnedPurchase> returnedPurchases(const HubData& data) {
+  DovraService& store = data.store();
+  const OptionalText branch = Branches::currentId(store);
+  std::optional<QHash<QString, QString>> locations;
+  const auto& phones = store.box(boxes::phones);
+  std::vector<ReturnedPurchase> found;
+  for (auto& entry : store.box(boxes::purchaseReturns).records()) {
+    if (entry->isDeleted || (!data.shopId().isEmpty() && entry->shopId != data.shopId())) continue;
+    auto phone = phones.get(entry->phoneClientId);
+    if (phone && (!phone->isDeleted || (!data.shopId().isEmpty() && phone->shopId != data.shopId()))) phone = nullptr;
+    if (phone && branch) {
+      if (!locations) locations = PhoneLocation::map(store);
+      if (!PhoneLocation::isAt(*locations, *phone, *branch)) phone = nullptr;
+    }
+    found.push_back({std::move(phone), std::move(entry)});
+  }
+  return found;
+}
+
+}  // namespace kelvaro

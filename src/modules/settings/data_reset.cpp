@@ -1,0 +1,226 @@
+#include "modules/settings/data_reset.h"
+
+#include <QSet>
+
+#include "core/services/api_service.h"
+#include "core/services/data_safety.h"
+#include "core/services/dovra_service.h"
+#include "core/services/store_boxes.h"
+#include "core/settings/settings_keys.h"
+#include "core/sync/acknowledged_records.h"
+#include "core/sync/offline_outbox.h"
+#include "core/sync/record_kind.h"
+#include "core/util/time_slices.h"
+#include "modules/accounting/cash_book_reconciler.h"
+
+namespace kelvaro {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Keys = std::vector<BoxKey>;
+
+/// The shop id of an expense, which is stored as a plain map.
+QString shopOfMap(const Value& value) {
+  const auto* map = value.getIf<ValueMap>();
+  if (!map) return {};
+  for (const auto& [key, entry] : *map) {
+    const auto* name = key.getIf<QString>();
+    if (!name || *name != u"shopId") continue;
+    const auto* text = entry.getIf<QString>();
+    return text ? *text : QString();
+  }
+  return {};
+}
+
+/// Walks keys and values side by side: both come from the same index, in the same order.
+template <class T, class Owns>
+Keys collect(const Box<T>& box, Owns owns) {
+  Keys found;
+  const auto keys = box.keys();
+  const auto values = box.values();
+  auto value = values.begin();
+  for (auto key = keys.begin(); key != keys.end(); ++key, ++value) {
+    try {
+      if (owns(*value)) found.push_back(*key);
+    } catch (const std::bad_cast&) {
+      // A key without a record of the box's type belongs to no shop.
+    }
+  }
+  return found;
+}
+
+template <class T>
+Keys keysOfBox(const DovraService& dovra, const StoreBox<T>& which, const QString& shopId) {
+  const Box<T>& box = dovra.box(which);
+  if constexpr (std::same_as<T, Reminder>) {
+    // Reminders belong to this machine.
+    return Keys(box.keys().begin(), box.keys().end());
+  } else if constexpr (std::same_as<T, InstallmentEntry>) {
+    const Box<PhoneRecord>& phones = dovra.box(boxes::phones);
+    return collect(box, [&](const InstallmentEntry& payment) {
+      const auto phone = phones.get(payment.phoneClientId);
+      return (phone ? phone->shopId : shopId) == shopId;
+    });
+  } else if constexpr (std::same_as<T, Value>) {
+    return collect(box, [&](const Value& value) { return shopOfMap(value) == shopId; });
+  } else if constexpr (requires(const T& record) { record.shopId; }) {
+    return collect(box, [&](const T& record) { return record.shopId == shopId; });
+  } else {
+    return {};
+  }
+}
+
+/// The generic record kinds whose records the sync remembers one by one.
+bool isGenericKind(const QString& box) {
+  return std::ranges::any_of(RecordKind::all(), [&](const auto& kind) { return kind->text() == box; });
+}
+
+/// Removes the whole of `keys` from `box`.
+void removeAll(BoxBase& box, const Keys& keys) {
+  if (!keys.empty()) box.removeAll(keys);
+}
+
+/// The cached lists of the server-only tables: in the queue's box, where the outbox keeps them, and any older
+/// copy still in "settings".
+bool isCachedListOf(const QString& key, const QString& shopId, const std::vector<ResetTable>& chosen) {
+  const QString cache = u"api_cache_"_s + shopId;
+  for (const ResetTable table : chosen) {
+    if (table == ResetTable::demands &&
+        (key == setting::demandsCache(shopId).name || key.startsWith(cache + u"_demands"_s))) {
+      return true;
+    }
+    if (table == ResetTable::hrm && key.startsWith(cache + u"_hrm"_s)) return true;
+  }
+  return false;
+}
+
+Keys cachedListsIn(const Box<Value>& box, const QString& shopId, const std::vector<ResetTable>& chosen) {
+  Keys found;
+  for (const BoxKey& key : box.keys()) {
+    if (key.isText() && isCachedListOf(key.text(), shopId, chosen)) found.push_back(key);
+  }
+  return found;
+}
+
+}  // namespace
+
+const std::array<ResetTableInfo, DataReset::tableCount>& DataReset::tables() {
+  static const std::array<ResetTableInfo, tableCount> all{{
+      {ResetTable::phones, u"phones"_s, "Phones"_tr, false, {box_name::phones}},
+      {ResetTable::installments, u"installments"_s, "Qist payments"_tr, false, {box_name::installments}},
+      {ResetTable::reversals, u"reversals"_s, "Sale returns"_tr, false, {box_name::saleReversals}},
+      {ResetTable::purchaseReturns, u"purchase_returns"_s, "Purchase returns"_tr, false, {box_name::purchaseReturns}},
+      {ResetTable::products, u"products"_s, "Accessories and products"_tr, false, {box_name::products}},
+      {ResetTable::stockMovements, u"stock_movements"_s, "Stock movements"_tr, false, {box_name::stockMovements}},
+      {ResetTable::stockTransfers, u"stock_transfers"_s, "Branch transfers"_tr, false, {box_name::stockTransfers}},
+      {ResetTable::loans, u"loans"_s, "Loans"_tr, false, {box_name::loans}},
+      {ResetTable::invoices, u"invoices"_s, "Invoices"_tr, false, {box_name::invoices, box_name::invoicePlans}},
+      {ResetTable::quotations, u"quotations"_s, "Quotations"_tr, false, {box_name::savedQuotations}},
+      {ResetTable::sales, u"sales"_s, "Web portal sales"_tr, true, {}},
+      {ResetTable::contacts, u"contacts"_s, "Customers and suppliers"_tr, false, {box_name::contacts}},
+      {ResetTable::customerProfiles, u"customer_profiles"_s, "Customer credit limits"_tr, false,
+       {box_name::customerProfiles}},
+      {ResetTable::accounts, u"accounts"_s, "Accounts"_tr, false, {box_name::accounts}},
+      {ResetTable::vouchers, u"vouchers"_s, "Vouchers"_tr, false, {box_name::vouchers}},
+      {ResetTable::expenses, u"expenses"_s, "Expenses"_tr, false, {box_name::expenses}},
+      {ResetTable::cheques, u"cheques"_s, "Cheques"_tr, false, {box_name::cheques}},
+      {ResetTable::payPlans, u"pay_plans"_s, "Payment plans"_tr, false, {box_name::payPlans}},
+      {ResetTable::dayCloses, u"day_closes"_s, "Day-end counts"_tr, false, {box_name::dayCloses}},
+      {ResetTable::repairs, u"repairs"_s, "Repairs"_tr, false, {box_name::repairTickets}},
+      {ResetTable::reminders, u"reminders"_s, "Reminders"_tr, false, {box_name::reminders}},
+      {ResetTable::phoneModels, u"phone_models"_s, "Model list and usual rates"_tr, false, {box_name::phoneModels}},
+      {ResetTable::shopExtras, u"shop_extras"_s, "Branch access, date lock and catalogue lists"_tr, false,
+       {box_name::shopExtras}},
+      {ResetTable::auditEvents, u"audit_events"_s, "Activity log"_tr, false, {box_name::auditEvents}},
+      {ResetTable::demands, u"demands"_s, "Customer demands"_tr, true, {}},
+      {ResetTable::hrm, u"hrm"_s, "Employees and salaries"_tr, true, {}},
+      {ResetTable::reportPresets, u"report_presets"_s, "Saved report layouts"_tr, true, {}},
+  }};
+  return all;
+}
+
+const ResetTableInfo& DataReset::info(ResetTable table) {
+  return tables()[size_t(table)];
+}
+
+std::vector<BoxKey> DataReset::keysOf(const DovraService& dovra, const QString& box, const QString& shopId) {
+  Keys found;
+  if (shopId.isEmpty()) return found;
+  boxes::forEach([&](const auto& which) {
+    if (which.name == box) found = keysOfBox(dovra, which, shopId);
+  });
+  return found;
+}
+
+DataReset::Counts DataReset::counts(const DovraService& dovra, const QString& shopId) {
+  Counts counts;
+  for (const ResetTableInfo& each : tables()) {
+    qint64 count = 0;
+    for (const QString& box : each.boxes) count += qint64(keysOf(dovra, box, shopId).size());
+    counts[each.table] = count;
+  }
+  return counts;
+}
+
+void DataReset::clearHere(DovraService& dovra, const QString& shopId, const std::vector<ResetTable>& chosen) {
+  // Everything is found before anything is written.
+  std::vector<std::pair<QString, Keys>> records;
+  Keys settingsKeys;
+  for (const ResetTable table : chosen) {
+    for (const QString& box : info(table).boxes) {
+      Keys keys = keysOf(dovra, box, shopId);
+      if (isGenericKind(box)) {
+        // The cleared records' acknowledgements, so that one restored later goes up again, and the cursors, so
+        // that the next download after a refused reset brings them back.
+        for (const BoxKey& key : keys) {
+          if (key.isText()) settingsKeys.emplace_back(AcknowledgedRecords::keyFor(box, key.text()));
+        }
+        settingsKeys.emplace_back(setting::rsSince(box, shopId).name);
+        settingsKeys.emplace_back(setting::rsAfter(box, shopId).name);
+      }
+      if (box == box_name::phones) {
+        settingsKeys.emplace_back(setting::phonesPullSinceOf(shopId).name);
+        settingsKeys.emplace_back(setting::phonesPullFullAtOf(shopId).name);
+      }
+      records.emplace_back(box, std::move(keys));
+    }
+  }
+  Box<Value>& settings = dovra.box(boxes::settings);
+  for (BoxKey& key : cachedListsIn(settings, shopId, chosen)) settingsKeys.push_back(std::move(key));
+  std::erase_if(settingsKeys, [&](const BoxKey& key) { return !settings.containsKey(key); });
+  Box<Value>& queue = dovra.box(boxes::syncQueue);
+  const Keys queueKeys = cachedListsIn(queue, shopId, chosen);
+
+  Dovra& root = dovra.dovra();
+  root.commit([&] {
+    for (const auto& [box, keys] : records) removeAll(*root.boxWithoutCheck(box), keys);
+    removeAll(settings, settingsKeys);
+    removeAll(queue, queueKeys);
+    CashBookReconciler::ensureDefaultAccounts(dovra, shopId);
+  });
+  if (DataSafety* safety = dovra.dataSafety()) safety->forgetCounts();
+}
+
+QCoro::Task<std::optional<QString>> DataReset::run(DovraService& dovra, QString shopId,
+                                                   std::vector<ResetTable> chosen) {
+  if (chosen.empty()) co_return u"Choose what to clear."_s;
+  Json names = Json::array();
+  for (const ResetTable table : chosen) names.push_back(info(table).key.toStdString());
+  Json body = {{"tables", names}, {"confirm", "RESET"}};
+  try {
+    co_await OfflineOutbox::send(u"post"_s, u"/shop/reset-data"_s, OfflineOutbox::resetKind,
+                                 {.data = std::move(body)});
+  } catch (const ApiError& error) {
+    if (error.status() == 403 || error.status() == 404) co_return u"Only the shop owner can clear the data."_s;
+    co_return u"The server refused to clear the data — nothing was cleared."_s;
+  }
+  // Let the event loop paint the busy state before the long look through the boxes.
+  TimeSlices slices(std::chrono::milliseconds(0));
+  co_await slices.pause();
+  clearHere(dovra, shopId, chosen);
+  co_return std::nullopt;
+}
+
+}  // namespace kelvaro

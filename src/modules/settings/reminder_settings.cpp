@@ -1,0 +1,84 @@
+#include "modules/settings/reminder_settings.h"
+
+#include "core/settings/settings_keys.h"
+#include "platform/clock.h"
+
+namespace kelvaro {
+
+using namespace Qt::StringLiterals;
+
+ReminderSettings::ReminderSettings(Settings settings)
+    : settings_(settings),
+      expenseEnabled_(settings_.get(setting::expenseReminderEnabled)),
+      expenseHour_(int(std::clamp<qint64>(settings_.get(setting::expenseReminderHour), 0, 23))),
+      expenseMinute_(int(std::clamp<qint64>(settings_.get(setting::expenseReminderMinute), 0, 59))) {
+  try {
+    const Json stored = settings_.get(setting::customReminders);
+    if (stored.is_array()) {
+      for (const Json& each : stored) {
+        if (each.is_object()) custom_.push_back(each);
+      }
+    }
+  } catch (const std::exception&) {
+    custom_.clear();
+  }
+}
+
+void ReminderSettings::toggleExpenseReminder(bool enabled) {
+  expenseEnabled_ = enabled;
+  changed_.notify();
+  settings_.put(setting::expenseReminderEnabled, enabled);
+}
+
+void ReminderSettings::setExpenseReminderTime(int hour, int minute) {
+  expenseHour_ = std::clamp(hour, 0, 23);
+  expenseMinute_ = std::clamp(minute, 0, 59);
+  changed_.notify();
+  settings_.put(setting::expenseReminderHour, qint64(expenseHour_));
+  settings_.put(setting::expenseReminderMinute, qint64(expenseMinute_));
+}
+
+void ReminderSettings::addCustomReminder(Json reminder) {
+  reminder["id"] = Clock::now().millisecondsSinceEpoch() % 1000;
+  std::vector<Json> reminders = custom_;
+  reminders.push_back(std::move(reminder));
+  saveCustom(std::move(reminders));
+}
+
+void ReminderSettings::updateCustomReminder(size_t index, Json reminder) {
+  if (index >= custom_.size()) return;
+  const Json& old = custom_[index];
+  reminder["id"] = old.contains("id") ? old["id"] : Json(qint64(index));
+  std::vector<Json> reminders = custom_;
+  reminders[index] = std::move(reminder);
+  saveCustom(std::move(reminders));
+}
+
+void ReminderSettings::deleteCustomReminder(size_t index) {
+  if (index >= custom_.size()) return;
+  std::vector<Json> reminders = custom_;
+  reminders.erase(reminders.begin() + qsizetype(index));
+  saveCustom(std::move(reminders));
+}
+
+void ReminderSettings::toggleCustomReminder(size_t index, bool enabled) {
+  if (index >= custom_.size()) return;
+  std::vector<Json> reminders = custom_;
+  reminders[index]["enabled"] = enabled;
+  saveCustom(std::move(reminders));
+}
+
+void ReminderSettings::saveCustom(std::vector<Json> reminders) {
+  custom_ = std::move(reminders);
+  changed_.notify();
+  Json stored = Json::array();
+  for (const Json& each : custom_) stored.push_back(each);
+  settings_.put(setting::customReminders, stored);
+}
+
+QString ReminderSettings::timeText(int hour, int minute) {
+  const int twelve = hour % 12 == 0 ? 12 : hour % 12;
+  return u"%1:%2 %3"_s.arg(twelve).arg(minute, 2, 10, QChar(u'0')).arg(hour < 12 ? u"AM"_s : u"PM"_s);
+}
+
+}  // namespace kelvaro

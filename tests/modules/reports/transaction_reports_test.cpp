@@ -1,0 +1,333 @@
+#include "modules/reports/hub/transaction_reports.h"
+
+#include <gtest/gtest.h>
+
+#include "core/access/access.h"
+#include "core/branches/branches.h"
+#include "modules/branches/phone_location.h"
+#include "modules/reports/hub/hub_catalogue.h"
+#include "support/cash_records.h"
+#include "support/hub_shop.h"
+#include "support/signed_in.h"
+
+namespace kelvaro {
+namespace {
+
+DateTime at(int day, int hour = 0, int minute = 0) {
+  return DateTime::local(2026, 3, day, hour, minute);
+}
+
+/// The money in and money out cells of a list, with its date and type, as one line each.
+struct MoneyLine {
+  DateTime date;
+  QString type;
+  HubCell in;
+  HubCell out;
+  friend bool operator==(const MoneyLine&, const MoneyLine&) = default;
+  friend void PrintTo(const MoneyLine& line, std::ostream* os) {
+    *os << line.type.toStdString() << " " << hubCellText(line.date).toStdString() << " in "
+        << hubCellText(line.in).toStdString() << " out " << hubCellText(line.out).toStdString();
+  }
+};
+
+std::vector<MoneyLine> moneyOf(const HubTable& table, int in, int out) {
+  std::vector<MoneyLine> lines;
+  for (int row = 0; row < table.rowCount(); ++row) {
+    lines.push_back({std::get<DateTime>(table.cell(row, 0)).startOfDay(), std::get<QString>(table.cell(row, 2)),
+                     table.cell(row, in), table.cell(row, out)});
+  }
+  return lines;
+}
+
+const HubCell none;
+HubCell rupees(qint64 amount) {
+  return amount;
+}
+
+// The fixture's clock stands at Monday 9 March 2026, 10:00. A week of a small shop: a phone sold for cash with
+// store credit set against it, one bought on credit and sold on qist, one sold on an invoice part paid with two
+// accessories and a trade-in; accessories bought on credit, partly sent back to the supplier on credit, and taken
+// back from customers for a refund and as credit; a phone returned to its seller for a refund; an expense, a
+// collection and a supplier payment.
+class TransactionReports : public test::HubShop {
+protected:
+  TransactionReports() {
+    records.product(u"case"_s, u"Case"_s);
+    records.product(u"charger"_s, u"Charger"_s);
+    records.phone({.id = u"p1"_s,
+                   .buyPrice = 40'000,
+                   .buyDate = at(1),
+                   .seller = u"Zafar"_s,
+                   .sellDate = at(5),
+                   .sellPrice = 46'000,
+                   .buyer = u"Ali"_s,
+                   .creditApplied = 1'000,
+                   .imei = u"111"_s});
+    records.phone({.id = u"p2"_s,
+                   .buyPrice = 30'000,
+                   .buyDate = at(2),
+                   .seller = u"Zafar"_s,
+                   .credit = 20'000,
+                   .sellDate = at(6),
+                   .sellPrice = 60'000,
+                   .buyer = u"Sana"_s,
+                   .qist = true,
+                   .installmentPaid = 15'000,
+                   .imei = u"222"_s});
+    cash.instalment(u"p2"_s, 10'000, at(6));
+    cash.instalment(u"p2"_s, 5'000, at(8), u"Second"_s);
+    records.phone({.id = u"p3"_s,
+                   .buyPrice = 20'000,
+                   .buyDate = at(3),
+                   .seller = u"Umar"_s,
+                   .sellDate = at(7),
+                   .sellPrice = 25'000,
+                   .buyer = u"Bilal"_s,
+                   .imei = u"333"_s});
+    records.phone({.id = u"t1"_s, .buyPrice = 5'000, .buyDate = at(7), .seller = u"Bilal"_s, .imei = u"444"_s});
+    records.invoice({.id = u"i1"_s,
+                     .date = at(7),
+                     .customer = u"Bilal"_s,
+                     .total = 27'500,
+                     .paid = {15'000},
+                     .tradeIn = 5'000,
+                     .tradeInPhone = u"t1"_s,
+                     .phones = {u"p3"_s},
+                     .bill = u"b1"_s});
+    records.movement(
+        {.product = u"case"_s, .quantity = -2, .unitPrice = 500, .unitCost = 200, .bill = u"b1"_s, .date = at(7)});
+    records.movement(
+        {.product = u"charger"_s, .quantity = -1, .unitPrice = 1'500, .unitCost = 900, .bill = u"b1"_s, .date = at(7)});
+    records.movement({.product = u"case"_s,
+                      .kind = movement_kind::purchase,
+                      .quantity = 10,
+                      .unitPrice = 200,
+                      .credit = 2'000,
+                      .date = at(4)});
+    records.movement({.product = u"case"_s,
+                      .kind = movement_kind::returnOut,
+                      .quantity = -2,
+                      .unitPrice = 200,
+                      .credit = 400,
+                      .date = at(8)});
+    records.movement({.product = u"case"_s,
+                      .kind = movement_kind::returnIn,
+                      .quantity = 1,
+                      .unitPrice = 500,
+                      .unitCost = 200,
+                      .date = at(8)});
+    records.movement({.product = u"charger"_s,
+                      .kind = movement_kind::returnIn,
+                      .quantity = 1,
+                      .unitPrice = 1'500,
+                      .unitCost = 900,
+                      .credit = 1'500,
+                      .date = at(8)});
+    records.phone({.id = u"p4"_s, .buyPrice = 8'000, .buyDate = at(2), .seller = u"Umar"_s, .deleted = true});
+    cash.purchaseReturn(u"p4"_s, return_settlement::refund, 8'000, at(8));
+    cash.expense(3'000, u"Rent"_s, std::nullopt, at(8));
+    records.voucher({.amount = 5'000, .date = at(9), .party = u"Bilal"_s, .number = u"CRV-1"_s});
+    records.supplierPayment(10'000, u"Zafar"_s, std::nullopt, at(9));
+  }
+
+  test::CashRecords cash{shop, test::testShopId};
+  const HubQuery week{.from = at(1), .to = at(9)};
+};
+
+TEST_F(TransactionReports, AllTransactionsCountOnlyTheMoneyThatMoved) {
+  const auto list = allTransactions(*data(), week);
+  EXPECT_EQ(list.title(), u"All transactions"_s);
+  ASSERT_EQ(list.columnCount(), 8);
+  EXPECT_EQ(moneyOf(list, 6, 7), (std::vector<MoneyLine>{
+                                     {at(1), u"Purchase"_s, none, rupees(40'000)},
+                                     {at(2), u"Purchase"_s, none, rupees(10'000)},
+                                     {at(2), u"Purchase"_s, none, rupees(8'000)},
+                                     {at(3), u"Purchase"_s, none, rupees(20'000)},
+                                     {at(4), u"Purchase"_s, none, none},
+                                     {at(5), u"Sale"_s, rupees(45'000), none},
+                                     {at(6), u"Qist sale"_s, none, none},
+                                     {at(6), u"Qist payment"_s, rupees(10'000), none},
+                                     {at(7), u"Sale"_s, rupees(20'000), none},
+                                     {at(7), u"Purchase"_s, none, rupees(5'000)},
+                                     {at(7), u"Sale"_s, none, none},
+                                     {at(7), u"Sale"_s, none, none},
+                                     {at(8), u"Purchase return"_s, none, none},
+                                     {at(8), u"Sale return"_s, none, rupees(500)},
+                                     {at(8), u"Sale return"_s, none, none},
+                                     {at(8), u"Qist payment"_s, rupees(5'000), none},
+                                     {at(8), u"Purchase return"_s, rupees(8'000), none},
+                                     {at(8), u"Expense"_s, none, rupees(3'000)},
+                                     {at(9), u"Receipt"_s, rupees(5'000), none},
+                                     {at(9), u"Payment"_s, none, rupees(10'000)},
+                                 }));
+  // The totals stay as written: a qist sale and a credit purchase at their whole price.
+  EXPECT_EQ(list.cell(6, 5), HubCell(qint64{60'000}));
+  EXPECT_EQ(list.cell(1, 5), HubCell(qint64{30'000}));
+  EXPECT_EQ(list.cell(1, 3), HubCell(u"Samsung A15 · 222"_s));
+  EXPECT_EQ(list.cell(16, 3), HubCell(u"Samsung A15"_s)) << "the returned phone by its label";
+  EXPECT_EQ(list.refAt(5), HubRef(HubPhoneRef{u"p1"_s}));
+  EXPECT_EQ(list.totals()->cells,
+            (std::vector<HubCell>{u"Total"_s, {}, {}, {}, {}, {}, qint64{93'000}, qint64{96'500}}));
+  EXPECT_EQ(list.summary(), (std::vector<HubPair>{{u"Transactions"_s, u"20"_s},
+                                                  {u"Money in"_s, u"PKR 93,000"_s},
+                                                  {u"Money out"_s, u"PKR 96,500"_s},
+                                                  {u"Net"_s, u"PKR -3,500"_s}}));
+}
+
+TEST_F(TransactionReports, TheDayBookFollowsTheSameRuleAndListsTheInstalments) {
+  const auto book = dayBook(*data(), week);
+  ASSERT_EQ(book.columnCount(), 8);
+  EXPECT_EQ(book.rowCount(), 20);
+  EXPECT_EQ(book.summary(),
+            (std::vector<HubPair>{
+                {u"Money in"_s, u"PKR 93,000"_s}, {u"Money out"_s, u"PKR 96,500"_s}, {u"Net"_s, u"PKR -3,500"_s}}));
+  std::vector<HubRow> instalments;
+  for (const auto& row : rowsOf(book)) {
+    if (row[2] == HubCell(u"Qist payment"_s)) instalments.push_back(row);
+  }
+  EXPECT_EQ(instalments,
+            (std::vector<HubRow>{
+                {at(6), u""_s, u"Qist payment"_s, u"Samsung A15"_s, u"Sana"_s, qint64{10'000}, {}, u""_s},
+                {at(8), u""_s, u"Qist payment"_s, u"Samsung A15"_s, u"Sana"_s, qint64{5'000}, {}, u"Second"_s}}));
+  const auto rows = rowsOf(book);
+  const auto qistSale = std::ranges::find(rows, HubCell(u"Qist sale"_s), [](const HubRow& row) { return row[2]; });
+  ASSERT_NE(qistSale, rows.end());
+  EXPECT_EQ((*qistSale)[5], HubCell()) << "a qist sale's money comes in as its instalments";
+}
+
+// Each mend of the money rule, on a day of its own: what the lists counted, and what moved.
+TEST_F(TransactionReports, TheMoneyOfEachKindOfRecordIsWhatTheCashBookCounts) {
+  struct Case {
+    const char* name;
+    std::function<void(DateTime day)> add;
+    qint64 in;
+    qint64 out;
+  };
+  const std::vector<Case> cases{
+      {"the unpaid part of an invoice",
+       [&](DateTime day) {
+         records.phone({.id = u"q1"_s, .buyPrice = 0, .buyDate = at(1), .sellDate = day, .sellPrice = 9'000});
+         records.invoice({.date = day, .total = 9'000, .paid = {4'000}, .phones = {u"q1"_s}});
+       },
+       4'000, 0},
+      {"store credit used on a cash sale",
+       [&](DateTime day) {
+         records.phone({.buyPrice = 0, .buyDate = at(1), .sellDate = day, .sellPrice = 9'000, .creditApplied = 2'500});
+       },
+       6'500, 0},
+      {"store credit set against a qist sale",
+       [&](DateTime day) {
+         records.phone({.id = u"q2"_s,
+                        .buyPrice = 0,
+                        .buyDate = at(1),
+                        .sellDate = day,
+                        .sellPrice = 9'000,
+                        .qist = true,
+                        .creditApplied = 2'000});
+         cash.instalment(u"q2"_s, 2'000, day, u"Credit applied"_s);
+       },
+       0, 0},
+      {"the credit part of a return to a supplier",
+       [&](DateTime day) {
+         records.movement(
+             {.kind = movement_kind::returnOut, .quantity = -3, .unitPrice = 100, .credit = 100, .date = day});
+       },
+       200, 0},
+      {"a phone bought on credit",
+       [&](DateTime day) { records.phone({.buyPrice = 7'000, .buyDate = day, .credit = 3'000}); }, 0, 4'000},
+      {"a phone sold again outside the invoice it came back from",
+       [&](DateTime day) {
+         records.phone({.id = u"q3"_s, .buyPrice = 0, .buyDate = at(1), .sellDate = day, .sellPrice = 7'000});
+         records.invoice({.date = at(1, 12), .total = 6'000, .paid = {6'000}, .phones = {u"q3"_s}});
+         records.reversal({.phone = u"q3"_s, .at = at(2), .salePrice = 6'000});
+       },
+       7'000, 0},
+  };
+  int day = 20;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const HubQuery query{.from = at(day), .to = at(day)};
+    test.add(at(day++));
+    const auto all = allTransactions(*data(), query);
+    EXPECT_EQ(all.totals()->cells[6], HubCell(test.in));
+    EXPECT_EQ(all.totals()->cells[7], HubCell(test.out));
+    const auto book = dayBook(*data(), query);
+    EXPECT_EQ(book.totals()->cells[5], HubCell(test.in));
+    EXPECT_EQ(book.totals()->cells[6], HubCell(test.out));
+  }
+}
+
+TEST_F(TransactionReports, APhoneReturnedToItsSellerKeepsItsPurchaseAtItsBranch) {
+  const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+  PhoneLocation::place(shop.dovra, test::testShopId, u"p4"_s, saddar);
+  Branches::select(shop.dovra, saddar);
+  const auto there = allTransactions(*data(), {.from = at(2), .to = at(2)});
+  ASSERT_EQ(there.rowCount(), 1);
+  EXPECT_EQ(there.cell(0, 7), HubCell(qint64{8'000}));
+
+  Branches::select(shop.dovra, Branches::add(shop.dovra, u"Clifton"_s)->id);
+  EXPECT_TRUE(allTransactions(*data(), {.from = at(2), .to = at(2)}).isEmpty());
+}
+
+TEST_F(TransactionReports, TheDailyReportGivesItsFiguresByName) {
+  const auto daily = buildDailyReport(*data(), {.from = at(7), .to = at(8)});
+  EXPECT_EQ(daily.table.title(), u"Daily report"_s);
+  ASSERT_EQ(daily.table.columnCount(), 10);
+  EXPECT_EQ(daily.figures, (DailyFigures{.sales = 25'000 + 1'000 + 1'500 - 500 - 1'500,
+                                         .phoneSales = 25'000,
+                                         .accessorySales = 500,
+                                         .purchases = 5'000,
+                                         .phonePurchases = 5'000,
+                                         .profit = 5'000 + 300,
+                                         .phoneProfit = 5'000,
+                                         .accessoryProfit = 600 + 600 - 300 - 600,
+                                         .expenses = 3'000,
+                                         .netProfit = 5'000 + 300 - 3'000,
+                                         .itemsSold = 1 + 3 - 2,
+                                         .itemsBought = 1}));
+  EXPECT_EQ(daily.table.summary().size(), 13u);
+  EXPECT_EQ(daily.table.totals()->cells[5], HubCell(qint64{25'500}));
+
+  const auto today = dailyReport(*data(), {.from = at(9), .to = at(9)});
+  EXPECT_EQ(today.title(), u"Today's report"_s);
+  EXPECT_TRUE(today.isEmpty());
+
+  test::signIn(shop, test::userOf(u"cashier"_s, u"cashier"_s));
+  Access::remember(u"cashier"_s, QStringList{u"reports.view"_s});
+  const auto plain = dailyReport(*data(), {.from = at(7), .to = at(8)});
+  EXPECT_EQ(plain.columnCount(), 9);
+  EXPECT_EQ(plain.summary().size(), 9u);
+}
+
+TEST_F(TransactionReports, ProfitAndLossAndCashFlow) {
+  const auto pnl = profitAndLoss(*data(), week);
+  EXPECT_EQ(rowsOf(pnl), (std::vector<HubRow>{{u"Phone sales"_s, qint64{131'000}},
+                                              {u"Accessory sales"_s, qint64{500}},
+                                              {u"Total sales"_s, qint64{131'500}},
+                                              {u"Cost of what was sold"_s, qint64{-90'000 - 200}},
+                                              {u"Gross profit"_s, qint64{41'300}},
+                                              {u"Expense: Rent"_s, qint64{-3'000}},
+                                              {u"Total expenses"_s, qint64{-3'000}},
+                                              {u"Net profit"_s, qint64{38'300}}}));
+  EXPECT_FALSE(pnl.totals());
+
+  const auto flow = cashFlow(*data(), week);
+  EXPECT_EQ(rowsOf(flow),
+            (std::vector<HubRow>{{at(9), qint64{5'000}, qint64{10'000}, qint64{-5'000}, qint64{-5'000}}}));
+  EXPECT_EQ(flow.totals()->cells,
+            (std::vector<HubCell>{u"Total"_s, qint64{5'000}, qint64{10'000}, qint64{-5'000}, {}}));
+}
+
+TEST(HubCatalogue, ListsTheReportsInOrderAndHidesCostsFromWhoMayNotSeeThem) {
+  const auto all = HubReports::all();
+  ASSERT_EQ(all.size(), 27u);
+  EXPECT_EQ(all.front().id, u"daily"_s);
+  EXPECT_EQ(all[4].id, u"alltx"_s);
+  EXPECT_EQ(all.back().id, u"expensecat"_s);
+  for (const HubReport& report : all) EXPECT_TRUE(report.builder) << report.id.toStdString();
+  EXPECT_EQ(HubReports::find(u"qistregister"_s)->icon, "table_chart"_L1);
+  EXPECT_EQ(HubReports::find(u"nothing"_s), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvaro

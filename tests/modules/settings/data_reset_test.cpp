@@ -1,0 +1,196 @@
+#include "modules/settings/data_reset.h"
+
+#include <gtest/gtest.h>
+
+#include "core/services/dovra_service.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_keys.h"
+#include "core/sync/acknowledged_records.h"
+#include "core/sync/offline_outbox.h"
+#include "core/sync/sync_service.h"
+#include "support/finish.h"
+#include "support/server_shop.h"
+#include "support/shop_fixture.h"
+
+namespace kelvaro {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+template <class T>
+T ofShop(const QString& id, const QString& shopId) {
+  T record;
+  record.clientId = id;
+  record.shopId = shopId;
+  return record;
+}
+
+InstallmentEntry paymentOn(const QString& id, const QString& phoneId) {
+  InstallmentEntry payment;
+  payment.clientId = id;
+  payment.phoneClientId = phoneId;
+  return payment;
+}
+
+/// A store that holds shops "1" and "12", with keys that match each other's by prefix.
+class TwoShops : public testing::Test {
+protected:
+  TwoShops() {
+    for (const QString& shopId : {u"1"_s, u"12"_s}) {
+      shop.box(boxes::invoices).put(u"i"_s + shopId, ofShop<Invoice>(u"i"_s + shopId, shopId));
+      shop.box(boxes::invoicePlans).put(u"ip"_s + shopId, ofShop<InvoicePlan>(u"ip"_s + shopId, shopId));
+      shop.box(boxes::phones).put(u"p"_s + shopId, ofShop<PhoneRecord>(u"p"_s + shopId, shopId));
+      shop.box(boxes::installments).put(u"q"_s + shopId, paymentOn(u"q"_s + shopId, u"p"_s + shopId));
+      shop.box(boxes::accounts).put(u"a"_s + shopId, ofShop<Account>(u"a"_s + shopId, shopId));
+      settings.putValue(setting::demandsCache(shopId).name, u"[]"_s);
+      settings.putValue(setting::rsSince(u"invoices"_s, shopId).name, u"2026-03-01"_s);
+      settings.putValue(AcknowledgedRecords::keyFor(u"invoices"_s, u"i"_s + shopId), u"digest"_s);
+      for (const QString& list : {u"_demands"_s, u"_hrm_employees"_s, u"_roles"_s}) {
+        queue.putValue(u"api_cache_"_s + shopId + list, u"{}"_s);
+      }
+    }
+    // A payment whose phone is not here goes by the shop being cleared.
+    shop.box(boxes::installments).put(u"q?"_s, paymentOn(u"q?"_s, u"gone"_s));
+    // An older copy of the employees, from when the cache was kept in the clear.
+    settings.putValue(u"api_cache_1_hrm_employees"_s, u"{}"_s);
+  }
+
+  test::ShopFixture shop;
+  Box<Value>& settings = shop.box(boxes::settings);
+  Box<Value>& queue = shop.box(boxes::syncQueue);
+};
+
+TEST_F(TwoShops, ClearingShopOneLeavesEveryRecordAndCacheOfShopTwelve) {
+  const DataReset::Counts before = DataReset::counts(shop.dovra, u"1"_s);
+  DataReset::Counts theirs = DataReset::counts(shop.dovra, u"12"_s);
+  EXPECT_EQ(before.at(ResetTable::invoices), 2) << "bills and their plans";
+  EXPECT_EQ(before.at(ResetTable::installments), 2) << "by their phone's shop, the shop's own when it is unknown";
+  EXPECT_EQ(before.at(ResetTable::hrm), 0);
+
+  DataReset::clearHere(shop.dovra, u"1"_s,
+                       {ResetTable::invoices, ResetTable::installments, ResetTable::demands, ResetTable::hrm,
+                        ResetTable::accounts});
+
+  const DataReset::Counts after = DataReset::counts(shop.dovra, u"1"_s);
+  EXPECT_EQ(after.at(ResetTable::invoices), 0);
+  EXPECT_EQ(after.at(ResetTable::installments), 0);
+  EXPECT_EQ(after.at(ResetTable::phones), 1) << "a table not chosen stays";
+  DataReset::Counts theirsAfter = DataReset::counts(shop.dovra, u"12"_s);
+  // The payment of an unknown phone counted for whichever shop asked; it went with shop 1's.
+  theirs[ResetTable::installments] -= 1;
+  EXPECT_EQ(theirsAfter, theirs);
+  EXPECT_TRUE(shop.box(boxes::invoices).containsKey(u"i12"_s));
+  EXPECT_TRUE(shop.box(boxes::installments).containsKey(u"q12"_s));
+  EXPECT_TRUE(shop.box(boxes::accounts).containsKey(u"a12"_s));
+
+  EXPECT_FALSE(settings.containsKey(u"demands_cache_1"_s));
+  EXPECT_TRUE(settings.containsKey(u"demands_cache_12"_s));
+  EXPECT_FALSE(settings.containsKey(u"api_cache_1_hrm_employees"_s)) << "the older copy in the clear goes too";
+  EXPECT_FALSE(queue.containsKey(u"api_cache_1_demands"_s));
+  EXPECT_FALSE(queue.containsKey(u"api_cache_1_hrm_employees"_s));
+  EXPECT_TRUE(queue.containsKey(u"api_cache_1_roles"_s));
+  for (const QString& list : {u"_demands"_s, u"_hrm_employees"_s, u"_roles"_s}) {
+    EXPECT_TRUE(queue.containsKey(u"api_cache_12"_s + list)) << list.toStdString();
+  }
+
+  EXPECT_FALSE(settings.containsKey(AcknowledgedRecords::keyFor(u"invoices"_s, u"i1"_s)));
+  EXPECT_FALSE(settings.containsKey(setting::rsSince(u"invoices"_s, u"1"_s).name));
+  EXPECT_TRUE(settings.containsKey(AcknowledgedRecords::keyFor(u"invoices"_s, u"i12"_s)));
+  EXPECT_TRUE(settings.containsKey(setting::rsSince(u"invoices"_s, u"12"_s).name));
+
+  QStringList defaults;
+  for (const Account& account : shop.box(boxes::accounts).values()) {
+    if (account.shopId == u"1") defaults << account.type;
+  }
+  defaults.sort();
+  EXPECT_EQ(defaults, (QStringList{account_type::bank, account_type::cash}));
+}
+
+TEST_F(TwoShops, RemindersBelongToTheMachineAndGoWhole) {
+  Reminder reminder;
+  shop.box(boxes::reminders).put(u"r1"_s, reminder);
+  EXPECT_EQ(DataReset::counts(shop.dovra, u"12"_s).at(ResetTable::reminders), 1);
+  DataReset::clearHere(shop.dovra, u"12"_s, {ResetTable::reminders});
+  EXPECT_TRUE(shop.box(boxes::reminders).isEmpty());
+}
+
+/// A shop on the development server, with a product there and the sync of the program.
+class ResetOnTheServer : public testing::Test {
+protected:
+  ResetOnTheServer() {
+    sync = &Services::put(std::make_unique<SyncService>());
+    Product product = ofShop<Product>(u"theirs"_s, shop.shopId);
+    product.name = u"Charger"_s;
+    shop.call("POST", "/records/push", {{"kind", "products"}, {"records", Json::array({product.toJson()})}});
+  }
+
+  void syncNow() { test::finish(sync->sync()); }
+  bool has(const QString& id) const { return shop.shop.box(boxes::products).containsKey(id); }
+  bool serverHas(const QString& id) {
+    const Json answer = shop.call("GET", "/records?kind=products");
+    for (const Json& record : answer["records"]) {
+      if (json::textOf(record["client_id"]) == id) return true;
+    }
+    return false;
+  }
+  std::optional<QString> reset() {
+    return test::finish(DataReset::run(shop.shop.dovra, shop.shopId, {ResetTable::products}));
+  }
+
+  test::ServerShop shop;
+  SyncService* sync = nullptr;
+};
+
+TEST_F(ResetOnTheServer, AQueuedResetKeepsItsTablesOutOfEverySyncUntilItLands) {
+  syncNow();
+  ASSERT_TRUE(has(u"theirs"_s));
+
+  shop.server.stop();
+  EXPECT_EQ(reset(), std::nullopt) << "queued while the server cannot be reached";
+  EXPECT_FALSE(has(u"theirs"_s)) << "cleared here at once";
+  EXPECT_EQ(OfflineOutbox::queuedResetTables(shop.shop.dovra, shop.shopId), QSet<QString>{u"products"_s});
+
+  shop.server.start();
+  shop.server.fail("/shop/reset-data", 503);
+  Product mine = ofShop<Product>(u"mine"_s, shop.shopId);
+  mine.name = u"Cover"_s;
+  shop.shop.box(boxes::products).put(mine.clientId, mine);
+  syncNow();
+  syncNow();
+  EXPECT_FALSE(has(u"theirs"_s)) << "the server's copy does not come back while the reset waits";
+  EXPECT_FALSE(serverHas(u"mine"_s)) << "nor is a new record sent, to be cleared when the reset lands";
+
+  shop.server.clearFaults();
+  syncNow();
+  EXPECT_TRUE(OfflineOutbox::queuedResetTables(shop.shop.dovra, shop.shopId).isEmpty());
+  EXPECT_FALSE(serverHas(u"theirs"_s));
+  EXPECT_TRUE(serverHas(u"mine"_s));
+  EXPECT_FALSE(has(u"theirs"_s));
+}
+
+TEST_F(ResetOnTheServer, AfterARefusedResetTheNextSyncBringsTheRecordsBack) {
+  syncNow();
+  ASSERT_TRUE(has(u"theirs"_s));
+  shop.server.stop();
+  reset();
+  ASSERT_FALSE(has(u"theirs"_s));
+
+  shop.server.start();
+  shop.server.fail("/shop/reset-data", 403);
+  syncNow();
+  EXPECT_TRUE(has(u"theirs"_s)) << "the records' acknowledgements and cursor went with them";
+}
+
+TEST_F(ResetOnTheServer, ARefusalAnsweredAtOnceClearsNothing) {
+  syncNow();
+  for (const auto& [status, text] : {std::pair{403, u"Only the shop owner can clear the data."_s},
+                                     std::pair{500, u"The server refused to clear the data — nothing was cleared."_s}}) {
+    shop.server.fail("/shop/reset-data", status, 1);
+    EXPECT_EQ(reset(), text);
+    EXPECT_TRUE(has(u"theirs"_s));
+  }
+  EXPECT_EQ(test::finish(DataReset::run(shop.shop.dovra, shop.shopId, {})), u"Choose what to clear."_s);
+}
+
+}  // namespace
+}  // namespace kelvaro
