@@ -5,7 +5,7 @@
 
 #include "core/interaction/system_actions.h"
 #include "core/services/dovra_service.h"
-#include "desktop/reminders/reminders_page.h"
+#include "desktop/reminders/follow_ups_page.h"
 #include "support/busy_shop.h"
 #include "support/options.h"
 #include "support/ratios.h"
@@ -55,7 +55,7 @@ struct RemindersShop {
 void openOn(qsizetype records, benchmark::State& state) {
   RemindersShop& shop = RemindersShop::get(records);
   for (auto _ : state) {
-    auto page = std::make_unique<RemindersScreen>(RemindersPageSources{
+    auto page = std::make_unique<FollowUpsScreen>(FollowUpsPageSources{
         .dovra = shop.dovra, .prompts = shop.prompts, .system = shop.links, .customers = [](const QString&) {
           return std::vector<ui::PartyOption>();
         }});

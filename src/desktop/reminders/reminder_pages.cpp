@@ -6,7 +6,7 @@
 #include "desktop/app/app_documents.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/desktop_pages.h"
-#include "desktop/reminders/reminders_page.h"
+#include "desktop/reminders/follow_ups_page.h"
 #include "modules/books/shop_books.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "ui/fields/party_candidates.h"
@@ -16,8 +16,8 @@ namespace kelvaro {
 void registerReminderPages(DesktopPages& pages) {
   pages.add(route::reminders, {.make = [](const Location&) -> std::unique_ptr<QWidget> {
               LedgerDirectoryNotifier& directory = ShopBooks::get().directory();
-              return std::make_unique<RemindersScreen>(
-                  RemindersPageSources{.dovra = Services::find<DovraService>(),
+              return std::make_unique<FollowUpsScreen>(
+                  FollowUpsPageSources{.dovra = Services::find<DovraService>(),
                                        .prompts = appPrompts(),
                                        .system = appSystemActions(),
                                        .customers = [&directory](const QString& typed) {

@@ -1,4 +1,4 @@
-#include "desktop/reminders/reminders_page.h"
+#include "desktop/reminders/follow_ups_page.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +48,7 @@ std::vector<ui::TickRow> rowsOf(const Records<Reminder>& reminders) {
 
 }  // namespace
 
-RemindersScreen::RemindersScreen(RemindersPageSources sources, QWidget* parent)
+FollowUpsScreen::FollowUpsScreen(FollowUpsPageSources sources, QWidget* parent)
     : QWidget(parent),
       sources_(std::move(sources)),
       followUps_(sources_.dovra.box(boxes::reminders), sources_.prompts),
@@ -119,9 +119,9 @@ RemindersScreen::RemindersScreen(RemindersPageSources sources, QWidget* parent)
   new RefreshOnChanges(*this, {&sources_.dovra.box(boxes::reminders)}, [this] { reload(); });
 }
 
-RemindersScreen::~RemindersScreen() = default;
+FollowUpsScreen::~FollowUpsScreen() = default;
 
-QWidget* RemindersScreen::makeForm() {
+QWidget* FollowUpsScreen::makeForm() {
   using namespace ui;
   auto* title = TextField{.label = "WHAT NEEDS DOING *"_tr, .hint = "e.g. Call Ziv about his qist"_tr}.build();
   title_ = title->edit();
@@ -146,13 +146,13 @@ QWidget* RemindersScreen::makeForm() {
       .build();
 }
 
-void RemindersScreen::showEvent(QShowEvent* event) {
+void FollowUpsScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // What changed while the page was hidden.
   reload();
 }
 
-void RemindersScreen::reload() {
+void FollowUpsScreen::reload() {
   const Records<Reminder> sorted = sortFollowUps(followUps_.all(), FollowUps::order());
   open_.clear();
   done_.clear();
@@ -166,12 +166,12 @@ void RemindersScreen::reload() {
   doneCount_->setText("@n done"_tr.trParams({{"n", qint64(done_.size())}}));
 }
 
-void RemindersScreen::setSort(ListSort sort) {
+void FollowUpsScreen::setSort(ListSort sort) {
   FollowUps::order() = sort;
   reload();
 }
 
-void RemindersScreen::add() {
+void FollowUpsScreen::add() {
   const bool added = followUps_.add({.title = title_->text(),
                                      .details = details_->toPlainText(),
                                      .customerName = customer_->edit()->text(),
@@ -184,15 +184,15 @@ void RemindersScreen::add() {
   title_->setFocus();
 }
 
-void RemindersScreen::toggle(const Reminder& reminder) {
+void FollowUpsScreen::toggle(const Reminder& reminder) {
   followUps_.toggle(reminder);
 }
 
-void RemindersScreen::remove(const Reminder& reminder) {
+void FollowUpsScreen::remove(const Reminder& reminder) {
   followUps_.remove(reminder);
 }
 
-void RemindersScreen::openChat(const Reminder& reminder) {
+void FollowUpsScreen::openChat(const Reminder& reminder) {
   const std::optional<QUrl> link = FollowUps::chatLink(reminder);
   if (!link || !sources_.system.openLink(*link)) sources_.prompts.error("Could not open WhatsApp."_tr);
 }

@@ -27,7 +27,7 @@ class TickRows;
 }  // namespace ui
 
 /// What the reminders page reads and writes through; every one must outlive the page.
-struct RemindersPageSources {
+struct FollowUpsPageSources {
   DovraService& dovra;
   UserPrompts& prompts;
   SystemActions& system;
@@ -39,10 +39,10 @@ struct RemindersPageSources {
 /// order chosen, each ticked done or open again, deleted, or, with a phone, sent to the customer's chat; and the
 /// form that adds one, beside the lists from 640 px, below them when narrower. The list is read once per change
 /// of the box.
-class RemindersScreen final : public QWidget {
+class FollowUpsScreen final : public QWidget {
 public:
-  explicit RemindersScreen(RemindersPageSources sources, QWidget* parent = nullptr);
-  ~RemindersScreen() override;
+  explicit FollowUpsScreen(FollowUpsPageSources sources, QWidget* parent = nullptr);
+  ~FollowUpsScreen() override;
 
   ui::RegisterView* view() const { return view_; }
   ui::TableCardView* doneCard() const { return doneCard_; }
@@ -68,7 +68,7 @@ private:
   void reload();
   QWidget* makeForm();
 
-  RemindersPageSources sources_;
+  FollowUpsPageSources sources_;
   FollowUps followUps_;
   Records<Reminder> open_;
   Records<Reminder> done_;

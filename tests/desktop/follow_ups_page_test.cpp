@@ -1,4 +1,4 @@
-#include "desktop/reminders/reminders_page.h"
+#include "desktop/reminders/follow_ups_page.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,12 +35,12 @@ public:
 };
 
 /// The reminders page of the device at 1024 × 640, the owner of "shop1" signed in.
-class RemindersPage : public testing::Test {
+class FollowUpsPage : public testing::Test {
 protected:
-  RemindersPage() {
+  FollowUpsPage() {
     test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s));
     FollowUps::order() = ListSort::dateNewest;
-    page = std::make_unique<RemindersScreen>(RemindersPageSources{
+    page = std::make_unique<FollowUpsScreen>(FollowUpsPageSources{
         .dovra = shop.dovra, .prompts = shop.prompts, .system = links, .customers = [](const QString&) {
           return std::vector<ui::PartyOption>();
         }});
@@ -80,10 +80,10 @@ protected:
 
   test::ShopFixture shop;
   RecordedLinks links;
-  std::unique_ptr<RemindersScreen> page;
+  std::unique_ptr<FollowUpsScreen> page;
 };
 
-TEST_F(RemindersPage, AddedFromTheFormTickedDoneReopenedAndDeleted) {
+TEST_F(FollowUpsPage, AddedFromTheFormTickedDoneReopenedAndDeleted) {
   EXPECT_EQ(subtitle(), u"0 to do · 0 done. Follow-ups so nothing slips."_s);
   EXPECT_TRUE(page->view()->table()->emptyState()->isVisible());
   EXPECT_FALSE(page->doneCard()->isVisible());
@@ -113,7 +113,7 @@ TEST_F(RemindersPage, AddedFromTheFormTickedDoneReopenedAndDeleted) {
   EXPECT_EQ(shop.box(boxes::reminders).length(), 0);
 }
 
-TEST_F(RemindersPage, ABlankTitleKeepsWhatWasTyped) {
+TEST_F(FollowUpsPage, ABlankTitleKeepsWhatWasTyped) {
   add(u"   "_s, u"0300"_s, u"Bring the box"_s);
   EXPECT_EQ(shop.prompts.toasts.back().message, u"Title is required"_s);
   EXPECT_EQ(page->detailsEdit()->toPlainText(), u"Bring the box"_s);
@@ -121,7 +121,7 @@ TEST_F(RemindersPage, ABlankTitleKeepsWhatWasTyped) {
   EXPECT_TRUE(page->open().empty());
 }
 
-TEST_F(RemindersPage, TheChatOpensTheCustomersNumberAndOnlyWhereThePhoneHasDigits) {
+TEST_F(FollowUpsPage, TheChatOpensTheCustomersNumberAndOnlyWhereThePhoneHasDigits) {
   add(u"No digits"_s, u"none"_s);
   add(u"Phone ready"_s, u"03001234567"_s);
   const ui::RowAction& chat = toDo().rowActions().front();
@@ -133,7 +133,7 @@ TEST_F(RemindersPage, TheChatOpensTheCustomersNumberAndOnlyWhereThePhoneHasDigit
   EXPECT_EQ(links.links, std::vector<QString>{u"https://wa.me/923001234567?text=Phone%20ready"_s});
 }
 
-TEST_F(RemindersPage, OldestFirstOrdersBothListsByCreation) {
+TEST_F(FollowUpsPage, OldestFirstOrdersBothListsByCreation) {
   for (const QString& title : {u"One"_s, u"Two"_s, u"Three"_s, u"Four"_s}) add(title);
   tick(toDo(), 3);  // One
   tick(toDo(), 1);  // Three
