@@ -44,6 +44,16 @@ QLineEdit* lineOf(ui::TextInput* input) {
   return input->edit();
 }
 
+QWidget* verticalRule() {
+  auto* rule = new QWidget;
+  rule->setFixedSize(1, 28);
+  rule->setAutoFillBackground(true);
+  QPalette palette = rule->palette();
+  palette.setColor(QPalette::Window, QColor(ui::colour::inputBorder));
+  rule->setPalette(palette);
+  return rule;
+}
+
 }  // namespace
 
 ChequesScreen::ChequesScreen(ChequesPageSources sources, QWidget* parent)
@@ -217,7 +227,7 @@ void ChequesScreen::showChips() {
         Chip::choice(label, filter_.direction == direction, later([this, direction] { setDirection(direction); }))
             .build());
   }
-  chips.push_back(chipDivider());
+  chips.push_back(verticalRule());
   for (const auto& [status, label] :
        std::vector<std::pair<std::optional<QString>, QString>>{{std::nullopt, "All"_tr},
                                                                {cheque_status::pending, "Pending"_tr},
@@ -226,7 +236,7 @@ void ChequesScreen::showChips() {
     chips.push_back(
         Chip::choice(label, filter_.status == status, later([this, status] { setStatus(status); })).build());
   }
-  chips_->setPart(chipRow(std::move(chips)));
+  chips_->setPart(chipRow(chips));
 }
 
 void ChequesScreen::setDirection(const QString& direction) {

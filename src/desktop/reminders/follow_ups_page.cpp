@@ -39,6 +39,11 @@ ui::TickRow rowOf(const Reminder& reminder) {
   return {.done = reminder.isCompleted, .title = reminder.title, .below = below.join(u"  —  "_s)};
 }
 
+/// The header's line, which counts the reminders.
+QString subtitleOf(size_t open, size_t done) {
+  return "@v1 to do · @v2 done. Follow-ups so nothing slips."_tr.trParams({{"v1", qint64(open)}, {"v2", qint64(done)}});
+}
+
 std::vector<ui::TickRow> rowsOf(const Records<Reminder>& reminders) {
   std::vector<ui::TickRow> rows;
   rows.reserve(reminders.size());
@@ -103,6 +108,7 @@ FollowUpsScreen::FollowUpsScreen(FollowUpsPageSources sources, QWidget* parent)
 
   view_ = RegisterView::fill(
       *this, {.title = "Reminders"_tr,
+              .subtitle = subtitleOf(0, 0),
               .icon = Icon::bell,
               .sort = {.onChange = [this](const ListSort& sort) { setSort(sort); }, .current = FollowUps::order()},
               .table = {.columns = TickRows::columns("To do"_tr, 0, 88),
@@ -159,8 +165,7 @@ void FollowUpsScreen::reload() {
   for (const Shared<Reminder>& reminder : sorted) (reminder->isCompleted ? done_ : open_).push_back(reminder);
   openRows_->showRows(rowsOf(open_));
   doneRows_->showRows(rowsOf(done_));
-  view_->setSubtitle("@v1 to do · @v2 done. Follow-ups so nothing slips."_tr.trParams(
-      {{"v1", qint64(open_.size())}, {"v2", qint64(done_.size())}}));
+  view_->setSubtitle(subtitleOf(open_.size(), done_.size()));
   view_->setCount(open_.empty() ? QString() : "@n to do"_tr.trParams({{"n", qint64(open_.size())}}));
   doneCard_->setVisible(!done_.empty());
   doneCount_->setText("@n done"_tr.trParams({{"n", qint64(done_.size())}}));

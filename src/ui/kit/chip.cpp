@@ -151,7 +151,7 @@ ChipView* Chip::build() const {
   return chip;
 }
 
-QWidget* chipRow(std::vector<QWidget*> chips) {
+QWidget* chipRow(const std::vector<QWidget*>& chips) {
   auto* row = new QWidget;
   auto* flow = new FlowLayout(row);
   flow->setContentsMargins({});

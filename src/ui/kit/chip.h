@@ -78,8 +78,8 @@ struct Chip {
   ChipView* build() const;
 };
 
-/// Chips in a line that wraps when narrow, 8 px apart.
-QWidget* chipRow(std::vector<QWidget*> chips);
+/// Chips side by side, 8 px apart, wrapping onto more lines where the row is short: the filter chips of a list.
+QWidget* chipRow(const std::vector<QWidget*>& chips);
 /// The thin upright line between two groups of chips.
 QWidget* chipDivider();
 

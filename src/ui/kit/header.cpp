@@ -59,10 +59,12 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, Icon icon,
   auto* titleLabel = plainLabel(title, textFont(21, Weight::extraBold), colour::ink);
   titleLabel->setAccessibleName(title);
   titles->addWidget(titleLabel);
-  subtitle_ = plainLabel(subtitle, textFont(13), colour::slate);
-  subtitle_->setWordWrap(true);
-  subtitle_->setVisible(!subtitle.isEmpty());
-  titles->addWidget(subtitle_);
+  if (!subtitle.isEmpty()) {
+    auto* sub = plainLabel(subtitle, textFont(13), colour::slate);
+    sub->setObjectName(subtitleName);
+    sub->setWordWrap(true);
+    titles->addWidget(sub);
+  }
   titles->addStretch();
 
   auto* grid = new QGridLayout(this);
@@ -99,12 +101,6 @@ void PageHeader::place(bool beside) {
     grid->addWidget(actions_, 1, 0, 1, 3);
   }
   beside_ = beside;
-}
-
-void PageHeader::setSubtitle(const QString& subtitle) {
-  subtitle_->setText(subtitle);
-  subtitle_->setVisible(!subtitle.isEmpty());
-  updateGeometry();
 }
 
 QSize PageHeader::sizeHint() const {

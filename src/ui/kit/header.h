@@ -25,9 +25,8 @@ public:
   bool actionsBeside() const { return beside_; }
 
   static constexpr int besideFrom = 760;
-
-  /// Replaces the subtitle, for a page whose subtitle counts what it shows; none while it is empty.
-  void setSubtitle(const QString& subtitle);
+  /// The object name of a page's subtitle, here and in the header of a page that stands on its own.
+  static constexpr const char* subtitleName = "pageSubtitle";
 
   /// As tall as its width needs: actions that wrap onto a second line are shown whole.
   QSize sizeHint() const override;
@@ -39,7 +38,6 @@ private:
   void place(bool beside);
 
   QWidget* titleBlock_;
-  QLabel* subtitle_ = nullptr;
   QWidget* actions_ = nullptr;
   bool beside_ = true;
 };

@@ -169,11 +169,13 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   std::vector<Item> main{rows};
   main.insert(main.end(), parts.belowTable.begin(), parts.belowTable.end());
   if (parts.side) {
-    list = TwoCol{.main = std::move(main),
-                  .side = {parts.side},
-                  .sideWidth = parts.sideWidth,
-                  .breakpoint = parts.sideBreakpoint}
-               .build();
+    sideBySide_ = TwoCol{.main = std::move(main),
+                         .side = {parts.side},
+                         .sideWidth = parts.sideWidth,
+                         .breakpoint = parts.sideBreakpoint,
+                         .sideAbove = parts.sideAbove}
+                      .build();
+    list = sideBySide_;
   } else if (!parts.belowTable.empty()) {
     list = Column(std::move(main)).gap(metric::sectionGap).build();
   }
@@ -220,10 +222,11 @@ void RegisterView::setFigures(std::vector<KpiItem> figures) {
 }
 
 void RegisterView::setSubtitle(const QString& subtitle) {
-  // The header has no meta-object of its own, so no `findChild` of its type.
-  for (QWidget* child : findChildren<QWidget*>()) {
-    if (auto* header = dynamic_cast<PageHeader*>(child)) return header->setSubtitle(subtitle);
-  }
+  if (auto* label = findChild<QLabel*>(QLatin1StringView(PageHeader::subtitleName))) label->setText(subtitle);
+}
+
+void RegisterView::setSideShown(bool shown) {
+  if (sideBySide_) sideBySide_->setSideShown(shown);
 }
 
 void RegisterView::setCount(const QString& text) {

@@ -19,6 +19,7 @@ enum class Icon : char16_t {
   arrowBack = 0xe5c4,
   bank = 0xe84f,
   bell = 0xe7f4,
+  build = 0xe869,
   calendar = 0xe935,
   category = 0xe574,
   cart = 0xe8cc,
