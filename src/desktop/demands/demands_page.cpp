@@ -179,7 +179,7 @@ void DemandsScreen::showChips() {
                       later([this, status] { setStatus(status); })();
                     }).build());
   }
-  chips_->setPart(chipRow(std::move(chips)));
+  chips_->setPart(chipRow(chips));
 }
 
 void DemandsScreen::showRows() {
