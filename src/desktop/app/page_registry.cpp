@@ -18,6 +18,7 @@
 #include "desktop/quotations/quotation_pages.h"
 #include "desktop/reminders/reminder_pages.h"
 #include "desktop/repairs/repair_pages.h"
+#include "desktop/reports/custom_reports_pages.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
@@ -63,6 +64,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerRepairPages(pages);
   registerQuotationPages(pages);
   registerWarrantyPages(pages);
+  registerCustomReportsPages(pages);
   if (start.preferences) registerSettingsPages(pages, *start.preferences);
 }
 
