@@ -44,6 +44,7 @@
 #include "modules/products/product_catalog.h"
 #include "modules/products/stock_book.h"
 #include "modules/quotation/quotation_service.h"
+#include "modules/reminders/follow_ups.h"
 #include "modules/repairs/repairs_notifier.h"
 #include "modules/sales/invoice_book.h"
 #include "modules/staff/hrm_controller.h"
@@ -282,6 +283,7 @@ public:
       lendAndBorrow();
       planPayments();
       writeCheques();
+      noteFollowUps();
     }
     closeTheBooks();
     hireStaff();
@@ -944,6 +946,33 @@ private:
       }
       ++number;
     }
+    clock_.set(now);
+  }
+
+  /// A few of the counter's to-do notes, some for a customer with a phone, the older ones done.
+  void noteFollowUps() {
+    FollowUps followUps(dovra_.box(boxes::reminders), prompts_);
+    const QString notes[][2] = {{u"Call about the second qist"_s, u"Due on the 5th, not paid yet"_s},
+                                {u"Tell him his Note 13 has arrived"_s, {}},
+                                {u"Order two screen guards for the A15"_s, {}},
+                                {u"Ask for the guarantor's CNIC copy"_s, u"Missing from the file"_s},
+                                {u"Collect the charger left at the counter"_s, {}}};
+    const DateTime now = Clock::now();
+    int number = 0;
+    for (const auto& [title, details] : notes) {
+      clock_.set(now.addDays(number - int(std::size(notes))));
+      const bool forCustomer = number % 2 == 0;
+      const Customer& customer = customers_[size_t(number) % customers_.size()];
+      if (!followUps.add({.title = title,
+                          .details = details,
+                          .customerName = forCustomer ? customer.name : QString(),
+                          .customerPhone = forCustomer ? customer.phone : QString()}))
+        throw std::runtime_error("A reminder was refused");
+      ++number;
+    }
+    // The two oldest are done.
+    const Records<Reminder> all = followUps.all();
+    for (size_t oldest = all.size() - 2; oldest < all.size(); ++oldest) followUps.toggle(*all[oldest]);
     clock_.set(now);
   }
 
