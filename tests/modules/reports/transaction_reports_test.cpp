@@ -318,6 +318,30 @@ TEST_F(TransactionReports, ProfitAndLossAndCashFlow) {
             (std::vector<HubCell>{u"Total"_s, qint64{5'000}, qint64{10'000}, qint64{-5'000}, {}}));
 }
 
+TEST_F(TransactionReports, WhoMayNotSeeBuyingPricesIsOfferedNineteenReportsWithoutCosts) {
+  EXPECT_EQ(HubReports::visible().size(), 27u);
+  test::signIn(shop, test::userOf(u"cashier"_s, u"cashier"_s));
+  Access::remember(u"cashier"_s, QStringList{u"reports.view"_s});
+  const auto visible = HubReports::visible();
+  ASSERT_EQ(visible.size(), 19u);
+  const QStringList costWords{u"Cost"_s, u"Profit"_s, u"Value"_s, u"Buy price"_s, u"Margin"_s};
+  for (const HubReport& report : visible) {
+    SCOPED_TRACE(report.id.toStdString());
+    EXPECT_FALSE(report.costSensitive);
+    // The purchase report and the lists of money show what was paid to everyone who may open them.
+    if (report.id == u"purchases"_s || report.id == u"alltx"_s || report.id == u"daybook"_s) continue;
+    const HubTable table = report.builder(*data(), week);
+    for (const HubColumn& column : table.columns()) {
+      for (const QString& word : costWords)
+        EXPECT_FALSE(column.label.contains(word, Qt::CaseInsensitive)) << column.label.toStdString();
+    }
+    for (const HubPair& pair : table.summary()) {
+      for (const QString& word : costWords)
+        EXPECT_FALSE(pair.label.contains(word, Qt::CaseInsensitive)) << pair.label.toStdString();
+    }
+  }
+}
+
 TEST(HubCatalogue, ListsTheReportsInOrderAndHidesCostsFromWhoMayNotSeeThem) {
   const auto all = HubReports::all();
   ASSERT_EQ(all.size(), 27u);
