@@ -81,21 +81,23 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
     lines.push_back({stamp, std::move(row), std::move(ref), order});
   };
 
+  const auto labelOf = [](const PhoneRecord& phone) {
+    return hubPhoneName(phone) + (phone.imei.isEmpty() ? QString() : u" · "_s + phone.imei);
+  };
   for (const auto& phone : data.phones()) {
-    const QString label = hubPhoneName(*phone) + (phone->imei.isEmpty() ? QString() : u" · "_s + phone->imei);
     if (phone->sellDate && query.inRange(*phone->sellDate)) {
       const qint64 price = phone->sellPrice.value_or(0);
       const qint64 profit = phone->sellPrice ? price - phone->buyPrice : 0;
       line(hubWhen(*phone->sellDate, phone->updatedAt), 0, HubPhoneRef{phone->clientId}, *phone->sellDate,
-           phone->isInstallment ? qistSale : sale, label, phone->buyerName.value_or(QString()), price, 0, 0, profit,
-           salesmen.salesmanOf(phone->clientId).value_or(QString()));
+           phone->isInstallment ? qistSale : sale, labelOf(*phone), phone->buyerName.value_or(QString()), price, 0, 0,
+           profit, salesmen.salesmanOf(phone->clientId).value_or(QString()));
       figures.phoneSales += price;
       figures.phoneProfit += profit;
       ++figures.itemsSold;
     }
     if (query.inRange(phone->buyDate)) {
-      line(hubWhen(phone->buyDate, phone->createdAt), 1, HubPhoneRef{phone->clientId}, phone->buyDate, purchase, label,
-           phone->sellerName, 0, phone->buyPrice, 0, std::nullopt, {});
+      line(hubWhen(phone->buyDate, phone->createdAt), 1, HubPhoneRef{phone->clientId}, phone->buyDate, purchase,
+           labelOf(*phone), phone->sellerName, 0, phone->buyPrice, 0, std::nullopt, {});
       figures.phonePurchases += phone->buyPrice;
       ++figures.itemsBought;
     }
@@ -202,13 +204,14 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
     lines.push_back({date, {date, type, details, party, hubAmount(in), hubAmount(out), notes}, std::move(ref)});
   };
   const auto purchaseOf = [&](const PhoneRecord& phone) {
+    if (!query.inRange(phone.buyDate)) return;
     add(hubWhen(phone.buyDate, phone.createdAt), words.purchase, hubPhoneName(phone), phone.sellerName, 0,
         HubMoneyRule::purchaseOut(phone), phone.purchaseCreditAmount ? onCredit : phone.imei,
         HubPhoneRef{phone.clientId});
   };
 
   for (const auto& phone : data.phones()) {
-    if (phone->sellDate) {
+    if (phone->sellDate && query.inRange(*phone->sellDate)) {
       add(hubWhen(*phone->sellDate, phone->updatedAt), phone->isInstallment ? words.qistSale : words.sale,
           hubPhoneName(*phone), phone->buyerName.value_or(QString()), money.saleIn(*phone), 0, phone->imei,
           HubPhoneRef{phone->clientId});
@@ -216,6 +219,7 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
     purchaseOf(*phone);
   }
   for (const auto& movement : data.movements()) {
+    if (!query.inRange(movement->date)) continue;
     const QString details = hubAccessoryDetails(products, *movement);
     const QString party = movement->partyName.value_or(QString());
     const HubRef ref = hubProductRef(products, *movement);
@@ -293,12 +297,13 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
         {time, {time, type, reference, party, hubAmount(total), hubAmount(in), hubAmount(out)}, std::move(ref)});
   };
   const auto purchaseOf = [&](const PhoneRecord& phone) {
+    if (!query.inRange(phone.buyDate)) return;
     add(hubWhen(phone.buyDate, phone.createdAt), words.purchase, hubPhoneName(phone) + u" · "_s + phone.imei,
         phone.sellerName, phone.buyPrice, 0, HubMoneyRule::purchaseOut(phone), HubPhoneRef{phone.clientId});
   };
 
   for (const auto& phone : data.phones()) {
-    if (phone->sellDate) {
+    if (phone->sellDate && query.inRange(*phone->sellDate)) {
       const qint64 price = phone->sellPrice.value_or(0);
       add(hubWhen(*phone->sellDate, phone->updatedAt), phone->isInstallment ? words.qistSale : words.sale,
           hubPhoneName(*phone) + u" · "_s + phone->imei, phone->buyerName.value_or(QString()), price,
@@ -307,6 +312,7 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
     purchaseOf(*phone);
   }
   for (const auto& movement : data.movements()) {
+    if (!query.inRange(movement->date)) continue;
     const QString reference = hubAccessoryDetails(products, *movement);
     const QString party = movement->partyName.value_or(QString());
     const HubRef ref = hubProductRef(products, *movement);
