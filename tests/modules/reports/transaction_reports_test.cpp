@@ -6,6 +6,7 @@
 #include "core/branches/branches.h"
 #include "modules/branches/phone_location.h"
 #include "modules/reports/hub/hub_catalogue.h"
+#include "modules/reports/hub/hub_reports.h"
 #include "support/cash_records.h"
 #include "support/hub_shop.h"
 #include "support/signed_in.h"
@@ -340,6 +341,16 @@ TEST_F(TransactionReports, WhoMayNotSeeBuyingPricesIsOfferedNineteenReportsWitho
         EXPECT_FALSE(pair.label.contains(word, Qt::CaseInsensitive)) << pair.label.toStdString();
     }
   }
+}
+
+TEST(HubRange, HoldsWhatTheQueryHolds) {
+  const HubQuery query{.from = at(3, 15), .to = at(5, 9)};
+  const HubRange range(query);
+  for (const DateTime time : {at(2, 23, 59), at(3), at(3, 14), at(5, 23, 59), at(6), at(6, 0, 1)}) {
+    EXPECT_EQ(range.holds(time), query.inRange(time)) << hubCellText(time).toStdString() << " " << time.hour();
+  }
+  EXPECT_TRUE(HubRange(HubQuery{}).holds(at(1)));
+  EXPECT_TRUE(HubRange(HubQuery{.to = at(5)}).holds(DateTime::local(2000, 1, 1)));
 }
 
 TEST(HubCatalogue, ListsTheReportsInOrderAndHidesCostsFromWhoMayNotSeeThem) {
