@@ -159,7 +159,7 @@ BranchTransfersScreen::BranchTransfersScreen(StockBook& stock, DovraService& dov
                       {.title = "ITEM"_tr, .flex = 2},
                       {.title = "QTY"_tr, .width = 36, .kind = CellKind::amount},
                       {.title = "FROM → TO"_tr, .flex = 3},
-                      {.title = "DATE"_tr, .width = 82},
+                      {.title = "DATE"_tr, .width = TableView::dayWidth()},
                       {.title = "STATUS"_tr, .width = statusWidth(), .kind = CellKind::pill},
                       {.title = "ACTION"_tr, .width = 68, .kind = CellKind::actions, .sortable = false}},
           .model = &transfers_,

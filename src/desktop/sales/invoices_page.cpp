@@ -154,14 +154,17 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, InvoiceBook& book,
        .filters = {owedChipHolder_},
        .sort = RegisterView::sortInto(filter_.sort, again),
        .table = TableCard{
-           // The number and the day whole, and the actions that fit their share, the rest under "More": the rows
-           // fit the room of a window 1024 wide.
+           // The number, the day and three actions whole, the rest of the actions under "More"; the customer and
+           // the amounts share what is left alike, so that "PKR 1.4 Lac" stays whole in a window 1024 wide.
            .columns = {{.title = "INVOICE"_tr, .width = 126},
-                       {.title = "DATE"_tr, .width = 78},
-                       {.title = "CUSTOMER"_tr, .flex = 3, .kind = CellKind::twoLines},
+                       {.title = "DATE"_tr, .width = TableView::dayWidth()},
+                       {.title = "CUSTOMER"_tr, .flex = 2, .kind = CellKind::twoLines},
                        {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount},
                        {.title = "OWED"_tr, .flex = 2, .kind = CellKind::amount},
-                       {.title = "ACTIONS"_tr, .flex = 3, .kind = CellKind::actions, .sortable = false}},
+                       {.title = "ACTIONS"_tr,
+                        .width = TableView::actionsWidth(3),
+                        .kind = CellKind::actions,
+                        .sortable = false}},
            .model = &rows_,
            .minimumWidth = 660,
            .rowActions = {{.icon = Icon::print,

@@ -328,6 +328,20 @@ QFont TableView::titleFont() {
   return headerFont();
 }
 
+int TableView::dayWidth() {
+  const QFontMetricsF metrics(cellFont());
+  QChar widest = u'0';
+  for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+    if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest)) widest = QChar(digit);
+  QString sample = QStringLiteral("00/00/0000");
+  sample.replace(u'0', widest);
+  return qCeil(metrics.horizontalAdvance(sample)) + 2;
+}
+
+int TableView::actionsWidth(int count) {
+  return count * actionSize + qMax(count - 1, 0) * actionGap;
+}
+
 int TableView::titlesWidth() const {
   qreal needed = 2 * sidePadding + columnGap * qreal(columns_.size() - 1);
   for (std::size_t i = 0; i < columns_.size(); ++i) needed += columns_[i].width > 0 ? columns_[i].width : titleRoom_[i];

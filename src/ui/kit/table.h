@@ -107,6 +107,10 @@ public:
   int titlesWidth() const;
   /// The face of the titles in the header band.
   static QFont titleFont();
+  /// The width a fixed column needs to show a day as the shop writes it ("05/03/2025") whole, whatever its digits.
+  static int dayWidth();
+  /// The width of an actions column that shows `count` row actions side by side.
+  static int actionsWidth(int count);
   /// The column's left and right edges in a table `width` wide, before mirroring. A column with a share of the
   /// width is never narrower than its title, while the table is at least `titlesWidth()` wide.
   std::pair<qreal, qreal> columnSpan(int column, qreal width) const;
