@@ -300,6 +300,18 @@ TEST_F(TransactionReports, TheDailyReportGivesItsFiguresByName) {
   EXPECT_EQ(plain.summary().size(), 9u);
 }
 
+TEST_F(TransactionReports, AfterMidnightTodayIsTheNextDay) {
+  shop.clock.set(at(10, 0, 5));
+  cash.expense(700, u"Tea"_s, std::nullopt, at(10, 0, 1));
+  const auto today = buildDailyReport(*data(), {.from = at(10), .to = at(10)});
+  EXPECT_EQ(today.table.title(), u"Today's report"_s);
+  EXPECT_EQ(today.figures.expenses, 700);
+  EXPECT_EQ(today.table.cell(0, 1), HubCell(u"12:01 AM"_s));
+  const auto yesterday = dailyReport(*data(), {.from = at(9), .to = at(9)});
+  EXPECT_EQ(yesterday.title(), u"Daily report"_s);
+  EXPECT_EQ(allTransactions(*data(), week).summary()[3], (HubPair{u"Net"_s, u"PKR -3,500"_s}));
+}
+
 TEST_F(TransactionReports, ProfitAndLossAndCashFlow) {
   const auto pnl = profitAndLoss(*data(), week);
   EXPECT_EQ(rowsOf(pnl), (std::vector<HubRow>{{u"Phone sales"_s, qint64{131'000}},
