@@ -37,8 +37,18 @@ QString labelOf(const SaleReversal& reversal) {
 
 HubMoneyRule::HubMoneyRule(const HubData& data) {
   DovraService& store = data.store();
-  auto& movements = store.box(boxes::stockMovements);
-  const BoxIndex& byBill = record_index::movementsByBill(movements);
+  // The snapshot's own phones and bill lines, looked up once; a record of another branch is read from its box.
+  QHash<QString, const PhoneRecord*> snapshotPhones;
+  snapshotPhones.reserve(qsizetype(data.phones().size()));
+  for (const auto& phone : data.phones()) snapshotPhones.insert(phone->clientId, phone.get());
+  QHash<QString, std::vector<const StockMovement*>> billLines;
+  for (const auto& movement : data.movements()) {
+    if (movement->billId && movement->kind == movement_kind::sale)
+      billLines[*movement->billId].push_back(movement.get());
+  }
+  QSet<QString> everReturned;
+  for (const auto& reversal : store.box(boxes::saleReversals).records()) everReturned.insert(reversal->phoneClientId);
+
   const auto& phones = store.box(boxes::phones);
   const SalesReturns& returns = data.invoices().returns();
   for (const auto& invoice : store.box(boxes::invoices).records()) {
@@ -50,18 +60,23 @@ HubMoneyRule::HubMoneyRule(const HubData& data) {
       left -= taken;
       return taken;
     };
-    const QSet<QString> returned =
-        invoice->phoneIds.isEmpty() ? QSet<QString>() : InvoiceBook::returnedPhoneIds(*invoice, returns);
+    const bool mayHaveReturns =
+        std::ranges::any_of(invoice->phoneIds, [&](const QString& id) { return everReturned.contains(id); });
+    const QSet<QString> returned = mayHaveReturns ? InvoiceBook::returnedPhoneIds(*invoice, returns) : QSet<QString>();
     for (const QString& phoneId : invoice->phoneIds) {
       if (returned.contains(phoneId)) continue;
-      const auto phone = phones.get(phoneId);
-      invoicedPhones_.insert(phoneId, take(phone ? phone->sellPrice.value_or(0) : 0));
+      Rupees price = 0;
+      if (const PhoneRecord* phone = snapshotPhones.value(phoneId)) {
+        price = phone->sellPrice.value_or(0);
+      } else if (const auto stored = phones.get(phoneId)) {
+        price = stored->sellPrice.value_or(0);
+      }
+      invoicedPhones_.insert(phoneId, take(price));
     }
     if (!invoice->stockBillId) continue;
-    for (const auto& line : recordsAt(movements, byBill.find(*invoice->stockBillId))) {
-      if (!line->isDeleted && line->kind == movement_kind::sale)
-        invoicedLines_.insert(line->clientId, take(line->total()));
-    }
+    const auto lines = billLines.constFind(*invoice->stockBillId);
+    if (lines == billLines.cend()) continue;
+    for (const StockMovement* line : *lines) invoicedLines_.insert(line->clientId, take(line->total()));
   }
 }
 
@@ -83,16 +98,16 @@ Rupees HubMoneyRule::purchaseOut(const PhoneRecord& phone) {
 }
 
 std::vector<HubInstalment> hubInstalments(const HubData& data, const HubQuery& query) {
-  auto& entries = data.store().box(boxes::installments);
-  const BoxIndex& byPhone = record_index::installmentsByPhone(entries);
+  QHash<QString, const PhoneRecord*> phones;
+  phones.reserve(qsizetype(data.phones().size()));
+  for (const auto& phone : data.phones()) phones.insert(phone->clientId, phone.get());
   std::vector<HubInstalment> found;
-  for (const auto& phone : data.phones()) {
-    for (const BoxKey& key : byPhone.find(phone->clientId)) {
-      auto entry = entries.get(key);
-      if (!entry || entry->isDeleted || entry->reversalClientId || !query.inRange(entry->paymentDate)) continue;
-      const Rupees in = isUsedCredit(data.store(), *entry, phone.get()) ? 0 : entry->amount;
-      found.push_back({std::move(entry), phone.get(), in});
-    }
+  for (auto& entry : data.store().box(boxes::installments).records()) {
+    if (entry->isDeleted || entry->reversalClientId || !query.inRange(entry->paymentDate)) continue;
+    const PhoneRecord* phone = phones.value(entry->phoneClientId);
+    if (!phone) continue;
+    const Rupees in = isUsedCredit(data.store(), *entry, phone) ? 0 : entry->amount;
+    found.push_back({std::move(entry), phone, in});
   }
   return found;
 }

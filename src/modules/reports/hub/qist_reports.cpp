@@ -6,7 +6,6 @@
 #include "core/format/labels.h"
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
-#include "data/record_indexes.h"
 #include "l10n/app_trans.h"
 #include "modules/accounting/payment_accounts.h"
 #include "modules/installments/invoice_plans.h"
@@ -237,19 +236,20 @@ HubTable qistRegister(const HubData& data, const HubQuery& /*query*/) {
 }
 
 HubTable qistReceived(const HubData& data, const HubQuery& query) {
-  const AccountNameOf accountNames = PaymentAccounts(data.store()).accountNames();
-  auto& entries = data.store().box(boxes::installments);
-  const BoxIndex& byPhone = record_index::installmentsByPhone(entries);
-  std::vector<HubLine> lines;
+  QHash<QString, const PhoneRecord*> qistPhones;
   for (const auto& phone : data.phones()) {
-    if (!phone->isInstallment) continue;
-    for (const auto& entry : recordsAt(entries, byPhone.find(phone->clientId))) {
-      if (entry->reversalClientId || entry->isDeleted || !query.inRange(entry->paymentDate)) continue;
-      lines.push_back({hubWhen(entry->paymentDate, entry->createdAt),
-                       {entry->paymentDate, phone->buyerName.value_or(QString()), hubPhoneName(*phone), entry->amount,
-                        paymentMethodLabel(entry->paymentMethod, accountNames), entry->note.value_or(QString())},
-                       HubPhoneRef{phone->clientId}});
-    }
+    if (phone->isInstallment) qistPhones.insert(phone->clientId, phone.get());
+  }
+  const AccountNameOf accountNames = PaymentAccounts(data.store()).accountNames();
+  std::vector<HubLine> lines;
+  for (const auto& entry : data.store().box(boxes::installments).records()) {
+    if (entry->reversalClientId || entry->isDeleted || !query.inRange(entry->paymentDate)) continue;
+    const PhoneRecord* phone = qistPhones.value(entry->phoneClientId);
+    if (!phone) continue;
+    lines.push_back({hubWhen(entry->paymentDate, entry->createdAt),
+                     {entry->paymentDate, phone->buyerName.value_or(QString()), hubPhoneName(*phone), entry->amount,
+                      paymentMethodLabel(entry->paymentMethod, accountNames), entry->note.value_or(QString())},
+                     HubPhoneRef{phone->clientId}});
   }
   auto [rows, refs, times] = hubSorted(std::move(lines));
   const qint64 received = hubSum(rows, 3);

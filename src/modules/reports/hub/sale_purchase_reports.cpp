@@ -4,18 +4,10 @@
 #include "l10n/app_trans.h"
 #include "modules/reports/hub/hub_reports.h"
 #include "modules/sales/salesmen.h"
-#include "platform/stable_sort.h"
 
 namespace kelvaro {
 
 namespace {
-
-/// A row before the sort, with what it is sorted and clocked by.
-struct Line {
-  DateTime stamp;
-  HubRow row;
-  HubRef ref;
-};
 
 /// Brand and model, then " · " and the IMEI when there is one.
 QString itemOf(const PhoneRecord& phone) {
@@ -23,34 +15,9 @@ QString itemOf(const PhoneRecord& phone) {
   return phone.imei.isEmpty() ? name : name + u" · "_s + phone.imei;
 }
 
-HubRef productRef(const QHash<QString, Shared<Product>>& products, const StockMovement& movement) {
-  return products.contains(movement.productId) ? HubRef(HubProductRef{movement.productId}) : HubRef();
-}
-
 QString productName(const QHash<QString, Shared<Product>>& products, const StockMovement& movement) {
   const auto product = products.value(movement.productId);
   return product ? product->name : QString();
-}
-
-/// The lines sorted by stamp, as the table's rows, references and times.
-struct Sorted {
-  std::vector<HubRow> rows;
-  std::vector<HubRef> refs;
-  std::vector<std::optional<DateTime>> times;
-};
-
-Sorted sortedOf(std::vector<Line> lines) {
-  stableSort(lines, [](const Line& a, const Line& b) { return a.stamp < b.stamp; });
-  Sorted sorted;
-  sorted.rows.reserve(lines.size());
-  sorted.refs.reserve(lines.size());
-  sorted.times.reserve(lines.size());
-  for (Line& line : lines) {
-    sorted.rows.push_back(std::move(line.row));
-    sorted.refs.push_back(std::move(line.ref));
-    sorted.times.emplace_back(line.stamp);
-  }
-  return sorted;
 }
 
 }  // namespace
@@ -65,7 +32,7 @@ HubTable saleReport(const HubData& data, const HubQuery& query) {
   const auto& invoiceOfBill = data.invoiceOfBill();
   const auto products = data.productById();
 
-  std::vector<Line> lines;
+  std::vector<HubLine> lines;
   qint64 phoneSales = 0;
   qint64 accessorySales = 0;
   const auto add = [&](DateTime stamp, DateTime date, const QString& type, const OptionalText& customer,
@@ -104,11 +71,11 @@ HubTable saleReport(const HubData& data, const HubQuery& query) {
     const qint64 cost = sign * count * movement->unitCost;
     add(movement->date, movement->date, sale ? accessory : accessoryReturn, movement->partyName,
         productName(products, *movement), sign * count, amount, cost, amount - cost, soldBy,
-        productRef(products, *movement));
+        hubProductRef(products, *movement));
     accessorySales += amount;
   }
 
-  auto [rows, refs, times] = sortedOf(std::move(lines));
+  auto [rows, refs, times] = hubSorted(std::move(lines));
   const QString total = "Total"_tr;
   const qint64 items = hubSum(rows, 4);
   std::vector<HubColumn> columns{
@@ -145,7 +112,7 @@ HubTable purchaseReport(const HubData& data, const HubQuery& query) {
   const QString accessory = "Accessory"_tr;
   const auto products = data.productById();
 
-  std::vector<Line> lines;
+  std::vector<HubLine> lines;
   qint64 phonePurchases = 0;
   qint64 accessoryPurchases = 0;
   for (const auto& phone : data.phones()) {
@@ -164,11 +131,11 @@ HubTable purchaseReport(const HubData& data, const HubQuery& query) {
     lines.push_back({movement->date,
                      {movement->date, accessory, movement->partyName.value_or(QString()),
                       productName(products, *movement), std::abs(movement->quantity), amount, amount - owed, owed},
-                     productRef(products, *movement)});
+                     hubProductRef(products, *movement)});
     accessoryPurchases += amount;
   }
 
-  auto [rows, refs, times] = sortedOf(std::move(lines));
+  auto [rows, refs, times] = hubSorted(std::move(lines));
   const QString total = "Total"_tr;
   const qint64 bought = hubSum(rows, 5);
   const qint64 owed = hubSum(rows, 7);
