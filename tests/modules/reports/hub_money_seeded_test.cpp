@@ -57,10 +57,15 @@ TEST(HubMoneyOverASeededShop, EachDaysNetIsWhatTheCashBookMoved) {
     if (voucher->isDeleted || voucher->shopId != shopId.value()) continue;
     moved[voucher->date.dayNumber()] += voucher->type == voucher_type::receive ? voucher->amount : -voucher->amount;
   }
-  // A returned phone sale and a repair are no rows of these lists: their days are left out.
+  // A returned phone sale and a repair are no rows of these lists: their days are left out. A phone that came back
+  // from an invoice leaves the invoice's day too, where the cash book keeps the whole payment.
   QSet<qint64> unplaced;
   for (const auto& reversal : dovra.box(boxes::saleReversals).records())
     unplaced.insert(reversal->reversedAt.dayNumber());
+  for (const auto& invoice : dovra.box(boxes::invoices).records()) {
+    if (!invoice->isCancelled && !invoices.returnedPhoneIds(*invoice).isEmpty())
+      unplaced.insert(invoice->date.dayNumber());
+  }
   for (const auto& ticket : dovra.box(boxes::repairTickets).records()) {
     if (ticket->deliveredAt) unplaced.insert(ticket->deliveredAt->dayNumber());
   }

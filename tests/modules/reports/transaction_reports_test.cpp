@@ -243,6 +243,15 @@ TEST_F(TransactionReports, TheMoneyOfEachKindOfRecordIsWhatTheCashBookCounts) {
          records.reversal({.phone = u"q3"_s, .at = at(2), .salePrice = 6'000});
        },
        7'000, 0},
+      {"an invoice whose phone came back later keeps its accessory lines alone",
+       [&](DateTime day) {
+         records.phone({.id = u"q4"_s, .buyPrice = 0, .buyDate = at(1)});
+         records.invoice({.date = day, .total = 8'000, .paid = {8'000}, .phones = {u"q4"_s}, .bill = u"b4"_s});
+         records.movement(
+             {.product = u"case"_s, .quantity = -9, .unitPrice = 500, .unitCost = 200, .bill = u"b4"_s, .date = day});
+         records.reversal({.phone = u"q4"_s, .at = at(30), .salePrice = 3'500});
+       },
+       4'500, 0},
   };
   int day = 20;
   for (const Case& test : cases) {
