@@ -5,7 +5,6 @@
 #include "core/format/date_formatter.h"
 #include "core/format/labels.h"
 #include "core/services/dovra_service.h"
-#include "core/services/store_boxes.h"
 #include "l10n/app_trans.h"
 #include "modules/accounting/payment_accounts.h"
 #include "modules/installments/invoice_plans.h"
@@ -155,7 +154,7 @@ HubTable qistRegister(const HubData& data, const HubQuery& /*query*/) {
   // The shop's own contacts only; the first of each phone number and of each name answers.
   QHash<QString, QString> addressByDigits;
   QHash<QString, QString> addressByName;
-  for (const auto& contact : data.store().box(boxes::contacts).records()) {
+  for (const auto& contact : data.contacts()) {
     if (contact->isDeleted || (!data.shopId().isEmpty() && contact->shopId != data.shopId())) continue;
     const QString address = contact->address.value_or(QString()).trimmed();
     if (address.isEmpty()) continue;
@@ -193,14 +192,16 @@ HubTable qistRegister(const HubData& data, const HubQuery& /*query*/) {
                      remaining, nextDueOf(*phone, today)});
   }
   const QString bill = "Bill"_tr;
-  const auto& invoices = data.store().box(boxes::invoices);
+  QHash<QString, Rupees> totalOf;
+  for (const auto& invoice : data.invoiceRecords()) totalOf.insert(invoice->clientId, invoice->total);
   for (const PlanBalance& balance : planBalances(data)) {
     if (balance.owed <= 0) continue;
     const InvoicePlan& plan = *balance.plan;
-    const auto invoice = invoices.get(plan.invoiceId);
+    const auto total = totalOf.constFind(plan.invoiceId);
     lines.push_back({plan.customerName, plan.customerPhone, bill + u' ' + plan.invoiceNumber,
-                     invoice ? invoice->total : plan.financed + plan.downPayment, clampTo(plan.perMonth, balance.owed),
-                     balance.owed, firstOnOrAfter(InvoicePlans::dueDates(plan), today)});
+                     total != totalOf.cend() ? *total : plan.financed + plan.downPayment,
+                     clampTo(plan.perMonth, balance.owed), balance.owed,
+                     firstOnOrAfter(InvoicePlans::dueDates(plan), today)});
   }
   stableSort(lines, [](const Line& a, const Line& b) {
     if (a.due && b.due) return *a.due < *b.due;
@@ -242,7 +243,7 @@ HubTable qistReceived(const HubData& data, const HubQuery& query) {
   }
   const AccountNameOf accountNames = PaymentAccounts(data.store()).accountNames();
   std::vector<HubLine> lines;
-  for (const auto& entry : data.store().box(boxes::installments).records()) {
+  for (const auto& entry : data.installments()) {
     if (entry->reversalClientId || entry->isDeleted || !query.inRange(entry->paymentDate)) continue;
     const PhoneRecord* phone = qistPhones.value(entry->phoneClientId);
     if (!phone) continue;
