@@ -62,7 +62,7 @@ HubTable qistToCollect(const HubData& data, const HubQuery& query) {
   // What fell due before today is late already: the range's due dates count from today on.
   const DateTime dueFrom = from.dayNumber() < today.dayNumber() ? today : from;
   const bool dueAhead = to.dayNumber() >= dueFrom.dayNumber();
-  const LastPayments payments = QistSchedule::lastPayments(data.store());
+  const LastPayments payments = QistSchedule::lastPayments(data.installments());
 
   struct Line {
     QString customer;
@@ -172,7 +172,7 @@ HubTable qistRegister(const HubData& data, const HubQuery& /*query*/) {
     const QString lowered = name.trimmed().toLower();
     return lowered.isEmpty() ? QString() : addressByName.value(lowered);
   };
-  const LastPayments payments = QistSchedule::lastPayments(data.store());
+  const LastPayments payments = QistSchedule::lastPayments(data.installments());
 
   struct Line {
     QString name;
