@@ -72,6 +72,7 @@ std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& s
   lists.purchaseReturns = store.box(boxes::purchaseReturns).records();
   lists.contacts = store.box(boxes::contacts).records();
   lists.accounts = store.box(boxes::accounts).records();
+  lists.extras = store.box(boxes::shopExtras).records();
   return std::make_shared<const HubData>(store, sync, invoices, std::move(lists));
 }
 
@@ -116,6 +117,19 @@ const SaleReversal* HubData::reversal(const QString& id) const {
     for (const auto& reversal : lists_.reversals) made.insert(reversal->clientId, reversal.get());
   }
   return reversalById_->value(id);
+}
+
+OptionalText HubData::salesmanOf(const QString& saleId) const {
+  const std::scoped_lock lock(making_);
+  if (!salesmanOf_) {
+    auto& made = salesmanOf_.emplace();
+    const QString prefix = Salesmen::assignmentId({});
+    for (const auto& row : lists_.extras) {
+      if (!row->isDeleted && row->text && row->clientId.startsWith(prefix)) made.insert(row->clientId, *row->text);
+    }
+  }
+  const auto found = salesmanOf_->constFind(Salesmen::assignmentId(saleId));
+  return found != salesmanOf_->cend() ? OptionalText(*found) : std::nullopt;
 }
 
 const QHash<QString, std::vector<const InstallmentEntry*>>& HubData::installmentsByPhone() const {

@@ -17,6 +17,7 @@
 #include "data/models/product.h"
 #include "data/models/purchase_return_entry.h"
 #include "data/models/sale_reversal.h"
+#include "data/models/shop_extra.h"
 #include "data/models/stock_movement.h"
 #include "data/models/voucher.h"
 #include "data/records.h"
@@ -62,8 +63,8 @@ struct HubQuery {
 /// returns to suppliers, contacts, accounts, and every phone and product, for the builders that look past the
 /// branch or the live records. The lists keep the boxes' order. Its ledger directory is the shop's shared one.
 ///
-/// It may be read from any thread, and its look-ups by id read nothing but its lists. The salesmen read the store
-/// at each look-up: they must be asked on the thread that owns it.
+/// It may be read from any thread, and its look-ups by id read nothing but its lists; `salesmen` alone reads the
+/// store at each look-up, and must be asked on the thread that owns it.
 class HubData {
 public:
   struct Lists {
@@ -84,6 +85,7 @@ public:
     Records<Account> accounts;
     Records<PhoneRecord> everyPhone;
     Records<Product> everyProduct;
+    Records<ShopExtra> extras;
     /// The branch shown when it was read, and then where each phone is (`PhoneLocation::map`).
     OptionalText branch;
     QHash<QString, QString> locations;
@@ -130,6 +132,9 @@ public:
   const PhoneRecord* storedPhone(const QString& id) const;
   /// The sale reversal of that id, deleted or not; null when there is none. Made at first use.
   const SaleReversal* reversal(const QString& id) const;
+  /// The salesman named for the sale (a phone's id or an invoice's), as `Salesmen::salesmanOf` finds him; the
+  /// map behind it is made at first use.
+  OptionalText salesmanOf(const QString& saleId) const;
   /// The live instalments of each phone, in the box's order; made at first use.
   const QHash<QString, std::vector<const InstallmentEntry*>>& installmentsByPhone() const;
 
@@ -154,6 +159,7 @@ private:
   mutable std::optional<QHash<QString, QString>> invoiceOfBill_;
   mutable std::optional<QHash<QString, const PhoneRecord*>> phoneById_;
   mutable std::optional<QHash<QString, const SaleReversal*>> reversalById_;
+  mutable std::optional<QHash<QString, QString>> salesmanOf_;
   mutable std::optional<QHash<QString, std::vector<const InstallmentEntry*>>> installmentsByPhone_;
 };
 

@@ -6,7 +6,6 @@
 #include "core/format/labels.h"
 #include "core/services/dovra_service.h"
 #include "l10n/app_trans.h"
-#include "modules/accounting/payment_accounts.h"
 #include "modules/installments/invoice_plans.h"
 #include "modules/installments/qist_day.h"
 #include "modules/installments/qist_schedule.h"
@@ -241,7 +240,12 @@ HubTable qistReceived(const HubData& data, const HubQuery& query) {
   for (const auto& phone : data.phones()) {
     if (phone->isInstallment) qistPhones.insert(phone->clientId, phone.get());
   }
-  const AccountNameOf accountNames = PaymentAccounts(data.store()).accountNames();
+  QHash<QString, QString> accountName;
+  for (const auto& account : data.accounts()) accountName.insert(account->clientId, account->name);
+  const AccountNameOf accountNames = [&](const QString& id) -> OptionalText {
+    const auto found = accountName.constFind(id);
+    return found != accountName.cend() ? OptionalText(*found) : std::nullopt;
+  };
   std::vector<HubLine> lines;
   for (const auto& entry : data.installments()) {
     if (entry->reversalClientId || entry->isDeleted || !query.inRange(entry->paymentDate)) continue;

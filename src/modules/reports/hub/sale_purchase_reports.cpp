@@ -3,7 +3,6 @@
 #include "core/access/access.h"
 #include "l10n/app_trans.h"
 #include "modules/reports/hub/hub_reports.h"
-#include "modules/sales/salesmen.h"
 
 namespace kelvaro {
 
@@ -28,7 +27,6 @@ HubTable saleReport(const HubData& data, const HubQuery& query) {
   const QString cash = "Cash"_tr;
   const QString accessory = "Accessory"_tr;
   const QString accessoryReturn = "Accessory return"_tr;
-  const Salesmen& salesmen = data.salesmen();
   const auto& invoiceOfBill = data.invoiceOfBill();
   const auto products = data.productById();
 
@@ -53,7 +51,7 @@ HubTable saleReport(const HubData& data, const HubQuery& query) {
     // A phone without a sell price earns nothing rather than a loss of its cost.
     const qint64 profit = phone->sellPrice ? amount - phone->buyPrice : 0;
     add(hubWhen(*phone->sellDate, phone->updatedAt), *phone->sellDate, phone->isInstallment ? qist : cash,
-        phone->buyerName, itemOf(*phone), 1, amount, phone->buyPrice, profit, salesmen.salesmanOf(phone->clientId),
+        phone->buyerName, itemOf(*phone), 1, amount, phone->buyPrice, profit, data.salesmanOf(phone->clientId),
         HubPhoneRef{phone->clientId});
     phoneSales += amount;
   }
@@ -66,7 +64,7 @@ HubTable saleReport(const HubData& data, const HubQuery& query) {
     OptionalText soldBy;
     if (sale && movement->billId) {
       const auto invoice = invoiceOfBill.constFind(*movement->billId);
-      if (invoice != invoiceOfBill.cend()) soldBy = salesmen.salesmanOf(*invoice);
+      if (invoice != invoiceOfBill.cend()) soldBy = data.salesmanOf(*invoice);
     }
     const qint64 cost = sign * count * movement->unitCost;
     add(movement->date, movement->date, sale ? accessory : accessoryReturn, movement->partyName,

@@ -9,7 +9,6 @@
 #include "modules/products/movement_value.h"
 #include "modules/reports/hub/hub_money.h"
 #include "modules/reports/hub/hub_reports.h"
-#include "modules/sales/salesmen.h"
 #include "platform/clock.h"
 #include "platform/stable_sort.h"
 
@@ -69,7 +68,6 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
   const QString saleReturn = "Sale return"_tr;
   const QString expense = "Expense"_tr;
   const auto products = data.productById();
-  const Salesmen& salesmen = data.salesmen();
 
   DailyFigures figures;
   std::vector<HubLine> lines;
@@ -91,7 +89,7 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
       const qint64 profit = phone->sellPrice ? price - phone->buyPrice : 0;
       line(hubWhen(*phone->sellDate, phone->updatedAt), 0, HubPhoneRef{phone->clientId}, *phone->sellDate,
            phone->isInstallment ? qistSale : sale, labelOf(*phone), phone->buyerName.value_or(QString()), price, 0, 0,
-           profit, salesmen.salesmanOf(phone->clientId).value_or(QString()));
+           profit, data.salesmanOf(phone->clientId).value_or(QString()));
       figures.phoneSales += price;
       figures.phoneProfit += profit;
       ++figures.itemsSold;
@@ -114,7 +112,7 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
       OptionalText by;
       if (movement->billId) {
         const auto invoice = invoiceOfBill.constFind(*movement->billId);
-        if (invoice != invoiceOfBill.cend()) by = salesmen.salesmanOf(*invoice);
+        if (invoice != invoiceOfBill.cend()) by = data.salesmanOf(*invoice);
       }
       const qint64 profit = amount - count * movement->unitCost;
       line(movement->date, 0, hubProductRef(products, *movement), movement->date, sale, details, party, amount, 0, 0,
