@@ -57,9 +57,9 @@ std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& s
   for (auto& voucher : store.box(boxes::vouchers).records()) {
     if (ofShop(voucher->shopId) && !voucher->isDeleted) lists.vouchers.push_back(std::move(voucher));
   }
-  const auto movements = store.box(boxes::stockMovements).records();
-  for (const auto& movement :
-       Branches::inCurrent(store, movements, [](const Shared<StockMovement>& held) { return held->branchId; })) {
+  lists.everyMovement = store.box(boxes::stockMovements).records();
+  for (const auto& movement : Branches::inCurrent(store, lists.everyMovement,
+                                                  [](const Shared<StockMovement>& held) { return held->branchId; })) {
     if (ofShop(movement->shopId) && !movement->isDeleted) lists.movements.push_back(movement);
   }
   lists.everyProduct = store.box(boxes::products).records();
@@ -117,6 +117,12 @@ const SaleReversal* HubData::reversal(const QString& id) const {
     for (const auto& reversal : lists_.reversals) made.insert(reversal->clientId, reversal.get());
   }
   return reversalById_->value(id);
+}
+
+const SalesReturns& HubData::returns() const {
+  const std::scoped_lock lock(making_);
+  if (!returns_) returns_ = std::make_unique<ReturnsInRecords>(lists_.reversals, lists_.everyMovement);
+  return *returns_;
 }
 
 OptionalText HubData::salesmanOf(const QString& saleId) const {

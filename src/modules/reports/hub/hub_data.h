@@ -21,6 +21,7 @@
 #include "data/models/stock_movement.h"
 #include "data/models/voucher.h"
 #include "data/records.h"
+#include "modules/sales/sales_returns.h"
 #include "platform/date_time.h"
 #include "platform/observable.h"
 #include "platform/text.h"
@@ -86,6 +87,8 @@ public:
     Records<PhoneRecord> everyPhone;
     Records<Product> everyProduct;
     Records<ShopExtra> extras;
+    /// Every stock movement of the box, of every branch, deleted ones too.
+    Records<StockMovement> everyMovement;
     /// The branch shown when it was read, and then where each phone is (`PhoneLocation::map`).
     OptionalText branch;
     QHash<QString, QString> locations;
@@ -132,6 +135,9 @@ public:
   const PhoneRecord* storedPhone(const QString& id) const;
   /// The sale reversal of that id, deleted or not; null when there is none. Made at first use.
   const SaleReversal* reversal(const QString& id) const;
+  /// The sale reversals and bill lines as `InvoiceBook::returns` finds them, over the snapshot's records; made at
+  /// first use.
+  const SalesReturns& returns() const;
   /// The salesman named for the sale (a phone's id or an invoice's), as `Salesmen::salesmanOf` finds him; the
   /// map behind it is made at first use.
   OptionalText salesmanOf(const QString& saleId) const;
@@ -160,6 +166,7 @@ private:
   mutable std::optional<QHash<QString, const PhoneRecord*>> phoneById_;
   mutable std::optional<QHash<QString, const SaleReversal*>> reversalById_;
   mutable std::optional<QHash<QString, QString>> salesmanOf_;
+  mutable std::unique_ptr<ReturnsInRecords> returns_;
   mutable std::optional<QHash<QString, std::vector<const InstallmentEntry*>>> installmentsByPhone_;
 };
 

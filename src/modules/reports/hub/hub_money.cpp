@@ -44,7 +44,7 @@ HubMoneyRule::HubMoneyRule(const HubData& data) {
   QSet<QString> everReturned;
   for (const auto& reversal : data.reversals()) everReturned.insert(reversal->phoneClientId);
 
-  const SalesReturns& returns = data.invoices().returns();
+  const SalesReturns& returns = data.returns();
   for (const auto& invoice : data.invoiceRecords()) {
     if (invoice->isCancelled || (!data.shopId().isEmpty() && invoice->shopId != data.shopId())) continue;
     Rupees left = invoice->tradeInValue;

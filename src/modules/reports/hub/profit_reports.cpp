@@ -72,7 +72,7 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
     totalProfit += sale - cost;
   };
 
-  const SalesReturns& returns = data.invoices().returns();
+  const SalesReturns& returns = data.returns();
   const OptionalText& branch = data.branch();
   QSet<QString> invoiced;
   QSet<QString> invoiceBills;
