@@ -10,15 +10,22 @@
 
 #include "core/branches/branch_notifier.h"
 #include "core/branches/branches.h"
+#include "data/models/audit_event.h"
 #include "data/models/expense_entry.h"
+#include "desktop/dashboard/all_actions_screen.h"
 #include "desktop/dashboard/dashboard_service.h"
+#include "desktop/dashboard/share_day_summary.h"
+#include "desktop/today/today_screen.h"
 #include "modules/branches/phone_location.h"
+#include "support/recording_navigator.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
+#include "support/widget_search.h"
 #include "ui/charts/line_chart.h"
 #include "ui/charts/trend_chart.h"
+#include "ui/kit/action_card.h"
 #include "ui/kit/alert_card.h"
 #include "ui/today/today_strip_view.h"
 
@@ -376,6 +383,119 @@ TEST_F(DashboardPage, AClosedTodayStripStaysAwayForTheDayAndReturnsTheNext) {
   page->show();
   page->todayStrip()->refresh();
   EXPECT_NE(page->todayStrip()->banner(), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvaro
+
+namespace kelvaro {
+namespace {
+
+TEST_F(DashboardPage, AllActionsIsReachedFromTheQuickLinksAndItsCardsLeadOnOrAct) {
+  test::RecordingNavigator navigator;
+  open();
+  page->showTab(dashboard_tab::quickLinks);
+  QApplication::processEvents();
+  QAbstractButton* allActions = test::buttonOf(page.get(), u"All Actions"_s);
+  ASSERT_TRUE(allActions);
+  allActions->click();
+  EXPECT_EQ(navigator.paths(), QStringList{u"/dashboard/all-actions"_s});
+
+  std::vector<std::vector<PhoneRecord>> priceLists;
+  AllActionsScreen screen({.dovra = shop.dovra,
+                           .prompts = shop.prompts,
+                           .shopId = testShopId,
+                           .open = [&](const QString& path) { navigator.push(path); },
+                           .shareDaySummary = [&] { shareDaySummary(*service, shop.prompts); },
+                           .openPriceList = [&](std::vector<PhoneRecord> phones) { priceLists.push_back(phones); }});
+  const auto card = [&](const QString& title) -> ui::ActionCardView* {
+    for (auto* view : screen.findChildren<QAbstractButton*>()) {
+      if (view->text() == title) return dynamic_cast<ui::ActionCardView*>(view);
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(card(u"Repair Ticket"_s));
+  card(u"Repair Ticket"_s)->click();
+  EXPECT_EQ(navigator.paths().back(), u"/repairs"_s);
+
+  card(u"Price List"_s)->click();
+  EXPECT_TRUE(priceLists.empty()) << "no phone in stock has a retail price";
+  EXPECT_EQ(shop.prompts.toasts.back().title, u"No priced phones"_s);
+  shop.box(boxes::phones).update(u"old"_s, [](PhoneRecord& phone) { phone.retailPrice = 25'000; });
+  card(u"Price List"_s)->click();
+  ASSERT_EQ(priceLists.size(), 1u);
+  EXPECT_EQ(priceLists.front().size(), 2u) << "every phone in stock, as the document leaves out the unpriced";
+
+  page->shareDaySummary();
+  const QString fromDashboard = QGuiApplication::clipboard()->text();
+  QGuiApplication::clipboard()->clear();
+  card(u"Share day summary"_s)->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), fromDashboard);
+}
+
+}  // namespace
+}  // namespace kelvaro
+
+namespace kelvaro {
+namespace {
+
+TEST_F(DashboardPage, TodayShowsTheDaysMoneyAlertsAndTheNewDayPastMidnight) {
+  AuditEvent belowCost;
+  belowCost.clientId = u"a1"_s;
+  belowCost.shopId = testShopId;
+  belowCost.at = at(3, 9, 9, 31);
+  belowCost.userName = u"Sana"_s;
+  belowCost.action = u"sale.below_cost"_s;
+  belowCost.summary = u"Sold Apple iPhone 13 below cost (cost 41000)"_s;
+  shop.box(boxes::auditEvents).put(belowCost.clientId, belowCost);
+
+  const auto today = [&] {
+    auto screen = std::make_unique<TodayScreen>(TodaySources{
+        .dashboard = *service, .books = *books, .sync = sync, .prompts = shop.prompts, .open = [](const QString&) {}});
+    screen->resize(1200, 900);
+    screen->show();
+    QApplication::processEvents();
+    return screen;
+  };
+  open();
+  auto screen = today();
+  EXPECT_EQ(screen->figures().sales, 60'000);
+  EXPECT_EQ(screen->figures().purchases, 50'000);
+  EXPECT_EQ(screen->figures().expenses, 3'000);
+  EXPECT_EQ(screen->figures().profit, 10'000);
+  ASSERT_EQ(screen->figures().summary.alerts.size(), 1u);
+  EXPECT_EQ(screen->figures().summary.alerts.front().summary, belowCost.summary);
+
+  showBranch(saddar);
+  screen = today();
+  EXPECT_EQ(screen->figures().sales, 0) << "the sale was made at the main branch";
+
+  shop.clock.set(at(3, 10, 0, 5));
+  QApplication::processEvents();
+  showBranch(std::nullopt);
+  screen = today();
+  EXPECT_EQ(screen->figures().sales, 0) << "past midnight the figures are the new day's";
+  EXPECT_EQ(screen->figures().expenses, 0);
+}
+
+TEST_F(DashboardPage, ACashierWithoutTheBuyPriceRightSeesNoProfitAndNoCostInAnAlert) {
+  EXPECT_EQ(shownAlertSummary(u"Sold A15 below cost (cost 41000)"_s, false), u"Sold A15 below cost"_s);
+  EXPECT_EQ(shownAlertSummary(u"Deleted phone Vivo Y21 (bought PKR 15000)"_s, false), u"Deleted phone Vivo Y21"_s);
+  EXPECT_EQ(shownAlertSummary(u"Sold A15 below cost (cost 41000)"_s, true), u"Sold A15 below cost (cost 41000)"_s);
+
+  auto cashier = userOf(u"u2"_s, u"staff"_s);
+  cashier.canSeeBuyPrice = false;
+  open(cashier);
+  TodayScreen screen(
+      {.dashboard = *service, .books = *books, .sync = sync, .prompts = shop.prompts, .open = [](const QString&) {}});
+  screen.resize(1200, 900);
+  screen.show();
+  QApplication::processEvents();
+  EXPECT_EQ(screen.figures().profit, 0);
+  for (const QLabel* label : screen.findChildren<QLabel*>()) {
+    EXPECT_NE(label->text(), u"PROFIT TODAY"_s);
+    EXPECT_NE(label->text(), u"Profit today"_s);
+  }
 }
 
 }  // namespace

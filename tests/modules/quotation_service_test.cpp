@@ -68,8 +68,9 @@ TEST_F(Quotations, DeletedOnesLeaveTheListAndSearchFindsNamesAndPhones) {
   service().setSavedSearch(u"   "_s);
   EXPECT_EQ(service().filteredSaved().size(), 2u);
 
-  service().deleteSaved(sara->clientId);
+  EXPECT_TRUE(service().deleteSaved(sara->clientId));
   EXPECT_EQ(service().saved().value().size(), 1u);
+  EXPECT_FALSE(service().deleteSaved(u"no-such-quotation"_s));
   service().reloadSaved();
   EXPECT_EQ(service().saved().value().size(), 1u);
   EXPECT_TRUE(shop.box(boxes::savedQuotations).get(sara->clientId)->isDeleted);
@@ -82,7 +83,7 @@ TEST_F(Quotations, StaffWithoutTheRightSaveAndDeleteNothing) {
   const quint64 before = shop.box(boxes::savedQuotations).revision();
 
   EXPECT_EQ(service().saveLines(std::vector{line(u"phone"_s, 1'000, 1)}, u"Ali"_s, {}, {}, 7), nullptr);
-  service().deleteSaved(kept->clientId);
+  EXPECT_FALSE(service().deleteSaved(kept->clientId));
   EXPECT_EQ(shop.box(boxes::savedQuotations).revision(), before);
   EXPECT_EQ(shop.prompts.toastTitles(), (std::vector<QString>{u"No access"_s, u"No access"_s}));
 }

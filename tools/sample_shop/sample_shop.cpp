@@ -25,8 +25,8 @@
 #include "modules/accounting/cash_book_settings.h"
 #include "modules/accounting/payment_token.h"
 #include "modules/branches/phone_location.h"
-#include "modules/expenses/expenses_notifier.h"
 #include "modules/cheques/cheque_book.h"
+#include "modules/expenses/expenses_notifier.h"
 #include "modules/installments/installments_notifier.h"
 #include "modules/khata/phone_actions.h"
 #include "modules/khata/phone_purchases.h"
@@ -37,6 +37,7 @@
 #include "modules/payables/payables.h"
 #include "modules/products/product_catalog.h"
 #include "modules/products/stock_book.h"
+#include "modules/quotation/quotation_service.h"
 #include "modules/repairs/repairs_notifier.h"
 #include "modules/sales/invoice_book.h"
 #include "platform/clock.h"
@@ -269,6 +270,7 @@ public:
     }
     if (request_.size == ShopSize::small) {
       takeInRepairs();
+      quote();
       lendAndBorrow();
       planPayments();
       writeCheques();
@@ -326,6 +328,8 @@ private:
       draft.retailPrice = kind.cost + kind.cost * pick(25, 60) / 100;
       draft.openingStock = pick(10, 60);
       draft.supplierName = pickOf(traders);
+      // The small shop gives a warranty on every third accessory.
+      if (request_.size == ShopSize::small && i % 3 == 0) draft.warrantyDays = i % 2 == 0 ? 30 : 180;
       const auto saved = catalog_.save(shopId, draft);
       if (!saved) throw std::runtime_error("An accessory was refused: " + saved.error().message.toStdString());
       products_.push_back(*saved);
@@ -650,6 +654,10 @@ private:
       till.setPaymentMethod(chance(50) ? payment_token::jazzcash : payment_token::bank);
     }
     if (chance(50)) till.setSoldBy(pickOf(firstNames));
+    // The small shop sells some phones with a warranty, so that its warranty list has every state.
+    if (request_.size == ShopSize::small && !taken.empty() && chance(40)) {
+      till.setWarrantyDays(warrantyChoices[size_t(pick(1, int(warrantyChoices.size()) - 1))]);
+    }
 
     const bool onQist = till.bill().isInstallment;
     const CheckoutResult result = QCoro::waitFor(till.checkout());
@@ -812,6 +820,49 @@ private:
     clock_.set(now);
   }
 
+  /// Quotations made at the till and by hand, some of them expired by now.
+  void quote() {
+    QuotationService quotations(dovra_, session_, prompts_, sync_);
+    const DateTime now = Clock::now();
+    for (int number = 0; number < 6; ++number) {
+      // Every other one was given more than its seven days ago.
+      clock_.set(now.addDays(number % 2 == 0 ? -pick(0, 5) : -pick(9, 20)));
+      const bool manual = number >= 4;
+      std::vector<SavedQuotationItem> lines;
+      if (manual) {
+        const PhoneKind& kind = phoneKinds[size_t(pick(0, int(phoneKinds.size()) - 1))];
+        lines.push_back(
+            {.kind = quotation_item_kind::phone, .model = kind.brand + u' ' + kind.model, .price = kind.cost + 3'000});
+        lines.push_back({.kind = quotation_item_kind::phone, .model = u"Screen protector"_s, .price = 500, .qty = 2});
+      } else {
+        for (const QString& id : inStock_) {
+          const auto phone = dovra_.box(boxes::phones).get(id);
+          if (!phone || phone->sellDate) continue;
+          lines.push_back({.kind = quotation_item_kind::phone,
+                           .id = id,
+                           .brand = phone->brand,
+                           .model = phone->model,
+                           .imei = phone->imei,
+                           .price = phone->retailPrice.value_or(phone->buyPrice + 2'000)});
+          if (lines.size() > size_t(number % 2)) break;
+        }
+        const auto& product = products_[size_t(number) % products_.size()];
+        lines.push_back({.kind = quotation_item_kind::product,
+                         .id = product->clientId,
+                         .model = product->name,
+                         .price = product->retailPrice,
+                         .qty = 1});
+        if (number == 1) lines.push_back({.kind = quotation_item_kind::adjust, .model = u"Discount"_s, .price = -500});
+      }
+      const Customer& customer = customers_[size_t(number * 7) % customers_.size()];
+      if (!quotations.saveLines(lines, number == 3 ? QString() : customer.name,
+                                number == 3 ? QString() : customer.phone, {}, 7, manual)) {
+        throw std::runtime_error("A quotation was refused");
+      }
+    }
+    clock_.set(now);
+  }
+
   /// Money lent to a few customers over the last weeks, some of it paid back, one loan late; and two loans the shop
   /// took, one partly repaid.
   void lendAndBorrow() {
@@ -899,15 +950,14 @@ private:
     for (int i = 0; i < 8; ++i) {
       const bool received = i % 2 == 0;
       const Customer party = received ? customers_[size_t(pick(0, int(customers_.size()) - 1))] : trader();
-      const auto added =
-          cheques.add({.amount = Rupees(pick(10, 90)) * 1'000,
-                       .bank = pickOf({u"HBL"_s, u"Meezan"_s, u"UBL"_s, u"Allied"_s}),
-                       .chequeDate = now.addDays(pick(-12, 20)),
-                       .direction = received ? cheque_direction::received : cheque_direction::issued,
-                       .number = QString::number(number++),
-                       .partyName = party.name,
-                       .partyPhone = party.phone,
-                       .partyType = received ? party_type::customer : party_type::supplier});
+      const auto added = cheques.add({.amount = Rupees(pick(10, 90)) * 1'000,
+                                      .bank = pickOf({u"HBL"_s, u"Meezan"_s, u"UBL"_s, u"Allied"_s}),
+                                      .chequeDate = now.addDays(pick(-12, 20)),
+                                      .direction = received ? cheque_direction::received : cheque_direction::issued,
+                                      .number = QString::number(number++),
+                                      .partyName = party.name,
+                                      .partyPhone = party.phone,
+                                      .partyType = received ? party_type::customer : party_type::supplier});
       if (!added) {
         ++report_.refusals;
         continue;

@@ -14,10 +14,14 @@
 #include "desktop/loans/loan_pages.h"
 #include "desktop/payables/payables_pages.h"
 #include "desktop/products/product_pages.h"
+#include "desktop/quotations/quotation_pages.h"
+#include "desktop/repairs/repair_pages.h"
+#include "desktop/reports/custom_reports_pages.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
 #include "desktop/startup/splash_view.h"
+#include "desktop/warranty/warranty_pages.h"
 
 namespace kelvaro {
 
@@ -53,6 +57,10 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerDashboardPages(pages);
   registerAccountingPages(pages);
   registerExpensesPages(pages);
+  registerRepairPages(pages);
+  registerQuotationPages(pages);
+  registerWarrantyPages(pages);
+  registerCustomReportsPages(pages);
   if (start.preferences) registerSettingsPages(pages, *start.preferences);
 }
 

@@ -20,6 +20,7 @@
 #include "desktop/dashboard/dashboard_cards.h"
 #include "desktop/dashboard/dashboard_service.h"
 #include "desktop/dashboard/quick_links.h"
+#include "desktop/dashboard/share_day_summary.h"
 #include "l10n/app_trans.h"
 #include "modules/dashboard/dashboard_alerts.h"
 #include "modules/dashboard/day_summary.h"
@@ -195,11 +196,7 @@ void DesktopDashboardPage::showTab(const QString& tab) {
 }
 
 void DesktopDashboardPage::shareDaySummary() {
-  const DaySummary summary = DaySummary::build(service_.store(), service_.invoices(), directory(),
-                                               service_.shopId().value(), Clock::now(), seeCost());
-  // There is no share sheet on the desktop: the text goes to the clipboard, to be pasted where it is sent.
-  QGuiApplication::clipboard()->setText(summary.toText());
-  prompts_.success("Day summary"_tr, "Copied — paste it into a message."_tr);
+  kelvaro::shareDaySummary(service_, prompts_);
 }
 
 QString DesktopDashboardPage::figureOf(const QString& label) const {
@@ -217,15 +214,21 @@ void DesktopDashboardPage::rebuildTop() {
   tabs->setLook(SegmentedChoice::Look::filled);
   QWidget* period = nullptr;
   if (links) {
-    period = Button{.label = "Customize"_tr,
-                    .icon = Icon::edit,
-                    .onPress =
-                        [this] {
-                          quick_links::showCustomizeDialog(
-                              this, service_, currentShop(service_.store(), service_.shopId().value()).get());
-                        },
-                    .type = ButtonType::text}
-                 .build();
+    auto* customize = Button{.label = "Customize"_tr,
+                             .icon = Icon::edit,
+                             .onPress =
+                                 [this] {
+                                   quick_links::showCustomizeDialog(
+                                       this, service_, currentShop(service_.store(), service_.shopId().value()).get());
+                                 },
+                             .type = ButtonType::text}
+                          .build();
+    auto* allActions = Button{.label = "allActionsTitle"_tr,
+                              .icon = Icon::grid,
+                              .onPress = [] { AppNavigator::current().push(route::dashboardAllActions); },
+                              .type = ButtonType::text}
+                           .build();
+    period = Row{customize, allActions}.gap(4).build();
   } else {
     period = rangeButton();
   }

@@ -1,15 +1,23 @@
 #include "desktop/dashboard/dashboard_service.h"
 
+#include <QPointer>
+
 #include "core/navigation/routes.h"
+#include "core/routing/app_navigator.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
+#include "desktop/app/app_documents.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/app_sync.h"
 #include "desktop/app/desktop_pages.h"
+#include "desktop/dashboard/all_actions_screen.h"
 #include "desktop/dashboard/dashboard_page.h"
+#include "desktop/dashboard/share_day_summary.h"
+#include "desktop/today/today_screen.h"
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/reports/reports_controller.h"
 #include "platform/clock.h"
+#include "ui/documents/document_openers.h"
 
 namespace kelvaro {
 
@@ -66,6 +74,33 @@ Rupees DashboardService::cashOnHand() {
 void registerDashboardPages(DesktopPages& pages) {
   pages.add(route::dashboard, {.make = [](const Location&) {
               return std::make_unique<DesktopDashboardPage>(DashboardService::get(), appPrompts());
+            }});
+  pages.add(route::dashboardAllActions,
+            {.make = [](const Location&) -> std::unique_ptr<QWidget> {
+               DashboardService& service = DashboardService::get();
+               auto holder = std::make_shared<QPointer<QWidget>>();
+               auto page = std::make_unique<AllActionsScreen>(AllActionsSources{
+                   .dovra = service.store(),
+                   .prompts = appPrompts(),
+                   .shopId = service.shopId().value(),
+                   .open = [](const QString& path) { AppNavigator::current().push(path); },
+                   .shareDaySummary = [&service] { shareDaySummary(service, appPrompts()); },
+                   .openPriceList =
+                       [holder](std::vector<PhoneRecord> phones) {
+                         if (*holder) ui::openPriceListPdf(documentPlace(*holder, appPrompts()), std::move(phones));
+                       }});
+               *holder = page.get();
+               return page;
+             },
+             .maxWidth = 1100});
+  pages.add(route::today, {.make = [](const Location&) -> std::unique_ptr<QWidget> {
+              DashboardService& service = DashboardService::get();
+              return std::make_unique<TodayScreen>(
+                  TodaySources{.dashboard = service,
+                               .books = ShopBooks::get(),
+                               .sync = appSync(),
+                               .prompts = appPrompts(),
+                               .open = [](const QString& path) { AppNavigator::current().push(path); }});
             }});
 }
 

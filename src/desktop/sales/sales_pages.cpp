@@ -23,15 +23,6 @@
 
 namespace kelvaro {
 
-namespace {
-
-PosInbox& tillInbox() {
-  if (auto* inbox = Services::maybeFind<PosInbox>()) return *inbox;
-  return Services::put(std::make_unique<PosInbox>());
-}
-
-}  // namespace
-
 void registerSalesPages(DesktopPages& pages) {
   pages.add(route::pos, {.make =
                              [](const Location&) {
@@ -45,7 +36,7 @@ void registerSalesPages(DesktopPages& pages) {
                                    .stock = books.stock(),
                                    .invoices = books.invoices(),
                                    .directory = books.directory(),
-                                   .inbox = tillInbox(),
+                                   .inbox = PosInbox::shared(),
                                    .quotations = Services::maybeFind<QuotationService>(),
                                });
                                return std::make_unique<DesktopPosPage>(std::move(controller), dovra, books.invoices(),

@@ -98,7 +98,7 @@ QByteArray buildListPdf(const ListPdfContent& content, const PrintedHeading& hea
 
 DocumentRequest listPdfRequest(ListPdfContent content, qint64 epochMilliseconds) {
   QString title = content.title;
-  QString fileName = listFileName(title, epochMilliseconds);
+  QString fileName = listFileName(content.fileTitle.isEmpty() ? title : content.fileTitle, epochMilliseconds);
   return {.title = std::move(title),
           .fileName = std::move(fileName),
           .format = PageFormat::a4(),

@@ -31,6 +31,8 @@ struct ListPdfContent {
   QString subtitle;
   std::vector<ListSummaryPair> summary;
   QString title;
+  /// What the file is named by, where the title is translated; the title itself when empty.
+  QString fileTitle;
 };
 
 /// Money in the cells and figures of printed lists: grouped by thousands with ",", no decimals, no currency, "-" for

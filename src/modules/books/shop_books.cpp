@@ -15,6 +15,7 @@
 #include "modules/reports/hub/hub_data.h"
 #include "modules/reports/reports_controller.h"
 #include "modules/sales/invoice_book.h"
+#include "modules/warranty/warranty_book.h"
 
 namespace kelvaro {
 
@@ -32,6 +33,7 @@ struct ShopBooks::Books {
   std::unique_ptr<ProductCatalog> catalog;
   std::unique_ptr<ReportsController> reports;
   std::unique_ptr<HubSnapshots> hub;
+  std::unique_ptr<WarrantyBook> warranty;
 };
 
 ShopBooks::ShopBooks(DovraService& dovra, const AuthService* session, const Observable<BranchState>& branches,
@@ -146,6 +148,12 @@ ProductCatalog& ShopBooks::catalog() {
   Books& books = this->books();
   if (!books.catalog) books.catalog = std::make_unique<ProductCatalog>(stock, prompts_, sync_);
   return *books.catalog;
+}
+
+const WarrantyBook& ShopBooks::warranty() {
+  Books& books = this->books();
+  if (!books.warranty) books.warranty = std::make_unique<WarrantyBook>(dovra_, books.shopId);
+  return *books.warranty;
 }
 
 HubSnapshots& ShopBooks::hub() {

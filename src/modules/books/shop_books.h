@@ -25,6 +25,7 @@ class ReportsController;
 class StockBook;
 class SyncTrigger;
 class UserPrompts;
+class WarrantyBook;
 
 /// The books of the signed-in shop that more than one area reads: the ledger directory, the invoice book, the cash
 /// book's accounts and vouchers, the expenses, the stock book with its levels and the reports' period figures.
@@ -65,6 +66,8 @@ public:
   ExpensesNotifier& expenses();
   StockBook& stock();
   ProductCatalog& catalog();
+  /// What the shop sold under warranty, over the whole shop whatever the branch.
+  const WarrantyBook& warranty();
   /// The report hub's snapshot of the shop.
   HubSnapshots& hub();
   /// Null while nobody is signed in.

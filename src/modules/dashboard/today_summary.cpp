@@ -88,13 +88,13 @@ std::vector<const Cheque*> pointersTo(const Records<Cheque>& cheques) {
 }  // namespace
 
 TodaySummary TodaySummary::gather(DovraService& dovra, const QString& shopId, const LedgerDirectory& ledger,
-                                  Rupees cashOnHand, DateTime now) {
+                                  const WarrantyBook& warranties, Rupees cashOnHand, DateTime now) {
   const std::vector<DueRow> dues = duesOf(dovra, shopId, ledger, now);
 
   const auto lowStockCount = qint64(DashboardAlerts::lowStock(dovra, shopId).size());
 
   qint64 warrantiesEndingSoon = 0;
-  for (const WarrantyItem& item : WarrantyBook::build(dovra, shopId)) {
+  for (const WarrantyItem& item : warranties.items()) {
     if (item.stateAt(now) == WarrantyState::expiringSoon) warrantiesEndingSoon += 1;
   }
 

@@ -12,6 +12,7 @@ namespace kelvaro {
 
 class DovraService;
 class LedgerDirectory;
+class WarrantyBook;
 
 /// A risky event of the last seven days, copied from the audit trail.
 struct TodayAlert {
@@ -51,7 +52,7 @@ struct TodaySummary {
   /// at the branch shown, its accessories low on stock there, its warranties ending soon and its audit events.
   /// `cashOnHand` and the ledger are the caller's, who follows their changes.
   static TodaySummary gather(DovraService& dovra, const QString& shopId, const LedgerDirectory& ledger,
-                             Rupees cashOnHand, DateTime now);
+                             const WarrantyBook& warranties, Rupees cashOnHand, DateTime now);
   /// As `gather`, with only what the week's safe amount and its warning need: the cash, the cheques and the dues.
   /// Low stock, warranties, what customers owe and the alerts stay at nothing.
   static TodaySummary gatherMoney(DovraService& dovra, const QString& shopId, const LedgerDirectory& ledger,

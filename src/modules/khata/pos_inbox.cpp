@@ -45,6 +45,11 @@ void PosInbox::clear() {
   take();
 }
 
+PosInbox& PosInbox::shared() {
+  if (auto* inbox = Services::maybeFind<PosInbox>()) return *inbox;
+  return Services::put(std::make_unique<PosInbox>());
+}
+
 void PosInbox::onInit() {
   AppService::onInit();
   if (const auto* session = Services::maybeFind<AuthService>()) {

@@ -16,6 +16,9 @@ namespace kelvaro {
 /// when the user signs out and when the shop changes, so that no line reaches another shop's till.
 class PosInbox final : public AppService {
 public:
+  /// The program's one inbox, registered on first use.
+  static PosInbox& shared();
+
   const std::vector<SavedQuotationItem>& pending() const { return pending_; }
   /// Once for each change of `pending`.
   const Signal<>& changed() const { return changed_; }

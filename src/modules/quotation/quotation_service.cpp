@@ -69,15 +69,16 @@ Shared<SavedQuotation> QuotationService::saveLines(std::span<const SavedQuotatio
   return stored;
 }
 
-void QuotationService::deleteSaved(const QString& quotationId) {
-  if (Access::deny(permission::quotationsDelete, prompts_)) return;
+bool QuotationService::deleteSaved(const QString& quotationId) {
+  if (Access::deny(permission::quotationsDelete, prompts_)) return false;
   const bool found = dovra_.box(boxes::savedQuotations).update(quotationId, [](SavedQuotation& quotation) {
     quotation.isDeleted = true;
   });
-  if (!found) return;
+  if (!found) return false;
   Records<SavedQuotation> shown = saved_.value();
   std::erase_if(shown, [&](const auto& quotation) { return quotation->clientId == quotationId; });
   saved_.set(std::move(shown));
+  return true;
 }
 
 Records<SavedQuotation> QuotationService::filteredSaved() const {

@@ -36,9 +36,9 @@ public:
   Shared<SavedQuotation> saveLines(std::span<const SavedQuotationItem> lines, const QString& customerName,
                                    const QString& customerPhone, const OptionalText& notes, qint64 days,
                                    bool manual = false);
-  /// Marks the quotation deleted and takes it out of `saved`. Nothing changes without "quotations.delete", after
-  /// the no-access toast, or when no such quotation is stored.
-  void deleteSaved(const QString& quotationId);
+  /// Marks the quotation deleted and takes it out of `saved`; true once it is. Nothing changes without
+  /// "quotations.delete", after the no-access toast, or when no such quotation is stored: false.
+  bool deleteSaved(const QString& quotationId);
 
   /// `saved` whose customer name or phone holds the trimmed search text in any case; all of it for a blank one.
   Records<SavedQuotation> filteredSaved() const;

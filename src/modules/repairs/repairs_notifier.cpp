@@ -19,8 +19,9 @@
 namespace kelvaro {
 namespace {
 
-bool holds(const OptionalText& text, const QString& query) {
-  return text && text->toLower().contains(query);
+QString searchTextOf(const RepairTicket& ticket) {
+  return ticket.customerName.toLower() + u'\n' + orEmpty(ticket.customerPhone) + u'\n' +
+         orEmpty(ticket.deviceBrand).toLower() + u'\n' + orEmpty(ticket.deviceModel).toLower();
 }
 
 void apply(RepairTicket& ticket, const RepairDetails& details) {
@@ -42,13 +43,12 @@ void apply(RepairTicket& ticket, const RepairDetails& details) {
 Records<RepairTicket> RepairsState::tickets() const {
   const QString query = searchQuery.trimmed().toLower();
   Records<RepairTicket> kept;
-  for (const Shared<RepairTicket>& ticket : allTickets) {
+  for (size_t i = 0; i < allTickets.size(); ++i) {
+    const Shared<RepairTicket>& ticket = allTickets[i];
     if (statusFilter == openFilter ? !ticket->isOpen() : statusFilter != allFilter && ticket->status != statusFilter) {
       continue;
     }
-    if (!query.isEmpty() && !ticket->customerName.toLower().contains(query) &&
-        !(ticket->customerPhone && ticket->customerPhone->contains(query)) && !holds(ticket->deviceBrand, query) &&
-        !holds(ticket->deviceModel, query)) {
+    if (!query.isEmpty() && !(i < searchTexts.size() ? searchTexts[i] : searchTextOf(*ticket)).contains(query)) {
       continue;
     }
     kept.push_back(ticket);
@@ -121,6 +121,9 @@ const RepairsState& RepairsNotifier::state() const {
   Records<RepairTicket> shown =
       RecordBranch::repairs.scoped(dovra_, mine, [](const auto& ticket) { return ticket->clientId; });
   stableSort(shown, [](const auto& a, const auto& b) { return a->receivedDate > b->receivedDate; });
+  state_.searchTexts.clear();
+  state_.searchTexts.reserve(shown.size());
+  for (const Shared<RepairTicket>& ticket : shown) state_.searchTexts.push_back(searchTextOf(*ticket));
   state_.allTickets = std::move(shown);
   scope_ = std::move(scope);
   loadedFrom_ = std::move(sources);

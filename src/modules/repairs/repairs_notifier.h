@@ -43,6 +43,9 @@ struct RepairsState {
 
   /// Live tickets, newest received first; every shop's while no shop is chosen.
   Records<RepairTicket> allTickets;
+  /// For each of `allTickets`, what the search looks through: the lower-cased name, brand and model and the phone
+  /// as stored, one per line. Made when the tickets are loaded, not at each key.
+  std::vector<QString> searchTexts;
   /// "open", "all" or one of the stored statuses.
   QString statusFilter = openFilter;
   QString searchQuery;

@@ -19,7 +19,23 @@ bool belongsTo(const QString& recordShop, const QString& shopId) {
   return shopId.isEmpty() || recordShop == shopId;
 }
 
+QString searchTextOf(const WarrantyItem& item) {
+  return (item.item + u'\n' + orEmpty(item.imei) + u'\n' + item.customer + u'\n' + orEmpty(item.customerPhone))
+      .toLower();
+}
+
 }  // namespace
+
+WarrantyBook::WarrantyBook(const DovraService& dovra, QString shopId) : dovra_(dovra), shopId_(std::move(shopId)) {}
+
+const std::vector<WarrantyItem>& WarrantyBook::items() const {
+  BoxRevisions sources{&dovra_.box(boxes::phones), &dovra_.box(boxes::stockMovements), &dovra_.box(boxes::products)};
+  if (madeFrom_ != sources) {
+    items_ = build(dovra_, shopId_);
+    madeFrom_ = std::move(sources);
+  }
+  return items_;
+}
 
 WarrantyState WarrantyItem::stateAt(DateTime day) const {
   const qint64 left = daysLeft(day);
@@ -52,6 +68,7 @@ std::vector<WarrantyItem> WarrantyBook::build(const DovraService& dovra, const Q
                      .soldAt = movement.date,
                      .days = days});
   }
+  for (WarrantyItem& item : items) item.searchText = searchTextOf(item);
   stableSort(items, [](const WarrantyItem& a, const WarrantyItem& b) { return a.expiresAt() < b.expiresAt(); });
   return items;
 }

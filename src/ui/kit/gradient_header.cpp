@@ -9,6 +9,7 @@
 
 #include "l10n/app_trans.h"
 #include "ui/kit/field.h"
+#include "ui/kit/header.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -182,6 +183,7 @@ GradientHeaderView::GradientHeaderView(Content content, QWidget* parent) : QWidg
   titles->addWidget(whiteLabel(content.title, textFont(19, Weight::extraBold), 1.0));
   if (!content.subtitle.isEmpty()) {
     auto* sub = whiteLabel(content.subtitle, textFont(13), 0.82);
+    sub->setObjectName(PageHeader::subtitleName);
     sub->setWordWrap(true);
     sub->setMaximumHeight(QFontMetrics(sub->font()).lineSpacing() * 2 + 2);
     titles->addWidget(sub);

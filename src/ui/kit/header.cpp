@@ -61,6 +61,7 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, Icon icon,
   titles->addWidget(titleLabel);
   if (!subtitle.isEmpty()) {
     auto* sub = plainLabel(subtitle, textFont(13), colour::slate);
+    sub->setObjectName(subtitleName);
     sub->setWordWrap(true);
     titles->addWidget(sub);
   }

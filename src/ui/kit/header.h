@@ -25,6 +25,8 @@ public:
   bool actionsBeside() const { return beside_; }
 
   static constexpr int besideFrom = 760;
+  /// The object name of a page's subtitle, here and in the header of a page that stands on its own.
+  static constexpr const char* subtitleName = "pageSubtitle";
 
   /// As tall as its width needs: actions that wrap onto a second line are shown whole.
   QSize sizeHint() const override;

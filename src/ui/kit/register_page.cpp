@@ -10,6 +10,7 @@
 #include "ui/kit/card.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/dropdown.h"
+#include "ui/kit/header.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
 #include "ui/kit/responsive_row.h"
@@ -166,9 +167,13 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
 
   QWidget* list = rows;
   if (parts.side) {
-    list =
-        TwoCol{.main = {rows}, .side = {parts.side}, .sideWidth = parts.sideWidth, .breakpoint = parts.sideBreakpoint}
-            .build();
+    sideBySide_ = TwoCol{.main = {rows},
+                         .side = {parts.side},
+                         .sideWidth = parts.sideWidth,
+                         .breakpoint = parts.sideBreakpoint,
+                         .sideAbove = parts.sideAbove}
+                      .build();
+    list = sideBySide_;
   }
   std::vector<Item> actions(parts.actions.begin(), parts.actions.end());
   QWidget* filterCard = bar;
@@ -210,6 +215,14 @@ void RegisterView::setFigures(std::vector<KpiItem> figures) {
   if (shownFigures_ && *shownFigures_ == figures) return;
   shownFigures_ = figures;
   replaceContent(figures_, KpiStrip{.items = std::move(figures)}.build());
+}
+
+void RegisterView::setSubtitle(const QString& subtitle) {
+  if (auto* label = findChild<QLabel*>(QLatin1StringView(PageHeader::subtitleName))) label->setText(subtitle);
+}
+
+void RegisterView::setSideShown(bool shown) {
+  if (sideBySide_) sideBySide_->setSideShown(shown);
 }
 
 void RegisterView::setCount(const QString& text) {

@@ -23,6 +23,7 @@ namespace kelvaro::ui {
 
 class DateInput;
 class PushButton;
+class ResponsiveRowView;
 
 /// The outlined "Filters" button beside a list's search: it turns `open` over and runs `refresh`, which shows or
 /// hides the days and drop-downs folded behind it. `open` must outlive the button.
@@ -85,6 +86,8 @@ public:
     QWidget* side = nullptr;
     int sideWidth = 420;
     int sideBreakpoint = 1000;
+    /// Narrower than `sideBreakpoint`, the side stands above the table rather than below it.
+    bool sideAbove = false;
   };
 
   /// The header's "Print / Download" action, which prints the rows shown.
@@ -96,6 +99,10 @@ public:
 
   /// The tiles above the table; the same figures as those shown leave the tiles as they are.
   void setFigures(std::vector<KpiItem> figures);
+  /// The line under the title, shown as given.
+  void setSubtitle(const QString& subtitle);
+  /// Shows or hides the side column; the table takes its room while it is hidden.
+  void setSideShown(bool shown);
   /// The line under the table, as given; none while it is empty.
   void setCount(const QString& text);
   void setEmptyState(const EmptyState& state);
@@ -131,6 +138,7 @@ private:
   QVBoxLayout* figures_ = nullptr;
   std::optional<std::vector<KpiItem>> shownFigures_;
   QVBoxLayout* empty_ = nullptr;
+  ResponsiveRowView* sideBySide_ = nullptr;
 };
 
 }  // namespace kelvaro::ui

@@ -35,7 +35,9 @@ ResponsiveRowView::ResponsiveRowView(QWidget* main, QWidget* side, int breakpoin
 void ResponsiveRowView::arrange(bool sideBySide) {
   if (sideBySide == sideBySide_) return;
   sideBySide_ = sideBySide;
-  layout_->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  layout_->setDirection(sideBySide   ? QBoxLayout::LeftToRight
+                        : sideAbove_ ? QBoxLayout::BottomToTop
+                                     : QBoxLayout::TopToBottom);
   if (sideWidth_ > 0) {
     if (sideBySide)
       side_->setFixedWidth(sideWidth_);
@@ -54,6 +56,11 @@ void ResponsiveRowView::setMainOnlyBeside(bool only) {
   main_->setVisible(sideBySide_ || !mainOnlyBeside_);
 }
 
+void ResponsiveRowView::setSideAbove(bool above) {
+  sideAbove_ = above;
+  if (!sideBySide_) layout_->setDirection(above ? QBoxLayout::BottomToTop : QBoxLayout::TopToBottom);
+}
+
 void ResponsiveRowView::setShares(int main, int side) {
   layout_->setStretchFactor(main_, main);
   if (sideWidth_ == 0) layout_->setStretchFactor(side_, side);
@@ -65,7 +72,9 @@ void ResponsiveRowView::resizeEvent(QResizeEvent* event) {
 }
 
 ResponsiveRowView* TwoCol::build() const {
-  return new ResponsiveRowView(columnOf(main), columnOf(side), breakpoint, sideWidth);
+  auto* row = new ResponsiveRowView(columnOf(main), columnOf(side), breakpoint, sideWidth);
+  row->setSideAbove(sideAbove);
+  return row;
 }
 
 ResponsiveRowView* HalfHalf::build() const {

@@ -21,6 +21,10 @@ public:
   void setShares(int main, int side);
   /// Shows the main column only while the two stand side by side; stacked, the side takes the whole width alone.
   void setMainOnlyBeside(bool only);
+  /// Stacked, the side stands above the main column instead of below it.
+  void setSideAbove(bool above);
+  /// Hides or shows the side column, whose room the main one takes while it is hidden.
+  void setSideShown(bool shown) { side_->setVisible(shown); }
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -35,6 +39,7 @@ private:
   int sideWidth_;
   bool sideBySide_ = true;
   bool mainOnlyBeside_ = false;
+  bool sideAbove_ = false;
 };
 
 /// A main column and a side column of 420 px, side by side from 1000 px.
@@ -43,6 +48,7 @@ struct TwoCol {
   std::vector<Item> side;
   int sideWidth = 420;
   int breakpoint = 1000;
+  bool sideAbove = false;
 
   ResponsiveRowView* build() const;
 };

@@ -18,6 +18,7 @@ enum class Icon : char16_t {
   arrowForward = 0xe5c8,
   arrowBack = 0xe5c4,
   bank = 0xe84f,
+  build = 0xe869,
   calendar = 0xe935,
   category = 0xe574,
   cart = 0xe8cc,

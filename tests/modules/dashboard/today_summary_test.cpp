@@ -6,6 +6,7 @@
 #include "core/services/store_boxes.h"
 #include "data/models/party_type.h"
 #include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/warranty/warranty_book.h"
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
 #include "support/stock_shop.h"
@@ -130,8 +131,8 @@ TEST(TodaySummaryTest, GatheredFromTheStoreItCountsOnlyTheShopsOwnRecords) {
   const Observable<QString> shopId{test::testShopId};
   const LedgerDirectoryNotifier ledger(shop.dovra, shopId);
 
-  const TodaySummary summary =
-      TodaySummary::gather(shop.dovra, test::testShopId, *ledger.directory(), 2'000, mondayMorning());
+  const TodaySummary summary = TodaySummary::gather(shop.dovra, test::testShopId, *ledger.directory(),
+                                                    WarrantyBook(shop.dovra, test::testShopId), 2'000, mondayMorning());
   EXPECT_EQ(summary.cashOnHand, 2'000);
   EXPECT_EQ(summary.payablesThisWeek, 15'000);
   EXPECT_EQ(summary.payablesOverdue, 0);

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/util/list_sort.h"
+#include "documents/actions/document_request.h"
+#include "modules/warranty/warranty_book.h"
+#include "platform/signal.h"
+#include "ui/kit/table_rows.h"
+
+namespace kelvaro {
+
+class DovraService;
+class SyncTrigger;
+class UserPrompts;
+
+namespace ui {
+class PartHolder;
+class RegisterView;
+}  // namespace ui
+
+/// The warranty items as the warranty page's table shows them: item with its IMEI below, customer, sold, ends,
+/// the days-left pill, and the reminder action.
+class WarrantyRows final : public ui::TableRows<WarrantyItem> {
+public:
+  WarrantyRows() : TableRows(6) {}
+
+  void setNow(DateTime now) { now_ = now; }
+  QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+  DateTime now_;
+};
+
+/// What the warranty page reads and writes through; every one must outlive the page.
+struct WarrantyPageSources {
+  DovraService& dovra;
+  SyncTrigger& sync;
+  /// The shop's kept list, which Today's count shares.
+  std::function<const WarrantyBook&()> book;
+  UserPrompts& prompts;
+  QString shopId;
+  /// The shop's name in the reminders.
+  std::function<QString()> shopName;
+  /// Opens the customer's chat with the text; false when it could not.
+  std::function<bool(const OptionalText& phone, const QString& text)> sendWhatsApp;
+  documents::DocumentOpener openDocument;
+};
+
+/// The page of "/sales/warranty": everything the shop sold under warranty, with the counts by state over the whole
+/// book, chips of the state, the order and a search over the rows, a WhatsApp reminder on each row and the printed
+/// list of what is shown. It follows sales made while it is shown, and the new day.
+class DesktopWarrantyPage final : public QWidget {
+public:
+  explicit DesktopWarrantyPage(WarrantyPageSources sources, QWidget* parent = nullptr);
+  ~DesktopWarrantyPage() override;
+
+  ui::RegisterView* view() const { return view_; }
+  const WarrantyRows& rows() const { return *rows_; }
+  void setState(std::optional<WarrantyState> state);
+  void setSort(std::optional<ListSort> sort);
+  void setSearch(const QString& text);
+
+  /// The reminder of the model's row.
+  void remind(int row);
+  /// The reminder's text for `item` at `now`.
+  QString reminderText(const WarrantyItem& item, DateTime now) const;
+  void print();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void refresh();
+  void showRows();
+  void showChips();
+  std::vector<WarrantyItem> shown() const;
+
+  WarrantyPageSources sources_;
+  WarrantyRows* rows_;
+  ui::RegisterView* view_ = nullptr;
+  ui::PartHolder* chips_ = nullptr;
+  std::optional<WarrantyState> state_;
+  std::optional<ListSort> sort_;
+  QString search_;
+  DateTime now_;
+  std::vector<Connection> watching_;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,40 @@
+#include "modules/dashboard/today_figures.h"
+
+#include <QRegularExpression>
+
+#include "modules/dashboard/dashboard_range.h"
+#include "modules/dashboard/dashboard_stats.h"
+#include "modules/loans/loan_book.h"
+
+namespace kelvaro {
+
+using namespace Qt::StringLiterals;
+
+TodayFigures TodayFigures::gather(const Sources& sources, DateTime now) {
+  TodayFigures figures;
+  const DashboardStats stats = DashboardStats::gather(sources.dovra, sources.invoices, sources.shopId,
+                                                      DashboardRange::preset(DashboardRangePreset::today, now), now);
+  figures.sales = stats.rangeRevenue;
+  figures.purchases = stats.rangeBoughtCost;
+  figures.expenses = stats.rangeExpenses;
+  figures.profit = sources.seesCost ? stats.rangeProfit : 0;
+  figures.qistPending = stats.pendingQistAmount;
+  figures.qist = QistDay::of(sources.dovra, sources.invoices, sources.shopId, now);
+  figures.summary =
+      TodaySummary::gather(sources.dovra, sources.shopId, sources.ledger, sources.warranties, sources.cashOnHand, now);
+  for (TodayAlert& alert : figures.summary.alerts) alert.summary = shownAlertSummary(alert.summary, sources.seesCost);
+  const LoanBook loans(sources.dovra, sources.sync, sources.prompts, sources.shopId, false);
+  figures.loansGiven = loans.outstandingTotal(loan_direction::given);
+  figures.loansTaken = loans.outstandingTotal(loan_direction::taken);
+  figures.loansOverdue = loans.overdueCount(now);
+  return figures;
+}
+
+QString shownAlertSummary(const QString& summary, bool seesCost) {
+  if (seesCost) return summary;
+  static const QRegularExpression costs(uR"( \((cost [-0-9,]+|bought PKR [-0-9,]+)\))"_s);
+  QString shown = summary;
+  return shown.remove(costs);
+}
+
+}  // namespace kelvaro

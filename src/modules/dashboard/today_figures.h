@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include "data/money.h"
+#include "modules/dashboard/today_summary.h"
+#include "modules/installments/qist_day.h"
+
+namespace kelvaro {
+
+class DovraService;
+class InvoiceBook;
+class LedgerDirectory;
+class SyncTrigger;
+class UserPrompts;
+class WarrantyBook;
+
+/// Everything the Today page shows, worked out at one moment: today's money, today's qist and what is still to
+/// come in on every plan, the week's outlook with its safe amount, the shop's loans, and the alerts.
+struct TodayFigures {
+  Rupees sales = 0;
+  Rupees purchases = 0;
+  Rupees expenses = 0;
+  /// 0 for who may not see costs.
+  Rupees profit = 0;
+  QistDay qist;
+  /// What phone plans and invoice plans still have to bring in: the dashboard's pending qist.
+  Rupees qistPending = 0;
+  TodaySummary summary;
+  Rupees loansGiven = 0;
+  Rupees loansTaken = 0;
+  qint64 loansOverdue = 0;
+
+  struct Sources {
+    DovraService& dovra;
+    const InvoiceBook& invoices;
+    const LedgerDirectory& ledger;
+    const WarrantyBook& warranties;
+    SyncTrigger& sync;
+    UserPrompts& prompts;
+    QString shopId;
+    Rupees cashOnHand = 0;
+    bool seesCost = false;
+  };
+  /// The figures of the shop (every shop for an empty id) at the branch shown at `now`; the loans are the shop's,
+  /// whatever the branch, and the warranties the whole shop's.
+  static TodayFigures gather(const Sources& sources, DateTime now);
+};
+
+/// An alert's summary as the user may read it: without the right to see costs, " (cost N)" and " (bought PKR N)"
+/// are left out.
+QString shownAlertSummary(const QString& summary, bool seesCost);
+
+}  // namespace kelvaro
