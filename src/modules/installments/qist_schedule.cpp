@@ -52,13 +52,25 @@ Rupees QistSchedule::monthlyFor(const PhoneRecord& phone, const LastPayments& la
   return last == lastPayments.end() ? 0 : last->second.amount;
 }
 
+namespace {
+
+void keepLatest(LastPayments& latest, const InstallmentEntry& entry) {
+  if (entry.reversalClientId || entry.isDeleted || entry.amount <= 0) return;
+  const auto [kept, added] = latest.try_emplace(entry.phoneClientId, entry.amount, entry.paymentDate);
+  if (!added && entry.paymentDate > kept->second.date) kept->second = {entry.amount, entry.paymentDate};
+}
+
+}  // namespace
+
 LastPayments QistSchedule::lastPayments(const DovraService& dovra) {
   LastPayments latest;
-  for (const InstallmentEntry& entry : dovra.box(boxes::installments).values()) {
-    if (entry.reversalClientId || entry.isDeleted || entry.amount <= 0) continue;
-    const auto [kept, added] = latest.try_emplace(entry.phoneClientId, entry.amount, entry.paymentDate);
-    if (!added && entry.paymentDate > kept->second.date) kept->second = {entry.amount, entry.paymentDate};
-  }
+  for (const InstallmentEntry& entry : dovra.box(boxes::installments).values()) keepLatest(latest, entry);
+  return latest;
+}
+
+LastPayments QistSchedule::lastPayments(const Records<InstallmentEntry>& entries) {
+  LastPayments latest;
+  for (const auto& entry : entries) keepLatest(latest, *entry);
   return latest;
 }
 

@@ -5,7 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/models/installment_entry.h"
 #include "data/models/phone_record.h"
+#include "data/records.h"
 #include "modules/schedule/monthly_schedule.h"
 
 namespace kelvaro {
@@ -48,6 +50,8 @@ public:
   /// Every phone's latest live payment above 0 in box "installments"; of two at the same moment the first in key
   /// order stays.
   static LastPayments lastPayments(const DovraService& dovra);
+  /// The same over the box's records as they were read, in key order.
+  static LastPayments lastPayments(const Records<InstallmentEntry>& entries);
 
   /// The next day with that day of the month, today counting; none when `day` is none or below 1.
   static std::optional<DateTime> nextMonthly(std::optional<qint64> day, DateTime from);

@@ -14,10 +14,6 @@ namespace kelvaro {
 
 namespace {
 
-QString assignmentId(const QString& saleId) {
-  return u"sm:"_s + saleId;
-}
-
 bool inRange(DateTime date, DateTime from, DateTime to) {
   const qint64 day = date.toLocal().dayNumber();
   return day >= from.toLocal().dayNumber() && day <= to.toLocal().dayNumber();
@@ -31,6 +27,10 @@ Rupees SalesmanRow::commission() const {
 
 Salesmen::Salesmen(DovraService& dovra, QString shopId, SyncTrigger& sync)
     : dovra_(dovra), shopId_(std::move(shopId)), sync_(sync) {}
+
+QString Salesmen::assignmentId(const QString& saleId) {
+  return u"sm:"_s + saleId;
+}
 
 QString Salesmen::keyOf(const QString& name) {
   return name.trimmed().toLower();

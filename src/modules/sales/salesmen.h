@@ -44,6 +44,8 @@ public:
 
   /// The salesman of the sale; none when nobody was assigned.
   OptionalText salesmanOf(const QString& saleId) const;
+  /// The id of the side row that names the salesman of a sale.
+  static QString assignmentId(const QString& saleId);
   /// Makes the salesman of the sale the one named, in place of any before; a blank name changes nothing.
   void assign(const QString& saleId, const OptionalText& name);
   /// 0 when the salesman has no rate.

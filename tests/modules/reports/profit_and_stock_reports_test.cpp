@@ -141,6 +141,35 @@ TEST_F(ProfitReports, StockAsOfAnEarlierDay) {
   }
 }
 
+TEST_F(ProfitReports, LowStockAndTheSerialReport) {
+  const auto level = [&](const QString& id, const QString& name, qint64 reorder, qint64 onHand) {
+    records.product(id, name);
+    shop.box(boxes::products).update(id, [&](Product& product) { product.reorderLevel = reorder; });
+    if (onHand != 0)
+      records.movement({.product = id, .kind = movement_kind::adjust, .quantity = onHand, .date = at(1)});
+  };
+  level(u"l5"_s, u"Cable"_s, 5, 5);
+  level(u"l6"_s, u"Charger"_s, 5, 6);
+  level(u"l0"_s, u"Glass"_s, 0, 3);
+  level(u"out"_s, u"Pouch"_s, 2, -1);
+  const auto low = lowStock(*data(), {});
+  EXPECT_EQ(rowsOf(low), (std::vector<HubRow>{
+                             {u"Case"_s, u""_s, qint64{-2}, qint64{0}, u"Out of stock"_s},
+                             {u"Pouch"_s, u""_s, qint64{-1}, qint64{2}, u"Out of stock"_s},
+                             {u"Cable"_s, u""_s, qint64{5}, qint64{5}, u"Low stock"_s},
+                         }));
+
+  records.phone({.id = u"r"_s, .buyPrice = 9'000, .buyDate = at(2), .returned = true, .imei = u"111"_s});
+  shop.box(boxes::phones).update(u"r"_s, [](PhoneRecord& phone) { phone.imeis = {u"111"_s, u""_s, u"222"_s}; });
+  records.phone({.buyPrice = 9'000, .buyDate = DateTime::local(2026, 2, 1), .sellDate = DateTime::local(2026, 2, 2)});
+  const auto serial = itemSerial(*data(), {.from = at(2), .to = at(9)});
+  ASSERT_EQ(serial.rowCount(), 3) << "a and b were sold in the range; the phone of February is out of it";
+  EXPECT_EQ(serial.row(0),
+            (HubRow{u"111 / 222"_s, u"Samsung A15"_s, u"Returned"_s, at(2), u""_s, qint64{9'000}, {}, u""_s, {}, {}}));
+  EXPECT_EQ(serial.summary(),
+            (std::vector<HubPair>{{u"Phones"_s, u"3"_s}, {u"In stock"_s, u"1"_s}, {u"Sold"_s, u"2"_s}}));
+}
+
 class QistReports : public test::HubShop {
 protected:
   test::CashRecords cash{shop, test::testShopId};

@@ -6,6 +6,7 @@
 #include "core/branches/branches.h"
 #include "modules/branches/phone_location.h"
 #include "modules/reports/hub/hub_catalogue.h"
+#include "modules/reports/hub/hub_reports.h"
 #include "support/cash_records.h"
 #include "support/hub_shop.h"
 #include "support/signed_in.h"
@@ -242,6 +243,15 @@ TEST_F(TransactionReports, TheMoneyOfEachKindOfRecordIsWhatTheCashBookCounts) {
          records.reversal({.phone = u"q3"_s, .at = at(2), .salePrice = 6'000});
        },
        7'000, 0},
+      {"an invoice whose phone came back later keeps its accessory lines alone",
+       [&](DateTime day) {
+         records.phone({.id = u"q4"_s, .buyPrice = 0, .buyDate = at(1)});
+         records.invoice({.date = day, .total = 8'000, .paid = {8'000}, .phones = {u"q4"_s}, .bill = u"b4"_s});
+         records.movement(
+             {.product = u"case"_s, .quantity = -9, .unitPrice = 500, .unitCost = 200, .bill = u"b4"_s, .date = day});
+         records.reversal({.phone = u"q4"_s, .at = at(30), .salePrice = 3'500});
+       },
+       4'500, 0},
   };
   int day = 20;
   for (const Case& test : cases) {
@@ -299,6 +309,18 @@ TEST_F(TransactionReports, TheDailyReportGivesItsFiguresByName) {
   EXPECT_EQ(plain.summary().size(), 9u);
 }
 
+TEST_F(TransactionReports, AfterMidnightTodayIsTheNextDay) {
+  shop.clock.set(at(10, 0, 5));
+  cash.expense(700, u"Tea"_s, std::nullopt, at(10, 0, 1));
+  const auto today = buildDailyReport(*data(), {.from = at(10), .to = at(10)});
+  EXPECT_EQ(today.table.title(), u"Today's report"_s);
+  EXPECT_EQ(today.figures.expenses, 700);
+  EXPECT_EQ(today.table.cell(0, 1), HubCell(u"12:01 AM"_s));
+  const auto yesterday = dailyReport(*data(), {.from = at(9), .to = at(9)});
+  EXPECT_EQ(yesterday.title(), u"Daily report"_s);
+  EXPECT_EQ(allTransactions(*data(), week).summary()[3], (HubPair{u"Net"_s, u"PKR -3,500"_s}));
+}
+
 TEST_F(TransactionReports, ProfitAndLossAndCashFlow) {
   const auto pnl = profitAndLoss(*data(), week);
   EXPECT_EQ(rowsOf(pnl), (std::vector<HubRow>{{u"Phone sales"_s, qint64{131'000}},
@@ -316,6 +338,40 @@ TEST_F(TransactionReports, ProfitAndLossAndCashFlow) {
             (std::vector<HubRow>{{at(9), qint64{5'000}, qint64{10'000}, qint64{-5'000}, qint64{-5'000}}}));
   EXPECT_EQ(flow.totals()->cells,
             (std::vector<HubCell>{u"Total"_s, qint64{5'000}, qint64{10'000}, qint64{-5'000}, {}}));
+}
+
+TEST_F(TransactionReports, WhoMayNotSeeBuyingPricesIsOfferedNineteenReportsWithoutCosts) {
+  EXPECT_EQ(HubReports::visible().size(), 27u);
+  test::signIn(shop, test::userOf(u"cashier"_s, u"cashier"_s));
+  Access::remember(u"cashier"_s, QStringList{u"reports.view"_s});
+  const auto visible = HubReports::visible();
+  ASSERT_EQ(visible.size(), 19u);
+  const QStringList costWords{u"Cost"_s, u"Profit"_s, u"Value"_s, u"Buy price"_s, u"Margin"_s};
+  for (const HubReport& report : visible) {
+    SCOPED_TRACE(report.id.toStdString());
+    EXPECT_FALSE(report.costSensitive);
+    // The purchase report and the lists of money show what was paid to everyone who may open them.
+    if (report.id == u"purchases"_s || report.id == u"alltx"_s || report.id == u"daybook"_s) continue;
+    const HubTable table = report.builder(*data(), week);
+    for (const HubColumn& column : table.columns()) {
+      for (const QString& word : costWords)
+        EXPECT_FALSE(column.label.contains(word, Qt::CaseInsensitive)) << column.label.toStdString();
+    }
+    for (const HubPair& pair : table.summary()) {
+      for (const QString& word : costWords)
+        EXPECT_FALSE(pair.label.contains(word, Qt::CaseInsensitive)) << pair.label.toStdString();
+    }
+  }
+}
+
+TEST(HubRange, HoldsWhatTheQueryHolds) {
+  const HubQuery query{.from = at(3, 15), .to = at(5, 9)};
+  const HubRange range(query);
+  for (const DateTime time : {at(2, 23, 59), at(3), at(3, 14), at(5, 23, 59), at(6), at(6, 0, 1)}) {
+    EXPECT_EQ(range.holds(time), query.inRange(time)) << hubCellText(time).toStdString() << " " << time.hour();
+  }
+  EXPECT_TRUE(HubRange(HubQuery{}).holds(at(1)));
+  EXPECT_TRUE(HubRange(HubQuery{.to = at(5)}).holds(DateTime::local(2000, 1, 1)));
 }
 
 TEST(HubCatalogue, ListsTheReportsInOrderAndHidesCostsFromWhoMayNotSeeThem) {

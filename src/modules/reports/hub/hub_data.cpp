@@ -40,12 +40,14 @@ std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& s
   const auto shop = store.box(boxes::shops).get(shopId);
   lists.shopName = shop ? shop->name : u"Kelvaro"_s;
 
-  const OptionalText branch = Branches::currentId(store);
-  const auto locations = branch ? PhoneLocation::map(store) : QHash<QString, QString>();
-  for (auto& phone : store.box(boxes::phones).records()) {
+  lists.branch = Branches::currentId(store);
+  const OptionalText& branch = lists.branch;
+  if (branch) lists.locations = PhoneLocation::map(store);
+  lists.everyPhone = store.box(boxes::phones).records();
+  for (const auto& phone : lists.everyPhone) {
     if (!ofShop(phone->shopId) || phone->isDeleted) continue;
-    if (branch && !PhoneLocation::isAt(locations, *phone, *branch)) continue;
-    lists.phones.push_back(std::move(phone));
+    if (branch && !PhoneLocation::isAt(lists.locations, *phone, *branch)) continue;
+    lists.phones.push_back(phone);
   }
 
   std::vector<ExpenseEntry> shopExpenses;
@@ -55,14 +57,22 @@ std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& s
   for (auto& voucher : store.box(boxes::vouchers).records()) {
     if (ofShop(voucher->shopId) && !voucher->isDeleted) lists.vouchers.push_back(std::move(voucher));
   }
-  const auto movements = store.box(boxes::stockMovements).records();
-  for (const auto& movement :
-       Branches::inCurrent(store, movements, [](const Shared<StockMovement>& held) { return held->branchId; })) {
+  lists.everyMovement = store.box(boxes::stockMovements).records();
+  for (const auto& movement : Branches::inCurrent(store, lists.everyMovement,
+                                                  [](const Shared<StockMovement>& held) { return held->branchId; })) {
     if (ofShop(movement->shopId) && !movement->isDeleted) lists.movements.push_back(movement);
   }
-  for (auto& product : store.box(boxes::products).records()) {
-    if (ofShop(product->shopId) && !product->isDeleted) lists.products.push_back(std::move(product));
+  lists.everyProduct = store.box(boxes::products).records();
+  for (const auto& product : lists.everyProduct) {
+    if (ofShop(product->shopId) && !product->isDeleted) lists.products.push_back(product);
   }
+  lists.invoices = store.box(boxes::invoices).records();
+  lists.installments = store.box(boxes::installments).records();
+  lists.reversals = store.box(boxes::saleReversals).records();
+  lists.purchaseReturns = store.box(boxes::purchaseReturns).records();
+  lists.contacts = store.box(boxes::contacts).records();
+  lists.accounts = store.box(boxes::accounts).records();
+  lists.extras = store.box(boxes::shopExtras).records();
   return std::make_shared<const HubData>(store, sync, invoices, std::move(lists));
 }
 
@@ -83,11 +93,60 @@ const QHash<QString, QString>& HubData::invoiceOfBill() const {
   const std::scoped_lock lock(making_);
   if (!invoiceOfBill_) {
     QHash<QString, QString>& made = invoiceOfBill_.emplace();
-    for (const Invoice& invoice : store_.box(boxes::invoices).values()) {
-      if (!invoice.isCancelled && invoice.stockBillId) made.insert(*invoice.stockBillId, invoice.clientId);
+    for (const auto& invoice : lists_.invoices) {
+      if (!invoice->isCancelled && invoice->stockBillId) made.insert(*invoice->stockBillId, invoice->clientId);
     }
   }
   return *invoiceOfBill_;
+}
+
+const PhoneRecord* HubData::storedPhone(const QString& id) const {
+  const std::scoped_lock lock(making_);
+  if (!phoneById_) {
+    auto& made = phoneById_.emplace();
+    made.reserve(qsizetype(lists_.everyPhone.size()));
+    for (const auto& phone : lists_.everyPhone) made.insert(phone->clientId, phone.get());
+  }
+  return phoneById_->value(id);
+}
+
+const SaleReversal* HubData::reversal(const QString& id) const {
+  const std::scoped_lock lock(making_);
+  if (!reversalById_) {
+    auto& made = reversalById_.emplace();
+    for (const auto& reversal : lists_.reversals) made.insert(reversal->clientId, reversal.get());
+  }
+  return reversalById_->value(id);
+}
+
+const SalesReturns& HubData::returns() const {
+  const std::scoped_lock lock(making_);
+  if (!returns_) returns_ = std::make_unique<ReturnsInRecords>(lists_.reversals, lists_.everyMovement);
+  return *returns_;
+}
+
+OptionalText HubData::salesmanOf(const QString& saleId) const {
+  const std::scoped_lock lock(making_);
+  if (!salesmanOf_) {
+    auto& made = salesmanOf_.emplace();
+    const QString prefix = Salesmen::assignmentId({});
+    for (const auto& row : lists_.extras) {
+      if (!row->isDeleted && row->text && row->clientId.startsWith(prefix)) made.insert(row->clientId, *row->text);
+    }
+  }
+  const auto found = salesmanOf_->constFind(Salesmen::assignmentId(saleId));
+  return found != salesmanOf_->cend() ? OptionalText(*found) : std::nullopt;
+}
+
+const QHash<QString, std::vector<const InstallmentEntry*>>& HubData::installmentsByPhone() const {
+  const std::scoped_lock lock(making_);
+  if (!installmentsByPhone_) {
+    auto& made = installmentsByPhone_.emplace();
+    for (const auto& entry : lists_.installments) {
+      if (!entry->isDeleted) made[entry->phoneClientId].push_back(entry.get());
+    }
+  }
+  return *installmentsByPhone_;
 }
 
 HubSnapshots::HubSnapshots(DovraService& store, SyncTrigger& sync, const Observable<QString>& shopId,
@@ -115,9 +174,11 @@ std::shared_ptr<const HubData> HubSnapshots::load() {
 BoxRevisions HubSnapshots::revisionsNow() const {
   const auto box = [&](const QString& name) -> const BoxBase* { return store_.dovra().boxWithoutCheck(name); };
   // Side rows hold where phones and expenses are and who sold what.
-  return {box(boxes::phones.name),     box(boxes::expenses.name),       box(boxes::vouchers.name),
-          box(boxes::products.name),   box(boxes::stockMovements.name), box(boxes::shops.name),
-          box(boxes::shopExtras.name), box(boxes::invoices.name)};
+  return {box(boxes::phones.name),        box(boxes::expenses.name),        box(boxes::vouchers.name),
+          box(boxes::products.name),      box(boxes::stockMovements.name),  box(boxes::shops.name),
+          box(boxes::shopExtras.name),    box(boxes::invoices.name),        box(boxes::installments.name),
+          box(boxes::saleReversals.name), box(boxes::purchaseReturns.name), box(boxes::contacts.name),
+          box(boxes::accounts.name)};
 }
 
 }  // namespace kelvaro

@@ -8,12 +8,20 @@
 #include <vector>
 
 #include "data/box_revisions.h"
+#include "data/models/account.h"
+#include "data/models/contact_entry.h"
 #include "data/models/expense_entry.h"
+#include "data/models/installment_entry.h"
+#include "data/models/invoice.h"
 #include "data/models/phone_record.h"
 #include "data/models/product.h"
+#include "data/models/purchase_return_entry.h"
+#include "data/models/sale_reversal.h"
+#include "data/models/shop_extra.h"
 #include "data/models/stock_movement.h"
 #include "data/models/voucher.h"
 #include "data/records.h"
+#include "modules/sales/sales_returns.h"
 #include "platform/date_time.h"
 #include "platform/observable.h"
 #include "platform/text.h"
@@ -51,11 +59,13 @@ struct HubQuery {
 
 /// The shop's records as the reports read them, at one moment: shared with the boxes (no copies), never changed and
 /// never written. Phones, expenses and stock movements are the current branch's; vouchers and products every
-/// branch's; all of the snapshot's shop, or of every shop when its id is empty, and none deleted. The lists keep
-/// the boxes' order. Its ledger directory is the shop's shared one.
+/// branch's; all of the snapshot's shop, or of every shop when its id is empty, and none deleted. Beside them it
+/// holds, as the boxes hold them (every shop's, deleted ones too), the invoices, instalments, sale reversals,
+/// returns to suppliers, contacts, accounts, and every phone and product, for the builders that look past the
+/// branch or the live records. The lists keep the boxes' order. Its ledger directory is the shop's shared one.
 ///
-/// It may be read from any thread. Its two look-ups are made at their first use, and read the boxes then: the
-/// first use must be on the thread that owns the store.
+/// It may be read from any thread, and its look-ups by id read nothing but its lists; `salesmen` alone reads the
+/// store at each look-up, and must be asked on the thread that owns it.
 class HubData {
 public:
   struct Lists {
@@ -67,6 +77,21 @@ public:
     Records<StockMovement> movements;
     Records<Product> products;
     std::shared_ptr<const LedgerDirectory> directory;
+
+    Records<Invoice> invoices;
+    Records<InstallmentEntry> installments;
+    Records<SaleReversal> reversals;
+    Records<PurchaseReturnEntry> purchaseReturns;
+    Records<ContactEntry> contacts;
+    Records<Account> accounts;
+    Records<PhoneRecord> everyPhone;
+    Records<Product> everyProduct;
+    Records<ShopExtra> extras;
+    /// Every stock movement of the box, of every branch, deleted ones too.
+    Records<StockMovement> everyMovement;
+    /// The branch shown when it was read, and then where each phone is (`PhoneLocation::map`).
+    OptionalText branch;
+    QHash<QString, QString> locations;
   };
 
   HubData(DovraService& store, SyncTrigger& sync, const InvoiceBook& invoices, Lists lists);
@@ -92,6 +117,33 @@ public:
   /// The shop's shared invoice book.
   const InvoiceBook& invoices() const { return invoices_; }
 
+  /// The boxes' records as stored: of every shop, deleted ones too.
+  const Records<Invoice>& invoiceRecords() const { return lists_.invoices; }
+  const Records<InstallmentEntry>& installments() const { return lists_.installments; }
+  const Records<SaleReversal>& reversals() const { return lists_.reversals; }
+  const Records<PurchaseReturnEntry>& purchaseReturns() const { return lists_.purchaseReturns; }
+  const Records<ContactEntry>& contacts() const { return lists_.contacts; }
+  const Records<Account>& accounts() const { return lists_.accounts; }
+  const Records<Product>& everyProduct() const { return lists_.everyProduct; }
+  /// The branch shown when the snapshot was read; none for every branch.
+  const OptionalText& branch() const { return lists_.branch; }
+  /// Where each phone was then, by `PhoneLocation::map`; empty with no branch shown.
+  const QHash<QString, QString>& locations() const { return lists_.locations; }
+
+  /// The phone of that id as the box holds it, deleted or of another branch or shop; null when there is none. The
+  /// map behind it is made at first use.
+  const PhoneRecord* storedPhone(const QString& id) const;
+  /// The sale reversal of that id, deleted or not; null when there is none. Made at first use.
+  const SaleReversal* reversal(const QString& id) const;
+  /// The sale reversals and bill lines as `InvoiceBook::returns` finds them, over the snapshot's records; made at
+  /// first use.
+  const SalesReturns& returns() const;
+  /// The salesman named for the sale (a phone's id or an invoice's), as `Salesmen::salesmanOf` finds him; the
+  /// map behind it is made at first use.
+  OptionalText salesmanOf(const QString& saleId) const;
+  /// The live instalments of each phone, in the box's order; made at first use.
+  const QHash<QString, std::vector<const InstallmentEntry*>>& installmentsByPhone() const;
+
   /// From product id to product, a later one of the same id winning.
   QHash<QString, Shared<Product>> productById() const;
 
@@ -111,6 +163,11 @@ private:
   mutable std::mutex making_;
   mutable std::unique_ptr<Salesmen> salesmen_;
   mutable std::optional<QHash<QString, QString>> invoiceOfBill_;
+  mutable std::optional<QHash<QString, const PhoneRecord*>> phoneById_;
+  mutable std::optional<QHash<QString, const SaleReversal*>> reversalById_;
+  mutable std::optional<QHash<QString, QString>> salesmanOf_;
+  mutable std::unique_ptr<ReturnsInRecords> returns_;
+  mutable std::optional<QHash<QString, std::vector<const InstallmentEntry*>>> installmentsByPhone_;
 };
 
 /// The one snapshot of the signed-in shop: the same one is handed to every caller until a box it reads, the shop,

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include "core/branches/branches.h"
-#include "core/services/dovra_service.h"
-#include "core/services/store_boxes.h"
 #include "data/models/sale_reversal.h"
-#include "data/record_indexes.h"
 #include "l10n/app_trans.h"
 #include "modules/accounting/cash_book_rules.h"
 #include "modules/branches/phone_location.h"
@@ -21,11 +17,11 @@ namespace {
 const QString creditAppliedNote = u"Credit applied"_s;
 
 /// Store credit set against a qist sale moves no money, as the cash book counts it.
-bool isUsedCredit(const DovraService& store, const InstallmentEntry& payment, const PhoneRecord* phone) {
+bool isUsedCredit(const HubData& data, const InstallmentEntry& payment, const PhoneRecord* phone) {
   if (payment.note != creditAppliedNote) return false;
   if (phone && phone->creditApplied > 0) return true;
   if (!payment.reversalClientId) return false;
-  const auto reversal = store.box(boxes::saleReversals).get(*payment.reversalClientId);
+  const SaleReversal* reversal = data.reversal(*payment.reversalClientId);
   return reversal && reversal->creditApplied > 0;
 }
 
@@ -36,12 +32,20 @@ QString labelOf(const SaleReversal& reversal) {
 }  // namespace
 
 HubMoneyRule::HubMoneyRule(const HubData& data) {
-  DovraService& store = data.store();
-  auto& movements = store.box(boxes::stockMovements);
-  const BoxIndex& byBill = record_index::movementsByBill(movements);
-  const auto& phones = store.box(boxes::phones);
-  const SalesReturns& returns = data.invoices().returns();
-  for (const auto& invoice : store.box(boxes::invoices).records()) {
+  // The snapshot's own phones and bill lines, looked up once; a phone of another branch is the stored one.
+  QHash<QString, const PhoneRecord*> snapshotPhones;
+  snapshotPhones.reserve(qsizetype(data.phones().size()));
+  for (const auto& phone : data.phones()) snapshotPhones.insert(phone->clientId, phone.get());
+  QHash<QString, std::vector<const StockMovement*>> billLines;
+  for (const auto& movement : data.movements()) {
+    if (movement->billId && movement->kind == movement_kind::sale)
+      billLines[*movement->billId].push_back(movement.get());
+  }
+  QSet<QString> everReturned;
+  for (const auto& reversal : data.reversals()) everReturned.insert(reversal->phoneClientId);
+
+  const SalesReturns& returns = data.returns();
+  for (const auto& invoice : data.invoiceRecords()) {
     if (invoice->isCancelled || (!data.shopId().isEmpty() && invoice->shopId != data.shopId())) continue;
     Rupees left = invoice->tradeInValue;
     for (const Rupees amount : invoice->payAmounts) left += std::max<Rupees>(0, amount);
@@ -50,18 +54,23 @@ HubMoneyRule::HubMoneyRule(const HubData& data) {
       left -= taken;
       return taken;
     };
-    const QSet<QString> returned =
-        invoice->phoneIds.isEmpty() ? QSet<QString>() : InvoiceBook::returnedPhoneIds(*invoice, returns);
+    const bool mayHaveReturns =
+        std::ranges::any_of(invoice->phoneIds, [&](const QString& id) { return everReturned.contains(id); });
+    const QSet<QString> returned = mayHaveReturns ? InvoiceBook::returnedPhoneIds(*invoice, returns) : QSet<QString>();
     for (const QString& phoneId : invoice->phoneIds) {
       if (returned.contains(phoneId)) continue;
-      const auto phone = phones.get(phoneId);
-      invoicedPhones_.insert(phoneId, take(phone ? phone->sellPrice.value_or(0) : 0));
+      Rupees price = 0;
+      if (const PhoneRecord* phone = snapshotPhones.value(phoneId)) {
+        price = phone->sellPrice.value_or(0);
+      } else if (const PhoneRecord* stored = data.storedPhone(phoneId)) {
+        price = stored->sellPrice.value_or(0);
+      }
+      invoicedPhones_.insert(phoneId, take(price));
     }
     if (!invoice->stockBillId) continue;
-    for (const auto& line : recordsAt(movements, byBill.find(*invoice->stockBillId))) {
-      if (!line->isDeleted && line->kind == movement_kind::sale)
-        invoicedLines_.insert(line->clientId, take(line->total()));
-    }
+    const auto lines = billLines.constFind(*invoice->stockBillId);
+    if (lines == billLines.cend()) continue;
+    for (const StockMovement* line : *lines) invoicedLines_.insert(line->clientId, take(line->total()));
   }
 }
 
@@ -83,48 +92,48 @@ Rupees HubMoneyRule::purchaseOut(const PhoneRecord& phone) {
 }
 
 std::vector<HubInstalment> hubInstalments(const HubData& data, const HubQuery& query) {
-  auto& entries = data.store().box(boxes::installments);
-  const BoxIndex& byPhone = record_index::installmentsByPhone(entries);
+  QHash<QString, const PhoneRecord*> phones;
+  phones.reserve(qsizetype(data.phones().size()));
+  for (const auto& phone : data.phones()) phones.insert(phone->clientId, phone.get());
   std::vector<HubInstalment> found;
-  for (const auto& phone : data.phones()) {
-    for (const BoxKey& key : byPhone.find(phone->clientId)) {
-      auto entry = entries.get(key);
-      if (!entry || entry->isDeleted || entry->reversalClientId || !query.inRange(entry->paymentDate)) continue;
-      const Rupees in = isUsedCredit(data.store(), *entry, phone.get()) ? 0 : entry->amount;
-      found.push_back({std::move(entry), phone.get(), in});
-    }
+  for (const auto& entry : data.installments()) {
+    if (entry->isDeleted || entry->reversalClientId || !query.inRange(entry->paymentDate)) continue;
+    const PhoneRecord* phone = phones.value(entry->phoneClientId);
+    if (!phone) continue;
+    const Rupees in = isUsedCredit(data, *entry, phone) ? 0 : entry->amount;
+    found.push_back({entry, phone, in});
   }
   return found;
 }
 
 std::vector<ReturnedMoney> returnedPlanMoney(const HubData& data) {
-  DovraService& store = data.store();
   Records<SaleReversal> reversals;
   QHash<QString, qsizetype> byId;
-  for (auto& reversal : store.box(boxes::saleReversals).records()) {
+  for (const auto& reversal : data.reversals()) {
     if (reversal->isDeleted || (!data.shopId().isEmpty() && reversal->shopId != data.shopId())) continue;
     byId.insert(reversal->clientId, qsizetype(reversals.size()));
-    reversals.push_back(std::move(reversal));
+    reversals.push_back(reversal);
   }
   std::vector<ReturnedMoney> lines;
   if (reversals.empty()) return lines;
 
   const QString laterNote = "Plan returned later"_tr;
   std::vector<bool> paidLater(reversals.size(), false);
-  auto& entries = store.box(boxes::installments);
-  const BoxIndex& byPhone = record_index::installmentsByPhone(entries);
+  const auto& byPhone = data.installmentsByPhone();
   QSet<QString> phonesSeen;
   for (const auto& reversal : reversals) {
     if (phonesSeen.contains(reversal->phoneClientId)) continue;
     phonesSeen.insert(reversal->phoneClientId);
-    for (const auto& entry : recordsAt(entries, byPhone.find(reversal->phoneClientId))) {
-      if (entry->isDeleted || !entry->reversalClientId) continue;
+    const auto entries = byPhone.constFind(reversal->phoneClientId);
+    if (entries == byPhone.cend()) continue;
+    for (const InstallmentEntry* entry : *entries) {
+      if (!entry->reversalClientId) continue;
       const auto at = byId.constFind(*entry->reversalClientId);
       if (at == byId.cend()) continue;
       const SaleReversal& owner = *reversals[size_t(*at)];
       paidLater[size_t(*at)] = true;
       lines.push_back({.details = labelOf(owner),
-                       .inAmt = isUsedCredit(store, *entry, nullptr) ? 0 : entry->amount,
+                       .inAmt = isUsedCredit(data, *entry, nullptr) ? 0 : entry->amount,
                        .note = laterNote,
                        .party = owner.buyerName.value_or(QString()),
                        .type = u"Qist payment"_s,
@@ -162,20 +171,14 @@ std::vector<ReturnedMoney> returnedPlanMoney(const HubData& data) {
 }
 
 std::vector<ReturnedPurchase> returnedPurchases(const HubData& data) {
-  DovraService& store = data.store();
-  const OptionalText branch = Branches::currentId(store);
-  std::optional<QHash<QString, QString>> locations;
-  const auto& phones = store.box(boxes::phones);
+  const OptionalText& branch = data.branch();
   std::vector<ReturnedPurchase> found;
-  for (auto& entry : store.box(boxes::purchaseReturns).records()) {
+  for (const auto& entry : data.purchaseReturns()) {
     if (entry->isDeleted || (!data.shopId().isEmpty() && entry->shopId != data.shopId())) continue;
-    auto phone = phones.get(entry->phoneClientId);
+    const PhoneRecord* phone = data.storedPhone(entry->phoneClientId);
     if (phone && (!phone->isDeleted || (!data.shopId().isEmpty() && phone->shopId != data.shopId()))) phone = nullptr;
-    if (phone && branch) {
-      if (!locations) locations = PhoneLocation::map(store);
-      if (!PhoneLocation::isAt(*locations, *phone, *branch)) phone = nullptr;
-    }
-    found.push_back({std::move(phone), std::move(entry)});
+    if (phone && branch && !PhoneLocation::isAt(data.locations(), *phone, *branch)) phone = nullptr;
+    found.push_back({phone, entry});
   }
   return found;
 }

@@ -63,7 +63,8 @@ std::vector<ReturnedMoney> returnedPlanMoney(const HubData& data);
 
 /// A phone sent back to its seller: it has left the snapshot, but its purchase was made and paid.
 struct ReturnedPurchase {
-  Shared<PhoneRecord> phone;
+  /// The snapshot's stored phone.
+  const PhoneRecord* phone = nullptr;
   Shared<PurchaseReturnEntry> entry;
 };
 /// The live returns to a supplier of the snapshot's shop, each with its phone when that is deleted and (with a

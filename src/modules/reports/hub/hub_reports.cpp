@@ -1,27 +1,34 @@
 #include "modules/reports/hub/hub_reports.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/format/pkr_formatter.h"
-#include "platform/stable_sort.h"
 
 namespace kelvaro {
 
 HubSorted hubSorted(std::vector<HubLine> lines) {
-  stableSort(lines, [](const HubLine& a, const HubLine& b) {
-    return a.stamp < b.stamp || (a.stamp == b.stamp && a.order < b.order);
-  });
+  // The keys are sorted, not the lines, which carry their cells.
+  std::vector<std::pair<DateTime, std::pair<int, std::size_t>>> keys;
+  keys.reserve(lines.size());
+  for (std::size_t at = 0; at < lines.size(); ++at) keys.push_back({lines[at].stamp, {lines[at].order, at}});
+  std::ranges::sort(keys);
   HubSorted sorted;
   sorted.rows.reserve(lines.size());
   sorted.refs.reserve(lines.size());
   sorted.times.reserve(lines.size());
-  for (HubLine& line : lines) {
+  for (const auto& [stamp, place] : keys) {
+    HubLine& line = lines[place.second];
     sorted.rows.push_back(std::move(line.row));
     sorted.refs.push_back(std::move(line.ref));
-    sorted.times.emplace_back(line.stamp);
+    sorted.times.emplace_back(stamp);
   }
   return sorted;
 }
+
+HubRange::HubRange(const HubQuery& query)
+    : from_(query.from ? std::optional(query.from->startOfDay()) : std::nullopt),
+      until_(query.to ? std::optional(query.to->startOfDay().addDays(1)) : std::nullopt) {}
 
 HubCell hubAmount(qint64 amount) {
   return amount == 0 ? HubCell() : HubCell(amount);

@@ -28,6 +28,19 @@ struct HubSorted {
 };
 HubSorted hubSorted(std::vector<HubLine> lines);
 
+/// The query's range as two moments, for a builder that tests many records: the same answer as
+/// `HubQuery::inRange` without working out each record's calendar day.
+class HubRange {
+public:
+  explicit HubRange(const HubQuery& query);
+  bool holds(DateTime time) const { return (!from_ || time >= *from_) && (!until_ || time < *until_); }
+
+private:
+  /// The first moment of the first day, and the first moment after the last day.
+  std::optional<DateTime> from_;
+  std::optional<DateTime> until_;
+};
+
 /// An amount as a money cell: none for 0.
 HubCell hubAmount(qint64 amount);
 /// The product's name, " × " and the size of the quantity; no name for a product not in `products`.

@@ -1,8 +1,6 @@
 #include "modules/reports/hub/profit_reports.h"
 
 #include "core/branches/branches.h"
-#include "core/services/dovra_service.h"
-#include "core/services/store_boxes.h"
 #include "l10n/app_trans.h"
 #include "modules/reports/hub/hub_reports.h"
 #include "modules/reports/hub/party_reports.h"
@@ -35,8 +33,8 @@ bool isTrade(const StockMovement& movement) {
 
 Records<Invoice> shopInvoices(const HubData& data) {
   Records<Invoice> invoices;
-  for (auto& invoice : data.store().box(boxes::invoices).records()) {
-    if (data.shopId().isEmpty() || invoice->shopId == data.shopId()) invoices.push_back(std::move(invoice));
+  for (const auto& invoice : data.invoiceRecords()) {
+    if (data.shopId().isEmpty() || invoice->shopId == data.shopId()) invoices.push_back(invoice);
   }
   return invoices;
 }
@@ -74,11 +72,11 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
     totalProfit += sale - cost;
   };
 
-  const SalesReturns& returns = data.invoices().returns();
-  const OptionalText branch = Branches::currentId(data.store());
+  const SalesReturns& returns = data.returns();
+  const OptionalText& branch = data.branch();
   QSet<QString> invoiced;
   QSet<QString> invoiceBills;
-  for (const auto& invoice : data.store().box(boxes::invoices).records()) {
+  for (const auto& invoice : data.invoiceRecords()) {
     if (invoice->isCancelled || (!data.shopId().isEmpty() && invoice->shopId != data.shopId())) continue;
     if (invoice->stockBillId) invoiceBills.insert(*invoice->stockBillId);
     // Another branch's invoice is that branch's bill; its phones and lines are not in the snapshot.
@@ -181,7 +179,7 @@ HubTable itemWiseProfit(const HubData& data, const HubQuery& query) {
   const auto passes = [&](const QString& category) { return filter.isEmpty() || category.toLower() == filter; };
   // Removed products too: their past sales stay in the report, though their rows open nothing.
   QHash<QString, Shared<Product>> products;
-  for (auto& product : data.store().box(boxes::products).records()) {
+  for (const auto& product : data.everyProduct()) {
     if (data.shopId().isEmpty() || product->shopId == data.shopId()) products.insert(product->clientId, product);
   }
 

@@ -5,10 +5,7 @@
 #include "core/format/date_formatter.h"
 #include "core/format/labels.h"
 #include "core/services/dovra_service.h"
-#include "core/services/store_boxes.h"
-#include "data/record_indexes.h"
 #include "l10n/app_trans.h"
-#include "modules/accounting/payment_accounts.h"
 #include "modules/installments/invoice_plans.h"
 #include "modules/installments/qist_day.h"
 #include "modules/installments/qist_schedule.h"
@@ -64,7 +61,7 @@ HubTable qistToCollect(const HubData& data, const HubQuery& query) {
   // What fell due before today is late already: the range's due dates count from today on.
   const DateTime dueFrom = from.dayNumber() < today.dayNumber() ? today : from;
   const bool dueAhead = to.dayNumber() >= dueFrom.dayNumber();
-  const LastPayments payments = QistSchedule::lastPayments(data.store());
+  const LastPayments payments = QistSchedule::lastPayments(data.installments());
 
   struct Line {
     QString customer;
@@ -156,7 +153,7 @@ HubTable qistRegister(const HubData& data, const HubQuery& /*query*/) {
   // The shop's own contacts only; the first of each phone number and of each name answers.
   QHash<QString, QString> addressByDigits;
   QHash<QString, QString> addressByName;
-  for (const auto& contact : data.store().box(boxes::contacts).records()) {
+  for (const auto& contact : data.contacts()) {
     if (contact->isDeleted || (!data.shopId().isEmpty() && contact->shopId != data.shopId())) continue;
     const QString address = contact->address.value_or(QString()).trimmed();
     if (address.isEmpty()) continue;
@@ -174,7 +171,7 @@ HubTable qistRegister(const HubData& data, const HubQuery& /*query*/) {
     const QString lowered = name.trimmed().toLower();
     return lowered.isEmpty() ? QString() : addressByName.value(lowered);
   };
-  const LastPayments payments = QistSchedule::lastPayments(data.store());
+  const LastPayments payments = QistSchedule::lastPayments(data.installments());
 
   struct Line {
     QString name;
@@ -194,14 +191,16 @@ HubTable qistRegister(const HubData& data, const HubQuery& /*query*/) {
                      remaining, nextDueOf(*phone, today)});
   }
   const QString bill = "Bill"_tr;
-  const auto& invoices = data.store().box(boxes::invoices);
+  QHash<QString, Rupees> totalOf;
+  for (const auto& invoice : data.invoiceRecords()) totalOf.insert(invoice->clientId, invoice->total);
   for (const PlanBalance& balance : planBalances(data)) {
     if (balance.owed <= 0) continue;
     const InvoicePlan& plan = *balance.plan;
-    const auto invoice = invoices.get(plan.invoiceId);
+    const auto total = totalOf.constFind(plan.invoiceId);
     lines.push_back({plan.customerName, plan.customerPhone, bill + u' ' + plan.invoiceNumber,
-                     invoice ? invoice->total : plan.financed + plan.downPayment, clampTo(plan.perMonth, balance.owed),
-                     balance.owed, firstOnOrAfter(InvoicePlans::dueDates(plan), today)});
+                     total != totalOf.cend() ? *total : plan.financed + plan.downPayment,
+                     clampTo(plan.perMonth, balance.owed), balance.owed,
+                     firstOnOrAfter(InvoicePlans::dueDates(plan), today)});
   }
   stableSort(lines, [](const Line& a, const Line& b) {
     if (a.due && b.due) return *a.due < *b.due;
@@ -237,19 +236,25 @@ HubTable qistRegister(const HubData& data, const HubQuery& /*query*/) {
 }
 
 HubTable qistReceived(const HubData& data, const HubQuery& query) {
-  const AccountNameOf accountNames = PaymentAccounts(data.store()).accountNames();
-  auto& entries = data.store().box(boxes::installments);
-  const BoxIndex& byPhone = record_index::installmentsByPhone(entries);
-  std::vector<HubLine> lines;
+  QHash<QString, const PhoneRecord*> qistPhones;
   for (const auto& phone : data.phones()) {
-    if (!phone->isInstallment) continue;
-    for (const auto& entry : recordsAt(entries, byPhone.find(phone->clientId))) {
-      if (entry->reversalClientId || entry->isDeleted || !query.inRange(entry->paymentDate)) continue;
-      lines.push_back({hubWhen(entry->paymentDate, entry->createdAt),
-                       {entry->paymentDate, phone->buyerName.value_or(QString()), hubPhoneName(*phone), entry->amount,
-                        paymentMethodLabel(entry->paymentMethod, accountNames), entry->note.value_or(QString())},
-                       HubPhoneRef{phone->clientId}});
-    }
+    if (phone->isInstallment) qistPhones.insert(phone->clientId, phone.get());
+  }
+  QHash<QString, QString> accountName;
+  for (const auto& account : data.accounts()) accountName.insert(account->clientId, account->name);
+  const AccountNameOf accountNames = [&](const QString& id) -> OptionalText {
+    const auto found = accountName.constFind(id);
+    return found != accountName.cend() ? OptionalText(*found) : std::nullopt;
+  };
+  std::vector<HubLine> lines;
+  for (const auto& entry : data.installments()) {
+    if (entry->reversalClientId || entry->isDeleted || !query.inRange(entry->paymentDate)) continue;
+    const PhoneRecord* phone = qistPhones.value(entry->phoneClientId);
+    if (!phone) continue;
+    lines.push_back({hubWhen(entry->paymentDate, entry->createdAt),
+                     {entry->paymentDate, phone->buyerName.value_or(QString()), hubPhoneName(*phone), entry->amount,
+                      paymentMethodLabel(entry->paymentMethod, accountNames), entry->note.value_or(QString())},
+                     HubPhoneRef{phone->clientId}});
   }
   auto [rows, refs, times] = hubSorted(std::move(lines));
   const qint64 received = hubSum(rows, 3);

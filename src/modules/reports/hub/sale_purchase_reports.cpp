@@ -3,19 +3,10 @@
 #include "core/access/access.h"
 #include "l10n/app_trans.h"
 #include "modules/reports/hub/hub_reports.h"
-#include "modules/sales/salesmen.h"
-#include "platform/stable_sort.h"
 
 namespace kelvaro {
 
 namespace {
-
-/// A row before the sort, with what it is sorted and clocked by.
-struct Line {
-  DateTime stamp;
-  HubRow row;
-  HubRef ref;
-};
 
 /// Brand and model, then " · " and the IMEI when there is one.
 QString itemOf(const PhoneRecord& phone) {
@@ -23,34 +14,9 @@ QString itemOf(const PhoneRecord& phone) {
   return phone.imei.isEmpty() ? name : name + u" · "_s + phone.imei;
 }
 
-HubRef productRef(const QHash<QString, Shared<Product>>& products, const StockMovement& movement) {
-  return products.contains(movement.productId) ? HubRef(HubProductRef{movement.productId}) : HubRef();
-}
-
 QString productName(const QHash<QString, Shared<Product>>& products, const StockMovement& movement) {
   const auto product = products.value(movement.productId);
   return product ? product->name : QString();
-}
-
-/// The lines sorted by stamp, as the table's rows, references and times.
-struct Sorted {
-  std::vector<HubRow> rows;
-  std::vector<HubRef> refs;
-  std::vector<std::optional<DateTime>> times;
-};
-
-Sorted sortedOf(std::vector<Line> lines) {
-  stableSort(lines, [](const Line& a, const Line& b) { return a.stamp < b.stamp; });
-  Sorted sorted;
-  sorted.rows.reserve(lines.size());
-  sorted.refs.reserve(lines.size());
-  sorted.times.reserve(lines.size());
-  for (Line& line : lines) {
-    sorted.rows.push_back(std::move(line.row));
-    sorted.refs.push_back(std::move(line.ref));
-    sorted.times.emplace_back(line.stamp);
-  }
-  return sorted;
 }
 
 }  // namespace
@@ -61,11 +27,10 @@ HubTable saleReport(const HubData& data, const HubQuery& query) {
   const QString cash = "Cash"_tr;
   const QString accessory = "Accessory"_tr;
   const QString accessoryReturn = "Accessory return"_tr;
-  const Salesmen& salesmen = data.salesmen();
   const auto& invoiceOfBill = data.invoiceOfBill();
   const auto products = data.productById();
 
-  std::vector<Line> lines;
+  std::vector<HubLine> lines;
   qint64 phoneSales = 0;
   qint64 accessorySales = 0;
   const auto add = [&](DateTime stamp, DateTime date, const QString& type, const OptionalText& customer,
@@ -86,7 +51,7 @@ HubTable saleReport(const HubData& data, const HubQuery& query) {
     // A phone without a sell price earns nothing rather than a loss of its cost.
     const qint64 profit = phone->sellPrice ? amount - phone->buyPrice : 0;
     add(hubWhen(*phone->sellDate, phone->updatedAt), *phone->sellDate, phone->isInstallment ? qist : cash,
-        phone->buyerName, itemOf(*phone), 1, amount, phone->buyPrice, profit, salesmen.salesmanOf(phone->clientId),
+        phone->buyerName, itemOf(*phone), 1, amount, phone->buyPrice, profit, data.salesmanOf(phone->clientId),
         HubPhoneRef{phone->clientId});
     phoneSales += amount;
   }
@@ -99,16 +64,16 @@ HubTable saleReport(const HubData& data, const HubQuery& query) {
     OptionalText soldBy;
     if (sale && movement->billId) {
       const auto invoice = invoiceOfBill.constFind(*movement->billId);
-      if (invoice != invoiceOfBill.cend()) soldBy = salesmen.salesmanOf(*invoice);
+      if (invoice != invoiceOfBill.cend()) soldBy = data.salesmanOf(*invoice);
     }
     const qint64 cost = sign * count * movement->unitCost;
     add(movement->date, movement->date, sale ? accessory : accessoryReturn, movement->partyName,
         productName(products, *movement), sign * count, amount, cost, amount - cost, soldBy,
-        productRef(products, *movement));
+        hubProductRef(products, *movement));
     accessorySales += amount;
   }
 
-  auto [rows, refs, times] = sortedOf(std::move(lines));
+  auto [rows, refs, times] = hubSorted(std::move(lines));
   const QString total = "Total"_tr;
   const qint64 items = hubSum(rows, 4);
   std::vector<HubColumn> columns{
@@ -145,7 +110,7 @@ HubTable purchaseReport(const HubData& data, const HubQuery& query) {
   const QString accessory = "Accessory"_tr;
   const auto products = data.productById();
 
-  std::vector<Line> lines;
+  std::vector<HubLine> lines;
   qint64 phonePurchases = 0;
   qint64 accessoryPurchases = 0;
   for (const auto& phone : data.phones()) {
@@ -164,11 +129,11 @@ HubTable purchaseReport(const HubData& data, const HubQuery& query) {
     lines.push_back({movement->date,
                      {movement->date, accessory, movement->partyName.value_or(QString()),
                       productName(products, *movement), std::abs(movement->quantity), amount, amount - owed, owed},
-                     productRef(products, *movement)});
+                     hubProductRef(products, *movement)});
     accessoryPurchases += amount;
   }
 
-  auto [rows, refs, times] = sortedOf(std::move(lines));
+  auto [rows, refs, times] = hubSorted(std::move(lines));
   const QString total = "Total"_tr;
   const qint64 bought = hubSum(rows, 5);
   const qint64 owed = hubSum(rows, 7);

@@ -1,8 +1,6 @@
 #include "modules/reports/hub/statement_reports.h"
 
 #include "core/format/date_formatter.h"
-#include "core/services/dovra_service.h"
-#include "core/services/store_boxes.h"
 #include "l10n/app_trans.h"
 #include "modules/ledger/ledger_directory.h"
 #include "modules/reports/balance_sheet.h"
@@ -24,7 +22,7 @@ HubCell countOf(const BalanceLine& line) {
 Rupees hubCashAndBank(const HubData& data, std::optional<DateTime> day, const OptionalText& onlyType) {
   QHash<QString, bool> accounts;
   Rupees balance = 0;
-  for (const auto& account : data.store().box(boxes::accounts).records()) {
+  for (const auto& account : data.accounts()) {
     if (account->isDeleted || (!data.shopId().isEmpty() && account->shopId != data.shopId())) continue;
     const bool wanted = onlyType ? account->type == *onlyType
                                  : account->type == account_type::cash || account->type == account_type::bank;
@@ -95,9 +93,8 @@ HubTable balanceSheetReport(const HubData& data, const HubQuery& query) {
   const FinancialStatements statements = hubStatements(data, day);
   std::optional<ProfitByCategory> today;
   if (!day) {
-    today = ProfitByCategory::forPeriod([&](DateTime time) { return time.isSameDay(now); },
-                                        data.store().box(boxes::invoices).records(), data.movements(), data.phones(),
-                                        data.shopId());
+    today = ProfitByCategory::forPeriod([&](DateTime time) { return time.isSameDay(now); }, data.invoiceRecords(),
+                                        data.movements(), data.phones(), data.shopId());
   }
   const BalanceSheet sheet = BalanceSheet::fromBooks({.cash = hubCashAndBank(data, day, account_type::cash),
                                                       .bank = hubCashAndBank(data, day, account_type::bank),

@@ -9,7 +9,6 @@
 #include "modules/products/movement_value.h"
 #include "modules/reports/hub/hub_money.h"
 #include "modules/reports/hub/hub_reports.h"
-#include "modules/sales/salesmen.h"
 #include "platform/clock.h"
 #include "platform/stable_sort.h"
 
@@ -61,6 +60,7 @@ HubTotals moneyTotals(const std::vector<HubRow>& rows, const QString& total, int
 }  // namespace
 
 DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
+  const HubRange range(query);
   const bool costs = Access::canSeeCost();
   const QString qistSale = "Qist sale"_tr;
   const QString sale = "Sale"_tr;
@@ -68,7 +68,6 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
   const QString saleReturn = "Sale return"_tr;
   const QString expense = "Expense"_tr;
   const auto products = data.productById();
-  const Salesmen& salesmen = data.salesmen();
 
   DailyFigures figures;
   std::vector<HubLine> lines;
@@ -81,28 +80,30 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
     lines.push_back({stamp, std::move(row), std::move(ref), order});
   };
 
+  const auto labelOf = [](const PhoneRecord& phone) {
+    return hubPhoneName(phone) + (phone.imei.isEmpty() ? QString() : u" · "_s + phone.imei);
+  };
   for (const auto& phone : data.phones()) {
-    const QString label = hubPhoneName(*phone) + (phone->imei.isEmpty() ? QString() : u" · "_s + phone->imei);
-    if (phone->sellDate && query.inRange(*phone->sellDate)) {
+    if (phone->sellDate && range.holds(*phone->sellDate)) {
       const qint64 price = phone->sellPrice.value_or(0);
       const qint64 profit = phone->sellPrice ? price - phone->buyPrice : 0;
       line(hubWhen(*phone->sellDate, phone->updatedAt), 0, HubPhoneRef{phone->clientId}, *phone->sellDate,
-           phone->isInstallment ? qistSale : sale, label, phone->buyerName.value_or(QString()), price, 0, 0, profit,
-           salesmen.salesmanOf(phone->clientId).value_or(QString()));
+           phone->isInstallment ? qistSale : sale, labelOf(*phone), phone->buyerName.value_or(QString()), price, 0, 0,
+           profit, data.salesmanOf(phone->clientId).value_or(QString()));
       figures.phoneSales += price;
       figures.phoneProfit += profit;
       ++figures.itemsSold;
     }
-    if (query.inRange(phone->buyDate)) {
-      line(hubWhen(phone->buyDate, phone->createdAt), 1, HubPhoneRef{phone->clientId}, phone->buyDate, purchase, label,
-           phone->sellerName, 0, phone->buyPrice, 0, std::nullopt, {});
+    if (range.holds(phone->buyDate)) {
+      line(hubWhen(phone->buyDate, phone->createdAt), 1, HubPhoneRef{phone->clientId}, phone->buyDate, purchase,
+           labelOf(*phone), phone->sellerName, 0, phone->buyPrice, 0, std::nullopt, {});
       figures.phonePurchases += phone->buyPrice;
       ++figures.itemsBought;
     }
   }
   const auto& invoiceOfBill = data.invoiceOfBill();
   for (const auto& movement : data.movements()) {
-    if (!query.inRange(movement->date)) continue;
+    if (!range.holds(movement->date)) continue;
     const qint64 amount = movement->total();
     const qint64 count = std::abs(movement->quantity);
     const QString details = hubAccessoryDetails(products, *movement);
@@ -111,7 +112,7 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
       OptionalText by;
       if (movement->billId) {
         const auto invoice = invoiceOfBill.constFind(*movement->billId);
-        if (invoice != invoiceOfBill.cend()) by = salesmen.salesmanOf(*invoice);
+        if (invoice != invoiceOfBill.cend()) by = data.salesmanOf(*invoice);
       }
       const qint64 profit = amount - count * movement->unitCost;
       line(movement->date, 0, hubProductRef(products, *movement), movement->date, sale, details, party, amount, 0, 0,
@@ -134,7 +135,7 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
     }
   }
   for (const ExpenseEntry& entry : data.expenses()) {
-    if (!query.inRange(entry.date)) continue;
+    if (!range.holds(entry.date)) continue;
     line(entry.date, 2, {}, entry.date, expense, entry.category, entry.description.value_or(QString()), 0, 0,
          entry.amount, std::nullopt, {});
     figures.expenses += entry.amount;
@@ -190,6 +191,7 @@ HubTable dailyReport(const HubData& data, const HubQuery& query) {
 }
 
 HubTable dayBook(const HubData& data, const HubQuery& query) {
+  const HubRange range(query);
   const MoneyWords words;
   const QString onCredit = "Bought on credit"_tr;
   const auto products = data.productById();
@@ -198,17 +200,18 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
   std::vector<HubLine> lines;
   const auto add = [&](DateTime date, const QString& type, const QString& details, const QString& party, qint64 in,
                        qint64 out, const QString& notes, HubRef ref = {}) {
-    if (!query.inRange(date)) return;
+    if (!range.holds(date)) return;
     lines.push_back({date, {date, type, details, party, hubAmount(in), hubAmount(out), notes}, std::move(ref)});
   };
   const auto purchaseOf = [&](const PhoneRecord& phone) {
+    if (!range.holds(phone.buyDate)) return;
     add(hubWhen(phone.buyDate, phone.createdAt), words.purchase, hubPhoneName(phone), phone.sellerName, 0,
         HubMoneyRule::purchaseOut(phone), phone.purchaseCreditAmount ? onCredit : phone.imei,
         HubPhoneRef{phone.clientId});
   };
 
   for (const auto& phone : data.phones()) {
-    if (phone->sellDate) {
+    if (phone->sellDate && range.holds(*phone->sellDate)) {
       add(hubWhen(*phone->sellDate, phone->updatedAt), phone->isInstallment ? words.qistSale : words.sale,
           hubPhoneName(*phone), phone->buyerName.value_or(QString()), money.saleIn(*phone), 0, phone->imei,
           HubPhoneRef{phone->clientId});
@@ -216,6 +219,7 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
     purchaseOf(*phone);
   }
   for (const auto& movement : data.movements()) {
+    if (!range.holds(movement->date)) continue;
     const QString details = hubAccessoryDetails(products, *movement);
     const QString party = movement->partyName.value_or(QString());
     const HubRef ref = hubProductRef(products, *movement);
@@ -281,6 +285,7 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
 }
 
 HubTable allTransactions(const HubData& data, const HubQuery& query) {
+  const HubRange range(query);
   const MoneyWords words;
   const auto products = data.productById();
   const HubMoneyRule money(data);
@@ -288,17 +293,18 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
   std::vector<HubLine> lines;
   const auto add = [&](DateTime time, const QString& type, const QString& reference, const QString& party, qint64 total,
                        qint64 in, qint64 out, HubRef ref = {}) {
-    if (!query.inRange(time)) return;
+    if (!range.holds(time)) return;
     lines.push_back(
         {time, {time, type, reference, party, hubAmount(total), hubAmount(in), hubAmount(out)}, std::move(ref)});
   };
   const auto purchaseOf = [&](const PhoneRecord& phone) {
+    if (!range.holds(phone.buyDate)) return;
     add(hubWhen(phone.buyDate, phone.createdAt), words.purchase, hubPhoneName(phone) + u" · "_s + phone.imei,
         phone.sellerName, phone.buyPrice, 0, HubMoneyRule::purchaseOut(phone), HubPhoneRef{phone.clientId});
   };
 
   for (const auto& phone : data.phones()) {
-    if (phone->sellDate) {
+    if (phone->sellDate && range.holds(*phone->sellDate)) {
       const qint64 price = phone->sellPrice.value_or(0);
       add(hubWhen(*phone->sellDate, phone->updatedAt), phone->isInstallment ? words.qistSale : words.sale,
           hubPhoneName(*phone) + u" · "_s + phone->imei, phone->buyerName.value_or(QString()), price,
@@ -307,6 +313,7 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
     purchaseOf(*phone);
   }
   for (const auto& movement : data.movements()) {
+    if (!range.holds(movement->date)) continue;
     const QString reference = hubAccessoryDetails(products, *movement);
     const QString party = movement->partyName.value_or(QString());
     const HubRef ref = hubProductRef(products, *movement);
