@@ -3,11 +3,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/services/auth_service.h"
+#include "core/services/dovra_service.h"
+#include "core/services/owner_approval.h"
+#include "core/settings/app_preferences.h"
+#include "desktop/settings/desktop_settings_page.h"
 #include "desktop/settings/reset_data_screen.h"
 #include "modules/settings/data_reset.h"
+#include "support/busy_shop.h"
 #include "support/busy_store.h"
 #include "support/options.h"
 #include "support/ratios.h"
+#include "support/stand_ins.h"
+#include "support/temporary_folder.h"
 
 namespace kelvaro::bench {
 namespace {
@@ -27,6 +35,42 @@ BusyStore& busy(qsizetype records = recordCount()) {
   }
   return *made;
 }
+
+/// The busy shop in the program's own storage service, which the settings page finds in `Services`, with its owner
+/// signed in.
+struct ServicedShop {
+  explicit ServicedShop(qsizetype records)
+      : records(records), dovra(Services::put(std::make_unique<DovraService>(root, key))) {
+    if (!dovra.initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
+    fillBusyShop(dovra, shopId, records);
+    preferences.emplace(Settings(dovra.box(boxes::settings)));
+    Services::put(std::make_unique<OwnerApproval>(dovra));
+    if (!Services::maybeFind<AuthService>()) Services::put(std::make_unique<AuthService>(key));
+    Services::find<AuthService>().saveSession(
+        {.token = u"local_owner"_s, .userId = u"owner-1"_s, .shopId = shopId, .role = u"owner"_s});
+  }
+  ServicedShop(const ServicedShop&) = delete;
+  ServicedShop& operator=(const ServicedShop&) = delete;
+  /// The registered storage service goes before the store it stands on.
+  ~ServicedShop() { Services::clear(); }
+
+  static ServicedShop& get(qsizetype records = recordCount()) {
+    static std::unique_ptr<ServicedShop> made;
+    if (!made || made->records != records) {
+      made.reset();
+      made = std::make_unique<ServicedShop>(records);
+    }
+    return *made;
+  }
+
+  qsizetype records;
+  TemporaryFolder folder;
+  FixedKey key;
+  Dovra root;
+  DovraService& dovra;
+  NoPrompts prompts;
+  std::optional<AppPreferences> preferences;
+};
 
 void paint(QWidget& page) {
   page.resize(860, 640);
@@ -70,6 +114,24 @@ void resetAllOn(qsizetype records, benchmark::State& state) {
   }
 }
 
+// The settings page, from making it to its first painted frame, on its first section.
+void openSettingsOn(qsizetype records, benchmark::State& state) {
+  ServicedShop& shop = ServicedShop::get(records);
+  for (auto _ : state) {
+    DesktopSettingsPage page(*shop.preferences, shop.prompts);
+    page.resize(1360, 840);
+    page.show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(page.grab());
+  }
+}
+
+void openSettings(benchmark::State& state) {
+  openSettingsOn(recordCount(), state);
+}
+void openSettingsHuge(benchmark::State& state) {
+  openSettingsOn(recordCount() * 5, state);
+}
 void openData(benchmark::State& state) {
   openDataOn(busy(), state);
 }
@@ -89,6 +151,8 @@ void resetAllHuge(benchmark::State& state) {
   resetAllOn(recordCount() * 5, state);
 }
 
+BENCHMARK(openSettings)->Name("page/settings/busy")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(openSettingsHuge)->Name("page/settings/huge")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(openData)->Name("page/settings_data/busy")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(openDataHuge)->Name("page/settings_data/huge")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(tick)->Name("page/settings_reset_tick/busy")->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -96,7 +160,9 @@ BENCHMARK(tickHuge)->Name("page/settings_reset_tick/huge")->Unit(benchmark::kMil
 BENCHMARK(resetAll)->Name("settings/reset_all/busy")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(resetAllHuge)->Name("settings/reset_all/huge")->Unit(benchmark::kMillisecond)->Iterations(1);
 
-const bool budgets = budgetAtEnd("page/settings_data/busy", 0.150) &&
+const bool budgets = budgetAtEnd("page/settings/busy", 0.100) &&
+                     compareAtEnd("page/settings/huge", "page/settings/busy", 1.5) &&
+                     budgetAtEnd("page/settings_data/busy", 0.150) &&
                      compareAtEnd("page/settings_data/huge", "page/settings_data/busy", 6) &&
                      budgetAtEnd("page/settings_reset_tick/busy", 0.008) &&
                      compareAtEnd("page/settings_reset_tick/huge", "page/settings_reset_tick/busy", 1.5) &&

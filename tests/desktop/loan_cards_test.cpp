@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -114,8 +115,8 @@ protected:
 
 TEST_F(LoanCards, EachSideOfOneKeyShowsAndSettlesOnlyItsOwnPlanRows) {
   const Payables payables(shop.dovra, sync, u"shop1"_s);
-  for (const auto& [type, total, count] : {std::tuple{party_type::supplier, Rupees(20'000), 2},
-                                           std::tuple{party_type::customer, Rupees(9'000), 1}}) {
+  for (const auto& [type, total, count] :
+       {std::tuple{party_type::supplier, Rupees(20'000), 2}, std::tuple{party_type::customer, Rupees(9'000), 1}}) {
     ASSERT_TRUE(payables.createPlan({.partyKey = nomanPhone,
                                      .partyName = u"Noman"_s,
                                      .partyPhone = nomanPhone,

@@ -36,21 +36,21 @@ protected:
   LoansPage() {
     test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s));
     drawer = records.account(u"Cash Drawer"_s, account_type::cash, 100'000);
-    page = std::make_unique<LoansScreen>(LoansPageSources{
-        .dovra = shop.dovra,
-        .sync = sync,
-        .prompts = shop.prompts,
-        .accounting = accounting,
-        .directory = directory,
-        .shopId = u"shop1"_s,
-        .people = [](const QString&) { return std::vector<ui::PartyOption>(); },
-        .sendWhatsApp =
-            [this](const OptionalText& phone, const QString& text) {
-              sent.emplace_back(orEmpty(phone), text);
-              return true;
-            },
-        .shopName = [] { return u"City Mobiles"_s; },
-        .openDocument = [](documents::DocumentRequest) -> QCoro::Task<> { co_return; }});
+    page = std::make_unique<LoansScreen>(
+        LoansPageSources{.dovra = shop.dovra,
+                         .sync = sync,
+                         .prompts = shop.prompts,
+                         .accounting = accounting,
+                         .directory = directory,
+                         .shopId = u"shop1"_s,
+                         .people = [](const QString&) { return std::vector<ui::PartyOption>(); },
+                         .sendWhatsApp =
+                             [this](const OptionalText& phone, const QString& text) {
+                               sent.emplace_back(orEmpty(phone), text);
+                               return true;
+                             },
+                         .shopName = [] { return u"City Mobiles"_s; },
+                         .openDocument = [](documents::DocumentRequest) -> QCoro::Task<> { co_return; }});
     page->resize(1300, 900);
     page->show();
     settle();
@@ -111,6 +111,9 @@ TEST_F(LoansPage, ARepaymentSettlesTheOldestLoanFirstAndALoanWithRepaymentsCanno
   openFirst();
   ASSERT_EQ(page->expanded(), std::optional(u"03001234567"_s));
   EXPECT_EQ(page->repayAmountEdit()->text(), u"18000"_s) << "the form starts at what is owed";
+  page->repayAmountEdit()->clear();
+  QTest::mouseClick(test::buttonOf(page.get(), u"Full amount"_s), Qt::LeftButton);
+  EXPECT_EQ(page->repayAmountEdit()->text(), u"18000"_s);
   type(page->repayAmountEdit(), u"15000"_s);
   QTest::mouseClick(test::buttonOf(page.get(), u"Receive"_s), Qt::LeftButton);
   settle();

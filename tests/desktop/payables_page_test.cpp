@@ -62,7 +62,9 @@ protected:
                                    .sellerPhone = aliPhone,
                                    .credit = 40'000,
                                    .shopId = u"shop1"_s});
-    shop.box(boxes::phones).update(u"p1"_s, [](PhoneRecord& phone) { phone.purchaseDueDate = Clock::now().addDays(10); });
+    shop.box(boxes::phones).update(u"p1"_s, [](PhoneRecord& phone) {
+      phone.purchaseDueDate = Clock::now().addDays(10);
+    });
     page = std::make_unique<PayablesScreen>(
         PayablesPageSources{.dovra = shop.dovra,
                             .sync = sync,
@@ -107,10 +109,13 @@ TEST_F(PayablesPage, ACreditPurchaseIsDueUntilPaidAndAPlanTakesItsPlace) {
   EXPECT_EQ(amounts(), std::vector<Rupees>{40'000});
   runner.setShop(u"shop1"_s);
   runner.enable();
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    settle();
-    return std::ranges::any_of(shop.box(boxes::vouchers).values(), [](const Voucher& v) { return v.clientId.startsWith(u"cb:"_s); });
-  }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        settle();
+        return std::ranges::any_of(shop.box(boxes::vouchers).values(),
+                                   [](const Voucher& v) { return v.clientId.startsWith(u"cb:"_s); });
+      },
+      3000));
   settle();
   EXPECT_EQ(amounts(), std::vector<Rupees>{40'000}) << "the cash book's purchase voucher pays none of the credit";
   EXPECT_EQ(page->rows().index(0, 1).data().toString(), u"Samsung A15"_s);

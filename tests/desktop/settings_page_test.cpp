@@ -1,17 +1,40 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
+#include "core/access/access.h"
+#include "core/interaction/sync_trigger.h"
 #include "core/navigation/module_catalog.h"
 #include "core/navigation/routes.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
+#include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
 #include "data/models/shop_model.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/settings/desktop_settings_page.h"
+#include "desktop/settings/invoice_style_picker.h"
+#include "desktop/settings/message_templates_panel.h"
+#include "desktop/settings/profile_screen.h"
+#include "desktop/settings/receipt_settings_screen.h"
+#include "desktop/settings/reminders_screen.h"
+#include "desktop/settings/reset_data_screen.h"
 #include "l10n/app_localizer.h"
+#include "modules/settings/message_templates.h"
+#include "modules/settings/receipt_settings.h"
+#include "support/dialog_closer.h"
+#include "support/finish.h"
+#include "ui/feedback/dialog_frame.h"
+#include "ui/kit/button.h"
 #include "ui/kit/check_row.h"
+#include "ui/kit/controls.h"
+#include "ui/kit/field.h"
+#include "ui/kit/style_tiles.h"
+#include "ui/kit/swatches.h"
 
 namespace kelvaro {
 namespace {
@@ -122,6 +145,218 @@ TEST_F(SettingsPage, AChangeOfLanguageComesBackOnTheDisplaySection) {
   EXPECT_EQ(shown<DesktopSettingsPage>()->shownSection(), u"display"_s);
   EXPECT_EQ(Settings(Services::find<DovraService>().box(boxes::settings)).get(setting::lang), u"ur"_s);
   AppLocalizer::setLanguage(Language::english);
+}
+
+/// The screens the settings page leads to, with the helpers they need.
+class SettingsScreens : public SettingsPage {
+protected:
+  template <class Page>
+  Page* openRoute(const QString& route) {
+    router->go(route);
+    return waitFor<Page>();
+  }
+  MessageTemplates templates() const { return MessageTemplates(Services::find<DovraService>(), noSync, owner.shopId); }
+  /// The editor of the loan reminder.
+  static MessageTemplateEditor* loanEditor(const QWidget* page) {
+    for (auto* widget : page->findChildren<QWidget*>()) {
+      auto* editor = dynamic_cast<MessageTemplateEditor*>(widget);
+      if (editor && says(editor, u"Loan reminder"_s)) return editor;
+    }
+    return nullptr;
+  }
+
+  struct NoSync final : SyncTrigger {
+    void triggerSync() override {}
+  };
+  mutable NoSync noSync;
+};
+
+TEST_F(SettingsScreens, TheDocumentsSectionOffersTheStylePickerAndTheWayToTheWordings) {
+  signInAs(user_role::owner);
+  auto* page = open();
+  ASSERT_NE(page, nullptr);
+  page->select(u"documents"_s);
+  ASSERT_TRUE(waitUntil([&] { return button(page, u"Edit reminder messages"_s) != nullptr; }, 5000));
+  EXPECT_TRUE(says(page, u"Invoice style"_s));
+
+  InvoiceStylePicker* picker = nullptr;
+  for (auto* widget : page->findChildren<QWidget*>()) {
+    if (!picker) picker = dynamic_cast<InvoiceStylePicker*>(widget);
+  }
+  ASSERT_NE(picker, nullptr);
+  QTest::mouseClick(picker->tiles(), Qt::LeftButton, {}, picker->tiles()->tile(2).center().toPoint());
+  QTest::mouseClick(picker->swatches(), Qt::LeftButton, {},
+                    QPoint(picker->swatches()->width() - 18, picker->swatches()->height() / 2));
+  const ReceiptSettings stored{Settings(Services::find<DovraService>().box(boxes::settings))};
+  EXPECT_EQ(stored.invoiceStyle(), u"bold"_s);
+  EXPECT_EQ(stored.invoiceAccent(), ReceiptSettings::accents.back());
+
+  QTest::mouseClick(button(page, u"Preview invoice"_s), Qt::LeftButton);
+  EXPECT_EQ(prompts.toastTitles().back(), u"Nothing to preview"_s) << "no record of this shop, whatever others hold";
+
+  QTest::mouseClick(button(page, u"Edit reminder messages"_s), Qt::LeftButton);
+  EXPECT_TRUE(waitUntil([&] { return path() == route::settingsReceipt; }, 5000));
+}
+
+TEST_F(SettingsScreens, TheOwnersWordingIsSavedAndGoesBackToTheStandardOne) {
+  signInAs(user_role::owner);
+  auto* page = openRoute<ReceiptSettingsScreen>(route::settingsReceipt);
+  ASSERT_NE(page, nullptr);
+  MessageTemplateEditor* editor = loanEditor(page);
+  ASSERT_NE(editor, nullptr);
+  QAbstractButton* save = button(editor, u"Save"_s);
+  QAbstractButton* standard = button(editor, u"Use the standard wording"_s);
+  EXPECT_FALSE(save->isEnabled());
+  EXPECT_FALSE(standard->isEnabled());
+
+  // A placeholder takes the place of what is selected.
+  editor->edit()->setPlainText(u"Salam CUSTOMER, @amount is due at @shop."_s);
+  QTextCursor cursor = editor->edit()->textCursor();
+  cursor.setPosition(6);
+  cursor.setPosition(14, QTextCursor::KeepAnchor);
+  editor->edit()->setTextCursor(cursor);
+  QTest::mouseClick(button(editor, u"Customer name"_s), Qt::LeftButton);
+  EXPECT_EQ(editor->edit()->toPlainText(), u"Salam @name, @amount is due at @shop."_s);
+  EXPECT_TRUE(save->isEnabled());
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(templates().custom(MessageKind::loan), u"Salam @name, @amount is due at @shop."_s);
+  EXPECT_TRUE(editor->showsOwnTag());
+  EXPECT_EQ(prompts.toastTitles().back(), u"Loan reminder"_s);
+
+  QTest::mouseClick(standard, Qt::LeftButton);
+  EXPECT_EQ(templates().custom(MessageKind::loan), std::nullopt);
+  EXPECT_EQ(editor->edit()->toPlainText(), MessageTemplates::defaultText(MessageKind::loan));
+  EXPECT_FALSE(editor->showsOwnTag());
+  EXPECT_FALSE(standard->isEnabled());
+}
+
+TEST_F(SettingsScreens, WithoutTheRightToEditSettingsTheWordingsStayAsTheyAre) {
+  signInAs(user_role::cashier);
+  Access::remember(owner.userId, QStringList{u"settings.view"_s});
+  auto* page = openRoute<ReceiptSettingsScreen>(route::settingsReceipt);
+  ASSERT_NE(page, nullptr);
+  MessageTemplateEditor* editor = loanEditor(page);
+  ASSERT_NE(editor, nullptr);
+  editor->edit()->setPlainText(u"Pay now, @name."_s);
+  QTest::mouseClick(button(editor, u"Save"_s), Qt::LeftButton);
+  EXPECT_EQ(templates().custom(MessageKind::loan), std::nullopt);
+  EXPECT_EQ(prompts.toasts.back().message, Access::deniedMessage());
+}
+
+TEST_F(SettingsScreens, TheReceiptSwitchesBelongToTheMachine) {
+  signInAs(user_role::owner);
+  auto* page = openRoute<ReceiptSettingsScreen>(route::settingsReceipt);
+  ASSERT_NE(page, nullptr);
+  ui::Switch* imei = page->switchOf(u"imei"_s);
+  ASSERT_TRUE(imei->isChecked());
+  QTest::mouseClick(imei, Qt::LeftButton);
+  EXPECT_FALSE(Settings(Services::find<DovraService>().box(boxes::settings)).get(setting::receiptShow(u"imei"_s)));
+}
+
+TEST_F(SettingsScreens, AReminderIsAddedEditedSwitchedOffDeletedAndKept) {
+  signInAs(user_role::owner);
+  auto* page = openRoute<RemindersScreen>(route::settingsNotifications);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(says(page, u"No custom reminders yet.\nTap Add to create one."_s));
+
+  const auto fillSheet = [](const QString& title) {
+    test::answerOpenDialog([title](QDialog& sheet) {
+      type(sheet.findChildren<QLineEdit*>().front(), title);
+      QAbstractButton* submit = button(&sheet, u"Add Reminder"_s);
+      QTest::mouseClick(submit ? submit : button(&sheet, u"Save Changes"_s), Qt::LeftButton);
+    });
+  };
+  fillSheet(u"Pay the rent"_s);
+  test::finish(page->edit(std::nullopt));
+  ASSERT_EQ(page->settings().customReminders().size(), 1u);
+  const Json added = page->settings().customReminders().front();
+  EXPECT_EQ(added["title"], "Pay the rent");
+  EXPECT_EQ(added["body"], "You have a scheduled reminder");
+  EXPECT_EQ(added["hour"], 9);
+  EXPECT_TRUE(added.contains("weekday") && added.contains("monthDay"));
+
+  page->settings().toggleCustomReminder(0, false);
+  fillSheet(u"Pay the shop rent"_s);
+  test::finish(page->edit(0));
+  const Json edited = page->settings().customReminders().front();
+  EXPECT_EQ(edited["title"], "Pay the shop rent");
+  EXPECT_EQ(edited["id"], added["id"]);
+  EXPECT_EQ(edited["enabled"], true) << "an edited reminder is on again";
+
+  page->settings().toggleCustomReminder(0, false);
+  ReminderSettings afterRestart(Settings(Services::find<DovraService>().box(boxes::settings)));
+  ASSERT_EQ(afterRestart.customReminders().size(), 1u);
+  EXPECT_EQ(afterRestart.customReminders().front()["enabled"], false);
+
+  ASSERT_TRUE(waitUntil([&] { return button(page, u"Delete"_s) != nullptr; }, 5000));
+  QTest::mouseClick(button(page, u"Delete"_s), Qt::LeftButton);
+  EXPECT_TRUE(page->settings().customReminders().empty());
+  EXPECT_TRUE(
+      ReminderSettings(Settings(Services::find<DovraService>().box(boxes::settings))).customReminders().empty());
+}
+
+TEST_F(SettingsScreens, TheOwnerClearsTheChosenTablesAfterTypingReset) {
+  signInAs(user_role::owner);
+  auto* page = open();
+  ASSERT_NE(page, nullptr);
+  page->select(u"data"_s);
+  // Once the page has its width, and has laid itself out for it.
+  QTest::qWait(100);
+  ResetDataScreen* reset = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (auto* widget : page->findChildren<QWidget*>()) {
+          if ((reset = dynamic_cast<ResetDataScreen*>(widget))) return true;
+        }
+        return false;
+      },
+      5000));
+  EXPECT_FALSE(reset->clearButton()->isEnabled());
+  QTest::mouseClick(reset->cellOf(ResetTable::accounts), Qt::LeftButton);
+  EXPECT_EQ(reset->chosen(), std::vector{ResetTable::accounts});
+  EXPECT_TRUE(reset->clearButton()->isEnabled());
+
+  test::answerOpenDialog([](QDialog& dialog) {
+    auto* field = dialog.findChild<QLineEdit*>();
+    QTest::keyClicks(field, u"reset "_s);
+    EXPECT_EQ(field->text(), u"RESET "_s);
+    auto* frame = static_cast<ui::DialogFrame*>(&dialog);
+    ASSERT_TRUE(frame->confirmButton()->isEnabled());
+    QTest::mouseClick(frame->confirmButton(), Qt::LeftButton);
+  });
+  test::finish(reset->clearChosen());
+  EXPECT_EQ(prompts.approvalsAsked.back(), u"Clear shop data."_s);
+  EXPECT_EQ(prompts.toastTitles().back(), u"Data cleared"_s);
+  EXPECT_TRUE(reset->chosen().empty());
+}
+
+TEST_F(SettingsScreens, ACashierSeesTheTablesButCannotChoose) {
+  signInAs(user_role::cashier);
+  ResetDataScreen reset(prompts);
+  QTest::mouseClick(reset.cellOf(ResetTable::phones), Qt::LeftButton);
+  EXPECT_TRUE(reset.chosen().empty());
+  EXPECT_FALSE(reset.clearButton()->isEnabled());
+}
+
+TEST_F(SettingsScreens, TheProfileIsCheckedBeforeItIsSaved) {
+  signInAs(user_role::owner);
+  auto* page = openRoute<ProfileScreen>(route::settingsProfile);
+  ASSERT_NE(page, nullptr);
+  const auto field = [&](const QString& caption) -> ui::TextInput* {
+    for (auto* widget : page->findChildren<QWidget*>()) {
+      auto* each = dynamic_cast<ui::TextInput*>(widget);
+      if (each && says(each, caption.toUpper())) return each;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(field(u"Full Name"_s), nullptr);
+  type(field(u"Full Name"_s)->edit(), u"   "_s);
+  type(field(u"Email"_s)->edit(), u"owner.example.com"_s);
+  EXPECT_FALSE(page->validate());
+  EXPECT_EQ(field(u"Full Name"_s)->error(), u"Name is required"_s);
+  EXPECT_EQ(field(u"Email"_s)->error(), u"Enter a valid email address"_s);
+  QTest::keyClicks(field(u"Mobile Number"_s)->edit(), u"03a1"_s);
+  EXPECT_FALSE(field(u"Mobile Number"_s)->edit()->text().contains(u'a'));
 }
 
 }  // namespace

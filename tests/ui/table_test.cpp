@@ -55,6 +55,29 @@ TEST(Table, SortsStablyByItsKeysAndReversesOnASecondClick) {
   EXPECT_EQ(view.height(), TableView::headerHeight + 5 * view.rowHeight());
 }
 
+TEST(Table, ALabelledRowActionIsAButtonAsWideAsItsText) {
+  auto model = ledger();
+  TableView view({{.title = "Name"}, {.title = "", .flex = 0, .width = 160, .kind = CellKind::actions}});
+  view.setModel(model.get());
+  std::vector<std::string> ran;
+  view.setRowActions({{.icon = Icon::arrowUp,
+                       .tooltip = "Pay",
+                       .label = "Pay",
+                       .run = [&](int row) { ran.push_back("pay " + std::to_string(row)); }},
+                      {.icon = Icon::remove, .tooltip = "Delete", .run = [&](int row) {
+                         ran.push_back("delete " + std::to_string(row));
+                       }}});
+  view.resize(600, view.height());
+  view.show();
+  const int right = static_cast<int>(view.columnSpan(1, 600).second);
+  const int middle = TableView::headerHeight + view.rowHeight() / 2;
+  // The icon keeps its square at the end; the label stands before it, and all of it takes the press.
+  QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(right - 16, middle));
+  QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(right - 34 - 5, middle));
+  QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(right - 34 - 30, middle));
+  EXPECT_EQ(ran, (std::vector<std::string>{"delete 0", "pay 0", "pay 0"}));
+}
+
 TEST(Table, KeyboardMovesThroughTheRowsAndOpensOne) {
   auto model = ledger();
   TableView view({{.title = "Name"}, {.title = "Amount"}});

@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
                  "\n%s shop in %s: %lld phones bought (%lld shipments), %lld checkouts (%lld invoices, %lld "
                  "cancelled), %lld qist payments, %lld collections, %lld returns (%lld of accessories), %lld sent "
                  "back to suppliers, %lld payments to suppliers, %lld expenses, %lld transfers (%lld of phones, %lld "
-                 "called back), %lld loans (%lld repayments), %lld plan rows, %lld cheques, %lld refused; %lld vouchers, %lld stock movements; %.1f s\n",
+                 "called back), %lld loans (%lld repayments), %lld plan rows, %lld cheques, %lld refused; %lld "
+                 "vouchers, %lld stock movements; %.1f s\n",
                  qPrintable(kelvaro::sample::nameOf(request.size)), qPrintable(request.dataFolder),
                  qlonglong(made.phonesBought), qlonglong(made.shipments), qlonglong(made.checkouts),
                  qlonglong(made.invoices), qlonglong(made.cancellations), qlonglong(made.qistPayments),
@@ -75,8 +76,8 @@ int main(int argc, char** argv) {
                  qlonglong(made.supplierReturns), qlonglong(made.supplierPayments), qlonglong(made.expenses),
                  qlonglong(made.transfers), qlonglong(made.phoneTransfers), qlonglong(made.cancelledTransfers),
                  qlonglong(made.loans), qlonglong(made.loanRepayments), qlonglong(made.planRows),
-                 qlonglong(made.cheques), qlonglong(made.refusals), qlonglong(made.vouchers), qlonglong(made.stockMovements),
-                 double(timer.elapsed()) / 1000.0);
+                 qlonglong(made.cheques), qlonglong(made.refusals), qlonglong(made.vouchers),
+                 qlonglong(made.stockMovements), double(timer.elapsed()) / 1000.0);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "\n%s: %s\n", argv[0], failure.what());
     return 1;

@@ -25,8 +25,8 @@
 #include "modules/accounting/cash_book_settings.h"
 #include "modules/accounting/payment_token.h"
 #include "modules/branches/phone_location.h"
-#include "modules/expenses/expenses_notifier.h"
 #include "modules/cheques/cheque_book.h"
+#include "modules/expenses/expenses_notifier.h"
 #include "modules/installments/installments_notifier.h"
 #include "modules/khata/phone_actions.h"
 #include "modules/khata/phone_purchases.h"
@@ -950,15 +950,14 @@ private:
     for (int i = 0; i < 8; ++i) {
       const bool received = i % 2 == 0;
       const Customer party = received ? customers_[size_t(pick(0, int(customers_.size()) - 1))] : trader();
-      const auto added =
-          cheques.add({.amount = Rupees(pick(10, 90)) * 1'000,
-                       .bank = pickOf({u"HBL"_s, u"Meezan"_s, u"UBL"_s, u"Allied"_s}),
-                       .chequeDate = now.addDays(pick(-12, 20)),
-                       .direction = received ? cheque_direction::received : cheque_direction::issued,
-                       .number = QString::number(number++),
-                       .partyName = party.name,
-                       .partyPhone = party.phone,
-                       .partyType = received ? party_type::customer : party_type::supplier});
+      const auto added = cheques.add({.amount = Rupees(pick(10, 90)) * 1'000,
+                                      .bank = pickOf({u"HBL"_s, u"Meezan"_s, u"UBL"_s, u"Allied"_s}),
+                                      .chequeDate = now.addDays(pick(-12, 20)),
+                                      .direction = received ? cheque_direction::received : cheque_direction::issued,
+                                      .number = QString::number(number++),
+                                      .partyName = party.name,
+                                      .partyPhone = party.phone,
+                                      .partyType = received ? party_type::customer : party_type::supplier});
       if (!added) {
         ++report_.refusals;
         continue;

@@ -103,11 +103,11 @@ DesktopAccountsPage::DesktopAccountsPage(AccountingNotifier& accounting, UserPro
   using namespace ui;
   const auto go = [](const QString& route) { return [route] { AppNavigator::current().push(route); }; };
   figures_ = new PartHolder;
-  table_ = TableCard{.columns = {{.title = "ACCOUNT"_tr, .flex = 3, .kind = CellKind::twoLines},
-                                 {.title = "TYPE"_tr, .flex = 2, .kind = CellKind::pill},
-                                 {.title = "OPENING"_tr, .flex = 2, .kind = CellKind::amount},
+  table_ = TableCard{.columns = {{.title = "ACCOUNT"_tr, .flex = 5, .kind = CellKind::twoLines},
+                                 {.title = "TYPE"_tr, .flex = 3, .kind = CellKind::pill},
+                                 {.title = "OPENING"_tr, .flex = 5, .kind = CellKind::amount},
                                  {.title = "ENTRIES"_tr, .flex = 2, .kind = CellKind::amount},
-                                 {.title = "BALANCE"_tr, .flex = 2, .kind = CellKind::amount},
+                                 {.title = "BALANCE"_tr, .flex = 6, .kind = CellKind::amount},
                                  {.title = "ACTIONS"_tr, .width = 100, .kind = CellKind::actions, .sortable = false}},
                      .model = &rows_,
                      .minimumWidth = 680,

@@ -69,10 +69,10 @@ DesktopAuditLogPage::DesktopAuditLogPage(DovraService& dovra, QWidget* parent) :
                                                       search_ = text;
                                                       narrow();
                                                     }},
-                                     .table = TableCard{.columns = {{.title = "WHEN"_tr, .flex = 2},
+                                     .table = TableCard{.columns = {{.title = "WHEN"_tr, .flex = 3},
                                                                     {.title = "WHO"_tr, .flex = 2},
                                                                     {.title = "ACTION"_tr, .flex = 2},
-                                                                    {.title = "DETAILS"_tr, .flex = 5}},
+                                                                    {.title = "DETAILS"_tr, .flex = 4}},
                                                         .model = &rows_,
                                                         .minimumWidth = 680}});
   view_->setEmptyState({.icon = Icon::event,

@@ -6,6 +6,7 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
@@ -25,6 +26,7 @@
 #include "ui/kit/card.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/field.h"
+#include "ui/kit/gradient_header.h"
 #include "ui/kit/kpi_strip.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
@@ -39,6 +41,14 @@ namespace kelvaro {
 
 using namespace Qt::StringLiterals;
 using documents::moneyText;
+
+namespace {
+
+/// The day's three cards: what came in, what went out and the count.
+constexpr int narrowestCard = 300;
+constexpr int cardGap = 16;
+
+}  // namespace
 
 void DayCloseRows::show(Records<DayClose> closes) {
   beginResetModel();
@@ -145,29 +155,33 @@ void DesktopDayClosePage::showEvent(QShowEvent* event) {
 void DesktopDayClosePage::arrange(bool insideShell) {
   using namespace ui;
   alone_ = !insideShell;
-  const Item printReport = Button::action("Report"_tr, Icon::print, [this] { report(); });
   if (insideShell) {
-    // Three cards side by side, wrapping under each other on a narrower page.
-    for (QWidget* card : std::initializer_list<QWidget*>{inCard_, outCard_, countCard_}) card->setFixedWidth(380);
-    PageScaffold{
-        .title = "Day-end cash count"_tr,
-        .subtitle = "Count the drawer and compare it with what the books say."_tr,
-        .icon = Icon::store,
-        .children = {figures_, Flow{inCard_, outCard_, countCard_}.gap(16).align(Qt::AlignTop | Qt::AlignLeading),
-                     recentHeading_, noCloses_, recentCard_},
-        .actions = {dayInput_, printReport},
-        .maxWidth = 1240}
+    const Item printReport = Button::action("Report"_tr, Icon::print, [this] { report(); });
+    // Three cards side by side, of equal width, as many in a line as leave each at least the narrowest a card may be.
+    auto* cards = new QWidget;
+    auto* flow = new FlowLayout(cards);
+    flow->setContentsMargins({});
+    flow->setGap(cardGap);
+    flow->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+    flow->setColumns([](int width) { return std::clamp((width + cardGap) / (narrowestCard + cardGap), 1, 3); });
+    for (QWidget* card : std::initializer_list<QWidget*>{inCard_, outCard_, countCard_}) flow->addWidget(card);
+    PageScaffold{.title = "Day-end cash count"_tr,
+                 .subtitle = "Count the drawer and compare it with what the books say."_tr,
+                 .icon = Icon::store,
+                 .children = {figures_, cards, recentHeading_, noCloses_, recentCard_},
+                 .actions = {dayInput_, printReport},
+                 .maxWidth = 1240}
         .attachTo(this, true);
     return;
   }
-  // On its own the page is one narrow column: the count comes first, what the books say under it.
+  // On its own the page is one narrow column: the day and its figures, the count, then what came in and went out.
   dayInput_->setMinimumWidth(0);
   dayInput_->setMaximumWidth(QWIDGETSIZE_MAX);
   PageScaffold{.title = "Day-end cash count"_tr,
                .subtitle = "Count the drawer and compare it with what the books say."_tr,
                .icon = Icon::store,
                .children = {dayInput_, figures_, countCard_, inCard_, outCard_, recentHeading_, recentCard_},
-               .actions = {printReport},
+               .actions = {GradientHeaderView::roundButton(Icon::print, "Report"_tr, [this] { report(); })},
                .maxWidth = 560}
       .attachTo(this, false);
   noCloses_->hide();
@@ -230,6 +244,8 @@ void DesktopDayClosePage::refresh() {
     layout->setContentsMargins({});
     layout->setSpacing(8);
     for (const Item& item : items) item.addTo(*layout);
+    // A card beside a taller one keeps its lines at the top.
+    layout->addStretch();
     return Card{column, 16}.build();
   };
   inCard_->setPart(linesCard("Cash in"_tr, colour::success, summary_.inLines, summary_.totalIn()));

@@ -26,9 +26,10 @@ namespace kelvaro {
 
 using namespace Qt::StringLiterals;
 
-void VoucherRows::show(Records<Voucher> vouchers) {
+void VoucherRows::show(const Records<Voucher>& listed, std::vector<std::uint32_t> shown) {
   beginResetModel();
-  vouchers_ = std::move(vouchers);
+  listed_ = &listed;
+  shown_ = std::move(shown);
   endResetModel();
 }
 
@@ -37,7 +38,7 @@ bool VoucherRows::isAutoAt(int row) const {
 }
 
 int VoucherRows::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(vouchers_.size());
+  return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }
 
 int VoucherRows::columnCount(const QModelIndex& parent) const {
@@ -148,11 +149,11 @@ DesktopVouchersPage::DesktopVouchersPage(VoucherForm::Parts parts, QWidget* pare
        .sort = {.onChange = [this](const ListSort& sort) { parts_.accounting.setSort(sort); },
                 .current = parts_.accounting.state().sort()},
        .table =
-           TableCard{.columns = {{.title = "VOUCHER"_tr, .flex = 3, .kind = CellKind::marked},
-                                 {.title = "DATE"_tr, .flex = 2},
-                                 {.title = "ACCOUNT"_tr, .flex = 2},
-                                 {.title = "DETAILS"_tr, .flex = 3, .kind = CellKind::twoLines},
-                                 {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount},
+           TableCard{.columns = {{.title = "VOUCHER"_tr, .flex = 5, .kind = CellKind::marked},
+                                 {.title = "DATE"_tr, .flex = 4},
+                                 {.title = "ACCOUNT"_tr, .flex = 1},
+                                 {.title = "DETAILS"_tr, .flex = 1, .kind = CellKind::twoLines},
+                                 {.title = "AMOUNT"_tr, .flex = 4, .kind = CellKind::amount},
                                  {.title = "ACTIONS"_tr, .width = 126, .kind = CellKind::actions, .sortable = false}},
                      .model = &rows_,
                      .minimumWidth = 680,
@@ -214,7 +215,7 @@ void DesktopVouchersPage::refresh() {
                       .colour = QColor(net < 0 ? colour::error : colour::success),
                       .hint = "Received less paid"_tr}});
   view_->setCount("@v1 shown"_tr.trParams({{"v1", static_cast<qint64>(shown.shown.size())}}));
-  rows_.show(std::move(shown.shown));
+  rows_.show(*shown.listed, std::move(shown.shown));
 }
 
 documents::DocumentOpener DesktopVouchersPage::opener() {

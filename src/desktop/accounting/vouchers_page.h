@@ -23,8 +23,9 @@ class VoucherRows final : public QAbstractTableModel {
 public:
   enum Column { voucher, date, account, details, amount, actions, columnCount_ };
 
-  void show(Records<Voucher> vouchers);
-  const Shared<Voucher>& voucherAt(int row) const { return vouchers_.at(static_cast<size_t>(row)); }
+  /// The vouchers at `shown` in `listed`, which must stay as it is while they are shown.
+  void show(const Records<Voucher>& listed, std::vector<std::uint32_t> shown);
+  const Shared<Voucher>& voucherAt(int row) const { return listed_->at(shown_.at(static_cast<size_t>(row))); }
   bool isAutoAt(int row) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -32,7 +33,9 @@ public:
   QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-  Records<Voucher> vouchers_;
+  // Places rather than copies: a key typed among a year of vouchers touches none of them.
+  const Records<Voucher>* listed_ = nullptr;
+  std::vector<std::uint32_t> shown_;
 };
 
 /// The page of "/vouchers": every voucher of the shop at the branch shown, typed and automatic, with what came in

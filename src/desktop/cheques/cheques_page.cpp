@@ -44,15 +44,6 @@ QLineEdit* lineOf(ui::TextInput* input) {
   return input->edit();
 }
 
-QWidget* chipRow(std::vector<QWidget*> chips) {
-  auto* row = new QWidget;
-  auto* flow = new ui::FlowLayout(row);
-  flow->setContentsMargins({});
-  flow->setGap(8);
-  for (QWidget* chip : chips) flow->addWidget(chip);
-  return row;
-}
-
 QWidget* verticalRule() {
   auto* rule = new QWidget;
   rule->setFixedSize(1, 28);
@@ -245,7 +236,7 @@ void ChequesScreen::showChips() {
     chips.push_back(
         Chip::choice(label, filter_.status == status, later([this, status] { setStatus(status); })).build());
   }
-  chips_->setPart(chipRow(std::move(chips)));
+  chips_->setPart(chipRow(chips));
 }
 
 void ChequesScreen::setDirection(const QString& direction) {

@@ -5,6 +5,7 @@
 #include "core/navigation/routes.h"
 #include "core/services/dovra_service.h"
 #include "core/services/services.h"
+#include "core/sync/sync_service.h"
 #include "core/util/whatsapp.h"
 #include "data/models/shop_model.h"
 #include "desktop/app/app_documents.h"
@@ -51,6 +52,10 @@ void registerLoanPages(DesktopPages& pages) {
                      return ui::documentOpenerAt(documentPlace(*holder, appPrompts()))(std::move(request));
                    }});
                *holder = page.get();
+               // Loans made at another till of the shop show soon, without a run at every visit.
+               if (auto* sync = Services::maybeFind<SyncService>()) {
+                 [](SyncService* service) -> QCoro::Task<> { co_await service->syncIfStale(); }(sync);
+               }
                return page;
              },
              .branchScoped = true});

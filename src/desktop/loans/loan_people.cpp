@@ -71,14 +71,14 @@ void LoanPeople::paint(QPainter& painter, const QRectF& face, const LoanPersonRo
   paintInitialAvatar(painter, circle, party.name, colour::primary);
   // The amount at the end takes what it needs; the name and the line below it have the rest.
   const QString leftText = left == 0 ? QString("Settled"_tr) : PkrFormatter::format(left);
-  const QString underLeft = left == 0 ? QString() : given_ ? QString("still to receive"_tr) : QString("still to pay"_tr);
-  const qreal amountWidth =
-      std::max(QFontMetricsF(textFont(16, Weight::bold)).horizontalAdvance(leftText),
-               QFontMetricsF(textFont(11.5)).horizontalAdvance(underLeft)) +
-      12;
+  const QString underLeft = left == 0 ? QString()
+                            : given_  ? QString("still to receive"_tr)
+                                      : QString("still to pay"_tr);
+  const qreal amountWidth = std::max(QFontMetricsF(textFont(16, Weight::bold)).horizontalAdvance(leftText),
+                                     QFontMetricsF(textFont(11.5)).horizontalAdvance(underLeft)) +
+                            12;
   const qreal textWidth = std::max<qreal>(face.width() - avatar - 10 - amountWidth, 40);
-  QRectF text(mirrored ? face.right() - avatar - 10 - textWidth : face.left() + avatar + 10, face.top(), textWidth,
-              22);
+  QRectF text(mirrored ? face.right() - avatar - 10 - textWidth : face.left() + avatar + 10, face.top(), textWidth, 22);
   painter.setPen(QColor(colour::ink));
   painter.setFont(textFont(14.5, Weight::semiBold));
   painter.drawText(text, start | Qt::AlignVCenter,

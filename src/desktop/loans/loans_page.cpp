@@ -91,15 +91,9 @@ LoansScreen::LoansScreen(LoansPageSources sources, QWidget* parent)
   tabs_ = new PartHolder;
   banner_ = new PartHolder;
   chips_ = new PartHolder;
-  std::vector<SortOption<std::optional<ListSort>>> sorts{{std::nullopt, "Biggest balance first"_tr, false}};
-  for (const auto& option : SortOption<ListSort>::standard())
-    sorts.push_back({option.value, option.label, option.ascending});
-  auto* sort =
-      SortControl<std::optional<ListSort>>{
-          .current = sort_,
-          .onChange = [this](const std::optional<ListSort>& chosen) { setSort(chosen); },
-          .options = sorts}
-          .build();
+  auto* sort = ownOrderSort("Biggest balance first"_tr, false, sort_, [this](const std::optional<ListSort>& chosen) {
+                 setSort(chosen);
+               }).build();
 
   // The people, and the one opened above them.
   grid_ = new CardGrid(LoanPeople::cardWidth, LoanPeople::cardHeight,
@@ -170,9 +164,9 @@ LoansScreen::LoansScreen(LoansPageSources sources, QWidget* parent)
   auto* phone = TextField{.label = "Phone (optional)"_tr}.build();
   phone_ = phone->edit();
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  name_ = new PartyNameField(
-      {.label = "Lent to (name)"_tr, .candidates = [this](const QString& typed) { return candidates(typed); },
-       .phone = phone_});
+  name_ = new PartyNameField({.label = "Lent to (name)"_tr,
+                              .candidates = [this](const QString& typed) { return candidates(typed); },
+                              .phone = phone_});
   auto* amount = MoneyField{.label = "Amount (PKR)"_tr}.build();
   amount_ = amount->edit();
   loanAccounts_ = new PartHolder;
@@ -316,12 +310,7 @@ void LoansScreen::showChips() {
                       QTimer::singleShot(0, this, [this, show] { setShow(show); });
                     }).build());
   }
-  auto* row = new QWidget;
-  auto* flow = new FlowLayout(row);
-  flow->setContentsMargins({});
-  flow->setGap(8);
-  for (QWidget* chip : chips) flow->addWidget(chip);
-  chips_->setPart(row);
+  chips_->setPart(chipRow(chips));
 }
 
 std::vector<std::shared_ptr<const LoanPersonRow>> LoansScreen::listed() const {
@@ -345,10 +334,14 @@ void LoansScreen::showPeople() {
   people_->setShown(given, today_);
   people_->showRows(std::move(shown));
   view_->setCount(count == 0 ? QString() : plural(count, "person"_tr, "people"_tr));
+  const QString title = !search_.trimmed().isEmpty() ? "No one matches your search"_tr
+                        : given                      ? "No money lent out here"_tr
+                                                     : "No money borrowed here"_tr;
+  // Made again only when it reads otherwise, not at every key typed.
+  if (title == emptyTitle_) return;
+  emptyTitle_ = title;
   view_->setEmptyState({.icon = ui::Icon::people,
-                        .title = !search_.trimmed().isEmpty() ? "No one matches your search"_tr
-                                 : given                      ? "No money lent out here"_tr
-                                                              : "No money borrowed here"_tr,
+                        .title = title,
                         .message = given ? "When you lend money to someone, it shows here until they pay it back."_tr
                                          : "When you borrow money, it shows here until you pay it back."_tr});
 }

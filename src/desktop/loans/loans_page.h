@@ -139,6 +139,7 @@ private:
   Rupees overdueTaken_ = 0;
   std::vector<ui::PartyOption> loanParties_;
   Records<Account> accounts_;
+  QString emptyTitle_;
 
   LoanPeople* people_;
   ui::RegisterView* view_ = nullptr;

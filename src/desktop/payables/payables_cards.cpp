@@ -171,8 +171,7 @@ void PayNowCard::refresh() {
   using namespace ui;
   // A party that owes nothing any more is no longer offered, and no longer chosen.
   if (chosen_ && !party()) chosen_.reset();
-  picker_->setPart(
-      peoplePicker(supplier_, people_, chosen_, [this](const QString& key) { choose(key); }));
+  picker_->setPart(peoplePicker(supplier_, people_, chosen_, [this](const QString& key) { choose(key); }));
   nobody_->setText(nobodyText(supplier_));
   nobody_->setVisible(people_.of(supplier_)->rowCount() == 0);
   const Records<Account> accounts = Payables::settleAccounts(sources_.accounting.state().accounts());
@@ -323,8 +322,7 @@ void PlanCard::choose(const QString& key) {
 
 void PlanCard::refresh() {
   if (chosen_ && !party()) chosen_.reset();
-  picker_->setPart(
-      peoplePicker(supplier_, people_, chosen_, [this](const QString& key) { choose(key); }));
+  picker_->setPart(peoplePicker(supplier_, people_, chosen_, [this](const QString& key) { choose(key); }));
   nobody_->setText(nobodyText(supplier_));
   nobody_->setVisible(people_.of(supplier_)->rowCount() == 0);
   showParty();

@@ -54,15 +54,9 @@ PayablesScreen::PayablesScreen(PayablesPageSources sources, QWidget* parent)
 
   chips_ = new PartHolder;
   showChips();
-  std::vector<SortOption<std::optional<ListSort>>> sorts{{std::nullopt, "Due soonest first"_tr, true}};
-  for (const auto& option : SortOption<ListSort>::standard())
-    sorts.push_back({option.value, option.label, option.ascending});
-  auto* sort =
-      SortControl<std::optional<ListSort>>{
-          .current = sort_,
-          .onChange = [this](const std::optional<ListSort>& chosen) { setSort(chosen); },
-          .options = sorts}
-          .build();
+  auto* sort = ownOrderSort("Due soonest first"_tr, true, sort_, [this](const std::optional<ListSort>& chosen) {
+                 setSort(chosen);
+               }).build();
 
   view_ = RegisterView::fill(
       *this,
@@ -74,10 +68,10 @@ PayablesScreen::PayablesScreen(PayablesPageSources sources, QWidget* parent)
        .table =
            {.columns = {{.title = "PARTY"_tr, .flex = 3},
                         {.title = "FOR"_tr, .flex = 3},
-                        {.title = "DUE"_tr, .flex = 2},
+                        {.title = "DUE"_tr, .flex = 0, .width = TableView::dayWidth()},
                         {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
                         {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount},
-                        {.title = "ACTION"_tr, .flex = 0, .width = 72, .kind = CellKind::actions, .sortable = false}},
+                        {.title = "ACTION"_tr, .flex = 0, .width = 96, .kind = CellKind::actions, .sortable = false}},
             .model = shown_,
             .minimumWidth = 640},
        .side = Column{payNow_, plan_}.gap(16).build(),
@@ -88,11 +82,13 @@ PayablesScreen::PayablesScreen(PayablesPageSources sources, QWidget* parent)
   view_->table()->table()->setRowActions({
       {.icon = Icon::arrowUp,
        .tooltip = "Pay"_tr,
+       .label = "Pay"_tr,
        .colour = colour::primary,
        .run = [this](int row) { settle(row); },
        .shownFor = [this](int row) { return !shown_->rowAt(row).isToCollect(); }},
       {.icon = Icon::arrowDown,
        .tooltip = "Collect"_tr,
+       .label = "Collect"_tr,
        .colour = colour::success,
        .run = [this](int row) { settle(row); },
        .shownFor = [this](int row) { return shown_->rowAt(row).isToCollect(); }},
@@ -241,12 +237,7 @@ void PayablesScreen::showChips() {
     if (range == Range::custom) chip.icon = Icon::calendar;
     chips.push_back(chip.build());
   }
-  auto* row = new QWidget;
-  auto* flow = new FlowLayout(row);
-  flow->setContentsMargins({});
-  flow->setGap(8);
-  for (QWidget* chip : chips) flow->addWidget(chip);
-  chips_->setPart(row);
+  chips_->setPart(chipRow(chips));
 }
 
 void PayablesScreen::setRange(Range range) {

@@ -484,18 +484,17 @@ QWidget* DesktopSettingsPage::documentsBody() {
 }
 
 QWidget* DesktopSettingsPage::remindersBody() {
-  return ui::Column{
-      paragraph("Write the reminders your shop sends on WhatsApp in your own words."_tr, ui::colour::ink),
-      ui::Row{ui::Button{.label = "Edit reminder messages"_tr,
-                         .icon = ui::Icon::chat,
-                         .onPress =
-                             [] {
-                               if (auto* navigator = AppNavigator::maybeCurrent()) {
-                                 navigator->push(route::settingsReceipt);
-                               }
-                             },
-                         .type = ui::ButtonType::outlined},
-              ui::Stretch{}}}
+  return ui::Column{paragraph("Write the reminders your shop sends on WhatsApp in your own words."_tr, ui::colour::ink),
+                    ui::Row{ui::Button{.label = "Edit reminder messages"_tr,
+                                       .icon = ui::Icon::chat,
+                                       .onPress =
+                                           [] {
+                                             if (auto* navigator = AppNavigator::maybeCurrent()) {
+                                               navigator->push(route::settingsReceipt);
+                                             }
+                                           },
+                                       .type = ui::ButtonType::outlined},
+                            ui::Stretch{}}}
       .gap(12)
       .build();
 }

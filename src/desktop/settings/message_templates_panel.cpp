@@ -41,11 +41,10 @@ QWidget* bubble(QLabel* text) {
 
 MessageTemplateEditor::MessageTemplateEditor(MessageKind kind, QString shopName, UserPrompts& prompts)
     : kind_(kind), shopName_(std::move(shopName)), prompts_(prompts) {
-  QWidget* area = ui::TextArea{.hint = MessageTemplates::titleOf(kind_),
-                               .text = templates().text(kind_),
-                               .minLines = 3,
-                               .maxLines = 7}
-                      .build();
+  QWidget* area =
+      ui::TextArea{
+          .hint = MessageTemplates::titleOf(kind_), .text = templates().text(kind_), .minLines = 3, .maxLines = 7}
+          .build();
   edit_ = area->findChild<QPlainTextEdit*>();
   edit_->setTabChangesFocus(true);
 
@@ -69,19 +68,20 @@ MessageTemplateEditor::MessageTemplateEditor(MessageKind kind, QString shopName,
   sample_->setTextFormat(Qt::PlainText);
 
   auto* save = ui::Button{.label = "Save"_tr, .onPress = [this] { this->save(); }}.build();
-  auto* standard = ui::Button{.label = "Use the standard wording"_tr,
-                              .onPress = [this] { useStandard(); },
-                              .type = ui::ButtonType::text}
-                       .build();
+  auto* standard =
+      ui::Button{
+          .label = "Use the standard wording"_tr, .onPress = [this] { useStandard(); }, .type = ui::ButtonType::text}
+          .build();
   saveButton_ = save;
   standardButton_ = standard;
 
-  ui::Column{ui::Row{ui::Text{.text = MessageTemplates::titleOf(kind_), .size = 14, .weight = ui::Weight::bold,
-                              .oneLine = true}
-                         .build(),
-                     ownTag_, ui::Stretch{}}
-                 .gap(8),
-             area, placeholders, bubble(sample_), ui::Row{save, standard, ui::Stretch{}}.gap(8)}
+  ui::Column{
+      ui::Row{
+          ui::Text{.text = MessageTemplates::titleOf(kind_), .size = 14, .weight = ui::Weight::bold, .oneLine = true}
+              .build(),
+          ownTag_, ui::Stretch{}}
+          .gap(8),
+      area, placeholders, bubble(sample_), ui::Row{save, standard, ui::Stretch{}}.gap(8)}
       .gap(10)
       .attachTo(this);
 
@@ -143,22 +143,23 @@ QWidget* messageTemplatesPanel(UserPrompts& prompts) {
     if (kind != MessageTemplates::kinds.front()) column->addWidget(ui::Divider{}.build());
     column->addWidget(new MessageTemplateEditor(kind, shopName, prompts));
   }
-  QLabel* hint = ui::Text{.text = "Write the reminders in your own words. Tap a button below the box to put the "
-                                  "customer's name, the amount and so on into the message."_tr,
+  QLabel* hint = ui::Text{.text =
+                              "Write the reminders in your own words. Tap a button below the box to put the "
+                              "customer's name, the amount and so on into the message."_tr,
                           .size = 13,
                           .colour = ui::colour::slate}
                      .build();
   hint->setWordWrap(true);
   QLabel* mark = ui::iconLabel(ui::Icon::chat, 22, ui::colour::whatsApp);
-  return ui::Card{ui::Column{ui::Row{mark,
-                                     ui::Text{.text = "WhatsApp reminder messages"_tr, .size = 15,
-                                              .weight = ui::Weight::bold}
-                                         .build(),
-                                     ui::Stretch{}}
-                                 .gap(10),
-                             hint, editors}
-                      .gap(14),
-                  16}
+  return ui::Card{
+      ui::Column{
+          ui::Row{mark,
+                  ui::Text{.text = "WhatsApp reminder messages"_tr, .size = 15, .weight = ui::Weight::bold}.build(),
+                  ui::Stretch{}}
+              .gap(10),
+          hint, editors}
+          .gap(14),
+      16}
       .build();
 }
 

@@ -42,8 +42,7 @@ QLabel* note(const QString& text, QRgb colour = ui::colour::slate) {
 
 }  // namespace
 
-ProfileScreen::ProfileScreen(UserPrompts& prompts)
-    : prompts_(prompts), profile_(ProfileController::shared(prompts)) {
+ProfileScreen::ProfileScreen(UserPrompts& prompts) : prompts_(prompts), profile_(ProfileController::shared(prompts)) {
   ProfileController& profile = *profile_;
   name_ = ui::BoundText{.label = "fullName"_tr,
                         .model = &profile.userName(),
@@ -62,7 +61,7 @@ ProfileScreen::ProfileScreen(UserPrompts& prompts)
                                        .digitsOnly = true,
                                        .leftToRight = true,
                                        .leadingIcon = ui::Icon::phone}
-                           .build();
+                             .build();
 
   auto* form = new QWidget;
   auto* column = new QVBoxLayout(form);
@@ -82,10 +81,8 @@ ProfileScreen::ProfileScreen(UserPrompts& prompts)
     column->addWidget(caption("businessShopSection"_tr));
     column->addWidget(ui::Card{shopLogoCard(prompts_), 16}.build());
     column->addWidget(shopName_);
-    column->addWidget(ui::BoundText{.label = "city"_tr,
-                                    .model = &profile.shopCity(),
-                                    .leadingIcon = ui::Icon::store,
-                                    .capitaliseWords = true}
+    column->addWidget(ui::BoundText{
+        .label = "city"_tr, .model = &profile.shopCity(), .leadingIcon = ui::Icon::store, .capitaliseWords = true}
                           .build());
     column->addWidget(ui::BoundText{.label = "addressArea"_tr,
                                     .model = &profile.shopAddress(),
@@ -116,14 +113,15 @@ ProfileScreen::ProfileScreen(UserPrompts& prompts)
                         .build());
   column->addSpacing(8);
   column->addWidget(caption("Delete account"_tr));
-  column->addWidget(note("Permanently deletes your account and, if you own a shop, all of its data on our servers. "
-                         "This cannot be undone."_tr));
-  column->addWidget(ui::Row{ui::Button{.label = "Delete my account"_tr,
-                                       .icon = ui::Icon::trash,
-                                       .onPress = [this] { deleteAccount(); },
-                                       .background = QColor(ui::colour::error)},
-                            ui::Stretch{}}
-                        .build());
+  column->addWidget(
+      note("Permanently deletes your account and, if you own a shop, all of its data on our servers. "
+           "This cannot be undone."_tr));
+  column->addWidget(ui::Row{
+      ui::Button{.label = "Delete my account"_tr,
+                 .icon = ui::Icon::trash,
+                 .onPress = [this] { deleteAccount(); },
+                 .background = QColor(ui::colour::error)},
+      ui::Stretch{}}.build());
 
   ui::Page{ui::Header{"myProfile"_tr, "editAccountInfo"_tr, ui::Icon::person}, ui::Card{form, 20}}.attachTo(this);
 
@@ -143,9 +141,9 @@ bool ProfileScreen::validate() {
   const QString name = name_->edit()->text().trimmed();
   const QString email = email_->edit()->text().trimmed();
   name_->setError(name.isEmpty() ? QString("nameRequired"_tr) : QString());
-  email_->setError(email.isEmpty()          ? QString("validatorEmailRequired"_tr)
+  email_->setError(email.isEmpty()         ? QString("validatorEmailRequired"_tr)
                    : !email.contains(u'@') ? QString("validatorEmailInvalid"_tr)
-                                            : QString());
+                                           : QString());
   bool passed = name_->error().isEmpty() && email_->error().isEmpty();
   if (shopName_) {
     shopName_->setError(shopName_->edit()->text().trimmed().isEmpty() ? QString("shopNameRequired"_tr) : QString());
@@ -178,10 +176,10 @@ QCoro::Task<> ProfileScreen::changePassword() {
   profile->isLoading().changed().connect(dialog, follow);
   follow();
   dialog->onConfirm([dialog, prompts, current, next, confirm] {
-    const QString error = current->edit()->text().isEmpty()                       ? QString("enterCurrentPassword"_tr)
-                          : next->edit()->text().size() < passwordMinimum         ? QString("validatorPasswordMinLength"_tr)
-                          : confirm->edit()->text() != next->edit()->text()       ? QString("validatorPasswordMismatch"_tr)
-                                                                                  : QString();
+    const QString error = current->edit()->text().isEmpty()                 ? QString("enterCurrentPassword"_tr)
+                          : next->edit()->text().size() < passwordMinimum   ? QString("validatorPasswordMinLength"_tr)
+                          : confirm->edit()->text() != next->edit()->text() ? QString("validatorPasswordMismatch"_tr)
+                                                                            : QString();
     if (!error.isEmpty()) {
       prompts->info("error"_tr, error);
       return;
@@ -214,9 +212,8 @@ QCoro::Task<> ProfileScreen::deleteAccount() {
                                       .cancelLabel = "Cancel"_tr,
                                       .destructive = true},
                                      window());
-  ui::TextInput* password = ui::TextField{.label = "Password (Google accounts: type your email)"_tr,
-                                          .obscured = true}
-                                .build();
+  ui::TextInput* password =
+      ui::TextField{.label = "Password (Google accounts: type your email)"_tr, .obscured = true}.build();
   dialog->setBody(password);
   const QPointer<ui::DialogFrame> open(dialog);
   dialog->onConfirm([open, password, profile]() -> void {

@@ -106,29 +106,26 @@ void RemindersScreen::rebuild() {
 
 QWidget* RemindersScreen::expenseCard() {
   const bool on = settings_.expenseReminderEnabled();
-  auto* toggle = new ui::Switch("dailyExpenseReminder"_tr, on, [this](bool enabled) {
-    settings_.toggleExpenseReminder(enabled);
-  });
+  auto* toggle =
+      new ui::Switch("dailyExpenseReminder"_tr, on, [this](bool enabled) { settings_.toggleExpenseReminder(enabled); });
   auto* column = new QVBoxLayout;
   column->setSpacing(12);
-  column->addWidget(ui::Row{ui::iconLabel(ui::Icon::notifications, 22, on ? ui::colour::primary : ui::colour::hint),
-                            ui::Column{ui::Text{.text = "dailyExpenseReminder"_tr, .weight = ui::Weight::semiBold,
-                                                .oneLine = true}
-                                           .build(),
-                                       ui::Text{.text = "remindedToLog"_tr, .size = 12.5, .colour = ui::colour::slate}
-                                           .build()}
-                                .gap(2),
-                            ui::Stretch{}, toggle}
+  column->addWidget(ui::Row{
+      ui::iconLabel(ui::Icon::notifications, 22, on ? ui::colour::primary : ui::colour::hint),
+      ui::Column{ui::Text{.text = "dailyExpenseReminder"_tr, .weight = ui::Weight::semiBold, .oneLine = true}.build(),
+                 ui::Text{.text = "remindedToLog"_tr, .size = 12.5, .colour = ui::colour::slate}.build()}
+          .gap(2),
+      ui::Stretch{}, toggle}
                         .stretch(1, 1)
                         .build());
   if (on) {
-    column->addWidget(ui::TimeField{.label = "reminderTime"_tr,
-                                    .hour = settings_.expenseReminderHour(),
-                                    .minute = settings_.expenseReminderMinute(),
-                                    .onChange = [this](int hour, int minute) {
-                                      settings_.setExpenseReminderTime(hour, minute);
-                                    }}
-                          .build());
+    column->addWidget(ui::TimeField{
+        .label = "reminderTime"_tr,
+        .hour = settings_.expenseReminderHour(),
+        .minute = settings_.expenseReminderMinute(),
+        .onChange = [this](int hour, int minute) {
+          settings_.setExpenseReminderTime(hour, minute);
+        }}.build());
   }
   return ui::Card{column, 16}.build();
 }
@@ -137,31 +134,34 @@ QWidget* RemindersScreen::reminderCard(size_t index, const Json& reminder) {
   const bool on = isOn(reminder);
   const QString title = json::textOrAbsent(reminder, "title").value_or("Reminder"_tr);
   const QString frequency = json::textOrAbsent(reminder, "frequency").value_or(u"daily"_s);
-  const QString time = ReminderSettings::timeText(int(numberIn(reminder, "hour", 9)), int(numberIn(reminder, "minute", 0)));
-  auto* toggle = new ui::Switch(title, on, [this, index](bool enabled) { settings_.toggleCustomReminder(index, enabled); });
+  const QString time =
+      ReminderSettings::timeText(int(numberIn(reminder, "hour", 9)), int(numberIn(reminder, "minute", 0)));
+  auto* toggle =
+      new ui::Switch(title, on, [this, index](bool enabled) { settings_.toggleCustomReminder(index, enabled); });
   QLabel* name = ui::Text{.text = title, .weight = ui::Weight::semiBold, .oneLine = true}.build();
   name->setTextFormat(Qt::PlainText);
-  ui::CardFrame* card = ui::Card{
-      ui::Row{ui::iconLabel(ui::Icon::notifications, 22, on ? ui::colour::primary : ui::colour::hint),
-              ui::Column{name, ui::Row{ui::StatusPill{.text = frequencyLabel(frequency),
-                                                      .tone = on ? ui::PillTone::info : ui::PillTone::neutral},
-                                       ui::Text{.text = time, .size = 12.5, .colour = ui::colour::slate}.build(),
-                                       ui::Stretch{}}
-                                   .gap(8)}
-                  .gap(4),
-              ui::Button{.label = "edit"_tr,
-                         .icon = ui::Icon::edit,
-                         .onPress = [this, index] { edit(index); },
-                         .type = ui::ButtonType::text},
-              ui::Button{.label = "delete"_tr,
-                         .icon = ui::Icon::trash,
-                         .onPress = [this, index] { settings_.deleteCustomReminder(index); },
-                         .type = ui::ButtonType::text,
-                         .text = QColor(ui::colour::error)},
-              toggle}
-          .stretch(1, 1),
-      14}
-                              .build();
+  ui::CardFrame* card =
+      ui::Card{
+          ui::Row{ui::iconLabel(ui::Icon::notifications, 22, on ? ui::colour::primary : ui::colour::hint),
+                  ui::Column{name, ui::Row{ui::StatusPill{.text = frequencyLabel(frequency),
+                                                          .tone = on ? ui::PillTone::info : ui::PillTone::neutral},
+                                           ui::Text{.text = time, .size = 12.5, .colour = ui::colour::slate}.build(),
+                                           ui::Stretch{}}
+                                       .gap(8)}
+                      .gap(4),
+                  ui::Button{.label = "edit"_tr,
+                             .icon = ui::Icon::edit,
+                             .onPress = [this, index] { edit(index); },
+                             .type = ui::ButtonType::text},
+                  ui::Button{.label = "delete"_tr,
+                             .icon = ui::Icon::trash,
+                             .onPress = [this, index] { settings_.deleteCustomReminder(index); },
+                             .type = ui::ButtonType::text,
+                             .text = QColor(ui::colour::error)},
+                  toggle}
+              .stretch(1, 1),
+          14}
+          .build();
   card->setTint(on ? QColor(ui::colour::surface) : QColor(ui::colour::background));
   return card;
 }
@@ -171,7 +171,7 @@ QCoro::Task<> RemindersScreen::edit(std::optional<size_t> index) {
   const std::vector<Json>& reminders = settings_.customReminders();
   if (index && *index >= reminders.size()) co_return;
   const Json start = index ? reminders[*index] : Json::object();
-  const std::optional<Json> given = co_await askReminder(this, prompts_, start, !index);
+  const std::optional<Json> given = co_await askReminder(this, &prompts_, start, !index);
   if (!self || !given) co_return;
   if (index) {
     settings_.updateCustomReminder(*index, *given);
@@ -180,7 +180,7 @@ QCoro::Task<> RemindersScreen::edit(std::optional<size_t> index) {
   }
 }
 
-QCoro::Task<std::optional<Json>> RemindersScreen::askReminder(QWidget* over, UserPrompts& prompts, Json start,
+QCoro::Task<std::optional<Json>> RemindersScreen::askReminder(QWidget* over, UserPrompts* prompts, Json start,
                                                               bool isNew) {
   struct State {
     QString frequency = u"daily"_s;
@@ -205,10 +205,10 @@ QCoro::Task<std::optional<Json>> RemindersScreen::askReminder(QWidget* over, Use
   }
 
   auto* sheet = new ui::BottomSheet(over->window());
-  ui::TextInput* title = ui::TextField{.label = "title"_tr,
-                                       .hint = "titleHint"_tr,
-                                       .text = json::textOrAbsent(start, "title").value_or(QString())}
-                             .build();
+  ui::TextInput* title =
+      ui::TextField{
+          .label = "title"_tr, .hint = "titleHint"_tr, .text = json::textOrAbsent(start, "title").value_or(QString())}
+          .build();
   ui::TextInput* message = ui::TextField{.label = "message"_tr,
                                          .hint = "messageHint"_tr,
                                          .text = json::textOrAbsent(start, "body").value_or(QString())}
@@ -221,20 +221,18 @@ QCoro::Task<std::optional<Json>> RemindersScreen::askReminder(QWidget* over, Use
     details->clearParts();
     if (state->frequency == u"weekly") {
       static const std::array<AppTrans, 7> letters{"dayLetterMon"_tr, "dayLetterTue"_tr, "dayLetterWed"_tr,
-                                                       "dayLetterThu"_tr, "dayLetterFri"_tr, "dayLetterSat"_tr,
-                                                       "dayLetterSun"_tr};
+                                                   "dayLetterThu"_tr, "dayLetterFri"_tr, "dayLetterSat"_tr,
+                                                   "dayLetterSun"_tr};
       static const std::array<AppTrans, 7> names{"Mon"_tr, "Tue"_tr, "Wed"_tr, "Thu"_tr, "Fri"_tr, "Sat"_tr, "Sun"_tr};
       auto* days = new QWidget;
       auto* flow = new ui::FlowLayout(days);
       flow->setGap(6);
       for (int day = 1; day <= 7; ++day) {
-        ui::ChipView* chip = ui::Chip{.label = letters[size_t(day - 1)],
-                                      .selected = state->weekday == day,
-                                      .onTap = [state, day, &showDetails] {
-                                        state->weekday = day;
-                                        showDetails();
-                                      }}
-                                 .build();
+        ui::ChipView* chip = ui::Chip{
+            .label = letters[size_t(day - 1)], .selected = state->weekday == day, .onTap = [state, day, &showDetails] {
+              state->weekday = day;
+              showDetails();
+            }}.build();
         chip->setToolTip(names[size_t(day - 1)]);
         chip->setAccessibleName(names[size_t(day - 1)]);
         flow->addWidget(chip);
@@ -255,59 +253,60 @@ QCoro::Task<std::optional<Json>> RemindersScreen::askReminder(QWidget* over, Use
                            .build());
     }
   };
-  auto* choice = new ui::SegmentedChoice(
-      {"freqDaily"_tr, "freqWeekly"_tr, "freqMonthly"_tr, "freqOnce"_tr}, int(frequencies.indexOf(state->frequency)),
-      [state, &showDetails](int index) {
-        state->frequency = frequencies.value(index);
-        showDetails();
-      });
+  auto* choice = new ui::SegmentedChoice({"freqDaily"_tr, "freqWeekly"_tr, "freqMonthly"_tr, "freqOnce"_tr},
+                                         int(frequencies.indexOf(state->frequency)), [state, &showDetails](int index) {
+                                           state->frequency = frequencies.value(index);
+                                           showDetails();
+                                         });
   showDetails();
-  ui::TimeInput* time = ui::TimeField{.label = "time"_tr,
-                                      .hour = state->hour,
-                                      .minute = state->minute,
-                                      .onChange = [state](int hour, int minute) {
-                                        state->hour = hour;
-                                        state->minute = minute;
-                                      }}
-                            .build();
+  ui::TimeInput* time = ui::TimeField{
+      .label = "time"_tr, .hour = state->hour, .minute = state->minute, .onChange = [state](int hour, int minute) {
+        state->hour = hour;
+        state->minute = minute;
+      }}.build();
   const QPointer<ui::BottomSheet> open(sheet);
-  ui::PushButton* submit = ui::Button{.label = isNew ? QString("addReminder"_tr) : QString("saveChanges"_tr),
-                                      .onPress = [state, open, title, message, &prompts] {
-                                        const QString name = title->edit()->text().trimmed();
-                                        if (name.isEmpty()) {
-                                          prompts.error("missingTitle"_tr, "enterReminderTitle"_tr);
-                                          return;
-                                        }
-                                        if (state->frequency == u"once" && !state->date) {
-                                          prompts.error("missingDate"_tr, "selectDateMsg"_tr);
-                                          return;
-                                        }
-                                        const QString body = message->edit()->text().trimmed();
-                                        Json reminder = Json::object();
-                                        reminder["title"] = name.toStdString();
-                                        reminder["body"] = (body.isEmpty() ? u"You have a scheduled reminder"_s : body)
-                                                               .toStdString();
-                                        reminder["hour"] = state->hour;
-                                        reminder["minute"] = state->minute;
-                                        reminder["frequency"] = state->frequency.toStdString();
-                                        reminder["weekday"] = state->weekday;
-                                        reminder["monthDay"] = state->monthDay;
-                                        reminder["specificDate"] =
-                                            state->date ? Json(QDateTime(*state->date, QTime(0, 0))
-                                                                   .toString(Qt::ISODateWithMs)
-                                                                   .toStdString())
-                                                        : Json();
-                                        reminder["enabled"] = true;
-                                        state->result = std::move(reminder);
-                                        if (open) open->accept();
-                                      },
-                                      .fullWidth = true}
-                                   .build();
+  ui::PushButton* submit =
+      ui::Button{.label = isNew ? QString("addReminder"_tr) : QString("saveChanges"_tr),
+                 .onPress =
+                     [state, open, title, message, &prompts] {
+                       const QString name = title->edit()->text().trimmed();
+                       if (name.isEmpty()) {
+                         prompts->error("missingTitle"_tr, "enterReminderTitle"_tr);
+                         return;
+                       }
+                       if (state->frequency == u"once" && !state->date) {
+                         prompts->error("missingDate"_tr, "selectDateMsg"_tr);
+                         return;
+                       }
+                       const QString body = message->edit()->text().trimmed();
+                       Json reminder = Json::object();
+                       reminder["title"] = name.toStdString();
+                       reminder["body"] = (body.isEmpty() ? u"You have a scheduled reminder"_s : body).toStdString();
+                       reminder["hour"] = state->hour;
+                       reminder["minute"] = state->minute;
+                       reminder["frequency"] = state->frequency.toStdString();
+                       reminder["weekday"] = state->weekday;
+                       reminder["monthDay"] = state->monthDay;
+                       reminder["specificDate"] =
+                           state->date
+                               ? Json(QDateTime(*state->date, QTime(0, 0)).toString(Qt::ISODateWithMs).toStdString())
+                               : Json();
+                       reminder["enabled"] = true;
+                       state->result = std::move(reminder);
+                       if (open) open->accept();
+                     },
+                 .fullWidth = true}
+          .build();
   ui::Column{ui::Text{.text = isNew ? QString("newReminder"_tr) : QString("editReminder"_tr),
                       .size = 17,
                       .weight = ui::Weight::bold}
                  .build(),
-             title, message, ui::Column{ui::fieldLabel("frequency"_tr), choice}.gap(8), details, time, submit}
+             title,
+             message,
+             ui::Column{ui::fieldLabel("frequency"_tr), choice}.gap(8),
+             details,
+             time,
+             submit}
       .gap(14)
       .margins({ui::metric::pagePadding, 0, ui::metric::pagePadding, ui::metric::pagePadding})
       .attachTo(sheet);

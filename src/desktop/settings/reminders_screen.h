@@ -28,7 +28,7 @@ public:
   QCoro::Task<> edit(std::optional<size_t> index);
 
   /// The sheet of one reminder, over `over`: the map to store, or none when it was closed without submitting.
-  static QCoro::Task<std::optional<Json>> askReminder(QWidget* over, UserPrompts& prompts, Json start, bool isNew);
+  static QCoro::Task<std::optional<Json>> askReminder(QWidget* over, UserPrompts* prompts, Json start, bool isNew);
 
 private:
   void rebuild();

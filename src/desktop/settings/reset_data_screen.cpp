@@ -53,7 +53,7 @@ protected:
     const bool chosen = isChecked();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(QColor(chosen      ? ui::colour::error
+    painter.setPen(QPen(QColor(chosen       ? ui::colour::error
                                : hasFocus() ? ui::colour::primary
                                             : ui::colour::inputBorder),
                         chosen || hasFocus() ? 1.5 : 1));
@@ -128,10 +128,10 @@ ResetDataScreen::ResetDataScreen(DovraService& dovra, QString shopId, bool owner
        .message = owner_ ? QString("What you choose is cleared on this computer and on the shop's server. The shop, "
                                    "its staff, roles and PINs stay."_tr)
                          : QString("Only the shop owner can clear the data."_tr),
-       .closable = false}}.build();
+       .closable =
+           false}}.build();
 
-  all_ = ui::Button{.label = "Select all"_tr, .onPress = [this] { toggleAll(); }, .type = ui::ButtonType::text}
-             .build();
+  all_ = ui::Button{.label = "Select all"_tr, .onPress = [this] { toggleAll(); }, .type = ui::ButtonType::text}.build();
   all_->setEnabled(owner_);
 
   auto* grid = new QWidget;
@@ -213,7 +213,7 @@ QCoro::Task<> ResetDataScreen::clearChosen() {
   follow();
   std::optional<QString> refused;
   try {
-    refused = co_await DataReset::run(dovra_, shopId_, chosen_);
+    refused = co_await DataReset::run(&dovra_, shopId_, chosen_);
   } catch (const std::exception&) {
     refused = u"Something went wrong. Please try again."_s;
   }

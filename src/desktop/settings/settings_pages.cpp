@@ -19,14 +19,13 @@ void registerSettingsPages(DesktopPages& pages, AppPreferences& preferences) {
   pages.add(route::settingsShopDetails, {.make = [&preferences](const Location&) {
               return std::make_unique<DesktopSettingsPage>(preferences, appPrompts(), u"shop"_s);
             }});
-  pages.add(route::settingsReceipt,
-            {.make = [](const Location&) { return std::make_unique<ReceiptSettingsScreen>(appPrompts()); },
-             .maxWidth = 860});
+  pages.add(
+      route::settingsReceipt,
+      {.make = [](const Location&) { return std::make_unique<ReceiptSettingsScreen>(appPrompts()); }, .maxWidth = 860});
   pages.add(route::settingsProfile,
             {.make = [](const Location&) { return std::make_unique<ProfileScreen>(appPrompts()); }, .maxWidth = 860});
   pages.add(route::settingsNotifications,
-            {.make = [](const Location&) { return std::make_unique<RemindersScreen>(appPrompts()); },
-             .maxWidth = 860});
+            {.make = [](const Location&) { return std::make_unique<RemindersScreen>(appPrompts()); }, .maxWidth = 860});
 }
 
 }  // namespace kelvaro

@@ -1,6 +1,7 @@
 #include "modules/accounting/voucher_register.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "modules/accounting/accounting_notifier.h"
 
@@ -62,10 +63,11 @@ void VoucherRegister::take() const {
 VoucherRegisterView VoucherRegister::compute(const QString& search) const {
   // The books tell most changes; a state built anew from records they do not watch shows by its new list.
   if (stale_ || takenFrom_ != accounting_.state().vouchers().data()) take();
-  VoucherRegisterView view{.received = received_, .paid = paid_};
+  VoucherRegisterView view{.listed = &listed_, .received = received_, .paid = paid_};
   const QString needle = search.trimmed().toLower();
   if (needle.isEmpty()) {
-    view.shown = listed_;
+    view.shown.resize(listed_.size());
+    std::iota(view.shown.begin(), view.shown.end(), std::uint32_t(0));
     return view;
   }
   // Each find names the voucher it lies in; the search goes on at the next voucher.
@@ -75,7 +77,7 @@ VoucherRegisterView VoucherRegister::compute(const QString& search) const {
                   std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(voucher), starts_.end(), at) -
                   starts_.begin()) -
               1;
-    view.shown.push_back(listed_[voucher]);
+    view.shown.push_back(static_cast<std::uint32_t>(voucher));
     ++voucher;
   }
   return view;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 #include "data/models/voucher.h"
@@ -12,8 +13,11 @@ namespace kelvaro {
 class AccountingNotifier;
 
 struct VoucherRegisterView {
-  /// The vouchers of the type filter, in the chosen order, that hold the search text.
-  Records<Voucher> shown;
+  /// The vouchers of the type filter, in the chosen order: the register's own list, which stays as it is until the
+  /// register is asked again.
+  const Records<Voucher>* listed = nullptr;
+  /// The places in `listed` of those that hold the search text, in its order.
+  std::vector<std::uint32_t> shown;
   /// Over every voucher of the type filter, whatever is searched.
   Rupees received = 0;
   Rupees paid = 0;
@@ -29,6 +33,7 @@ public:
   /// Must outlive the register.
   explicit VoucherRegister(const AccountingNotifier& accounting);
 
+  /// Valid until the next call: a change of the books since takes them anew then.
   VoucherRegisterView compute(const QString& search) const;
 
 private:

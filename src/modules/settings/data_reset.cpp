@@ -83,26 +83,34 @@ void removeAll(BoxBase& box, const Keys& keys) {
 }
 
 /// The cached lists of the server-only tables: in the queue's box, where the outbox keeps them, and any older
-/// copy still in "settings".
-bool isCachedListOf(const QString& key, const QString& shopId, const std::vector<ResetTable>& chosen) {
-  const QString cache = u"api_cache_"_s + shopId;
-  for (const ResetTable table : chosen) {
-    if (table == ResetTable::demands &&
-        (key == setting::demandsCache(shopId).name || key.startsWith(cache + u"_demands"_s))) {
-      return true;
-    }
-    if (table == ResetTable::hrm && key.startsWith(cache + u"_hrm"_s)) return true;
-  }
-  return false;
-}
+/// copy still in "settings". Each is a key, or every key that starts with a prefix.
+struct CachedLists {
+  QStringList keys;
+  QStringList prefixes;
 
-Keys cachedListsIn(const Box<Value>& box, const QString& shopId, const std::vector<ResetTable>& chosen) {
-  Keys found;
-  for (const BoxKey& key : box.keys()) {
-    if (key.isText() && isCachedListOf(key.text(), shopId, chosen)) found.push_back(key);
+  CachedLists(const QString& shopId, const std::vector<ResetTable>& chosen) {
+    const QString cache = u"api_cache_"_s + shopId;
+    if (std::ranges::find(chosen, ResetTable::demands) != chosen.end()) {
+      keys << setting::demandsCache(shopId).name;
+      prefixes << cache + u"_demands"_s;
+    }
+    if (std::ranges::find(chosen, ResetTable::hrm) != chosen.end()) prefixes << cache + u"_hrm"_s;
   }
-  return found;
-}
+
+  Keys in(const Box<Value>& box) const {
+    Keys found;
+    if (keys.isEmpty() && prefixes.isEmpty()) return found;
+    for (const BoxKey& key : box.keys()) {
+      if (!key.isText()) continue;
+      const QString& text = key.text();
+      if (keys.contains(text) ||
+          std::ranges::any_of(prefixes, [&](const QString& prefix) { return text.startsWith(prefix); })) {
+        found.push_back(key);
+      }
+    }
+    return found;
+  }
+};
 
 }  // namespace
 
@@ -120,7 +128,10 @@ const std::array<ResetTableInfo, DataReset::tableCount>& DataReset::tables() {
       {ResetTable::quotations, u"quotations"_s, "Quotations"_tr, false, {box_name::savedQuotations}},
       {ResetTable::sales, u"sales"_s, "Web portal sales"_tr, true, {}},
       {ResetTable::contacts, u"contacts"_s, "Customers and suppliers"_tr, false, {box_name::contacts}},
-      {ResetTable::customerProfiles, u"customer_profiles"_s, "Customer credit limits"_tr, false,
+      {ResetTable::customerProfiles,
+       u"customer_profiles"_s,
+       "Customer credit limits"_tr,
+       false,
        {box_name::customerProfiles}},
       {ResetTable::accounts, u"accounts"_s, "Accounts"_tr, false, {box_name::accounts}},
       {ResetTable::vouchers, u"vouchers"_s, "Vouchers"_tr, false, {box_name::vouchers}},
@@ -131,7 +142,10 @@ const std::array<ResetTableInfo, DataReset::tableCount>& DataReset::tables() {
       {ResetTable::repairs, u"repairs"_s, "Repairs"_tr, false, {box_name::repairTickets}},
       {ResetTable::reminders, u"reminders"_s, "Reminders"_tr, false, {box_name::reminders}},
       {ResetTable::phoneModels, u"phone_models"_s, "Model list and usual rates"_tr, false, {box_name::phoneModels}},
-      {ResetTable::shopExtras, u"shop_extras"_s, "Branch access, date lock and catalogue lists"_tr, false,
+      {ResetTable::shopExtras,
+       u"shop_extras"_s,
+       "Branch access, date lock and catalogue lists"_tr,
+       false,
        {box_name::shopExtras}},
       {ResetTable::auditEvents, u"audit_events"_s, "Activity log"_tr, false, {box_name::auditEvents}},
       {ResetTable::demands, u"demands"_s, "Customer demands"_tr, true, {}},
@@ -188,10 +202,11 @@ void DataReset::clearHere(DovraService& dovra, const QString& shopId, const std:
     }
   }
   Box<Value>& settings = dovra.box(boxes::settings);
-  for (BoxKey& key : cachedListsIn(settings, shopId, chosen)) settingsKeys.push_back(std::move(key));
+  const CachedLists cached(shopId, chosen);
+  for (BoxKey& key : cached.in(settings)) settingsKeys.push_back(std::move(key));
   std::erase_if(settingsKeys, [&](const BoxKey& key) { return !settings.containsKey(key); });
   Box<Value>& queue = dovra.box(boxes::syncQueue);
-  const Keys queueKeys = cachedListsIn(queue, shopId, chosen);
+  const Keys queueKeys = cached.in(queue);
 
   Dovra& root = dovra.dovra();
   root.commit([&] {
@@ -203,15 +218,14 @@ void DataReset::clearHere(DovraService& dovra, const QString& shopId, const std:
   if (DataSafety* safety = dovra.dataSafety()) safety->forgetCounts();
 }
 
-QCoro::Task<std::optional<QString>> DataReset::run(DovraService& dovra, QString shopId,
+QCoro::Task<std::optional<QString>> DataReset::run(DovraService* dovra, QString shopId,
                                                    std::vector<ResetTable> chosen) {
   if (chosen.empty()) co_return u"Choose what to clear."_s;
   Json names = Json::array();
   for (const ResetTable table : chosen) names.push_back(info(table).key.toStdString());
   Json body = {{"tables", names}, {"confirm", "RESET"}};
   try {
-    co_await OfflineOutbox::send(u"post"_s, u"/shop/reset-data"_s, OfflineOutbox::resetKind,
-                                 {.data = std::move(body)});
+    co_await OfflineOutbox::send(u"post"_s, u"/shop/reset-data"_s, OfflineOutbox::resetKind, {.data = std::move(body)});
   } catch (const ApiError& error) {
     if (error.status() == 403 || error.status() == 404) co_return u"Only the shop owner can clear the data."_s;
     co_return u"The server refused to clear the data — nothing was cleared."_s;
@@ -219,7 +233,7 @@ QCoro::Task<std::optional<QString>> DataReset::run(DovraService& dovra, QString 
   // Let the event loop paint the busy state before the long look through the boxes.
   TimeSlices slices(std::chrono::milliseconds(0));
   co_await slices.pause();
-  clearHere(dovra, shopId, chosen);
+  clearHere(*dovra, shopId, chosen);
   co_return std::nullopt;
 }
 

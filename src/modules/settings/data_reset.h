@@ -86,7 +86,7 @@ public:
   /// again when they are gone. `between` runs between the steps of looking for the records, which lets the event
   /// loop run. None when done, else the English text of why nothing was cleared. Throws what the store throws,
   /// with nothing cleared here.
-  static QCoro::Task<std::optional<QString>> run(DovraService& dovra, QString shopId, std::vector<ResetTable> chosen);
+  static QCoro::Task<std::optional<QString>> run(DovraService* dovra, QString shopId, std::vector<ResetTable> chosen);
 
   /// The local part of `run` alone, in one commit.
   static void clearHere(DovraService& dovra, const QString& shopId, const std::vector<ResetTable>& chosen);

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/kit/layout.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -148,6 +149,15 @@ ChipView* Chip::build() const {
   if (onTap) QObject::connect(chip, &QAbstractButton::clicked, chip, onTap);
   if (onRemove) chip->setRemovable(onRemove);
   return chip;
+}
+
+QWidget* chipRow(const std::vector<QWidget*>& chips) {
+  auto* row = new QWidget;
+  auto* flow = new FlowLayout(row);
+  flow->setContentsMargins({});
+  flow->setGap(8);
+  for (QWidget* chip : chips) flow->addWidget(chip);
+  return row;
 }
 
 }  // namespace kelvaro::ui

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "ui/theme/icon.h"
 
@@ -76,5 +77,8 @@ struct Chip {
 
   ChipView* build() const;
 };
+
+/// Chips side by side, 8 px apart, wrapping onto more lines where the row is short: the filter chips of a list.
+QWidget* chipRow(const std::vector<QWidget*>& chips);
 
 }  // namespace kelvaro::ui

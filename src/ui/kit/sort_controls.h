@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/util/list_sort.h"
@@ -75,6 +76,18 @@ struct SortControl {
 inline SortControl<ListSort> standardSort(ListSort current, std::function<void(const ListSort&)> onChange,
                                           SortLook look = SortLook::pill) {
   return {current, std::move(onChange), SortOption<ListSort>::standard(), look};
+}
+
+/// A control over a list's own order, labelled `ownOrder` and reported as none, followed by the four list orders:
+/// "Due soonest first", then "Newest first" and the rest.
+inline SortControl<std::optional<ListSort>> ownOrderSort(QString ownOrder, bool ownAscending,
+                                                         std::optional<ListSort> current,
+                                                         std::function<void(const std::optional<ListSort>&)> onChange,
+                                                         SortLook look = SortLook::pill) {
+  std::vector<SortOption<std::optional<ListSort>>> options{{std::nullopt, std::move(ownOrder), ownAscending}};
+  for (const auto& option : SortOption<ListSort>::standard())
+    options.push_back({option.value, option.label, option.ascending});
+  return {current, std::move(onChange), std::move(options), look};
 }
 
 }  // namespace kelvaro::ui

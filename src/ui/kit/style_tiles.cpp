@@ -210,8 +210,8 @@ void StyleTiles::paintEvent(QPaintEvent* /*event*/) {
     painter.setPen(QColor(chosen ? colour::primary : colour::slate));
     painter.setFont(textFont(12, chosen ? Weight::bold : Weight::medium));
     const QRectF line(frame.left(), frame.bottom() - labelRoom, frame.width(), labelRoom - 2);
-    painter.drawText(line, Qt::AlignCenter, painter.fontMetrics().elidedText(labels_.value(i), Qt::ElideRight,
-                                                                              int(line.width()) - 4));
+    painter.drawText(line, Qt::AlignCenter,
+                     painter.fontMetrics().elidedText(labels_.value(i), Qt::ElideRight, int(line.width()) - 4));
   }
 }
 

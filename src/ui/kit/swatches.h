@@ -12,8 +12,7 @@ namespace kelvaro::ui {
 /// chosen colour that is none of the row's marks no swatch.
 class ColourSwatches : public QWidget {
 public:
-  ColourSwatches(std::vector<QRgb> colours, QRgb chosen, std::function<void(QRgb)> onPick,
-                 QWidget* parent = nullptr);
+  ColourSwatches(std::vector<QRgb> colours, QRgb chosen, std::function<void(QRgb)> onPick, QWidget* parent = nullptr);
 
   QRgb chosen() const { return chosen_; }
   void setChosen(QRgb colour);

@@ -27,6 +27,27 @@ namespace {
 constexpr int actionSize = 32;
 constexpr int actionGap = 2;
 
+QFont actionLabelFont() {
+  return textFont(12.5, Weight::semiBold);
+}
+
+/// The room an action takes across: an icon's square, or its label with a little padding.
+qreal actionWidth(const RowAction* action) {
+  if (!action || action->label.isEmpty()) return actionSize;
+  return QFontMetricsF(actionLabelFont()).horizontalAdvance(action->label) + 24;
+}
+
+/// Paints a labelled action: filled in `tone`, a shade deeper under the pointer, with its text in white.
+void paintActionLabel(QPainter& painter, const QRectF& box, const QString& label, QRgb tone, bool hovered) {
+  const QRectF button = box.adjusted(0, 2, 0, -2);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(hovered ? colour::darker(tone, 0.12) : QColor(tone));
+  painter.drawRoundedRect(button, 8, 8);
+  painter.setPen(QColor(colour::surface));
+  painter.setFont(actionLabelFont());
+  painter.drawText(button, Qt::AlignCenter, label);
+}
+
 QFont headerFont() {
   QFont result = textFont(11.5, Weight::bold);
   result.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
@@ -380,14 +401,28 @@ std::vector<int> TableView::drawnActions(int visualRow) const {
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
     if (columns_[static_cast<std::size_t>(column)].kind != CellKind::actions) continue;
     const qreal room = cellRect(column, visualRow).width();
-    const auto fit = static_cast<std::size_t>(qMax(1.0, std::floor((room + actionGap) / (actionSize + actionGap))));
-    if (drawn.size() > fit) {
-      drawn.resize(fit - 1);
-      drawn.push_back(moreActions());
+    qreal all = 0;
+    for (const int i : drawn) all += actionWidth(&actions_[static_cast<std::size_t>(i)]) + actionGap;
+    if (all - actionGap > room && drawn.size() > 1) {
+      // As many as fit beside the button that opens the rest.
+      std::vector<int> kept;
+      qreal used = actionSize;
+      for (const int i : drawn) {
+        const qreal width = actionWidth(&actions_[static_cast<std::size_t>(i)]) + actionGap;
+        if (used + width > room) break;
+        kept.push_back(i);
+        used += width;
+      }
+      kept.push_back(moreActions());
+      drawn = std::move(kept);
     }
     break;
   }
   return drawn;
+}
+
+qreal TableView::drawnWidth(int index) const {
+  return actionWidth(index < moreActions() ? &actions_[static_cast<std::size_t>(index)] : nullptr);
 }
 
 QRectF TableView::actionRect(int index, int visualRow) const {
@@ -398,14 +433,17 @@ QRectF TableView::actionRect(int index, int visualRow) const {
     const std::vector<int> drawn = drawnActions(visualRow);
     const auto found = std::ranges::find(drawn, index);
     if (found == drawn.end()) return {};
-    const auto shown = static_cast<int>(drawn.size());
-    const auto rank = static_cast<int>(found - drawn.begin());
-    const qreal all = qreal(shown) * actionSize + qreal(qMax(shown - 1, 0)) * actionGap;
+    qreal all = 0;
+    qreal before = 0;
+    for (const int i : drawn) {
+      if (i == index) before = all;
+      all += drawnWidth(i) + actionGap;
+    }
+    all -= actionGap;
+    const qreal width = drawnWidth(index);
     const bool mirrored = layoutDirection() == Qt::RightToLeft;
-    const qreal start = mirrored ? cell.left() : cell.right() - all;
-    const qreal x =
-        mirrored ? start + all - (rank + 1) * actionSize - rank * actionGap : start + rank * (actionSize + actionGap);
-    return {x, cell.center().y() - actionSize / 2.0, actionSize, actionSize};
+    const qreal x = mirrored ? cell.left() + all - before - width : cell.right() - all + before;
+    return {x, cell.center().y() - actionSize / 2.0, width, qreal(actionSize)};
   }
   return {};
 }
@@ -552,8 +590,12 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
             room.setLeft(room.left() + 24);
         }
         const QString badge = model_->data(index, TableRole::badge).toString();
-        const qreal badgeRoom = badge.isEmpty() ? 0 : qMin(room.width() / 2, pillWidth(badge) + 6);
         painter.setFont(markedFont());
+        // The number comes first: the badge takes what it leaves, and shrinks to no less than a sixth of the cell.
+        const qreal wanted = badge.isEmpty() ? 0 : pillWidth(badge) + 6;
+        const qreal numberWidth = painter.fontMetrics().horizontalAdvance(model_->data(index).toString());
+        const qreal badgeRoom =
+            badge.isEmpty() ? 0 : std::clamp(room.width() - numberWidth - 6, qMin(wanted, room.width() / 6), wanted);
         painter.setPen(QColor(colour::ink));
         const QString text = painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight,
                                                               qRound(room.width() - badgeRoom));
@@ -583,6 +625,11 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(colour::withOpacity(tone, 0.1));
             painter.drawRoundedRect(box, 8, 8);
+          }
+          if (!more && !actions_[static_cast<std::size_t>(i)].label.isEmpty()) {
+            paintActionLabel(painter, box, actions_[static_cast<std::size_t>(i)].label, tone,
+                             visualRow == hovered_ && i == hoveredAction_);
+            continue;
           }
           // A chevron or an arrow points the way the row reads.
           const Icon icon = more ? Icon::moreVertical : actions_[static_cast<std::size_t>(i)].icon;
@@ -893,11 +940,17 @@ void TableCardList::refresh() {
 }
 
 QRectF TableCardList::actionRect(int index, const QRectF& line) const {
-  const qreal all = qreal(table_.rowActions().size()) * actionSize;
+  const auto& actions = table_.rowActions();
+  qreal all = 0;
+  qreal before = 0;
+  for (int i = 0; i < static_cast<int>(actions.size()); ++i) {
+    if (i == index) before = all;
+    all += actionWidth(&actions[static_cast<std::size_t>(i)]);
+  }
+  const qreal width = actionWidth(&actions.at(static_cast<std::size_t>(index)));
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
-  const qreal start = mirrored ? line.left() : line.right() - all;
-  const qreal x = mirrored ? start + all - (index + 1) * actionSize : start + index * actionSize;
-  return {x, line.top(), actionSize, actionSize};
+  const qreal x = mirrored ? line.left() + all - before - width : line.right() - all + before;
+  return {x, line.top(), width, qreal(actionSize)};
 }
 
 void TableCardList::paintEvent(QPaintEvent* event) {
@@ -1008,6 +1061,10 @@ void TableCardList::paintEvent(QPaintEvent* event) {
           for (int i = 0; i < static_cast<int>(table_.rowActions().size()); ++i) {
             const auto& action = table_.rowActions()[static_cast<std::size_t>(i)];
             if (!action.isShownOn(table_.modelRow(visual))) continue;
+            if (!action.label.isEmpty()) {
+              paintActionLabel(painter, actionRect(i, value), action.label, action.colour, false);
+              continue;
+            }
             paintIcon(painter, actionRect(i, value), facing(action.icon, layoutDirection()), QColor(action.colour), 18);
           }
           break;

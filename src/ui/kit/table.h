@@ -58,10 +58,12 @@ struct TableColumn {
 };
 
 /// An icon in a row's actions column. `run` gets the model's row. With `shownFor`, the icon stands only on the
-/// model's rows for which it answers true; elsewhere its place stays empty and does nothing.
+/// model's rows for which it answers true; elsewhere its place stays empty and does nothing. With a `label`, the
+/// action is a small button of that text, filled in its colour, in place of the icon.
 struct RowAction {
   Icon icon = Icon::none;
   QString tooltip;
+  QString label;
   QRgb colour = 0xFF546E7A;
   std::function<void(int row)> run;
   std::function<bool(int row)> shownFor;
@@ -153,6 +155,8 @@ private:
   /// cell, as many as fit but one, then `moreActions()`, which opens a menu of the rest.
   std::vector<int> drawnActions(int visualRow) const;
   int moreActions() const { return static_cast<int>(actions_.size()); }
+  /// The width of the action of `index` as drawn, `moreActions()` included.
+  qreal drawnWidth(int index) const;
   void openMoreActions(int visualRow);
 
   std::vector<TableColumn> columns_;

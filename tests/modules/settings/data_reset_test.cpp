@@ -67,9 +67,9 @@ TEST_F(TwoShops, ClearingShopOneLeavesEveryRecordAndCacheOfShopTwelve) {
   EXPECT_EQ(before.at(ResetTable::installments), 2) << "by their phone's shop, the shop's own when it is unknown";
   EXPECT_EQ(before.at(ResetTable::hrm), 0);
 
-  DataReset::clearHere(shop.dovra, u"1"_s,
-                       {ResetTable::invoices, ResetTable::installments, ResetTable::demands, ResetTable::hrm,
-                        ResetTable::accounts});
+  DataReset::clearHere(
+      shop.dovra, u"1"_s,
+      {ResetTable::invoices, ResetTable::installments, ResetTable::demands, ResetTable::hrm, ResetTable::accounts});
 
   const DataReset::Counts after = DataReset::counts(shop.dovra, u"1"_s);
   EXPECT_EQ(after.at(ResetTable::invoices), 0);
@@ -134,7 +134,7 @@ protected:
     return false;
   }
   std::optional<QString> reset() {
-    return test::finish(DataReset::run(shop.shop.dovra, shop.shopId, {ResetTable::products}));
+    return test::finish(DataReset::run(&shop.shop.dovra, shop.shopId, {ResetTable::products}));
   }
 
   test::ServerShop shop;
@@ -183,13 +183,14 @@ TEST_F(ResetOnTheServer, AfterARefusedResetTheNextSyncBringsTheRecordsBack) {
 
 TEST_F(ResetOnTheServer, ARefusalAnsweredAtOnceClearsNothing) {
   syncNow();
-  for (const auto& [status, text] : {std::pair{403, u"Only the shop owner can clear the data."_s},
-                                     std::pair{500, u"The server refused to clear the data — nothing was cleared."_s}}) {
+  for (const auto& [status, text] :
+       {std::pair{403, u"Only the shop owner can clear the data."_s},
+        std::pair{500, u"The server refused to clear the data — nothing was cleared."_s}}) {
     shop.server.fail("/shop/reset-data", status, 1);
     EXPECT_EQ(reset(), text);
     EXPECT_TRUE(has(u"theirs"_s));
   }
-  EXPECT_EQ(test::finish(DataReset::run(shop.shop.dovra, shop.shopId, {})), u"Choose what to clear."_s);
+  EXPECT_EQ(test::finish(DataReset::run(&shop.shop.dovra, shop.shopId, {})), u"Choose what to clear."_s);
 }
 
 }  // namespace

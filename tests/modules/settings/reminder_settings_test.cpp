@@ -21,9 +21,9 @@ protected:
 };
 
 TEST_F(Reminders, TimesReadOnATwelveHourClock) {
-  for (const auto& [hour, minute, text] : {std::tuple{0, 0, u"12:00 AM"_s}, std::tuple{7, 5, u"7:05 AM"_s},
-                                           std::tuple{12, 0, u"12:00 PM"_s}, std::tuple{13, 0, u"1:00 PM"_s},
-                                           std::tuple{22, 30, u"10:30 PM"_s}}) {
+  for (const auto& [hour, minute, text] :
+       {std::tuple{0, 0, u"12:00 AM"_s}, std::tuple{7, 5, u"7:05 AM"_s}, std::tuple{12, 0, u"12:00 PM"_s},
+        std::tuple{13, 0, u"1:00 PM"_s}, std::tuple{22, 30, u"10:30 PM"_s}}) {
     EXPECT_EQ(ReminderSettings::timeText(hour, minute), text);
   }
 }
