@@ -13,7 +13,10 @@
 #include "core/format/phone_specs.h"
 #include "core/format/pkr_formatter.h"
 #include "core/interaction/user_prompts.h"
+#include "core/services/dovra_service.h"
+#include "data/box_names.h"
 #include "l10n/app_trans.h"
+#include "modules/khata/khata_session.h"
 #include "modules/quotation/quotation_service.h"
 #include "platform/stable_sort.h"
 #include "ui/kit/action_card.h"
@@ -309,15 +312,14 @@ ManualQuotationScreen::ManualQuotationScreen(ManualQuotationSources sources, QWi
                   .build();
   QWidget* notes = TextArea{.label = "Terms or notes (optional)"_tr, .minLines = 2, .maxLines = 3}.build();
   notes_ = notes->findChild<QPlainTextEdit*>();
+  count_ = Text{.text = {}, .colour = colour::slate}.build();
+  sum_ = Text{.text = {}, .size = 22, .weight = Weight::bold}.build();
   linesHolder_ = new PartHolder;
   showLines();
 
-  count_ = Text{.text = {}, .colour = colour::slate}.build();
-  sum_ = Text{.text = {}, .size = 22, .weight = Weight::bold}.build();
   saveButton_ =
       Button{.label = "Save and view"_tr, .icon = Icon::print, .onPress = [this] { save(); }, .height = 44}.build();
   auto* bottomBar = Card{Row{Column{count_, sum_}.gap(2), Stretch{}, saveButton_}.gap(12), 14}.build();
-  showTotals();
 
   PageScaffold{
       .title = "Manual quotation"_tr,
@@ -513,8 +515,18 @@ void ManualQuotationScreen::showTotals() {
   sum_->setText(PkrFormatter::format(total()));
 }
 
+Records<PhoneRecord> ManualQuotationScreen::offeredPhones() const {
+  // Other shops kept on this computer have phones in the same box: their stock is not this shop's to offer.
+  const QString shop = sessionShopId();
+  Records<PhoneRecord> phones;
+  for (const Shared<PhoneRecord>& phone : sources_.dovra.box(boxes::phones).records()) {
+    if (!phone->isDeleted && phone->shopId == shop) phones.push_back(phone);
+  }
+  return phones;
+}
+
 PhonePicker* ManualQuotationScreen::pickPhone() {
-  auto* picker = new PhonePicker(sources_.phones(), this);
+  auto* picker = new PhonePicker(offeredPhones(), this);
   picker->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(picker, &QDialog::accepted, this, [this, picker] {
     if (picker->chosen()) addPhone(*picker->chosen());

@@ -21,6 +21,7 @@ class QPlainTextEdit;
 
 namespace kelvaro {
 
+class DovraService;
 class QuotationService;
 class UserPrompts;
 
@@ -38,8 +39,8 @@ struct ManualQuotationSources {
   std::function<std::vector<ui::PartyOption>(const QString& typed)> candidates;
   /// Every customer of the shop's ledger directory, in its order.
   std::function<std::vector<ui::PartyOption>()> customers;
-  /// The signed-in shop's phones that are not deleted, in stock or sold.
-  std::function<Records<PhoneRecord>()> phones;
+  /// Where the phones are read.
+  DovraService& dovra;
   /// Offers the saved quotation's document through the document actions; done once they close.
   std::function<QCoro::Task<>(SavedQuotation quotation)> openDocument;
   /// Goes back to the quotations page.
@@ -169,6 +170,8 @@ public:
   /// Opens the picker as a sheet; a phone chosen goes on the quotation. The sheet is the caller's to look at
   /// until it closes.
   PhonePicker* pickPhone();
+  /// The phones the picker offers: the signed-in shop's that are not deleted, in stock or sold.
+  Records<PhoneRecord> offeredPhones() const;
   CustomerPicker* pickCustomer();
   QCoro::Task<> save();
 

@@ -4,16 +4,13 @@
 
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
-#include "core/services/dovra_service.h"
 #include "core/services/services.h"
-#include "data/box_names.h"
 #include "desktop/app/app_documents.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/desktop_pages.h"
 #include "desktop/quotations/manual_quotation_page.h"
 #include "desktop/quotations/quotations_page.h"
 #include "modules/books/shop_books.h"
-#include "modules/khata/khata_session.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/khata/pos_inbox.h"
 #include "modules/quotation/quotation_service.h"
@@ -42,7 +39,6 @@ void registerQuotationPages(DesktopPages& pages) {
   pages.add(route::quotationManual,
             {.make = [](const Location&) -> std::unique_ptr<QWidget> {
                LedgerDirectoryNotifier& directory = ShopBooks::get().directory();
-               DovraService& store = ShopBooks::get().store();
                auto holder = std::make_shared<QPointer<QWidget>>();
                auto page = std::make_unique<ManualQuotationScreen>(ManualQuotationSources{
                    .quotations = Services::find<QuotationService>(),
@@ -58,16 +54,7 @@ void registerQuotationPages(DesktopPages& pages) {
                            customers.push_back({.name = person.name(), .phone = person.phone()});
                          return customers;
                        },
-                   .phones =
-                       [&store] {
-                         // Only the signed-in shop's phones: another shop's stock is not this shop's to offer.
-                         const QString shop = sessionShopId();
-                         Records<PhoneRecord> phones;
-                         for (const Shared<PhoneRecord>& phone : store.box(boxes::phones).records()) {
-                           if (!phone->isDeleted && phone->shopId == shop) phones.push_back(phone);
-                         }
-                         return phones;
-                       },
+                   .dovra = ShopBooks::get().store(),
                    .openDocument = [holder](SavedQuotation quotation) -> QCoro::Task<> {
                      if (!*holder) return []() -> QCoro::Task<> { co_return; }();
                      return ui::openSavedQuotationPdf(documentPlace(*holder, appPrompts()), std::move(quotation));
