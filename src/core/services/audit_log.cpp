@@ -22,9 +22,10 @@ qint64 nextSequence() {
   return sequence++;
 }
 
-/// Up to `limit` events of the shop in the current branch (in every branch with `everyBranch`), newest first, recorded from `from` (inclusive) to `until`
-/// (exclusive) in microseconds since the epoch, either open when none: read backwards along the index by time, so
-/// that only the events returned, and those of other shops or branches among them, are looked at.
+/// Up to `limit` events of the shop in the current branch (in every branch with `everyBranch`), newest first, recorded
+/// from `from` (inclusive) to `until` (exclusive) in microseconds since the epoch, either open when none: read
+/// backwards along the index by time, so that only the events returned, and those of other shops or branches among
+/// them, are looked at.
 std::vector<std::shared_ptr<const AuditEvent>> newestOf(DovraService& store, const QString& shopId,
                                                         std::optional<qint64> from, std::optional<qint64> until,
                                                         qsizetype limit, bool everyBranch = false) {

@@ -88,10 +88,10 @@ Rupees ManualLine::unit() const {
 PhonePickerRows::PhonePickerRows(const Records<PhoneRecord>& phones) : TableRows(2) {
   candidates_.reserve(phones.size());
   for (const Shared<PhoneRecord>& phone : phones) {
-    candidates_.push_back({phone, QStringList{phone->brand, phone->model, phone->imei, orEmpty(phone->ram),
-                                              orEmpty(phone->storage)}
-                                      .join(u' ')
-                                      .toLower()});
+    candidates_.push_back(
+        {phone, QStringList{phone->brand, phone->model, phone->imei, orEmpty(phone->ram), orEmpty(phone->storage)}
+                    .join(u' ')
+                    .toLower()});
   }
   // In stock first, then sold; the newest of each first.
   stableSort(candidates_, [](const Candidate& a, const Candidate& b) {
@@ -161,12 +161,13 @@ PhonePicker::PhonePicker(const Records<PhoneRecord>& phones, QWidget* parent) : 
   chips_ = new PartHolder;
   showChips();
   TableCardView* table =
-      TableCard{.columns = {{.title = "Phone"_tr, .flex = 3, .kind = CellKind::twoLines, .sortable = false},
-                            {.title = "Price"_tr, .flex = 0, .width = 130, .kind = CellKind::twoLines, .sortable = false}},
-                .model = &rows_,
-                .minimumWidth = 0,
-                .onActivate = [this](int row) { choose(row); },
-                .emptyState = EmptyState{.icon = Icon::phone, .title = "No phones found."_tr}.build()}
+      TableCard{
+          .columns = {{.title = "Phone"_tr, .flex = 3, .kind = CellKind::twoLines, .sortable = false},
+                      {.title = "Price"_tr, .flex = 0, .width = 130, .kind = CellKind::twoLines, .sortable = false}},
+          .model = &rows_,
+          .minimumWidth = 0,
+          .onActivate = [this](int row) { choose(row); },
+          .emptyState = EmptyState{.icon = Icon::phone, .title = "No phones found."_tr}.build()}
           .build();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, handleRoom, 16, 16);
@@ -251,9 +252,10 @@ CustomerPicker::CustomerPicker(std::vector<ui::PartyOption> customers, QWidget* 
   setWindowTitle("Existing customer"_tr);
   setHeightShare(pickerShare);
   setMinimumWidth(pickerMinimumWidth);
-  FieldBox* search = SearchField{.hint = "Search name or phone"_tr, .onChange = [this](const QString& text) {
-                                   rows_.filter(text);
-                                 }}.build();
+  FieldBox* search = SearchField{
+      .hint = "Search name or phone"_tr, .onChange = [this](const QString& text) {
+        rows_.filter(text);
+      }}.build();
   search_ = qobject_cast<QLineEdit*>(search->input());
   TableCardView* table =
       TableCard{.columns = {{.title = "Customer"_tr, .flex = 1, .kind = CellKind::twoLines, .sortable = false}},
@@ -284,8 +286,10 @@ ManualQuotationScreen::ManualQuotationScreen(ManualQuotationSources sources, QWi
   auto* phone = TextField{.label = "Phone"_tr}.build();
   phone_ = phone->edit();
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  name_ = new PartyNameField(
-      {.label = "Customer name"_tr, .hint = "Enter customer name"_tr, .candidates = sources_.candidates, .phone = phone_});
+  name_ = new PartyNameField({.label = "Customer name"_tr,
+                              .hint = "Enter customer name"_tr,
+                              .candidates = sources_.candidates,
+                              .phone = phone_});
   dayChips_ = new PartHolder;
   showDays();
 
@@ -304,12 +308,14 @@ ManualQuotationScreen::ManualQuotationScreen(ManualQuotationSources sources, QWi
                 .gap(10)
                 .build();
   typing_->setVisible(false);
-  typeTile_ = ActionCard{.icon = Icon::edit,
-                         .accent = colour::success,
-                         .title = "Type an item"_tr,
-                         .hint = "Anything else"_tr,
-                         .onPress = [this] { setTypingOpen(!typingOpen_); }}
-                  .build();
+  typeTile_ = ActionCard{
+      .icon = Icon::edit,
+      .accent = colour::success,
+      .title = "Type an item"_tr,
+      .hint = "Anything else"_tr,
+      .onPress = [this] {
+        setTypingOpen(!typingOpen_);
+      }}.build();
   QWidget* notes = TextArea{.label = "Terms or notes (optional)"_tr, .minLines = 2, .maxLines = 3}.build();
   notes_ = notes->findChild<QPlainTextEdit*>();
   count_ = Text{.text = {}, .colour = colour::slate}.build();
@@ -319,37 +325,38 @@ ManualQuotationScreen::ManualQuotationScreen(ManualQuotationSources sources, QWi
 
   saveButton_ =
       Button{.label = "Save and view"_tr, .icon = Icon::print, .onPress = [this] { save(); }, .height = 44}.build();
-  auto* bottomBar = Card{Row{Column{count_, sum_}.gap(2), Stretch{}, saveButton_}.gap(12), 14}.build();
+  QWidget* bottomBar = Column{Card{Row{Column{count_, sum_}.gap(2), Stretch{}, saveButton_}.gap(12), 14}}
+                           .margins({metric::pagePadding, 0, metric::pagePadding, metric::pagePadding / 2})
+                           .build();
 
   PageScaffold{
       .title = "Manual quotation"_tr,
       .subtitle = "A price offer you write yourself. It cannot become a sale."_tr,
       .icon = Icon::edit,
-      .children =
-          {FormCard{.title = "Customer"_tr,
-                    .icon = Icon::person,
-                    .content = Column{ActionCard{.icon = Icon::person,
-                                                 .accent = colour::primary,
-                                                 .title = "Existing customer"_tr,
-                                                 .hint = "Pick from your list"_tr,
-                                                 .onPress = [this] { pickCustomer(); }},
-                                      name_, phone,
-                                      Column{fieldLabel("Price valid for (days)"_tr), dayChips_}.gap(8)}
-                                   .gap(12)}
-               .build(),
-           FormCard{.title = "Add items"_tr,
-                    .icon = Icon::add,
-                    .content = Column{Row{ActionCard{.icon = Icon::phone,
-                                                     .accent = colour::primary,
-                                                     .title = "Stock or sold"_tr,
-                                                     .hint = "Pick a phone"_tr,
-                                                     .onPress = [this] { pickPhone(); }},
-                                          typeTile_}
-                                          .gap(12),
-                                      typing_}
-                                   .gap(12)}
-               .build(),
-           linesHolder_, FormCard{.title = "Notes"_tr, .icon = Icon::quote, .content = notes}.build()},
+      .children = {FormCard{.title = "Customer"_tr,
+                            .icon = Icon::person,
+                            .content =
+                                Column{ActionCard{.icon = Icon::person,
+                                                  .accent = colour::primary,
+                                                  .title = "Existing customer"_tr,
+                                                  .hint = "Pick from your list"_tr,
+                                                  .onPress = [this] { pickCustomer(); }},
+                                       name_, phone, Column{fieldLabel("Price valid for (days)"_tr), dayChips_}.gap(8)}
+                                    .gap(12)}
+                       .build(),
+                   FormCard{.title = "Add items"_tr,
+                            .icon = Icon::add,
+                            .content = Column{Row{ActionCard{.icon = Icon::phone,
+                                                             .accent = colour::primary,
+                                                             .title = "Stock or sold"_tr,
+                                                             .hint = "Pick a phone"_tr,
+                                                             .onPress = [this] { pickPhone(); }},
+                                                  typeTile_}
+                                                  .gap(12),
+                                              typing_}
+                                           .gap(12)}
+                       .build(),
+                   linesHolder_, FormCard{.title = "Notes"_tr, .icon = Icon::quote, .content = notes}.build()},
       .bottomBar = bottomBar}
       .attachTo(this, true, [this] { sources_.close(); });
 }
@@ -475,10 +482,11 @@ void ManualQuotationScreen::showLines() {
 QWidget* ManualQuotationScreen::lineCard(size_t index) {
   using namespace ui;
   const ManualLine& line = lines_[index];
-  QWidget* tile = iconLabel(line.fromStock ? Icon::phone : Icon::edit, 22,
-                            line.fromStock ? colour::primary : colour::success);
+  QWidget* tile =
+      iconLabel(line.fromStock ? Icon::phone : Icon::edit, 22, line.fromStock ? colour::primary : colour::success);
   std::vector<QWidget*> texts{Text{.text = line.title, .weight = Weight::bold, .oneLine = true}.build()};
-  if (!line.detail.isEmpty()) texts.push_back(Text{.text = line.detail, .colour = colour::slate, .oneLine = true}.build());
+  if (!line.detail.isEmpty())
+    texts.push_back(Text{.text = line.detail, .colour = colour::slate, .oneLine = true}.build());
   if (!line.imei.isEmpty()) texts.push_back(Text{.text = u"IMEI "_s + line.imei, .colour = colour::slate}.build());
   auto* remove = Button{.label = {},
                         .icon = Icon::close,
@@ -572,8 +580,8 @@ QCoro::Task<> ManualQuotationScreen::save() {
                      .price = line.unit(),
                      .qty = line.qty});
   }
-  const Shared<SavedQuotation> saved = sources_.quotations.saveLines(
-      items, name_->edit()->text(), phone_->text(), OptionalText(notes_->toPlainText()), days_, true);
+  const Shared<SavedQuotation> saved = sources_.quotations.saveLines(items, name_->edit()->text(), phone_->text(),
+                                                                     OptionalText(notes_->toPlainText()), days_, true);
   saving_ = false;
   saveButton_->setLoading(false);
   if (!saved) co_return;
