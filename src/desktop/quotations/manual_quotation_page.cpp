@@ -71,6 +71,9 @@ QScrollArea* scrolling(QWidget* content) {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(content);
+  // The sheet's own face shows through.
+  scroll->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
   return scroll;
 }
 
@@ -162,8 +165,8 @@ PhonePicker::PhonePicker(const Records<PhoneRecord>& phones, QWidget* parent) : 
   showChips();
   TableCardView* table =
       TableCard{
-          .columns = {{.title = "Phone"_tr, .flex = 3, .kind = CellKind::twoLines, .sortable = false},
-                      {.title = "Price"_tr, .flex = 0, .width = 130, .kind = CellKind::twoLines, .sortable = false}},
+          .columns = {{.title = {}, .flex = 3, .kind = CellKind::twoLines, .sortable = false},
+                      {.title = {}, .flex = 0, .width = 130, .kind = CellKind::twoLines, .sortable = false}},
           .model = &rows_,
           .minimumWidth = 0,
           .onActivate = [this](int row) { choose(row); },
@@ -258,7 +261,7 @@ CustomerPicker::CustomerPicker(std::vector<ui::PartyOption> customers, QWidget* 
       }}.build();
   search_ = qobject_cast<QLineEdit*>(search->input());
   TableCardView* table =
-      TableCard{.columns = {{.title = "Customer"_tr, .flex = 1, .kind = CellKind::twoLines, .sortable = false}},
+      TableCard{.columns = {{.title = {}, .flex = 1, .kind = CellKind::twoLines, .sortable = false}},
                 .model = &rows_,
                 .minimumWidth = 0,
                 .onActivate = [this](int row) { choose(row); },
@@ -461,6 +464,7 @@ void ManualQuotationScreen::setLinePrice(size_t line, const QString& price) {
 void ManualQuotationScreen::showLines() {
   using namespace ui;
   lineTotals_.clear();
+  steppers_.clear();
   QWidget* content = nullptr;
   if (lines_.empty()) {
     auto* title = Text{.text = "Nothing added yet."_tr, .weight = Weight::semiBold}.build();
@@ -500,6 +504,7 @@ QWidget* ManualQuotationScreen::lineCard(size_t index) {
   auto* stepper = new Stepper(line.qty, 1, std::numeric_limits<qint64>::max(), [this, index](qint64 qty) {
     if (index < lines_.size()) stepLine(index, qty - lines_[index].qty);
   });
+  steppers_.push_back(stepper);
   auto* price = TextField{.hint = "Price"_tr, .text = line.price}.build();
   takeNumbers(price->edit(), {});
   price->setMaximumWidth(160);
@@ -517,6 +522,7 @@ QWidget* ManualQuotationScreen::lineCard(size_t index) {
 void ManualQuotationScreen::showTotals() {
   for (size_t line = 0; line < lineTotals_.size() && line < lines_.size(); ++line) {
     const ManualLine& shown = lines_[line];
+    if (line < steppers_.size()) steppers_[line]->setValue(shown.qty);
     lineTotals_[line]->setText(shown.qty > 1 && shown.unit() > 0 ? PkrFormatter::format(shown.total()) : QString());
   }
   count_->setText("@n items"_tr.trParams({{"n", itemCount()}}));

@@ -28,6 +28,7 @@ class UserPrompts;
 namespace ui {
 class PartHolder;
 class PushButton;
+class Stepper;
 class TableCardView;
 }  // namespace ui
 
@@ -198,6 +199,7 @@ private:
   ui::PartHolder* dayChips_ = nullptr;
   ui::PartHolder* linesHolder_ = nullptr;
   std::vector<QLabel*> lineTotals_;
+  std::vector<ui::Stepper*> steppers_;
   QLabel* count_ = nullptr;
   QLabel* sum_ = nullptr;
   ui::PushButton* saveButton_ = nullptr;
