@@ -79,11 +79,16 @@ void paint(QWidget& page) {
   benchmark::DoNotOptimize(page.grab());
 }
 
-// The data section's reset list, from making it (with the shop's count of every table) to its first painted frame.
-void openDataOn(BusyStore& shop, benchmark::State& state) {
+// The settings page on its data section, with the shop's count of every table, from making it to its first painted
+// frame.
+void openDataOn(qsizetype records, benchmark::State& state) {
+  ServicedShop& shop = ServicedShop::get(records);
   for (auto _ : state) {
-    ResetDataScreen screen(shop.dovra, shopId, true, shop.prompts);
-    paint(screen);
+    DesktopSettingsPage page(*shop.preferences, shop.prompts, u"data"_s);
+    page.resize(1360, 840);
+    page.show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(page.grab());
   }
 }
 
@@ -133,10 +138,10 @@ void openSettingsHuge(benchmark::State& state) {
   openSettingsOn(recordCount() * 5, state);
 }
 void openData(benchmark::State& state) {
-  openDataOn(busy(), state);
+  openDataOn(recordCount(), state);
 }
 void openDataHuge(benchmark::State& state) {
-  openDataOn(busy(recordCount() * 5), state);
+  openDataOn(recordCount() * 5, state);
 }
 void tick(benchmark::State& state) {
   tickOn(busy(), state);
@@ -160,14 +165,13 @@ BENCHMARK(tickHuge)->Name("page/settings_reset_tick/huge")->Unit(benchmark::kMil
 BENCHMARK(resetAll)->Name("settings/reset_all/busy")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(resetAllHuge)->Name("settings/reset_all/huge")->Unit(benchmark::kMillisecond)->Iterations(1);
 
-const bool budgets = budgetAtEnd("page/settings/busy", 0.100) &&
-                     compareAtEnd("page/settings/huge", "page/settings/busy", 1.5) &&
-                     budgetAtEnd("page/settings_data/busy", 0.150) &&
-                     compareAtEnd("page/settings_data/huge", "page/settings_data/busy", 6) &&
-                     budgetAtEnd("page/settings_reset_tick/busy", 0.008) &&
-                     compareAtEnd("page/settings_reset_tick/huge", "page/settings_reset_tick/busy", 1.5) &&
-                     budgetAtEnd("settings/reset_all/busy", 2) &&
-                     compareAtEnd("settings/reset_all/huge", "settings/reset_all/busy", 6);
+const bool budgets =
+    budgetAtEnd("page/settings/busy", 0.100) && compareAtEnd("page/settings/huge", "page/settings/busy", 1.5) &&
+    budgetAtEnd("page/settings_data/busy", 0.150) &&
+    compareAtEnd("page/settings_data/huge", "page/settings_data/busy", 6) &&
+    budgetAtEnd("page/settings_reset_tick/busy", 0.008) &&
+    compareAtEnd("page/settings_reset_tick/huge", "page/settings_reset_tick/busy", 1.5) &&
+    budgetAtEnd("settings/reset_all/busy", 2) && compareAtEnd("settings/reset_all/huge", "settings/reset_all/busy", 6);
 
 }  // namespace
 }  // namespace kelvaro::bench

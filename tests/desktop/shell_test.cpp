@@ -223,7 +223,9 @@ TEST_F(Shell, TheEntryOfThePageStandsWholeAboveTheSyncLineAndAGroupOpenedMovesNo
                               return QString::fromLatin1(group.labelKey.source()) == u"navGroupSale"_s;
                             })->labelKey.tr();
   const auto sale = [&](const NavButton& one) { return one.text() == saleLabel; };
-  ASSERT_NE(entry(sale), nullptr);
+  // A change of the sync line may still be making the list anew.
+  ASSERT_TRUE(waitUntil([&] { return entry(sale) != nullptr; }));
+  QTest::qWait(50);
   const QPoint before = entry(sale)->mapTo(&sidebar, QPoint(0, 0));
   const QPointer<NavButton> pressed = entry(sale);
   state.toggleGroup(u"navGroupSale"_s);

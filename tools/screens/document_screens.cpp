@@ -14,6 +14,7 @@
 #include "documents/ledger/payment_receipt_document.h"
 #include "documents/ledger/person_pdf.h"
 #include "documents/lists/list_document.h"
+#include "documents/reports/custom_report_document.h"
 #include "documents/reports/hub_export.h"
 #include "documents/sales/formal_invoice_document.h"
 #include "documents/sales/quotation_document.h"
@@ -246,6 +247,18 @@ std::vector<std::pair<QString, std::function<QByteArray()>>> documentsToWrite() 
       {u"accessories-list-200"_s,
        [] { return buildAccessoriesListPdf(accessories(200), true, u"All accessories"_s, {shop, stamp}); }},
       {u"list-200"_s, [] { return buildListPdf(list(200), {shop, stamp}); }},
+      {u"custom-report-60"_s,
+       [] {
+         ReportQuery query;
+         query.name = u"Phones with their IMEI"_s;
+         query.columns = {u"brand"_s,    u"model"_s,     u"imei"_s,   u"status"_s,
+                          u"buyPrice"_s, u"sellPrice"_s, u"profit"_s, u"buyerName"_s};
+         ReportInput input;
+         for (int i = 0; i < 60; ++i) input.phones.push_back(std::make_shared<const PhoneRecord>(phone(i)));
+         return buildCustomReportPdf(ReportEngine::run(query, input, true), shop, stamp);
+       }},
+      {u"custom-report-empty"_s,
+       [] { return buildCustomReportPdf(ReportEngine::run(ReportQuery{}, {}, true), {}, stamp); }},
       {u"list-empty"_s, [] { return buildListPdf(list(0), {{}, stamp}); }},
       {u"person-style"_s, personStyle},
       {u"hub-daily-200"_s, [] { return buildHubPdf(hubReport(false, 200), shop.name); }},

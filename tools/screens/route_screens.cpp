@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "desktop/app/desktop_pages.h"
 #include "desktop/app/desktop_router.h"
 #include "desktop/app/page_registry.h"
+#include "desktop/reports/report_filter_dialog.h"
 #include "l10n/app_localizer.h"
 #include "platform/credential_store.h"
 #include "ui/documents/window_document_views.h"
@@ -109,6 +113,26 @@ int writeRouteScreens(QSize size, const std::function<int(QWidget&, const QStrin
       QString name = path.mid(1);
       name.replace(u'/', u'-');
       if (write(window, u"route-"_s + name) < 0) return -1;
+      ++written;
+    }
+    // The custom reports' filter dialog, over its page, for a "between" on an amount.
+    router->go(route::reportsCustom);
+    QTest::qWait(50);
+    {
+      ReportFilterDialog dialog(ReportSource::phones, true, &window);
+      dialog.chooseField(u"buyPrice"_s);
+      dialog.chooseOp(ReportFilterOp::between);
+      dialog.show();
+      QTest::qWait(50);
+      QPixmap shot = window.grab();
+      QPainter painter(&shot);
+      painter.drawPixmap(dialog.geometry().topLeft() - window.mapToGlobal(QPoint(0, 0)), dialog.grab());
+      painter.end();
+      auto* holder = new QLabel;
+      holder->setPixmap(shot);
+      holder->resize(shot.size());
+      if (write(*holder, u"dialog-report-filter"_s) < 0) return -1;
+      delete holder;
       ++written;
     }
     delete app;

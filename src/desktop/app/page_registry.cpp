@@ -16,6 +16,7 @@
 #include "desktop/products/product_pages.h"
 #include "desktop/quotations/quotation_pages.h"
 #include "desktop/repairs/repair_pages.h"
+#include "desktop/reports/custom_reports_pages.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
@@ -59,6 +60,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerRepairPages(pages);
   registerQuotationPages(pages);
   registerWarrantyPages(pages);
+  registerCustomReportsPages(pages);
   if (start.preferences) registerSettingsPages(pages, *start.preferences);
 }
 
