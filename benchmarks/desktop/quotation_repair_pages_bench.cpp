@@ -68,9 +68,15 @@ void fillQuotesAndRepairs(DovraService& dovra, qsizetype records) {
   std::vector<std::pair<BoxKey, SavedQuotation>> quotations;
   for (qsizetype n = 0; n < 2'000 * scale; ++n) {
     const std::vector<SavedQuotationItem> lines{
-        {.kind = quotation_item_kind::phone, .id = busyId("phone", n), .brand = brands[n % 5], .model = u"A15"_s,
+        {.kind = quotation_item_kind::phone,
+         .id = busyId("phone", n),
+         .brand = brands[n % 5],
+         .model = u"A15"_s,
          .price = 42'000},
-        {.kind = quotation_item_kind::product, .id = busyId("product", n % 100), .model = u"Charger"_s, .price = 1'500,
+        {.kind = quotation_item_kind::product,
+         .id = busyId("product", n % 100),
+         .model = u"Charger"_s,
+         .price = 1'500,
          .qty = 2},
         {.kind = quotation_item_kind::adjust, .model = u"Discount"_s, .price = -500}};
     SavedQuotation quotation;
@@ -165,14 +171,14 @@ void repairsKeystrokeOn(QuoteShop& shop, benchmark::State& state) {
 
 // A key typed into the manual quotation's phone picker, which looks at every phone of the shop, to the painted sheet.
 void pickerKeystrokeOn(QuoteShop& shop, benchmark::State& state) {
-  ManualQuotationScreen page(ManualQuotationSources{
-      .quotations = *shop.quotations,
-      .prompts = shop.prompts,
-      .candidates = [](const QString&) { return std::vector<ui::PartyOption>(); },
-      .customers = [] { return std::vector<ui::PartyOption>(); },
-      .dovra = shop.dovra,
-      .openDocument = [](SavedQuotation) -> QCoro::Task<> { co_return; },
-      .close = [] {}});
+  ManualQuotationScreen page(
+      ManualQuotationSources{.quotations = *shop.quotations,
+                             .prompts = shop.prompts,
+                             .candidates = [](const QString&) { return std::vector<ui::PartyOption>(); },
+                             .customers = [] { return std::vector<ui::PartyOption>(); },
+                             .dovra = shop.dovra,
+                             .openDocument = [](SavedQuotation) -> QCoro::Task<> { co_return; },
+                             .close = [] {}});
   showAndPaint(page);
   PhonePicker* picker = page.pickPhone();
   QApplication::processEvents();

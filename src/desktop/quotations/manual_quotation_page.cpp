@@ -164,13 +164,12 @@ PhonePicker::PhonePicker(const Records<PhoneRecord>& phones, QWidget* parent) : 
   chips_ = new PartHolder;
   showChips();
   TableCardView* table =
-      TableCard{
-          .columns = {{.title = {}, .flex = 3, .kind = CellKind::twoLines, .sortable = false},
-                      {.title = {}, .flex = 0, .width = 130, .kind = CellKind::twoLines, .sortable = false}},
-          .model = &rows_,
-          .minimumWidth = 0,
-          .onActivate = [this](int row) { choose(row); },
-          .emptyState = EmptyState{.icon = Icon::phone, .title = "No phones found."_tr}.build()}
+      TableCard{.columns = {{.title = {}, .flex = 3, .kind = CellKind::twoLines, .sortable = false},
+                            {.title = {}, .flex = 0, .width = 130, .kind = CellKind::twoLines, .sortable = false}},
+                .model = &rows_,
+                .minimumWidth = 0,
+                .onActivate = [this](int row) { choose(row); },
+                .emptyState = EmptyState{.icon = Icon::phone, .title = "No phones found."_tr}.build()}
           .build();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, handleRoom, 16, 16);
