@@ -143,6 +143,19 @@ void showAndPaint(Page& page) {
   page.repaint();
 }
 
+/// A "7" typed and taken back in turn, each through the edit's own handling as a key does, to `painted` painted.
+void typeInTurn(QLineEdit& search, QWidget& painted, benchmark::State& state) {
+  bool typed = false;
+  for (auto _ : state) {
+    if (typed)
+      search.backspace();
+    else
+      search.insert(u"7"_s);
+    typed = !typed;
+    painted.repaint();
+  }
+}
+
 // From making the page to its first painting.
 void openQuotationsOn(QuoteShop& shop, benchmark::State& state) {
   for (auto _ : state) showAndPaint(*quotationsPage(shop));
@@ -157,15 +170,7 @@ void repairsKeystrokeOn(QuoteShop& shop, benchmark::State& state) {
   const auto page = repairsPage(shop);
   showAndPaint(*page);
   QLineEdit* search = page->view()->searchEdit();
-  bool typed = false;
-  for (auto _ : state) {
-    if (typed)
-      search->backspace();
-    else
-      search->insert(u"7"_s);
-    typed = !typed;
-    page->repaint();
-  }
+  typeInTurn(*search, *page, state);
   search->clear();
 }
 
@@ -182,17 +187,7 @@ void pickerKeystrokeOn(QuoteShop& shop, benchmark::State& state) {
   showAndPaint(page);
   PhonePicker* picker = page.pickPhone();
   QApplication::processEvents();
-  QLineEdit* search = picker->search();
-  bool typed = false;
-  for (auto _ : state) {
-    // As a key does, through the edit's own handling, so the picker's search follows.
-    if (typed)
-      search->backspace();
-    else
-      search->insert(u"7"_s);
-    typed = !typed;
-    picker->repaint();
-  }
+  typeInTurn(*picker->search(), *picker, state);
   picker->reject();
 }
 
