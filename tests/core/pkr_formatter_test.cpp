@@ -86,5 +86,18 @@ TEST(PkrParse, TakesTheDigitsBeforeTheDecimalPoint) {
   for (const auto& [text, amount] : cases) EXPECT_EQ(PkrFormatter::parse(text), amount) << text.toStdString();
 }
 
+TEST(PkrFormatter, ATypedAmountWithoutDigitsIsNoAmount) {
+  const std::pair<QString, std::optional<Rupees>> cases[] = {
+      {u"25000.00"_s, 25'000},
+      {u"12.5"_s, 12},
+      {u"Rs. 1,500/-"_s, 1'500},
+      {u"0"_s, 0},
+      {u""_s, std::nullopt},
+      {u"Rs."_s, std::nullopt},
+      {u"9223372036854775808"_s, std::nullopt},
+  };
+  for (const auto& [text, amount] : cases) EXPECT_EQ(PkrFormatter::parseTyped(text), amount) << text.toStdString();
+}
+
 }  // namespace
 }  // namespace kelvaro

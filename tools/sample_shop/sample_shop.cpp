@@ -15,8 +15,14 @@
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
+#include "core/services/owner_approval.h"
 #include "core/services/services.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_keys.h"
+#include "core/sync/offline_outbox.h"
+#include "data/models/hrm.h"
 #include "data/models/party_type.h"
+#include "data/models/role.h"
 #include "data/models/shop_model.h"
 #include "data/models/user_model.h"
 #include "data/record_indexes.h"
@@ -38,8 +44,11 @@
 #include "modules/products/product_catalog.h"
 #include "modules/products/stock_book.h"
 #include "modules/quotation/quotation_service.h"
+#include "modules/reminders/follow_ups.h"
 #include "modules/repairs/repairs_notifier.h"
 #include "modules/sales/invoice_book.h"
+#include "modules/staff/hrm_controller.h"
+#include "modules/staff/roles_controller.h"
 #include "platform/clock.h"
 #include "platform/credential_store.h"
 #include "platform/file_system.h"
@@ -274,8 +283,10 @@ public:
       lendAndBorrow();
       planPayments();
       writeCheques();
+      noteFollowUps();
     }
     closeTheBooks();
+    hireStaff();
     return report_;
   }
 
@@ -315,6 +326,124 @@ private:
     // A "local_" token is an offline session: the program opens the shop without a server and syncs nothing.
     session_.saveSession({.token = u"local_sample"_s, .userId = ownerId, .shopId = shopId, .role = u"owner"_s});
     session_.updateCurrentUser(dovra_.box(boxes::users).get(ownerId));
+  }
+
+  /// Two cashiers, one on a role and one without, the shop's roles, and its payroll as the server last sent it, in
+  /// the read cache: the staff and HR pages then show something without a server.
+  void hireStaff() {
+    const Role owner{.id = 1, .name = u"Owner"_s, .isSystem = true, .isOwner = true, .memberCount = 1};
+    const QStringList selling{u"khata.view"_s,   u"khata.create"_s,      u"sales.view"_s,
+                              u"sales.create"_s, u"installments.view"_s, u"installments.create"_s};
+    const Role cashier{.id = 2,
+                       .name = u"Cashier"_s,
+                       .description = u"Sells at the counter"_s,
+                       .isSystem = true,
+                       .permissions = selling,
+                       .memberCount = 1,
+                       .moduleCounts = RolesController::countsOf(selling)};
+    QStringList managing = selling;
+    managing << u"khata.see_buy_price"_s << u"reports.view"_s << u"reports.export"_s << u"expenses.view"_s
+             << u"expenses.create"_s << u"expenses.edit"_s << u"hrm.view"_s;
+    const Role manager{.id = 3,
+                       .name = u"Manager"_s,
+                       .description = u"Runs the shop when the owner is out"_s,
+                       .permissions = managing,
+                       .moduleCounts = RolesController::countsOf(managing)};
+    Json roles = Json::array();
+    for (const Role& role : {owner, cashier, manager}) roles.push_back(role.toJson());
+    OfflineOutbox::writeCache(u"roles"_s, Json{{"roles", roles}});
+
+    const auto hire = [&](const QString& id, const QString& name, const QString& email, const Role* role) {
+      UserModel user;
+      user.id = id;
+      user.shopId = shopId;
+      user.name = name;
+      user.email = email;
+      user.role = user_role::cashier;
+      user.isActive = true;
+      if (role) {
+        user.roleId = role->id;
+        user.roleName = role->name;
+      } else {
+        user.canSeeBuyPrice = true;
+      }
+      dovra_.dovra().commit([&] {
+        dovra_.box(boxes::users).put(user.id, user);
+        Settings(dovra_.box(boxes::settings))
+            .put(setting::staffPin(user.id), OptionalText(OwnerApproval::pinCheckValue(u"1234"_s)));
+      });
+    };
+    hire(u"101"_s, u"Bilal Ahmed"_s, u"bilal@sample.invalid"_s, &cashier);
+    hire(u"102"_s, u"Sana Iqbal"_s, u"sana@sample.invalid"_s, nullptr);
+
+    const std::vector<Designation> designations{
+        {.id = 1, .name = u"Salesman"_s, .description = u"At the counter"_s, .employeesCount = 2},
+        {.id = 2, .name = u"Technician"_s, .description = u"Repairs and software"_s, .employeesCount = 1},
+        {.id = 3, .name = u"Accountant"_s, .employeesCount = 0}};
+    Json designationList = Json::array();
+    for (const Designation& designation : designations) designationList.push_back(designation.toJson());
+    OfflineOutbox::writeCache(u"hrm_designations"_s, Json{{"designations", designationList}});
+
+    const DateTime today = Clock::today();
+    const std::vector<Employee> employees{{.id = 1,
+                                           .designationId = 1,
+                                           .designationName = u"Salesman"_s,
+                                           .name = u"Bilal Ahmed"_s,
+                                           .phone = u"0301-2345678"_s,
+                                           .cnic = u"35202-1234567-1"_s,
+                                           .joiningDate = today.addDays(-700),
+                                           .monthlySalary = 35'000},
+                                          {.id = 2,
+                                           .designationId = 1,
+                                           .designationName = u"Salesman"_s,
+                                           .name = u"Sana Iqbal"_s,
+                                           .phone = u"0321-7654321"_s,
+                                           .employmentType = employment::partTime,
+                                           .joiningDate = today.addDays(-200),
+                                           .monthlySalary = 22'000},
+                                          {.id = 3,
+                                           .designationId = 2,
+                                           .designationName = u"Technician"_s,
+                                           .name = u"Usman Tariq"_s,
+                                           .employmentType = employment::contract,
+                                           .joiningDate = today.addDays(-400),
+                                           .monthlySalary = 40'000},
+                                          {.id = 4,
+                                           .name = u"Kashif Ali"_s,
+                                           .joiningDate = today.addDays(-900),
+                                           .monthlySalary = 18'000,
+                                           .note = u"Left for Dubai"_s,
+                                           .isActive = false}};
+    Json employeeList = Json::array();
+    for (const Employee& employee : employees) employeeList.push_back(employee.toJson());
+    OfflineOutbox::writeCache(u"hrm_employees"_s, Json{{"employees", employeeList}, {"active_count", 3}});
+
+    const SalaryAccount cash{.id = 1, .clientId = u"cash"_s, .name = u"Cash"_s};
+    const std::vector<SalaryPayment> paid{{.id = 2,
+                                           .employeeId = 3,
+                                           .employeeName = u"Usman Tariq"_s,
+                                           .month = today.month(),
+                                           .year = today.year(),
+                                           .gross = 40'000,
+                                           .deductions = 2'000,
+                                           .net = 38'000,
+                                           .paidOn = today},
+                                          {.id = 1,
+                                           .employeeId = 1,
+                                           .employeeName = u"Bilal Ahmed"_s,
+                                           .month = today.month(),
+                                           .year = today.year(),
+                                           .gross = 35'000,
+                                           .net = 35'000,
+                                           .paidOn = today.addDays(-1)}};
+    Json history = Json::array();
+    for (const SalaryPayment& payment : paid) history.push_back(payment.toJson());
+    OfflineOutbox::writeCache(HrmController::salaryKey(today.year(), today.month()),
+                              Json{{"accounts", Json::array({cash.toJson()})},
+                                   {"history", history},
+                                   {"paid_employee_ids", Json::array({3, 1})},
+                                   {"month_total", 73'000}});
+    OfflineOutbox::writeCache(u"hrm_salary_accounts"_s, Json::array({cash.toJson()}));
   }
 
   void stockAccessories() {
@@ -817,6 +946,33 @@ private:
       }
       ++number;
     }
+    clock_.set(now);
+  }
+
+  /// A few of the counter's to-do notes, some for a customer with a phone, the older ones done.
+  void noteFollowUps() {
+    FollowUps followUps(dovra_.box(boxes::reminders), prompts_);
+    const QString notes[][2] = {{u"Call about the second qist"_s, u"Due on the 5th, not paid yet"_s},
+                                {u"Tell him his Note 13 has arrived"_s, {}},
+                                {u"Order two screen guards for the A15"_s, {}},
+                                {u"Ask for the guarantor's CNIC copy"_s, u"Missing from the file"_s},
+                                {u"Collect the charger left at the counter"_s, {}}};
+    const DateTime now = Clock::now();
+    int number = 0;
+    for (const auto& [title, details] : notes) {
+      clock_.set(now.addDays(number - int(std::size(notes))));
+      const bool forCustomer = number % 2 == 0;
+      const Customer& customer = customers_[size_t(number) % customers_.size()];
+      if (!followUps.add({.title = title,
+                          .details = details,
+                          .customerName = forCustomer ? customer.name : QString(),
+                          .customerPhone = forCustomer ? customer.phone : QString()}))
+        throw std::runtime_error("A reminder was refused");
+      ++number;
+    }
+    // The two oldest are done.
+    const Records<Reminder> all = followUps.all();
+    for (size_t oldest = all.size() - 2; oldest < all.size(); ++oldest) followUps.toggle(*all[oldest]);
     clock_.set(now);
   }
 

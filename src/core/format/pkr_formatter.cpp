@@ -94,6 +94,10 @@ void PkrFormatter::setUsesLacCrore(bool on) {
 }
 
 Rupees PkrFormatter::parse(QStringView text) {
+  return parseTyped(text).value_or(0);
+}
+
+std::optional<Rupees> PkrFormatter::parseTyped(QStringView text) {
   // Paisa are dropped, not read as more rupees; a "." that follows no digit ("Rs. 1,500") is no decimal point.
   for (qsizetype i = 1; i < text.size(); ++i) {
     if (text[i] == u'.' && text[i - 1].isDigit()) {
@@ -102,7 +106,8 @@ Rupees PkrFormatter::parse(QStringView text) {
     }
   }
   const QString digits = digitsOf(text);
-  return digits.isEmpty() ? 0 : parseInteger(digits).value_or(0);
+  if (digits.isEmpty()) return std::nullopt;
+  return parseInteger(digits);
 }
 
 }  // namespace kelvaro

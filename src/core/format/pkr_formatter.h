@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "data/money.h"
 
@@ -32,6 +33,8 @@ public:
   /// everything else ignored, so "PKR -1,250.50" gives 1250 and "Rs. 1,500/-" 1500. 0 for a text without digits and
   /// for more digits than an amount can hold.
   static Rupees parse(QStringView text);
+  /// As `parse`, but none for a text without digits or with more than an amount can hold: a field left empty.
+  static std::optional<Rupees> parseTyped(QStringView text);
 };
 
 }  // namespace kelvaro

@@ -8,6 +8,7 @@
 #include "desktop/backup/backup_page.h"
 #include "desktop/cheques/cheque_pages.h"
 #include "desktop/dashboard/dashboard_service.h"
+#include "desktop/demands/demand_pages.h"
 #include "desktop/expenses/expenses_pages.h"
 #include "desktop/installments/installment_pages.h"
 #include "desktop/khata/khata_pages.h"
@@ -15,11 +16,13 @@
 #include "desktop/payables/payables_pages.h"
 #include "desktop/products/product_pages.h"
 #include "desktop/quotations/quotation_pages.h"
+#include "desktop/reminders/reminder_pages.h"
 #include "desktop/repairs/repair_pages.h"
 #include "desktop/reports/custom_reports_pages.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
+#include "desktop/staff/staff_pages.h"
 #include "desktop/startup/splash_view.h"
 #include "desktop/warranty/warranty_pages.h"
 
@@ -50,6 +53,8 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerKhataPages(pages);
   registerInstallmentPages(pages);
   registerChequePages(pages);
+  registerReminderPages(pages);
+  registerDemandPages(pages);
   registerLoanPages(pages);
   registerPayablesPages(pages);
   registerProductPages(pages);
@@ -61,6 +66,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerQuotationPages(pages);
   registerWarrantyPages(pages);
   registerCustomReportsPages(pages);
+  registerStaffPages(pages);
   if (start.preferences) registerSettingsPages(pages, *start.preferences);
 }
 

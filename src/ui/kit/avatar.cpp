@@ -25,4 +25,15 @@ void paintInitialAvatar(QPainter& painter, const QRectF& circle, const QString& 
   painter.restore();
 }
 
+AvatarView::AvatarView(const QString& name, QRgb colour, int size, QWidget* parent)
+    : QWidget(parent), name_(name), colour_(colour), size_(size) {
+  setFixedSize(size, size);
+  setAccessibleName(name);
+}
+
+void AvatarView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintInitialAvatar(painter, QRectF(rect()), name_, colour_);
+}
+
 }  // namespace kelvaro::ui

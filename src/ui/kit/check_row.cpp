@@ -32,11 +32,22 @@ void CheckRowView::setChecked(bool checked) {
   box_->setChecked(checked);
 }
 
+void CheckRowView::setMixed(bool mixed) {
+  const QSignalBlocker quiet(box_);
+  if (mixed) {
+    box_->setCheckState(Qt::PartiallyChecked);
+  } else {
+    box_->setTristate(false);
+  }
+}
+
 CheckRowView* CheckRow::build() const {
   // A check box reads "&" as the mark of its shortcut key.
   auto* box = new QCheckBox(QString(title).replace(u'&', QStringLiteral("&&")));
   box->setFont(textFont(13.5, Weight::medium));
   box->setChecked(checked);
+  // The dash makes the box one of three states; a click then moves it on to ticked.
+  if (mixed) box->setCheckState(Qt::PartiallyChecked);
   box->setEnabled(enabled);
   box->setAccessibleName(title);
   QLabel* line = nullptr;

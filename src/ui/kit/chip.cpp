@@ -160,4 +160,14 @@ QWidget* chipRow(const std::vector<QWidget*>& chips) {
   return row;
 }
 
+QWidget* chipDivider() {
+  auto* rule = new QWidget;
+  rule->setFixedSize(1, 28);
+  rule->setAutoFillBackground(true);
+  QPalette palette = rule->palette();
+  palette.setColor(QPalette::Window, QColor(colour::inputBorder));
+  rule->setPalette(palette);
+  return rule;
+}
+
 }  // namespace kelvaro::ui

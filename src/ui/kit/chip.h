@@ -80,5 +80,7 @@ struct Chip {
 
 /// Chips side by side, 8 px apart, wrapping onto more lines where the row is short: the filter chips of a list.
 QWidget* chipRow(const std::vector<QWidget*>& chips);
+/// The thin upright line between two groups of chips.
+QWidget* chipDivider();
 
 }  // namespace kelvaro::ui

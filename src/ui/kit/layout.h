@@ -84,6 +84,7 @@ private:
 class Column {
 public:
   Column(std::initializer_list<Item> items) : items_(items) {}
+  explicit Column(std::vector<Item> items) : items_(std::move(items)) {}
   Column& gap(int pixels) {
     gap_ = pixels;
     return *this;

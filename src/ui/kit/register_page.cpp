@@ -166,14 +166,18 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   }
 
   QWidget* list = rows;
+  std::vector<Item> main{rows};
+  main.insert(main.end(), parts.belowTable.begin(), parts.belowTable.end());
   if (parts.side) {
-    sideBySide_ = TwoCol{.main = {rows},
+    sideBySide_ = TwoCol{.main = std::move(main),
                          .side = {parts.side},
                          .sideWidth = parts.sideWidth,
                          .breakpoint = parts.sideBreakpoint,
                          .sideAbove = parts.sideAbove}
                       .build();
     list = sideBySide_;
+  } else if (!parts.belowTable.empty()) {
+    list = Column(std::move(main)).gap(metric::sectionGap).build();
   }
   std::vector<Item> actions(parts.actions.begin(), parts.actions.end());
   QWidget* filterCard = bar;

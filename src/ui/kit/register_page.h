@@ -77,6 +77,8 @@ public:
     /// Laid out between the figures and the bar, as tabs that choose what the register holds.
     QWidget* aboveFilters = nullptr;
     TableCard table;
+    /// Further cards under the table, in the same column: a second list, as the done part of a to-do list.
+    std::vector<QWidget*> belowTable;
     /// A list of the page's own in place of the table, as cards over `listModel`, which must outlive the
     /// register: the empty state stands in its place while the model has no rows, the count below it.
     QWidget* list = nullptr;

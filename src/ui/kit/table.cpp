@@ -609,12 +609,14 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         }
         break;
       }
-      case CellKind::tick:
-        if (model_->data(index, Qt::CheckStateRole).toInt() == Qt::Checked) {
-          const QRectF box(mirrored ? cell.right() - 20 : cell.left(), cell.center().y() - 10, 20, 20);
+      case CellKind::tick: {
+        const QRectF box(mirrored ? cell.right() - 20 : cell.left(), cell.center().y() - 10, 20, 20);
+        if (model_->data(index, Qt::CheckStateRole).toInt() == Qt::Checked)
           paintIcon(painter, box, Icon::checkCircle, QColor(colour::success), 20);
-        }
+        else if (model_->data(index, TableRole::openMark).toBool())
+          paintIcon(painter, box, Icon::circleOutline, QColor(colour::hint), 20);
         break;
+      }
       case CellKind::actions:
         painter.setRenderHint(QPainter::Antialiasing);
         for (const int i : drawnActions(visualRow)) {

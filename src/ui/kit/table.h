@@ -46,6 +46,8 @@ inline constexpr int secondLineIcon = Qt::UserRole + 4;
 inline constexpr int leadingIcon = Qt::UserRole + 5;
 /// The text of a marked cell's pill; none for no pill.
 inline constexpr int badge = Qt::UserRole + 6;
+/// True for a tick cell that shows an empty ring while it is not ticked: a mark to press, as on a to-do list.
+inline constexpr int openMark = Qt::UserRole + 7;
 }  // namespace TableRole
 
 /// A column: its title (translated by the caller), and either a fixed width or a share of the width left.

@@ -18,6 +18,7 @@ enum class Icon : char16_t {
   arrowForward = 0xe5c8,
   arrowBack = 0xe5c4,
   bank = 0xe84f,
+  bell = 0xe7f4,
   build = 0xe869,
   calendar = 0xe935,
   category = 0xe574,

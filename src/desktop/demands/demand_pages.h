@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kelvaro {
+
+class DesktopPages;
+
+/// Adds the customer demands page.
+void registerDemandPages(DesktopPages& pages);
+
+}  // namespace kelvaro

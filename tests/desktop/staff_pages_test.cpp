@@ -1,0 +1,162 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/navigation/routes.h"
+#include "core/services/auth_service.h"
+#include "core/services/dovra_service.h"
+#include "desktop/desktop_fixture.h"
+#include "desktop/staff/hrm_page.h"
+#include "desktop/staff/role_form_dialog.h"
+#include "desktop/staff/staff_page.h"
+#include "modules/staff/hrm_controller.h"
+#include "modules/staff/roles_controller.h"
+#include "ui/feedback/dialog_frame.h"
+#include "ui/kit/button.h"
+
+namespace kelvaro {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+/// The staff and HR pages of a shop on the development server, signed in as its owner.
+class StaffPages : public test::DesktopFixture {
+protected:
+  void signIn() {
+    owner = server.createOwner(u"owner@example.com"_s);
+    credentials.write(u"kvr_jwt_token"_s, owner.token);
+    credentials.write(u"kvr_user_id"_s, owner.userId);
+    credentials.write(u"kvr_shop_id"_s, owner.shopId);
+    credentials.write(u"kvr_role"_s, u"owner"_s);
+    ASSERT_TRUE(waitUntil([&] { return path() == route::dashboard && app->shell(); }));
+  }
+  static QAbstractButton* button(const QWidget* within, const QString& label) {
+    for (auto* each : within->findChildren<QAbstractButton*>()) {
+      if (each->text() == label) return each;
+    }
+    return nullptr;
+  }
+  static ui::DialogFrame* openDialog() { return dynamic_cast<ui::DialogFrame*>(QApplication::activeModalWidget()); }
+  std::shared_ptr<const UserModel> user(const QString& id) const {
+    return Services::find<DovraService>().box(boxes::users).get(id);
+  }
+
+  test::DevServer::Account owner;
+};
+
+TEST_F(StaffPages, ARoleAssignedOnACardThenSavedLeavesTheRolesRights) {
+  signIn();
+  const QString cashierId = server.addCashier(owner, u"bilal@example.com"_s, u"4321"_s);
+  const auto [status, created] =
+      server.call("POST", "/roles", Json{{"name", "Seller"}, {"permissions", {"sales.view"}}}, owner.token);
+  ASSERT_EQ(status, 201);
+  const qint64 roleId = created["role"]["id"];
+
+  router->go(route::settingsStaff);
+  auto* page = waitFor<DesktopStaffManagementPage>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return page->copyOf(cashierId) && page->accessRows().rowCount() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return !RolesController::get(prompts).roles().isEmpty(); }));
+
+  // A right turned on in the card, not saved, then a role chosen.
+  QWidget* card = page->findChild<QWidget*>(u"staff-"_s + cashierId);
+  ASSERT_NE(card, nullptr);
+  QAbstractButton* reports = button(card, "View reports"_tr);
+  ASSERT_NE(reports, nullptr);
+  reports->click();
+  ASSERT_TRUE(waitUntil([&] { return page->copyOf(cashierId)->flags.canViewReports; }));
+  page->assignRole(cashierId, roleId);
+  ASSERT_TRUE(waitUntil([&] { return user(cashierId)->roleId == roleId; }));
+  ASSERT_TRUE(waitUntil([&] { return !page->copyOf(cashierId)->flags.canViewReports; }));
+
+  card = page->findChild<QWidget*>(u"staff-"_s + cashierId);
+  button(card, "Save permissions"_tr)->click();
+  ASSERT_TRUE(waitUntil([&] { return prompts.toastTitles().back() == "Permissions Updated"_tr; }));
+  EXPECT_FALSE(user(cashierId)->canViewReports);
+  EXPECT_EQ(user(cashierId)->roleName, u"Seller"_s);
+}
+
+TEST_F(StaffPages, TheAddFormClearsAtOnceAndListsTheCashier) {
+  signIn();
+  router->go(route::settingsStaff);
+  auto* page = waitFor<DesktopStaffManagementPage>();
+  ASSERT_NE(page, nullptr);
+  type(page->nameEdit(), u"Sana"_s);
+  type(page->emailEdit(), u"sana@example.com"_s);
+  page->addButton()->click();
+  EXPECT_EQ(prompts.toasts.back().message, "Name, email and PIN are required"_tr);
+  EXPECT_EQ(page->nameEdit()->text(), u"Sana"_s) << "kept for another try";
+
+  type(page->pinEdit(), u"7531"_s);
+  page->addButton()->click();
+  EXPECT_TRUE(page->nameEdit()->text().isEmpty());
+  EXPECT_TRUE(page->pinEdit()->text().isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return page->accessRows().rowCount() == 2; }));
+}
+
+TEST_F(StaffPages, APressTwiceOnPayRecordsOnePaymentOfTheGrossTypedInFull) {
+  signIn();
+  server.call("POST", "/accounts/push", Json{{"accounts", {{{"client_id", "cash"}, {"name", "Cash"}}}}}, owner.token);
+  server.call("POST", "/hrm/employees", Json{{"name", "Bilal"}, {"monthly_salary", 30000}}, owner.token);
+  router->go(route::hrm);
+  auto* page = waitFor<DesktopHrmPage>();
+  ASSERT_NE(page, nullptr);
+  page->showTab(DesktopHrmPage::salariesTab);
+  ASSERT_TRUE(waitUntil([&] { return page->salaryRows().rowCount() == 1 && !page->hrm().salaryAccounts().isEmpty(); }));
+
+  page->pay(0);
+  ASSERT_TRUE(waitUntil([] { return openDialog() != nullptr; }));
+  ui::DialogFrame* dialog = openDialog();
+  QLineEdit* gross = dialog->findChildren<QLineEdit*>().front();
+  EXPECT_EQ(gross->text(), u"30000"_s);
+  type(gross, u"25000.00"_s);
+  server.stall("/hrm/salaries", std::chrono::milliseconds(300), 1);
+  dialog->confirmButton()->click();
+  dialog->confirmButton()->click();
+  EXPECT_TRUE(dialog->confirmButton()->isLoading() || !dialog->confirmButton()->isEnabled());
+  ASSERT_TRUE(waitUntil([&] { return page->hrm().salaryHistory().size() == 1 && !openDialog(); }));
+  EXPECT_EQ(page->hrm().salaryHistory()[0].gross, 25'000);
+  EXPECT_EQ(page->paymentRows().rowCount(), 1);
+  const auto [status, month] = server.call("GET",
+                                           "/hrm/salaries?year=" + std::to_string(page->hrm().salaryYear().value()) +
+                                               "&month=" + std::to_string(page->hrm().salaryMonth().value()),
+                                           Json::object(), owner.token);
+  ASSERT_EQ(month["history"].size(), 1u);
+  EXPECT_EQ(month["history"][0]["gross"], 25000);
+}
+
+TEST_F(StaffPages, TheRoleFormCountsWhatIsTickedAndCreatesTheRole) {
+  signIn();
+  router->go(route::hrm);
+  auto* page = waitFor<DesktopHrmPage>();
+  ASSERT_NE(page, nullptr);
+  page->showTab(DesktopHrmPage::rolesTab);
+  button(page, "New role"_tr)->click();
+  ASSERT_TRUE(waitUntil([] { return openRoleForm() != nullptr && openRoleForm()->isVisible(); }));
+  ui::DialogFrame* dialog = openRoleForm();
+  const auto says = [&](const QString& text) {
+    const auto labels = dialog->findChildren<QLabel*>();
+    return std::ranges::any_of(labels,
+                               [&](const QLabel* label) { return label->isVisible() && label->text() == text; });
+  };
+
+  button(dialog, "Select all"_tr)->click();
+  ASSERT_TRUE(waitUntil([&] { return says("@v1 permissions selected"_tr.trParams({{"v1", 48}})); }));
+  button(dialog, "View"_tr)->click();
+  ASSERT_TRUE(waitUntil([&] { return says("@v1 permissions selected"_tr.trParams({{"v1", 47}})); }));
+
+  dialog->confirmButton()->click();
+  EXPECT_TRUE(dialog->isVisible()) << "a role needs a name";
+  type(dialog->findChildren<QLineEdit*>().front(), u"Manager"_s);
+  dialog->confirmButton()->click();
+  ASSERT_TRUE(waitUntil([] { return !openRoleForm() || !openRoleForm()->isVisible(); }));
+  const auto& roles = RolesController::get(prompts).roles();
+  ASSERT_EQ(roles.size(), 1);
+  EXPECT_EQ(roles[0].name, u"Manager"_s);
+  EXPECT_EQ(roles[0].permissions.size(), 47);
+  EXPECT_FALSE(roles[0].permissions.contains(u"khata.view"_s));
+}
+
+}  // namespace
+}  // namespace kelvaro
