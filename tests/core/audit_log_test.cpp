@@ -140,3 +140,27 @@ TEST_F(ActivityLog, ADaysEventsComeNewestFirstAsTheBoxHoldsThemThroughSyncAndRol
 
 }  // namespace
 }  // namespace kelvaro
+
+namespace kelvaro {
+namespace {
+
+TEST_F(ActivityLog, SinceListsTheShopsEventsOfEveryBranchFromAMomentOn) {
+  test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
+  const DateTime start = Clock::now();
+  AuditLog::record(u"phone.delete"_s, u"before"_s);
+  shop.clock.advance(1s);
+  AuditLog::record(u"phone.delete"_s, u"main"_s);
+  const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+  Branches::select(shop.dovra, saddar);
+  shop.clock.advance(1s);
+  AuditLog::record(u"phone.delete"_s, u"Saddar"_s);
+  test::sessionOf(shop).saveSession({.token = u"t"_s, .userId = u"u1"_s, .shopId = u"shop2"_s, .role = u"owner"_s});
+  AuditLog::record(u"phone.delete"_s, u"another shop"_s);
+
+  QStringList found;
+  for (const auto& event : AuditLog::since(shop.dovra, u"shop1"_s, start + 1s)) found.append(event->summary);
+  EXPECT_EQ(found, (QStringList{u"Saddar"_s, u"main"_s}));
+}
+
+}  // namespace
+}  // namespace kelvaro

@@ -457,12 +457,20 @@ TEST_F(DashboardPage, TodayShowsTheDaysMoneyAlertsAndTheNewDayPastMidnight) {
     QApplication::processEvents();
     return screen;
   };
+  // Two cases sold at 1,000 (bought at 600) and one of them brought back.
+  records.movement({.id = u"case-sold"_s, .quantity = -2, .unitPrice = 1'000, .unitCost = 600, .date = at(3, 9, 11)});
+  records.movement({.id = u"case-back"_s,
+                    .kind = movement_kind::returnIn,
+                    .quantity = 1,
+                    .unitPrice = 1'000,
+                    .unitCost = 600,
+                    .date = at(3, 9, 12)});
   open();
   auto screen = today();
-  EXPECT_EQ(screen->figures().sales, 60'000);
+  EXPECT_EQ(screen->figures().sales, 60'000 + 2'000 - 1'000);
   EXPECT_EQ(screen->figures().purchases, 50'000);
   EXPECT_EQ(screen->figures().expenses, 3'000);
-  EXPECT_EQ(screen->figures().profit, 10'000);
+  EXPECT_EQ(screen->figures().profit, 10'000 + 800 - 400);
   ASSERT_EQ(screen->figures().summary.alerts.size(), 1u);
   EXPECT_EQ(screen->figures().summary.alerts.front().summary, belowCost.summary);
 

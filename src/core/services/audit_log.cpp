@@ -22,12 +22,13 @@ qint64 nextSequence() {
   return sequence++;
 }
 
-/// Up to `limit` events of the shop in the current branch, newest first, recorded from `from` (inclusive) to `until`
-/// (exclusive) in microseconds since the epoch, either open when none: read backwards along the index by time, so
-/// that only the events returned, and those of other shops or branches among them, are looked at.
+/// Up to `limit` events of the shop in the current branch (in every branch with `everyBranch`), newest first, recorded
+/// from `from` (inclusive) to `until` (exclusive) in microseconds since the epoch, either open when none: read
+/// backwards along the index by time, so that only the events returned, and those of other shops or branches among
+/// them, are looked at.
 std::vector<std::shared_ptr<const AuditEvent>> newestOf(DovraService& store, const QString& shopId,
                                                         std::optional<qint64> from, std::optional<qint64> until,
-                                                        qsizetype limit) {
+                                                        qsizetype limit, bool everyBranch = false) {
   Box<AuditEvent>& events = store.box(boxes::auditEvents);
   const auto& byTime = record_index::auditEventsByTime(events).entries();
   const OptionalText branch = Branches::currentId(store);
@@ -40,7 +41,7 @@ std::vector<std::shared_ptr<const AuditEvent>> newestOf(DovraService& store, con
     // Events of one moment keep the order of their keys.
     for (const BoxKey& key : end->second) {
       std::shared_ptr<const AuditEvent> event = events.get(key);
-      if (!event || !Branches::matches(event->branchId, branch)) continue;
+      if (!event || (!everyBranch && !Branches::matches(event->branchId, branch))) continue;
       if (!shopId.isEmpty() && event->shopId != shopId) continue;
       newest.push_back(std::move(event));
       if (qsizetype(newest.size()) == limit) break;
@@ -83,6 +84,12 @@ std::vector<std::shared_ptr<const AuditEvent>> AuditLog::onDay(DovraService& sto
   const DateTime start = day.startOfDay();
   return newestOf(store, shopId, start.microsecondsSinceEpoch(), start.addDays(1).microsecondsSinceEpoch(),
                   std::numeric_limits<qsizetype>::max());
+}
+
+std::vector<std::shared_ptr<const AuditEvent>> AuditLog::since(DovraService& store, const QString& shopId,
+                                                               DateTime from) {
+  return newestOf(store, shopId, from.microsecondsSinceEpoch(), std::nullopt, std::numeric_limits<qsizetype>::max(),
+                  true);
 }
 
 }  // namespace kelvaro

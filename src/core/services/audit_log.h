@@ -47,6 +47,10 @@ public:
   /// Every event of the shop in the current branch recorded on the local calendar day of `day`, newest first, as
   /// `recent` orders them.
   static std::vector<std::shared_ptr<const AuditEvent>> onDay(DovraService& store, const QString& shopId, DateTime day);
+  /// Every event of the shop (all shops when `shopId` is empty) in every branch recorded at `from` or later, newest
+  /// first, as `recent` orders them; read from the index by time, so older events are never looked at.
+  static std::vector<std::shared_ptr<const AuditEvent>> since(DovraService& store, const QString& shopId,
+                                                              DateTime from);
 };
 
 }  // namespace kelvaro

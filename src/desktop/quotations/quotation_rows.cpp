@@ -11,15 +11,6 @@ namespace kelvaro {
 
 using namespace Qt::StringLiterals;
 
-int quotedItemCount(const SavedQuotation& quotation) {
-  try {
-    const auto items = quotation.items();
-    return int(std::ranges::count_if(items, [](const auto& item) { return item.kind != quotation_item_kind::adjust; }));
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
 QVariant QuotationRows::data(const QModelIndex& index, int role) const {
   if (!holds(index)) return {};
   const SavedQuotation& quotation = *rowAt(index.row());

@@ -9,9 +9,6 @@
 
 namespace kelvaro {
 
-/// The lines of a quotation that are not adjustments; 0 for lines that cannot be read.
-int quotedItemCount(const SavedQuotation& quotation);
-
 /// The saved quotations as the quotations page shows them: customer with the phone below, date, item count, a gap,
 /// status, total and the actions column. The item counts are given with the rows, worked out once per list.
 class QuotationRows final : public ui::TableRows<Shared<SavedQuotation>> {

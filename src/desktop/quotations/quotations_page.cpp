@@ -106,7 +106,7 @@ void QuotationScreen::refresh() {
   if (saved != countedFor_) {
     QHash<QString, int> counts;
     for (const Shared<SavedQuotation>& quotation : saved)
-      counts.insert(quotation->clientId, quotedItemCount(*quotation));
+      counts.insert(quotation->clientId, sources_.quotations.itemCount(*quotation));
     rows_->setItemCounts(std::move(counts));
     countedFor_ = saved;
   }

@@ -13,6 +13,7 @@
 #include "modules/books/shop_books.h"
 #include "modules/ledger/ledger_directory.h"
 #include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/reports/hub/hub_data.h"
 #include "platform/clock.h"
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
@@ -76,10 +77,12 @@ void TodayScreen::showEvent(QShowEvent* event) {
 
 void TodayScreen::refresh() {
   const auto ledger = sources_.books.directory().directory();
+  const std::shared_ptr<const HubData> hub = sources_.books.hub().load();
   figures_ = TodayFigures::gather({.dovra = sources_.books.store(),
                                    .invoices = sources_.books.invoices(),
                                    .ledger = *ledger,
                                    .warranties = sources_.books.warranty(),
+                                   .hub = *hub,
                                    .sync = sources_.sync,
                                    .prompts = sources_.prompts,
                                    .shopId = sources_.books.shopId().value(),

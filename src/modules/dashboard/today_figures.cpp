@@ -5,6 +5,8 @@
 #include "modules/dashboard/dashboard_range.h"
 #include "modules/dashboard/dashboard_stats.h"
 #include "modules/loans/loan_book.h"
+#include "modules/reports/hub/hub_data.h"
+#include "modules/reports/hub/transaction_reports.h"
 
 namespace kelvaro {
 
@@ -14,10 +16,12 @@ TodayFigures TodayFigures::gather(const Sources& sources, DateTime now) {
   TodayFigures figures;
   const DashboardStats stats = DashboardStats::gather(sources.dovra, sources.invoices, sources.shopId,
                                                       DashboardRange::preset(DashboardRangePreset::today, now), now);
-  figures.sales = stats.rangeRevenue;
-  figures.purchases = stats.rangeBoughtCost;
-  figures.expenses = stats.rangeExpenses;
-  figures.profit = sources.seesCost ? stats.rangeProfit : 0;
+  // Taken from the daily report by name, never by a cell of its table, whose columns move with its "Time".
+  const DailyFigures daily = buildDailyReport(sources.hub, {.from = now, .to = now}).figures;
+  figures.sales = daily.sales;
+  figures.purchases = daily.purchases;
+  figures.expenses = daily.expenses;
+  figures.profit = sources.seesCost ? daily.profit : 0;
   figures.qistPending = stats.pendingQistAmount;
   figures.qist = QistDay::of(sources.dovra, sources.invoices, sources.shopId, now);
   figures.summary =

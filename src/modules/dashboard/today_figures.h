@@ -9,6 +9,7 @@
 namespace kelvaro {
 
 class DovraService;
+class HubData;
 class InvoiceBook;
 class LedgerDirectory;
 class SyncTrigger;
@@ -18,6 +19,7 @@ class WarrantyBook;
 /// Everything the Today page shows, worked out at one moment: today's money, today's qist and what is still to
 /// come in on every plan, the week's outlook with its safe amount, the shop's loans, and the alerts.
 struct TodayFigures {
+  /// The totals of today's daily report, by name.
   Rupees sales = 0;
   Rupees purchases = 0;
   Rupees expenses = 0;
@@ -36,6 +38,9 @@ struct TodayFigures {
     const InvoiceBook& invoices;
     const LedgerDirectory& ledger;
     const WarrantyBook& warranties;
+    /// The report hub's snapshot of the shop, whose daily report gives today's sales, purchases, expenses and
+    /// profit.
+    const HubData& hub;
     SyncTrigger& sync;
     UserPrompts& prompts;
     QString shopId;

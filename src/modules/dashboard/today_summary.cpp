@@ -5,6 +5,7 @@
 
 #include "core/format/pkr_formatter.h"
 #include "core/interaction/sync_trigger.h"
+#include "core/services/audit_log.h"
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
 #include "data/models/party_type.h"
@@ -103,10 +104,11 @@ TodaySummary TodaySummary::gather(DovraService& dovra, const QString& shopId, co
 
   const Records<Cheque> cheques = chequesOf(dovra, shopId);
 
+  // Only the days an alert can fall on are read: the last eight, today's included.
+  const auto recent = AuditLog::since(dovra, shopId, now.toLocal().startOfDay().addDays(-7));
   std::vector<const AuditEvent*> events;
-  for (const auto& event : dovra.box(boxes::auditEvents).records()) {
-    if (shopId.isEmpty() || event->shopId == shopId) events.push_back(event.get());
-  }
+  events.reserve(recent.size());
+  for (const auto& event : recent) events.push_back(event.get());
   return build(events, cashOnHand, pointersTo(cheques), dues, lowStockCount, now, customersOwe, warrantiesEndingSoon);
 }
 

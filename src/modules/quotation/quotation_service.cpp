@@ -1,5 +1,7 @@
 #include "modules/quotation/quotation_service.h"
 
+#include <algorithm>
+
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
 #include "core/services/auth_service.h"
@@ -92,6 +94,20 @@ Records<SavedQuotation> QuotationService::filteredSaved() const {
     }
   }
   return found;
+}
+
+int QuotationService::itemCount(const SavedQuotation& quotation) const {
+  if (const auto counted = itemCounts_.constFind(quotation.clientId); counted != itemCounts_.cend()) return *counted;
+  int count = 0;
+  try {
+    const auto items = quotation.items();
+    count =
+        int(std::ranges::count_if(items, [](const auto& item) { return item.kind != quotation_item_kind::adjust; }));
+  } catch (const std::exception&) {
+    count = 0;
+  }
+  itemCounts_.insert(quotation.clientId, count);
+  return count;
 }
 
 }  // namespace kelvaro

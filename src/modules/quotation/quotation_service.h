@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <span>
@@ -45,6 +46,9 @@ public:
   void setSavedSearch(const QString& text) { savedSearch_.set(text); }
   /// Loads `saved` again; the quotations page calls it when the branch shown changes.
   void reloadSaved();
+  /// The quotation's lines that are not adjustments; 0 for lines that cannot be read. A saved quotation's lines never
+  /// change, so each is read once for the run, whatever page asks.
+  int itemCount(const SavedQuotation& quotation) const;
 
 protected:
   void onInit() override;
@@ -59,6 +63,7 @@ private:
   SyncTrigger& sync_;
   Observable<Records<SavedQuotation>> saved_;
   Observable<QString> savedSearch_;
+  mutable QHash<QString, int> itemCounts_;
   std::optional<QString> loadedFor_;
   Connection shopChanges_;
 };

@@ -63,7 +63,8 @@ void PageScaffold::attachTo(QWidget* host, bool insideShell, std::function<void(
     pageLayout->addWidget(header.build());
     pageLayout->addWidget(contentMaxWidth ? centred(column, *contentMaxWidth, Qt::AlignLeading) : column);
     contentLayout->addWidget(centred(page, 1500, Qt::AlignHCenter));
-    hostLayout->addWidget(scrollOf(content));
+    hostLayout->addWidget(scrollOf(content), 1);
+    if (bottomBar) hostLayout->addWidget(bottomBar);
     return;
   }
 

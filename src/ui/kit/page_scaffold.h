@@ -13,7 +13,8 @@ namespace kelvaro::ui {
 
 /// A page of one column that also stands on its own. Inside the shell it takes the desktop look: the page header
 /// with its actions and a wide body. On its own it has the gradient header with a close button, a body at most
-/// `maxWidth` wide and centred, and the bottom bar fixed below. Texts are translated by the caller.
+/// `maxWidth` wide and centred. Either way the bottom bar stays fixed below the part that scrolls. Texts are translated
+/// by the caller.
 struct PageScaffold {
   QString title;
   QString subtitle;

@@ -145,6 +145,25 @@ TEST_F(Repairs, AnEditKeepsTheStatusADownloadBroughtIn) {
   EXPECT_EQ(shop.prompts.toastTitles(), (std::vector{u"Error"_s, u"Error"_s}));
 }
 
+TEST_F(Repairs, AStatusMoveKeepsWhatADownloadBroughtInMeanwhile) {
+  const auto ticket = repairs().createTicket(details(u"Ali"_s));
+  // The copy the detail dialog was opened with is the one before the download.
+  const Shared<RepairTicket> shown = repairs().state().tickets().front();
+  RepairTicket downloaded = *ticket;
+  downloaded.technicianNote = u"Screen ordered"_s;
+  downloaded.deviceModel = u"Galaxy A15"_s;
+  downloaded.estimatedCost = 18'000;
+  shop.box(boxes::repairTickets).put(ticket->clientId, downloaded);
+
+  EXPECT_TRUE(repairs().setStatus(shown->clientId, repair_status::completed, 17'500));
+  const auto saved = stored(ticket->clientId);
+  EXPECT_EQ(saved->status, repair_status::completed);
+  EXPECT_EQ(saved->finalCost, 17'500);
+  EXPECT_EQ(saved->technicianNote, OptionalText(u"Screen ordered"_s));
+  EXPECT_EQ(saved->deviceModel, OptionalText(u"Galaxy A15"_s));
+  EXPECT_EQ(saved->estimatedCost, 18'000);
+}
+
 TEST_F(Repairs, ALockedDeliveryDayOrAMissingRightWritesNothing) {
   const auto ticket = repairs().createTicket(details(u"Ali"_s));
   repairs().setStatus(ticket->clientId, repair_status::delivered);

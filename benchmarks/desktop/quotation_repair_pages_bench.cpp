@@ -1,0 +1,230 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <memory>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+#include "core/services/auth_service.h"
+#include "core/services/dovra_service.h"
+#include "core/services/services.h"
+#include "data/models/repair_ticket.h"
+#include "data/models/saved_quotation.h"
+#include "desktop/quotations/manual_quotation_page.h"
+#include "desktop/quotations/quotations_page.h"
+#include "desktop/repairs/repairs_page.h"
+#include "modules/khata/pos_inbox.h"
+#include "modules/quotation/quotation_service.h"
+#include "modules/repairs/repairs_notifier.h"
+#include "platform/clock.h"
+#include "support/busy_shop.h"
+#include "support/busy_store.h"
+#include "support/options.h"
+#include "support/ratios.h"
+#include "ui/kit/register_page.h"
+
+namespace kelvaro::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString shopId = u"shop-1"_s;
+
+/// What the quotations and repairs pages read, added to the busy shop in its own fill so that the other benchmarks'
+/// shops stay as they are: 4,000 repair tickets in every status and 2,000 quotations of three lines, open and
+/// expired, made at the till and by hand; five times as many in the huge shop.
+void fillQuotesAndRepairs(DovraService& dovra, qsizetype records) {
+  const qsizetype scale = std::max<qsizetype>(1, records / 100'000);
+  const DateTime now = Clock::now();
+  const QString statuses[] = {repair_status::received, repair_status::inProgress, repair_status::completed,
+                              repair_status::delivered, repair_status::cancelled};
+  const QString brands[] = {u"Samsung"_s, u"Apple"_s, u"Vivo"_s, u"Oppo"_s, u"Infinix"_s};
+  std::vector<std::pair<BoxKey, RepairTicket>> tickets;
+  for (qsizetype n = 0; n < 4'000 * scale; ++n) {
+    RepairTicket ticket;
+    ticket.clientId = busyId("repair", n);
+    ticket.shopId = shopId;
+    ticket.customerName = u"Customer %1"_s.arg(n % (900 * scale));
+    ticket.customerPhone = u"0300%1"_s.arg(qlonglong(n % (900 * scale)), 7, 10, QLatin1Char('0'));
+    ticket.customerKey = RepairTicket::keyFor(ticket.customerName, ticket.customerPhone);
+    ticket.deviceBrand = brands[n % 5];
+    ticket.deviceModel = u"Model %1"_s.arg(n % 40);
+    ticket.deviceImei = u"35693803%1"_s.arg(qlonglong(n), 7, 10, QLatin1Char('0'));
+    ticket.issueDescription = u"Screen cracked, touch not working"_s;
+    ticket.status = statuses[n % 5];
+    ticket.estimatedCost = 1'500 + n % 30 * 100;
+    ticket.receivedDate = now.addDays(-(n % 400));
+    if (ticket.status == repair_status::delivered) {
+      ticket.deliveredAt = ticket.receivedDate.addDays(2);
+      ticket.isPaid = true;
+    }
+    ticket.createdAt = ticket.updatedAt = ticket.receivedDate;
+    tickets.emplace_back(ticket.clientId, std::move(ticket));
+  }
+  dovra.box(boxes::repairTickets).putAll(std::move(tickets));
+
+  std::vector<std::pair<BoxKey, SavedQuotation>> quotations;
+  for (qsizetype n = 0; n < 2'000 * scale; ++n) {
+    const std::vector<SavedQuotationItem> lines{
+        {.kind = quotation_item_kind::phone,
+         .id = busyId("phone", n),
+         .brand = brands[n % 5],
+         .model = u"A15"_s,
+         .price = 42'000},
+        {.kind = quotation_item_kind::product,
+         .id = busyId("product", n % 100),
+         .model = u"Charger"_s,
+         .price = 1'500,
+         .qty = 2},
+        {.kind = quotation_item_kind::adjust, .model = u"Discount"_s, .price = -500}};
+    SavedQuotation quotation;
+    quotation.clientId = busyId("quotation", n);
+    quotation.shopId = shopId;
+    quotation.customerName = u"Customer %1"_s.arg(n % 700);
+    quotation.customerPhone = u"0301%1"_s.arg(qlonglong(n % 700), 7, 10, QLatin1Char('0'));
+    quotation.itemsJson = SavedQuotation::encodeItems(lines);
+    quotation.total = 44'500;
+    quotation.createdAt = now.addDays(-(n % 60));
+    quotation.expiresAt = quotation.createdAt.addDays(7);
+    quotation.isManual = n % 4 == 0;
+    quotations.emplace_back(quotation.clientId, std::move(quotation));
+  }
+  dovra.box(boxes::savedQuotations).putAll(std::move(quotations));
+}
+
+/// The busy shop with its tickets and quotations, its owner signed in, and the services the pages stand on.
+struct QuoteShop : BusyStore {
+  explicit QuoteShop(qsizetype records) : BusyStore(shopId, records), records(records) {
+    fillQuotesAndRepairs(dovra, records);
+    AuthService& session = Services::find<AuthService>();
+    quotations.emplace(dovra, session, prompts, sync);
+    repairs.emplace(dovra, session, prompts, sync);
+  }
+
+  qsizetype records;
+  std::optional<QuotationService> quotations;
+  std::optional<RepairsNotifier> repairs;
+  PosInbox inbox;
+};
+
+QuoteShop& quoteShop(qsizetype records = recordCount()) {
+  static std::unique_ptr<QuoteShop> made;
+  if (!made || made->records != records) {
+    made.reset();
+    made = std::make_unique<QuoteShop>(records);
+  }
+  return *made;
+}
+
+std::unique_ptr<QuotationScreen> quotationsPage(QuoteShop& shop) {
+  return std::make_unique<QuotationScreen>(
+      QuotationsPageSources{.quotations = *shop.quotations,
+                            .inbox = shop.inbox,
+                            .prompts = shop.prompts,
+                            .open = [](const QString&) {},
+                            .openDocument = [](SavedQuotation) -> QCoro::Task<> { co_return; }});
+}
+
+std::unique_ptr<DesktopRepairsPage> repairsPage(QuoteShop& shop) {
+  return std::make_unique<DesktopRepairsPage>(
+      RepairsPageSources{.repairs = *shop.repairs,
+                         .prompts = shop.prompts,
+                         .customers = [](const QString&) { return std::vector<ui::PartyOption>(); },
+                         .openSlip = [](RepairTicket) -> QCoro::Task<> { co_return; }});
+}
+
+template <class Page>
+void showAndPaint(Page& page) {
+  page.resize(1360, 840);
+  page.show();
+  QApplication::processEvents();
+  page.repaint();
+}
+
+/// A "7" typed and taken back in turn, each through the edit's own handling as a key does, to `painted` painted.
+void typeInTurn(QLineEdit& search, QWidget& painted, benchmark::State& state) {
+  bool typed = false;
+  for (auto _ : state) {
+    if (typed)
+      search.backspace();
+    else
+      search.insert(u"7"_s);
+    typed = !typed;
+    painted.repaint();
+  }
+}
+
+// From making the page to its first painting.
+void openQuotationsOn(QuoteShop& shop, benchmark::State& state) {
+  for (auto _ : state) showAndPaint(*quotationsPage(shop));
+}
+
+void openRepairsOn(QuoteShop& shop, benchmark::State& state) {
+  for (auto _ : state) showAndPaint(*repairsPage(shop));
+}
+
+// A key typed into the repairs' search, to the painted table.
+void repairsKeystrokeOn(QuoteShop& shop, benchmark::State& state) {
+  const auto page = repairsPage(shop);
+  showAndPaint(*page);
+  QLineEdit* search = page->view()->searchEdit();
+  typeInTurn(*search, *page, state);
+  search->clear();
+}
+
+// A key typed into the manual quotation's phone picker, which looks at every phone of the shop, to the painted sheet.
+void pickerKeystrokeOn(QuoteShop& shop, benchmark::State& state) {
+  ManualQuotationScreen page(
+      ManualQuotationSources{.quotations = *shop.quotations,
+                             .prompts = shop.prompts,
+                             .candidates = [](const QString&) { return std::vector<ui::PartyOption>(); },
+                             .customers = [] { return std::vector<ui::PartyOption>(); },
+                             .dovra = shop.dovra,
+                             .openDocument = [](SavedQuotation) -> QCoro::Task<> { co_return; },
+                             .close = [] {}});
+  showAndPaint(page);
+  PhonePicker* picker = page.pickPhone();
+  QApplication::processEvents();
+  typeInTurn(*picker->search(), *picker, state);
+  picker->reject();
+}
+
+template <void (*run)(QuoteShop&, benchmark::State&)>
+void onBusy(benchmark::State& state) {
+  run(quoteShop(), state);
+}
+template <void (*run)(QuoteShop&, benchmark::State&)>
+void onHuge(benchmark::State& state) {
+  run(quoteShop(recordCount() * 5), state);
+}
+
+BENCHMARK(onBusy<openQuotationsOn>)->Name("page/quotations/busy")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(onBusy<openRepairsOn>)->Name("page/repairs/busy")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(onBusy<repairsKeystrokeOn>)
+    ->Name("page/repairs_keystroke/busy")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(onBusy<pickerKeystrokeOn>)
+    ->Name("page/manual_quotation_picker_keystroke/busy")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(onHuge<repairsKeystrokeOn>)
+    ->Name("page/repairs_keystroke/huge")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(onHuge<pickerKeystrokeOn>)
+    ->Name("page/manual_quotation_picker_keystroke/huge")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+const bool budgets =
+    budgetAtEnd("page/quotations/busy", 0.1) && budgetAtEnd("page/repairs/busy", 0.1) &&
+    budgetAtEnd("page/repairs_keystroke/busy", 0.008) &&
+    compareAtEnd("page/repairs_keystroke/huge", "page/repairs_keystroke/busy", 1.5) &&
+    budgetAtEnd("page/manual_quotation_picker_keystroke/busy", 0.008) &&
+    compareAtEnd("page/manual_quotation_picker_keystroke/huge", "page/manual_quotation_picker_keystroke/busy", 2);
+
+}  // namespace
+}  // namespace kelvaro::bench
