@@ -55,6 +55,11 @@ protected:
     page->show();
     settle();
   }
+  ~LoansPage() override {
+    page.reset();
+    // The parts a page took down go at the next turn of the loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   void type(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();

@@ -130,6 +130,13 @@ DesktopDayClosePage::DesktopDayClosePage(DovraService& dovra, AccountingNotifier
   recentCard_ = Card{recentTable_, 0}.build();
   recentHeading_ = Text{.text = "Recent closes"_tr, .size = 15, .weight = Weight::semiBold}.build();
 
+  // The page holds its parts until it is laid out, when it is first polished, and also when it never is.
+  for (QWidget* part : {static_cast<QWidget*>(dayInput_), static_cast<QWidget*>(figures_),
+                        static_cast<QWidget*>(inCard_), static_cast<QWidget*>(outCard_), countCard_, recentHeading_,
+                        noCloses_, recentCard_}) {
+    if (!part->parent()) part->setParent(this);
+  }
+
   // A close stored here, or brought by the sync, shows at once.
   new RefreshOnChanges(*this, accounting_.changed(), [this] { refresh(); });
   new RefreshOnChanges(*this, {&dovra_.box(boxes::dayCloses)}, [this] { refresh(); });

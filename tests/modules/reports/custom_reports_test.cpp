@@ -491,7 +491,8 @@ TEST_F(CustomReports, EditsTheDraftAsTheBuilderAsks) {
   EXPECT_FALSE(reports->result());
 
   reports->toggleColumn(u"name"_s);
-  for (const QString& key : reports->draft().columns) reports->toggleColumn(key);
+  const QStringList chosen = reports->draft().columns;
+  for (const QString& key : chosen) reports->toggleColumn(key);
   EXPECT_TRUE(reports->draft().columns.isEmpty());
 
   // Without the cost right, a stored report's cost columns are dropped at the run and its defaults leave them out.
