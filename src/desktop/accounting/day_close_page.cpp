@@ -131,9 +131,9 @@ DesktopDayClosePage::DesktopDayClosePage(DovraService& dovra, AccountingNotifier
   recentHeading_ = Text{.text = "Recent closes"_tr, .size = 15, .weight = Weight::semiBold}.build();
 
   // The page holds its parts until it is laid out, when it is first polished, and also when it never is.
-  for (QWidget* part : {static_cast<QWidget*>(dayInput_), static_cast<QWidget*>(figures_),
-                        static_cast<QWidget*>(inCard_), static_cast<QWidget*>(outCard_), countCard_, recentHeading_,
-                        noCloses_, recentCard_}) {
+  for (QWidget* part :
+       {static_cast<QWidget*>(dayInput_), static_cast<QWidget*>(figures_), static_cast<QWidget*>(inCard_),
+        static_cast<QWidget*>(outCard_), countCard_, recentHeading_, noCloses_, recentCard_}) {
     if (!part->parent()) part->setParent(this);
   }
 
