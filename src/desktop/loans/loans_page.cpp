@@ -413,8 +413,8 @@ QWidget* LoansScreen::loanBlock(const LoanSummary& summary) {
   using namespace ui;
   const LoanEntry& loan = *summary.loan;
   const QString loanId = loan.clientId;
-  QWidget* remove = new QWidget;
-  if (summary.repayments.empty()) remove = cancelButton(Icon::trash, [this, loanId] { cancel(loanId); });
+  QWidget* remove =
+      summary.repayments.empty() ? cancelButton(Icon::trash, [this, loanId] { cancel(loanId); }) : new QWidget;
   auto* amount = Text{.text = PkrFormatter::format(loan.amount), .weight = Weight::bold}.build();
   amount->setLayoutDirection(Qt::LeftToRight);
   auto* column = new QWidget;
