@@ -21,7 +21,13 @@ QByteArray periodSummaryCsvBytes(ReportsController& controller, const ExportWind
 }
 
 QCoro::Task<> downloadPeriodSummaryCsv(UserPrompts& prompts, ReportsController& controller, ExportWindow window) {
-  QByteArray bytes = periodSummaryCsvBytes(controller, window);
+  QByteArray bytes;
+  try {
+    bytes = periodSummaryCsvBytes(controller, window);
+  } catch (const std::exception&) {
+    // Nothing to save and nothing to say: the export just ends.
+    co_return;
+  }
   const QString name = periodExportFileName(u"Summary"_s, window.name(), Clock::now(), u"csv"_s);
   const auto path = co_await downloadDocument(&prompts, &FileSystem::system(), std::move(bytes), name, u"csv"_s);
   if (path) prompts.success("downloadedTitle"_tr, *path);
