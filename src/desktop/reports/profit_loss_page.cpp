@@ -199,7 +199,8 @@ void DesktopProfitLossPage::showFigures() {
                                        .size = 16,
                                        .weight = Weight::bold,
                                        .oneLine = true},
-                                  Stretch{}, Text{.text = "PKR"_tr, .size = 12, .colour = colour::slate}},
+                                  Text{.text = "PKR"_tr, .size = 12, .colour = colour::slate}}
+                                  .stretch(0, 1),
                               chart}
                            .gap(12)}
                       .build());

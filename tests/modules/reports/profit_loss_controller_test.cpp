@@ -25,7 +25,8 @@ protected:
         {.id = id, .buyPrice = buy, .buyDate = on.addDays(-3), .sellDate = on, .sellPrice = price, .buyer = u"Ali"_s});
   }
   void expense(const QString& id, Rupees amount, DateTime date) {
-    shop.box(boxes::expenses).putValue(id, ExpenseEntry{id, test::testShopId, amount, u"Rent"_s, {}, date, false}.toMap());
+    shop.box(boxes::expenses)
+        .putValue(id, ExpenseEntry{id, test::testShopId, amount, u"Rent"_s, {}, date, false}.toMap());
   }
   QStringList soldIds() const {
     QStringList ids;
