@@ -59,7 +59,7 @@ protected:
     }
     painter.setFont(font);
     painter.setPen(QColor(ui::colour::ink));
-    painter.drawText(rect(), Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft), text_);
+    painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeading, text_);
   }
 
 private:
@@ -93,7 +93,7 @@ protected:
     painter.setPen(QColor(colour_));
     const QRectF textBox = mirrored ? QRectF(12, 0, width() - 12 - 18 - 6 - 12, height())
                                     : QRectF(12 + 18 + 6, 0, width() - 12 - 18 - 6 - 12, height());
-    painter.drawText(textBox, Qt::AlignVCenter | (mirrored ? Qt::AlignRight : Qt::AlignLeft), text_);
+    painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeading, text_);
   }
 
 private:
@@ -324,8 +324,8 @@ void SheetLineView::paintEvent(QPaintEvent* /*event*/) {
   const auto box = [&](qreal start, qreal top, qreal length, qreal height) {
     return QRectF(mirrored ? width - start - length : start, top, length, height);
   };
-  const Qt::Alignment lineStart = Qt::AlignVCenter | (mirrored ? Qt::AlignRight : Qt::AlignLeft);
-  const Qt::Alignment lineEnd = Qt::AlignVCenter | (mirrored ? Qt::AlignLeft : Qt::AlignRight);
+  const Qt::Alignment lineStart = Qt::AlignVCenter | Qt::AlignLeading;
+  const Qt::Alignment lineEnd = Qt::AlignVCenter | Qt::AlignTrailing;
   const QColor accent(content_.colour);
 
   switch (content_.kind) {

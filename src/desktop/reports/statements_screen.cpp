@@ -58,7 +58,7 @@ protected:
       return mirrored ? QRect(fromEnd - column, 0, column, height())
                       : QRect(width() - fromEnd, 0, column, height());
     };
-    const Qt::Alignment end = Qt::AlignVCenter | (mirrored ? Qt::AlignLeft : Qt::AlignRight);
+    const Qt::Alignment end = Qt::AlignVCenter | Qt::AlignTrailing;
     painter.drawText(at(2 * column), end, "Debit"_tr);
     painter.drawText(at(column), end, "Credit"_tr);
   }

@@ -121,7 +121,7 @@ void CompositionBarView::paintEvent(QPaintEvent* /*event*/) {
       label.setLeft(box.left() + dot + dotGap);
     }
     painter.setPen(QColor(labelColour_));
-    painter.drawText(label, Qt::AlignVCenter | (mirrored ? Qt::AlignRight : Qt::AlignLeft), parts_[at].label);
+    painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeading, parts_[at].label);
   }
 }
 
