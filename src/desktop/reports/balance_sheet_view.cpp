@@ -32,6 +32,19 @@ QString amountOf(Rupees amount) {
   return PkrFormatter::formatNoPrefix(amount);
 }
 
+/// An amount at the end of `box`, read left to right also in Urdu ("3.3 Lac").
+void drawAmount(QPainter& painter, const QRectF& box, const QString& amount, bool mirrored) {
+  painter.save();
+  painter.setLayoutDirection(Qt::LeftToRight);
+  painter.drawText(box, Qt::AlignVCenter | (mirrored ? Qt::AlignLeft : Qt::AlignRight), amount);
+  painter.restore();
+}
+
+/// The amount kept left to right inside a text of the line's direction.
+QString leftToRight(const QString& amount) {
+  return QChar(0x202A) + amount + QChar(0x202C);
+}
+
 double shareOf(Rupees amount, Rupees total) {
   return total <= 0 ? 0.0 : std::clamp(static_cast<double>(amount) / static_cast<double>(total), 0.0, 1.0);
 }
@@ -166,10 +179,10 @@ QWidget* heroCard(const BalanceSheet& sheet) {
   auto* label = Text{.text = "Shop capital"_tr, .size = 13, .weight = Weight::semiBold, .colour = colour::slate}.build();
   auto* figure = new CapitalFigure(u"PKR "_s + amountOf(sheet.capital()));
   const QString gap = u"  "_s;
-  auto* chips = Flow{new HeroChip(Icon::trendingUp, "Total assets"_tr.tr() + gap + amountOf(sheet.totalAssets()),
+  auto* chips = Flow{new HeroChip(Icon::trendingUp, "Total assets"_tr.tr() + gap + leftToRight(amountOf(sheet.totalAssets())),
                                   colour::primary),
-                     new HeroChip(Icon::trendingDown, "Total owed"_tr.tr() + gap + amountOf(owed), colour::error),
-                     new HeroChip(Icon::wallet, "Profit to date"_tr.tr() + gap + amountOf(sheet.profitToDate()),
+                     new HeroChip(Icon::trendingDown, "Total owed"_tr.tr() + gap + leftToRight(amountOf(owed)), colour::error),
+                     new HeroChip(Icon::wallet, "Profit to date"_tr.tr() + gap + leftToRight(amountOf(sheet.profitToDate())),
                                   colour::success)}
                     .gap(8)
                     .build();
@@ -370,7 +383,7 @@ void SheetLineView::paintEvent(QPaintEvent* /*event*/) {
       }
       painter.setFont(textFont(13.5, Weight::semiBold));
       painter.setPen(QColor(colour::ink));
-      painter.drawText(box(width - amountWidth, top, amountWidth, tileSize), lineEnd, content_.amount);
+      drawAmount(painter, box(width - amountWidth, top, amountWidth, tileSize), content_.amount, mirrored);
       // The bar of the row's share, under the label, the badge and the amount.
       const QRectF track = box(labelStart, top + tileSize + 6, width - labelStart, 3);
       painter.setPen(Qt::NoPen);
@@ -388,7 +401,7 @@ void SheetLineView::paintEvent(QPaintEvent* /*event*/) {
       painter.setPen(QColor(colour::ink));
       painter.drawText(box(0, 0, width - amountWidth, height()), lineStart, content_.label);
       painter.setFont(textFont(13.5, Weight::semiBold));
-      painter.drawText(box(width - amountWidth - 40, 0, amountWidth + 40, height()), lineEnd, content_.amount);
+      drawAmount(painter, box(width - amountWidth - 40, 0, amountWidth + 40, height()), content_.amount, mirrored);
       return;
     }
     case Kind::subtotal:
@@ -403,7 +416,7 @@ void SheetLineView::paintEvent(QPaintEvent* /*event*/) {
       painter.setFont(textFont(total ? 14 : 13, Weight::bold));
       const QRectF inner = face.adjusted(12, 0, -12, 0);
       painter.drawText(inner, lineStart, content_.label);
-      painter.drawText(inner, lineEnd, content_.amount);
+      drawAmount(painter, inner, content_.amount, mirrored);
       return;
     }
   }
