@@ -71,8 +71,8 @@ std::unique_ptr<QWidget> make(StatementShop& at, std::type_identity<StatementsSc
                                                                     .sync = at.sync});
 }
 std::unique_ptr<QWidget> make(StatementShop& at, std::type_identity<CommissionScreen>) {
-  return std::make_unique<CommissionScreen>(CommissionScreen::Parts{
-      .dovra = at.dovra, .shopId = at.books->shopId(), .sync = at.sync, .prompts = at.prompts});
+  return std::make_unique<CommissionScreen>(
+      CommissionScreen::Parts{.dovra = at.dovra, .shopId = at.books->shopId(), .sync = at.sync, .prompts = at.prompts});
 }
 
 // From making the page to its first painted frame, as the shell shows it, the books worked out afresh after a sale.
@@ -105,10 +105,9 @@ BENCHMARK(openPage<CommissionScreen>)->Name("page/commission/busy")->Unit(benchm
 BENCHMARK(openPageHuge<StatementsScreen>)->Name("page/statements/huge")->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(openPageHuge<CommissionScreen>)->Name("page/commission/huge")->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-const bool budgets = budgetAtEnd("page/statements/busy", 0.250) &&
-                     compareAtEnd("page/statements/huge", "page/statements/busy", 6) &&
-                     budgetAtEnd("page/commission/busy", 0.100) &&
-                     compareAtEnd("page/commission/huge", "page/commission/busy", 6);
+const bool budgets =
+    budgetAtEnd("page/statements/busy", 0.250) && compareAtEnd("page/statements/huge", "page/statements/busy", 6) &&
+    budgetAtEnd("page/commission/busy", 0.100) && compareAtEnd("page/commission/huge", "page/commission/busy", 6);
 
 }  // namespace
 }  // namespace kelvaro::bench

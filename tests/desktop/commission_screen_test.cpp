@@ -53,9 +53,7 @@ protected:
     settle();
     return dialog;
   }
-  QString cell(int column) const {
-    return page->model().index(0, column).data().toString();
-  }
+  QString cell(int column) const { return page->model().index(0, column).data().toString(); }
 
   test::ShopFixture shop;
   test::ShopRecords records{shop};

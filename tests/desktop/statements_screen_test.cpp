@@ -18,6 +18,7 @@
 #include "support/stored_invoice_returns.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
+#include "ui/kit/composition_bar.h"
 
 namespace kelvaro {
 namespace {
@@ -78,9 +79,11 @@ TEST_F(Statements, TheOwnerLocksTheBooksThroughYesterdayAndUnlocksThem) {
   settle();
 
   const DateLock lock(shop.dovra);
-  EXPECT_FALSE(lock.check(test::testShopId, DateTime::local(2026, 3, 8, 18)).has_value()) << "a voucher dated yesterday";
+  EXPECT_FALSE(lock.check(test::testShopId, DateTime::local(2026, 3, 8, 18)).has_value())
+      << "a voucher dated yesterday";
   EXPECT_TRUE(lock.check(test::testShopId, DateTime::local(2026, 3, 9, 9)).has_value());
-  EXPECT_EQ(page->lockStatus()->text(), u"Entries dated on or before 08/03/2026 cannot be added, changed or cancelled."_s);
+  EXPECT_EQ(page->lockStatus()->text(),
+            u"Entries dated on or before 08/03/2026 cannot be added, changed or cancelled."_s);
   EXPECT_EQ(page->lockButton()->text(), u"Change lock date"_s);
   ASSERT_NE(page->unlockButton(), nullptr);
   ASSERT_FALSE(shop.prompts.toasts.empty());
@@ -118,7 +121,8 @@ TEST_F(Statements, StaffWhoMaySeeCostsSeeTheFiguresAndOnlyTheNote) {
   open();
   EXPECT_EQ(page->statements().inputs().inventory, 20'000);
   ASSERT_NE(page->sheetView(), nullptr);
-  EXPECT_EQ(page->lockStatus()->text(), u"Entries dated on or before 01/03/2026 cannot be added, changed or cancelled."_s);
+  EXPECT_EQ(page->lockStatus()->text(),
+            u"Entries dated on or before 01/03/2026 cannot be added, changed or cancelled."_s);
   EXPECT_EQ(page->lockButton(), nullptr);
   EXPECT_EQ(page->unlockButton(), nullptr);
   bool noteShown = false;
@@ -138,6 +142,54 @@ TEST_F(Statements, AChangeWhileShownWorksTheFiguresOutOnceAndAHiddenPageNever) {
   records.phone({.id = u"p4"_s, .buyPrice = 1'000});
   settle();
   EXPECT_EQ(page->refreshes(), shown + 1);
+}
+
+TEST(BalanceSheetBadges, TakeTheSingularForExactlyOne) {
+  using Unit = BalanceSheetView::Unit;
+  struct Case {
+    qint64 count;
+    Unit unit;
+    QString shown;
+  };
+  for (const auto& [count, unit, shown] : std::vector<Case>{{1, Unit::phones, u"1 phone"_s},
+                                                            {1, Unit::people, u"1 person"_s},
+                                                            {1, Unit::items, u"1 item"_s},
+                                                            {0, Unit::items, u"0 items"_s},
+                                                            {2, Unit::phones, u"2 phones"_s},
+                                                            {7, Unit::none, u"7"_s}}) {
+    EXPECT_EQ(BalanceSheetView::badgeText(count, unit), shown);
+  }
+}
+
+TEST_F(Statements, TheCardsStandSideBySideFrom860PixelsAndAnEmptySheetHasNoComposition) {
+  open();
+  BalanceSheetView* sheet = page->sheetView();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_NE(sheet->findChild<QWidget*>(u"bs-today"_s), nullptr);
+  const auto line = [&](const QString& name) { return sheet->findChild<SheetLineView*>(name)->content(); };
+  EXPECT_EQ(line(u"bs-new"_s).badge, u"1 phone"_s);
+  EXPECT_EQ(line(u"bs-new"_s).share, 1.0);
+  EXPECT_EQ(line(u"bs-cash"_s).badge, QString()) << "money has no count";
+  EXPECT_EQ(line(u"bs-total-assets"_s).amount, u"PKR 20K"_s);
+  // The kit's views have no meta-object of their own: they are found by name.
+  auto* bar = dynamic_cast<ui::CompositionBarView*>(sheet->findChild<QWidget*>(u"bs-composition"_s));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->parts(), (std::vector<ui::CompositionPart>{{u"New mobile"_s, 20'000, ui::colour::primary}}));
+  // On its own, at the width given.
+  const std::unique_ptr<BalanceSheetView> alone(sheet);
+  alone->setParent(nullptr);
+  alone->show();
+  alone->resize(859, 900);
+  EXPECT_FALSE(alone->sideBySide());
+  alone->resize(860, 900);
+  EXPECT_TRUE(alone->sideBySide());
+
+  shop.box(boxes::phones).update(u"p1"_s, [](PhoneRecord& phone) { phone.isDeleted = true; });
+  settle();
+  sheet = page->sheetView();
+  EXPECT_EQ(sheet->findChild<QWidget*>(u"bs-composition"_s), nullptr);
+  EXPECT_EQ(line(u"bs-new"_s).badge, u"0 phones"_s);
+  EXPECT_EQ(line(u"bs-new"_s).share, 0.0);
 }
 
 }  // namespace

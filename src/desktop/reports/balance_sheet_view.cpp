@@ -176,28 +176,36 @@ SheetLineView* row(const RowOf& of, Rupees total) {
 QWidget* heroCard(const BalanceSheet& sheet) {
   using namespace ui;
   const Rupees owed = sheet.customerCredit().amount + sheet.supplierDues().amount;
-  auto* label = Text{.text = "Shop capital"_tr, .size = 13, .weight = Weight::semiBold, .colour = colour::slate}.build();
+  auto* label =
+      Text{.text = "Shop capital"_tr, .size = 13, .weight = Weight::semiBold, .colour = colour::slate}.build();
   auto* figure = new CapitalFigure(u"PKR "_s + amountOf(sheet.capital()));
   const QString gap = u"  "_s;
-  auto* chips = Flow{new HeroChip(Icon::trendingUp, "Total assets"_tr.tr() + gap + leftToRight(amountOf(sheet.totalAssets())),
-                                  colour::primary),
-                     new HeroChip(Icon::trendingDown, "Total owed"_tr.tr() + gap + leftToRight(amountOf(owed)), colour::error),
-                     new HeroChip(Icon::wallet, "Profit to date"_tr.tr() + gap + leftToRight(amountOf(sheet.profitToDate())),
-                                  colour::success)}
-                    .gap(8)
-                    .build();
-  auto* composition =
-      CompositionBar{{{"Cash"_tr, sheet.cash().amount, colour::success},
-                      {"Bank"_tr, sheet.bank().amount, colour::secondary},
-                      {"Accessories"_tr, sheet.accessories().amount, colour::amber},
-                      {"New mobile"_tr, sheet.newPhones().amount, colour::primary},
-                      {"Key mobile"_tr, sheet.keypadPhones().amount, colour::violet},
-                      {"Old mobile"_tr, sheet.usedPhones().amount, colour::orange},
-                      {"Udhaar to collect"_tr, sheet.phoneUdhaar().amount + sheet.accessoryUdhaar().amount,
-                       colour::magenta}}}
+  auto* chips =
+      Flow{new HeroChip(Icon::trendingUp, "Total assets"_tr.tr() + gap + leftToRight(amountOf(sheet.totalAssets())),
+                        colour::primary),
+           new HeroChip(Icon::trendingDown, "Total owed"_tr.tr() + gap + leftToRight(amountOf(owed)), colour::error),
+           new HeroChip(Icon::wallet, "Profit to date"_tr.tr() + gap + leftToRight(amountOf(sheet.profitToDate())),
+                        colour::success)}
+          .gap(8)
           .build();
+  auto* composition = CompositionBar{
+      {{"Cash"_tr, sheet.cash().amount, colour::success},
+       {"Bank"_tr, sheet.bank().amount, colour::secondary},
+       {"Accessories"_tr, sheet.accessories().amount, colour::amber},
+       {"New mobile"_tr, sheet.newPhones().amount, colour::primary},
+       {"Key mobile"_tr, sheet.keypadPhones().amount, colour::violet},
+       {"Old mobile"_tr, sheet.usedPhones().amount, colour::orange},
+       {"Udhaar to collect"_tr, sheet.phoneUdhaar().amount + sheet.accessoryUdhaar().amount,
+        colour::magenta}}}.build();
   composition->setObjectName(u"bs-composition"_s);
-  auto* frame = Card{Column{label, figure, chips, composition}.gap(10), 20}.build();
+  // Without an asset above 0 there is no bar and no legend.
+  if (composition->parts().empty()) {
+    delete composition;
+    composition = nullptr;
+  }
+  auto* frame =
+      Card{composition ? Column{label, figure, chips, composition}.gap(10) : Column{label, figure, chips}.gap(10), 20}
+          .build();
   frame->setTint(colour::withOpacity(colour::primary, 0.06));
   frame->setObjectName(u"bs-hero"_s);
   return frame;
@@ -243,8 +251,8 @@ QWidget* assetsCard(const BalanceSheet& sheet) {
   using Unit = BalanceSheetView::Unit;
   const QRgb accent = ui::colour::primary;
   const Rupees total = sheet.totalAssets();
-  const Rupees stock = sheet.accessories().amount + sheet.newPhones().amount + sheet.keypadPhones().amount +
-                       sheet.usedPhones().amount;
+  const Rupees stock =
+      sheet.accessories().amount + sheet.newPhones().amount + sheet.keypadPhones().amount + sheet.usedPhones().amount;
   std::vector<QWidget*> lines{
       heading("Money in hand"_tr, accent, true),
       row({"Cash"_tr, sheet.cash(), ui::colour::success, Icon::money, Unit::none, u"bs-cash"_s}, total),
@@ -255,8 +263,7 @@ QWidget* assetsCard(const BalanceSheet& sheet) {
            u"bs-accessories"_s},
           total),
       row({"New mobile"_tr, sheet.newPhones(), ui::colour::primary, Icon::phone, Unit::phones, u"bs-new"_s}, total),
-      row({"Key mobile"_tr, sheet.keypadPhones(), ui::colour::violet, Icon::phone, Unit::phones, u"bs-key"_s},
-          total),
+      row({"Key mobile"_tr, sheet.keypadPhones(), ui::colour::violet, Icon::phone, Unit::phones, u"bs-key"_s}, total),
       row({"Old mobile"_tr, sheet.usedPhones(), ui::colour::orange, Icon::phone, Unit::phones, u"bs-old"_s}, total),
       subtotal("Total stock"_tr, stock, accent, u"bs-stock-total"_s),
       heading("Udhaar to collect"_tr, accent, false),
@@ -267,10 +274,7 @@ QWidget* assetsCard(const BalanceSheet& sheet) {
            u"bs-bill-credit"_s},
           total),
       subtotal("Total udhaar"_tr, sheet.phoneUdhaar().amount + sheet.accessoryUdhaar().amount, accent),
-      line({.kind = Kind::total,
-            .label = "Total assets"_tr,
-            .colour = accent,
-            .amount = u"PKR "_s + amountOf(total)},
+      line({.kind = Kind::total, .label = "Total assets"_tr, .colour = accent, .amount = u"PKR "_s + amountOf(total)},
            u"bs-total-assets"_s)};
   return card(accent, lines, u"bs-assets"_s);
 }
@@ -279,28 +283,27 @@ QWidget* owedCard(const BalanceSheet& sheet) {
   using Unit = BalanceSheetView::Unit;
   const QRgb accent = ui::colour::error;
   const Rupees owed = sheet.customerCredit().amount + sheet.supplierDues().amount;
-  return card(accent,
-              {heading("What you owe"_tr, accent, true),
-               row({"To give: customers"_tr, sheet.customerCredit(), accent, Icon::people, Unit::people,
-                    u"bs-customer-credit"_s},
-                   owed),
-               row({"To give: suppliers"_tr, sheet.supplierDues(), accent, Icon::shipping, Unit::people,
-                    u"bs-supplier-due"_s},
-                   owed),
-               subtotal("Total owed"_tr, owed, accent, u"bs-total-owed"_s)},
-              u"bs-owed"_s);
+  return card(
+      accent,
+      {heading("What you owe"_tr, accent, true),
+       row({"To give: customers"_tr, sheet.customerCredit(), accent, Icon::people, Unit::people,
+            u"bs-customer-credit"_s},
+           owed),
+       row({"To give: suppliers"_tr, sheet.supplierDues(), accent, Icon::shipping, Unit::people, u"bs-supplier-due"_s},
+           owed),
+       subtotal("Total owed"_tr, owed, accent, u"bs-total-owed"_s)},
+      u"bs-owed"_s);
 }
 
 QWidget* capitalCard(const BalanceSheet& sheet) {
   const QRgb accent = ui::colour::success;
-  return card(accent,
-              {heading("Capital"_tr, accent, false),
-               line({.kind = Kind::plain, .label = "Profit to date"_tr, .amount = amountOf(sheet.profitToDate())}),
-               line({.kind = Kind::plain,
-                     .label = "Owner's capital & other"_tr,
-                     .amount = amountOf(sheet.otherCapital())}),
-               subtotal("Total capital"_tr, sheet.capital(), accent, u"bs-total-capital"_s)},
-              u"bs-capital-card"_s);
+  return card(
+      accent,
+      {heading("Capital"_tr, accent, false),
+       line({.kind = Kind::plain, .label = "Profit to date"_tr, .amount = amountOf(sheet.profitToDate())}),
+       line({.kind = Kind::plain, .label = "Owner's capital & other"_tr, .amount = amountOf(sheet.otherCapital())}),
+       subtotal("Total capital"_tr, sheet.capital(), accent, u"bs-total-capital"_s)},
+      u"bs-capital-card"_s);
 }
 
 }  // namespace
@@ -349,8 +352,7 @@ void SheetLineView::paintEvent(QPaintEvent* /*event*/) {
       if (content_.columnHeadings) {
         painter.setFont(textFont(11, Weight::bold));
         painter.setPen(QColor(colour::slate));
-        painter.drawText(box(width - amountWidth - countWidth, 0, countWidth, height()), Qt::AlignCenter,
-                         "Count"_tr);
+        painter.drawText(box(width - amountWidth - countWidth, 0, countWidth, height()), Qt::AlignCenter, "Count"_tr);
         painter.drawText(box(width - amountWidth, 0, amountWidth, height()), lineEnd, "Amount"_tr);
       }
       return;
@@ -366,8 +368,7 @@ void SheetLineView::paintEvent(QPaintEvent* /*event*/) {
       const qreal labelLength = std::max<qreal>(0, width - labelStart - countWidth - amountWidth - 8);
       painter.setFont(textFont(13, Weight::medium));
       painter.setPen(QColor(colour::ink));
-      const QString label =
-          QFontMetricsF(painter.font()).elidedText(content_.label, Qt::ElideRight, labelLength);
+      const QString label = QFontMetricsF(painter.font()).elidedText(content_.label, Qt::ElideRight, labelLength);
       painter.drawText(box(labelStart, top, labelLength, tileSize), lineStart, label);
       if (!content_.badge.isEmpty()) {
         painter.setFont(textFont(11, Weight::semiBold));

@@ -179,10 +179,10 @@ CommissionScreen::CommissionScreen(Parts parts, QWidget* parent)
     });
   };
   // Sales, their salesmen and the rates: a change while the page is shown works the report out again.
-  new RefreshOnChanges(*this,
-                       {&parts_.dovra.box(boxes::phones), &parts_.dovra.box(boxes::invoices),
-                        &parts_.dovra.box(boxes::shopExtras)},
-                       later);
+  new RefreshOnChanges(
+      *this,
+      {&parts_.dovra.box(boxes::phones), &parts_.dovra.box(boxes::invoices), &parts_.dovra.box(boxes::shopExtras)},
+      later);
   newDay_ = Clock::newDay().connect([this] {
     if (picked_) return;
     const QDate today = Clock::today().date();
@@ -311,9 +311,8 @@ void CommissionScreen::fillCompact() {
                                  Text{.text = line, .size = 12, .colour = colour::slate}}
                               .gap(2),
                           Stretch{},
-                          Column{Text{.text = money(row.commission()), .weight = Weight::bold}, rate}
-                              .gap(2)
-                              .align(Qt::AlignTrailing)}
+                          Column{Text{.text = money(row.commission()), .weight = Weight::bold}, rate}.gap(2).align(
+                              Qt::AlignTrailing)}
                           .gap(12),
                       14}
                      .build();
@@ -324,8 +323,8 @@ void CommissionScreen::fillCompact() {
 ui::DialogFrame* CommissionScreen::pick(bool fromDay) {
   const QDate current = fromDay ? from_ : to_;
   QPointer self = this;
-  return ui::openDatePicker(this, {}, {.first = QDate(2020, 1, 1), .last = Clock::today().date().addDays(1)},
-                            current, [self, fromDay](QDate day) {
+  return ui::openDatePicker(this, {}, {.first = QDate(2020, 1, 1), .last = Clock::today().date().addDays(1)}, current,
+                            [self, fromDay](QDate day) {
                               if (!self) return;
                               self->showDays(fromDay ? std::optional(day) : std::nullopt,
                                              fromDay ? std::nullopt : std::optional(day));

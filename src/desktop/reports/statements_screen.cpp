@@ -55,8 +55,7 @@ protected:
     const bool mirrored = isRightToLeft();
     const int column = 110;
     const auto at = [&](int fromEnd) {
-      return mirrored ? QRect(fromEnd - column, 0, column, height())
-                      : QRect(width() - fromEnd, 0, column, height());
+      return mirrored ? QRect(fromEnd - column, 0, column, height()) : QRect(width() - fromEnd, 0, column, height());
     };
     const Qt::Alignment end = Qt::AlignVCenter | Qt::AlignTrailing;
     painter.drawText(at(2 * column), end, "Debit"_tr);
@@ -149,13 +148,12 @@ void StatementsScreen::refresh() {
 QWidget* StatementsScreen::trialCard() const {
   std::vector<ui::Item> lines{new TrialHeading};
   for (const TrialRow& row : statements_.trialBalance()) {
-    lines.emplace_back(ui::LedgerLine{.label = AppTrans::translate(row.label), .debit = row.debit, .credit = row.credit});
+    lines.emplace_back(
+        ui::LedgerLine{.label = AppTrans::translate(row.label), .debit = row.debit, .credit = row.credit});
   }
   lines.emplace_back(ui::Divider{});
-  lines.emplace_back(ui::LedgerLine{.label = "Total"_tr,
-                                    .debit = statements_.trialDebits(),
-                                    .credit = statements_.trialCredits(),
-                                    .bold = true});
+  lines.emplace_back(ui::LedgerLine{
+      .label = "Total"_tr, .debit = statements_.trialDebits(), .credit = statements_.trialCredits(), .bold = true});
   auto* card = ui::SectionCard{.title = "Trial balance"_tr, .content = ui::Column(std::move(lines)).gap(2)}.build();
   card->setObjectName(u"trial-balance"_s);
   return card;
@@ -173,10 +171,10 @@ QWidget* StatementsScreen::lockCard() {
   unlockButton_ = nullptr;
   std::vector<Item> content{lockStatus_};
   if (signedInAsOwner()) {
-    lockButton_ = Button{.label = locked ? "Change lock date"_tr : "Lock books up to…"_tr,
-                         .icon = Icon::lock,
-                         .onPress = [this] { pickLock(); }}
-                      .build();
+    lockButton_ = Button{
+        .label = locked ? "Change lock date"_tr : "Lock books up to…"_tr, .icon = Icon::lock, .onPress = [this] {
+          pickLock();
+        }}.build();
     if (locked) {
       unlockButton_ =
           Button{.label = "Unlock"_tr, .onPress = [this] { setLock(std::nullopt); }, .type = ButtonType::outlined}

@@ -86,8 +86,8 @@ BalanceSheet StatementBooks::balanceSheet(std::optional<DateTime> day, const Fin
   std::optional<ProfitByCategory> today;
   if (!day) {
     const DateTime now = Clock::now();
-    today = ProfitByCategory::forPeriod([&](DateTime time) { return time.isSameDay(now); }, invoices, movements,
-                                        phones, shopId);
+    today = ProfitByCategory::forPeriod([&](DateTime time) { return time.isSameDay(now); }, invoices, movements, phones,
+                                        shopId);
   }
   return BalanceSheet::fromBooks({.cash = cashAndBank(day, account_type::cash),
                                   .bank = cashAndBank(day, account_type::bank),
@@ -96,11 +96,10 @@ BalanceSheet StatementBooks::balanceSheet(std::optional<DateTime> day, const Fin
                                   .profitToDate = statements.netProfit(),
                                   .phones = phonesInStock(day),
                                   .levels = levels(day),
-                                  .today = std::move(today)});
+                                  .today = today});
 }
 
-ShopStatementRecords ShopStatementRecords::read(DovraService& store, const QString& shopId,
-                                                const ExpenseList& expenses,
+ShopStatementRecords ShopStatementRecords::read(DovraService& store, const QString& shopId, const ExpenseList& expenses,
                                                 std::shared_ptr<const LedgerDirectory> directory) {
   const auto ofShop = [&](const QString& recordShop) { return shopId.isEmpty() || recordShop == shopId; };
   ShopStatementRecords records{.shopId = shopId, .directory = std::move(directory)};

@@ -36,7 +36,6 @@ CompositionBarView::CompositionBarView(std::vector<CompositionPart> parts, QRgb 
   QStringList labels;
   for (const CompositionPart& part : parts_) labels.push_back(part.label);
   setAccessibleName(labels.join(u", "_s));
-  if (parts_.empty()) hide();
 }
 
 std::vector<double> CompositionBarView::shares() const {

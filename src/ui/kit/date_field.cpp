@@ -77,8 +77,9 @@ DialogFrame* openDatePicker(QWidget* parent, const QString& title, const DateBou
   calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   dialog->setBody(calendar);
   QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-  QObject::connect(dialog, &QDialog::accepted, dialog,
-                   [bounds, calendar, onPicked = std::move(onPicked)] { onPicked(bounds.clamp(calendar->selectedDate())); });
+  QObject::connect(dialog, &QDialog::accepted, dialog, [bounds, calendar, onPicked = std::move(onPicked)] {
+    onPicked(bounds.clamp(calendar->selectedDate()));
+  });
   dialog->open();
   calendar->setFocus();
   return dialog;

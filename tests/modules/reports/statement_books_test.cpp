@@ -35,14 +35,23 @@ protected:
                    .buyer = u"Ali"_s});
     cost(records.product(u"case"_s, u"Case"_s), 300);
     cost(records.product(u"charger"_s, u"Charger"_s), 500);
-    records.movement({.product = u"case"_s, .kind = movement_kind::purchase, .quantity = 10, .unitCost = 300,
-                      .date = at(1)});
-    records.movement({.product = u"charger"_s, .kind = movement_kind::purchase, .quantity = 1, .unitCost = 500,
-                      .date = at(1)});
-    records.movement({.id = u"m-charger"_s, .product = u"charger"_s, .quantity = -1, .unitPrice = 800, .unitCost = 500,
+    records.movement(
+        {.product = u"case"_s, .kind = movement_kind::purchase, .quantity = 10, .unitCost = 300, .date = at(1)});
+    records.movement(
+        {.product = u"charger"_s, .kind = movement_kind::purchase, .quantity = 1, .unitCost = 500, .date = at(1)});
+    records.movement({.id = u"m-charger"_s,
+                      .product = u"charger"_s,
+                      .quantity = -1,
+                      .unitPrice = 800,
+                      .unitCost = 500,
                       .date = at(8)});
-    records.movement({.id = u"m-cases"_s, .product = u"case"_s, .quantity = -2, .unitPrice = 500, .unitCost = 300,
-                      .bill = u"bill-1"_s, .date = at(9)});
+    records.movement({.id = u"m-cases"_s,
+                      .product = u"case"_s,
+                      .quantity = -2,
+                      .unitPrice = 500,
+                      .unitCost = 300,
+                      .bill = u"bill-1"_s,
+                      .date = at(9)});
     records.invoice({.id = u"i-today"_s,
                      .date = at(9),
                      .customer = u"Ali"_s,
@@ -138,7 +147,8 @@ TEST_F(ShopStatements, TheTrialBalanceTheBalanceSheetAndTodaysProfitAddUpToTheRu
   EXPECT_EQ(shown.capital, 7'000 + 9'000 + 2'400 + 20'000 - 5'000);
 
   ASSERT_EQ(shown.today.size(), 6U);
-  EXPECT_EQ(shown.today[0], (ProfitLine{ProfitCategory::accessoryCash, 2, 1'000, 600})) << "yesterday's charger is not today's";
+  EXPECT_EQ(shown.today[0], (ProfitLine{ProfitCategory::accessoryCash, 2, 1'000, 600}))
+      << "yesterday's charger is not today's";
   EXPECT_EQ(shown.today[4], (ProfitLine{ProfitCategory::newMobile, 1, 18'000, 15'000}));
   for (const std::size_t other : {1U, 2U, 3U, 5U}) EXPECT_EQ(shown.today[other].revenue, 0) << other;
 }
