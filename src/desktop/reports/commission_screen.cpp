@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
-#include <QTimer>
 
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
@@ -170,19 +169,11 @@ CommissionScreen::CommissionScreen(Parts parts, QWidget* parent)
   fromButton_->setParent(this);
   toButton_->setParent(this);
 
-  const auto later = [this] {
-    if (pending_) return;
-    pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-      pending_ = false;
-      refresh();
-    });
-  };
   // Sales, their salesmen and the rates: a change while the page is shown works the report out again.
   new RefreshOnChanges(
       *this,
       {&parts_.dovra.box(boxes::phones), &parts_.dovra.box(boxes::invoices), &parts_.dovra.box(boxes::shopExtras)},
-      later);
+      [this] { refresh(); });
   newDay_ = Clock::newDay().connect([this] {
     if (picked_) return;
     const QDate today = Clock::today().date();

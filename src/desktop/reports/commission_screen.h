@@ -97,7 +97,6 @@ private:
   ui::PushButton* fromButton_ = nullptr;
   ui::PushButton* toButton_ = nullptr;
   int refreshes_ = 0;
-  bool pending_ = false;
   Connection newDay_;
 };
 

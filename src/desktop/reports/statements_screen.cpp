@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QShowEvent>
-#include <QTimer>
 
 #include "core/format/date_formatter.h"
 #include "core/interaction/user_prompts.h"
@@ -69,23 +68,12 @@ StatementsScreen::StatementsScreen(Parts parts, QWidget* parent) : QWidget(paren
   sheetPlace_ = new ui::PartHolder(this);
   trialPlace_ = new ui::PartHolder(this);
   lockPlace_ = new ui::PartHolder(this);
-  // Whatever the page reads: a change of any of them while it is shown works the figures out again.
   DovraService& dovra = parts_.dovra;
-  // The books tell their changes one after the other; one refresh follows them all.
-  const auto later = [this] {
-    if (pending_) return;
-    pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-      pending_ = false;
-      refresh();
-    });
-  };
+  // Whatever the page reads: a burst of changes of any of them while it is shown works the figures out once.
   new ui::RefreshOnChanges(*this,
                            {&dovra.box(boxes::phones), &dovra.box(boxes::products), &dovra.box(boxes::stockMovements),
                             &dovra.box(boxes::expenses), &dovra.box(boxes::invoices), &dovra.box(boxes::shopExtras)},
-                           later);
-  new ui::RefreshOnChanges(*this, parts_.accounting.changed(), later);
-  new ui::RefreshOnChanges(*this, parts_.directory.changed(), later);
+                           {&parts_.accounting.changed(), &parts_.directory.changed()}, [this] { refresh(); });
   newDay_ = Clock::newDay().connect([this] {
     if (isVisible()) refresh();
   });

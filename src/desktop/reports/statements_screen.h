@@ -87,7 +87,6 @@ private:
   ui::PushButton* lockButton_ = nullptr;
   ui::PushButton* unlockButton_ = nullptr;
   int refreshes_ = 0;
-  bool pending_ = false;
   Connection newDay_;
 };
 
