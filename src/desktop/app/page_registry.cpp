@@ -20,6 +20,8 @@
 #include "desktop/reminders/reminder_pages.h"
 #include "desktop/repairs/repair_pages.h"
 #include "desktop/reports/custom_reports_pages.h"
+#include "desktop/reports/profit_loss_page.h"
+#include "desktop/reports/statement_pages.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
@@ -67,6 +69,8 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerQuotationPages(pages);
   registerWarrantyPages(pages);
   registerCustomReportsPages(pages);
+  registerProfitLossPages(pages);
+  registerStatementPages(pages);
   registerStaffPages(pages);
   registerPartyImportPages(pages);
   if (start.preferences) registerSettingsPages(pages, *start.preferences);
