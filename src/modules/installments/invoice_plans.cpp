@@ -75,15 +75,24 @@ std::vector<PlanBalance> InvoicePlans::withBalances(DovraService& dovra, const I
 std::vector<PlanBalance> InvoicePlans::withBalances(const DovraService& dovra, const QString& shopId,
                                                     const DueMap& owed, const OptionalText& branch) {
   const Box<Invoice>& invoices = dovra.box(boxes::invoices);
+  return withBalances(
+      dovra.box(boxes::invoicePlans).records(), [&](const QString& id) { return invoices.get(id).get(); }, shopId, owed,
+      branch);
+}
+
+std::vector<PlanBalance> InvoicePlans::withBalances(const Records<InvoicePlan>& plans, const InvoiceOf& invoiceOf,
+                                                    const QString& shopId, const DueMap& owed,
+                                                    const OptionalText& branch) {
   std::vector<PlanBalance> balances;
-  for (std::shared_ptr<const InvoicePlan>& plan : live(dovra, shopId)) {
+  for (const Shared<InvoicePlan>& plan : plans) {
+    if (plan->isCancelled || !belongsTo(*plan, shopId)) continue;
+    const Invoice* invoice = invoiceOf(plan->invoiceId);
+    if (!invoice || invoice->isCancelled) continue;
     if (branch) {
-      const auto invoice = invoices.get(plan->invoiceId);
-      const QString planBranch =
-          invoice && !orEmpty(invoice->branchId).isEmpty() ? *invoice->branchId : branch_id::main;
+      const QString planBranch = !orEmpty(invoice->branchId).isEmpty() ? *invoice->branchId : branch_id::main;
       if (planBranch != *branch) continue;
     }
-    balances.push_back({owed.value(plan->invoiceId, 0), std::move(plan)});
+    balances.push_back({owed.value(plan->invoiceId, 0), plan});
   }
   return balances;
 }

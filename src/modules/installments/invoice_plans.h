@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +15,9 @@
 namespace kelvaro {
 
 class DovraService;
+
+/// The invoice of that id as its box holds it, cancelled or of another shop; null when there is none.
+using InvoiceOf = std::function<const Invoice*(const QString& invoiceId)>;
 
 /// A live plan with what is still owed on its invoice.
 struct PlanBalance {
@@ -54,6 +58,9 @@ public:
   /// As above, with the dues given, and limited to `branch` unless it is none.
   static std::vector<PlanBalance> withBalances(const DovraService& dovra, const QString& shopId, const DueMap& owed,
                                                const OptionalText& branch);
+  /// As above, over the plans given as their box holds them, in its order, and their invoices; reads no store.
+  static std::vector<PlanBalance> withBalances(const Records<InvoicePlan>& plans, const InvoiceOf& invoiceOf,
+                                               const QString& shopId, const DueMap& owed, const OptionalText& branch);
 
   /// The lines an invoice document prints about its plan, translated; empty when the invoice has none.
   static QStringList summaryLines(const DovraService& dovra, const Invoice& invoice);

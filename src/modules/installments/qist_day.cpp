@@ -40,21 +40,34 @@ QistFigures QistFigures::of(std::span<const Shared<PhoneRecord>> phones, DateTim
 }
 
 QistDay QistDay::of(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId, DateTime moment) {
+  std::vector<const PhoneRecord*> phones;
+  for (const PhoneRecord& phone : PhoneLocation::scoped(dovra, dovra.box(boxes::phones).values())) {
+    if ((shopId.isEmpty() || phone.shopId == shopId) && !phone.isDeleted) phones.push_back(&phone);
+  }
+  // Only that day's payments are read, whatever the shop's history.
+  Box<InstallmentEntry>& installments = dovra.box(boxes::installments);
+  const Records<InstallmentEntry> paid =
+      recordsAt(installments, record_index::installmentsByDay(installments).find(moment.startOfDay().dayNumber()));
+  std::vector<const InstallmentEntry*> paidThatDay;
+  paidThatDay.reserve(paid.size());
+  for (const Shared<InstallmentEntry>& entry : paid) paidThatDay.push_back(entry.get());
+  return of(phones, paidThatDay, InvoicePlans::withBalances(dovra, invoices, shopId), invoices.collectionsAll(shopId),
+            moment);
+}
+
+QistDay QistDay::of(const std::vector<const PhoneRecord*>& phones,
+                    const std::vector<const InstallmentEntry*>& paidThatDay, const std::vector<PlanBalance>& plans,
+                    const CollectionsMap& collections, DateTime moment) {
   const DateTime today = moment.startOfDay();
   QistDay day;
   QistFigures phoneFigures;
   QSet<QString> counted;
-  for (const PhoneRecord& phone : PhoneLocation::scoped(dovra, dovra.box(boxes::phones).values())) {
-    if ((!shopId.isEmpty() && phone.shopId != shopId) || phone.isDeleted || !phone.isInstallment || !phone.sellDate) {
-      continue;
-    }
-    phoneFigures.add(phone, today);
-    counted.insert(phone.clientId);
+  for (const PhoneRecord* phone : phones) {
+    if (!phone->isInstallment || !phone->sellDate) continue;
+    phoneFigures.add(*phone, today);
+    counted.insert(phone->clientId);
   }
-  // Only today's payments are read, whatever the shop's history.
-  Box<InstallmentEntry>& installments = dovra.box(boxes::installments);
-  for (const BoxKey& key : record_index::installmentsByDay(installments).find(today.dayNumber())) {
-    const auto entry = installments.get(key);
+  for (const InstallmentEntry* entry : paidThatDay) {
     if (!entry->counts() || !counted.contains(entry->phoneClientId)) continue;
     day.collected += entry->amount;
     day.payments += 1;
@@ -63,9 +76,8 @@ QistDay QistDay::of(DovraService& dovra, const InvoiceBook& invoices, const QStr
   day.overdue = phoneFigures.overdue;
   day.plansDue = phoneFigures.plansDue;
 
-  const CollectionsMap collections = invoices.collectionsAll(shopId);
   std::unordered_set<QString> vouchersSeen;
-  for (const PlanBalance& balance : InvoicePlans::withBalances(dovra, invoices, shopId)) {
+  for (const PlanBalance& balance : plans) {
     const InvoicePlan& plan = *balance.plan;
     addDue(day, balance.owed, InvoicePlans::dueBetween(plan, balance.owed, today, today),
            InvoicePlans::overdue(plan, balance.owed, today));

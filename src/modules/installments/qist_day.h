@@ -3,9 +3,12 @@
 #include <QString>
 #include <memory>
 #include <span>
+#include <vector>
 
+#include "data/models/installment_entry.h"
 #include "data/models/phone_record.h"
 #include "data/records.h"
+#include "modules/installments/invoice_plans.h"
 
 namespace kelvaro {
 
@@ -39,6 +42,12 @@ struct QistDay {
   /// branch shown, fully paid ones too, and the shop's invoice plans of that branch. A collection voucher split
   /// over several plans' invoices is one payment.
   static QistDay of(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId, DateTime moment);
+  /// The same over the records given, reading no store: the shop's live phones at the branch shown, the
+  /// instalments paid on the day of `moment` (those that do not count are passed over), the shop's live invoice
+  /// plans of that branch with what each still owes, and the collections of the shop's invoices.
+  static QistDay of(const std::vector<const PhoneRecord*>& phones,
+                    const std::vector<const InstallmentEntry*>& paidThatDay, const std::vector<PlanBalance>& plans,
+                    const CollectionsMap& collections, DateTime moment);
 
   friend bool operator==(const QistDay&, const QistDay&) = default;
 };

@@ -39,19 +39,25 @@ PaymentHistory::PaymentHistory(DovraService& dovra, const InvoiceBook& invoices)
   record_index::installmentsByPhone(dovra.box(boxes::installments));
 }
 
-OptionalText PaymentHistory::labelOf(const OptionalText& token) const {
-  const QString method = orEmpty(token).trimmed();
-  if (method.isEmpty()) return std::nullopt;
+AccountNameOf PaymentHistory::accountNames() const {
   const Box<Account>& accounts = dovra_.box(boxes::accounts);
-  return paymentMethodLabel(method, [&](const QString& accountId) -> OptionalText {
+  return [&accounts](const QString& accountId) -> OptionalText {
     const Shared<Account> account = accounts.get(accountId);
     return account ? OptionalText(account->name) : std::nullopt;
-  });
+  };
 }
 
-Records<InstallmentEntry> PaymentHistory::installmentsOf(const PhoneRecord& phone) const {
-  Box<InstallmentEntry>& box = dovra_.box(boxes::installments);
-  Records<InstallmentEntry> entries = recordsAt(box, record_index::installmentsByPhone(box).find(phone.clientId));
+OptionalText PaymentHistory::labelOf(const OptionalText& token, const AccountNameOf& accountName) {
+  const QString method = orEmpty(token).trimmed();
+  if (method.isEmpty()) return std::nullopt;
+  return paymentMethodLabel(method, accountName);
+}
+
+OptionalText PaymentHistory::labelOf(const OptionalText& token) const {
+  return labelOf(token, accountNames());
+}
+
+Records<InstallmentEntry> PaymentHistory::counting(Records<InstallmentEntry> entries) {
   std::erase_if(entries, [](const Shared<InstallmentEntry>& entry) { return !entry->counts(); });
   stableSort(entries, [](const Shared<InstallmentEntry>& a, const Shared<InstallmentEntry>& b) {
     return a->paymentDate < b->paymentDate;
@@ -59,15 +65,37 @@ Records<InstallmentEntry> PaymentHistory::installmentsOf(const PhoneRecord& phon
   return entries;
 }
 
-std::vector<PaymentEntry> PaymentHistory::forPerson(const LedgerPerson& person) const {
-  std::vector<PaymentEntry> entries = person.isSupplier() ? supplierEntries(person) : customerEntries(person);
+Records<InstallmentEntry> PaymentHistory::installmentsOf(const PhoneRecord& phone) const {
+  Box<InstallmentEntry>& box = dovra_.box(boxes::installments);
+  return counting(recordsAt(box, record_index::installmentsByPhone(box).find(phone.clientId)));
+}
+
+void PaymentHistory::newestFirst(std::vector<PaymentEntry>& entries) {
   stableSort(entries, [](const PaymentEntry& a, const PaymentEntry& b) {
     return a.date != b.date ? a.date > b.date : a.id < b.id;
   });
+}
+
+std::vector<PaymentEntry> PaymentHistory::forPerson(const LedgerPerson& person) const {
+  std::vector<PaymentEntry> entries =
+      person.isSupplier()
+          ? supplierEntries(person)
+          : customerEntries(person, [this](const PhoneRecord& phone) { return installmentsOf(phone); }, accountNames());
+  newestFirst(entries);
   return entries;
 }
 
-std::vector<PaymentEntry> PaymentHistory::customerEntries(const LedgerPerson& customer) const {
+std::vector<PaymentEntry> PaymentHistory::forCustomer(const LedgerPerson& customer,
+                                                      const InstallmentsOf& installmentsOf,
+                                                      const AccountNameOf& accountName) {
+  std::vector<PaymentEntry> entries = customerEntries(customer, installmentsOf, accountName);
+  newestFirst(entries);
+  return entries;
+}
+
+std::vector<PaymentEntry> PaymentHistory::customerEntries(const LedgerPerson& customer,
+                                                          const InstallmentsOf& installmentsOf,
+                                                          const AccountNameOf& accountName) {
   const LedgerPersonRecords& records = customer.records();
   std::vector<PaymentEntry> entries;
 
@@ -87,7 +115,7 @@ std::vector<PaymentEntry> PaymentHistory::customerEntries(const LedgerPerson& cu
                          .amount = amount,
                          .kind = PaymentKind::atSale,
                          .title = "Invoice @number"_tr.trParams({{"number", invoice->number}}),
-                         .methodLabel = labelOf(invoice->payMethods[j]),
+                         .methodLabel = labelOf(invoice->payMethods[j], accountName),
                          .reference = invoice->number,
                          .invoice = invoice});
     }
@@ -104,7 +132,7 @@ std::vector<PaymentEntry> PaymentHistory::customerEntries(const LedgerPerson& cu
                            .kind = PaymentKind::installment,
                            .title = note.isEmpty() ? QString("Installment"_tr) : note,
                            .detail = phoneName(*phone),
-                           .methodLabel = labelOf(entry->paymentMethod),
+                           .methodLabel = labelOf(entry->paymentMethod, accountName),
                            .reference = imeiReference(*phone),
                            .phone = phone,
                            .installment = entry});
@@ -118,7 +146,7 @@ std::vector<PaymentEntry> PaymentHistory::customerEntries(const LedgerPerson& cu
                          .kind = PaymentKind::atSale,
                          .title = phoneName(*phone),
                          .detail = imeiReference(*phone),
-                         .methodLabel = labelOf(phone->paymentMethod),
+                         .methodLabel = labelOf(phone->paymentMethod, accountName),
                          .phone = phone});
     }
   }

@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <vector>
 
+#include "core/format/labels.h"
 #include "data/models/installment_entry.h"
 #include "data/models/invoice.h"
 #include "data/models/phone_record.h"
@@ -59,6 +61,9 @@ struct PhoneOwed {
   bool partial = false;
 };
 
+/// The instalments of the phone that count, oldest payment first (`PaymentHistory::counting`).
+using InstallmentsOf = std::function<Records<InstallmentEntry>(const PhoneRecord& phone)>;
+
 /// Every movement of money with one customer or supplier of the ledger directory, and three narrower questions
 /// for the invoice documents and the sales register. Reads the store as it is at each call.
 class PaymentHistory {
@@ -68,6 +73,13 @@ public:
 
   /// Newest first; of one date, by `id`.
   std::vector<PaymentEntry> forPerson(const LedgerPerson& person) const;
+  /// A customer's, as `forPerson` gives it, with the instalments and the accounts' names looked up as given; reads
+  /// no store.
+  static std::vector<PaymentEntry> forCustomer(const LedgerPerson& customer, const InstallmentsOf& installmentsOf,
+                                               const AccountNameOf& accountName);
+  /// Those of the entries that count (not reversed, not deleted), oldest payment first; of one date, in the order
+  /// given.
+  static Records<InstallmentEntry> counting(Records<InstallmentEntry> entries);
 
   /// The phone's instalments that count (not reversed, not deleted), oldest payment first.
   Records<InstallmentEntry> installmentsOf(const PhoneRecord& phone) const;
@@ -81,9 +93,13 @@ public:
   static Rupees totalOut(const std::vector<PaymentEntry>& entries);
 
 private:
-  std::vector<PaymentEntry> customerEntries(const LedgerPerson& customer) const;
+  static std::vector<PaymentEntry> customerEntries(const LedgerPerson& customer, const InstallmentsOf& installmentsOf,
+                                                   const AccountNameOf& accountName);
   std::vector<PaymentEntry> supplierEntries(const LedgerPerson& supplier) const;
+  static OptionalText labelOf(const OptionalText& token, const AccountNameOf& accountName);
   OptionalText labelOf(const OptionalText& token) const;
+  AccountNameOf accountNames() const;
+  static void newestFirst(std::vector<PaymentEntry>& entries);
 
   DovraService& dovra_;
   const InvoiceBook& invoices_;

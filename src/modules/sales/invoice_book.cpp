@@ -395,20 +395,22 @@ ReturnsInRecords InvoiceBook::everyReturn() const {
   return ReturnsInRecords(recordsOf(dovra_.box(boxes::saleReversals)), recordsOf(dovra_.box(boxes::stockMovements)));
 }
 
-QHash<QString, InvoiceBook::CustomerGroup> InvoiceBook::customerGroups(const QString& shopId) const {
+QHash<QString, InvoiceBook::CustomerGroup> InvoiceBook::customerGroups(const Records<Invoice>& invoices,
+                                                                       const Records<Voucher>& vouchers,
+                                                                       const QString& shopId) {
   QHash<QString, CustomerGroup> groups;
-  for (Shared<Invoice>& invoice : recordsOf(invoicesIn(dovra_))) {
+  for (const Shared<Invoice>& invoice : invoices) {
     if (invoice->isCancelled || !inShop(invoice->shopId, shopId)) continue;
     if (const OptionalText key = customerKey(invoice->customerName, invoice->customerPhone)) {
-      groups[*key].invoices.push_back(std::move(invoice));
+      groups[*key].invoices.push_back(invoice);
     }
   }
   // Only this shop's receipts pay this shop's invoices.
-  for (Shared<Voucher>& voucher : recordsOf(vouchersIn(dovra_))) {
+  for (const Shared<Voucher>& voucher : vouchers) {
     if (!isCollection(*voucher) || !inShop(voucher->shopId, shopId)) continue;
     const OptionalText key = customerKey(voucher->partyName, voucher->partyPhone);
     if (!key) continue;
-    if (const auto group = groups.find(*key); group != groups.end()) group->collections.push_back(std::move(voucher));
+    if (const auto group = groups.find(*key); group != groups.end()) group->collections.push_back(voucher);
   }
   return groups;
 }
@@ -416,12 +418,7 @@ QHash<QString, InvoiceBook::CustomerGroup> InvoiceBook::customerGroups(const QSt
 DueMap InvoiceBook::dueAll(const QString& shopId) const {
   Figures& figures = figuresOf(shopId);
   if (!figures.due) {
-    DueMap due;
-    const ReturnsInRecords returns = everyReturn();
-    for (const CustomerGroup& group : customerGroups(shopId)) {
-      due.insert(dueByInvoice(group.invoices, group.collections, returns));
-    }
-    figures.due = std::move(due);
+    figures.due = dueAll(recordsOf(invoicesIn(dovra_)), recordsOf(vouchersIn(dovra_)), everyReturn(), shopId);
   }
   return *figures.due;
 }
@@ -429,14 +426,28 @@ DueMap InvoiceBook::dueAll(const QString& shopId) const {
 CollectionsMap InvoiceBook::collectionsAll(const QString& shopId) const {
   Figures& figures = figuresOf(shopId);
   if (!figures.collections) {
-    CollectionsMap collections;
-    const ReturnsInRecords returns = everyReturn();
-    for (const CustomerGroup& group : customerGroups(shopId)) {
-      collections.insert(collectionsByInvoice(group.invoices, group.collections, returns));
-    }
-    figures.collections = std::move(collections);
+    figures.collections =
+        collectionsAll(recordsOf(invoicesIn(dovra_)), recordsOf(vouchersIn(dovra_)), everyReturn(), shopId);
   }
   return *figures.collections;
+}
+
+DueMap InvoiceBook::dueAll(const Records<Invoice>& invoices, const Records<Voucher>& vouchers,
+                           const SalesReturns& returns, const QString& shopId) {
+  DueMap due;
+  for (const CustomerGroup& group : customerGroups(invoices, vouchers, shopId)) {
+    due.insert(dueByInvoice(group.invoices, group.collections, returns));
+  }
+  return due;
+}
+
+CollectionsMap InvoiceBook::collectionsAll(const Records<Invoice>& invoices, const Records<Voucher>& vouchers,
+                                           const SalesReturns& returns, const QString& shopId) {
+  CollectionsMap collections;
+  for (const CustomerGroup& group : customerGroups(invoices, vouchers, shopId)) {
+    collections.insert(collectionsByInvoice(group.invoices, group.collections, returns));
+  }
+  return collections;
 }
 
 std::vector<Collected> InvoiceBook::collectedOn(const Invoice& invoice) const {

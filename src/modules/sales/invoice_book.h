@@ -145,6 +145,12 @@ public:
   /// are in neither. Worked out once per change of the boxes they come from.
   DueMap dueAll(const QString& shopId) const;
   CollectionsMap collectionsAll(const QString& shopId) const;
+  /// The same over the records given, as their boxes hold them (other shops' and cancelled or deleted ones are
+  /// passed over), with the returns found in them; reads no store.
+  static DueMap dueAll(const Records<Invoice>& invoices, const Records<Voucher>& vouchers, const SalesReturns& returns,
+                       const QString& shopId);
+  static CollectionsMap collectionsAll(const Records<Invoice>& invoices, const Records<Voucher>& vouchers,
+                                       const SalesReturns& returns, const QString& shopId);
 
   /// The collections applied to this invoice, among those of its customer in its shop; empty for a walk-in sale.
   std::vector<Collected> collectedOn(const Invoice& invoice) const;
@@ -182,7 +188,8 @@ private:
 
   /// The figures of the shop as they stand, emptied when the boxes moved on.
   Figures& figuresOf(const QString& shopId) const;
-  QHash<QString, CustomerGroup> customerGroups(const QString& shopId) const;
+  static QHash<QString, CustomerGroup> customerGroups(const Records<Invoice>& invoices,
+                                                      const Records<Voucher>& vouchers, const QString& shopId);
   /// Every reversal and stock movement, grouped once, for the figures of every invoice at once.
   ReturnsInRecords everyReturn() const;
 

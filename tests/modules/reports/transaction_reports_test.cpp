@@ -1,12 +1,18 @@
 #include "modules/reports/hub/transaction_reports.h"
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "core/access/access.h"
 #include "core/branches/branches.h"
 #include "modules/branches/phone_location.h"
+#include "modules/installments/qist_day.h"
 #include "modules/reports/hub/hub_catalogue.h"
 #include "modules/reports/hub/hub_reports.h"
+#include "modules/reports/hub/party_reports.h"
+#include "platform/clock.h"
 #include "support/cash_records.h"
 #include "support/hub_shop.h"
 #include "support/signed_in.h"
@@ -362,6 +368,73 @@ TEST_F(TransactionReports, WhoMayNotSeeBuyingPricesIsOfferedNineteenReportsWitho
         EXPECT_FALSE(pair.label.contains(word, Qt::CaseInsensitive)) << pair.label.toStdString();
     }
   }
+}
+
+TEST_F(TransactionReports, EveryReportBuildsTheSameOnAWorkerThreadWhileTheStoreIsWritten) {
+  InvoicePlan plan;
+  plan.clientId = u"plan-1"_s;
+  plan.shopId = test::testShopId;
+  plan.invoiceId = u"i1"_s;
+  plan.invoiceNumber = u"INV-2026-0001"_s;
+  plan.customerName = u"Bilal"_s;
+  plan.financed = 7'500;
+  plan.count = 3;
+  plan.perMonth = 2'500;
+  plan.startDate = at(1);
+  shop.box(boxes::invoicePlans).put(plan.clientId, plan);
+  const auto snapshot = data();
+
+  // The snapshot's plans and qist day are what the store gives.
+  const DateTime now = Clock::now();
+  EXPECT_EQ(snapshot->qistDay(now), QistDay::of(shop.dovra, invoices, test::testShopId, now));
+  const auto plans = snapshot->planBalances();
+  ASSERT_EQ(plans.size(), 1u);
+  EXPECT_EQ(plans[0].owed, invoices.dueAll(test::testShopId).value(u"i1"_s));
+  EXPECT_EQ(plans[0].owed, 2'500);
+
+  std::vector<HubQuery> queries{week, {}};
+  for (const LedgerPerson* person : hubParties(*snapshot)) {
+    if (person->name() == u"Bilal"_s && !person->isSupplier())
+      queries.push_back({.party = u"customer:"_s + person->key()});
+  }
+  ASSERT_EQ(queries.size(), 3u);
+  const auto buildAll = [&] {
+    std::vector<HubTable> tables;
+    for (const HubReport& report : HubReports::all()) {
+      for (const HubQuery& query : queries) tables.push_back(report.builder(*snapshot, query));
+    }
+    return tables;
+  };
+  const std::vector<HubTable> onUiThread = buildAll();
+
+  std::atomic<bool> done = false;
+  std::vector<HubTable> onWorker;
+  std::thread worker([&] {
+    onWorker = buildAll();
+    done = true;
+  });
+  int written = 0;
+  do {
+    const QString id = u"w"_s + QString::number(++written);
+    records.phone({.id = id, .buyPrice = 1'000, .buyDate = at(9), .sellDate = at(9), .sellPrice = 1'500});
+    records.voucher({.amount = 100, .date = at(9), .party = u"Bilal"_s});
+    cash.instalment(u"p2"_s, 100, at(9));
+  } while (!done);
+  worker.join();
+
+  ASSERT_EQ(onWorker.size(), onUiThread.size());
+  for (size_t i = 0; i < onWorker.size(); ++i) {
+    const HubTable& expected = onUiThread[i];
+    const HubTable& got = onWorker[i];
+    SCOPED_TRACE(expected.title().toStdString());
+    EXPECT_EQ(got.subtitle(), expected.subtitle());
+    EXPECT_EQ(rowsOf(got), rowsOf(expected));
+    EXPECT_EQ(got.totals().has_value(), expected.totals().has_value());
+    if (got.totals() && expected.totals()) EXPECT_EQ(got.totals()->cells, expected.totals()->cells);
+    EXPECT_EQ(got.summary(), expected.summary());
+  }
+  EXPECT_EQ(data()->phones().size(), snapshot->phones().size() + size_t(written))
+      << "the writes reached the store, not the snapshot";
 }
 
 TEST(HubRange, HoldsWhatTheQueryHolds) {

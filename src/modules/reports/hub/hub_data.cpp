@@ -26,14 +26,13 @@ QString HubQuery::rangeText() const {
   return "All dates"_tr;
 }
 
-HubData::HubData(DovraService& store, SyncTrigger& sync, const InvoiceBook& invoices, Lists lists)
-    : store_(store), sync_(sync), invoices_(invoices), lists_(std::move(lists)) {}
+HubData::HubData(Lists lists) : lists_(std::move(lists)) {}
 
 HubData::~HubData() = default;
 
-std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& sync, const QString& shopId,
+std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& /*sync*/, const QString& shopId,
                                              const ExpenseList& expenses, LedgerDirectoryNotifier& directory,
-                                             const InvoiceBook& invoices) {
+                                             const InvoiceBook& /*invoices*/) {
   const auto ofShop = [&](const QString& recordShop) { return shopId.isEmpty() || recordShop == shopId; };
   Lists lists{.shopId = shopId, .directory = directory.directory()};
 
@@ -67,13 +66,14 @@ std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& s
     if (ofShop(product->shopId) && !product->isDeleted) lists.products.push_back(product);
   }
   lists.invoices = store.box(boxes::invoices).records();
+  lists.invoicePlans = store.box(boxes::invoicePlans).records();
   lists.installments = store.box(boxes::installments).records();
   lists.reversals = store.box(boxes::saleReversals).records();
   lists.purchaseReturns = store.box(boxes::purchaseReturns).records();
   lists.contacts = store.box(boxes::contacts).records();
   lists.accounts = store.box(boxes::accounts).records();
   lists.extras = store.box(boxes::shopExtras).records();
-  return std::make_shared<const HubData>(store, sync, invoices, std::move(lists));
+  return std::make_shared<const HubData>(std::move(lists));
 }
 
 QHash<QString, Shared<Product>> HubData::productById() const {
@@ -81,12 +81,6 @@ QHash<QString, Shared<Product>> HubData::productById() const {
   byId.reserve(static_cast<qsizetype>(lists_.products.size()));
   for (const auto& product : lists_.products) byId.insert(product->clientId, product);
   return byId;
-}
-
-const Salesmen& HubData::salesmen() const {
-  const std::scoped_lock lock(making_);
-  if (!salesmen_) salesmen_ = std::make_unique<Salesmen>(store_, lists_.shopId, sync_);
-  return *salesmen_;
 }
 
 const QHash<QString, QString>& HubData::invoiceOfBill() const {
@@ -149,6 +143,64 @@ const QHash<QString, std::vector<const InstallmentEntry*>>& HubData::installment
   return *installmentsByPhone_;
 }
 
+const std::vector<const InstallmentEntry*>& HubData::installmentsOn(qint64 dayNumber) const {
+  static const std::vector<const InstallmentEntry*> none;
+  const std::scoped_lock lock(making_);
+  if (!installmentsByDay_) {
+    auto& made = installmentsByDay_.emplace();
+    for (const auto& entry : lists_.installments) made[entry->paymentDate.dayNumber()].push_back(entry.get());
+  }
+  const auto found = installmentsByDay_->constFind(dayNumber);
+  return found != installmentsByDay_->cend() ? *found : none;
+}
+
+OptionalText HubData::accountName(const QString& id) const {
+  const std::scoped_lock lock(making_);
+  if (!accountNameById_) {
+    auto& made = accountNameById_.emplace();
+    for (const auto& account : lists_.accounts) made.insert(account->clientId, account->name);
+  }
+  const auto found = accountNameById_->constFind(id);
+  return found != accountNameById_->cend() ? OptionalText(*found) : std::nullopt;
+}
+
+const Invoice* HubData::storedInvoice(const QString& id) const {
+  const std::scoped_lock lock(making_);
+  if (!invoiceById_) {
+    auto& made = invoiceById_.emplace();
+    made.reserve(qsizetype(lists_.invoices.size()));
+    for (const auto& invoice : lists_.invoices) made.insert(invoice->clientId, invoice.get());
+  }
+  return invoiceById_->value(id);
+}
+
+const DueMap& HubData::due() const {
+  const std::scoped_lock lock(making_);
+  if (!due_) due_ = InvoiceBook::dueAll(lists_.invoices, lists_.vouchers, returns(), lists_.shopId);
+  return *due_;
+}
+
+const CollectionsMap& HubData::collections() const {
+  const std::scoped_lock lock(making_);
+  if (!collections_) {
+    collections_ = InvoiceBook::collectionsAll(lists_.invoices, lists_.vouchers, returns(), lists_.shopId);
+  }
+  return *collections_;
+}
+
+std::vector<PlanBalance> HubData::planBalances() const {
+  return InvoicePlans::withBalances(
+      lists_.invoicePlans, [this](const QString& id) { return storedInvoice(id); }, lists_.shopId, due(),
+      lists_.branch);
+}
+
+QistDay HubData::qistDay(DateTime moment) const {
+  std::vector<const PhoneRecord*> phones;
+  phones.reserve(lists_.phones.size());
+  for (const auto& phone : lists_.phones) phones.push_back(phone.get());
+  return QistDay::of(phones, installmentsOn(moment.startOfDay().dayNumber()), planBalances(), collections(), moment);
+}
+
 HubSnapshots::HubSnapshots(DovraService& store, SyncTrigger& sync, const Observable<QString>& shopId,
                            const ExpenseList& expenses, LedgerDirectoryNotifier& directory, const InvoiceBook& invoices)
     : store_(store), sync_(sync), shopId_(shopId), expenses_(expenses), directory_(directory), invoices_(invoices) {}
@@ -178,7 +230,7 @@ BoxRevisions HubSnapshots::revisionsNow() const {
           box(boxes::products.name),      box(boxes::stockMovements.name),  box(boxes::shops.name),
           box(boxes::shopExtras.name),    box(boxes::invoices.name),        box(boxes::installments.name),
           box(boxes::saleReversals.name), box(boxes::purchaseReturns.name), box(boxes::contacts.name),
-          box(boxes::accounts.name)};
+          box(boxes::accounts.name),      box(boxes::invoicePlans.name)};
 }
 
 }  // namespace kelvaro

@@ -13,6 +13,7 @@
 #include "data/models/expense_entry.h"
 #include "data/models/installment_entry.h"
 #include "data/models/invoice.h"
+#include "data/models/invoice_plan.h"
 #include "data/models/phone_record.h"
 #include "data/models/product.h"
 #include "data/models/purchase_return_entry.h"
@@ -21,6 +22,9 @@
 #include "data/models/stock_movement.h"
 #include "data/models/voucher.h"
 #include "data/records.h"
+#include "modules/installments/invoice_plans.h"
+#include "modules/installments/qist_day.h"
+#include "modules/sales/invoice_book.h"
 #include "modules/sales/sales_returns.h"
 #include "platform/date_time.h"
 #include "platform/observable.h"
@@ -30,10 +34,8 @@ namespace kelvaro {
 
 class DovraService;
 class ExpenseList;
-class InvoiceBook;
 class LedgerDirectory;
 class LedgerDirectoryNotifier;
-class Salesmen;
 class SyncTrigger;
 
 /// What one run of a report is asked for, from the report page's controls.
@@ -60,12 +62,13 @@ struct HubQuery {
 /// The shop's records as the reports read them, at one moment: shared with the boxes (no copies), never changed and
 /// never written. Phones, expenses and stock movements are the current branch's; vouchers and products every
 /// branch's; all of the snapshot's shop, or of every shop when its id is empty, and none deleted. Beside them it
-/// holds, as the boxes hold them (every shop's, deleted ones too), the invoices, instalments, sale reversals,
-/// returns to suppliers, contacts, accounts, and every phone and product, for the builders that look past the
-/// branch or the live records. The lists keep the boxes' order. Its ledger directory is the shop's shared one.
+/// holds, as the boxes hold them (every shop's, deleted ones too), the invoices and their qist plans, instalments,
+/// sale reversals, returns to suppliers, contacts, accounts, and every phone and product, for the builders that
+/// look past the branch or the live records. The lists keep the boxes' order. Its ledger directory is the shop's
+/// shared one, which is never changed once made.
 ///
-/// It may be read from any thread, and its look-ups by id read nothing but its lists; `salesmen` alone reads the
-/// store at each look-up, and must be asked on the thread that owns it.
+/// It reads the store only while it is loaded. Then it may be read from any thread: what it works out from its
+/// lists is made at first use, once, under a lock.
 class HubData {
 public:
   struct Lists {
@@ -79,6 +82,7 @@ public:
     std::shared_ptr<const LedgerDirectory> directory;
 
     Records<Invoice> invoices;
+    Records<InvoicePlan> invoicePlans;
     Records<InstallmentEntry> installments;
     Records<SaleReversal> reversals;
     Records<PurchaseReturnEntry> purchaseReturns;
@@ -94,17 +98,17 @@ public:
     QHash<QString, QString> locations;
   };
 
-  HubData(DovraService& store, SyncTrigger& sync, const InvoiceBook& invoices, Lists lists);
+  explicit HubData(Lists lists);
   ~HubData();
   HubData(const HubData&) = delete;
   HubData& operator=(const HubData&) = delete;
 
   /// Reads the boxes now: for the snapshot that `HubSnapshots` keeps, and for a tool that wants one of its own.
+  /// What the invoices still owe is worked out from the snapshot's own records, as `invoices` works it out.
   static std::shared_ptr<const HubData> load(DovraService& store, SyncTrigger& sync, const QString& shopId,
                                              const ExpenseList& expenses, LedgerDirectoryNotifier& directory,
                                              const InvoiceBook& invoices);
 
-  DovraService& store() const { return store_; }
   const QString& shopId() const { return lists_.shopId; }
   /// The shop's name, or "Kelvaro" when its record is missing.
   const QString& shopName() const { return lists_.shopName; }
@@ -114,11 +118,10 @@ public:
   const Records<StockMovement>& movements() const { return lists_.movements; }
   const Records<Product>& products() const { return lists_.products; }
   const LedgerDirectory& directory() const { return *lists_.directory; }
-  /// The shop's shared invoice book.
-  const InvoiceBook& invoices() const { return invoices_; }
 
   /// The boxes' records as stored: of every shop, deleted ones too.
   const Records<Invoice>& invoiceRecords() const { return lists_.invoices; }
+  const Records<InvoicePlan>& invoicePlans() const { return lists_.invoicePlans; }
   const Records<InstallmentEntry>& installments() const { return lists_.installments; }
   const Records<SaleReversal>& reversals() const { return lists_.reversals; }
   const Records<PurchaseReturnEntry>& purchaseReturns() const { return lists_.purchaseReturns; }
@@ -143,31 +146,45 @@ public:
   OptionalText salesmanOf(const QString& saleId) const;
   /// The live instalments of each phone, in the box's order; made at first use.
   const QHash<QString, std::vector<const InstallmentEntry*>>& installmentsByPhone() const;
+  /// The instalments paid on the calendar day (`DateTime::dayNumber`), deleted and reversed ones too; made at first
+  /// use.
+  const std::vector<const InstallmentEntry*>& installmentsOn(qint64 dayNumber) const;
+  /// The name of the stored account of that id, deleted or not; none when there is none. Made at first use.
+  OptionalText accountName(const QString& id) const;
+  /// The stored invoice of that id, cancelled or of another shop; null when there is none. Made at first use.
+  const Invoice* storedInvoice(const QString& id) const;
+  /// `InvoiceBook::dueAll` and `collectionsAll` of the snapshot's shop over its records; made at first use.
+  const DueMap& due() const;
+  const CollectionsMap& collections() const;
+  /// The shop's live invoice plans of the branch shown with what each still owes, as
+  /// `InvoicePlans::withBalances` gives them.
+  std::vector<PlanBalance> planBalances() const;
+  /// `QistDay::of` the day of `moment` over the snapshot.
+  QistDay qistDay(DateTime moment) const;
 
   /// From product id to product, a later one of the same id winning.
   QHash<QString, Shared<Product>> productById() const;
 
-  /// The salesmen of the snapshot's shop, made at first use.
-  const Salesmen& salesmen() const;
   /// From stock bill id to the id of the live invoice that carries it, of every shop and branch, a later invoice
   /// of the same bill winning; made at first use.
   const QHash<QString, QString>& invoiceOfBill() const;
 
 private:
-  DovraService& store_;
-  SyncTrigger& sync_;
-  const InvoiceBook& invoices_;
   Lists lists_;
-  // The two are made at first use, also by a report that runs on another thread. Not std::call_once: the Windows
-  // build's runtime lacks what it needs.
-  mutable std::mutex making_;
-  mutable std::unique_ptr<Salesmen> salesmen_;
+  // Made at first use, also by a report that runs on another thread; one may be made of another. Not
+  // std::call_once: the Windows build's runtime lacks what it needs.
+  mutable std::recursive_mutex making_;
   mutable std::optional<QHash<QString, QString>> invoiceOfBill_;
   mutable std::optional<QHash<QString, const PhoneRecord*>> phoneById_;
   mutable std::optional<QHash<QString, const SaleReversal*>> reversalById_;
   mutable std::optional<QHash<QString, QString>> salesmanOf_;
   mutable std::unique_ptr<ReturnsInRecords> returns_;
   mutable std::optional<QHash<QString, std::vector<const InstallmentEntry*>>> installmentsByPhone_;
+  mutable std::optional<QHash<qint64, std::vector<const InstallmentEntry*>>> installmentsByDay_;
+  mutable std::optional<QHash<QString, const Invoice*>> invoiceById_;
+  mutable std::optional<QHash<QString, QString>> accountNameById_;
+  mutable std::optional<DueMap> due_;
+  mutable std::optional<CollectionsMap> collections_;
 };
 
 /// The one snapshot of the signed-in shop: the same one is handed to every caller until a box it reads, the shop,

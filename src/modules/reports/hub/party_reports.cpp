@@ -63,7 +63,17 @@ HubTable supplierStatement(const HubQuery& query, const LedgerPerson& supplier, 
 
 HubTable customerStatement(const HubData& data, const HubQuery& query, const LedgerPerson& customer,
                            HubTableParts parts) {
-  auto entries = PaymentHistory(data.store(), data.invoices()).forPerson(customer);
+  // The instalments of the customer's phones and the accounts' names, each found in one pass of the snapshot.
+  QHash<QString, Records<InstallmentEntry>> installments;
+  for (const Shared<PhoneRecord>& phone : customer.records().phones) installments.insert(phone->clientId, {});
+  for (const Shared<InstallmentEntry>& entry : data.installments()) {
+    if (const auto found = installments.find(entry->phoneClientId); found != installments.end())
+      found->push_back(entry);
+  }
+  for (Records<InstallmentEntry>& entries : installments) entries = PaymentHistory::counting(std::move(entries));
+  auto entries = PaymentHistory::forCustomer(
+      customer, [&](const PhoneRecord& phone) { return installments.value(phone.clientId); },
+      [&](const QString& id) { return data.accountName(id); });
   std::erase_if(entries, [&](const PaymentEntry& entry) { return !query.inRange(entry.date); });
   stableSort(entries, [](const PaymentEntry& a, const PaymentEntry& b) { return a.date < b.date; });
   for (const PaymentEntry& entry : entries) {

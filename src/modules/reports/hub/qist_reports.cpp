@@ -4,10 +4,8 @@
 
 #include "core/format/date_formatter.h"
 #include "core/format/labels.h"
-#include "core/services/dovra_service.h"
 #include "l10n/app_trans.h"
 #include "modules/installments/invoice_plans.h"
-#include "modules/installments/qist_day.h"
 #include "modules/installments/qist_schedule.h"
 #include "modules/reports/hub/hub_reports.h"
 #include "platform/clock.h"
@@ -46,10 +44,6 @@ QString digitsOf(const OptionalText& text) {
     if (c >= u'0' && c <= u'9') digits += c;
   }
   return digits;
-}
-
-std::vector<PlanBalance> planBalances(const HubData& data) {
-  return InvoicePlans::withBalances(data.store(), data.invoices(), data.shopId());
 }
 
 }  // namespace
@@ -98,7 +92,7 @@ HubTable qistToCollect(const HubData& data, const HubQuery& query) {
                      nextDueOf(*phone, today), due, late, collect, remaining, HubPhoneRef{phone->clientId}});
   }
   const QString bill = "Bill"_tr;
-  for (const PlanBalance& balance : planBalances(data)) {
+  for (const PlanBalance& balance : data.planBalances()) {
     const InvoicePlan& plan = *balance.plan;
     const Rupees owed = balance.owed;
     const Rupees late = InvoicePlans::overdue(plan, owed, today);
@@ -141,7 +135,7 @@ HubTable qistToCollect(const HubData& data, const HubQuery& query) {
   const qint64 collect = hubSum(parts.rows, 6);
   const qint64 balance = hubSum(parts.rows, 7);
   parts.totals = HubTotals{.cells = {QString("Total"_tr), {}, {}, {}, due, late, collect, balance}};
-  const QistDay lastDay = QistDay::of(data.store(), data.invoices(), data.shopId(), to);
+  const QistDay lastDay = data.qistDay(to);
   parts.summary = {{"Still owed"_tr, hubMoney(balance)},         {"To collect"_tr, hubMoney(collect)},
                    {"Due in these dates"_tr, hubMoney(due)},     {"Late"_tr, hubMoney(late)},
                    {"Received"_tr, hubMoney(lastDay.collected)}, {"Customers"_tr, QString::number(parts.rows.size())}};
@@ -193,7 +187,7 @@ HubTable qistRegister(const HubData& data, const HubQuery& /*query*/) {
   const QString bill = "Bill"_tr;
   QHash<QString, Rupees> totalOf;
   for (const auto& invoice : data.invoiceRecords()) totalOf.insert(invoice->clientId, invoice->total);
-  for (const PlanBalance& balance : planBalances(data)) {
+  for (const PlanBalance& balance : data.planBalances()) {
     if (balance.owed <= 0) continue;
     const InvoicePlan& plan = *balance.plan;
     const auto total = totalOf.constFind(plan.invoiceId);
@@ -240,12 +234,7 @@ HubTable qistReceived(const HubData& data, const HubQuery& query) {
   for (const auto& phone : data.phones()) {
     if (phone->isInstallment) qistPhones.insert(phone->clientId, phone.get());
   }
-  QHash<QString, QString> accountName;
-  for (const auto& account : data.accounts()) accountName.insert(account->clientId, account->name);
-  const AccountNameOf accountNames = [&](const QString& id) -> OptionalText {
-    const auto found = accountName.constFind(id);
-    return found != accountName.cend() ? OptionalText(*found) : std::nullopt;
-  };
+  const AccountNameOf accountNames = [&](const QString& id) { return data.accountName(id); };
   std::vector<HubLine> lines;
   for (const auto& entry : data.installments()) {
     if (entry->reversalClientId || entry->isDeleted || !query.inRange(entry->paymentDate)) continue;
@@ -259,7 +248,7 @@ HubTable qistReceived(const HubData& data, const HubQuery& query) {
   auto [rows, refs, times] = hubSorted(std::move(lines));
   const qint64 received = hubSum(rows, 3);
   const auto count = static_cast<qint64>(rows.size());
-  const QistDay day = QistDay::of(data.store(), data.invoices(), data.shopId(), Clock::now());
+  const QistDay day = data.qistDay(Clock::now());
   return HubTable({.title = "Qist received"_tr,
                    .subtitle = hubSubtitle(data, query),
                    .columns = {{.label = "Date"_tr, .kind = HubKind::date},

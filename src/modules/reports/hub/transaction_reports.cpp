@@ -4,7 +4,6 @@
 #include <map>
 
 #include "core/access/access.h"
-#include "core/services/dovra_service.h"
 #include "l10n/app_trans.h"
 #include "modules/products/movement_value.h"
 #include "modules/reports/hub/hub_money.h"
