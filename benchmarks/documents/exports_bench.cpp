@@ -5,18 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/branches/branch_notifier.h"
 #include "documents/ledger/customer_directory_document.h"
 #include "documents/reports/period_exports.h"
 #include "documents/reports/period_report_document.h"
-#include "modules/books/shop_books.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/reports/reports_controller.h"
 #include "platform/clock.h"
-#include "sample_shop/sample_shop.h"
-#include "support/sample_shops.h"
-#include "support/stand_ins.h"
-#include "support/temporary_folder.h"
+#include "support/books_shop.h"
 
 namespace kelvaro::bench {
 namespace {
@@ -24,25 +19,12 @@ namespace {
 using namespace Qt::StringLiterals;
 using sample::ShopSize;
 
-/// An open copy of a cached shop with its shared books, kept for the whole run.
-struct ExportShop {
-  explicit ExportShop(ShopSize size) {
-    copyFolder(cachedShop(madeSize(size)), folder.path(u"shop"_s));
-    opened.emplace(folder.path(u"shop/data"_s), folder.path(u"shop/credentials"_s));
-    books = std::make_unique<ShopBooks>(opened->dovra(), &opened->session(), branches, prompts, sync);
-  }
-  ExportShop(const ExportShop&) = delete;
-  ExportShop& operator=(const ExportShop&) = delete;
+/// The shop with its period figures.
+struct ExportShop : BooksShop {
+  using BooksShop::BooksShop;
 
   ReportsController& reports() { return *books->reports(); }
   ExportWindow year() { return reports().exportWindow(ReportPeriod::year, Clock::now()); }
-
-  TemporaryFolder folder;
-  std::optional<sample::OpenedShop> opened;
-  NoSync sync;
-  NoPrompts prompts;
-  const Observable<BranchState> branches;
-  std::unique_ptr<ShopBooks> books;
 };
 
 ExportShop& shopOf(ShopSize size) {
