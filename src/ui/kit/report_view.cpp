@@ -191,7 +191,13 @@ void ReportView::setSubtitle(const QString& subtitle) {
 }
 
 void ReportView::setTitles(const QString& title, const QString& subtitle, QColor colour) {
-  if (auto* header = findChild<PageHeader*>()) header->setTitles(title, subtitle, colour);
+  // The header has no meta-object of its own, so it is told from the other widgets by its type.
+  for (QWidget* widget : findChildren<QWidget*>()) {
+    if (auto* header = dynamic_cast<PageHeader*>(widget)) {
+      header->setTitles(title, subtitle, colour);
+      return;
+    }
+  }
 }
 
 void ReportView::setHeadingLine(const QString& line, int panel) {
