@@ -169,8 +169,8 @@ AgingPage::AgingPage(AgingPageSources sources, QWidget* parent)
               .subtitle = "What customers owe, split by how long the debt has been outstanding."_tr,
               .icon = Icon::hourglass,
               .colour = QColor(colour::warning),
-              .actions = {Button::action("pdfActions"_tr, Icon::print, [this] { print(); }).build()},
-              .tabs = sides_,
+              // The sides stand beside the print action, so that a short window still shows the rows.
+              .actions = {sides_, Button::action("pdfActions"_tr, Icon::print, [this] { print(); }).build()},
               .search = {.hint = "Name or phone"_tr, .onChange = [this](const QString& text) { setSearch(text); }},
               .filters = {sort},
               .chips = chips_,
