@@ -68,7 +68,8 @@ protected:
                          .shopName = [] { return u"City Mobiles"_s; },
                          .sendWhatsApp =
                              [this](const OptionalText& phone, const QString& text) {
-                               if (const auto link = WhatsApp::link(phone, text)) links.push_back(link->toString(QUrl::FullyEncoded));
+                               if (const auto link = WhatsApp::link(phone, text))
+                                 links.push_back(link->toString(QUrl::FullyEncoded));
                                return true;
                              },
                          .openPerson = [this](const LedgerPerson& person) { opened = person.name(); },
