@@ -42,9 +42,9 @@ TEST(AgingList, NothingListedOpensNothing) {
   test::RecordingPrompts prompts;
   bool opened = false;
   printAging(
-      [&opened](DocumentRequest) -> QCoro::Task<> {
+      [&opened](DocumentRequest) {
         opened = true;
-        co_return;
+        return []() -> QCoro::Task<> { co_return; }();
       },
       prompts, u"All ages"_s, false, {}, std::nullopt);
   EXPECT_FALSE(opened);

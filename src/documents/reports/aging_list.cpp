@@ -28,13 +28,13 @@ ListPdfContent agingListContent(const QString& filterLabel, bool payables, const
   return content;
 }
 
-QCoro::Task<> printAging(DocumentOpener open, UserPrompts& prompts, QString filterLabel, bool payables,
-                         std::vector<AgingRow> rows, std::optional<ListSort> sort) {
+QCoro::Task<> printAging(DocumentOpener open, UserPrompts& prompts, const QString& filterLabel, bool payables,
+                         const std::vector<AgingRow>& rows, std::optional<ListSort> sort) {
   if (rows.empty()) {
     prompts.info("Nothing to print"_tr, "Nobody matches."_tr);
-    co_return;
+    return []() -> QCoro::Task<> { co_return; }();
   }
-  co_await openListPdf(std::move(open), agingListContent(filterLabel, payables, rows, sort));
+  return openListPdf(std::move(open), agingListContent(filterLabel, payables, rows, sort));
 }
 
 }  // namespace kelvaro::documents

@@ -23,7 +23,7 @@ ListPdfContent agingListContent(const QString& filterLabel, bool payables, const
                                 std::optional<ListSort> sort);
 
 /// Offers the list through the document actions; with no rows, tells that nobody matches and opens nothing.
-QCoro::Task<> printAging(DocumentOpener open, UserPrompts& prompts, QString filterLabel, bool payables,
-                         std::vector<AgingRow> rows, std::optional<ListSort> sort);
+QCoro::Task<> printAging(DocumentOpener open, UserPrompts& prompts, const QString& filterLabel, bool payables,
+                         const std::vector<AgingRow>& rows, std::optional<ListSort> sort);
 
 }  // namespace kelvaro::documents
