@@ -10,9 +10,9 @@
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
 #include "core/util/whatsapp.h"
+#include "data/models/installment_entry.h"
 #include "documents/reports/aging_list.h"
 #include "l10n/app_trans.h"
-#include "modules/khata/phone_actions.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/reports/reminder_messages.h"
 #include "modules/settings/message_templates.h"
@@ -232,11 +232,17 @@ void AgingPage::refresh() {
         return outstanding.value(p.clientId, 0);
       });
     } else {
-      DovraService& dovra = sources_.dovra;
+      // One pass over the payments gives what each phone has paid, as `PhoneActions::paidFor` counts it, and
+      // each plan's last payment.
+      const Records<InstallmentEntry> entries = sources_.dovra.box(boxes::installments).records();
+      QHash<QString, Rupees> paid;
+      for (const Shared<InstallmentEntry>& entry : entries) {
+        if (entry->counts()) paid[entry->phoneClientId] += entry->amount;
+      }
       side.rows = AgingReport::receivables(
           phones, invoiceDebtsOf(people.customers()),
-          [&dovra](const PhoneRecord& p) { return p.sellPrice.value_or(0) - PhoneActions::paidFor(dovra, p.clientId); },
-          QistSchedule::lastPayments(dovra));
+          [&paid](const PhoneRecord& p) { return p.sellPrice.value_or(0) - paid.value(p.clientId, 0); },
+          QistSchedule::lastPayments(entries));
     }
     side.lowerNames.clear();
     side.lowerNames.reserve(side.rows.size());
