@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "l10n/held_language.h"
 #include "l10n/translation_table.h"
 
 namespace kelvaro {
@@ -52,6 +53,7 @@ const Table& table() {
 
 std::atomic<Language> chosen = Language::english;
 thread_local int forcedEnglishDepth = 0;
+thread_local std::optional<Language> heldLanguage;
 
 Signal<>& changed() {
   static Signal<> signal;
@@ -117,7 +119,8 @@ const Signal<>& AppLocalizer::languageChanged() {
 }
 
 Language AppLocalizer::shownLanguage() {
-  return forcedEnglishDepth > 0 ? Language::english : language();
+  if (forcedEnglishDepth > 0) return Language::english;
+  return heldLanguage ? *heldLanguage : language();
 }
 
 bool AppLocalizer::isForcedEnglish() {
@@ -148,6 +151,14 @@ Language AppLocalizer::languageFor(QStringView code) {
   if (code == u"ur") return Language::urdu;
   if (code == u"rur") return Language::romanUrdu;
   return Language::english;
+}
+
+HeldLanguage::HeldLanguage(Language language) : outer_(heldLanguage) {
+  heldLanguage = language;
+}
+
+HeldLanguage::~HeldLanguage() {
+  heldLanguage = outer_;
 }
 
 ForcedEnglish::ForcedEnglish() {

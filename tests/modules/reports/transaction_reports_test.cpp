@@ -7,6 +7,7 @@
 
 #include "core/access/access.h"
 #include "core/branches/branches.h"
+#include "l10n/app_localizer.h"
 #include "modules/branches/phone_location.h"
 #include "modules/installments/qist_day.h"
 #include "modules/reports/hub/hub_catalogue.h"
@@ -14,6 +15,7 @@
 #include "modules/reports/hub/party_reports.h"
 #include "platform/clock.h"
 #include "support/cash_records.h"
+#include "support/finish.h"
 #include "support/hub_shop.h"
 #include "support/signed_in.h"
 
@@ -392,10 +394,13 @@ TEST_F(TransactionReports, EveryReportBuildsTheSameOnAWorkerThreadWhileTheStoreI
   EXPECT_EQ(plans[0].owed, invoices.dueAll(test::testShopId).value(u"i1"_s));
   EXPECT_EQ(plans[0].owed, 2'500);
 
-  std::vector<HubQuery> queries{week, {}};
+  // What a run off the UI thread asks of it first.
+  const bool seeCost = Access::canSeeCost();
+  std::vector<HubQuery> queries{{.from = week.from, .to = week.to, .seeCost = seeCost}, {.seeCost = seeCost}};
   for (const LedgerPerson* person : hubParties(*snapshot)) {
-    if (person->name() == u"Bilal"_s && !person->isSupplier())
-      queries.push_back({.party = u"customer:"_s + person->key()});
+    if (person->name() == u"Bilal"_s && !person->isSupplier()) {
+      queries.push_back({.party = u"customer:"_s + person->key(), .seeCost = seeCost});
+    }
   }
   ASSERT_EQ(queries.size(), 3u);
   const auto buildAll = [&] {
@@ -435,6 +440,33 @@ TEST_F(TransactionReports, EveryReportBuildsTheSameOnAWorkerThreadWhileTheStoreI
   }
   EXPECT_EQ(data()->phones().size(), snapshot->phones().size() + size_t(written))
       << "the writes reached the store, not the snapshot";
+}
+
+TEST_F(TransactionReports, ARunOffTheUiThreadTakesTheLanguageAndTheRightToSeeCostsFirst) {
+  const HubReport* stock = HubReports::find(u"stock"_s);
+  ASSERT_NE(stock, nullptr);
+  const auto columnsOf = [](const HubTable& table) {
+    QStringList labels;
+    for (const HubColumn& column : table.columns()) labels << column.label;
+    return labels;
+  };
+  const auto snapshot = data();
+  const auto offUiThread = [&] { return test::finish(hubBuildOffUiThread(stock->builder, snapshot, week)); };
+  const QStringList owner = columnsOf(stock->builder(*snapshot, week));
+  EXPECT_EQ(columnsOf(offUiThread()), owner);
+
+  test::signIn(shop, test::userOf(u"cashier"_s, u"cashier"_s));
+  Access::remember(u"cashier"_s, QStringList{u"reports.view"_s});
+  const QStringList cashier = columnsOf(offUiThread());
+  EXPECT_EQ(cashier, columnsOf(stock->builder(*snapshot, week)));
+  EXPECT_LT(cashier.size(), owner.size());
+
+  AppLocalizer::setLanguage(Language::urdu);
+  const HubTable urdu = offUiThread();
+  const QString expected = stock->builder(*snapshot, week).title();
+  AppLocalizer::setLanguage(Language::english);
+  EXPECT_EQ(urdu.title(), expected);
+  EXPECT_NE(urdu.title(), stock->builder(*snapshot, week).title());
 }
 
 TEST(HubRange, HoldsWhatTheQueryHolds) {

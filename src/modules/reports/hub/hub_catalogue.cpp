@@ -3,6 +3,8 @@
 #include <array>
 
 #include "core/access/access.h"
+#include "core/util/off_thread.h"
+#include "l10n/held_language.h"
 #include "modules/reports/hub/best_sellers.h"
 #include "modules/reports/hub/expense_reports.h"
 #include "modules/reports/hub/party_reports.h"
@@ -258,6 +260,15 @@ const HubReport* HubReports::find(QStringView id) {
     if (report.id == id) return &report;
   }
   return nullptr;
+}
+
+QCoro::Task<HubTable> hubBuildOffUiThread(HubBuilder builder, std::shared_ptr<const HubData> data, HubQuery query) {
+  if (!query.seeCost) query.seeCost = Access::canSeeCost();
+  const Language language = AppLocalizer::shownLanguage();
+  co_return co_await offUiThread([builder, data = std::move(data), query = std::move(query), language] {
+    const HeldLanguage held(language);
+    return builder(*data, query);
+  });
 }
 
 }  // namespace kelvaro

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <vector>
 
+#include <QCoro/QCoroTask>
 #include <QLatin1StringView>
 
 #include "modules/reports/hub/hub_data.h"
@@ -49,5 +51,10 @@ public:
   /// The report of that id, or null.
   static const HubReport* find(QStringView id);
 };
+
+/// The builder's table, made on the shared thread pool over the snapshot, which it keeps meanwhile. What a builder
+/// would ask of the UI thread is taken here first: the language shown, and whether the user may see buying prices
+/// unless the query says so. To be awaited on the UI thread.
+QCoro::Task<HubTable> hubBuildOffUiThread(HubBuilder builder, std::shared_ptr<const HubData> data, HubQuery query);
 
 }  // namespace kelvaro

@@ -1,5 +1,6 @@
 #include "modules/reports/hub/hub_data.h"
 
+#include "core/access/access.h"
 #include "core/branches/branches.h"
 #include "core/expenses/expense_list.h"
 #include "core/format/date_formatter.h"
@@ -17,6 +18,10 @@ namespace kelvaro {
 bool HubQuery::inRange(DateTime time) const {
   const auto day = time.dayNumber();
   return (!from || day >= from->dayNumber()) && (!to || day <= to->dayNumber());
+}
+
+bool HubQuery::canSeeCost() const {
+  return seeCost ? *seeCost : Access::canSeeCost();
 }
 
 QString HubQuery::rangeText() const {

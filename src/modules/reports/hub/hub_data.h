@@ -52,7 +52,12 @@ struct HubQuery {
   bool inStockOnly = false;
   /// "brand" groups best sellers by brand; anything else by model.
   QString grouping = u"model"_s;
+  /// Whether the user may see buying prices, asked on the UI thread before a run that goes off it; none asks
+  /// `Access` where the builder reads it.
+  std::optional<bool> seeCost;
 
+  /// `seeCost`, else what `Access::canSeeCost` says now.
+  bool canSeeCost() const;
   /// Whether the calendar day of `time` lies within the range, both ends included whatever their time of day.
   bool inRange(DateTime time) const;
   /// "All dates", "05/03/2026 - 09/03/2026", "From 05/03/2026" or "Until 09/03/2026", translated.

@@ -1,6 +1,5 @@
 #include "modules/reports/hub/sale_purchase_reports.h"
 
-#include "core/access/access.h"
 #include "l10n/app_trans.h"
 #include "modules/reports/hub/hub_reports.h"
 
@@ -22,7 +21,7 @@ QString productName(const QHash<QString, Shared<Product>>& products, const Stock
 }  // namespace
 
 HubTable saleReport(const HubData& data, const HubQuery& query) {
-  const bool costs = Access::canSeeCost();
+  const bool costs = query.canSeeCost();
   const QString qist = "Qist"_tr;
   const QString cash = "Cash"_tr;
   const QString accessory = "Accessory"_tr;

@@ -3,7 +3,6 @@
 #include <map>
 #include <ranges>
 
-#include "core/access/access.h"
 #include "core/format/date_formatter.h"
 #include "l10n/app_trans.h"
 #include "modules/products/stock_book.h"
@@ -72,7 +71,7 @@ std::vector<StockLevel> hubLevels(const HubData& data, std::optional<DateTime> d
 }
 
 HubTable stockSummary(const HubData& data, const HubQuery& query) {
-  const bool costs = Access::canSeeCost();
+  const bool costs = query.canSeeCost();
   const auto asOf = hubAsOfDay(query);
   const CategoryFilter filter(query);
   struct Group {
@@ -128,7 +127,7 @@ HubTable stockSummary(const HubData& data, const HubQuery& query) {
 }
 
 HubTable stockDetail(const HubData& data, const HubQuery& query) {
-  const bool costs = Access::canSeeCost();
+  const bool costs = query.canSeeCost();
   const CategoryFilter filter(query);
   const std::optional<qint64> fromDay = query.from ? std::optional(query.from->dayNumber()) : std::nullopt;
   const std::optional<qint64> toDay = query.to ? std::optional(query.to->dayNumber()) : std::nullopt;
@@ -239,7 +238,7 @@ HubTable lowStock(const HubData& data, const HubQuery& query) {
 }
 
 HubTable itemSerial(const HubData& data, const HubQuery& query) {
-  const bool costs = Access::canSeeCost();
+  const bool costs = query.canSeeCost();
   const CategoryFilter filter(query);
   Records<PhoneRecord> phones;
   for (const auto& phone : data.phones()) {

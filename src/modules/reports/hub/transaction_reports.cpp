@@ -3,7 +3,6 @@
 #include <QMap>
 #include <map>
 
-#include "core/access/access.h"
 #include "l10n/app_trans.h"
 #include "modules/products/movement_value.h"
 #include "modules/reports/hub/hub_money.h"
@@ -60,7 +59,7 @@ HubTotals moneyTotals(const std::vector<HubRow>& rows, const QString& total, int
 
 DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
   const HubRange range(query);
-  const bool costs = Access::canSeeCost();
+  const bool costs = query.canSeeCost();
   const QString qistSale = "Qist sale"_tr;
   const QString sale = "Sale"_tr;
   const QString purchase = "Purchase"_tr;
