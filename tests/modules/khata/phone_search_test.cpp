@@ -120,6 +120,12 @@ TEST(PhoneSearch, AScanPointsToOnePhoneOrNone) {
   EXPECT_EQ(list.single(u"3518"_s), b);
   EXPECT_EQ(list.single(u"80356"_s), nullptr) << "held by two phones";
   EXPECT_EQ(list.single(u"56000"_s), other);
+
+  // A whole IMEI settles it, though another phone's ends with it; held whole by two phones, it settles nothing.
+  const auto whole = phone(u"e"_s, u"E"_s, u"35643518"_s);
+  const auto twin = phone(u"f"_s, u"F"_s, u"35643518"_s);
+  EXPECT_EQ(PhoneSearchList({b, whole}).single(u"35643518"_s), whole);
+  EXPECT_EQ(PhoneSearchList({b, whole, twin}).single(u"35643518"_s), nullptr);
 }
 
 TEST(PhoneSearch, RegisterLinesFindLongNumbersThroughTheirDigits) {
