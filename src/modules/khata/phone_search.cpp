@@ -147,19 +147,36 @@ bool PhoneSearch::textMatches(QStringView text, QStringView search, const QStrin
 
 PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchList* earlier)
     : phones_(std::move(phones)) {
-  // A record is never changed in place: the same object has the same keys.
-  QHash<const PhoneRecord*, size_t> known;
-  if (earlier) {
-    known.reserve(qsizetype(earlier->phones_.size()));
-    for (size_t i = 0; i < earlier->phones_.size(); ++i) known.insert(earlier->phones_[i].get(), i);
-  }
+  // A record is never changed in place: the same object has the same keys. The earlier list is mostly this one
+  // with a phone or two fewer, in the same order, so it is walked alongside; the phones are looked up only where
+  // the two part otherwise.
+  std::optional<QHash<const PhoneRecord*, size_t>> known;
+  size_t next = 0;
+  const auto earlierKey = [&](const PhoneRecord* phone) -> const PhoneSearch::Key* {
+    if (!earlier) return nullptr;
+    const Records<PhoneRecord>& before = earlier->phones_;
+    for (size_t skipped = 0; skipped < 4 && next + skipped < before.size(); ++skipped) {
+      if (before[next + skipped].get() != phone) continue;
+      next += skipped + 1;
+      return &earlier->keys_[next - 1];
+    }
+    if (!known) {
+      known.emplace();
+      known->reserve(qsizetype(before.size()));
+      for (size_t i = 0; i < before.size(); ++i) known->insert(before[i].get(), i);
+    }
+    const auto found = known->constFind(phone);
+    if (found == known->cend()) return nullptr;
+    next = *found + 1;
+    return &earlier->keys_[*found];
+  };
   keys_.reserve(phones_.size());
   qsizetype namesLength = 0;
   qsizetype imeisLength = 0;
   qsizetype imeis = 0;
   for (const Shared<PhoneRecord>& phone : phones_) {
-    const auto found = known.constFind(phone.get());
-    keys_.push_back(found == known.cend() ? PhoneSearch::Key::of(*phone) : earlier->keys_[*found]);
+    const PhoneSearch::Key* kept = earlierKey(phone.get());
+    keys_.push_back(kept ? *kept : PhoneSearch::Key::of(*phone));
     namesLength += keys_.back().names.size() + 1;
     for (const QString& imei : keys_.back().imeis) imeisLength += imei.size() + 1;
     imeis += keys_.back().imeis.size();
