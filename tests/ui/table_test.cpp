@@ -1,11 +1,11 @@
 #include "ui/kit/table.h"
 
-#include <QAccessible>
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QLabel>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>

@@ -404,8 +404,7 @@ QWidget* KhataListPage::chipsRow() {
           Button{.label = "Add Phone"_tr,
                  .icon = Icon::add,
                  .onPress = [] { AppNavigator::current().push(route::khataAdd); }},
-      }}
-      .build();
+      }}.build();
   showChipCounts();
   return row;
 }
@@ -427,30 +426,29 @@ ui::KpiStrip KhataListPage::summary() const {
   const bool seeCost = Access::canSeeCost();
   const qint64 total = counts.availableCount + counts.soldCount + counts.qistCount;
   const qint64 sold = counts.soldCount + counts.qistCount;
-  return KpiStrip{
-      {
-          {.label = "Khata split"_tr,
-           .value = trCount(total, "@n phone"_tr, "@n phones"_tr),
-           .icon = Icon::phone,
-           .hint = "In stock @v1 (@v2%) · Sold @v3 (@v4%)"_tr.trParams({{"v1", counts.availableCount},
-                                                                        {"v2", shareOf(counts.availableCount, total)},
-                                                                        {"v3", sold},
-                                                                        {"v4", shareOf(sold, total)}})},
-          {.label = "STOCK VALUE"_tr,
-           .value = seeCost ? pkr(counts.availableCost) : dash,
-           .icon = Icon::store,
-           .hint = "on this page, at cost"_tr},
-          {.label = "SOLD VALUE"_tr,
-           .value = pkr(counts.soldTotal + counts.qistTotal),
-           .icon = Icon::money,
-           .colour = QColor(colour::secondary),
-           .hint = "on this page"_tr},
-          {.label = "PROFIT"_tr,
-           .value = seeCost ? signedPkr(counts.profit) : dash,
-           .icon = Icon::trendingUp,
-           .colour = QColor(counts.profit < 0 && seeCost ? colour::error : colour::success),
-           .hint = "on this page"_tr},
-      }};
+  return KpiStrip{{
+      {.label = "Khata split"_tr,
+       .value = trCount(total, "@n phone"_tr, "@n phones"_tr),
+       .icon = Icon::phone,
+       .hint = "In stock @v1 (@v2%) · Sold @v3 (@v4%)"_tr.trParams({{"v1", counts.availableCount},
+                                                                    {"v2", shareOf(counts.availableCount, total)},
+                                                                    {"v3", sold},
+                                                                    {"v4", shareOf(sold, total)}})},
+      {.label = "STOCK VALUE"_tr,
+       .value = seeCost ? pkr(counts.availableCost) : dash,
+       .icon = Icon::store,
+       .hint = "on this page, at cost"_tr},
+      {.label = "SOLD VALUE"_tr,
+       .value = pkr(counts.soldTotal + counts.qistTotal),
+       .icon = Icon::money,
+       .colour = QColor(colour::secondary),
+       .hint = "on this page"_tr},
+      {.label = "PROFIT"_tr,
+       .value = seeCost ? signedPkr(counts.profit) : dash,
+       .icon = Icon::trendingUp,
+       .colour = QColor(counts.profit < 0 && seeCost ? colour::error : colour::success),
+       .hint = "on this page"_tr},
+  }};
 }
 
 void KhataListPage::refresh() {

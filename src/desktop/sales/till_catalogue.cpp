@@ -239,7 +239,8 @@ void TillCatalogue::refreshHead() {
   }
   headFor_ = std::move(key);
   phonesTab_ = Chip::filter("Phones"_tr, phoneCount, onPhones, [this] { selectTab(Tab::phones); }).build();
-  productsTab_ = Chip::filter("Accessories"_tr, productCount, !onPhones, [this] { selectTab(Tab::accessories); }).build();
+  productsTab_ =
+      Chip::filter("Accessories"_tr, productCount, !onPhones, [this] { selectTab(Tab::accessories); }).build();
   auto* tabs = Row{phonesTab_.data(), productsTab_.data(), Stretch{}}.gap(8).build();
   QWidget* hint = nullptr;
   if (toAccessories) {
