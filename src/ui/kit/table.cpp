@@ -262,8 +262,44 @@ void TableView::dataChanged() {
   if (column >= 0) sortBy(column, sortOrder_);
   if (current_ >= rowCount()) current_ = rowCount() - 1;
   const qint64 height = headerHeight + qint64(rowCount()) * rowHeight_;
-  setFixedHeight(static_cast<int>(qMin<qint64>(height, QWIDGETSIZE_MAX)));
+  setFixedHeight(static_cast<int>(qMin<qint64>(height, tallest)));
+  followScrolling();
   update();
+}
+
+qint64 TableView::slide() const {
+  const qint64 whole = headerHeight + qint64(rowCount()) * rowHeight_;
+  const qint64 high = height();
+  if (whole <= high) return 0;
+  const QRect seen = visibleRegion().boundingRect();
+  if (seen.isEmpty()) return 0;
+  // The part in sight moves over the rows as its top moves over the view: at the view's top it shows the header,
+  // at its end the last row.
+  const qint64 room = high - seen.height();
+  if (room <= 0) return whole - high;
+  return qint64(seen.top()) * (whole - high) / room;
+}
+
+qreal TableView::rowTop(int visualRow) const {
+  const qint64 top = visualRow < 0 ? 0 : headerHeight + qint64(visualRow) * rowHeight_;
+  return qreal(top - slide());
+}
+
+void TableView::followScrolling() {
+  if (headerHeight + qint64(rowCount()) * rowHeight_ <= tallest) return;
+  QScrollBar* bar = nullptr;
+  for (QWidget* ancestor = parentWidget(); ancestor && !bar; ancestor = ancestor->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(ancestor);
+        scroll && scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+      bar = scroll->verticalScrollBar();
+  }
+  if (bar == followed_) return;
+  if (followed_) followed_->disconnect(this);
+  followed_ = bar;
+  if (!bar) return;
+  // Moving the page moves the pixels painted; sliding, the rows in sight change by more than that.
+  connect(bar, &QScrollBar::valueChanged, this, [this] { update(); });
+  connect(bar, &QScrollBar::rangeChanged, this, [this] { update(); });
 }
 
 int TableView::rowCount() const {
@@ -305,12 +341,35 @@ void TableView::setCurrentRow(int visualRow) {
 void TableView::ensureVisible(int visualRow) {
   // The page's scroll area holds the view somewhere up its parents; the rows scroll with it.
   for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-    if (auto* scroll = qobject_cast<QScrollArea*>(ancestor);
-        scroll && scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+    auto* scroll = qobject_cast<QScrollArea*>(ancestor);
+    if (!scroll || scroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
+    const qint64 whole = headerHeight + qint64(rowCount()) * rowHeight_;
+    if (whole <= height()) {
       const QPoint top = mapTo(scroll->widget(), QPoint(0, headerHeight + visualRow * rowHeight_));
       scroll->ensureVisible(top.x(), top.y() + rowHeight_ / 2, 0, rowHeight_);
       return;
     }
+    // Sliding over its rows: the view is brought to where its part in sight shows the row. The part in sight may
+    // grow as the page moves, so this is done again until it shows it.
+    const qint64 row = headerHeight + qint64(visualRow) * rowHeight_;
+    for (int tries = 0; tries < 4; ++tries) {
+      QRect seen = visibleRegion().boundingRect();
+      if (!seen.isEmpty() && rowTop(visualRow) >= seen.top() && rowTop(visualRow) + rowHeight_ <= seen.bottom() + 1)
+        return;
+      if (seen.isEmpty()) {
+        // Out of sight: first the place of the row's share of the view.
+        const QPoint near = mapTo(scroll->widget(), QPoint(0, int(row * height() / whole)));
+        scroll->ensureVisible(near.x(), near.y(), 0, scroll->viewport()->height() / 2);
+        continue;
+      }
+      const qint64 shown = seen.height();
+      const qint64 from = seen.top() + slide();
+      const qint64 wanted = row < from ? row : row + rowHeight_ - shown;
+      const qint64 top = wanted * (height() - shown) / qMax<qint64>(1, whole - shown);
+      QScrollBar* bar = scroll->verticalScrollBar();
+      bar->setValue(bar->value() + int(top - seen.top()));
+    }
+    return;
   }
 }
 
@@ -382,7 +441,7 @@ int TableView::titlesWidth() const {
 
 QRectF TableView::cellRect(int column, int visualRow) const {
   const auto [left, right] = columnSpan(column, width());
-  const qreal top = visualRow < 0 ? 0 : headerHeight + qreal(visualRow) * rowHeight_;
+  const qreal top = rowTop(visualRow);
   const qreal height = visualRow < 0 ? headerHeight : rowHeight_;
   QRectF cell(left, top, right - left, height);
   if (layoutDirection() == Qt::RightToLeft) cell.moveLeft(width() - right);
@@ -398,9 +457,10 @@ QSize TableView::minimumSizeHint() const {
 }
 
 int TableView::visualRowAt(int y) const {
-  if (y < headerHeight) return -1;
-  const int row = (y - headerHeight) / rowHeight_;
-  return row < rowCount() ? row : -2;
+  const qint64 at = y + slide();
+  if (at < headerHeight) return -1;
+  const qint64 row = (at - headerHeight) / rowHeight_;
+  return row < rowCount() ? int(row) : -2;
 }
 
 std::vector<int> TableView::drawnActions(int visualRow) const {
@@ -485,17 +545,19 @@ void TableView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect exposed = event->rect();
   painter.fillRect(exposed, QColor(colour::surface));
-  if (exposed.top() < headerHeight) paintHeader(painter, exposed);
+  const qint64 slid = slide();
+  if (exposed.top() + slid < headerHeight) paintHeader(painter, exposed);
   const int rows = rowCount();
   if (rows == 0) return;
-  const int first = qMax(0, (exposed.top() - headerHeight) / rowHeight_);
-  const int last = qMin(rows - 1, (exposed.bottom() - headerHeight) / rowHeight_);
+  const int first = int(qMax<qint64>(0, (exposed.top() + slid - headerHeight) / rowHeight_));
+  const int last = int(qMin<qint64>(rows - 1, (exposed.bottom() + slid - headerHeight) / rowHeight_));
   for (int row = first; row <= last; ++row) paintRow(painter, row);
 }
 
 void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
-  painter.fillRect(QRect(0, 0, width(), headerHeight), QColor(colour::tableBand));
-  painter.fillRect(QRect(0, headerHeight - 1, width(), 1), QColor(colour::hairline));
+  const qreal top = rowTop(-1);
+  painter.fillRect(QRectF(0, top, width(), headerHeight), QColor(colour::tableBand));
+  painter.fillRect(QRectF(0, top + headerHeight - 1, width(), 1), QColor(colour::hairline));
   painter.setFont(headerFont());
   const QFontMetrics metrics(painter.font());
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
@@ -533,7 +595,7 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
 }
 
 void TableView::paintRow(QPainter& painter, int visualRow) {
-  const QRectF line(0, headerHeight + qreal(visualRow) * rowHeight_, width(), rowHeight_);
+  const QRectF line(0, rowTop(visualRow), width(), rowHeight_);
   const int row = modelRow(visualRow);
   // A row may ask for a tint of its own (a ticked row), read from its first cell.
   if (const QVariant tint = model_->data(model_->index(row, 0), Qt::BackgroundRole); tint.isValid())
@@ -682,7 +744,7 @@ void TableView::mouseMoveEvent(QMouseEvent* event) {
   const int row = visualRowAt(event->position().toPoint().y());
   const int action = row >= 0 ? actionAt(event->position().toPoint(), row) : -1;
   if (row != hovered_ || action != hoveredAction_) {
-    auto lineOf = [this](int r) { return QRect(0, headerHeight + r * rowHeight_, width(), rowHeight_); };
+    auto lineOf = [this](int r) { return QRectF(0, rowTop(r), width(), rowHeight_).toAlignedRect(); };
     if (hovered_ >= 0) update(lineOf(hovered_));
     hovered_ = row;
     hoveredAction_ = action;
@@ -813,6 +875,7 @@ bool TableView::event(QEvent* event) {
     if (event->type() == QEvent::FocusIn && current_ < 0 && rowCount() > 0) current_ = 0;
     update();
   }
+  if (event->type() == QEvent::Show) followScrolling();
   return QWidget::event(event);
 }
 

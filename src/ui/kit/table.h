@@ -13,6 +13,7 @@
 #include "ui/theme/icon.h"
 
 class QMenu;
+class QScrollBar;
 class QScrollArea;
 
 namespace kelvaro::ui {
@@ -81,7 +82,9 @@ struct RowAction {
 };
 
 /// The rows of a model as painted lines under a header band: only the rows in sight are painted, so a hundred
-/// thousand rows cost what twenty do. The view is as tall as its rows and scrolls with the page that holds it.
+/// thousand rows cost what twenty do. The view is as tall as its rows and scrolls with the page that holds it; rows
+/// that would make it taller than `tallest` are drawn in the part of it in sight, moving a little faster than the
+/// page, so that every row can be reached.
 /// Clicking a sortable header sorts by it (stably, again to reverse); the keyboard moves through the rows, Enter
 /// opens one and the menu key opens its menu. Assistive tools see the row actions as buttons named by their
 /// tooltips, acting on the current row. A cell with a `Qt::ToolTipRole` shows it under the pointer.
@@ -133,6 +136,8 @@ public:
   QRectF actionRect(int index, int visualRow) const;
 
   int rowHeight() const { return rowHeight_; }
+  /// The most the view grows to, well within what a widget may be.
+  static constexpr int tallest = 1 << 23;
   static constexpr int headerHeight = 42;
   static constexpr int sidePadding = 20;
   static constexpr int columnGap = 16;
@@ -155,6 +160,14 @@ protected:
 
 private:
   void dataChanged();
+  /// How far the header and the rows stand above where the view's own height would put them: none while all of
+  /// them fit in `tallest`. Past that the part in sight slides over them, so that the top of the view shows the
+  /// header and its end shows the last row.
+  qint64 slide() const;
+  /// The top of the row shown at `visualRow`, or of the header for -1, in the view.
+  qreal rowTop(int visualRow) const;
+  /// Paints the view again when the page that holds it scrolls, while it slides over its rows.
+  void followScrolling();
   int visualRowAt(int y) const;
   int actionAt(QPoint point, int visualRow) const;
   QRectF cellRect(int column, int visualRow) const;
@@ -187,6 +200,7 @@ private:
   int hovered_ = -1;
   int hoveredAction_ = -1;
   int current_ = -1;
+  QPointer<QScrollBar> followed_;
 
   // The cards show the same rows and share the current one, its menu and its ticks.
   friend class TableCardList;
