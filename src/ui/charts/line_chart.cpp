@@ -109,6 +109,12 @@ bool LineChart::showsLabel(int index, int count) {
   return index % every == 0 || index == count - 1;
 }
 
+bool LineChart::showsEveryKthLabel(int index, int count) {
+  if (index < 0 || index >= count) return false;
+  const int every = std::max(1, (count + 7) / 8);
+  return index % every == 0;
+}
+
 void LineChart::paintEvent(QPaintEvent* /*event*/) {
   const int n = points();
   if (n == 0) return;
@@ -164,7 +170,7 @@ void LineChart::paintEvent(QPaintEvent* /*event*/) {
   const QFontMetricsF metrics(painter.font());
   const qreal baseline = plot.bottom() + edgeRoom + labelGap - 4 + metrics.ascent();
   for (int i = 0; i < n; ++i) {
-    if (!showsLabel(i, n)) continue;
+    if (!(everyKth_ ? showsEveryKthLabel(i, n) : showsLabel(i, n))) continue;
     // Centred under its point, but kept inside the chart: the first and last labels stand at its edges.
     const qreal wide = metrics.horizontalAdvance(labels_[i]);
     const qreal left = std::clamp(x(i) - wide / 2, 0.0, std::max(0.0, width() - wide));

@@ -29,6 +29,15 @@ public:
   /// Whether the label of point `index` of `count` is drawn: the first, the last and every k-th between, with k
   /// the least whole number that keeps them to about seven.
   static bool showsLabel(int index, int count);
+  /// Whether the label of point `index` of `count` is drawn when labels stand at every k-th point alone, with
+  /// k = ceil(count / 8): every point up to eight of them.
+  static bool showsEveryKthLabel(int index, int count);
+  /// Draws the labels at every k-th point alone (`showsEveryKthLabel`) rather than the first, the last and a few
+  /// between.
+  void setEveryKthLabel(bool every) {
+    everyKth_ = every;
+    update();
+  }
 
   /// The value axis: from `bottom` (0, or a multiple of `step` below it) to `top`, the highest value.
   struct Axis {
@@ -59,6 +68,7 @@ private:
   QStringList labels_;
   std::vector<Series> series_;
   int height_;
+  bool everyKth_ = false;
   Axis axis_;
   // The axis's bottom and top, then each series' values.
   ChartMotion motion_;
