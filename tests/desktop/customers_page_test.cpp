@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "core/access/access.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
 #include "core/services/auth_service.h"
@@ -20,6 +22,7 @@
 #include "support/signed_in.h"
 #include "support/widget_search.h"
 #include "ui/kit/button.h"
+#include "ui/kit/layout.h"
 #include "ui/kit/share_bar.h"
 #include "ui/kit/table.h"
 
@@ -44,14 +47,13 @@ protected:
   CustomersPage() {
     test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s));
     records.phone({.buyPrice = 8'000,
-                   .sellDate = shop.clock.now().addDays(-2),
+                   .sellDate = Clock::now().addDays(-2),
                    .sellPrice = 10'000,
                    .buyer = u"Asif Khan"_s,
                    .buyerPhone = u"0300 1234567"_s,
                    .qist = true,
                    .installmentPaid = 8'500});
-    records.phone(
-        {.buyPrice = 4'000, .sellDate = shop.clock.now().addDays(-1), .sellPrice = 5'000, .buyer = u"Bilal"_s});
+    records.phone({.buyPrice = 4'000, .sellDate = Clock::now().addDays(-1), .sellPrice = 5'000, .buyer = u"Bilal"_s});
     records.phone({.buyPrice = 3'000, .seller = u"Madina Traders"_s, .credit = 800});
     host.resize(1366, 900);
     host.show();
@@ -74,6 +76,11 @@ protected:
     const LedgerRows& rows = page->rows();
     for (int row = 0; row < rows.rowCount(); ++row) shown << rows.data(rows.index(row, column), role).toString();
     return shown;
+  }
+  /// Empties the field as a user does, by the keys.
+  static void erase(QLineEdit* edit) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
   }
   void type(QWidget* into, const QString& text) {
     into->setFocus();
@@ -109,7 +116,7 @@ TEST_F(CustomersPage, ListsBalancesSearchesAndSwitchesSides) {
   auto* search = page->searchField()->findChild<QLineEdit*>();
   type(search, u"0"_s);
   EXPECT_EQ(cells(LedgerRows::name), QStringList{u"Asif Khan"_s});
-  search->clear();
+  erase(search);
   type(search, u"bil"_s);
   EXPECT_EQ(cells(LedgerRows::name), QStringList{u"Bilal"_s});
   type(search, u"x"_s);
@@ -117,7 +124,7 @@ TEST_F(CustomersPage, ListsBalancesSearchesAndSwitchesSides) {
   EXPECT_TRUE(ui::figureOn(*page, u"Total Sold"_s).isEmpty()) << "no summary over nobody";
 
   // The suppliers keep the search; what the shop owes reads Cr in red.
-  search->clear();
+  erase(search);
   test::buttonOf(page, u"Suppliers"_s)->click();
   settle();
   EXPECT_TRUE(page->showsSuppliers());
@@ -126,6 +133,23 @@ TEST_F(CustomersPage, ListsBalancesSearchesAndSwitchesSides) {
   EXPECT_EQ(page->rows().data(page->rows().index(0, LedgerRows::balance), Qt::ForegroundRole).value<QColor>(),
             QColor(ui::colour::error));
   EXPECT_EQ(ui::figureOn(*page, u"Balance Due"_s), u"PKR 800"_s);
+}
+
+TEST_F(CustomersPage, ALedgerLeftBuildsNothingAfterASaleAndReadsTheDirectoryAgainWhenShown) {
+  open();
+  page->hide();
+  const int directoryBuilds = ledger.builds();
+  const int figureBuilds = reports.builds();
+  records.phone({.buyPrice = 1'000, .sellDate = Clock::now(), .sellPrice = 2'000, .buyer = u"Danish"_s});
+  QTest::qWait(400);
+  settle();
+  EXPECT_EQ(ledger.builds(), directoryBuilds);
+  EXPECT_EQ(reports.builds(), figureBuilds);
+
+  page->show();
+  settle();
+  EXPECT_EQ(ledger.builds(), directoryBuilds + 1);
+  EXPECT_TRUE(cells(LedgerRows::name).contains(u"Danish"_s));
 }
 
 TEST_F(CustomersPage, ARowOpensThePersonsLedger) {
@@ -173,7 +197,7 @@ TEST_F(CustomersPage, AContactAddedThroughThePanelIsListedWithItsAbsentFields) {
   EXPECT_EQ(shop.prompts.toasts.back().title, u"Contact saved"_s);
   EXPECT_FALSE(page->contactPanel());
   ASSERT_EQ(shop.box(boxes::contacts).length(), 1);
-  const ContactEntry saved = *shop.box(boxes::contacts).values().front();
+  const ContactEntry saved = shop.box(boxes::contacts).values().front();
   EXPECT_EQ(saved.name, u"Chaudhry Traders"_s);
   EXPECT_EQ(saved.cnic, std::nullopt);
   EXPECT_EQ(saved.notes, std::nullopt);

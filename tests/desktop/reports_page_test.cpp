@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "support/widget_search.h"
 #include "ui/charts/line_chart.h"
 #include "ui/kit/date_field.h"
+#include "ui/kit/layout.h"
 #include "ui/kit/share_bar.h"
 #include "ui/theme/theme.h"
 
@@ -21,6 +23,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using test::ShopFixture;
+
+// The shop of the signed-in user.
+const QString shopId = u"shop1"_s;
 
 void settle() {
   for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
@@ -31,7 +36,7 @@ DateTime at(int month, int day, int hour = 0) {
 }
 
 void expense(ShopFixture& shop, const QString& id, Rupees amount, const QString& category, DateTime date) {
-  shop.box(boxes::expenses).putValue(id, ExpenseEntry{id, test::testShopId, amount, category, {}, date, false}.toMap());
+  shop.box(boxes::expenses).putValue(id, ExpenseEntry{id, shopId, amount, category, {}, date, false}.toMap());
 }
 
 // The owner's shop on Monday 9 March 2026 at 10:00: a phone sold on qist today at a profit, one sold for cash
@@ -47,11 +52,16 @@ protected:
                    .qist = true,
                    .installmentPaid = 5'000,
                    .brand = u"Vivo"_s,
-                   .model = u"Y20"_s});
-    records.phone(
-        {.buyPrice = 12'000, .sellDate = at(3, 9, 8), .sellPrice = 10'000, .brand = u"Nokia"_s, .model = u"105"_s});
-    records.phone({.buyPrice = 30'000, .sellDate = at(3, 4, 12), .sellPrice = 36'000});
-    records.phone({.buyPrice = 15'000, .buyDate = at(1, 5)});
+                   .model = u"Y20"_s,
+                   .shopId = shopId});
+    records.phone({.buyPrice = 12'000,
+                   .sellDate = at(3, 9, 8),
+                   .sellPrice = 10'000,
+                   .brand = u"Nokia"_s,
+                   .model = u"105"_s,
+                   .shopId = shopId});
+    records.phone({.buyPrice = 30'000, .sellDate = at(3, 4, 12), .sellPrice = 36'000, .shopId = shopId});
+    records.phone({.buyPrice = 15'000, .buyDate = at(1, 5), .shopId = shopId});
     expense(shop, u"e1"_s, 3'000, u"Rent"_s, at(3, 9, 8));
     expense(shop, u"e2"_s, 1'000, u"Tea"_s, at(3, 9, 9));
     host.resize(1366, 900);
@@ -172,7 +182,8 @@ TEST_F(ReportsPage, EveryExportAsksForTheRightFirst) {
 TEST_F(ReportsPage, AHiddenPageWorksNothingOutAndAShownOneFollowsASale) {
   open();
   const int builds = reports.builds();
-  records.phone({.buyPrice = 1'000, .sellDate = at(3, 9, 9), .sellPrice = 2'000});
+  records.phone({.buyPrice = 1'000, .sellDate = at(3, 9, 9), .sellPrice = 2'000, .shopId = shopId});
+  QTest::qWait(400);
   settle();
   EXPECT_EQ(ui::figureOn(*page, u"SALES"_s), u"PKR 37,000"_s);
   EXPECT_GT(reports.builds(), builds);
@@ -180,7 +191,7 @@ TEST_F(ReportsPage, AHiddenPageWorksNothingOutAndAShownOneFollowsASale) {
   page->hide();
   const int hidden = reports.builds();
   const int refreshes = page->refreshes();
-  records.phone({.buyPrice = 1'000, .sellDate = at(3, 9, 9), .sellPrice = 2'000});
+  records.phone({.buyPrice = 1'000, .sellDate = at(3, 9, 9), .sellPrice = 2'000, .shopId = shopId});
   QTest::qWait(400);
   settle();
   EXPECT_EQ(reports.builds(), hidden);
