@@ -72,6 +72,8 @@ DesktopReportsPage::DesktopReportsPage(ReportsController& reports, UserPrompts& 
                 .onChange = [this](QDate day) { reports_.setCustomRange(reports_.customFrom().value(), startOf(day)); },
                 .bounds = pickable}
           .build();
+  // A date box is as wide as its date, so that the range stays one group beside the periods.
+  for (DateInput* box : {from_, to_}) box->setFixedWidth(170);
   from_->setAccessibleName("From"_tr);
   to_->setAccessibleName("To"_tr);
   periodLabel_ = Text{.text = {}, .size = 12.5, .colour = colour::slate}.build();
@@ -89,6 +91,7 @@ DesktopReportsPage::DesktopReportsPage(ReportsController& reports, UserPrompts& 
                     .gap(8)
                     .align(Qt::AlignVCenter)
                     .build();
+  range->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   auto* actions = Row{Button::action("Print / Download"_tr, Icon::print, [this] { printReport(); }),
                       Button::action("Summary CSV"_tr, Icon::table, [this] { summaryCsv(); }),
                       Button::action("Export for accountant"_tr, Icon::download, [this] { accountantCsv(); })}
@@ -175,8 +178,7 @@ void DesktopReportsPage::refresh() {
                                     .value = pkr(reports_.stockOnHandValue().value()),
                                     .subLine = phones(reports_.inStock().value()),
                                     .icon = Icon::inbox,
-                                    .colour = colour::warning}},
-                                  besideFrom}
+                                    .colour = colour::warning}}}
                         .build());
 
   replace(*movement_, reports_cards::dailyMovement(reports_.chartData().value()));
