@@ -37,7 +37,7 @@ ContactForm::ContactForm(LedgerDirectoryNotifier& directory, bool customer, QWid
                               .cnic = cnic_});
   // Enter on the name goes on to the phone.
   connect(name_->edit(), &QLineEdit::returnPressed, phone_, [this] { phone_->setFocus(); });
-  Column{name_, phone, cnic, address, fieldLabel("Notes"_tr), notes}.gap(metric::rowGap).attachTo(this);
+  Column{name_, phone, cnic, address, notes}.gap(metric::rowGap).attachTo(this);
 }
 
 QLineEdit* ContactForm::nameEdit() const {

@@ -11,6 +11,7 @@
 #include "modules/ledger/new_contact.h"
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
+#include "ui/kit/field.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/text.h"
 #include "ui/theme/theme.h"
@@ -47,6 +48,7 @@ ContactPanel::ContactPanel(DovraService& dovra, LedgerDirectoryNotifier& directo
                   .gap(16)}}
       .gap(0)
       .attachTo(this);
+  ui::focusOncePlaced(form_->nameEdit());
 }
 
 void ContactPanel::save() {

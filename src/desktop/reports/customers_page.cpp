@@ -254,7 +254,7 @@ void DesktopCustomersPage::showTable() {
       TableCard{
           .columns = {{.title = "NAME"_tr, .flex = 3, .sortable = false},
                       {.title = "PHONE"_tr, .flex = 2, .sortable = false},
-                      {.title = "PHONES"_tr, .flex = 1, .kind = CellKind::amount, .sortable = false},
+                      {.title = "PHONES"_tr, .flex = 0, .width = 72, .kind = CellKind::amount, .sortable = false},
                       {.title = upper(suppliers_ ? "Total Purchased"_tr : "Total Sold"_tr),
                        .flex = 2,
                        .kind = CellKind::amount,
@@ -265,7 +265,7 @@ void DesktopCustomersPage::showTable() {
                        .sortable = false},
                       {.title = upper("Debit (Receivable)"_tr), .flex = 2, .kind = CellKind::amount, .sortable = false},
                       {.title = upper("Credit (Payable)"_tr), .flex = 2, .kind = CellKind::amount, .sortable = false},
-                      {.title = upper("Balance"_tr), .flex = 2, .kind = CellKind::amount, .sortable = false},
+                      {.title = upper("Balance"_tr), .flex = 3, .kind = CellKind::amount, .sortable = false},
                       {.title = {}, .width = TableView::actionsWidth(1), .kind = CellKind::actions, .sortable = false}},
           .model = &rows_,
           .minimumWidth = besideFrom,

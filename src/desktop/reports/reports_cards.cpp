@@ -115,8 +115,9 @@ QWidget* expenseDonut(const std::vector<ExpenseCategoryStat>& categories, Rupees
   // Without expenses the ring is one light band.
   if (parts.empty()) parts.push_back({.colour = QColor(colour::chip), .value = 1});
   auto* ring = new RingChart(std::move(parts), "total expenses"_tr, pkr(totalExpenses));
-  ring->setShape({.band = 17, .hole = 36, .gap = categories.size() > 1 ? 2.0 : 0.0, .valueFirst = true});
-  ring->setFixedSize(110, 110);
+  // The hole is wide enough for the total and its caption in the kit's face.
+  ring->setShape({.band = 17, .hole = 56, .gap = categories.size() > 1 ? 2.0 : 0.0, .valueFirst = true});
+  ring->setFixedSize(150, 150);
 
   QWidget* side = nullptr;
   if (categories.empty()) {
@@ -138,7 +139,7 @@ QWidget* expenseDonut(const std::vector<ExpenseCategoryStat>& categories, Rupees
     side = lines(rows, 8);
   }
   return titled("Where the money went"_tr,
-                Row{ring, side}.gap(20).stretch(1, 1).align(Qt::AlignVCenter | Qt::AlignLeading).build());
+                Row{ring, side}.gap(20).stretch(1, 1).build());
 }
 
 QWidget* profitByPhone(const std::vector<ProfitablePhoneStat>& phones) {
