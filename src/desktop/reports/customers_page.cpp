@@ -253,7 +253,7 @@ void DesktopCustomersPage::showTable() {
   table_ =
       TableCard{
           .columns = {{.title = "NAME"_tr, .flex = 3, .sortable = false},
-                      {.title = "PHONE"_tr, .flex = 2, .sortable = false},
+                      {.title = "PHONE"_tr, .flex = 0, .width = 130, .sortable = false},
                       {.title = "PHONES"_tr, .flex = 0, .width = 72, .kind = CellKind::amount, .sortable = false},
                       {.title = upper(suppliers_ ? "Total Purchased"_tr : "Total Sold"_tr),
                        .flex = 2,
@@ -268,7 +268,8 @@ void DesktopCustomersPage::showTable() {
                       {.title = upper("Balance"_tr), .flex = 3, .kind = CellKind::amount, .sortable = false},
                       {.title = {}, .width = TableView::actionsWidth(1), .kind = CellKind::actions, .sortable = false}},
           .model = &rows_,
-          .minimumWidth = besideFrom,
+          // Narrower, the table scrolls sideways rather than cut its names and amounts.
+          .minimumWidth = 900,
           .rowActions = {{.icon = Icon::chevronRight,
                           .tooltip = "Open"_tr,
                           .colour = colour::slate,

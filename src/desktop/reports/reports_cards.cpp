@@ -129,17 +129,18 @@ QWidget* expenseDonut(const std::vector<ExpenseCategoryStat>& categories, Rupees
       auto* share = Text{.text = QString::number(category.percent) + u'%', .colour = colour::slate}.build();
       share->setFixedWidth(34);
       share->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+      // The amount keeps its line; the name takes what is left, cut short where it must.
+      auto* amount = Text{.text = pkr(category.amount), .weight = Weight::bold}.build();
+      amount->setWordWrap(false);
       rows.push_back(Row{Text{.text = u"●"_s, .size = 11, .colour = paletteAt(i)},
-                         Text{.text = expenseCategoryLabel(category.category), .oneLine = true},
-                         Text{.text = pkr(category.amount), .weight = Weight::bold}, share}
+                         Text{.text = expenseCategoryLabel(category.category), .oneLine = true}, amount, share}
                          .gap(8)
                          .stretch(1, 1)
                          .build());
     }
     side = lines(rows, 8);
   }
-  return titled("Where the money went"_tr,
-                Row{ring, side}.gap(20).stretch(1, 1).build());
+  return titled("Where the money went"_tr, Row{ring, side}.gap(20).stretch(1, 1).build());
 }
 
 QWidget* profitByPhone(const std::vector<ProfitablePhoneStat>& phones) {
