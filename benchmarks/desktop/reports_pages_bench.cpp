@@ -1,5 +1,6 @@
 // The period reports page and the customer and supplier ledgers on the busy shop and the huge one: each opened
-// after a change of what it reads, another period, and a key in the ledger's search, each to the painted page.
+// after a change of what it reads, another period, and a key in the ledger's search, each to the painted page; and
+// the period's three files.
 #include <QApplication>
 #include <QLineEdit>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "data/models/expense_entry.h"
 #include "desktop/reports/customers_page.h"
 #include "desktop/reports/reports_page.h"
+#include "documents/reports/period_exports.h"
+#include "documents/reports/period_report_document.h"
 #include "modules/books/shop_books.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/reports/reports_controller.h"
@@ -134,6 +137,23 @@ void customersKeystrokeOn(ReportsShop& measured, benchmark::State& state) {
   }
 }
 
+// The three files of "This year", as bytes: the period document, the summary and the accountant's journal.
+void exportPdfOn(ReportsShop& measured, benchmark::State& state) {
+  const ExportWindow window = measured.reports().exportWindow(ReportPeriod::year, Clock::now());
+  for (auto _ : state) benchmark::DoNotOptimize(documents::periodReportRequest(measured.reports(), window).builder());
+}
+void exportSummaryOn(ReportsShop& measured, benchmark::State& state) {
+  const ExportWindow window = measured.reports().exportWindow(ReportPeriod::year, Clock::now());
+  for (auto _ : state) benchmark::DoNotOptimize(documents::periodSummaryCsvBytes(measured.reports(), window));
+}
+void exportAccountantOn(ReportsShop& measured, benchmark::State& state) {
+  const ExportWindow window = measured.reports().exportWindow(ReportPeriod::year, Clock::now());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        documents::accountantCsvBytes(measured.dovra, measured.books->expenseList(), shopId, window.range));
+  }
+}
+
 template <void (*run)(ReportsShop&, benchmark::State&)>
 void onBusy(benchmark::State& state) {
   run(shop(recordCount()), state);
@@ -150,6 +170,15 @@ BENCHMARK(onBusy<customersKeystrokeOn>)
     ->Name("page/customers_keystroke/busy")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK(onBusy<exportPdfOn>)->Name("page/reports_export/busy")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(onBusy<exportSummaryOn>)
+    ->Name("page/reports_export_summary/busy")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(onBusy<exportAccountantOn>)
+    ->Name("page/reports_export_accountant/busy")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(onHuge<openReportsOn>)->Name("page/reports/huge")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(onHuge<choosePeriodOn>)->Name("page/reports_period/huge")->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(onHuge<openCustomersOn>)->Name("page/customers/huge")->Unit(benchmark::kMillisecond)->Iterations(3);

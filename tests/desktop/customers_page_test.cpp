@@ -65,7 +65,13 @@ protected:
                                      .reports = reports,
                                      .shopId = shopId,
                                      .sync = sync,
-                                     .prompts = shop.prompts},
+                                     .prompts = shop.prompts,
+                                     .openDirectory =
+                                         [this](QWidget&, std::vector<LedgerPerson> people, bool keepOrder) {
+                                           printed.clear();
+                                           for (const LedgerPerson& person : people) printed << person.name();
+                                           printedInOrder = keepOrder;
+                                         }},
                                     suppliers, &host);
     page->resize(1366, 900);
     page->show();
@@ -94,6 +100,8 @@ protected:
   Observable<BranchState> branches;
   ReportsController reports{shop.dovra, test::sessionOf(shop), ledger, branches};
   test::RecordingSync sync;
+  QStringList printed;
+  bool printedInOrder = false;
   QWidget host;
   DesktopCustomersPage* page = nullptr;
 };
@@ -150,6 +158,23 @@ TEST_F(CustomersPage, ALedgerLeftBuildsNothingAfterASaleAndReadsTheDirectoryAgai
   settle();
   EXPECT_EQ(ledger.builds(), directoryBuilds + 1);
   EXPECT_TRUE(cells(LedgerRows::name).contains(u"Danish"_s));
+}
+
+TEST_F(CustomersPage, UnderANameSortTheTableAndTheDirectoryFollowItAndTheBestPartiesDoNot) {
+  records.phone({.buyPrice = 1'000, .sellDate = Clock::now(), .sellPrice = 20'000, .buyer = u"Zahid"_s});
+  open();
+  test::buttonOf(page, u"Print / Download"_s)->click();
+  EXPECT_EQ(printed, (QStringList{u"Zahid"_s, u"Asif Khan"_s, u"Bilal"_s}));
+  EXPECT_FALSE(printedInOrder);
+
+  page->setSort(PeopleSort::nameAsc);
+  EXPECT_EQ(cells(LedgerRows::name), (QStringList{u"Asif Khan"_s, u"Bilal"_s, u"Zahid"_s}));
+  const auto best = test::widgetsOf<ui::RankedLine>(page);
+  ASSERT_EQ(best.size(), 3U);
+  EXPECT_EQ(best.front()->content().name, u"Zahid"_s);
+  test::buttonOf(page, u"Print / Download"_s)->click();
+  EXPECT_EQ(printed, (QStringList{u"Asif Khan"_s, u"Bilal"_s, u"Zahid"_s}));
+  EXPECT_TRUE(printedInOrder);
 }
 
 TEST_F(CustomersPage, ARowOpensThePersonsLedger) {
@@ -230,6 +255,7 @@ TEST_F(CustomersPage, WithoutTheRightsNeitherTheDirectoryNorAContactIsMade) {
   const size_t before = shop.prompts.toasts.size();
   test::buttonOf(page, u"Print / Download"_s)->click();
   EXPECT_EQ(shop.prompts.toasts.size(), before + 1);
+  EXPECT_TRUE(printed.isEmpty());
   test::buttonOf(page, u"Add customer"_s)->click();
   settle();
   type(page->contactPanel()->form()->nameEdit(), u"Asif"_s);

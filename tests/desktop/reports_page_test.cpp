@@ -69,10 +69,16 @@ protected:
   }
 
   void open() {
+    const auto recorder = [this](QString kind) {
+      return [this, kind](QWidget&, ReportsController&, const ExportWindow& window) {
+        made << kind;
+        windows.push_back(window);
+      };
+    };
     page = new DesktopReportsPage(reports, shop.prompts,
-                                  {.printReport = [this](QWidget&, ReportsController&) { made << u"pdf"_s; },
-                                   .summaryCsv = [this](QWidget&, ReportsController&) { made << u"summary"_s; },
-                                   .accountantCsv = [this](QWidget&, ReportsController&) { made << u"accountant"_s; }},
+                                  {.printReport = recorder(u"pdf"_s),
+                                   .summaryCsv = recorder(u"summary"_s),
+                                   .accountantCsv = recorder(u"accountant"_s)},
                                   &host);
     page->resize(1366, 900);
     page->show();
@@ -93,6 +99,7 @@ protected:
   Observable<BranchState> branches;
   ReportsController reports{shop.dovra, test::sessionOf(shop), ledger, branches};
   QStringList made;
+  std::vector<ExportWindow> windows;
   QWidget host;
   DesktopReportsPage* page = nullptr;
 };
@@ -166,8 +173,30 @@ TEST_F(ReportsPage, EveryExportAsksForTheRightFirst) {
   page->summaryCsv();
   page->accountantCsv();
   EXPECT_EQ(made, (QStringList{u"pdf"_s, u"summary"_s, u"accountant"_s}));
+  ASSERT_EQ(windows.size(), 3U);
+  EXPECT_EQ(windows.front().name(), u"Today"_s);
+
+  // A custom range's exports cover exactly its days, under its label.
+  reports.setCustomRange(at(3, 2, 15), at(3, 8, 9));
+  settle();
+  windows.clear();
+  page->printReport();
+  page->summaryCsv();
+  page->accountantCsv();
+  ASSERT_EQ(windows.size(), 3U);
+  for (const ExportWindow& window : windows) {
+    EXPECT_EQ(window.period, ReportPeriod::custom);
+    EXPECT_EQ(window.range.start, at(3, 2));
+    EXPECT_EQ(window.range.end, at(3, 9) - std::chrono::milliseconds(1));
+    EXPECT_EQ(window.name(), page->periodLabel()->text());
+    EXPECT_EQ(window.name(), u"2 Mar - 8 Mar"_s);
+  }
+  // The other periods keep their rolling windows.
+  page->choose(ReportPeriod::month);
+  EXPECT_EQ(page->exportWindow().range.start, Clock::now().addDays(-30));
 
   made.clear();
+  windows.clear();
   test::signIn(shop, test::userOf(u"u2"_s, u"staff"_s));
   Access::remember(u"u2"_s, QStringList{u"reports.view"_s});
   const size_t toastsBefore = shop.prompts.toasts.size();

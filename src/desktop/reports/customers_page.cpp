@@ -24,6 +24,7 @@
 #include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/responsive_row.h"
 #include "ui/kit/share_bar.h"
+#include "ui/kit/sort_controls.h"
 #include "ui/kit/table.h"
 #include "ui/kit/text.h"
 #include "ui/theme/theme.h"
@@ -135,12 +136,15 @@ DesktopCustomersPage::DesktopCustomersPage(LedgersPageParts parts, bool supplier
         setSearch(text);
       }}.build();
   search_->setMinimumWidth(300);
+  sortPlace_ = new PartHolder;
+  showSort();
   summary_ = new PartHolder;
   tablePlace_ = new PartHolder;
   showTable();
 
-  auto* list =
-      Column{header_, Card{Flow{tabs_, search_}.gap(12), 14}, summary_, tablePlace_}.gap(metric::sectionGap).build();
+  auto* list = Column{header_, Card{Flow{tabs_, sortPlace_, search_}.gap(12), 14}, summary_, tablePlace_}
+                   .gap(metric::sectionGap)
+                   .build();
   panelPlace_ = new PartHolder;
   body_ = new ResponsiveRowView(list, panelPlace_, besideFrom, 360);
   body_->setSideAbove(true);
@@ -186,13 +190,15 @@ void DesktopCustomersPage::showHeader() {
 
 void DesktopCustomersPage::showList() {
   using namespace ui;
-  listed_ = list_.matching(suppliers_, searchText_);
+  // The summary and the best parties keep the directory's order, whatever order the table is in.
+  const std::vector<const LedgerPerson*> found = list_.matching(suppliers_, searchText_);
+  listed_ = list_.sorted(suppliers_, sort_, found);
   rows_.showRows(listed_);
-  if (listed_.empty()) {
+  if (found.empty()) {
     summary_->setPart(nullptr);
     return;
   }
-  const LedgerSums sums = LedgerList::sumsOf(listed_);
+  const LedgerSums sums = LedgerList::sumsOf(found);
   const QRgb totalColour = suppliers_ ? colour::warning : colour::success;
   auto* cards = Column{FigureCard{.label = suppliers_ ? "Suppliers"_tr : "Customers"_tr,
                                   .value = QString::number(sums.people),
@@ -228,7 +234,7 @@ void DesktopCustomersPage::showList() {
       Text{.text = suppliers_ ? "Biggest suppliers"_tr : "Best customers"_tr, .size = 15, .weight = Weight::bold}
           .build());
   lines->addSpacing(8);
-  for (const BestParty& party : LedgerList::bestOf(listed_)) {
+  for (const BestParty& party : LedgerList::bestOf(found)) {
     const LedgerPerson& person = *party.person;
     lines->addWidget(new RankedLine(
         {.rank = 0,
@@ -292,6 +298,23 @@ void DesktopCustomersPage::showSuppliers(bool suppliers) {
   showList();
 }
 
+void DesktopCustomersPage::showSort() {
+  using namespace ui;
+  QWidget* control = SortControl<PeopleSort>{.current = sort_,
+                                             .onChange = [this](const PeopleSort& sort) { setSort(sort); },
+                                             .options = PeopleSort::options(),
+                                             .look = SortLook::dropdown}
+                         .build();
+  control->setFixedWidth(210);
+  sortPlace_->setPart(control);
+}
+
+void DesktopCustomersPage::setSort(PeopleSort sort) {
+  if (sort == sort_) return;
+  sort_ = sort;
+  showList();
+}
+
 void DesktopCustomersPage::setSearch(const QString& text) {
   if (text == searchText_) return;
   searchText_ = text;
@@ -313,7 +336,12 @@ void DesktopCustomersPage::closeContactPanel() {
 }
 
 void DesktopCustomersPage::print() {
-  if (Access::deny(permission::reportsExport, parts_.prompts)) return;
+  if (Access::deny(permission::reportsExport, parts_.prompts) || !parts_.openDirectory) return;
+  std::vector<LedgerPerson> people;
+  people.reserve(listed_.size());
+  for (const LedgerPerson* person : listed_) people.push_back(*person);
+  // By amount the directory puts the people in its own order.
+  parts_.openDirectory(*this, std::move(people), sort_ != PeopleSort::amount);
 }
 
 void DesktopCustomersPage::open(int row) {

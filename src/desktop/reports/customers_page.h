@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct LedgersPageParts {
   const Observable<QString>& shopId;
   SyncTrigger& sync;
   UserPrompts& prompts;
+  /// Offers the directory of `people` as a document from `page`, in their order when `keepOrder`.
+  std::function<void(QWidget& page, std::vector<LedgerPerson> people, bool keepOrder)> openDirectory;
 };
 
 /// The page of "/reports/ledger/customers" and "/reports/ledger/suppliers": every customer or every supplier of the
@@ -67,6 +70,8 @@ public:
   void refresh();
   void showSuppliers(bool suppliers);
   void setSearch(const QString& text);
+  void setSort(PeopleSort sort);
+  PeopleSort sort() const { return sort_; }
   /// Opens the contact panel of the side shown; it closes itself after a save.
   void addContact();
   void closeContactPanel();
@@ -81,18 +86,21 @@ private:
   /// Shows the people of the side for the search, without reading the directory again.
   void showList();
   void showHeader();
+  void showSort();
   /// Makes the table anew, its titles naming the side shown.
   void showTable();
 
   LedgersPageParts parts_;
   bool suppliers_;
   QString searchText_;
+  PeopleSort sort_;
   LedgerList list_;
   std::vector<const LedgerPerson*> listed_;
   LedgerRows rows_;
   ui::PartHolder* header_ = nullptr;
   ui::PartHolder* tabs_ = nullptr;
   QWidget* search_ = nullptr;
+  ui::PartHolder* sortPlace_ = nullptr;
   ui::PartHolder* summary_ = nullptr;
   ui::PartHolder* tablePlace_ = nullptr;
   ui::TableCardView* table_ = nullptr;

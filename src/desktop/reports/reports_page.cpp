@@ -9,6 +9,7 @@
 #include "core/format/pkr_formatter.h"
 #include "desktop/reports/reports_cards.h"
 #include "l10n/app_trans.h"
+#include "platform/clock.h"
 #include "ui/charts/chart_motion.h"
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
@@ -190,9 +191,13 @@ void DesktopReportsPage::refresh() {
   shownBuild_ = reports_.builds();
 }
 
-void DesktopReportsPage::exportWith(const std::function<void(QWidget&, ReportsController&)>& make) {
+ExportWindow DesktopReportsPage::exportWindow() const {
+  return reports_.exportWindow(reports_.selectedPeriod().value(), Clock::now());
+}
+
+void DesktopReportsPage::exportWith(const PeriodExports::Make& make) {
   if (Access::deny(permission::reportsExport, prompts_)) return;
-  if (make) make(*this, reports_);
+  if (make) make(*this, reports_, exportWindow());
 }
 
 void DesktopReportsPage::printReport() {

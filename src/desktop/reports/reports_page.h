@@ -17,12 +17,13 @@ class PartHolder;
 class PushButton;
 }  // namespace ui
 
-/// The three files of the period reports page, each made for the period shown and the window it covers. The page
-/// asks for the right to export before it calls any of them.
+/// The three files of the period reports page, each made for the window of the period shown. The page asks for the
+/// right to export before it calls any of them.
 struct PeriodExports {
-  std::function<void(QWidget& page, ReportsController& reports)> printReport;
-  std::function<void(QWidget& page, ReportsController& reports)> summaryCsv;
-  std::function<void(QWidget& page, ReportsController& reports)> accountantCsv;
+  using Make = std::function<void(QWidget& page, ReportsController& reports, const ExportWindow& window)>;
+  Make printReport;
+  Make summaryCsv;
+  Make accountantCsv;
 };
 
 /// The page of "/reports": for the period chosen, the net profit, the sales, purchases, expenses and stock on hand,
@@ -45,6 +46,8 @@ public:
   /// The period of a button; "Go" applies the two dates shown.
   void choose(ReportPeriod period);
   void applyRange();
+  /// What the exports cover now: the rolling window of the period shown, or the custom range's own days.
+  ExportWindow exportWindow() const;
   void printReport();
   void summaryCsv();
   void accountantCsv();
@@ -54,7 +57,7 @@ protected:
 
 private:
   /// Runs `make` when the user may export; else the no-access toast, and nothing is made.
-  void exportWith(const std::function<void(QWidget&, ReportsController&)>& make);
+  void exportWith(const PeriodExports::Make& make);
 
   ReportsController& reports_;
   UserPrompts& prompts_;

@@ -1,6 +1,9 @@
 #include "modules/reports/ledger_list.h"
 
+#include <QHash>
 #include <algorithm>
+
+#include "platform/stable_sort.h"
 
 namespace kelvaro {
 
@@ -17,7 +20,7 @@ void LedgerList::show(std::shared_ptr<const LedgerDirectory> directory) {
   suppliers_.reset();
 }
 
-const LedgerList::Side& LedgerList::side(bool suppliers) const {
+LedgerList::Side& LedgerList::side(bool suppliers) const {
   std::unique_ptr<Side>& kept = suppliers ? suppliers_ : customers_;
   if (!kept) {
     kept = std::make_unique<Side>();
@@ -48,6 +51,28 @@ std::vector<const LedgerPerson*> LedgerList::matching(bool suppliers, const QStr
     }
   }
   return found;
+}
+
+std::vector<const LedgerPerson*> LedgerList::sorted(bool suppliers, PeopleSort sort,
+                                                    const std::vector<const LedgerPerson*>& people) const {
+  if (sort == PeopleSort::amount || !directory_ || people.size() < 2) return people;
+  const std::vector<LedgerPerson>& all = suppliers ? directory_->suppliers() : directory_->customers();
+  Side& kept = side(suppliers);
+  if (kept.rank.size() != all.size() || kept.rankedBy != sort) {
+    // The order is worked out on the side's people once; each person's key finds their place again.
+    QHash<QString, size_t> at;
+    at.reserve(qsizetype(all.size()));
+    for (size_t i = 0; i < all.size(); ++i) at.insert(all[i].key(), i);
+    kept.rank.assign(all.size(), 0);
+    size_t place = 0;
+    for (const LedgerPerson& person : sort.apply(all)) kept.rank[at.value(person.key())] = place++;
+    kept.rankedBy = sort;
+  }
+  std::vector<const LedgerPerson*> ordered = people;
+  stableSort(ordered, [&](const LedgerPerson* a, const LedgerPerson* b) {
+    return kept.rank[size_t(a - all.data())] < kept.rank[size_t(b - all.data())];
+  });
+  return ordered;
 }
 
 LedgerSums LedgerList::sumsOf(const std::vector<const LedgerPerson*>& people) {

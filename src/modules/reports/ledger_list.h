@@ -7,6 +7,7 @@
 
 #include "data/money.h"
 #include "modules/ledger/ledger_directory.h"
+#include "modules/reports/people_sort.h"
 
 namespace kelvaro {
 
@@ -41,8 +42,8 @@ struct LedgerBalance {
 };
 
 /// The customers or suppliers of the ledger directory as the ledgers page lists them: those whose name or phone
-/// holds the search, in the directory's order (largest business first). The texts searched are made once per
-/// directory, so a key costs a pass over the people.
+/// holds the search, in the directory's order (largest business first) or in another order. The texts searched are
+/// made once per directory and each order once per directory and side, so a key costs a pass over the people.
 class LedgerList {
 public:
   /// Lists the people of `directory`, kept alive as long as the list holds it.
@@ -53,6 +54,11 @@ public:
   /// order; everyone for an empty search.
   std::vector<const LedgerPerson*> matching(bool suppliers, const QString& search) const;
 
+  /// The same people in `sort`'s order: as given for the amount, else as `PeopleSort` puts the whole side, which
+  /// keeps the order of equals, so that filtering and ordering may come in either order.
+  std::vector<const LedgerPerson*> sorted(bool suppliers, PeopleSort sort,
+                                          const std::vector<const LedgerPerson*>& people) const;
+
   static LedgerSums sumsOf(const std::vector<const LedgerPerson*>& people);
   /// The first `count` of `people`, as given, each with its share of the largest `totalAmount` of all of `people`
   /// (at least 1).
@@ -62,8 +68,12 @@ private:
   struct Side {
     QStringList names;
     QStringList phones;
+    /// The place of each person of the directory's side in an order other than the amount, made when first asked.
+    PeopleSort rankedBy;
+    std::vector<size_t> rank;
   };
-  const Side& side(bool suppliers) const;
+  /// The side's search texts and orders, made when first asked: a cache of the directory.
+  Side& side(bool suppliers) const;
 
   std::shared_ptr<const LedgerDirectory> directory_;
   mutable std::unique_ptr<Side> customers_;

@@ -93,5 +93,26 @@ TEST_F(LedgerListTest, SumsAndTheBestPartiesFollowThePeopleListedInDirectoryOrde
   EXPECT_DOUBLE_EQ(best.back().share, 0.3);
 }
 
+TEST_F(LedgerListTest, AnotherOrderSortsTheTableWhileTheBestPartiesKeepTheDirectoryOrder) {
+  sell(u"bilal"_s, u"0300 2"_s, 20'000);
+  sell(u"Asif"_s, u"0300 1"_s, 10'000);
+  sell(u"Chand"_s, u"0300 3"_s, 30'000);
+  sell(u"Danish"_s, u"0300 4"_s, 5'000);
+
+  const std::vector<const LedgerPerson*> found = list().matching(false, u""_s);
+  EXPECT_EQ(namesOf(found), (std::vector<QString>{u"Chand"_s, u"bilal"_s, u"Asif"_s, u"Danish"_s}));
+  EXPECT_EQ(namesOf(list().sorted(false, PeopleSort::nameAsc, found)),
+            (std::vector<QString>{u"Asif"_s, u"bilal"_s, u"Chand"_s, u"Danish"_s}));
+  EXPECT_EQ(namesOf(list().sorted(false, PeopleSort::nameDesc, found)),
+            (std::vector<QString>{u"Danish"_s, u"Chand"_s, u"bilal"_s, u"Asif"_s}));
+  EXPECT_EQ(namesOf(list().sorted(false, PeopleSort::amount, found)), namesOf(found));
+  // Filtered first or sorted first, the same people in the same order.
+  EXPECT_EQ(namesOf(list().sorted(false, PeopleSort::nameAsc, list().matching(false, u"0300 "_s))),
+            namesOf(list().sorted(false, PeopleSort::nameAsc, found)));
+  EXPECT_EQ(namesOf(list().sorted(false, PeopleSort::nameAsc, list().matching(false, u"a"_s))),
+            (std::vector<QString>{u"Asif"_s, u"bilal"_s, u"Chand"_s, u"Danish"_s}));
+  EXPECT_EQ(LedgerList::bestOf(found).front().person->name(), u"Chand"_s);
+}
+
 }  // namespace
 }  // namespace kelvaro
