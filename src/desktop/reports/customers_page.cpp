@@ -258,7 +258,7 @@ void DesktopCustomersPage::showTable() {
   const auto upper = [](const QString& title) { return title.toUpper(); };
   table_ =
       TableCard{
-          .columns = {{.title = "NAME"_tr, .flex = 3, .sortable = false},
+          .columns = {{.title = "NAME"_tr, .flex = 4, .sortable = false},
                       {.title = "PHONE"_tr, .flex = 0, .width = 130, .sortable = false},
                       {.title = "PHONES"_tr, .flex = 0, .width = 72, .kind = CellKind::amount, .sortable = false},
                       {.title = upper(suppliers_ ? "Total Purchased"_tr : "Total Sold"_tr),
@@ -275,7 +275,7 @@ void DesktopCustomersPage::showTable() {
                       {.title = {}, .width = TableView::actionsWidth(1), .kind = CellKind::actions, .sortable = false}},
           .model = &rows_,
           // Narrower, the table scrolls sideways rather than cut its names and amounts.
-          .minimumWidth = 900,
+          .minimumWidth = 1000,
           .rowActions = {{.icon = Icon::chevronRight,
                           .tooltip = "Open"_tr,
                           .colour = colour::slate,
