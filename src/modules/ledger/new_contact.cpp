@@ -7,19 +7,11 @@
 #include "core/services/store_boxes.h"
 #include "l10n/app_trans.h"
 #include "platform/clock.h"
+#include "platform/text.h"
 
 namespace kelvaro {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-OptionalText presentOrAbsent(const QString& text) {
-  const QString trimmed = text.trimmed();
-  return trimmed.isEmpty() ? OptionalText() : OptionalText(trimmed);
-}
-
-}  // namespace
 
 Result<ContactEntry> addContact(DovraService& dovra, const QString& shopId, bool customer, const ContactFields& fields,
                                 SyncTrigger& sync) {
@@ -32,10 +24,10 @@ Result<ContactEntry> addContact(DovraService& dovra, const QString& shopId, bool
   contact.shopId = shopId;
   contact.type = customer ? u"customer"_s : u"supplier"_s;
   contact.name = name;
-  contact.phone = presentOrAbsent(fields.phone);
-  contact.cnic = presentOrAbsent(fields.cnic);
-  contact.address = presentOrAbsent(fields.address);
-  contact.notes = presentOrAbsent(fields.notes);
+  contact.phone = trimmedOrNone(fields.phone);
+  contact.cnic = trimmedOrNone(fields.cnic);
+  contact.address = trimmedOrNone(fields.address);
+  contact.notes = trimmedOrNone(fields.notes);
   contact.createdAt = contact.updatedAt = Clock::now();
   dovra.box(boxes::contacts).put(contact.clientId, contact);
   sync.triggerSync();
