@@ -37,6 +37,7 @@ namespace {
 
 const QString dash = u"—"_s;
 constexpr int besideFrom = 640;
+constexpr int panelBesideFrom = 1000;
 
 QString pkr(Rupees amount) {
   return "PKR @v1"_tr.trParams({{"v1", PkrFormatter::grouped(amount)}});
@@ -146,7 +147,8 @@ DesktopCustomersPage::DesktopCustomersPage(LedgersPageParts parts, bool supplier
                    .gap(metric::sectionGap)
                    .build();
   panelPlace_ = new PartHolder;
-  body_ = new ResponsiveRowView(list, panelPlace_, besideFrom, 360);
+  // Beside a list narrower than this, the panel would leave the table no room: it stands above it instead.
+  body_ = new ResponsiveRowView(list, panelPlace_, panelBesideFrom, 360);
   body_->setSideAbove(true);
   body_->setSideShown(false);
   Page{body_}.attachTo(this);
