@@ -94,9 +94,10 @@ QWidget* dailyMovement(const std::vector<DailyStat>& slots) {
       purchases.values.push_back(double(slot.purchases));
       profit.values.push_back(double(slot.profit));
     }
-    auto* chart = new LineChart(labels, {std::move(sales), std::move(purchases), std::move(profit)}, 220);
-    chart->setEveryKthLabel(true);
-    area = chart;
+    // A label under every k-th slot, k = ceil(n / 8).
+    const int every = std::max<int>(1, (int(slots.size()) + 7) / 8);
+    area = new LineChart(labels, {std::move(sales), std::move(purchases), std::move(profit)}, 220,
+                         {.labelEvery = every});
   }
   auto* legend = Row{legendDot(salesColour, "Sales"_tr), legendDot(purchasesColour, "Purchases"_tr),
                      legendDot(profitLineColour, "Profit"_tr), Stretch{}}
