@@ -96,8 +96,8 @@ QWidget* dailyMovement(const std::vector<DailyStat>& slots) {
     }
     // A label under every k-th slot, k = ceil(n / 8).
     const int every = std::max<int>(1, (int(slots.size()) + 7) / 8);
-    area = new LineChart(labels, {std::move(sales), std::move(purchases), std::move(profit)}, 220,
-                         {.labelEvery = every});
+    area =
+        new LineChart(labels, {std::move(sales), std::move(purchases), std::move(profit)}, 220, {.labelEvery = every});
   }
   auto* legend = Row{legendDot(salesColour, "Sales"_tr), legendDot(purchasesColour, "Purchases"_tr),
                      legendDot(profitLineColour, "Profit"_tr), Stretch{}}
