@@ -22,6 +22,7 @@
 #include "desktop/reports/aging_pages.h"
 #include "desktop/reports/custom_reports_pages.h"
 #include "desktop/reports/profit_loss_page.h"
+#include "desktop/reports/reports_pages.h"
 #include "desktop/reports/statement_pages.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
@@ -70,6 +71,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerQuotationPages(pages);
   registerWarrantyPages(pages);
   registerCustomReportsPages(pages);
+  registerReportsPages(pages);
   registerProfitLossPages(pages);
   registerStatementPages(pages);
   registerAgingPages(pages);
