@@ -25,11 +25,11 @@ PeriodExports periodExports() {
               },
           .summaryCsv =
               [](QWidget&, ReportsController& reports, const ExportWindow& window) {
-                documents::downloadPeriodSummaryCsv(appPrompts(), reports, window);
+                documents::downloadPeriodSummaryCsv(&appPrompts(), &reports, window);
               },
           .accountantCsv =
               [](QWidget&, ReportsController&, const ExportWindow& window) {
-                documents::exportAccountantCsv(appPrompts(), ShopBooks::get(), window);
+                documents::exportAccountantCsv(&appPrompts(), &ShopBooks::get(), window);
               }};
 }
 
