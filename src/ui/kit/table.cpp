@@ -216,7 +216,7 @@ TableView::TableView(std::vector<TableColumn> columns, QWidget* parent)
   Q_UNUSED(accessible);
   const QFontMetrics titles(headerFont());
   for (const auto& column : columns_) {
-    if (column.kind == CellKind::twoLines) rowHeight_ = 58;
+    if (column.kind == CellKind::twoLines || column.kind == CellKind::wrapped) rowHeight_ = 58;
     // A title with the sort arrow beside it; a column without one needs no room of its own.
     titleRoom_.push_back(column.title.isEmpty() ? 0 : titles.horizontalAdvance(column.title.toUpper()) + sortArrowRoom);
   }
@@ -250,9 +250,80 @@ void TableView::dataChanged() {
   sortColumn_ = -1;
   if (column >= 0) sortBy(column, sortOrder_);
   if (current_ >= rowCount()) current_ = rowCount() - 1;
-  const qint64 height = headerHeight + qint64(rowCount()) * rowHeight_;
+  resize();
+}
+
+void TableView::resize() {
+  const qint64 height = headerHeight + qint64(rowCount()) * rowHeight_ + (footer_.empty() ? 0 : rowHeight_);
   setFixedHeight(static_cast<int>(qMin<qint64>(height, QWIDGETSIZE_MAX)));
   update();
+}
+
+void TableView::showSortMark(int column, Qt::SortOrder order) {
+  order_.clear();
+  sortColumn_ = column;
+  sortOrder_ = order;
+  update();
+}
+
+void TableView::setFilterMarks(std::function<bool(int column)> isFiltered, std::function<void(int column)> onPress) {
+  isFiltered_ = std::move(isFiltered);
+  filterPress_ = std::move(onPress);
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (titleRoom_[i] > 0) titleRoom_[i] += filterMarkRoom;
+  }
+  update();
+}
+
+QRectF TableView::filterMarkRect(int column) const {
+  if (!filterPress_ || columns_[static_cast<std::size_t>(column)].title.isEmpty()) return {};
+  const QRectF cell = cellRect(column, -1);
+  const bool end = columns_[static_cast<std::size_t>(column)].kind == CellKind::amount;
+  const bool mirrored = layoutDirection() == Qt::RightToLeft;
+  // A number's mark stands before its title, which keeps to the end of the cell; a text's mark after its title.
+  const QFontMetrics metrics(headerFont());
+  const qreal room = cell.width() - filterMarkRoom - (column == sortColumn_ ? sortArrowRoom : 0);
+  const qreal title =
+      qBound<qreal>(0, metrics.horizontalAdvance(columns_[static_cast<std::size_t>(column)].title.toUpper()), room);
+  qreal x = end ? cell.right() - title - filterMarkRoom : cell.left() + title + 2;
+  if (mirrored) x = cell.left() + cell.right() - x - filterMarkRoom;
+  return {x, cell.center().y() - filterMarkRoom / 2.0, qreal(filterMarkRoom), qreal(filterMarkRoom)};
+}
+
+void TableView::setPinnedEdges(bool pinned) {
+  pinned_ = pinned;
+  followScroll();
+  update();
+}
+
+void TableView::setFooter(std::vector<QString> cells) {
+  footer_ = std::move(cells);
+  resize();
+}
+
+void TableView::followScroll() {
+  if (!pinned_ || followingScroll_) return;
+  for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(ancestor)) {
+      // A scroll moves the painted pixels, pinned ones too: they are painted again where they belong.
+      connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+      followingScroll_ = true;
+      return;
+    }
+  }
+}
+
+int TableView::headerTop() const {
+  if (!pinned_) return 0;
+  const QRect seen = visibleRegion().boundingRect();
+  return seen.isEmpty() ? 0 : qBound(0, seen.top(), qMax(0, height() - headerHeight - (footer_.empty() ? 0 : rowHeight_)));
+}
+
+int TableView::footerTop() const {
+  const int last = height() - rowHeight_;
+  if (!pinned_) return last;
+  const QRect seen = visibleRegion().boundingRect();
+  return seen.isEmpty() ? last : qBound(headerTop() + headerHeight, seen.bottom() + 1 - rowHeight_, last);
 }
 
 int TableView::rowCount() const {
@@ -297,7 +368,9 @@ void TableView::ensureVisible(int visualRow) {
     if (auto* scroll = qobject_cast<QScrollArea*>(ancestor);
         scroll && scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
       const QPoint top = mapTo(scroll->widget(), QPoint(0, headerHeight + visualRow * rowHeight_));
-      scroll->ensureVisible(top.x(), top.y() + rowHeight_ / 2, 0, rowHeight_);
+      // A pinned header or footer covers a row's height beside it.
+      const int margin = rowHeight_ + (pinned_ ? headerHeight : 0);
+      scroll->ensureVisible(top.x(), top.y() + rowHeight_ / 2, 0, margin);
       return;
     }
   }
@@ -371,7 +444,7 @@ int TableView::titlesWidth() const {
 
 QRectF TableView::cellRect(int column, int visualRow) const {
   const auto [left, right] = columnSpan(column, width());
-  const qreal top = visualRow < 0 ? 0 : headerHeight + qreal(visualRow) * rowHeight_;
+  const qreal top = visualRow < 0 ? headerTop() : headerHeight + qreal(visualRow) * rowHeight_;
   const qreal height = visualRow < 0 ? headerHeight : rowHeight_;
   QRectF cell(left, top, right - left, height);
   if (layoutDirection() == Qt::RightToLeft) cell.moveLeft(width() - right);
@@ -387,7 +460,9 @@ QSize TableView::minimumSizeHint() const {
 }
 
 int TableView::visualRowAt(int y) const {
-  if (y < headerHeight) return -1;
+  const int header = headerTop();
+  if (y >= header && y < header + headerHeight) return -1;
+  if (y < headerHeight || (!footer_.empty() && y >= footerTop())) return -2;
   const int row = (y - headerHeight) / rowHeight_;
   return row < rowCount() ? row : -2;
 }
@@ -474,17 +549,44 @@ void TableView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect exposed = event->rect();
   painter.fillRect(exposed, QColor(colour::surface));
-  if (exposed.top() < headerHeight) paintHeader(painter, exposed);
+  followScroll();
   const int rows = rowCount();
-  if (rows == 0) return;
-  const int first = qMax(0, (exposed.top() - headerHeight) / rowHeight_);
-  const int last = qMin(rows - 1, (exposed.bottom() - headerHeight) / rowHeight_);
-  for (int row = first; row <= last; ++row) paintRow(painter, row);
+  if (rows > 0) {
+    const int first = qMax(0, (exposed.top() - headerHeight) / rowHeight_);
+    const int last = qMin(rows - 1, (exposed.bottom() - headerHeight) / rowHeight_);
+    for (int row = first; row <= last; ++row) paintRow(painter, row);
+  }
+  // Painted last, so that pinned, they cover the rows that scroll under them.
+  if (pinned_ || exposed.top() < headerHeight) paintHeader(painter, exposed);
+  if (!footer_.empty()) paintFooter(painter);
+}
+
+void TableView::paintFooter(QPainter& painter) {
+  const QRectF line(0, footerTop(), width(), rowHeight_);
+  painter.fillRect(line, QColor(colour::lightBlue));
+  painter.fillRect(QRectF(0, line.top(), width(), 1), QColor(colour::hairline));
+  QFont bold = cellFont();
+  bold.setWeight(QFont::Bold);
+  painter.setFont(bold);
+  painter.setPen(QColor(colour::ink));
+  for (int column = 0; column < static_cast<int>(columns_.size()) && column < static_cast<int>(footer_.size());
+       ++column) {
+    QRectF cell = cellRect(column, 0);
+    cell.moveTop(line.top());
+    const bool end = columns_[static_cast<std::size_t>(column)].kind == CellKind::amount;
+    const QString text = painter.fontMetrics().elidedText(footer_[static_cast<std::size_t>(column)], Qt::ElideRight,
+                                                          qRound(cell.width()));
+    drawData(painter, cell,
+             Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), end ? Qt::AlignTrailing : Qt::AlignLeading),
+             text);
+  }
 }
 
 void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
-  painter.fillRect(QRect(0, 0, width(), headerHeight), QColor(colour::tableBand));
-  painter.fillRect(QRect(0, headerHeight - 1, width(), 1), QColor(colour::hairline));
+  const int top = headerTop();
+  painter.fillRect(QRect(0, top, width(), headerHeight), QColor(colour::surface));
+  painter.fillRect(QRect(0, top, width(), headerHeight), QColor(colour::tableBand));
+  painter.fillRect(QRect(0, top + headerHeight - 1, width(), 1), QColor(colour::hairline));
   painter.setFont(headerFont());
   const QFontMetrics metrics(painter.font());
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
@@ -504,6 +606,11 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
     QString title = c.title.toUpper();
     qreal room = cell.width();
     if (column == sortColumn_) room -= sortArrowRoom;
+    if (const QRectF mark = filterMarkRect(column); !mark.isEmpty()) {
+      room -= filterMarkRoom;
+      const bool filtered = isFiltered_ && isFiltered_(column);
+      paintIcon(painter, mark, Icon::filter, QColor(filtered ? colour::primary : colour::hint), 15);
+    }
     title = metrics.elidedText(title, Qt::ElideRight, qRound(qMax<qreal>(0, room)));
     const bool sorted = column == sortColumn_;
     painter.setPen(QColor(sorted ? colour::primary : colour::slate));
@@ -548,6 +655,32 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
             painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight, qRound(cell.width()));
         const Qt::Alignment align = c.kind == CellKind::amount ? Qt::AlignTrailing : Qt::AlignLeading;
         drawData(painter, cell, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), align), text);
+        break;
+      }
+      case CellKind::wrapped: {
+        painter.setFont(cellFontOf(*model_, index));
+        painter.setPen(inkOf(*model_, index));
+        const QFontMetrics metrics = painter.fontMetrics();
+        const QString text = model_->data(index).toString();
+        QString first = text;
+        QString second;
+        // Broken at the last blank that lets the first line fit, else wherever it fills the line.
+        if (metrics.horizontalAdvance(text) > cell.width()) {
+          int cut = 1;
+          while (cut < text.size() && metrics.horizontalAdvance(text.left(cut + 1)) <= cell.width()) ++cut;
+          const qsizetype blank = text.left(cut + 1).lastIndexOf(u' ');
+          if (blank > 0) cut = static_cast<int>(blank);
+          first = text.left(cut);
+          second = metrics.elidedText(text.mid(cut).trimmed(), Qt::ElideRight, qRound(cell.width()));
+        }
+        const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
+        if (second.isEmpty()) {
+          drawData(painter, cell, Qt::AlignVCenter | align, first);
+        } else {
+          const qreal middle = cell.center().y();
+          drawData(painter, QRectF(cell.left(), middle - 21, cell.width(), 20), Qt::AlignBottom | align, first);
+          drawData(painter, QRectF(cell.left(), middle + 1, cell.width(), 20), Qt::AlignTop | align, second);
+        }
         break;
       }
       case CellKind::twoLines: {
@@ -679,10 +812,18 @@ void TableView::mousePressEvent(QMouseEvent* event) {
         update();
         return;
       }
+      if (const QRectF mark = filterMarkRect(column); !mark.isEmpty() && mark.contains(point)) {
+        filterPress_(column);
+        return;
+      }
       if (!columns_[static_cast<std::size_t>(column)].sortable ||
           columns_[static_cast<std::size_t>(column)].kind == CellKind::actions)
         continue;
       if (cellRect(column, -1).adjusted(-columnGap / 2.0, 0, columnGap / 2.0, 0).contains(point)) {
+        if (headerPress_) {
+          headerPress_(column);
+          return;
+        }
         const bool again = column == sortColumn_ && sortOrder_ == Qt::AscendingOrder;
         sortBy(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
         return;
@@ -1022,6 +1163,7 @@ void TableCardList::paintEvent(QPaintEvent* event) {
       const auto align = c.title.isEmpty() && !untitled ? start : end;
       switch (c.kind) {
         case CellKind::text:
+        case CellKind::wrapped:
         case CellKind::amount:
         case CellKind::marked:
         case CellKind::twoLines: {

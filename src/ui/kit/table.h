@@ -30,6 +30,7 @@ enum class CellKind {
              ///< make the cell `Qt::ItemIsUserCheckable`. Where the model gives the column a header check state, the
              ///< header shows it and a click on it asks the model to set the other one (`setHeaderData`).
   actions,   ///< The table's row actions as icons.
+  wrapped,   ///< The text over at most two lines, cut with an ellipsis; `amount` cells beside it stay on one.
   marked,    ///< A document number: the icon `TableRole::leadingIcon` in the cell's colour, the text in a fixed-width
              ///< bold face on one line, and the small pill `TableRole::badge` after it, whose explanation is the
              ///< cell's `Qt::ToolTipRole`.
@@ -98,6 +99,23 @@ public:
 
   /// Sorts by `column`; the same column again reverses the order. Rows with equal keys keep the model's order.
   void sortBy(int column, Qt::SortOrder order);
+  /// Hands a press on a sortable column's title to `handler` instead of sorting: for a model that puts its rows
+  /// in order itself, and shows that order with `showSortMark`.
+  void onHeaderPress(std::function<void(int column)> handler) { headerPress_ = std::move(handler); }
+  /// Shows the sort arrow on `column` (none for -1) without putting the rows in another order.
+  void showSortMark(int column, Qt::SortOrder order);
+  /// Gives each column with a title a filter mark beside it: blue while `isFiltered` answers true for the column,
+  /// grey otherwise. A press on it runs `onPress` with the column.
+  void setFilterMarks(std::function<bool(int column)> isFiltered, std::function<void(int column)> onPress);
+  /// Where the filter mark of `column` stands; empty without marks.
+  QRectF filterMarkRect(int column) const;
+  /// Keeps the header at the top of the scroll area that holds the view while the rows scroll under it, and the
+  /// footer row, when there is one, at the bottom of what is in sight.
+  void setPinnedEdges(bool pinned);
+  /// A last row of bold cells on a light tint, one text per column, under the rows: the totals of a report.
+  /// Empty for none.
+  void setFooter(std::vector<QString> cells);
+  const std::vector<QString>& footer() const { return footer_; }
   int sortColumn() const { return sortColumn_; }
   Qt::SortOrder sortOrder() const { return sortOrder_; }
 
@@ -128,6 +146,7 @@ public:
   static constexpr int sidePadding = 20;
   static constexpr int columnGap = 16;
   static constexpr int sortArrowRoom = 16;
+  static constexpr int filterMarkRoom = 20;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -143,6 +162,12 @@ protected:
 
 private:
   void dataChanged();
+  void resize();
+  /// Where the header and the footer stand now: pinned to what is in sight, or at the ends of the rows.
+  int headerTop() const;
+  int footerTop() const;
+  void followScroll();
+  void paintFooter(QPainter& painter);
   int visualRowAt(int y) const;
   int actionAt(QPoint point, int visualRow) const;
   QRectF cellRect(int column, int visualRow) const;
@@ -169,6 +194,12 @@ private:
   std::vector<int> order_;  // empty while the model's own order is shown
   std::function<void(int)> activate_;
   std::function<void(QMenu&, int)> rowMenu_;
+  std::function<void(int)> headerPress_;
+  std::function<bool(int)> isFiltered_;
+  std::function<void(int)> filterPress_;
+  std::vector<QString> footer_;
+  bool pinned_ = false;
+  bool followingScroll_ = false;
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   int rowHeight_ = 46;
