@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -159,11 +160,11 @@ ReportColumnsDialog::ReportColumnsDialog(const std::vector<HubColumn>& columns, 
   const int count = static_cast<int>(columns.size());
   for (int column = 0; column < count; ++column) {
     CheckRowView* row = CheckRow{.title = columns[static_cast<std::size_t>(column)].label,
-                   .checked = !std::ranges::contains(hidden_, column),
+                   .checked = !(std::ranges::find(hidden_, column) != hidden_.end()),
                    .onToggle = [this, column, count](bool shown) {
                      hidden_ = ReportCenter::toggledHidden(hidden_, column, shown, count);
                      // An untick that would leave no column is taken back.
-                     rows_.at(static_cast<std::size_t>(column))->setChecked(!std::ranges::contains(hidden_, column));
+                     rows_.at(static_cast<std::size_t>(column))->setChecked(!(std::ranges::find(hidden_, column) != hidden_.end()));
                    }}
               .build();
     rows_.push_back(row);

@@ -9,6 +9,7 @@
 #include "modules/reports/hub/hub_table.h"
 #include "ui/feedback/dialog_frame.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace kelvaro {
@@ -111,7 +112,7 @@ private:
   PartyRows rows_;
   QLineEdit* search_ = nullptr;
   ui::TableView* list_ = nullptr;
-  class QLabel* none_ = nullptr;
+  QLabel* none_ = nullptr;
   QString chosen_;
 };
 

@@ -10,6 +10,7 @@
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
 #include "core/branches/branch_notifier.h"
+#include "core/interaction/system_actions.h"
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
@@ -39,6 +40,7 @@
 #include "ui/kit/stat_tile.h"
 #include "ui/kit/table.h"
 #include "ui/kit/text.h"
+#include "ui/products/product_label_options.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro {
@@ -74,10 +76,6 @@ QColor summaryTone(const QString& label, int index) {
   if (lowered.contains(u"profit"_s)) return QColor(ui::colour::success);
   if (lowered.contains(u"expense"_s)) return QColor(ui::colour::error);
   return QColor(tones[static_cast<std::size_t>(index) % tones.size()]);
-}
-
-QDate dayOf(const std::optional<DateTime>& day) {
-  return day ? day->date() : QDate();
 }
 
 std::optional<QDate> optionalDay(const std::optional<DateTime>& day) {

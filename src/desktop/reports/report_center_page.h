@@ -13,6 +13,8 @@
 #include "platform/signal.h"
 #include "ui/kit/table.h"
 
+class QLabel;
+
 namespace kelvaro {
 
 class LedgerPerson;
@@ -130,7 +132,7 @@ private:
   ui::TableView* table_ = nullptr;
   QPointer<ui::TableCardList> cards_;
   QWidget* clearFilters_ = nullptr;
-  class QLabel* rowsLine_ = nullptr;
+  QLabel* rowsLine_ = nullptr;
   ui::PushButton* pdf_ = nullptr;
   ui::PushButton* excel_ = nullptr;
   ui::PartHolder* phoneReports_ = nullptr;

@@ -176,7 +176,7 @@ TEST_F(ReportCentre, ThePartyPickerFindsByNameInAnyCaseOrByThePhonesFirstDigits)
   // The customer Sana and the supplier sana are both there, with keys of their own.
   EXPECT_EQ(sanas.size(), 2u);
   EXPECT_NE(sanas[0], sanas[1]);
-  EXPECT_TRUE(std::ranges::contains(keys, u"customer:sana"_s));
+  EXPECT_TRUE((std::ranges::find(keys, u"customer:sana"_s) != keys.end()));
 }
 
 TEST_F(ReportCentre, SwitchingModelAndBrandClearsTheBestSellersViewAlone) {
@@ -216,9 +216,9 @@ TEST_F(ReportCentre, ThePhoneListFindsReportsByTitleOrDescriptionInAnyCase) {
   centre.setListSearch(u"  STOCK "_s);
   std::vector<QString> found;
   for (const HubReport* report : centre.matchingReports()) found.push_back(report->id);
-  EXPECT_TRUE(std::ranges::contains(found, u"stock"_s));
-  EXPECT_TRUE(std::ranges::contains(found, u"lowstock"_s));
-  EXPECT_FALSE(std::ranges::contains(found, u"daily"_s));
+  EXPECT_TRUE((std::ranges::find(found, u"stock"_s) != found.end()));
+  EXPECT_TRUE((std::ranges::find(found, u"lowstock"_s) != found.end()));
+  EXPECT_FALSE((std::ranges::find(found, u"daily"_s) != found.end()));
 }
 
 }  // namespace
