@@ -156,10 +156,9 @@ ReportCenterPage::Layout ReportCenterPage::layoutFor(int width) const {
 void ReportCenterPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // A change made elsewhere shows when the page is shown again; while shown, it follows none.
-  const bool had = state_.hasData();
-  const HubData* before = had ? &state_.data() : nullptr;
+  const std::shared_ptr<const HubData> before = state_.snapshot();
   state_.reload();
-  if (!built_ || !had || before != &state_.data()) rebuild();
+  if (!built_ || before != state_.snapshot()) rebuild();
 }
 
 void ReportCenterPage::resizeEvent(QResizeEvent* event) {
@@ -196,7 +195,13 @@ void ReportCenterPage::rebuild() {
       QPalette palette = divider->palette();
       palette.setColor(QPalette::Window, QColor(ui::colour::inputBorder));
       divider->setPalette(palette);
-      part = ui::Row{list, divider, shown ? viewer(*shown, false) : new QWidget}.gap(16).stretch(2, 1).build();
+      part = new QWidget;
+      auto* row = new QHBoxLayout(part);
+      row->setContentsMargins(0, 0, 0, 0);
+      row->setSpacing(16);
+      row->addWidget(list);
+      row->addWidget(divider);
+      row->addWidget(shown ? viewer(*shown, false) : new QWidget, 1);
       break;
     }
     case Layout::narrow:
@@ -392,6 +397,7 @@ QWidget* ReportCenterPage::controls(const HubReport& report) {
                                        .current = state_.category().value_or(u"all"_s),
                                        .onChange = [this](const QVariant& value) {
                                          const QString chosen = value.toString();
+                                         if (chosen == state_.category().value_or(u"all"_s)) return;
                                          QTimer::singleShot(0, this, [this, chosen] {
                                            setCategory(chosen == u"all"_s ? OptionalText() : OptionalText(chosen));
                                          });

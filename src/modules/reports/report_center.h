@@ -99,6 +99,8 @@ public:
   /// The snapshot, loaded now when there is none.
   const HubData& data();
   bool hasData() const { return data_ != nullptr; }
+  /// The snapshot held now; null when there is none.
+  const std::shared_ptr<const HubData>& snapshot() const { return data_; }
   /// Forgets the snapshot; the next reading loads one.
   void dropData();
   /// Takes what the loader hands now (the same snapshot while nothing it reads has changed).
