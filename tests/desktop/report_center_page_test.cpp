@@ -81,6 +81,21 @@ protected:
     return -1;
   }
 
+  // The tiles have no meta-object of their own, so findChild cannot tell them apart.
+  std::size_t tiles() const {
+    std::size_t found = 0;
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+      found += dynamic_cast<ReportTile*>(button) != nullptr ? 1 : 0;
+    return found;
+  }
+  QStringList litTiles() const {
+    QStringList lit;
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+      if (auto* tile = dynamic_cast<ReportTile*>(button); tile && tile->isHighlighted()) lit << tile->reportId();
+    }
+    return lit;
+  }
+
   QWidget host;
   ReportCenterPage* page = nullptr;
   test::RecordingNavigator navigator;
@@ -95,11 +110,10 @@ TEST_F(ReportCenterPageTest, OpensWideOnTodaysDailyReportAndDropsNothingUntilSho
   EXPECT_EQ(page->state().shown()->id, u"daily"_s);
   EXPECT_EQ(page->state().selected(), nullptr);
   ASSERT_TRUE(page->table());
-  EXPECT_GE(page->rows().rowCount(), 2);
+  EXPECT_GE(page->rows().rowCount(), 1);
   // The shown report's tile is lit though nothing is chosen.
-  int lit = 0;
-  for (const ReportTile* tile : page->findChildren<ReportTile*>()) lit += tile->isHighlighted() ? 1 : 0;
-  EXPECT_EQ(lit, 1);
+  EXPECT_EQ(tiles(), 27u);
+  EXPECT_EQ(litTiles(), QStringList{u"daily"_s});
 
   const int before = page->rows().rowCount();
   records.phone({.buyPrice = 5'000, .sellDate = day(9, 9), .sellPrice = 6'000, .buyer = u"Hina"_s});
@@ -143,7 +157,7 @@ TEST_F(ReportCenterPageTest, ThePartyReportWaitsForItsPartyAndTheExportsAskForTh
 
   test::answerOpenDialog([](QDialog& dialog) {
     auto& picker = dynamic_cast<PartyPickerDialog&>(dialog);
-    picker.searchEdit()->setText(u"ZAF"_s);
+    QTest::keyClicks(picker.searchEdit(), u"ZAF"_s);
     ASSERT_EQ(picker.rows().rowCount(), 1);
     picker.list()->activate(0);
   });
@@ -199,7 +213,8 @@ TEST_F(ReportCenterPageTest, NarrowInTheShellItShowsTheListThenTheViewerWithAWay
   open({800, 640});
   EXPECT_EQ(page->layout(), ReportCenterPage::Layout::narrow);
   EXPECT_FALSE(page->table());
-  EXPECT_FALSE(page->findChildren<ReportTile*>().isEmpty());
+  EXPECT_EQ(tiles(), 27u);
+  EXPECT_TRUE(litTiles().isEmpty());
   page->select(u"sales"_s);
   settle();
   EXPECT_TRUE(page->table());

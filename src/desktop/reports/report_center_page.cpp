@@ -294,13 +294,13 @@ QWidget* ReportCenterPage::viewer(const HubReport& report, bool back) {
                            .build();
   reload->setToolTip("Refresh"_tr);
   reload->setAccessibleName("Refresh"_tr);
+  reload->setFixedWidth(reload->height());
   title.emplace_back(reload);
   auto* titleRow = new QWidget;
   auto* titleLayout = new QHBoxLayout(titleRow);
   titleLayout->setContentsMargins(0, 0, 0, 0);
   titleLayout->setSpacing(10);
   for (const Item& item : title) item.addTo(*titleLayout, 0);
-  titleLayout->setStretch(back ? 1 : 0, 1);
 
   QLabel* description =
       Text{.text = AppTrans::translate(report.description), .size = 12.5, .colour = colour::slate}.build();

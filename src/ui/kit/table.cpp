@@ -250,10 +250,10 @@ void TableView::dataChanged() {
   sortColumn_ = -1;
   if (column >= 0) sortBy(column, sortOrder_);
   if (current_ >= rowCount()) current_ = rowCount() - 1;
-  resize();
+  fitHeight();
 }
 
-void TableView::resize() {
+void TableView::fitHeight() {
   const qint64 height = headerHeight + qint64(rowCount()) * rowHeight_ + (footer_.empty() ? 0 : rowHeight_);
   setFixedHeight(static_cast<int>(qMin<qint64>(height, QWIDGETSIZE_MAX)));
   update();
@@ -298,7 +298,7 @@ void TableView::setPinnedEdges(bool pinned) {
 
 void TableView::setFooter(std::vector<QString> cells) {
   footer_ = std::move(cells);
-  resize();
+  fitHeight();
 }
 
 void TableView::followScroll() {

@@ -162,7 +162,7 @@ protected:
 
 private:
   void dataChanged();
-  void resize();
+  void fitHeight();
   /// Where the header and the footer stand now: pinned to what is in sight, or at the ends of the rows.
   int headerTop() const;
   int footerTop() const;
