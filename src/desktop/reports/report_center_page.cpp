@@ -284,8 +284,8 @@ QWidget* ReportCenterPage::viewer(const HubReport& report, bool back) {
     arrow->setAccessibleName("All reports"_tr);
     title.emplace_back(arrow);
   }
+  const std::size_t titleAt = title.size();
   title.emplace_back(Text{.text = shown.title(), .size = 20, .weight = Weight::bold, .oneLine = true}.build());
-  title.emplace_back(Stretch{});
   if (actionsInTitle) title.emplace_back(actionButtons());
   PushButton* reload = Button{.icon = Icon::refresh,
                               .onPress = [this] { refresh(); },
@@ -294,13 +294,15 @@ QWidget* ReportCenterPage::viewer(const HubReport& report, bool back) {
                            .build();
   reload->setToolTip("Refresh"_tr);
   reload->setAccessibleName("Refresh"_tr);
-  reload->setFixedWidth(reload->height());
+  reload->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  reload->setFixedSize(metric::buttonHeight, metric::buttonHeight);
   title.emplace_back(reload);
   auto* titleRow = new QWidget;
   auto* titleLayout = new QHBoxLayout(titleRow);
   titleLayout->setContentsMargins(0, 0, 0, 0);
   titleLayout->setSpacing(10);
-  for (const Item& item : title) item.addTo(*titleLayout, 0);
+  // The title takes the room the buttons leave, and is cut where it is too long for it.
+  for (std::size_t i = 0; i < title.size(); ++i) title[i].addTo(*titleLayout, i == titleAt ? 1 : 0);
 
   QLabel* description =
       Text{.text = AppTrans::translate(report.description), .size = 12.5, .colour = colour::slate}.build();
