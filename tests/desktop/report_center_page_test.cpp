@@ -48,8 +48,8 @@ protected:
                    .sellDate = day(9, 9),
                    .sellPrice = 30'000,
                    .buyer = u"Ali"_s});
-    records.invoice({.date = day(9, 9), .customer = u"Sana"_s, .total = 10'000, .paid = {6'000},
-                     .accessoriesTotal = 10'000});
+    records.invoice(
+        {.date = day(9, 9), .customer = u"Sana"_s, .total = 10'000, .paid = {6'000}, .accessoriesTotal = 10'000});
     host.resize(1366, 768);
   }
 

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QStandardItemModel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include "ui/kit/header.h"

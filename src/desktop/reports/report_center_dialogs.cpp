@@ -159,14 +159,15 @@ ReportColumnsDialog::ReportColumnsDialog(const std::vector<HubColumn>& columns, 
   layout->setSpacing(4);
   const int count = static_cast<int>(columns.size());
   for (int column = 0; column < count; ++column) {
-    CheckRowView* row = CheckRow{.title = columns[static_cast<std::size_t>(column)].label,
-                   .checked = !(std::ranges::find(hidden_, column) != hidden_.end()),
-                   .onToggle = [this, column, count](bool shown) {
-                     hidden_ = ReportCenter::toggledHidden(hidden_, column, shown, count);
-                     // An untick that would leave no column is taken back.
-                     rows_.at(static_cast<std::size_t>(column))->setChecked(!(std::ranges::find(hidden_, column) != hidden_.end()));
-                   }}
-              .build();
+    CheckRowView* row = CheckRow{
+        .title = columns[static_cast<std::size_t>(column)].label,
+        .checked = !(std::ranges::find(hidden_, column) != hidden_.end()),
+        .onToggle = [this, column, count](bool shown) {
+          hidden_ = ReportCenter::toggledHidden(hidden_, column, shown, count);
+          // An untick that would leave no column is taken back.
+          rows_.at(static_cast<std::size_t>(column))
+              ->setChecked(!(std::ranges::find(hidden_, column) != hidden_.end()));
+        }}.build();
     rows_.push_back(row);
     layout->addWidget(row);
   }
@@ -230,10 +231,11 @@ PartyPickerDialog::PartyPickerDialog(std::vector<const LedgerPerson*> parties, Q
     : DialogFrame({.title = "Choose customer or supplier"_tr}, parent), rows_(std::move(parties)) {
   using namespace ui;
   setFixedWidth(420);
-  FieldBox* search = SearchField{.hint = "Name or phone"_tr, .onChange = [this](const QString& text) {
-                                   rows_.search(text);
-                                   none_->setVisible(rows_.rowCount() == 0);
-                                 }}.build();
+  FieldBox* search = SearchField{
+      .hint = "Name or phone"_tr, .onChange = [this](const QString& text) {
+        rows_.search(text);
+        none_->setVisible(rows_.rowCount() == 0);
+      }}.build();
   search_ = qobject_cast<QLineEdit*>(search->input());
   list_ = new TableView({{.title = QString(), .kind = CellKind::twoLines, .sortable = false}});
   list_->setModel(&rows_);
@@ -288,12 +290,12 @@ public:
 
 }  // namespace
 
-QCoro::Task<int> askSortColumn(QWidget* over, const std::vector<HubColumn>& columns, std::optional<int> sorted,
+QCoro::Task<int> askSortColumn(QWidget* over, std::vector<HubColumn> columns, std::optional<int> sorted,
                                bool ascending) {
   QPointer<SortSheet> sheet = new SortSheet(columns, sorted, ascending, over);
   sheet->open();
   const int result = co_await ui::untilFinished(QPointer<QDialog>(sheet.data()));
-  co_return result == QDialog::Accepted && sheet ? sheet->chosen : -1;
+  co_return result == QDialog::Accepted&& sheet ? sheet->chosen : -1;
 }
 
 }  // namespace kelvaro

@@ -118,7 +118,7 @@ private:
 
 /// "Sort by": a bottom sheet with one entry per raw column, the sorted one marked with its arrow. Gives the chosen
 /// column, or -1 when the sheet is dismissed.
-QCoro::Task<int> askSortColumn(QWidget* over, const std::vector<HubColumn>& columns, std::optional<int> sorted,
+QCoro::Task<int> askSortColumn(QWidget* over, std::vector<HubColumn> columns, std::optional<int> sorted,
                                bool ascending);
 
 }  // namespace kelvaro

@@ -23,8 +23,8 @@
 #include "documents/reports/hub_export.h"
 #include "l10n/app_trans.h"
 #include "modules/installments/invoice_plans.h"
-#include "modules/ledger/ledger_directory.h"
 #include "modules/khata/phone_purchases.h"
+#include "modules/ledger/ledger_directory.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "ui/kit/button.h"
@@ -84,7 +84,7 @@ std::optional<QDate> optionalDay(const std::optional<DateTime>& day) {
 
 /// The categories of the category filter: the accessories' own, then the shop's phone categories, each once.
 QStringList categoryNames() {
-  QStringList names{u"Chargers"_s, u"Cables"_s, u"Handsfree"_s,   u"Protectors"_s,
+  QStringList names{u"Chargers"_s, u"Cables"_s,  u"Handsfree"_s,   u"Protectors"_s,
                     u"Cases"_s,    u"Gadgets"_s, u"Spare Parts"_s, u"Other"_s};
   for (const QString& name : PhonePurchases::categoryOptions()) {
     if (!names.contains(name)) names << name;
@@ -310,14 +310,16 @@ QWidget* ReportCenterPage::viewer(const HubReport& report, bool back) {
 
   std::vector<Item> top{titleRow, description, controls(report)};
   if (report.usesRange && state_.preset() == ReportPreset::custom) {
-    DateInput* from = DateField{.label = "FROM"_tr, .date = optionalDay(state_.from()), .onChange = [this](QDate day) {
-                                  state_.setFrom(DateTime::fromDate(day));
-                                  rebuild();
-                                }}.build();
-    DateInput* to = DateField{.label = "TO"_tr, .date = optionalDay(state_.to()), .onChange = [this](QDate day) {
-                                state_.setTo(DateTime::fromDate(day));
-                                rebuild();
-                              }}.build();
+    DateInput* from = DateField{
+        .label = "FROM"_tr, .date = optionalDay(state_.from()), .onChange = [this](QDate day) {
+          state_.setFrom(DateTime::fromDate(day));
+          rebuild();
+        }}.build();
+    DateInput* to = DateField{
+        .label = "TO"_tr, .date = optionalDay(state_.to()), .onChange = [this](QDate day) {
+          state_.setTo(DateTime::fromDate(day));
+          rebuild();
+        }}.build();
     from->setFixedWidth(160);
     to->setFixedWidth(160);
     top.emplace_back(Row{from, to, Stretch{}}.gap(12).build());
@@ -384,27 +386,27 @@ QWidget* ReportCenterPage::controls(const HubReport& report) {
     }
   }
   if (report.usesAsOf) {
-    DateInput* asOf = DateField{.label = "AS OF"_tr, .date = optionalDay(state_.asOf()), .onChange = [this](QDate day) {
-                                  state_.setAsOf(DateTime::fromDate(day));
-                                  rebuild();
-                                }}.build();
+    DateInput* asOf = DateField{
+        .label = "AS OF"_tr, .date = optionalDay(state_.asOf()), .onChange = [this](QDate day) {
+          state_.setAsOf(DateTime::fromDate(day));
+          rebuild();
+        }}.build();
     asOf->setFixedWidth(160);
     items.push_back(asOf);
   }
   if (report.usesCategory) {
     std::vector<DropdownEntry> entries{{"All categories"_tr, u"all"_s}};
     for (const QString& name : categoryNames()) entries.push_back({name, name});
-    DropdownInput* category = Dropdown{.label = "CATEGORY"_tr,
-                                       .entries = std::move(entries),
-                                       .current = state_.category().value_or(u"all"_s),
-                                       .onChange = [this](const QVariant& value) {
-                                         const QString chosen = value.toString();
-                                         if (chosen == state_.category().value_or(u"all"_s)) return;
-                                         QTimer::singleShot(0, this, [this, chosen] {
-                                           setCategory(chosen == u"all"_s ? OptionalText() : OptionalText(chosen));
-                                         });
-                                       }}
-                                  .build();
+    DropdownInput* category = Dropdown{
+        .label = "CATEGORY"_tr,
+        .entries = std::move(entries),
+        .current = state_.category().value_or(u"all"_s),
+        .onChange = [this](const QVariant& value) {
+          const QString chosen = value.toString();
+          if (chosen == state_.category().value_or(u"all"_s)) return;
+          QTimer::singleShot(
+              0, this, [this, chosen] { setCategory(chosen == u"all"_s ? OptionalText() : OptionalText(chosen)); });
+        }}.build();
     category->setFixedWidth(200);
     items.push_back(category);
   }
@@ -443,8 +445,8 @@ QWidget* ReportCenterPage::actionButtons() {
                                .onPress = [this] { chooseColumns(); },
                                .type = ButtonType::outlined}
                             .build();
-  pdf_ = Button{.label = "PDF"_tr, .icon = Icon::document, .onPress = [this] { exportPdf(); }, .enabled = enabled}
-             .build();
+  pdf_ =
+      Button{.label = "PDF"_tr, .icon = Icon::document, .onPress = [this] { exportPdf(); }, .enabled = enabled}.build();
   excel_ = Button{.label = "Excel"_tr,
                   .icon = Icon::table,
                   .type = ButtonType::outlined,
@@ -500,8 +502,8 @@ QWidget* ReportCenterPage::reportTable(const HubReport& report) {
     if (!std::holds_alternative<std::monostate>(rows_.table().refAt(row))) openRow(row);
   });
   table_->setModel(&rows_);
-  CardFrame* card = Card{.content = scrolling(table_, Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded), .padding = 0}
-                        .build();
+  CardFrame* card =
+      Card{.content = scrolling(table_, Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded), .padding = 0}.build();
   return card;
 }
 
@@ -560,13 +562,12 @@ QCoro::Task<> ReportCenterPage::openRow(int row) {
         data.vouchers(), [&](const Shared<Voucher>& entry) { return entry->clientId == voucher->voucherId; });
     if (found != data.vouchers().end()) {
       documents::DocumentRequest request = documents::voucherSlipRequest(**found);
-      co_await (sources_.open ? sources_.open : ui::documentOpenerAt(documentPlace(this, sources_.prompts)))(
-          std::move(request));
+      co_await (sources_.open ? sources_.open
+                              : ui::documentOpenerAt(documentPlace(this, sources_.prompts)))(std::move(request));
     }
   } else if (const auto* plan = std::get_if<HubPlanRef>(&ref)) {
-    const auto invoice = std::ranges::find_if(data.invoiceRecords(), [&](const Shared<Invoice>& entry) {
-      return entry->clientId == plan->invoiceId;
-    });
+    const auto invoice = std::ranges::find_if(
+        data.invoiceRecords(), [&](const Shared<Invoice>& entry) { return entry->clientId == plan->invoiceId; });
     const std::shared_ptr<const InvoicePlan> found = InvoicePlans::forInvoice(data.store(), plan->invoiceId);
     if (invoice != data.invoiceRecords().end() && found) {
       const Rupees owed = data.invoices().dueAll(found->shopId).value(plan->invoiceId, 0);
@@ -603,9 +604,9 @@ QCoro::Task<> ReportCenterPage::filterColumn(int rawColumn) {
   const std::map<int, QString> filters = state_.view(id).filters();
   const auto current = filters.find(rawColumn);
   QPointer<ReportCenterPage> self(this);
-  QPointer<ReportFilterColumnDialog> dialog = new ReportFilterColumnDialog(
-      state_.rawTable().columns()[static_cast<std::size_t>(rawColumn)],
-      current == filters.end() ? QString() : current->second, this);
+  QPointer<ReportFilterColumnDialog> dialog =
+      new ReportFilterColumnDialog(state_.rawTable().columns()[static_cast<std::size_t>(rawColumn)],
+                                   current == filters.end() ? QString() : current->second, this);
   const bool accepted = co_await ui::openAndWait(QPointer<ui::DialogFrame>(dialog.data()));
   if (!self || !accepted || !dialog || !state_.shown() || state_.shown()->id != id) co_return;
   state_.setFilter(rawColumn, dialog->text());
@@ -639,8 +640,8 @@ QCoro::Task<> ReportCenterPage::exportPdf() {
       documents::hubPdfRequest(state_.exportTable(), Clock::now().millisecondsSinceEpoch());
   request.title = AppTrans::translate(state_.shown()->title);
   request.fileName = fileBase() + u".pdf"_s;
-  co_await (sources_.open ? sources_.open : ui::documentOpenerAt(documentPlace(this, sources_.prompts)))(
-      std::move(request));
+  co_await (sources_.open ? sources_.open
+                          : ui::documentOpenerAt(documentPlace(this, sources_.prompts)))(std::move(request));
 }
 
 QCoro::Task<> ReportCenterPage::exportExcel() {
@@ -661,10 +662,10 @@ QCoro::Task<> ReportCenterPage::exportExcel() {
 
 QWidget* ReportCenterPage::phoneList() {
   using namespace ui;
-  auto* header = new GradientHeaderView({.title = "Reports"_tr,
-                                         .subtitle = "reportCenterHint"_tr,
-                                         .icon = Icon::dashboard,
-                                         .onClose = [] { AppNavigator::current().pop(); }});
+  auto* header = new GradientHeaderView(
+      {.title = "Reports"_tr, .subtitle = "reportCenterHint"_tr, .icon = Icon::dashboard, .onClose = [] {
+         AppNavigator::current().pop();
+       }});
   FieldBox* search = SearchField{.hint = "Find a report"_tr,
                                  .onChange =
                                      [this](const QString& text) {
@@ -743,23 +744,31 @@ QWidget* ReportCenterPage::phoneViewer(const HubReport& report) {
     items.emplace_back(chipLine(presets));
   }
   if (report.usesAsOf) {
-    items.emplace_back(DateField{.label = "AS OF"_tr, .date = optionalDay(state_.asOf()), .onChange = [this](QDate d) {
-                                   state_.setAsOf(DateTime::fromDate(d));
-                                   rebuild();
-                                 }}.build());
+    items.emplace_back(DateField{
+        .label = "AS OF"_tr, .date = optionalDay(state_.asOf()), .onChange = [this](QDate d) {
+          state_.setAsOf(DateTime::fromDate(d));
+          rebuild();
+        }}.build());
   }
   if (report.usesRange && state_.preset() == ReportPreset::custom) {
-    items.emplace_back(
-        Row{DateField{.label = "FROM"_tr, .date = optionalDay(state_.from()), .onChange = [this](QDate d) {
-                        state_.setFrom(DateTime::fromDate(d));
-                        rebuild();
-                      }}.build(),
-            DateField{.label = "TO"_tr, .date = optionalDay(state_.to()), .onChange = [this](QDate d) {
-                        state_.setTo(DateTime::fromDate(d));
-                        rebuild();
-                      }}.build()}
-            .gap(10)
-            .build());
+    items.emplace_back(Row{DateField{.label = "FROM"_tr,
+                                     .date = optionalDay(state_.from()),
+                                     .onChange =
+                                         [this](QDate d) {
+                                           state_.setFrom(DateTime::fromDate(d));
+                                           rebuild();
+                                         }}
+                               .build(),
+                           DateField{.label = "TO"_tr,
+                                     .date = optionalDay(state_.to()),
+                                     .onChange =
+                                         [this](QDate d) {
+                                           state_.setTo(DateTime::fromDate(d));
+                                           rebuild();
+                                         }}
+                               .build()}
+                           .gap(10)
+                           .build());
   }
   std::vector<QWidget*> options;
   if (report.usesGrouping) {

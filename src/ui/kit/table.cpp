@@ -316,7 +316,8 @@ void TableView::followScroll() {
 int TableView::headerTop() const {
   if (!pinned_) return 0;
   const QRect seen = visibleRegion().boundingRect();
-  return seen.isEmpty() ? 0 : qBound(0, seen.top(), qMax(0, height() - headerHeight - (footer_.empty() ? 0 : rowHeight_)));
+  return seen.isEmpty() ? 0
+                        : qBound(0, seen.top(), qMax(0, height() - headerHeight - (footer_.empty() ? 0 : rowHeight_)));
 }
 
 int TableView::footerTop() const {
