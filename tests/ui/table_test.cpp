@@ -98,7 +98,7 @@ TEST(Table, ThePinnedHeaderAndTotalsStayInSightWhileTheRowsScroll) {
   scroll.resize(600, 400);
   scroll.show();
   QApplication::processEvents();
-  EXPECT_EQ(view->height(), TableView::headerHeight + 201 * view->rowHeight());
+  EXPECT_EQ(view->height(), TableView::headerHeight + 200 * view->rowHeight() + TableView::footerHeight);
 
   scroll.verticalScrollBar()->setValue(3000);
   QApplication::processEvents();

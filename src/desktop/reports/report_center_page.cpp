@@ -351,8 +351,8 @@ QWidget* ReportCenterPage::viewer(const HubReport& report, bool back) {
     top.emplace_back(strip);
   }
   auto* head = new CappedScroll(Column(std::move(top)).gap(10).build());
-  const QWidget* frame = window();
-  head->setCap(qRound(frame->height() * (frame->width() < actionsInTitleFrom ? 0.5 : 0.4)));
+  // Measured on the page itself, as its layouts are: the shell's bar and margins are no room for the table.
+  head->setCap(qRound(height() * (width() < actionsInTitleFrom ? 0.5 : 0.4)));
 
   tablePart_ = new PartHolder;
   rowsLine_ = Text{.text = QString(), .size = 12.5, .weight = Weight::semiBold, .colour = colour::slate}.build();

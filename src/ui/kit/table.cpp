@@ -254,7 +254,7 @@ void TableView::dataChanged() {
 }
 
 void TableView::fitHeight() {
-  const qint64 height = headerHeight + qint64(rowCount()) * rowHeight_ + (footer_.empty() ? 0 : rowHeight_);
+  const qint64 height = headerHeight + qint64(rowCount()) * rowHeight_ + (footer_.empty() ? 0 : footerHeight);
   setFixedHeight(static_cast<int>(qMin<qint64>(height, QWIDGETSIZE_MAX)));
   update();
 }
@@ -317,14 +317,14 @@ int TableView::headerTop() const {
   if (!pinned_) return 0;
   const QRect seen = visibleRegion().boundingRect();
   return seen.isEmpty() ? 0
-                        : qBound(0, seen.top(), qMax(0, height() - headerHeight - (footer_.empty() ? 0 : rowHeight_)));
+                        : qBound(0, seen.top(), qMax(0, height() - headerHeight - (footer_.empty() ? 0 : footerHeight)));
 }
 
 int TableView::footerTop() const {
-  const int last = height() - rowHeight_;
+  const int last = height() - footerHeight;
   if (!pinned_) return last;
   const QRect seen = visibleRegion().boundingRect();
-  return seen.isEmpty() ? last : qBound(headerTop() + headerHeight, seen.bottom() + 1 - rowHeight_, last);
+  return seen.isEmpty() ? last : qBound(headerTop() + headerHeight, seen.bottom() + 1 - footerHeight, last);
 }
 
 int TableView::rowCount() const {
@@ -563,7 +563,7 @@ void TableView::paintEvent(QPaintEvent* event) {
 }
 
 void TableView::paintFooter(QPainter& painter) {
-  const QRectF line(0, footerTop(), width(), rowHeight_);
+  const QRectF line(0, footerTop(), width(), footerHeight);
   painter.fillRect(line, QColor(colour::lightBlue));
   painter.fillRect(QRectF(0, line.top(), width(), 1), QColor(colour::hairline));
   QFont bold = cellFont();
@@ -574,6 +574,7 @@ void TableView::paintFooter(QPainter& painter) {
        ++column) {
     QRectF cell = cellRect(column, 0);
     cell.moveTop(line.top());
+    cell.setHeight(line.height());
     const bool end = columns_[static_cast<std::size_t>(column)].kind == CellKind::amount;
     const QString text = painter.fontMetrics().elidedText(footer_[static_cast<std::size_t>(column)], Qt::ElideRight,
                                                           qRound(cell.width()));

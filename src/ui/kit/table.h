@@ -147,6 +147,7 @@ public:
   static constexpr int columnGap = 16;
   static constexpr int sortArrowRoom = 16;
   static constexpr int filterMarkRoom = 20;
+  static constexpr int footerHeight = 46;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
