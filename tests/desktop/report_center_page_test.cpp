@@ -145,6 +145,25 @@ TEST_F(ReportCenterPageTest, EachKindOfRowOpensItsPage) {
   ASSERT_EQ(navigator.steps.size(), 2u);
   EXPECT_EQ(navigator.steps[1].path, route::khataDetail);
   EXPECT_EQ(std::any_cast<PhoneRecord>(navigator.steps[1].argument).clientId, u"p1"_s);
+
+  records.product(u"acc1"_s, u"Charger"_s, 500);
+  records.voucher({.id = u"v1"_s, .amount = 700, .party = u"Hamid"_s, .number = u"CRV-000001"_s});
+  page->refresh();
+  page->select(u"stock"_s);
+  settle();
+  ASSERT_GE(rowOf(u"Charger"_s), 0);
+  page->openRow(rowOf(u"Charger"_s));
+  settle();
+  ASSERT_EQ(navigator.steps.size(), 3u);
+  EXPECT_EQ(navigator.steps[2].path, route::khataAccessoriesForm);
+  EXPECT_EQ(std::any_cast<Shared<Product>>(navigator.steps[2].argument)->clientId, u"acc1"_s);
+
+  page->select(u"daybook"_s);
+  settle();
+  ASSERT_GE(rowOf(u"CRV-000001"_s), 0);
+  page->openRow(rowOf(u"CRV-000001"_s));
+  settle();
+  EXPECT_EQ(printed.size(), 1) << "the voucher's document is offered";
 }
 
 TEST_F(ReportCenterPageTest, ThePartyReportWaitsForItsPartyAndTheExportsAskForTheRight) {
