@@ -94,17 +94,7 @@ void ReportTile::paintEvent(QPaintEvent* /*event*/) {
   painter.setFont(textFont(11.5));
   painter.setPen(QColor(colour::slate));
   // Two lines of the description at most, the second cut with an ellipsis.
-  const QFontMetrics metrics = painter.fontMetrics();
-  QString first = description_;
-  QString second;
-  if (metrics.horizontalAdvance(first) > text.width()) {
-    int cut = 1;
-    while (cut < first.size() && metrics.horizontalAdvance(first.left(cut + 1)) <= text.width()) ++cut;
-    const qsizetype blank = first.left(cut + 1).lastIndexOf(u' ');
-    if (blank > 0) cut = static_cast<int>(blank);
-    second = metrics.elidedText(first.mid(cut).trimmed(), Qt::ElideRight, qRound(text.width()));
-    first = first.left(cut);
-  }
+  const auto [first, second] = twoLinesOf(painter.fontMetrics(), description_, text.width());
   painter.drawText(QRectF(text.left(), text.top() + 22, text.width(), 17), align | Qt::AlignVCenter, first);
   if (!second.isEmpty())
     painter.drawText(QRectF(text.left(), text.top() + 38, text.width(), 17), align | Qt::AlignVCenter, second);

@@ -206,6 +206,15 @@ QAccessibleInterface* tableAccessible(const QString& /*className*/, QObject* obj
 
 }  // namespace
 
+std::pair<QString, QString> twoLinesOf(const QFontMetrics& metrics, const QString& text, qreal width) {
+  if (metrics.horizontalAdvance(text) <= width) return {text, {}};
+  int cut = 1;
+  while (cut < text.size() && metrics.horizontalAdvance(text.left(cut + 1)) <= width) ++cut;
+  const qsizetype blank = text.left(cut + 1).lastIndexOf(u' ');
+  if (blank > 0) cut = static_cast<int>(blank);
+  return {text.left(cut), metrics.elidedText(text.mid(cut).trimmed(), Qt::ElideRight, qRound(width))};
+}
+
 TableView::TableView(std::vector<TableColumn> columns, QWidget* parent)
     : QWidget(parent), columns_(std::move(columns)) {
   Q_ASSERT(!columns_.empty());
@@ -662,19 +671,7 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
       case CellKind::wrapped: {
         painter.setFont(cellFontOf(*model_, index));
         painter.setPen(inkOf(*model_, index));
-        const QFontMetrics metrics = painter.fontMetrics();
-        const QString text = model_->data(index).toString();
-        QString first = text;
-        QString second;
-        // Broken at the last blank that lets the first line fit, else wherever it fills the line.
-        if (metrics.horizontalAdvance(text) > cell.width()) {
-          int cut = 1;
-          while (cut < text.size() && metrics.horizontalAdvance(text.left(cut + 1)) <= cell.width()) ++cut;
-          const qsizetype blank = text.left(cut + 1).lastIndexOf(u' ');
-          if (blank > 0) cut = static_cast<int>(blank);
-          first = text.left(cut);
-          second = metrics.elidedText(text.mid(cut).trimmed(), Qt::ElideRight, qRound(cell.width()));
-        }
+        const auto [first, second] = twoLinesOf(painter.fontMetrics(), model_->data(index).toString(), cell.width());
         const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
         if (second.isEmpty()) {
           drawData(painter, cell, Qt::AlignVCenter | align, first);

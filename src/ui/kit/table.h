@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -50,6 +51,10 @@ inline constexpr int badge = Qt::UserRole + 6;
 /// True for a tick cell that shows an empty ring while it is not ticked: a mark to press, as on a to-do list.
 inline constexpr int openMark = Qt::UserRole + 7;
 }  // namespace TableRole
+
+/// `text` over two lines at most of `width`: broken at the last blank that lets the first line fit (or wherever it
+/// fills the line), the rest cut with an ellipsis. The second is empty when the text fits on one line.
+std::pair<QString, QString> twoLinesOf(const QFontMetrics& metrics, const QString& text, qreal width);
 
 /// A column: its title (translated by the caller), and either a fixed width or a share of the width left.
 struct TableColumn {
