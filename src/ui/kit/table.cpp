@@ -336,8 +336,9 @@ void TableView::followScroll() {
 int TableView::headerTop() const {
   if (!pinned_) return 0;
   const QRect seen = visibleRegion().boundingRect();
-  return seen.isEmpty() ? 0
-                        : qBound(0, seen.top(), qMax(0, height() - headerHeight - (footer_.empty() ? 0 : footerHeight)));
+  return seen.isEmpty()
+             ? 0
+             : qBound(0, seen.top(), qMax(0, height() - headerHeight - (footer_.empty() ? 0 : footerHeight)));
 }
 
 int TableView::footerTop() const {
