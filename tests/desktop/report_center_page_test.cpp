@@ -176,6 +176,8 @@ TEST_F(ReportCenterPageTest, ThePartyReportWaitsForItsPartyAndTheExportsAskForTh
 
   test::answerOpenDialog([](QDialog& dialog) {
     auto& picker = dynamic_cast<PartyPickerDialog&>(dialog);
+    if (const QString pictures = qEnvironmentVariable("KELVARO_PICTURES"); !pictures.isEmpty())
+      picker.grab().save(QDir(pictures).filePath(u"report-center-party-picker.png"_s));
     QTest::keyClicks(picker.searchEdit(), u"ZAF"_s);
     ASSERT_EQ(picker.rows().rowCount(), 1);
     picker.list()->activate(0);

@@ -227,7 +227,7 @@ PartyPickerDialog::PartyPickerDialog(std::vector<const LedgerPerson*> parties, Q
         none_->setVisible(rows_.rowCount() == 0);
       }}.build();
   search_ = qobject_cast<QLineEdit*>(search->input());
-  list_ = new TableView({{.title = QString(), .kind = CellKind::twoLines, .sortable = false}});
+  list_ = new TableView({{.title = "Name"_tr, .kind = CellKind::twoLines, .sortable = false}});
   list_->setModel(&rows_);
   list_->onActivate([this](int row) {
     chosen_ = ReportCenter::partyKey(rows_.personAt(row));
