@@ -158,6 +158,18 @@ TEST_F(ReportCenterPageTest, EachKindOfRowOpensItsPage) {
   EXPECT_EQ(navigator.steps[2].path, route::khataAccessoriesForm);
   EXPECT_EQ(std::any_cast<Shared<Product>>(navigator.steps[2].argument)->clientId, u"acc1"_s);
 
+  page->select(u"bestsellers"_s);
+  settle();
+  ASSERT_GT(page->rows().rowCount(), 0);
+  QString trend;
+  test::answerOpenDialog([&trend](QDialog& dialog) {
+    if (auto* view = dialog.findChild<QWidget*>(); view) trend = dialog.metaObject()->className();
+    dialog.reject();
+  });
+  page->openRow(0);
+  settle();
+  EXPECT_FALSE(trend.isEmpty()) << "a best seller opens its trend";
+
   page->select(u"daybook"_s);
   settle();
   ASSERT_GE(rowOf(u"CRV-000001"_s), 0);

@@ -20,7 +20,9 @@
 #include "desktop/reminders/reminder_pages.h"
 #include "desktop/repairs/repair_pages.h"
 #include "desktop/reports/custom_reports_pages.h"
+#include "desktop/reports/profit_loss_page.h"
 #include "desktop/reports/report_center_pages.h"
+#include "desktop/reports/statement_pages.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
@@ -68,6 +70,8 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerQuotationPages(pages);
   registerWarrantyPages(pages);
   registerCustomReportsPages(pages);
+  registerProfitLossPages(pages);
+  registerStatementPages(pages);
   registerReportCenterPages(pages);
   registerStaffPages(pages);
   registerPartyImportPages(pages);

@@ -17,6 +17,7 @@
 #include "core/services/services.h"
 #include "data/models/invoice.h"
 #include "desktop/app/app_documents.h"
+#include "desktop/reports/best_seller_trend_dialog.h"
 #include "desktop/reports/report_center_dialogs.h"
 #include "desktop/sales/invoice_plan_dialog.h"
 #include "documents/accounting/voucher_document.h"
@@ -565,6 +566,8 @@ QCoro::Task<> ReportCenterPage::openRow(int row) {
       co_await (sources_.open ? sources_.open
                               : ui::documentOpenerAt(documentPlace(this, sources_.prompts)))(std::move(request));
     }
+  } else if (const auto* best = std::get_if<BestSellerRef>(&ref)) {
+    co_await showBestSellerTrend(this, data, state_.query(), *best);
   } else if (const auto* plan = std::get_if<HubPlanRef>(&ref)) {
     const auto invoice = std::ranges::find_if(
         data.invoiceRecords(), [&](const Shared<Invoice>& entry) { return entry->clientId == plan->invoiceId; });
