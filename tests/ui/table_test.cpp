@@ -60,6 +60,65 @@ TEST(Table, SortsStablyByItsKeysAndReversesOnASecondClick) {
   EXPECT_EQ(view.height(), TableView::headerHeight + 5 * view.rowHeight());
 }
 
+TEST(Table, AModelInItsOwnOrderGetsTheHeaderPressesAndTheFilterMarks) {
+  auto model = ledger();
+  TableView view({{.title = "Name"}, {.title = "Amount", .kind = CellKind::amount}});
+  view.setModel(model.get());
+  view.resize(600, view.height());
+  std::vector<int> sorted;
+  std::vector<int> filtered;
+  view.onHeaderPress([&](int column) { sorted.push_back(column); });
+  view.setFilterMarks([](int column) { return column == 1; }, [&](int column) { filtered.push_back(column); });
+
+  const QPoint amountTitle(static_cast<int>(view.columnSpan(1, 600).second) - 5, TableView::headerHeight / 2);
+  QTest::mouseClick(&view, Qt::LeftButton, {}, amountTitle);
+  EXPECT_EQ(sorted, std::vector{1});
+  EXPECT_EQ(shownOrder(view), (std::vector{0, 1, 2, 3})) << "the rows keep the model's order";
+  view.showSortMark(1, Qt::DescendingOrder);
+  EXPECT_EQ(view.sortColumn(), 1);
+  EXPECT_EQ(shownOrder(view), (std::vector{0, 1, 2, 3}));
+
+  for (const int column : {0, 1}) {
+    const QRectF mark = view.filterMarkRect(column);
+    ASSERT_FALSE(mark.isEmpty());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, mark.center().toPoint());
+  }
+  EXPECT_EQ(filtered, (std::vector{0, 1}));
+  EXPECT_EQ(sorted, std::vector{1}) << "a press on a mark sorts nothing";
+}
+
+TEST(Table, ThePinnedHeaderAndTotalsStayInSightWhileTheRowsScroll) {
+  auto model = std::make_unique<QStandardItemModel>(0, 2);
+  for (int row = 0; row < 200; ++row)
+    model->appendRow({new QStandardItem(QString::number(row)), new QStandardItem(QString::number(row * 10))});
+  auto* view = new TableView({{.title = "Name"}, {.title = "Amount", .kind = CellKind::amount}});
+  view->setModel(model.get());
+  view->setFooter({"Total", "199,000"});
+  view->setPinnedEdges(true);
+  QScrollArea scroll;
+  scroll.setWidget(view);
+  scroll.setWidgetResizable(true);
+  scroll.resize(600, 400);
+  scroll.show();
+  QApplication::processEvents();
+  EXPECT_EQ(view->height(), TableView::headerHeight + 200 * view->rowHeight() + TableView::footerHeight);
+
+  scroll.verticalScrollBar()->setValue(3000);
+  QApplication::processEvents();
+  const int top = view->visibleRegion().boundingRect().top();
+  std::vector<int> sorted;
+  view->onHeaderPress([&](int column) { sorted.push_back(column); });
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(40, top + TableView::headerHeight / 2));
+  EXPECT_EQ(sorted, std::vector{0}) << "the header stands at the top of what is in sight";
+  int opened = -1;
+  view->onActivate([&](int row) { opened = row; });
+  const int bottom = view->visibleRegion().boundingRect().bottom();
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(40, bottom - 4));
+  EXPECT_EQ(opened, -1) << "the totals row covers the rows under it";
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(40, top + TableView::headerHeight + 4));
+  EXPECT_EQ(opened, (top + 4) / view->rowHeight());
+}
+
 TEST(Table, ALabelledRowActionIsAButtonAsWideAsItsText) {
   auto model = ledger();
   TableView view({{.title = "Name"}, {.title = "", .flex = 0, .width = 160, .kind = CellKind::actions}});

@@ -22,6 +22,7 @@
 #include "desktop/reports/aging_pages.h"
 #include "desktop/reports/custom_reports_pages.h"
 #include "desktop/reports/profit_loss_page.h"
+#include "desktop/reports/report_center_pages.h"
 #include "desktop/reports/reports_pages.h"
 #include "desktop/reports/statement_pages.h"
 #include "desktop/sales/sales_pages.h"
@@ -74,6 +75,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerReportsPages(pages);
   registerProfitLossPages(pages);
   registerStatementPages(pages);
+  registerReportCenterPages(pages);
   registerAgingPages(pages);
   registerStaffPages(pages);
   registerPartyImportPages(pages);
