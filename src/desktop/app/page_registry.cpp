@@ -21,6 +21,8 @@
 #include "desktop/repairs/repair_pages.h"
 #include "desktop/reports/aging_pages.h"
 #include "desktop/reports/custom_reports_pages.h"
+#include "desktop/reports/profit_loss_page.h"
+#include "desktop/reports/statement_pages.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
@@ -68,6 +70,8 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerQuotationPages(pages);
   registerWarrantyPages(pages);
   registerCustomReportsPages(pages);
+  registerProfitLossPages(pages);
+  registerStatementPages(pages);
   registerAgingPages(pages);
   registerStaffPages(pages);
   registerPartyImportPages(pages);
