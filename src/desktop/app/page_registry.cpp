@@ -19,6 +19,7 @@
 #include "desktop/reminders/reminder_pages.h"
 #include "desktop/repairs/repair_pages.h"
 #include "desktop/reports/custom_reports_pages.h"
+#include "desktop/reports/ledger_person_pages.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
@@ -66,6 +67,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerQuotationPages(pages);
   registerWarrantyPages(pages);
   registerCustomReportsPages(pages);
+  registerLedgerPersonPages(pages);
   registerStaffPages(pages);
   if (start.preferences) registerSettingsPages(pages, *start.preferences);
 }
