@@ -31,7 +31,6 @@ LoanOffer& appLoanOffer() {
   return offer;
 }
 
-
 void registerAccountingPages(DesktopPages& pages) {
   pages.add(route::accounts, {.make = [](const Location&) {
               CashBookRunner* cashBook = appCashBook();

@@ -38,9 +38,11 @@ constexpr int sideWidth = 360;
 
 QString subtitleOf(const LedgerPerson& person) {
   QStringList parts{person.isSupplier() ? QString("Supplier"_tr) : QString("Customer"_tr)};
-  if (const QString phone = orEmpty(person.phone()); !phone.isEmpty()) parts << phone;
+  // Numbers read left to right in Urdu too.
+  const auto leftToRight = [](const QString& text) { return u'\u2066' + text + u'\u2069'; };
+  if (const QString phone = orEmpty(person.phone()); !phone.isEmpty()) parts << leftToRight(phone);
   if (const QString cnic = orEmpty(person.records().cnic); !cnic.isEmpty()) {
-    parts << QString("cnicColumn"_tr) + u": "_s + cnic;
+    parts << QString("cnicColumn"_tr) + u": "_s + leftToRight(cnic);
   }
   return parts.join(u"  ·  "_s);
 }
@@ -102,7 +104,9 @@ void DesktopLedgerPersonDetailPage::refresh() {
     makeParts();
   }
   head_->setPart(header(person));
-  payables_->setPart(payablesCard(person));
+  QWidget* payables = payablesCard(person);
+  payables_->setPart(payables);
+  payables_->setVisible(payables != nullptr);
   history_->setPerson(person);
   loans_->setPerson(person);
   plan_->setPerson(person);
@@ -156,43 +160,40 @@ QWidget* DesktopLedgerPersonDetailPage::header(const LedgerPerson& person) {
   const PersonBalance balance = PersonBalance::of(person);
   const bool good = balance.tone == PersonBalanceTone::good;
   const qsizetype phones = person.records().phones.size();
-  QWidget* strip =
-      KpiStrip{{{.label = supplier ? QString("totalPurchased"_tr) : QString("totalSold"_tr),
-                 .value = PkrFormatter::format(person.totalAmount()),
-                 .icon = Icon::cart,
-                 .colour = QColor(colour::primary),
-                 .hint = QString::number(phones) + u' ' + QString("transactions"_tr)},
-                {.label = supplier ? QString("paidColumn"_tr) : QString("received"_tr),
-                 .value = PkrFormatter::format(person.totalPaid()),
-                 .icon = Icon::money,
-                 .colour = QColor(colour::success)},
-                {.label = balance.label,
-                 .value = PkrFormatter::format(balance.amount),
-                 .icon = good ? Icon::checkCircle : Icon::hourglass,
-                 .colour = QColor(good ? colour::success : colour::error),
-                 .hint = balance.caption}}}
-          .build();
+  QWidget* strip = KpiStrip{{{.label = supplier ? QString("totalPurchased"_tr) : QString("totalSold"_tr),
+                              .value = PkrFormatter::format(person.totalAmount()),
+                              .icon = Icon::cart,
+                              .colour = QColor(colour::primary),
+                              .hint = QString::number(phones) + u' ' + QString("transactions"_tr)},
+                             {.label = supplier ? QString("paidColumn"_tr) : QString("received"_tr),
+                              .value = PkrFormatter::format(person.totalPaid()),
+                              .icon = Icon::money,
+                              .colour = QColor(colour::success)},
+                             {.label = balance.label,
+                              .value = PkrFormatter::format(balance.amount),
+                              .icon = good ? Icon::checkCircle : Icon::hourglass,
+                              .colour = QColor(good ? colour::success : colour::error),
+                              .hint = balance.caption}}}
+                       .build();
   return Column{head, strip}.gap(16).build();
 }
 
 QWidget* DesktopLedgerPersonDetailPage::payablesCard(const LedgerPerson& person) {
   using namespace ui;
   if (!person.isSupplier() || person.outstanding() <= 0) return nullptr;
-  auto* lines = Column{Row{Text{.text = "outstanding"_tr, .weight = Weight::bold}.build(), Stretch{},
-                           Text{.text = PkrFormatter::format(person.outstanding()),
-                                .weight = Weight::bold,
-                                .colour = colour::error}
-                               .build()}}
-                    .gap(10)
-                    .build();
+  auto* lines =
+      Column{
+          Row{Text{.text = "outstanding"_tr, .weight = Weight::bold}.build(), Stretch{},
+              Text{.text = PkrFormatter::format(person.outstanding()), .weight = Weight::bold, .colour = colour::error}
+                  .build()}}
+          .gap(10)
+          .build();
   for (const auto& phone : person.unpaidPurchases()) {
-    lines->layout()->addWidget(
-        Row{Text{.text = (phone->brand + u' ' + phone->model).trimmed(), .colour = colour::slate, .oneLine = true}
-                .build(),
-            Stretch{},
-            Text{.text = PkrFormatter::format(owedOnPurchase(person, *phone)), .colour = colour::slate}.build()}
-            .gap(8)
-            .build());
+    lines->layout()->addWidget(Row{
+        Text{.text = (phone->brand + u' ' + phone->model).trimmed(), .colour = colour::slate, .oneLine = true}.build(),
+        Stretch{}, Text{.text = PkrFormatter::format(owedOnPurchase(person, *phone)), .colour = colour::slate}.build()}
+                                   .gap(8)
+                                   .build());
   }
   lines->layout()->addWidget(
       Button{.label = "paySupplier"_tr, .icon = Icon::money, .onPress = [this] { paySupplier(); }, .fullWidth = true}
@@ -226,14 +227,13 @@ void DesktopLedgerPersonDetailPage::printStatement() {
 
 void DesktopLedgerPersonDetailPage::paySupplier() {
   if (!person_ || !person_->isSupplier()) return;
-  ui::VoucherFormDialog::open(this,
-                              {.parts = sources_.voucherParts,
-                               .openDocument = ui::documentOpenerAt(sources_.placeOf(this))},
-                              voucher_type::payment,
-                              {.partyName = person_->name(),
-                               .partyPhone = orEmpty(person_->phone()),
-                               .partyType = u"supplier"_s,
-                               .payablesOverride = person_->unpaidPurchases()});
+  ui::VoucherFormDialog::open(
+      this, {.parts = sources_.voucherParts, .openDocument = ui::documentOpenerAt(sources_.placeOf(this))},
+      voucher_type::payment,
+      {.partyName = person_->name(),
+       .partyPhone = orEmpty(person_->phone()),
+       .partyType = u"supplier"_s,
+       .payablesOverride = person_->unpaidPurchases()});
 }
 
 }  // namespace kelvaro

@@ -24,27 +24,28 @@ void registerLedgerPersonPages(DesktopPages& pages) {
               std::optional<LedgerPersonKey> chosen;
               if (ReportsController* reports = books.reports()) chosen = reports->selectedPerson().value();
               return std::make_unique<DesktopLedgerPersonDetailPage>(
-                  LedgerPersonSources{
-                      .dovra = Services::find<DovraService>(),
-                      .sync = appSync(),
-                      .prompts = appPrompts(),
-                      .directory = books.directory(),
-                      .accounting = books.accounting(),
-                      .invoices = books.invoices(),
-                      .voucherParts = {.accounting = books.accounting(),
-                                       .ledgers = books.directory(),
-                                       .prompts = appPrompts(),
-                                       .loans = appLoanOffer()},
-                      .shopId = sessionShopId(),
-                      .shopName =
-                          [] {
-                            const Shared<ShopModel> shop = documents::currentShopRecord();
-                            return shop ? shop->name : QString();
-                          },
-                      .sendWhatsApp = [](const OptionalText& phone,
-                                         const QString& text) { return WhatsApp::send(appSystemActions(), phone, text); },
-                      .placeOf = [](QWidget* page) { return documentPlace(page, appPrompts()); },
-                      .openStatement = nullptr},
+                  LedgerPersonSources{.dovra = Services::find<DovraService>(),
+                                      .sync = appSync(),
+                                      .prompts = appPrompts(),
+                                      .directory = books.directory(),
+                                      .accounting = books.accounting(),
+                                      .invoices = books.invoices(),
+                                      .voucherParts = {.accounting = books.accounting(),
+                                                       .ledgers = books.directory(),
+                                                       .prompts = appPrompts(),
+                                                       .loans = appLoanOffer()},
+                                      .shopId = sessionShopId(),
+                                      .shopName =
+                                          [] {
+                                            const Shared<ShopModel> shop = documents::currentShopRecord();
+                                            return shop ? shop->name : QString();
+                                          },
+                                      .sendWhatsApp =
+                                          [](const OptionalText& phone, const QString& text) {
+                                            return WhatsApp::send(appSystemActions(), phone, text);
+                                          },
+                                      .placeOf = [](QWidget* page) { return documentPlace(page, appPrompts()); },
+                                      .openStatement = nullptr},
                   chosen);
             }});
 }

@@ -5,9 +5,9 @@
 
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
+#include "desktop/reports/person_rows.h"
 #include "documents/ledger/payment_receipt_document.h"
 #include "l10n/app_trans.h"
-#include "desktop/reports/person_rows.h"
 #include "ui/accounting/payment_actions.h"
 #include "ui/documents/document_openers.h"
 #include "ui/kit/button.h"
@@ -40,33 +40,31 @@ PaymentHistoryPanel::PaymentHistoryPanel(const LedgerPersonSources& sources, int
   rows_->setParent(this);
   head_ = new PartHolder;
   more_ = Button{.label = {}, .onPress = [this] { setExpanded(!expanded_); }, .type = ButtonType::text}.build();
-  table_ = TableCard{.columns = {{.title = "dateColumn"_tr, .flex = 0, .width = 82, .sortable = false},
-                                 {.title = "descriptionColumn"_tr, .flex = 1, .kind = CellKind::twoLines,
-                                  .sortable = false},
-                                 {.title = "Amount"_tr, .flex = 0, .width = 120, .kind = CellKind::amount,
-                                  .sortable = false},
-                                 {.title = {}, .flex = 0, .width = 48, .kind = CellKind::actions, .sortable = false}},
-                     .model = rows_,
-                     .minimumWidth = 520,
-                     .rowActions = {{.icon = Icon::receipt,
-                                     .tooltip = "Receipt"_tr,
-                                     .run =
-                                         [this](int row) {
-                                           QMenu menu(this);
-                                           fillReceiptMenu(menu, row);
-                                           if (QAction* chosen = menu.exec(QCursor::pos())) {
-                                             openReceipt(row, chosen->data().toString());
-                                           }
-                                         },
-                                     .shownFor =
-                                         [this](int row) {
-                                           return entries_.at(size_t(row)).kind != PaymentKind::atPurchase;
-                                         }}},
-                     .onActivate = [this](int row) { open(row); },
-                     .emptyState = EmptyState{.icon = Icon::wallet, .title = "No payments yet."_tr}.build(),
-                     .toolbar = head_,
-                     .footer = Row{Stretch{}, more_, Stretch{}}.build()}
-               .build();
+  table_ =
+      TableCard{
+          .columns = {{.title = "dateColumn"_tr, .flex = 0, .width = 82, .sortable = false},
+                      {.title = "descriptionColumn"_tr, .flex = 1, .kind = CellKind::twoLines, .sortable = false},
+                      {.title = "Amount"_tr, .flex = 0, .width = 120, .kind = CellKind::amount, .sortable = false},
+                      {.title = {}, .flex = 0, .width = 48, .kind = CellKind::actions, .sortable = false}},
+          .model = rows_,
+          .minimumWidth = 520,
+          .rowActions = {{.icon = Icon::receipt,
+                          .tooltip = "Receipt"_tr,
+                          .run =
+                              [this](int row) {
+                                QMenu menu(this);
+                                fillReceiptMenu(menu, row);
+                                if (QAction* chosen = menu.exec(QCursor::pos())) {
+                                  openReceipt(row, chosen->data().toString());
+                                }
+                              },
+                          .shownFor =
+                              [this](int row) { return entries_.at(size_t(row)).kind != PaymentKind::atPurchase; }}},
+          .onActivate = [this](int row) { open(row); },
+          .emptyState = EmptyState{.icon = Icon::wallet, .title = "No payments yet."_tr}.build(),
+          .toolbar = head_,
+          .footer = Row{Stretch{}, more_, Stretch{}}.build()}
+          .build();
   Column{table_}.attachTo(this);
 }
 
@@ -167,11 +165,11 @@ void PaymentHistoryPanel::open(int row) {
   if (row < 0 || size_t(row) >= entries_.size() || !person_) return;
   const PaymentEntry& entry = entries_[size_t(row)];
   if (!entry.voucher) return;
-  ui::showPaymentActions(this,
-                         {.dovra = sources_.dovra,
-                          .form = {.parts = sources_.voucherParts,
-                                   .openDocument = ui::documentOpenerAt(sources_.placeOf(this))}},
-                         entry.voucher, *person_);
+  ui::showPaymentActions(
+      this,
+      {.dovra = sources_.dovra,
+       .form = {.parts = sources_.voucherParts, .openDocument = ui::documentOpenerAt(sources_.placeOf(this))}},
+      entry.voucher, *person_);
 }
 
 }  // namespace kelvaro

@@ -73,8 +73,7 @@ CreditLimitCard::CreditLimitCard(const PersonSaves& saves, const LedgerPerson& p
   }
   save_ = Button{.label = "Save"_tr, .onPress = [this] { save(); }, .fullWidth = true}.build();
   connect(limit_, &QLineEdit::returnPressed, this, [this] { save(); });
-  Column{Card{Column{Row{Text{.text = "creditLimit"_tr, .size = 16, .weight = Weight::bold}.build(), Stretch{},
-                         pill_},
+  Column{Card{Column{Row{Text{.text = "creditLimit"_tr, .size = 16, .weight = Weight::bold}.build(), Stretch{}, pill_},
                      field, save_, hint_}
                   .gap(14)}}
       .attachTo(this);
@@ -116,8 +115,8 @@ ContactCard::ContactCard(const PersonSaves& saves, const LedgerPerson& person, Q
   form_ = new ContactForm;
   form_->setFields(saves_.contactFieldsOf(person_));
   save_ = Button{.label = "Save"_tr, .onPress = [this] { save(); }, .fullWidth = true}.build();
-  Column{Card{Column{Text{.text = "contactDetails"_tr, .size = 16, .weight = Weight::bold}.build(), form_, save_}
-                  .gap(14)}}
+  Column{
+      Card{Column{Text{.text = "contactDetails"_tr, .size = 16, .weight = Weight::bold}.build(), form_, save_}.gap(14)}}
       .attachTo(this);
 }
 

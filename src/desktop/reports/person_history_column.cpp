@@ -15,8 +15,8 @@
 #include "l10n/app_trans.h"
 #include "modules/installments/invoice_plan_status.h"
 #include "modules/installments/invoice_plans.h"
-#include "modules/settings/message_templates.h"
 #include "modules/sales/sales_messages.h"
+#include "modules/settings/message_templates.h"
 #include "platform/clock.h"
 #include "platform/stable_sort.h"
 #include "ui/documents/document_openers.h"
@@ -155,11 +155,11 @@ QWidget* PersonHistoryColumn::mainTab() {
     for (const auto& phone : phones_) {
       const PurchaseLine line = purchaseLineOf(*person_, *phone);
       const QString date = DateFormatter::toDisplay(line.date);
-      rows.push_back({{.text = phoneName(*phone),
-                       .second = line.returned ? date + u" · "_s + QString("returnedBadge"_tr) : date,
-                       .tone = line.returned ? std::optional(PillTone::warning) : std::nullopt},
-                      {.text = PkrFormatter::format(line.amount),
-                       .colour = line.returned ? colour::hint : colour::ink}});
+      rows.push_back(
+          {{.text = phoneName(*phone),
+            .second = line.returned ? date + u" · "_s + QString("returnedBadge"_tr) : date,
+            .tone = line.returned ? std::optional(PillTone::warning) : std::nullopt},
+           {.text = PkrFormatter::format(line.amount), .colour = line.returned ? colour::hint : colour::ink}});
     }
     rows_->showRows(std::move(rows));
   };
@@ -186,26 +186,25 @@ QWidget* PersonHistoryColumn::activePlans() const {
     bar->setShare(price > 0 ? std::clamp(double(phone->installmentPaid) / double(price), 0.0, 1.0) : 0.0);
     bar->setFixedHeight(6);
     const Shared<PhoneRecord> record = phone;
-    list->layout()->addWidget(
-        Column{Row{Text{.text = phoneName(*phone), .weight = Weight::bold, .oneLine = true}.build(), Stretch{},
-                   Text{.text = PkrFormatter::format(left), .weight = Weight::bold, .colour = colour::warning}.build()},
-               bar,
-               Row{Text{.text = "planProgressLine"_tr.trParams({{"paid", PkrFormatter::format(phone->installmentPaid)},
-                                                                 {"total", PkrFormatter::format(price)}}),
-                        .size = 12,
-                        .colour = colour::slate}
-                       .build(),
-                   Stretch{},
-                   Button{.label = "addPayment"_tr,
-                          .icon = Icon::money,
-                          .onPress = [record] { AppNavigator::current().push(route::installmentsDetail, *record); },
-                          .type = ButtonType::outlined,
-                          .text = QColor(colour::warning),
-                          .border = QColor(colour::warning),
-                          .height = 34}
-                       .build()}}
-            .gap(8)
-            .build());
+    list->layout()->addWidget(Column{
+        Row{Text{.text = phoneName(*phone), .weight = Weight::bold, .oneLine = true}.build(), Stretch{},
+            Text{.text = PkrFormatter::format(left), .weight = Weight::bold, .colour = colour::warning}.build()},
+        bar,
+        Row{Text{.text = "planProgressLine"_tr.trParams(
+                     {{"paid", PkrFormatter::format(phone->installmentPaid)}, {"total", PkrFormatter::format(price)}}),
+                 .size = 12,
+                 .colour = colour::slate}
+                .build(),
+            Stretch{},
+            Button{.label = "addPayment"_tr,
+                   .icon = Icon::money,
+                   .onPress = [record] { AppNavigator::current().push(route::installmentsDetail, *record); },
+                   .type = ButtonType::outlined,
+                   .text = QColor(colour::warning),
+                   .border = QColor(colour::warning),
+                   .height = 34}
+                .build()}}.gap(8)
+                                  .build());
   }
   return Card{list}.build();
 }
@@ -219,9 +218,10 @@ QWidget* PersonHistoryColumn::returnsTab() {
     std::vector<std::vector<PersonCell>> rows;
     for (const auto& reversal : person_->records().reversals) {
       const QString what = orEmpty(reversal->phoneLabel);
-      rows.push_back({{.text = DateFormatter::toDisplay(reversal->reversedAt) + (what.isEmpty() ? QString() : u"  ·  "_s + what),
-                       .second = settlementLineOf(*reversal)},
-                      {.text = PkrFormatter::format(reversal->salePrice)}});
+      rows.push_back(
+          {{.text = DateFormatter::toDisplay(reversal->reversedAt) + (what.isEmpty() ? QString() : u"  ·  "_s + what),
+            .second = settlementLineOf(*reversal)},
+           {.text = PkrFormatter::format(reversal->salePrice)}});
     }
     rows_->showRows(std::move(rows));
   };
@@ -231,51 +231,46 @@ QWidget* PersonHistoryColumn::returnsTab() {
 QWidget* PersonHistoryColumn::invoicesTab() {
   using namespace ui;
   invoiceHead_ = new PartHolder;
-  auto* table = TableCard{
-      .columns = {{.title = "Invoice"_tr, .flex = 1, .kind = CellKind::twoLines, .sortable = false},
-                  {.title = "Qist plan"_tr, .flex = 0, .width = 150, .kind = CellKind::pill, .sortable = false},
-                  {.title = "Total"_tr, .flex = 0, .width = 120, .kind = CellKind::amount, .sortable = false},
-                  {.title = "Due"_tr, .flex = 0, .width = 96, .kind = CellKind::amount, .sortable = false},
-                  {.title = {}, .flex = 0, .width = 150, .kind = CellKind::actions, .sortable = false}},
-      .model = rows_ = new PersonRows(5),
-      .minimumWidth = 620,
-      .rowActions =
-          {{.icon = Icon::print,
-            .tooltip = "View / download invoice"_tr,
-            .run =
-                [this](int row) {
-                  ui::openInvoicePdf(sources_.placeOf(this), sources_.dovra, sources_.invoices,
-                                     *invoices_.at(size_t(row)));
-                }},
-           {.icon = Icon::receipt,
-            .tooltip = "Till receipt"_tr,
-            .run =
-                [this](int row) {
-                  ui::openInvoiceReceipt(sources_.placeOf(this), sources_.dovra, sources_.invoices,
-                                         *invoices_.at(size_t(row)));
-                }},
-           {.icon = Icon::money,
-            .tooltip = "Collect payment"_tr,
-            .colour = colour::success,
-            .run = [this](int row) { collect(row); },
-            .shownFor =
-                [this](int row) { return person_->invoiceDues().contains(invoices_.at(size_t(row))->clientId); }},
-           {.icon = Icon::repeat,
-            .tooltip = "Qist plan"_tr,
-            .run =
-                [this](int row) {
-                  const Invoice& invoice = *invoices_.at(size_t(row));
-                  if (const auto plan = InvoicePlans::forInvoice(sources_.dovra, invoice.clientId)) {
-                    showInvoicePlanDialog(this, invoice, *plan, person_->invoiceDues().value(invoice.clientId, 0),
-                                          [this, row] { collect(row); });
-                  }
-                },
-            .shownFor =
-                [this](int row) {
-                  return bool(InvoicePlans::forInvoice(sources_.dovra, invoices_.at(size_t(row))->clientId));
-                }}},
-      .emptyState = EmptyState{.icon = Icon::receipt, .title = "noData"_tr}.build(),
-      .toolbar = invoiceHead_}.build();
+  auto* table =
+      TableCard{
+          .columns = {{.title = "Invoice"_tr, .flex = 1, .kind = CellKind::twoLines, .sortable = false},
+                      {.title = "Qist plan"_tr, .flex = 0, .width = 130, .kind = CellKind::pill, .sortable = false},
+                      {.title = "Total"_tr, .flex = 0, .width = 100, .kind = CellKind::amount, .sortable = false},
+                      {.title = "Due"_tr, .flex = 0, .width = 86, .kind = CellKind::amount, .sortable = false},
+                      {.title = {},
+                       .flex = 0,
+                       .width = TableView::actionsWidth(3),
+                       .kind = CellKind::actions,
+                       .sortable = false}},
+          .model = rows_ = new PersonRows(5),
+          .minimumWidth = 600,
+          .rowActions = {{.icon = Icon::print,
+                          .tooltip = "View / download invoice"_tr,
+                          .run =
+                              [this](int row) {
+                                ui::openInvoicePdf(sources_.placeOf(this), sources_.dovra, sources_.invoices,
+                                                   *invoices_.at(size_t(row)));
+                              }},
+                         {.icon = Icon::receipt,
+                          .tooltip = "Till receipt"_tr,
+                          .run =
+                              [this](int row) {
+                                ui::openInvoiceReceipt(sources_.placeOf(this), sources_.dovra, sources_.invoices,
+                                                       *invoices_.at(size_t(row)));
+                              }},
+                         {.icon = Icon::money,
+                          .tooltip = "Collect payment"_tr,
+                          .colour = colour::success,
+                          .run = [this](int row) { collect(row); },
+                          .shownFor =
+                              [this](int row) {
+                                return person_->invoiceDues().contains(invoices_.at(size_t(row))->clientId);
+                              }}},
+          // A row opens its qist plan, where it has one.
+          .onActivate = [this](int row) { openPlan(row); },
+          .emptyState = EmptyState{.icon = Icon::receipt, .title = "noData"_tr}.build(),
+          .toolbar = invoiceHead_}
+          .build();
   rows_->setParent(table);
   table_ = table;
   fill_ = [this] {
@@ -353,6 +348,15 @@ void PersonHistoryColumn::collect(int row) {
                               .prompts = sources_.prompts,
                               .openDocument = ui::documentOpenerAt(sources_.placeOf(this))},
                              invoice, *due, [](bool) {});
+}
+
+void PersonHistoryColumn::openPlan(int row) {
+  if (!person_ || row < 0 || size_t(row) >= invoices_.size()) return;
+  const Invoice& invoice = *invoices_[size_t(row)];
+  if (const auto plan = InvoicePlans::forInvoice(sources_.dovra, invoice.clientId)) {
+    const Rupees owed = person_->invoiceDues().value(invoice.clientId, 0);
+    showInvoicePlanDialog(this, invoice, *plan, owed, [this, row] { collect(row); });
+  }
 }
 
 void PersonHistoryColumn::remindInvoices() {

@@ -45,6 +45,8 @@ public:
   const PersonRows* rows() const { return rows_; }
   /// What "Collect payment" does on the shown invoice row.
   void collect(int row);
+  /// Opens the qist plan of the shown invoice row, where it has one.
+  void openPlan(int row);
   /// What the reminder of the invoices tab does.
   void remindInvoices();
 
@@ -58,7 +60,7 @@ private:
   QWidget* invoicesTab();
   QWidget* repairsTab();
   ui::TableCardView* tableOf(std::vector<ui::TableColumn> columns, QWidget* toolbar, int minimumWidth,
-                              std::function<void(int row)> activate = {});
+                             std::function<void(int row)> activate = {});
 
   const LedgerPersonSources& sources_;
   std::optional<LedgerPerson> person_;

@@ -41,35 +41,37 @@ SupplierStatementPanel::SupplierStatementPanel(const LedgerPersonSources& source
   using namespace ui;
   rows_->setParent(this);
   count_ = Text{.text = {}, .colour = colour::hint}.build();
-  table_ = TableCard{.columns = {{.title = "dateColumn"_tr, .flex = 0, .width = 92, .sortable = false},
-                                 {.title = "descriptionColumn"_tr, .flex = 1, .kind = CellKind::twoLines,
-                                  .sortable = false},
-                                 {.title = "purchasedColumn"_tr, .flex = 0, .width = 110, .kind = CellKind::amount,
-                                  .sortable = false},
-                                 {.title = "paidColumn"_tr, .flex = 0, .width = 110, .kind = CellKind::amount,
-                                  .sortable = false},
-                                 {.title = "balanceColumn"_tr, .flex = 0, .width = 120, .kind = CellKind::amount,
-                                  .sortable = false},
-                                 {.title = {}, .flex = 0, .width = 72, .kind = CellKind::actions, .sortable = false}},
-                     .model = rows_,
-                     .minimumWidth = 640,
-                     .rowActions = {{.icon = Icon::edit,
-                                     .tooltip = "Edit"_tr,
-                                     .label = "Edit"_tr,
-                                     .colour = colour::primary,
-                                     .run = [this](int row) { open(row); },
-                                     .shownFor = [this](int row) { return bool(lines_.at(size_t(row)).voucher); }}},
-                     .onActivate = [this](int row) { open(row); },
-                     .emptyState = EmptyState{.icon = Icon::receipt, .title = "noData"_tr}.build(),
-                     .toolbar = Row{IconText{.icon = Icon::receipt,
-                                             .text = "statementHeading"_tr,
-                                             .size = 16,
-                                             .weight = Weight::bold,
-                                             .colour = colour::primary}
-                                        .build(),
-                                    Stretch{}, count_}
-                                    .build()}
-               .build();
+  table_ =
+      TableCard{
+          .columns =
+              {{.title = "dateColumn"_tr, .flex = 0, .width = 92, .sortable = false},
+               {.title = "descriptionColumn"_tr, .flex = 1, .kind = CellKind::twoLines, .sortable = false},
+               {.title = "purchasedColumn"_tr, .flex = 0, .width = 110, .kind = CellKind::amount, .sortable = false},
+               {.title = "paidColumn"_tr, .flex = 0, .width = 110, .kind = CellKind::amount, .sortable = false},
+               {.title = "balanceColumn"_tr, .flex = 0, .width = 120, .kind = CellKind::amount, .sortable = false},
+               {.title = {},
+                .flex = 0,
+                .width = TableView::actionsWidth(1),
+                .kind = CellKind::actions,
+                .sortable = false}},
+          .model = rows_,
+          .minimumWidth = 640,
+          .rowActions = {{.icon = Icon::edit,
+                          .tooltip = "Edit"_tr,
+                          .colour = colour::primary,
+                          .run = [this](int row) { open(row); },
+                          .shownFor = [this](int row) { return bool(lines_.at(size_t(row)).voucher); }}},
+          .onActivate = [this](int row) { open(row); },
+          .emptyState = EmptyState{.icon = Icon::receipt, .title = "noData"_tr}.build(),
+          .toolbar = Row{IconText{.icon = Icon::receipt,
+                                  .text = "statementHeading"_tr,
+                                  .size = 16,
+                                  .weight = Weight::bold,
+                                  .colour = colour::primary}
+                             .build(),
+                         Stretch{}, count_}
+                         .build()}
+          .build();
   Column{table_}.attachTo(this);
 }
 
@@ -97,11 +99,11 @@ void SupplierStatementPanel::open(int row) {
   if (row < 0 || size_t(row) >= lines_.size() || !supplier_) return;
   const StatementLine& line = lines_[size_t(row)];
   if (line.voucher) {
-    ui::showPaymentActions(this,
-                           {.dovra = sources_.dovra,
-                            .form = {.parts = sources_.voucherParts,
-                                     .openDocument = ui::documentOpenerAt(sources_.placeOf(this))}},
-                           line.voucher, *supplier_);
+    ui::showPaymentActions(
+        this,
+        {.dovra = sources_.dovra,
+         .form = {.parts = sources_.voucherParts, .openDocument = ui::documentOpenerAt(sources_.placeOf(this))}},
+        line.voucher, *supplier_);
   } else if (line.phone) {
     AppNavigator::current().push(route::khataDetail, *line.phone);
   }

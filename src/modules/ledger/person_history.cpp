@@ -22,17 +22,19 @@ std::vector<PersonHistoryTab> personHistoryTabs(const LedgerPerson& person) {
   tabs.push_back(
       {person_tab::payments, "Payments"_tr, qsizetype(records.payments.size() + records.collections.size())});
   if (person.isCustomer()) {
-    if (!records.reversals.empty()) tabs.push_back({person_tab::returns, "Returns"_tr, qsizetype(records.reversals.size())});
-    if (!records.invoices.empty()) tabs.push_back({person_tab::invoices, "Invoices"_tr, qsizetype(records.invoices.size())});
-    if (!records.repairs.empty()) tabs.push_back({person_tab::repairs, "Repairs"_tr, qsizetype(records.repairs.size())});
+    if (!records.reversals.empty())
+      tabs.push_back({person_tab::returns, "Returns"_tr, qsizetype(records.reversals.size())});
+    if (!records.invoices.empty())
+      tabs.push_back({person_tab::invoices, "Invoices"_tr, qsizetype(records.invoices.size())});
+    if (!records.repairs.empty())
+      tabs.push_back({person_tab::repairs, "Repairs"_tr, qsizetype(records.repairs.size())});
   }
   return tabs;
 }
 
 QString effectiveTab(const std::vector<PersonHistoryTab>& tabs, const QString& selected) {
-  return std::ranges::any_of(tabs, [&](const PersonHistoryTab& tab) { return tab.key == selected; })
-             ? selected
-             : person_tab::main;
+  return std::ranges::any_of(tabs, [&](const PersonHistoryTab& tab) { return tab.key == selected; }) ? selected
+                                                                                                     : person_tab::main;
 }
 
 PurchaseLine purchaseLineOf(const LedgerPerson& person, const PhoneRecord& phone) {
