@@ -49,6 +49,11 @@ QString subtitleOf(const LedgerPerson& person) {
 
 }  // namespace
 
+QString LedgerPersonSources::reminderShop() const {
+  const QString name = shopName ? shopName().trimmed() : QString();
+  return name.isEmpty() ? u"Kelvaro"_s : name;
+}
+
 DesktopLedgerPersonDetailPage::DesktopLedgerPersonDetailPage(LedgerPersonSources sources,
                                                              std::optional<LedgerPersonKey> chosen, QWidget* parent)
     : QWidget(parent), sources_(std::move(sources)) {
@@ -207,8 +212,7 @@ void DesktopLedgerPersonDetailPage::remind() {
     sources_.prompts.info("Remind on WhatsApp"_tr, "noPhoneForReminder"_tr);
     return;
   }
-  QString shop = sources_.shopName ? sources_.shopName().trimmed() : QString();
-  if (shop.isEmpty()) shop = u"Kelvaro"_s;
+  const QString shop = sources_.reminderShop();
   const QString text = MessageTemplates(sources_.dovra, sources_.sync, sources_.shopId)
                            .build(MessageKind::qistDue, {{u"name"_s, person_->name()},
                                                          {u"shop"_s, shop},

@@ -37,6 +37,9 @@ struct LedgerPersonSources {
   std::function<ui::DocumentPlace(QWidget* page)> placeOf;
   /// Offers the person's statement over `page`; none while the program has no statement to offer.
   std::function<void(QWidget* page, const LedgerPerson& person)> openStatement;
+
+  /// The shop as reminders name it: its name, or "Kelvaro" without one.
+  QString reminderShop() const;
 };
 
 }  // namespace kelvaro

@@ -234,9 +234,9 @@ QWidget* PersonHistoryColumn::invoicesTab() {
   auto* table =
       TableCard{
           .columns = {{.title = "Invoice"_tr, .flex = 1, .kind = CellKind::twoLines, .sortable = false},
-                      {.title = "Qist plan"_tr, .flex = 0, .width = 130, .kind = CellKind::pill, .sortable = false},
+                      {.title = "Qist plan"_tr, .flex = 0, .width = 120, .kind = CellKind::pill, .sortable = false},
                       {.title = "Total"_tr, .flex = 0, .width = 100, .kind = CellKind::amount, .sortable = false},
-                      {.title = "Due"_tr, .flex = 0, .width = 86, .kind = CellKind::amount, .sortable = false},
+                      {.title = "outstanding"_tr, .flex = 0, .width = 100, .kind = CellKind::amount, .sortable = false},
                       {.title = {},
                        .flex = 0,
                        .width = TableView::actionsWidth(3),
@@ -361,10 +361,8 @@ void PersonHistoryColumn::openPlan(int row) {
 
 void PersonHistoryColumn::remindInvoices() {
   if (!person_) return;
-  QString shop = sources_.shopName ? sources_.shopName().trimmed() : QString();
-  if (shop.isEmpty()) shop = u"Kelvaro"_s;
   const QString text = invoiceDueReminder(MessageTemplates(sources_.dovra, sources_.sync, sources_.shopId),
-                                          person_->name(), shop, person_->invoiceDue());
+                                          person_->name(), sources_.reminderShop(), person_->invoiceDue());
   if (sources_.sendWhatsApp) sources_.sendWhatsApp(person_->phone(), text);
 }
 
