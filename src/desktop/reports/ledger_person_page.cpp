@@ -77,7 +77,8 @@ DesktopLedgerPersonDetailPage::DesktopLedgerPersonDetailPage(LedgerPersonSources
   const auto& dovra = sources_.dovra;
   new RefreshOnChanges(*this, sources_.directory.changed(), [this] { refresh(); });
   new RefreshOnChanges(*this,
-                       {&dovra.box(boxes::installments), &dovra.box(boxes::customerProfiles), &dovra.box(boxes::shops)},
+                       {&dovra.box(boxes::installments), &dovra.box(boxes::customerProfiles), &dovra.box(boxes::shops),
+                        &dovra.box(boxes::loans)},
                        [this] { refresh(); });
 }
 
@@ -93,7 +94,7 @@ DesktopLedgerPersonDetailPage::Stamp DesktopLedgerPersonDetailPage::stamp() cons
   const DovraService& dovra = sources_.dovra;
   return {sources_.directory.directory(),
           {dovra.box(boxes::installments).revision(), dovra.box(boxes::customerProfiles).revision(),
-           dovra.box(boxes::shops).revision()}};
+           dovra.box(boxes::shops).revision(), dovra.box(boxes::loans).revision()}};
 }
 
 void DesktopLedgerPersonDetailPage::refresh() {
@@ -114,6 +115,8 @@ void DesktopLedgerPersonDetailPage::refresh() {
   payables_->setVisible(payables != nullptr);
   history_->setPerson(person);
   loans_->setPerson(person);
+  // An empty card would leave a double gap; the page follows the loans to show it again.
+  loans_->setVisible(!loans_->loans().empty());
   plan_->setPerson(person);
   if (creditLimit_) creditLimit_->setPerson(person);
   contact_->setPerson(person);

@@ -59,7 +59,7 @@ private:
   /// What the page was last worked out from.
   struct Stamp {
     std::shared_ptr<const LedgerDirectory> directory;
-    std::array<quint64, 3> revisions{};
+    std::array<quint64, 4> revisions{};
     bool operator==(const Stamp&) const = default;
   };
   Stamp stamp() const;
