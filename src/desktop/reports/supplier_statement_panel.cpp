@@ -46,8 +46,8 @@ SupplierStatementPanel::SupplierStatementPanel(const LedgerPersonSources& source
           .columns =
               {{.title = "dateColumn"_tr, .flex = 0, .width = 92, .sortable = false},
                {.title = "descriptionColumn"_tr, .flex = 1, .kind = CellKind::twoLines, .sortable = false},
-               {.title = "purchasedColumn"_tr, .flex = 0, .width = 110, .kind = CellKind::amount, .sortable = false},
-               {.title = "paidColumn"_tr, .flex = 0, .width = 110, .kind = CellKind::amount, .sortable = false},
+               {.title = "purchasedColumn"_tr, .flex = 0, .width = 100, .kind = CellKind::amount, .sortable = false},
+               {.title = "paidColumn"_tr, .flex = 0, .width = 100, .kind = CellKind::amount, .sortable = false},
                {.title = "balanceColumn"_tr, .flex = 0, .width = 120, .kind = CellKind::amount, .sortable = false},
                {.title = {},
                 .flex = 0,
