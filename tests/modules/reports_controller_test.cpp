@@ -141,6 +141,40 @@ TEST_F(PeriodFigures, ACustomRangeRunsFromTheFirstInstantOfItsFirstDayToTheLastO
   }
 }
 
+TEST_F(PeriodFigures, TheExportsOfACustomRangeCoverItsDaysAndCarryItsName) {
+  sold(u"before"_s, at(2, 28, 23, 59, 59), 10'000);
+  sold(u"first"_s, at(3, 1), 11'000);
+  sold(u"last"_s, at(3, 15, 23, 59, 59), 12'000);
+  sold(u"after"_s, at(3, 16), 13'000);
+  expense(shop, u"in"_s, 700, u"Rent"_s, at(3, 5));
+  expense(shop, u"out"_s, 900, u"Rent"_s, at(3, 16, 8));
+  shop.clock.set(at(3, 20, 10));
+  ReportsController& r = reports();
+  r.setCustomRange(at(3, 1, 12), at(3, 15, 9));
+  r.setPeriod(ReportPeriod::custom);
+
+  const ExportWindow window = r.exportWindow(ReportPeriod::custom, Clock::now());
+  EXPECT_EQ(window.range.start, at(3, 1));
+  EXPECT_EQ(window.range.end, at(3, 15, 23, 59, 59) + std::chrono::milliseconds(999));
+  EXPECT_EQ(window.name(), u"1 Mar - 15 Mar"_s);
+  EXPECT_EQ(window.name(), r.periodLabel());
+  std::vector<QString> ids;
+  for (const auto& phone : r.soldPhonesForExport(window.range)) ids.push_back(phone->clientId);
+  EXPECT_EQ(ids, (std::vector<QString>{u"last"_s, u"first"_s}));
+  EXPECT_EQ(r.purchasedPhonesForExport(window.range).size(), 0u);
+  EXPECT_EQ(r.expensesForExport(window.range), 700);
+  EXPECT_EQ(r.expenseEntriesForExport(window.range).size(), 1u);
+
+  // The other periods keep their rolling windows and names.
+  const ExportWindow week = r.exportWindow(ReportPeriod::week, Clock::now());
+  EXPECT_EQ(week.range.start, at(3, 13, 10));
+  EXPECT_EQ(week.range.end, Clock::now());
+  EXPECT_EQ(week.name(), u"Last Week"_s);
+  EXPECT_EQ(r.exportWindow(ReportPeriod::today, Clock::now()).range.start, at(3, 20));
+  EXPECT_EQ(r.exportWindow(ReportPeriod::allTime, Clock::now()).name(), u"All Time"_s);
+  r.dispose();
+}
+
 TEST_F(PeriodFigures, FiguresAreWorkedOutWhenReadAfterTheBoxesOrTheDayChange) {
   ReportsController& r = reports();
   int told = 0;
@@ -160,11 +194,13 @@ TEST_F(PeriodFigures, FiguresAreWorkedOutWhenReadAfterTheBoxesOrTheDayChange) {
   EXPECT_EQ(r.unitsSold().value(), 0);  // a new day, and "today" with it
 
   sold(u"old"_s, at(3, 3, 9), 1'000);
-  EXPECT_EQ(r.soldPhonesForExport(ReportPeriod::week).size(), 3u);  // since 3 March, 08:00
-  EXPECT_EQ(r.soldPhonesForExport(ReportPeriod::today).size(), 0u);
+  const auto window = [&](ReportPeriod period) { return r.exportWindow(period, Clock::now()).range; };
+  EXPECT_EQ(r.soldPhonesForExport(window(ReportPeriod::week)).size(), 3u);  // since 3 March, 08:00
+  EXPECT_EQ(r.soldPhonesForExport(window(ReportPeriod::today)).size(), 0u);
   expense(shop, u"future"_s, 500, u"Tea"_s, at(3, 20));
-  EXPECT_EQ(r.expensesForExport(ReportPeriod::week), 0);
-  EXPECT_EQ(r.expenseEntriesForExport(ReportPeriod::week).size(), 1u);
+  // The breakdown adds up to the total: what is dated after now is in neither.
+  EXPECT_EQ(r.expensesForExport(window(ReportPeriod::week)), 0);
+  EXPECT_EQ(r.expenseEntriesForExport(window(ReportPeriod::week)).size(), 0u);
   r.dispose();
 }
 

@@ -7,6 +7,7 @@
 #include "desktop/auth/sign_in_pages.h"
 #include "desktop/backup/backup_page.h"
 #include "desktop/cheques/cheque_pages.h"
+#include "desktop/customers/party_import_pages.h"
 #include "desktop/dashboard/dashboard_service.h"
 #include "desktop/demands/demand_pages.h"
 #include "desktop/expenses/expenses_pages.h"
@@ -69,6 +70,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerCustomReportsPages(pages);
   registerLedgerPersonPages(pages);
   registerStaffPages(pages);
+  registerPartyImportPages(pages);
   if (start.preferences) registerSettingsPages(pages, *start.preferences);
 }
 

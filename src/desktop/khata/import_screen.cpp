@@ -8,6 +8,7 @@
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
+#include "desktop/khata/import_parts.h"
 #include "l10n/app_trans.h"
 #include "modules/khata/stock_import.h"
 #include "ui/kit/button.h"
@@ -34,29 +35,6 @@ QString columnsLine() {
   // clang-format off
   return u"Supplier, Brand, Model, IMEI, Condition, Purchase Price, Purchase Date, Color, Warranty, RAM, Storage, Quantity"_s;
   // clang-format on
-}
-
-// A boxed count: the number in large type over its label, in one colour on a faint tint of it.
-QWidget* countBox(const QString& label, qsizetype count, QRgb tone) {
-  using namespace ui;
-  auto* box =
-      Card{.content = Column{Text{.text = QString::number(count), .size = 26, .weight = Weight::bold, .colour = tone},
-                             Text{.text = label, .size = 12.5, .weight = Weight::semiBold, .colour = tone}}
-                          .gap(2),
-           .padding = 16}
-          .build();
-  box->setTint(colour::withOpacity(tone, 0.08));
-  return box;
-}
-
-void clear(QVBoxLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
 }
 
 }  // namespace
@@ -88,7 +66,7 @@ QString ImportScreen::error() const {
 
 void ImportScreen::refresh() {
   using namespace ui;
-  clear(parts_);
+  import_parts::clear(parts_);
   file_ = nullptr;
   import_ = nullptr;
   const bool busy = importer_.isBusy();
@@ -99,15 +77,7 @@ void ImportScreen::refresh() {
   introLayout->setContentsMargins({});
   introLayout->setSpacing(14);
   introLayout->addWidget(IconText{.icon = Icon::document, .text = "importIntro"_tr, .colour = colour::slate}.build());
-  if (!error_.isEmpty()) {
-    auto* box =
-        Card{
-            .content = IconText{.icon = Icon::error, .text = error_, .weight = Weight::medium, .colour = colour::error},
-            .padding = 12}
-            .build();
-    box->setTint(colour::withOpacity(colour::error, 0.08));
-    introLayout->addWidget(box);
-  }
+  if (!error_.isEmpty()) introLayout->addWidget(import_parts::errorCard(error_));
   file_ = Button{.label = importer_.fileName().value_or("importChooseFile"_tr),
                  .icon = Icon::upload,
                  .onPress = [this] { importer_.pickFile(); },
@@ -120,10 +90,11 @@ void ImportScreen::refresh() {
   ready_.clear();
   skipped_.clear();
   if (const auto& preview = importer_.preview()) {
-    parts_->addWidget(Row{countBox("importReady"_tr, qsizetype(preview->ready.size()), colour::success),
-                          countBox("importRejected"_tr, qsizetype(preview->rejected.size()), colour::error)}
-                          .gap(metric::rowGap)
-                          .build());
+    parts_->addWidget(
+        Row{import_parts::countBox("importReady"_tr, qsizetype(preview->ready.size()), colour::success),
+            import_parts::countBox("importRejected"_tr, qsizetype(preview->rejected.size()), colour::error)}
+            .gap(metric::rowGap)
+            .build());
     if (const OptionalText notice = StockImport::unreadNotice(*preview)) {
       parts_->addWidget(IconText{.icon = Icon::info, .text = *notice, .colour = colour::warning}.build());
     }

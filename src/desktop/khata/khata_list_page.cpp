@@ -200,14 +200,14 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
   table_ = TableCard{
       .columns = {{.width = 28, .kind = CellKind::tick, .sortable = false},
                   {.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
-                  {.title = "BOUGHT"_tr, .flex = 2, .kind = CellKind::twoLines},
+                  {.title = "BOUGHT"_tr, .flex = 3, .kind = CellKind::twoLines},
                   {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
                   {.title = "COST"_tr, .flex = 2, .kind = CellKind::amount},
                   {.title = "SOLD FOR"_tr, .flex = 2, .kind = CellKind::amount},
                   {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
                   {.width = 84, .kind = CellKind::actions, .sortable = false}},
       .model = &rows_,
-      .minimumWidth = 860,
+      .minimumWidth = 900,
       .rowActions = {{.icon = Icon::moreVertical,
                       .tooltip = "More"_tr,
                       .run =

@@ -102,4 +102,15 @@ QString balanceWords(const LedgerPerson& person) {
   return d > c ? "Customer owes you - receivable"_tr : "You owe the customer (credit) - payable"_tr;
 }
 
+PageFormat pageFormat() {
+  PageFormat format = PageFormat::a4();
+  format.margins = QMarginsF(30, 26, 30, 26);
+  return format;
+}
+
+BlockPtr footer(int page, int pages) {
+  return text("generatedByKelvaroPage"_tr.trParams({{"current", page}, {"total", pages}}),
+              {.size = 7, .color = QColor(0x75, 0x75, 0x75), .align = Qt::AlignRight});
+}
+
 }  // namespace kelvaro::documents::person_pdf

@@ -16,14 +16,14 @@ BlockPtr shopBand(const ShopBand& band) {
   const QColor white(Qt::white);
   std::vector<BlockPtr> left{text(band.name, {.size = band.nameSize, .bold = true, .color = white})};
   for (const auto& line : band.details) {
-    if (!line.isEmpty()) left.push_back(text(line, {.size = 10, .color = white}));
+    if (!line.isEmpty()) left.push_back(text(line, {.size = band.detailSize, .color = white}));
   }
   std::vector<BlockPtr> right;
   if (!band.title.isEmpty()) {
     right.push_back(text(band.title, {.size = band.titleSize, .bold = true, .color = white, .align = Qt::AlignRight}));
   }
   for (const auto& line : band.titleLines) {
-    right.push_back(text(line, {.size = 10, .color = white, .align = Qt::AlignRight}));
+    right.push_back(text(line, {.size = band.detailSize, .color = white, .align = Qt::AlignRight}));
   }
   return box(row({{column(std::move(left), 2), Width::weight(3)}, {column(std::move(right), 2), Width::weight(2)}},
                  {.gap = 12}),

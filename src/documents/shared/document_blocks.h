@@ -35,10 +35,11 @@ QString joinedDetails(const QStringList& parts);
 struct ShopBand {
   QString name;
   qreal nameSize = 18;
-  QStringList details;  ///< 10 pt lines under the name; empty ones are left out.
+  QStringList details;  ///< Lines under the name, `detailSize` tall; empty ones are left out.
   QString title;
   qreal titleSize = 13;
-  QStringList titleLines;  ///< 10 pt lines under the title.
+  QStringList titleLines;  ///< Lines under the title, `detailSize` tall.
+  qreal detailSize = 10;
   QColor fill = colours::blue;
   qreal radius = 10;
   qreal padding = 16;

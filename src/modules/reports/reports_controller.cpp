@@ -164,6 +164,32 @@ void ReportsController::setCustomRange(DateTime from, DateTime to) {
   }
 }
 
+QString periodDisplayName(ReportPeriod period) {
+  switch (period) {
+    case ReportPeriod::today:
+      return "todayLabel"_tr;
+    case ReportPeriod::week:
+      return "Last Week"_tr;
+    case ReportPeriod::month:
+      return "Last Month"_tr;
+    case ReportPeriod::year:
+      return "Last Year"_tr;
+    case ReportPeriod::allTime:
+    case ReportPeriod::custom:
+      break;
+  }
+  return "allTime"_tr;
+}
+
+QString customRangeName(DateTime from, DateTime to) {
+  return "customRangeLabel"_tr.trParams(
+      {{"from", DateFormatter::toDayMonth(from)}, {"to", DateFormatter::toDayMonth(to)}});
+}
+
+QString ExportWindow::name() const {
+  return period == ReportPeriod::custom ? customRangeName(range.start, range.end) : periodDisplayName(period);
+}
+
 QString ReportsController::periodLabel() const {
   switch (selectedPeriod_.value()) {
     case ReportPeriod::today:
@@ -177,8 +203,7 @@ QString ReportsController::periodLabel() const {
     case ReportPeriod::allTime:
       return "allTime"_tr;
     case ReportPeriod::custom:
-      return "customRangeLabel"_tr.trParams({{"from", DateFormatter::toDayMonth(customFrom_.value())},
-                                             {"to", DateFormatter::toDayMonth(customTo_.value())}});
+      return customRangeName(customFrom_.value(), customTo_.value());
   }
   return {};
 }
@@ -393,25 +418,26 @@ void ReportsController::refresh() {
   update();
 }
 
-Records<PhoneRecord> ReportsController::soldPhonesForExport(ReportPeriod period) {
-  const DateTime start = rollingStart(period, Clock::now());
+ExportWindow ReportsController::exportWindow(ReportPeriod period, DateTime now) const {
+  if (period == ReportPeriod::custom) return {period, {customFrom_.value(), customTo_.value()}};
+  return {period, {rollingStart(period, now), now}};
+}
+
+Records<PhoneRecord> ReportsController::soldPhonesForExport(const PeriodRange& window) {
   Records<PhoneRecord> sold = shopPhones();
-  std::erase_if(sold, [&](const auto& phone) { return !phone->sellDate || *phone->sellDate < start; });
+  std::erase_if(sold, [&](const auto& phone) { return !phone->sellDate || !within(*phone->sellDate, window); });
   newestFirst(sold, sellDateOf);
   return sold;
 }
 
-Records<PhoneRecord> ReportsController::purchasedPhonesForExport(ReportPeriod period) {
-  const DateTime start = rollingStart(period, Clock::now());
+Records<PhoneRecord> ReportsController::purchasedPhonesForExport(const PeriodRange& window) {
   Records<PhoneRecord> bought = shopPhones();
-  std::erase_if(bought, [&](const auto& phone) { return phone->buyDate < start; });
+  std::erase_if(bought, [&](const auto& phone) { return !within(phone->buyDate, window); });
   newestFirst(bought, buyDateOf);
   return bought;
 }
 
-Rupees ReportsController::expensesForExport(ReportPeriod period) {
-  const DateTime now = Clock::now();
-  const PeriodRange window{rollingStart(period, now), now};
+Rupees ReportsController::expensesForExport(const PeriodRange& window) {
   Rupees sum = 0;
   for (const ExpenseEntry& entry : shopExpenses()) {
     if (within(entry.date, window)) sum += entry.amount;
@@ -419,10 +445,9 @@ Rupees ReportsController::expensesForExport(ReportPeriod period) {
   return sum;
 }
 
-std::vector<ExpenseEntry> ReportsController::expenseEntriesForExport(ReportPeriod period) {
-  const DateTime start = rollingStart(period, Clock::now());
+std::vector<ExpenseEntry> ReportsController::expenseEntriesForExport(const PeriodRange& window) {
   std::vector<ExpenseEntry> entries = shopExpenses();
-  std::erase_if(entries, [&](const ExpenseEntry& entry) { return entry.date < start; });
+  std::erase_if(entries, [&](const ExpenseEntry& entry) { return !within(entry.date, window); });
   stableSort(entries, [](const ExpenseEntry& a, const ExpenseEntry& b) { return a.date > b.date; });
   return entries;
 }

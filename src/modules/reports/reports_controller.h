@@ -57,6 +57,21 @@ struct PeriodRange {
   DateTime end;
 };
 
+/// The name of a period's exports: "Today", "Last Week", "Last Month", "Last Year" or "All Time".
+QString periodDisplayName(ReportPeriod period);
+/// The name of a custom range, as the period's label: "3 Mar - 9 Mar".
+QString customRangeName(DateTime from, DateTime to);
+
+/// What an export covers, both ends included, for the period chosen.
+struct ExportWindow {
+  ReportPeriod period = ReportPeriod::today;
+  PeriodRange range;
+
+  /// The name of its files, headings and texts in the language shown: `periodDisplayName`, or for the custom period
+  /// `customRangeName`, which is then the page's `periodLabel`.
+  QString name() const;
+};
+
 /// Which person a page chose: their side and party key, looked up again in the directory as it stands.
 struct LedgerPersonKey {
   LedgerPersonType type = LedgerPersonType::customer;
@@ -129,13 +144,16 @@ public:
   /// How many times the figures have been worked out.
   int builds() const { return builds_; }
 
-  /// For the period report export, over rolling windows: today, the last 7, 30 or 365 days, or since 2000 (also
-  /// for a custom period); with no end. Newest first. Read afresh on every call.
-  Records<PhoneRecord> soldPhonesForExport(ReportPeriod period);
-  Records<PhoneRecord> purchasedPhonesForExport(ReportPeriod period);
-  /// The expenses from the window's start to now.
-  Rupees expensesForExport(ReportPeriod period);
-  std::vector<ExpenseEntry> expenseEntriesForExport(ReportPeriod period);
+  /// What the exports of `period` cover at `now`: a rolling window up to now (today from midnight, the last 7, 30
+  /// or 365 days, all time since 2000), or for the custom period the custom range as chosen.
+  ExportWindow exportWindow(ReportPeriod period, DateTime now) const;
+
+  /// For the period report export: the phones sold or bought, and the expenses, of the branch shown within the
+  /// window. Newest first. Read afresh on every call.
+  Records<PhoneRecord> soldPhonesForExport(const PeriodRange& window);
+  Records<PhoneRecord> purchasedPhonesForExport(const PeriodRange& window);
+  Rupees expensesForExport(const PeriodRange& window);
+  std::vector<ExpenseEntry> expenseEntriesForExport(const PeriodRange& window);
 
   /// Stops following the boxes, the branches, the shop and the clock; a refresh still waiting is dropped.
   void dispose() override;

@@ -14,6 +14,11 @@ class IconTile : public QWidget {
 public:
   IconTile(Icon icon, QColor colour) : icon_(icon), colour_(colour) { setFixedSize(48, 50); }
 
+  void setColour(QColor colour) {
+    colour_ = colour;
+    update();
+  }
+
 protected:
   void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
@@ -56,14 +61,14 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, Icon icon,
   auto* titles = new QVBoxLayout(titleBlock_);
   titles->setContentsMargins({});
   titles->setSpacing(2);
-  auto* titleLabel = plainLabel(title, textFont(21, Weight::extraBold), colour::ink);
-  titleLabel->setAccessibleName(title);
-  titles->addWidget(titleLabel);
+  title_ = plainLabel(title, textFont(21, Weight::extraBold), colour::ink);
+  title_->setAccessibleName(title);
+  titles->addWidget(title_);
   if (!subtitle.isEmpty()) {
-    auto* sub = plainLabel(subtitle, textFont(13), colour::slate);
-    sub->setObjectName(subtitleName);
-    sub->setWordWrap(true);
-    titles->addWidget(sub);
+    subtitle_ = plainLabel(subtitle, textFont(13), colour::slate);
+    subtitle_->setObjectName(subtitleName);
+    subtitle_->setWordWrap(true);
+    titles->addWidget(subtitle_);
   }
   titles->addStretch();
 
@@ -71,7 +76,8 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, Icon icon,
   grid->setContentsMargins({});
   grid->setHorizontalSpacing(14);
   grid->setVerticalSpacing(14);
-  grid->addWidget(new IconTile(icon, colour), 0, 0, Qt::AlignTop);
+  tile_ = new IconTile(icon, colour);
+  grid->addWidget(tile_, 0, 0, Qt::AlignTop);
   grid->addWidget(titleBlock_, 0, 1);
   grid->setColumnStretch(1, 1);
 
@@ -85,6 +91,13 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, Icon icon,
     place(true);
   }
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+}
+
+void PageHeader::setTitles(const QString& title, const QString& subtitle, QColor colour) {
+  title_->setText(title);
+  title_->setAccessibleName(title);
+  if (subtitle_) subtitle_->setText(subtitle);
+  static_cast<IconTile*>(tile_)->setColour(colour);
 }
 
 void PageHeader::place(bool beside) {

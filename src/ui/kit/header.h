@@ -21,6 +21,9 @@ public:
   PageHeader(const QString& title, const QString& subtitle, Icon icon, QColor colour, std::vector<QWidget*> actions,
              QWidget* parent = nullptr);
 
+  /// Shows another title, subtitle and icon colour: a page that switches what it shows.
+  void setTitles(const QString& title, const QString& subtitle, QColor colour);
+
   /// Whether the actions stand beside the title (true) or below it.
   bool actionsBeside() const { return beside_; }
 
@@ -38,6 +41,9 @@ private:
   void place(bool beside);
 
   QWidget* titleBlock_;
+  QLabel* title_ = nullptr;
+  QLabel* subtitle_ = nullptr;
+  QWidget* tile_ = nullptr;
   QWidget* actions_ = nullptr;
   bool beside_ = true;
 };

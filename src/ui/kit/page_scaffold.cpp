@@ -55,6 +55,7 @@ void PageScaffold::attachTo(QWidget* host, bool insideShell, std::function<void(
     contentLayout->setContentsMargins(metric::pagePadding, metric::pagePadding, metric::pagePadding,
                                       metric::pagePadding);
     auto header = Header{title, subtitle, icon};
+    header.colour = colour;
     header.actions = actions;
     auto* page = new QWidget;
     auto* pageLayout = new QVBoxLayout(page);

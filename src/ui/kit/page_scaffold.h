@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "ui/kit/layout.h"
 #include "ui/theme/icon.h"
+#include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
 
@@ -19,6 +21,8 @@ struct PageScaffold {
   QString title;
   QString subtitle;
   Icon icon = Icon::dashboard;
+  /// The header icon's colour inside the shell.
+  QColor colour = QColor(colour::primary);
   std::vector<Item> children;
   std::vector<Item> actions;
   int maxWidth = 900;

@@ -17,6 +17,7 @@
 
 #include "l10n/app_trans.h"
 #include "platform/stable_sort.h"
+#include "ui/kit/avatar.h"
 #include "ui/kit/shell_scope.h"
 #include "ui/theme/theme.h"
 
@@ -225,6 +226,16 @@ TableView::TableView(std::vector<TableColumn> columns, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(headerHeight);
+}
+
+void TableView::setColumnTitle(int column, const QString& title) {
+  auto& shown = columns_.at(static_cast<std::size_t>(column));
+  shown.title = title;
+  const QFontMetrics titles(headerFont());
+  titleRoom_[static_cast<std::size_t>(column)] =
+      title.isEmpty() ? 0 : titles.horizontalAdvance(title.toUpper()) + sortArrowRoom;
+  updateGeometry();
+  update();
 }
 
 void TableView::setModel(QAbstractItemModel* model) {
@@ -552,23 +563,46 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
       }
       case CellKind::twoLines: {
         const qreal middle = cell.center().y();
+        QRectF room = cell;
+        if (const QVariant tint = model_->data(index, TableRole::avatar); tint.isValid()) {
+          const QRectF circle(mirrored ? room.right() - avatarSize : room.left(), middle - avatarSize / 2.0, avatarSize,
+                              avatarSize);
+          painter.save();
+          painter.setRenderHint(QPainter::Antialiasing);
+          paintInitialAvatar(painter, circle, model_->data(index).toString(), tint.value<QColor>().rgba());
+          painter.restore();
+          if (mirrored)
+            room.setRight(room.right() - avatarSize - 10);
+          else
+            room.setLeft(room.left() + avatarSize + 10);
+        }
         painter.setFont(cellFontOf(*model_, index));
         painter.setPen(inkOf(*model_, index));
         const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
-        drawData(
-            painter, QRectF(cell.left(), middle - 21, cell.width(), 21), Qt::AlignBottom | align,
-            painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight, qRound(cell.width())));
+        const QString badge = cell.width() >= badgeFrom ? model_->data(index, TableRole::badge).toString() : QString();
+        const qreal badgeRoom = badge.isEmpty() ? 0 : std::min(pillWidth(badge) + 8, room.width() / 2);
+        const QString first = painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight,
+                                                               qRound(room.width() - badgeRoom));
+        drawData(painter, QRectF(room.left(), middle - 21, room.width(), 21), Qt::AlignBottom | align, first);
+        if (!badge.isEmpty()) {
+          const qreal used = painter.fontMetrics().horizontalAdvance(first) + 8;
+          const QRectF pill = mirrored ? QRectF(room.left(), middle - 23, room.width() - used, 22)
+                                       : QRectF(room.left() + used, middle - 23, badgeRoom - 8, 22);
+          paintPill(painter, pill, badge, static_cast<PillTone>(model_->data(index, TableRole::badgeTone).toInt()),
+                    mirrored);
+          painter.setFont(cellFontOf(*model_, index));
+        }
         if (const QVariant tone = model_->data(index, TableRole::pillTone); tone.isValid()) {
-          paintPill(painter, QRectF(cell.left(), middle + 1, cell.width(), 24),
+          paintPill(painter, QRectF(room.left(), middle + 1, room.width(), 24),
                     model_->data(index, TableRole::secondLine).toString(), static_cast<PillTone>(tone.toInt()),
                     mirrored, static_cast<Icon>(model_->data(index, TableRole::secondLineIcon).toInt()));
           break;
         }
         painter.setFont(secondFont());
         painter.setPen(QColor(colour::slate));
-        drawData(painter, QRectF(cell.left(), middle + 1, cell.width(), 19), Qt::AlignTop | align,
+        drawData(painter, QRectF(room.left(), middle + 1, room.width(), 19), Qt::AlignTop | align,
                  painter.fontMetrics().elidedText(model_->data(index, TableRole::secondLine).toString(), Qt::ElideRight,
-                                                  qRound(cell.width())));
+                                                  qRound(room.width())));
         break;
       }
       case CellKind::pill: {

@@ -24,6 +24,9 @@ enum class CellKind {
   text,      ///< One line.
   twoLines,  ///< The text, and `TableRole::secondLine` below it in slate; as a pill in the tone
              ///< `TableRole::pillTone`, with the icon `TableRole::secondLineIcon`, where the model gives a tone.
+             ///< Where the model gives `TableRole::avatar`, the person's round avatar in that colour stands
+             ///< before both lines; where it gives `TableRole::badge`, a pill in the tone `TableRole::badgeTone`
+             ///< follows the text on cells wide enough for it (`TableView::badgeFrom`).
   amount,    ///< One line, aligned to the end, left to right even in Urdu.
   pill,      ///< A `StatusPill` of the text in the tone `TableRole::pillTone` (an int of `PillTone`).
   tick,      ///< A tick when `Qt::CheckStateRole` is `Qt::Checked`; a click or Space toggles it where the model's flags
@@ -48,6 +51,10 @@ inline constexpr int leadingIcon = Qt::UserRole + 5;
 inline constexpr int badge = Qt::UserRole + 6;
 /// True for a tick cell that shows an empty ring while it is not ticked: a mark to press, as on a to-do list.
 inline constexpr int openMark = Qt::UserRole + 7;
+/// The colour (a `QColor`) of the avatar of a two-line cell, whose letter is that of the cell's text.
+inline constexpr int avatar = Qt::UserRole + 8;
+/// The tone (an int of `PillTone`) of a two-line cell's badge.
+inline constexpr int badgeTone = Qt::UserRole + 9;
 }  // namespace TableRole
 
 /// A column: its title (translated by the caller), and either a fixed width or a share of the width left.
@@ -119,6 +126,8 @@ public:
   /// width is never narrower than its title, while the table is at least `titlesWidth()` wide.
   std::pair<qreal, qreal> columnSpan(int column, qreal width) const;
   const std::vector<TableColumn>& columns() const { return columns_; }
+  /// Shows another title over the column: a table whose rows change what they are.
+  void setColumnTitle(int column, const QString& title);
 
   /// Where the row action `index` stands on the row shown at `visualRow`; empty where it is not shown.
   QRectF actionRect(int index, int visualRow) const;
@@ -128,6 +137,9 @@ public:
   static constexpr int sidePadding = 20;
   static constexpr int columnGap = 16;
   static constexpr int sortArrowRoom = 16;
+  /// A two-line cell narrower than this leaves its badge out.
+  static constexpr int badgeFrom = 250;
+  static constexpr int avatarSize = 34;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
