@@ -36,6 +36,12 @@ namespace {
 
 constexpr int sideWidth = 360;
 
+/// A line cut to its room takes what its row leaves.
+QLabel* widest(QLabel* label) {
+  label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  return label;
+}
+
 QString subtitleOf(const LedgerPerson& person) {
   QStringList parts{person.isSupplier() ? QString("Supplier"_tr) : QString("Customer"_tr)};
   // Numbers read left to right in Urdu too.
@@ -198,8 +204,9 @@ QWidget* DesktopLedgerPersonDetailPage::payablesCard(const LedgerPerson& person)
           .build();
   for (const auto& phone : person.unpaidPurchases()) {
     lines->layout()->addWidget(Row{
-        Text{.text = (phone->brand + u' ' + phone->model).trimmed(), .colour = colour::slate, .oneLine = true}.build(),
-        Stretch{}, Text{.text = PkrFormatter::format(owedOnPurchase(person, *phone)), .colour = colour::slate}.build()}
+        widest(Text{.text = (phone->brand + u' ' + phone->model).trimmed(), .colour = colour::slate, .oneLine = true}
+                   .build()),
+        Text{.text = PkrFormatter::format(owedOnPurchase(person, *phone)), .colour = colour::slate}.build()}
                                    .gap(8)
                                    .build());
   }

@@ -41,6 +41,12 @@ QString phoneName(const PhoneRecord& phone) {
   return (phone.brand + u' ' + phone.model).trimmed();
 }
 
+/// A line cut to its room takes what its row leaves.
+QLabel* widest(QLabel* label) {
+  label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  return label;
+}
+
 QWidget* title(const QString& text) {
   return ui::Text{.text = text, .size = 16, .weight = ui::Weight::bold}.build();
 }
@@ -187,7 +193,7 @@ QWidget* PersonHistoryColumn::activePlans() const {
     bar->setFixedHeight(6);
     const Shared<PhoneRecord> record = phone;
     list->layout()->addWidget(Column{
-        Row{Text{.text = phoneName(*phone), .weight = Weight::bold, .oneLine = true}.build(), Stretch{},
+        Row{widest(Text{.text = phoneName(*phone), .weight = Weight::bold, .oneLine = true}.build()),
             Text{.text = PkrFormatter::format(left), .weight = Weight::bold, .colour = colour::warning}.build()},
         bar,
         Row{Text{.text = "planProgressLine"_tr.trParams(
