@@ -8,13 +8,19 @@
 
 #include "core/services/dovra_service.h"
 #include "data/models/account.h"
+#include "data/models/cheque.h"
+#include "data/models/installment_entry.h"
 #include "data/models/loan_entry.h"
 #include "data/models/party_type.h"
 #include "data/models/pay_plan_item.h"
+#include "desktop/cheques/cheques_page.h"
+#include "desktop/installments/edit_qist_page.h"
+#include "desktop/installments/installment_detail_page.h"
 #include "desktop/loans/loans_page.h"
 #include "desktop/payables/due_rows.h"
 #include "desktop/payables/payables_page.h"
 #include "modules/accounting/accounting_notifier.h"
+#include "modules/accounting/payment_accounts.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/sales/invoice_book.h"
 #include "platform/clock.h"
@@ -35,9 +41,13 @@ QString supplierPhone(qsizetype k) {
   return u"0345%1"_s.arg(qlonglong(k), 7, 10, QLatin1Char('0'));
 }
 
-/// What the loans and payments due pages read, added to the busy shop in its own fill so that the other benchmarks'
-/// shops stay as they are: a third of the phones bought on credit from 200 suppliers with due dates, 600 open plan
-/// rows, 1,000 loans with 3,000 repayments and a cash account; five times as much in the huge shop.
+/// The phone whose qist plan the qist pages open: sold on qist with twelve payments.
+const QString qistPhone = busyId("phone", 1);
+
+/// What the qist, cheques, loans and payments due pages read, added to the busy shop in its own fill so that the
+/// other benchmarks' shops stay as they are: a quarter of the sold phones on qist with their payments, a third of the
+/// phones bought on credit from 200 suppliers with due dates, 600 open plan rows, 2,000 cheques, 1,000 loans with
+/// 3,000 repayments and a cash account; five times as much in the huge shop.
 void fillDues(DovraService& dovra, qsizetype records) {
   const qsizetype scale = std::max<qsizetype>(1, records / 100'000);
   const DateTime now = Clock::now();
@@ -55,6 +65,55 @@ void fillDues(DovraService& dovra, qsizetype records) {
     credit.emplace_back(phone.clientId, std::move(phone));
   }
   dovra.box(boxes::phones).putAll(std::move(credit));
+
+  std::vector<std::pair<BoxKey, PhoneRecord>> onQist;
+  std::vector<std::pair<BoxKey, InstallmentEntry>> payments;
+  for (qsizetype n = 1; n < phones; n += 4) {
+    const auto stored = dovra.box(boxes::phones).get(busyId("phone", n));
+    if (!stored || !stored->sellDate) continue;
+    PhoneRecord phone = *stored;
+    const qsizetype paid = phone.clientId == qistPhone ? 12 : 3;
+    const Rupees perMonth = *phone.sellPrice / 20;
+    phone.isInstallment = true;
+    phone.installmentCount = 18;
+    phone.installmentPerMonth = perMonth;
+    phone.installmentDayOfMonth = 10;
+    phone.installmentPaid = perMonth * paid;
+    for (qsizetype k = 0; k < paid; ++k) {
+      InstallmentEntry payment;
+      payment.clientId = busyId("qist", n * 12 + k);
+      payment.phoneClientId = phone.clientId;
+      payment.paymentDate = phone.sellDate->addDays(30 * k);
+      payment.amount = perMonth;
+      payment.paymentMethod = u"cash"_s;
+      payment.createdAt = payment.paymentDate;
+      payments.emplace_back(payment.clientId, std::move(payment));
+    }
+    onQist.emplace_back(phone.clientId, std::move(phone));
+  }
+  dovra.box(boxes::phones).putAll(std::move(onQist));
+  dovra.box(boxes::installments).putAll(std::move(payments));
+
+  const QString chequeStatuses[] = {cheque_status::pending, cheque_status::cleared, cheque_status::bounced,
+                                    cheque_status::pending, cheque_status::cancelled};
+  std::vector<std::pair<BoxKey, Cheque>> cheques;
+  for (qsizetype n = 0; n < 2'000 * scale; ++n) {
+    Cheque cheque;
+    cheque.clientId = busyId("cheque", n);
+    cheque.shopId = shopId;
+    cheque.direction = n % 3 == 0 ? cheque_direction::issued : cheque_direction::received;
+    cheque.partyType = cheque.direction == cheque_direction::issued ? party_type::supplier : party_type::customer;
+    cheque.number = u"%1"_s.arg(qlonglong(100'000 + n), 8, 10, QLatin1Char('0'));
+    cheque.bank = n % 2 ? u"Meezan Bank"_s : u"HBL"_s;
+    cheque.partyName = u"Party %1"_s.arg(n % (300 * scale));
+    cheque.partyPhone = u"0311%1"_s.arg(qlonglong(n % (300 * scale)), 7, 10, QLatin1Char('0'));
+    cheque.amount = 25'000 + n % 50 * 1'000;
+    cheque.chequeDate = now.addDays(n % 120 - 60);
+    cheque.status = chequeStatuses[n % 5];
+    cheque.createdAt = cheque.updatedAt = cheque.chequeDate.addDays(-3);
+    cheques.emplace_back(cheque.clientId, std::move(cheque));
+  }
+  dovra.box(boxes::cheques).putAll(std::move(cheques));
 
   std::vector<std::pair<BoxKey, PayPlanItem>> plans;
   for (qsizetype p = 0; p < 200 * scale; ++p) {
@@ -170,12 +229,64 @@ std::unique_ptr<PayablesScreen> payablesPage(DueShop& shop, documents::DocumentO
                                                               .openStatement = [](const LedgerPerson&) {}});
 }
 
+std::unique_ptr<ChequesScreen> chequesPage(DueShop& shop) {
+  return std::make_unique<ChequesScreen>(
+      ChequesPageSources{.dovra = shop.dovra,
+                         .sync = shop.sync,
+                         .prompts = shop.prompts,
+                         .accounting = *shop.accounting,
+                         .shopId = shopId,
+                         .people = [](const QString&, bool) { return std::vector<ui::PartyOption>(); },
+                         .openDocument = [](documents::DocumentRequest) -> QCoro::Task<> { co_return; }});
+}
+
+QistPageSources qistSources(DueShop& shop) {
+  return {.dovra = shop.dovra,
+          .prompts = shop.prompts,
+          .sync = shop.sync,
+          .accounts = ui::PaymentAccountField::sourcesFor(PaymentAccounts(shop.dovra), shopId, nullptr),
+          .openDocument = [](documents::DocumentRequest) -> QCoro::Task<> { co_return; }};
+}
+
 template <class Page>
 void showAndPaint(Page& page) {
   page.resize(1360, 840);
   page.show();
   QApplication::processEvents();
   page.repaint();
+}
+
+// From making the qist page of a phone with twelve payments to its first painting.
+void openQistDetailOn(DueShop& shop, benchmark::State& state) {
+  for (auto _ : state) showAndPaint(*std::make_unique<DesktopInstallmentDetailPage>(qistSources(shop), qistPhone));
+}
+
+// The same for the page that edits that plan.
+void openQistEditOn(DueShop& shop, benchmark::State& state) {
+  for (auto _ : state) {
+    showAndPaint(*std::make_unique<DesktopEditQistPage>(
+        qistSources(shop), [](const QString&) { return std::vector<ui::PartyOption>(); }, qistPhone));
+  }
+}
+
+void openChequesOn(DueShop& shop, benchmark::State& state) {
+  for (auto _ : state) showAndPaint(*chequesPage(shop));
+}
+
+// A key typed into the cheques' search, to the painted table.
+void chequesKeystrokeOn(DueShop& shop, benchmark::State& state) {
+  const auto page = chequesPage(shop);
+  showAndPaint(*page);
+  QLineEdit* search = page->view()->searchEdit();
+  bool typed = false;
+  for (auto _ : state) {
+    if (typed)
+      search->backspace();
+    else
+      search->insert(u"3"_s);
+    typed = !typed;
+    page->repaint();
+  }
 }
 
 // From making the page to its first painting.
@@ -255,12 +366,26 @@ void onHuge(benchmark::State& state) {
   run(dueShop(recordCount() * 5), state);
 }
 
+BENCHMARK(onBusy<openQistDetailOn>)->Name("page/qist_detail/busy")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(onBusy<openQistEditOn>)->Name("page/qist_edit/busy")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(onBusy<openChequesOn>)->Name("page/cheques/busy")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(onBusy<chequesKeystrokeOn>)
+    ->Name("page/cheques_keystroke/busy")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(onBusy<openLoansOn>)->Name("page/loans/busy")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(onBusy<openPayablesOn>)->Name("page/payables/busy")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(onBusy<loansKeystrokeOn>)->Name("page/loans_keystroke/busy")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(onBusy<payablesRangeOn>)->Name("page/payables_range/busy")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(onBusy<payablesSettleOn>)->Name("page/payables_settle/busy")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(onBusy<payablesListOn>)->Name("documents/payables_list/busy")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(onHuge<openQistDetailOn>)->Name("page/qist_detail/huge")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(onHuge<openQistEditOn>)->Name("page/qist_edit/huge")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(onHuge<openChequesOn>)->Name("page/cheques/huge")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(onHuge<chequesKeystrokeOn>)
+    ->Name("page/cheques_keystroke/huge")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(onHuge<openLoansOn>)->Name("page/loans/huge")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(onHuge<openPayablesOn>)->Name("page/payables/huge")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(onHuge<loansKeystrokeOn>)->Name("page/loans_keystroke/huge")->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -268,7 +393,14 @@ BENCHMARK(onHuge<payablesRangeOn>)->Name("page/payables_range/huge")->Unit(bench
 BENCHMARK(onHuge<payablesSettleOn>)->Name("page/payables_settle/huge")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(onHuge<payablesListOn>)->Name("documents/payables_list/huge")->Unit(benchmark::kMillisecond)->Iterations(3);
 
-const bool budgets = budgetAtEnd("page/loans/busy", 0.1) && compareAtEnd("page/loans/huge", "page/loans/busy", 6) &&
+const bool budgets = budgetAtEnd("page/qist_detail/busy", 0.1) &&
+                     compareAtEnd("page/qist_detail/huge", "page/qist_detail/busy", 1.5) &&
+                     budgetAtEnd("page/qist_edit/busy", 0.1) &&
+                     compareAtEnd("page/qist_edit/huge", "page/qist_edit/busy", 1.5) &&
+                     budgetAtEnd("page/cheques/busy", 0.1) && compareAtEnd("page/cheques/huge", "page/cheques/busy", 6) &&
+                     budgetAtEnd("page/cheques_keystroke/busy", 0.008) &&
+                     compareAtEnd("page/cheques_keystroke/huge", "page/cheques_keystroke/busy", 1.5) &&
+                     budgetAtEnd("page/loans/busy", 0.1) && compareAtEnd("page/loans/huge", "page/loans/busy", 6) &&
                      budgetAtEnd("page/payables/busy", 0.1) &&
                      compareAtEnd("page/payables/huge", "page/payables/busy", 6) &&
                      budgetAtEnd("page/loans_keystroke/busy", 0.008) &&
