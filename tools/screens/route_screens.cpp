@@ -22,6 +22,7 @@
 #include "desktop/app/desktop_pages.h"
 #include "desktop/app/desktop_router.h"
 #include "desktop/app/page_registry.h"
+#include "desktop/reports/best_seller_trend_dialog.h"
 #include "desktop/reports/report_filter_dialog.h"
 #include "l10n/app_localizer.h"
 #include "platform/credential_store.h"
@@ -133,6 +134,26 @@ int writeRouteScreens(QSize size, const std::function<int(QWidget&, const QStrin
       holder->resize(shot.size());
       if (write(*holder, u"dialog-report-filter"_s) < 0) return -1;
       delete holder;
+      ++written;
+    }
+    // A best seller's monthly trend, as the report centre opens it: a year with a loss in one month.
+    {
+      BestSellerTrend trend{.title = u"Samsung Galaxy A15"_s};
+      for (int month = 0; month < 12; ++month) {
+        const qint64 sold = (month * 7) % 5;
+        trend.months.push_back({.month = DateTime::local(2025, 4 + month),
+                                .sold = sold,
+                                .sales = sold * 34'000,
+                                .profit = month == 3 ? -2'500 : sold * 3'500,
+                                .bought = (month * 3) % 4,
+                                .boughtAmount = ((month * 3) % 4) * 30'000});
+      }
+      BestSellerTrendView view(std::move(trend), [] {});
+      view.fitWithin(std::min(720, size.width() - 32), std::min(700, size.height() - 32));
+      view.resize(std::min(720, size.width() - 32), std::min(700, size.height() - 32));
+      view.show();
+      QTest::qWait(50);
+      if (write(view, u"dialog-best-seller-trend"_s) < 0) return -1;
       ++written;
     }
     delete app;

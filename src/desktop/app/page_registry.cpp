@@ -21,6 +21,8 @@
 #include "desktop/repairs/repair_pages.h"
 #include "desktop/reports/custom_reports_pages.h"
 #include "desktop/reports/ledger_person_pages.h"
+#include "desktop/reports/profit_loss_page.h"
+#include "desktop/reports/statement_pages.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
 #include "desktop/shell/desktop_frame.h"
@@ -69,6 +71,8 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerWarrantyPages(pages);
   registerCustomReportsPages(pages);
   registerLedgerPersonPages(pages);
+  registerProfitLossPages(pages);
+  registerStatementPages(pages);
   registerStaffPages(pages);
   registerPartyImportPages(pages);
   if (start.preferences) registerSettingsPages(pages, *start.preferences);

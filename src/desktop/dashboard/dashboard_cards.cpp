@@ -16,6 +16,7 @@
 #include "ui/kit/card.h"
 #include "ui/kit/figure_card.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/legend_dot.h"
 #include "ui/kit/responsive_row.h"
 #include "ui/kit/share_bar.h"
 #include "ui/kit/table.h"
@@ -57,13 +58,6 @@ QLabel* note(const QString& text) {
 // Half away from zero, each share on its own.
 qint64 percentOf(qint64 part, qint64 total) {
   return total == 0 ? 0 : std::llround(double(part) * 100.0 / double(total));
-}
-
-QWidget* legendDot(QRgb tone, const QString& label) {
-  return Row{Text{.text = u"●"_s, .size = 12, .colour = tone},
-             Text{.text = label, .size = 12.5, .colour = colour::slate}}
-      .gap(6)
-      .build();
 }
 
 }  // namespace
@@ -160,14 +154,9 @@ QWidget* trendCard(const DashboardStats& stats, const DashboardRange& range, boo
   // A repaint of the chart stays inside it.
   chart->setAttribute(Qt::WA_OpaquePaintEvent, false);
 
-  auto* legend = new QWidget;
-  auto* flow = new FlowLayout(legend);
-  flow->setContentsMargins({});
-  flow->setGap(20);
-  flow->setLineGap(6);
-  flow->addWidget(legendDot(salesColour, "Sales"_tr));
-  flow->addWidget(legendDot(purchasesColour, "Purchases"_tr));
-  if (seeCost) flow->addWidget(legendDot(profitColour, "Profit"_tr));
+  std::vector<LegendDot> dots{{salesColour, "Sales"_tr}, {purchasesColour, "Purchases"_tr}};
+  if (seeCost) dots.push_back({profitColour, "Profit"_tr});
+  QWidget* legend = Legend{std::move(dots)}.build();
 
   auto* period = note(range.lowerLabel());
   period->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);

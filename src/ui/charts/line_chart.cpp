@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -43,17 +44,21 @@ LineChart::Axis axisFor(int points, const std::vector<LineChart::Series>& series
 }  // namespace
 
 LineChart::LineChart(QStringList labels, std::vector<Series> series, int height, QWidget* parent)
+    : LineChart(std::move(labels), std::move(series), height, Options{}, parent) {}
+
+LineChart::LineChart(QStringList labels, std::vector<Series> series, int height, Options options, QWidget* parent)
     : QWidget(parent),
       labels_(std::move(labels)),
       series_(std::move(series)),
       height_(height),
+      options_(std::move(options)),
       axis_(axisFor(points(), series_)),
       motion_(*this, movingValues()) {
   // Time runs left to right in Urdu too, as in the documents.
   setLayoutDirection(Qt::LeftToRight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(height_);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
+  if (!options_.tooltip) setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 int LineChart::drawnCount(int index) const {
@@ -109,13 +114,71 @@ bool LineChart::showsLabel(int index, int count) {
   return index % every == 0 || index == count - 1;
 }
 
+bool LineChart::drawsLabel(int index) const {
+  if (options_.labelEvery <= 0) return showsLabel(index, points());
+  return index >= 0 && index < points() && index % options_.labelEvery == 0;
+}
+
+std::vector<double> LineChart::gridValues(double bottom, double top) const {
+  std::vector<double> values;
+  const double step = axis_.step;
+  for (double value = std::floor(bottom / step) * step; value < top; value += step) {
+    if (value >= bottom) values.push_back(value);
+  }
+  return values;
+}
+
+QStringList LineChart::valueLabels() const {
+  QStringList labels;
+  if (!options_.valueLabel || points() == 0) return labels;
+  for (const double value : gridValues(axis_.bottom, axis_.top)) labels << options_.valueLabel(value);
+  return labels;
+}
+
+qreal LineChart::valueRoom() const {
+  const QStringList labels = valueLabels();
+  if (labels.isEmpty()) return 0;
+  const QFontMetricsF metrics(textFont(labelSize));
+  qreal widest = 0;
+  for (const QString& label : labels) widest = std::max(widest, metrics.horizontalAdvance(label));
+  return widest + labelGap;
+}
+
+QRectF LineChart::plotRect() const {
+  const qreal room = valueRoom();
+  return {edgeRoom + room, edgeRoom, width() - 2 * edgeRoom - room, height() - labelBand - 2 * edgeRoom};
+}
+
+int LineChart::pointAt(qreal x) const {
+  const int n = points();
+  if (n == 0) return -1;
+  const QRectF plot = plotRect();
+  if (n == 1) return std::abs(x - plot.center().x()) <= plot.width() / 2 ? 0 : -1;
+  const qreal slot = plot.width() / (n - 1);
+  const int index = static_cast<int>(std::lround((x - plot.left()) / slot));
+  return index >= 0 && index < n ? index : -1;
+}
+
+bool LineChart::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && options_.tooltip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int index = pointAt(help->pos().x());
+    if (index >= 0 && help->pos().y() < height() - labelBand)
+      QToolTip::showText(help->globalPos(), options_.tooltip(index), this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
 void LineChart::paintEvent(QPaintEvent* /*event*/) {
   const int n = points();
   if (n == 0) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
 
-  const QRectF plot(edgeRoom, edgeRoom, width() - 2 * edgeRoom, height() - labelBand - 2 * edgeRoom);
+  const QRectF plot = plotRect();
   // While the chart moves, its axis moves with it; the grid keeps the spacing of the figures it moves to.
   const Axis axis{.bottom = motion_.drawn()[0], .top = motion_.drawn()[1], .step = axis_.step};
   const double span = axis.top > axis.bottom ? axis.top - axis.bottom : 1;
@@ -128,8 +191,9 @@ void LineChart::paintEvent(QPaintEvent* /*event*/) {
   grid.setDashPattern({4, 4});
   painter.setPen(grid);
   // Lines at the multiples of the step strictly inside the axis, and the line of nothing when a loss reaches below.
-  for (double value = std::floor(axis.bottom / axis.step) * axis.step; value < axis.top; value += axis.step) {
-    if (value <= axis.bottom || (value == 0 && axis.bottom == 0)) continue;
+  const std::vector<double> gridLines = gridValues(axis.bottom, axis.top);
+  for (const double value : gridLines) {
+    if (value <= axis.bottom) continue;
     painter.drawLine(QPointF(plot.left(), y(value)), QPointF(plot.right(), y(value)));
   }
 
@@ -162,9 +226,17 @@ void LineChart::paintEvent(QPaintEvent* /*event*/) {
   painter.setFont(textFont(labelSize));
   painter.setPen(QColor(colour::slate));
   const QFontMetricsF metrics(painter.font());
+  if (options_.valueLabel) {
+    for (const double value : gridLines) {
+      const QString label = options_.valueLabel(value);
+      const qreal top = std::clamp(y(value) - metrics.height() / 2, 0.0, height() - labelBand - metrics.height());
+      painter.drawText(QRectF(0, top, plot.left() - labelGap, metrics.height()), Qt::AlignRight | Qt::AlignVCenter,
+                       label);
+    }
+  }
   const qreal baseline = plot.bottom() + edgeRoom + labelGap - 4 + metrics.ascent();
   for (int i = 0; i < n; ++i) {
-    if (!showsLabel(i, n)) continue;
+    if (!drawsLabel(i)) continue;
     // Centred under its point, but kept inside the chart: the first and last labels stand at its edges.
     const qreal wide = metrics.horizontalAdvance(labels_[i]);
     const qreal left = std::clamp(x(i) - wide / 2, 0.0, std::max(0.0, width() - wide));

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "ui/charts/chart_motion.h"
@@ -20,8 +21,19 @@ public:
     std::vector<double> values;  ///< One per label; values beyond the labels are not drawn.
   };
 
+  /// What a chart may add to its plain look.
+  struct Options {
+    /// The text of each grid line's value, written on the left; no values and no room for them without it.
+    std::function<QString(double value)> valueLabel;
+    /// Above 0: a bottom label under every `labelEvery`-th point from the first, and no other; else `showsLabel`.
+    int labelEvery = 0;
+    /// The tooltip of point `index` under the pointer; without it the chart lets the pointer pass through.
+    std::function<QString(int index)> tooltip;
+  };
+
   /// The chart `height` px high, its bottom labels included.
   LineChart(QStringList labels, std::vector<Series> series, int height = 220, QWidget* parent = nullptr);
+  LineChart(QStringList labels, std::vector<Series> series, int height, Options options, QWidget* parent = nullptr);
 
   /// The spacing of grid lines under a highest value `top`: 1, 2 or 5 times a power of ten, about four lines; 1 when
   /// `top` is below 1.
@@ -29,6 +41,12 @@ public:
   /// Whether the label of point `index` of `count` is drawn: the first, the last and every k-th between, with k
   /// the least whole number that keeps them to about seven.
   static bool showsLabel(int index, int count);
+  /// Whether this chart draws the bottom label of point `index`.
+  bool drawsLabel(int index) const;
+  /// The values written on the left, from the lowest up; none without `Options::valueLabel`.
+  QStringList valueLabels() const;
+  /// The point whose column holds `x`, or -1 outside the plot.
+  int pointAt(qreal x) const;
 
   /// The value axis: from `bottom` (0, or a multiple of `step` below it) to `top`, the highest value.
   struct Axis {
@@ -48,8 +66,14 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
 
 private:
+  /// The grid lines' values between `bottom` and `top`, lowest first.
+  std::vector<double> gridValues(double bottom, double top) const;
+  /// The room taken on the left by the written values.
+  qreal valueRoom() const;
+  QRectF plotRect() const;
   int points() const { return static_cast<int>(labels_.size()); }
   /// The values of each series that lie under a label, and where in the moving values each series begins.
   int drawnCount(int index) const;
@@ -59,6 +83,7 @@ private:
   QStringList labels_;
   std::vector<Series> series_;
   int height_;
+  Options options_;
   Axis axis_;
   // The axis's bottom and top, then each series' values.
   ChartMotion motion_;

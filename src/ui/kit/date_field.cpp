@@ -63,27 +63,35 @@ QDate DateInput::initialDay() const {
   return bounds_.clamp(date_.value_or(bounds_.lastDay()));
 }
 
-void DateInput::pick() {
-  auto* dialog = new DialogFrame({.title = "Choose a date"_tr, .confirmLabel = "Choose"_tr}, window());
+DialogFrame* openDatePicker(QWidget* parent, const QString& title, const DateBounds& bounds, QDate initial,
+                            std::function<void(QDate)> onPicked) {
+  auto* dialog = new DialogFrame(
+      {.title = title.isEmpty() ? QString("Choose a date"_tr) : title, .confirmLabel = "Choose"_tr}, parent->window());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   auto* calendar = new QCalendarWidget;
   calendar->setObjectName(QStringLiteral("calendar"));
-  calendar->setMinimumDate(bounds_.first);
-  calendar->setMaximumDate(bounds_.lastDay());
-  calendar->setSelectedDate(initialDay());
+  calendar->setMinimumDate(bounds.first);
+  calendar->setMaximumDate(bounds.lastDay());
+  calendar->setSelectedDate(bounds.clamp(initial));
   calendar->setGridVisible(false);
   calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   dialog->setBody(calendar);
   QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-  QPointer self = this;
-  QObject::connect(dialog, &QDialog::accepted, this, [self, calendar] {
-    if (!self) return;
-    const QDate picked = self->bounds_.clamp(calendar->selectedDate());
-    self->setDate(picked);
-    if (self->onChange_) self->onChange_(picked);
+  QObject::connect(dialog, &QDialog::accepted, dialog, [bounds, calendar, onPicked = std::move(onPicked)] {
+    onPicked(bounds.clamp(calendar->selectedDate()));
   });
   dialog->open();
   calendar->setFocus();
+  return dialog;
+}
+
+void DateInput::pick() {
+  QPointer self = this;
+  openDatePicker(this, {}, bounds_, initialDay(), [self](QDate picked) {
+    if (!self) return;
+    self->setDate(picked);
+    if (self->onChange_) self->onChange_(picked);
+  });
 }
 
 bool DateInput::eventFilter(QObject* watched, QEvent* event) {

@@ -22,6 +22,14 @@ struct DateBounds {
   QDate clamp(QDate date) const;
 };
 
+class DialogFrame;
+
+/// Opens the calendar over `parent`'s window, titled `title` ("Choose a date" when empty), on `initial` inside
+/// the bounds; a confirmed day, brought inside the bounds, is handed to `onPicked`, a cancel changes nothing. The
+/// dialog deletes itself on close.
+DialogFrame* openDatePicker(QWidget* parent, const QString& title, const DateBounds& bounds, QDate initial,
+                            std::function<void(QDate)> onPicked);
+
 /// A date that cannot be typed: "dd/mm/yyyy" in a read-only box, and a calendar on click, Enter or Space.
 class DateInput : public QWidget {
 public:

@@ -20,6 +20,12 @@ RefreshOnChanges::RefreshOnChanges(QWidget& page, const Signal<>& changed, std::
   watches_.push_back(changed.connect([this] { queue(); }));
 }
 
+RefreshOnChanges::RefreshOnChanges(QWidget& page, std::initializer_list<const BoxBase*> boxes,
+                                   std::initializer_list<const Signal<>*> books, std::function<void()> refresh)
+    : RefreshOnChanges(page, boxes, std::move(refresh)) {
+  for (const Signal<>* book : books) watches_.push_back(book->connect([this] { queue(); }));
+}
+
 void RefreshOnChanges::queue() {
   if (!page_.isVisible() || queued_) return;
   queued_ = true;

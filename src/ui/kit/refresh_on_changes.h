@@ -23,6 +23,9 @@ public:
   RefreshOnChanges(QWidget& page, std::initializer_list<const BoxBase*> boxes, std::function<void()> refresh);
   /// The same for a book that tells its own changes, such as the cash book's.
   RefreshOnChanges(QWidget& page, const Signal<>& changed, std::function<void()> refresh);
+  /// The same for boxes and books at once: a burst that touches several of them refreshes the page once.
+  RefreshOnChanges(QWidget& page, std::initializer_list<const BoxBase*> boxes,
+                   std::initializer_list<const Signal<>*> books, std::function<void()> refresh);
 
 private:
   void queue();

@@ -76,8 +76,11 @@ void LedgerLineView::paintEvent(QPaintEvent* /*event*/) {
   const qreal column = 110;
   auto box = [&](qreal x, qreal w) { return QRectF(mirrored ? width() - x - w : x, 0, w, height()); };
   const qreal labelWidth = width() - 2 * column - 12;
-  painter.drawText(box(0, labelWidth), Qt::AlignVCenter | (mirrored ? Qt::AlignRight : Qt::AlignLeft),
+  // The painter takes the line's direction: the label stands at the line's start, on the right in Urdu.
+  painter.drawText(box(0, labelWidth), Qt::AlignVCenter | Qt::AlignLeading,
                    painter.fontMetrics().elidedText(label_, Qt::ElideRight, qRound(labelWidth)));
+  // Amounts read left to right also in Urdu ("3.3 Lac"), at the end of their column.
+  painter.setLayoutDirection(Qt::LeftToRight);
   const auto end = mirrored ? Qt::AlignLeft : Qt::AlignRight;
   painter.drawText(box(width() - 2 * column, column), Qt::AlignVCenter | end, debit_);
   painter.drawText(box(width() - column, column), Qt::AlignVCenter | end, credit_);

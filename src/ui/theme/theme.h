@@ -38,6 +38,11 @@ inline constexpr QRgb whatsApp = 0xFF25D366;
 inline constexpr QRgb chatBubble = 0xFFDCF8C6;
 /// The light track under a bar that fills to a share.
 inline constexpr QRgb track = 0xFFEEF2F6;
+/// Further colours that tell the parts of a whole apart, beside the program's blue, teal, green and the rest.
+inline constexpr QRgb amber = 0xFFF9A825;
+inline constexpr QRgb violet = 0xFF7E57C2;
+inline constexpr QRgb orange = 0xFFEF6C00;
+inline constexpr QRgb magenta = 0xFFC2185B;
 
 /// `rgb` with its alpha replaced by `opacity` (0 to 1).
 QColor withOpacity(QRgb rgb, double opacity);

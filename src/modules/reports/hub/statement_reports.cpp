@@ -20,53 +20,11 @@ HubCell countOf(const BalanceLine& line) {
 }  // namespace
 
 Rupees hubCashAndBank(const HubData& data, std::optional<DateTime> day, const OptionalText& onlyType) {
-  QHash<QString, bool> accounts;
-  Rupees balance = 0;
-  for (const auto& account : data.accounts()) {
-    if (account->isDeleted || (!data.shopId().isEmpty() && account->shopId != data.shopId())) continue;
-    const bool wanted = onlyType ? account->type == *onlyType
-                                 : account->type == account_type::cash || account->type == account_type::bank;
-    if (!wanted) continue;
-    accounts.insert(account->clientId, true);
-    balance += account->openingBalance;
-  }
-  for (const auto& voucher : data.vouchers()) {
-    if (!voucher->accountClientId || !accounts.contains(*voucher->accountClientId) || !hubUpTo(voucher->date, day)) {
-      continue;
-    }
-    balance += voucher->type == voucher_type::receive ? voucher->amount : -voucher->amount;
-  }
-  return balance;
+  return hubBooks(data).cashAndBank(day, onlyType);
 }
 
 FinancialStatements hubStatements(const HubData& data, std::optional<DateTime> day) {
-  FinancialInputs inputs{.cashAndBank = hubCashAndBank(data, day)};
-  for (const LedgerPerson& customer : data.directory().customers()) {
-    inputs.receivables += customer.outstanding();
-    inputs.customerCredit += customer.creditAvailable();
-  }
-  for (const LedgerPerson& supplier : data.directory().suppliers()) inputs.payables += supplier.outstanding();
-  for (const auto& phone : hubPhonesInStock(data, day)) inputs.inventory += phone->buyPrice;
-  for (const StockLevel& level : hubLevels(data, day)) {
-    if (level.quantity >= 1) inputs.inventory += level.quantity * level.product->costPrice;
-  }
-  for (const auto& phone : data.phones()) {
-    if (!phone->sellDate || !hubUpTo(*phone->sellDate, day)) continue;
-    inputs.sales += phone->sellPrice.value_or(0);
-    inputs.costOfSales += phone->buyPrice;
-  }
-  // Every sale and return up to the day, also of a product removed since: its past sales stay in the books.
-  for (const auto& movement : data.movements()) {
-    const bool sale = movement->kind == movement_kind::sale;
-    if ((!sale && movement->kind != movement_kind::returnIn) || !hubUpTo(movement->date, day)) continue;
-    const qint64 sign = sale ? 1 : -1;
-    inputs.sales += sign * movement->total();
-    inputs.costOfSales += sign * std::abs(movement->quantity) * movement->unitCost;
-  }
-  for (const ExpenseEntry& entry : data.expenses()) {
-    if (hubUpTo(entry.date, day)) inputs.expenses += entry.amount;
-  }
-  return FinancialStatements(inputs);
+  return hubBooks(data).statements(day);
 }
 
 HubTable trialBalance(const HubData& data, const HubQuery& /*query*/) {
@@ -88,22 +46,9 @@ HubTable trialBalance(const HubData& data, const HubQuery& /*query*/) {
 }
 
 HubTable balanceSheetReport(const HubData& data, const HubQuery& query) {
-  const DateTime now = Clock::now();
   const auto day = hubAsOfDay(query);
-  const FinancialStatements statements = hubStatements(data, day);
-  std::optional<ProfitByCategory> today;
-  if (!day) {
-    today = ProfitByCategory::forPeriod([&](DateTime time) { return time.isSameDay(now); }, data.invoiceRecords(),
-                                        data.movements(), data.phones(), data.shopId());
-  }
-  const BalanceSheet sheet = BalanceSheet::fromBooks({.cash = hubCashAndBank(data, day, account_type::cash),
-                                                      .bank = hubCashAndBank(data, day, account_type::bank),
-                                                      .customers = &data.directory().customers(),
-                                                      .suppliers = &data.directory().suppliers(),
-                                                      .profitToDate = statements.netProfit(),
-                                                      .phones = hubPhonesInStock(data, day),
-                                                      .levels = hubLevels(data, day),
-                                                      .today = today});
+  const StatementBooks books = hubBooks(data);
+  const BalanceSheet sheet = books.balanceSheet(day, books.statements(day));
   const QString indent = u"   "_s;
   std::vector<HubRow> rows;
   const auto heading = [&](const QString& label, HubCell amount = {}) {

@@ -48,22 +48,27 @@ std::optional<DateTime> hubAsOfDay(const HubQuery& query) {
 }
 
 bool hubUpTo(DateTime time, std::optional<DateTime> day) {
-  return !day || time.dayNumber() <= day->dayNumber();
+  return StatementBooks::upTo(time, day);
+}
+
+StatementBooks hubBooks(const HubData& data) {
+  return {.shopId = data.shopId(),
+          .accounts = data.accounts(),
+          .vouchers = data.vouchers(),
+          .directory = data.directory(),
+          .phones = data.phones(),
+          .products = data.products(),
+          .movements = data.movements(),
+          .expenses = data.expenses(),
+          .invoices = data.invoiceRecords()};
 }
 
 Records<PhoneRecord> hubPhonesInStock(const HubData& data, std::optional<DateTime> day) {
-  Records<PhoneRecord> phones;
-  for (const auto& phone : data.phones()) {
-    if (hubUpTo(phone->buyDate, day) && !(phone->sellDate && hubUpTo(*phone->sellDate, day))) phones.push_back(phone);
-  }
-  return phones;
+  return hubBooks(data).phonesInStock(day);
 }
 
 std::vector<StockLevel> hubLevels(const HubData& data, std::optional<DateTime> day) {
-  return StockBook::levels(
-      data.products(),
-      data.movements() | std::views::filter([day](const auto& movement) { return hubUpTo(movement->date, day); }) |
-          std::views::transform([](const auto& movement) -> const StockMovement& { return *movement; }));
+  return hubBooks(data).levels(day);
 }
 
 HubTable stockSummary(const HubData& data, const HubQuery& query) {

@@ -6,6 +6,7 @@
 #include "modules/products/stock_level.h"
 #include "modules/reports/hub/hub_data.h"
 #include "modules/reports/hub/hub_table.h"
+#include "modules/reports/statement_books.h"
 
 namespace kelvaro {
 
@@ -13,6 +14,8 @@ namespace kelvaro {
 std::optional<DateTime> hubAsOfDay(const HubQuery& query);
 /// Whether the calendar day of `time` is not after `day`; always with no day.
 bool hubUpTo(DateTime time, std::optional<DateTime> day);
+/// The snapshot's lists as the statements read them: the branch shown's phones, movements and expenses.
+StatementBooks hubBooks(const HubData& data);
 /// The snapshot's phones bought on or before the day and not sold on or before it; with no day, those not sold.
 Records<PhoneRecord> hubPhonesInStock(const HubData& data, std::optional<DateTime> day);
 /// The level of each live product of the snapshot over its movements up to the day, by name.

@@ -1,0 +1,137 @@
+#include "modules/reports/statement_books.h"
+
+#include <QHash>
+#include <cstdlib>
+#include <ranges>
+
+#include "core/expenses/expense_list.h"
+#include "core/services/dovra_service.h"
+#include "core/services/store_boxes.h"
+#include "modules/ledger/ledger_directory.h"
+#include "modules/products/stock_book.h"
+#include "modules/reports/profit_by_category.h"
+#include "platform/clock.h"
+
+namespace kelvaro {
+
+bool StatementBooks::upTo(DateTime time, std::optional<DateTime> day) {
+  return !day || time.dayNumber() <= day->dayNumber();
+}
+
+Rupees StatementBooks::cashAndBank(std::optional<DateTime> day, const OptionalText& onlyType) const {
+  QHash<QString, bool> wanted;
+  Rupees balance = 0;
+  for (const auto& account : accounts) {
+    if (account->isDeleted || (!shopId.isEmpty() && account->shopId != shopId)) continue;
+    const bool counted = onlyType ? account->type == *onlyType
+                                  : account->type == account_type::cash || account->type == account_type::bank;
+    if (!counted) continue;
+    wanted.insert(account->clientId, true);
+    balance += account->openingBalance;
+  }
+  for (const auto& voucher : vouchers) {
+    if (!voucher->accountClientId || !wanted.contains(*voucher->accountClientId) || !upTo(voucher->date, day)) {
+      continue;
+    }
+    balance += voucher->type == voucher_type::receive ? voucher->amount : -voucher->amount;
+  }
+  return balance;
+}
+
+Records<PhoneRecord> StatementBooks::phonesInStock(std::optional<DateTime> day) const {
+  Records<PhoneRecord> inStock;
+  for (const auto& phone : phones) {
+    if (upTo(phone->buyDate, day) && !(phone->sellDate && upTo(*phone->sellDate, day))) inStock.push_back(phone);
+  }
+  return inStock;
+}
+
+std::vector<StockLevel> StatementBooks::levels(std::optional<DateTime> day) const {
+  return StockBook::levels(
+      products, movements | std::views::filter([day](const auto& movement) { return upTo(movement->date, day); }) |
+                    std::views::transform([](const auto& movement) -> const StockMovement& { return *movement; }));
+}
+
+FinancialStatements StatementBooks::statements(std::optional<DateTime> day) const {
+  FinancialInputs inputs{.cashAndBank = cashAndBank(day)};
+  for (const LedgerPerson& customer : directory.customers()) {
+    inputs.receivables += customer.outstanding();
+    inputs.customerCredit += customer.creditAvailable();
+  }
+  for (const LedgerPerson& supplier : directory.suppliers()) inputs.payables += supplier.outstanding();
+  for (const auto& phone : phonesInStock(day)) inputs.inventory += phone->buyPrice;
+  for (const StockLevel& level : levels(day)) {
+    if (level.quantity >= 1) inputs.inventory += level.quantity * level.product->costPrice;
+  }
+  for (const auto& phone : phones) {
+    if (!phone->sellDate || !upTo(*phone->sellDate, day)) continue;
+    inputs.sales += phone->sellPrice.value_or(0);
+    inputs.costOfSales += phone->buyPrice;
+  }
+  // Every sale and return up to the day, also of a product removed since: its past sales stay in the books.
+  for (const auto& movement : movements) {
+    const bool sale = movement->kind == movement_kind::sale;
+    if ((!sale && movement->kind != movement_kind::returnIn) || !upTo(movement->date, day)) continue;
+    const qint64 sign = sale ? 1 : -1;
+    inputs.sales += sign * movement->total();
+    inputs.costOfSales += sign * std::abs(movement->quantity) * movement->unitCost;
+  }
+  for (const ExpenseEntry& entry : expenses) {
+    if (upTo(entry.date, day)) inputs.expenses += entry.amount;
+  }
+  return FinancialStatements(inputs);
+}
+
+BalanceSheet StatementBooks::balanceSheet(std::optional<DateTime> day, const FinancialStatements& statements) const {
+  std::optional<ProfitByCategory> today;
+  if (!day) {
+    const DateTime now = Clock::now();
+    today = ProfitByCategory::forPeriod([&](DateTime time) { return time.isSameDay(now); }, invoices, movements, phones,
+                                        shopId);
+  }
+  return BalanceSheet::fromBooks({.cash = cashAndBank(day, account_type::cash),
+                                  .bank = cashAndBank(day, account_type::bank),
+                                  .customers = &directory.customers(),
+                                  .suppliers = &directory.suppliers(),
+                                  .profitToDate = statements.netProfit(),
+                                  .phones = phonesInStock(day),
+                                  .levels = levels(day),
+                                  .today = today});
+}
+
+ShopStatementRecords ShopStatementRecords::read(DovraService& store, const QString& shopId, const ExpenseList& expenses,
+                                                std::shared_ptr<const LedgerDirectory> directory) {
+  const auto ofShop = [&](const QString& recordShop) { return shopId.isEmpty() || recordShop == shopId; };
+  ShopStatementRecords records{.shopId = shopId, .directory = std::move(directory)};
+  records.accounts = store.box(boxes::accounts).records();
+  for (auto& voucher : store.box(boxes::vouchers).records()) {
+    if (ofShop(voucher->shopId) && !voucher->isDeleted) records.vouchers.push_back(std::move(voucher));
+  }
+  for (auto& phone : store.box(boxes::phones).records()) {
+    if (ofShop(phone->shopId) && !phone->isDeleted) records.phones.push_back(std::move(phone));
+  }
+  for (auto& product : store.box(boxes::products).records()) {
+    if (ofShop(product->shopId) && !product->isDeleted) records.products.push_back(std::move(product));
+  }
+  // Cancelling a bill marks its movements deleted: they count nowhere, not even in today's profit.
+  for (auto& movement : store.box(boxes::stockMovements).records()) {
+    if (ofShop(movement->shopId) && !movement->isDeleted) records.movements.push_back(std::move(movement));
+  }
+  for (const ExpenseEntry* entry : expenses.ofShop(shopId)) records.expenses.push_back(*entry);
+  records.invoices = store.box(boxes::invoices).records();
+  return records;
+}
+
+StatementBooks ShopStatementRecords::books() const {
+  return {.shopId = shopId,
+          .accounts = accounts,
+          .vouchers = vouchers,
+          .directory = *directory,
+          .phones = phones,
+          .products = products,
+          .movements = movements,
+          .expenses = expenses,
+          .invoices = invoices};
+}
+
+}  // namespace kelvaro
