@@ -299,6 +299,8 @@ TEST(PageKit, KeyFiguresShareTheRowByWidth) {
     EXPECT_EQ(KpiStrip::tilesPerRow(3, width), perRow) << width;
   for (const auto& [width, perRow] : {std::pair{1000, 4}, {690, 4}, {640, 4}, {639, 1}})
     EXPECT_EQ(KpiStrip::tilesPerRow(4, width), perRow) << width;
+  for (const auto& [width, perRow] : {std::pair{1000, 6}, {999, 3}, {640, 3}, {639, 1}})
+    EXPECT_EQ(KpiStrip::tilesPerRow(6, width), perRow) << width;
 }
 
 }  // namespace

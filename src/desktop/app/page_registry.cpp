@@ -19,6 +19,7 @@
 #include "desktop/quotations/quotation_pages.h"
 #include "desktop/reminders/reminder_pages.h"
 #include "desktop/repairs/repair_pages.h"
+#include "desktop/reports/aging_pages.h"
 #include "desktop/reports/custom_reports_pages.h"
 #include "desktop/reports/ledger_person_pages.h"
 #include "desktop/reports/profit_loss_page.h"
@@ -73,6 +74,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerLedgerPersonPages(pages);
   registerProfitLossPages(pages);
   registerStatementPages(pages);
+  registerAgingPages(pages);
   registerStaffPages(pages);
   registerPartyImportPages(pages);
   if (start.preferences) registerSettingsPages(pages, *start.preferences);

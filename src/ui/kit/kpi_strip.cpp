@@ -77,7 +77,8 @@ int KpiStrip::tilesPerRow(int count, int width) {
   if (width >= 1000) return qMax(1, count);
   // Up to four figures share one line rather than take two, so that a short window still shows the rows under
   // them.
-  if (width >= 640) return count <= 4 ? qMax(1, count) : 2;
+  // Six take two lines of three rather than three of two.
+  if (width >= 640) return count <= 4 ? qMax(1, count) : (count % 3 == 0 ? 3 : 2);
   return 1;
 }
 
