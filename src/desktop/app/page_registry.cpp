@@ -21,6 +21,7 @@
 #include "desktop/repairs/repair_pages.h"
 #include "desktop/reports/aging_pages.h"
 #include "desktop/reports/custom_reports_pages.h"
+#include "desktop/reports/ledger_person_pages.h"
 #include "desktop/reports/profit_loss_page.h"
 #include "desktop/reports/report_center_pages.h"
 #include "desktop/reports/reports_pages.h"
@@ -73,6 +74,7 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerWarrantyPages(pages);
   registerCustomReportsPages(pages);
   registerReportsPages(pages);
+  registerLedgerPersonPages(pages);
   registerProfitLossPages(pages);
   registerStatementPages(pages);
   registerReportCenterPages(pages);
