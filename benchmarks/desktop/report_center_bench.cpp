@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QThreadPool>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,10 +58,16 @@ CentreShop& shopOf(ShopSize size) {
   return *shop;
 }
 
+/// Until the report under way is made and shown: it runs on the shared pool and comes back through the event loop.
+void settle() {
+  QThreadPool::globalInstance()->waitForDone();
+  QApplication::processEvents();
+}
+
 void paint(QWidget& page) {
   page.resize(1366, 768);
   page.show();
-  QApplication::processEvents();
+  settle();
   benchmark::DoNotOptimize(page.grab());
 }
 
@@ -91,10 +98,10 @@ void chooseYear(benchmark::State& state, ShopSize size) {
   for (auto _ : state) {
     state.PauseTiming();
     page->select(u"daily"_s);
-    QApplication::processEvents();
+    settle();
     state.ResumeTiming();
     chooseYearOfSales(*page);
-    QApplication::processEvents();
+    settle();
     benchmark::DoNotOptimize(page->grab());
   }
 }
@@ -106,7 +113,7 @@ void keystroke(benchmark::State& state, ShopSize size) {
   const auto page = shop.page();
   paint(*page);
   chooseYearOfSales(*page);
-  QApplication::processEvents();
+  settle();
   QLineEdit* search = nullptr;
   for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
     if (edit->placeholderText() == u"Search in this report"_s) search = edit;
@@ -133,6 +140,7 @@ void exportYear(benchmark::State& state, ShopSize size) {
   const auto page = shop.page();
   paint(*page);
   chooseYearOfSales(*page);
+  settle();
   for (auto _ : state) {
     benchmark::DoNotOptimize(page->workbookBytes());
     benchmark::DoNotOptimize(documents::buildHubPdf(page->state().exportTable(), u"Shop"_s));

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,12 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+/// Until the report under way is made: it runs on the shared pool and comes back through the event loop.
 void settle() {
-  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+  for (int turn = 0; turn < 3; ++turn) {
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+  }
 }
 
 QCoro::Task<> opened() {
@@ -129,6 +134,7 @@ TEST_F(ReportCenterPageTest, EachKindOfRowOpensItsPage) {
   open();
   page->select(u"receivables"_s);
   settle();
+  settle();
   const int sana = rowOf(u"Sana"_s);
   ASSERT_GE(sana, 0);
   page->openRow(sana);
@@ -137,6 +143,8 @@ TEST_F(ReportCenterPageTest, EachKindOfRowOpensItsPage) {
   ASSERT_EQ(navigator.paths(), QStringList{route::reportsLedgerPerson});
 
   page->select(u"sales"_s);
+
+  settle();
   settle();
   const int ali = rowOf(u"Ali"_s);
   ASSERT_GE(ali, 0);
@@ -151,6 +159,7 @@ TEST_F(ReportCenterPageTest, EachKindOfRowOpensItsPage) {
   page->refresh();
   page->select(u"stock"_s);
   settle();
+  settle();
   ASSERT_GE(rowOf(u"Charger"_s), 0);
   page->openRow(rowOf(u"Charger"_s));
   settle();
@@ -159,6 +168,8 @@ TEST_F(ReportCenterPageTest, EachKindOfRowOpensItsPage) {
   EXPECT_EQ(std::any_cast<Shared<Product>>(navigator.steps[2].argument)->clientId, u"acc1"_s);
 
   page->select(u"bestsellers"_s);
+
+  settle();
   settle();
   ASSERT_GT(page->rows().rowCount(), 0);
   QString trend;
@@ -171,6 +182,8 @@ TEST_F(ReportCenterPageTest, EachKindOfRowOpensItsPage) {
   EXPECT_FALSE(trend.isEmpty()) << "a best seller opens its trend";
 
   page->select(u"daybook"_s);
+
+  settle();
   settle();
   ASSERT_GE(rowOf(u"CRV-000001"_s), 0);
   page->openRow(rowOf(u"CRV-000001"_s));
@@ -182,6 +195,7 @@ TEST_F(ReportCenterPageTest, ThePartyReportWaitsForItsPartyAndTheExportsAskForTh
   test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
   open();
   page->select(u"statement"_s);
+  settle();
   settle();
   EXPECT_FALSE(page->pdfButton()->isEnabled());
   EXPECT_FALSE(page->excelButton()->isEnabled());
@@ -213,6 +227,7 @@ TEST_F(ReportCenterPageTest, WithoutTheExportRightNothingIsMade) {
   open();
   page->select(u"sales"_s);
   settle();
+  settle();
   page->exportPdf();
   page->exportExcel();
   settle();
@@ -225,6 +240,7 @@ TEST_F(ReportCenterPageTest, TheColumnsDialogKeepsOneColumnAndTheTableLosesWhatI
   test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
   open();
   page->select(u"sales"_s);
+  settle();
   settle();
   const int columns = page->state().rawTable().columnCount();
   test::answerOpenDialog([columns](QDialog& dialog) {
@@ -250,6 +266,7 @@ TEST_F(ReportCenterPageTest, NarrowInTheShellItShowsTheListThenTheViewerWithAWay
   EXPECT_TRUE(litTiles().isEmpty());
   page->select(u"sales"_s);
   settle();
+  settle();
   EXPECT_TRUE(page->table());
   page->backToList();
   settle();
@@ -265,10 +282,12 @@ TEST_F(ReportCenterPageTest, OutsideTheShellThePhoneScreensListAndShowReports) {
   if (!pictures.isEmpty()) host.grab().save(QDir(pictures).filePath(u"report-center-phone-list.png"_s));
   page->select(u"sales"_s);
   settle();
+  settle();
   EXPECT_EQ(page->rows().rowCount(), 1);
   EXPECT_EQ(page->rowsLineText(), u"1 rows"_s);
   if (!pictures.isEmpty()) host.grab().save(QDir(pictures).filePath(u"report-center-phone-viewer.png"_s));
   page->select(u"statement"_s);
+  settle();
   settle();
   if (!pictures.isEmpty()) host.grab().save(QDir(pictures).filePath(u"report-center-phone-party.png"_s));
 }

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <cstdio>
 
 #include "document_dialog_screens.h"
@@ -27,6 +28,8 @@ int writeScreens(QWidget& window, const QString& folder, const QString& name) {
   auto* scroll = window.findChild<QScrollArea*>();
   int written = 0;
   for (int part = 0;; ++part) {
+    // A report made on the shared pool comes back through the event loop.
+    QThreadPool::globalInstance()->waitForDone();
     QApplication::processEvents();
     const QString file = QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(name).arg(part + 1));
     if (!window.grab().save(file)) {

@@ -54,6 +54,12 @@ constexpr int wideFrom = 900;
 constexpr int actionsInTitleFrom = 700;
 constexpr int listWidth = 250;
 
+/// What the panel of a table without rows says: that the report is being made, else the table's own words.
+QString emptyLine(const ReportCenter& state, const HubTable& shown) {
+  if (state.running()) return "Making the report…"_tr;
+  return shown.emptyText().isEmpty() ? QString("Nothing to show."_tr) : shown.emptyText();
+}
+
 /// A column's width by its kind; a first text column, which names the row, gets more room.
 int columnWidth(const HubColumn& column, bool first) {
   switch (column.kind) {
@@ -171,6 +177,8 @@ void ReportCenterPage::resizeEvent(QResizeEvent* event) {
 }
 
 void ReportCenterPage::rebuild() {
+  // The table is made off the UI thread: the viewer shows its busy state until it is there.
+  if (!state_.isCurrent()) runReport();
   built_ = true;
   layout_ = layoutFor(width());
   table_ = nullptr;
@@ -213,6 +221,12 @@ void ReportCenterPage::rebuild() {
       break;
   }
   content_->setPart(part);
+}
+
+QCoro::Task<> ReportCenterPage::runReport() {
+  const QPointer<ReportCenterPage> alive(this);
+  const bool made = co_await state_.run();
+  if (alive && made) rebuild();
 }
 
 void ReportCenterPage::select(const QString& id) {
@@ -470,9 +484,7 @@ QWidget* ReportCenterPage::reportTable(const HubReport& report) {
   table_ = nullptr;
   if (shown.isEmpty()) {
     rows_.show(shown);
-    QLabel* empty = Text{.text = shown.emptyText().isEmpty() ? QString("Nothing to show."_tr) : shown.emptyText(),
-                         .colour = colour::slate}
-                        .build();
+    QLabel* empty = Text{.text = emptyLine(state_, shown), .colour = colour::slate}.build();
     empty->setAlignment(Qt::AlignCenter);
     CardFrame* card = Card{.content = empty, .padding = 40}.build();
     return card;
@@ -571,10 +583,11 @@ QCoro::Task<> ReportCenterPage::openRow(int row) {
   } else if (const auto* plan = std::get_if<HubPlanRef>(&ref)) {
     const auto invoice = std::ranges::find_if(
         data.invoiceRecords(), [&](const Shared<Invoice>& entry) { return entry->clientId == plan->invoiceId; });
-    const std::shared_ptr<const InvoicePlan> found = InvoicePlans::forInvoice(data.store(), plan->invoiceId);
-    if (invoice != data.invoiceRecords().end() && found) {
-      const Rupees owed = data.invoices().dueAll(found->shopId).value(plan->invoiceId, 0);
-      showInvoicePlanDialog(this, **invoice, *found, owed);
+    const auto found = std::ranges::find_if(data.invoicePlans(), [&](const Shared<InvoicePlan>& entry) {
+      return entry->invoiceId == plan->invoiceId && !entry->isCancelled;
+    });
+    if (invoice != data.invoiceRecords().end() && found != data.invoicePlans().end()) {
+      showInvoicePlanDialog(this, **invoice, **found, data.due().value(plan->invoiceId, 0));
     }
   }
 }
@@ -842,9 +855,7 @@ QWidget* ReportCenterPage::phoneCards() {
   cards_ = nullptr;
   rows_.show(shown);
   if (shown.isEmpty()) {
-    QLabel* empty = Text{.text = shown.emptyText().isEmpty() ? QString("Nothing to show."_tr) : shown.emptyText(),
-                         .colour = colour::slate}
-                        .build();
+    QLabel* empty = Text{.text = emptyLine(state_, shown), .colour = colour::slate}.build();
     empty->setAlignment(Qt::AlignCenter);
     return empty;
   }

@@ -79,6 +79,9 @@ public:
   void setCategory(const OptionalText& category);
   void setInStockOnly(bool on);
 
+  /// Makes the shown report's table off the UI thread and shows it, unless a newer run or the page's end came
+  /// first.
+  QCoro::Task<> runReport();
   /// The record behind the shown table's row, opened as its kind says; a row without one does nothing.
   QCoro::Task<> openRow(int row);
   QCoro::Task<> pickParty();

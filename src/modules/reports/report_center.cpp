@@ -199,12 +199,39 @@ void ReportCenter::reload() {
 void ReportCenter::queryChanged() {
   raw_.reset();
   shown_.reset();
+  // A run under way is for the query as it was.
+  ++runTicket_;
+  running_ = false;
+}
+
+bool ReportCenter::isCurrent() {
+  const HubReport* report = shown();
+  if (!report) return true;
+  return raw_ && raw_->report == report->id && raw_->data == &data();
+}
+
+QCoro::Task<bool> ReportCenter::run() {
+  if (isCurrent()) co_return true;
+  const std::weak_ptr<const bool> alive = alive_;
+  const quint64 ticket = ++runTicket_;
+  const HubReport& report = *shown();
+  const QString id = report.id;
+  data();
+  const std::shared_ptr<const HubData> snapshot = data_;
+  running_ = true;
+  HubTable table = co_await hubBuildOffUiThread(report.builder, snapshot, query());
+  // The page may have gone meanwhile, or asked for something else.
+  if (alive.expired() || ticket != runTicket_) co_return false;
+  running_ = false;
+  raw_ = Raw{.report = id, .data = snapshot.get(), .table = std::move(table)};
+  shown_.reset();
+  co_return true;
 }
 
 const HubTable& ReportCenter::rawTable() {
   static const HubTable none;
   const HubReport* report = shown();
-  if (!report) return none;
+  if (!report || running_) return none;
   const HubData& snapshot = data();
   if (!raw_ || raw_->report != report->id || raw_->data != &snapshot) {
     raw_ = Raw{.report = report->id, .data = &snapshot, .table = report->builder(snapshot, query())};

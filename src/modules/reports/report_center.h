@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include <QCoro/QCoroTask>
+
 #include "modules/reports/hub/hub_catalogue.h"
 #include "modules/reports/hub/hub_data.h"
 #include "modules/reports/hub/hub_table.h"
@@ -106,7 +108,17 @@ public:
   /// Takes what the loader hands now (the same snapshot while nothing it reads has changed).
   void reload();
 
-  /// The shown report's table as its builder makes it; empty without a report.
+  /// Whether the raw table was made for the shown report, the query and the snapshot as they are now (a snapshot
+  /// is loaded when there is none); so without a report.
+  bool isCurrent();
+  /// Whether a run is under way.
+  bool running() const { return running_; }
+  /// Makes the shown report's raw table off the UI thread, unless it is current; the page shows its busy state
+  /// meanwhile, as `rawTable` is empty then. True once the table is there; false when a newer run, a change of the
+  /// query or the centre's end came first, which leave the table as they found it.
+  QCoro::Task<bool> run();
+
+  /// The shown report's table as its builder makes it; empty without a report, and while a run is under way.
   const HubTable& rawTable();
   /// The raw table with the view applied and the hidden columns taken out.
   const HubTable& shownTable();
@@ -170,6 +182,9 @@ private:
   };
   std::optional<Raw> raw_;
   std::optional<HubTable> shown_;
+  bool running_ = false;
+  quint64 runTicket_ = 0;
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace kelvaro

@@ -6,6 +6,7 @@
 #include "l10n/app_localizer.h"
 #include "modules/ledger/ledger_directory.h"
 #include "modules/reports/hub/party_reports.h"
+#include "support/finish.h"
 #include "support/hub_shop.h"
 
 namespace kelvaro {
@@ -200,6 +201,28 @@ TEST_F(ReportCentre, ASaleMadeElsewhereShowsOnceTheSnapshotIsTakenAgain) {
   EXPECT_EQ(centre.shownTable().rowCount(), 3) << "while shown it follows no change";
   centre.reload();
   EXPECT_EQ(centre.shownTable().rowCount(), 4);
+}
+
+TEST_F(ReportCentre, ARunGoesOffTheUiThreadAndANewerOneOrTheCentresEndSupersedesIt) {
+  centre.select(u"sales"_s);
+  EXPECT_FALSE(centre.isCurrent());
+  QCoro::Task<bool> older = centre.run();
+  EXPECT_TRUE(centre.running());
+  EXPECT_EQ(centre.rawTable().rowCount(), 0) << "nothing is built on the UI thread meanwhile";
+  centre.choose(ReportPreset::month, Clock::now());
+  QCoro::Task<bool> newer = centre.run();
+  EXPECT_TRUE(test::finish(std::move(newer)));
+  EXPECT_FALSE(test::finish(std::move(older))) << "the older run's table is dropped";
+  EXPECT_FALSE(centre.running());
+  EXPECT_TRUE(centre.isCurrent());
+  EXPECT_EQ(customers(centre.rawTable()), customers(HubReports::find(u"sales"_s)->builder(*data(), centre.query())));
+  EXPECT_EQ(centre.rawTable().rowCount(), 3);
+
+  auto gone = std::make_unique<ReportCenter>(HubReports::all(), [this] { return data(); }, Clock::now());
+  gone->select(u"sales"_s);
+  QCoro::Task<bool> orphan = gone->run();
+  gone.reset();
+  EXPECT_FALSE(test::finish(std::move(orphan)));
 }
 
 TEST_F(ReportCentre, APhoneOnQistWithoutASellDateOpensThePhonesPage) {
