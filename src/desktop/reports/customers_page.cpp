@@ -276,8 +276,9 @@ void DesktopCustomersPage::showTable() {
                       {.title = upper("Balance"_tr), .flex = 3, .kind = CellKind::amount, .sortable = false},
                       {.title = {}, .width = TableView::actionsWidth(1), .kind = CellKind::actions, .sortable = false}},
           .model = &rows_,
-          // Narrower, the table scrolls sideways rather than cut its names and amounts.
-          .minimumWidth = 1000,
+          // Narrower, the table scrolls sideways rather than cut its names and amounts: each amount column has
+          // room for a balance in the hundreds of thousands.
+          .minimumWidth = 1180,
           .rowActions = {{.icon = Icon::chevronRight,
                           .tooltip = "Open"_tr,
                           .colour = colour::slate,
