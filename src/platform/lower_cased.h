@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace kelvaro {
+
+/// The text lower-cased, as `QString::toLower` does it; quicker where every character is ASCII, as with most of
+/// what a search looks through.
+inline QString lowerCased(QStringView text) {
+  QString lower(text.size(), Qt::Uninitialized);
+  QChar* out = lower.data();
+  for (const QChar c : text) {
+    const char16_t unit = c.unicode();
+    if (unit >= 0x80) return text.toString().toLower();
+    *out++ = QChar(unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit);
+  }
+  return lower;
+}
+
+}  // namespace kelvaro
