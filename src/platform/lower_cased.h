@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <utility>
 
 namespace kelvaro {
 
@@ -16,6 +17,17 @@ inline QString lowerCased(QStringView text) {
     *out++ = QChar(unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit);
   }
   return lower;
+}
+
+/// The same, lowering a text of its own in place where it can.
+inline QString lowerCased(QString&& text) {
+  for (const QChar c : std::as_const(text)) {
+    if (c.unicode() >= 0x80) return text.toLower();
+  }
+  for (QChar& c : text) {
+    if (c >= u'A' && c <= u'Z') c = QChar(char16_t(c.unicode() + (u'a' - u'A')));
+  }
+  return std::move(text);
 }
 
 }  // namespace kelvaro

@@ -11,6 +11,7 @@ TEST(LowerCased, LowersAsQtDoes) {
   for (const QString& text : {u""_s, u"Samsung A15 · 0300-1234567"_s, u"ABCXYZ@[`{"_s, u"ÄPFEL Straße"_s,
                               u"İstanbul"_s, u"علی Khan"_s, u"ΣΟΦΙΑ"_s}) {
     EXPECT_EQ(lowerCased(text), text.toLower()) << text.toStdString();
+    EXPECT_EQ(lowerCased(QString(text)), text.toLower()) << text.toStdString();
   }
 }
 

@@ -23,8 +23,12 @@ bool belongsTo(const QString& recordShop, const QString& shopId) {
 }
 
 QString searchTextOf(const WarrantyItem& item) {
-  return lowerCased(item.item + u'\n' + orEmpty(item.imei) + u'\n' + item.customer + u'\n' +
-                    orEmpty(item.customerPhone));
+  const QString imei = orEmpty(item.imei);
+  const QString phone = orEmpty(item.customerPhone);
+  QString text;
+  text.reserve(item.item.size() + imei.size() + item.customer.size() + phone.size() + 3);
+  text.append(item.item).append(u'\n').append(imei).append(u'\n').append(item.customer).append(u'\n').append(phone);
+  return lowerCased(std::move(text));
 }
 
 }  // namespace
