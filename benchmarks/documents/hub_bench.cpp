@@ -15,6 +15,7 @@
 #include "modules/reports/hub/transaction_reports.h"
 #include "platform/clock.h"
 #include "sample_shop/sample_shop.h"
+#include "support/books_shop.h"
 #include "support/ratios.h"
 #include "support/sample_shops.h"
 #include "support/stand_ins.h"
@@ -26,15 +27,9 @@ namespace {
 using namespace Qt::StringLiterals;
 using sample::ShopSize;
 
-/// An open copy of a cached shop with its shared books, kept for the whole run.
-struct HubShop {
-  explicit HubShop(ShopSize size) {
-    copyFolder(cachedShop(madeSize(size)), folder.path(u"shop"_s));
-    opened.emplace(folder.path(u"shop/data"_s), folder.path(u"shop/credentials"_s));
-    books = std::make_unique<ShopBooks>(opened->dovra(), &opened->session(), branches, prompts, sync);
-  }
-  HubShop(const HubShop&) = delete;
-  HubShop& operator=(const HubShop&) = delete;
+/// The shop with its report hub.
+struct HubShop : BooksShop {
+  using BooksShop::BooksShop;
 
   std::shared_ptr<const HubData> snapshot() { return books->hub().load(); }
   /// The last 365 days, today included.
@@ -52,12 +47,6 @@ struct HubShop {
     books->directory().directory();
   }
 
-  TemporaryFolder folder;
-  std::optional<sample::OpenedShop> opened;
-  NoSync sync;
-  NoPrompts prompts;
-  const Observable<BranchState> branches;
-  std::unique_ptr<ShopBooks> books;
   int changes = 0;
 };
 

@@ -63,7 +63,7 @@ TEST_F(PeriodExports, ACustomRangesFilesCoverItsDaysAndCarryItsName) {
   const ExportWindow window = reports.exportWindow(ReportPeriod::custom, Clock::now());
 
   const QString journal = saveTo(u"journal.csv"_s);
-  test::finish(exportAccountantCsv(shop.prompts, *books, window));
+  test::finish(exportAccountantCsv(&shop.prompts, books.get(), window));
   const QString csv = contentOf(journal);
   EXPECT_THAT(csv.toStdString(), HasSubstr("2026-03-01,Sale,Samsung A15,first,,,12000,\n"));
   EXPECT_THAT(csv.toStdString(), HasSubstr("2026-03-15,Voucher (Receive),last,,,,100,\n"));
@@ -73,7 +73,7 @@ TEST_F(PeriodExports, ACustomRangesFilesCoverItsDaysAndCarryItsName) {
   EXPECT_EQ(shop.prompts.filesAsked.back().suggestedName, u"kelvaro-accountant-2026-03-20.csv");
 
   const QString summary = saveTo(u"summary.csv"_s);
-  test::finish(downloadPeriodSummaryCsv(shop.prompts, reports, window));
+  test::finish(downloadPeriodSummaryCsv(&shop.prompts, &reports, window));
   EXPECT_THAT(contentOf(summary).toStdString(), HasSubstr("Period,1 Mar - 15 Mar\n"));
   EXPECT_THAT(contentOf(summary).toStdString(), HasSubstr("Phones Sold,2\n"));
   EXPECT_EQ(shop.prompts.filesAsked.back().suggestedName, u"Kelvaro_Summary_1_Mar_-_15_Mar_2026-03-20.csv");
@@ -88,8 +88,8 @@ TEST_F(PeriodExports, ACustomRangesFilesCoverItsDaysAndCarryItsName) {
 
 TEST_F(PeriodExports, ACancelledSaveWritesNothingAndSaysNothing) {
   shop.prompts.fileAnswers = {std::nullopt};
-  test::finish(
-      exportAccountantCsv(shop.prompts, *books, books->reports()->exportWindow(ReportPeriod::today, Clock::now())));
+  test::finish(exportAccountantCsv(&shop.prompts, books.get(),
+                                   books->reports()->exportWindow(ReportPeriod::today, Clock::now())));
   EXPECT_TRUE(shop.prompts.toasts.empty());
 }
 

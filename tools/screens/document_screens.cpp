@@ -10,12 +10,15 @@
 
 #include "data/models/saved_quotation.h"
 #include "documents/builder/blocks.h"
+#include "documents/ledger/customer_directory_document.h"
 #include "documents/ledger/payment_announcements.h"
 #include "documents/ledger/payment_receipt_document.h"
+#include "documents/ledger/person_ledger_document.h"
 #include "documents/ledger/person_pdf.h"
 #include "documents/lists/list_document.h"
 #include "documents/reports/custom_report_document.h"
 #include "documents/reports/hub_export.h"
+#include "documents/reports/period_report_document.h"
 #include "documents/sales/formal_invoice_document.h"
 #include "documents/sales/quotation_document.h"
 #include "documents/sales/till_receipt_document.h"
@@ -25,6 +28,7 @@
 #include "documents/stock/price_list_document.h"
 #include "documents/stock/product_labels_document.h"
 #include "documents/stock/purchase_receipt_document.h"
+#include "modules/sales/sales_returns.h"
 #include "platform/text.h"
 
 namespace kelvaro::screens {
@@ -204,6 +208,49 @@ HubTable hubReport(bool dense, int rows) {
   return HubTable(std::move(parts));
 }
 
+/// A customer with `phones` of the made-up phones sold to them, every third on qist, or a supplier of them.
+LedgerPerson person(LedgerPersonType type, const QString& name, int phones) {
+  LedgerPersonRecords records{.key = name.toLower(), .name = name, .phone = u"0301 7654321"_s, .type = type};
+  for (int i = 0; i < phones; ++i) {
+    auto record = std::make_shared<PhoneRecord>(phone(i * 3 + 1, name));
+    record->isInstallment = i % 3 == 0;
+    record->installmentPaid = record->isInstallment ? 20'000 : 0;
+    record->guarantorName = i == 0 ? OptionalText(u"Bilal Ahmed"_s) : std::nullopt;
+    records.phones.push_back(std::move(record));
+  }
+  return LedgerPerson(std::move(records), ReturnsInRecords());
+}
+
+std::vector<PaymentEntry> payments(int count, bool in) {
+  std::vector<PaymentEntry> entries;
+  for (int i = 0; i < count; ++i) {
+    entries.push_back({.id = u"pay-%1"_s.arg(i),
+                       .date = DateTime::local(2026, 3, 8 - i % 7),
+                       .amount = 5'000 + i * 250,
+                       .isIn = in != (i == 2),
+                       .title = in ? u"Qist received"_s : u"Payment to supplier"_s,
+                       .detail = u"Samsung Galaxy A%1"_s.arg(11 + i),
+                       .methodLabel = u"Cash"_s,
+                       .reference = u"CRV-%1"_s.arg(100 + i, 6, 10, QChar(u'0'))});
+  }
+  return entries;
+}
+
+PeriodReportContent periodReport(int sold) {
+  PeriodReportContent content{.periodName = u"Last Year"_s, .expensesTotal = 0};
+  for (int i = 0; i < sold; ++i) {
+    auto record = std::make_shared<PhoneRecord>(phone(i * 3 + 1, i == 1 ? urduName : u"Ali Raza"_s));
+    content.sold.push_back(record);
+    if (i % 2 == 0) content.purchased.push_back(std::move(record));
+  }
+  for (const auto& [category, amount] : {std::pair{u"Rent"_s, 45'000}, {u"Electricity"_s, 12'500}, {u"Tea"_s, 900}}) {
+    content.expenses.push_back(
+        ExpenseEntry{u"e"_s, u"shop-1"_s, amount, category, {}, DateTime::local(2026, 3, 2), false});
+    content.expensesTotal += amount;
+  }
+  return content;
+}
+
 std::vector<std::pair<QString, std::function<QByteArray()>>> documentsToWrite() {
   std::vector<std::pair<QString, std::function<QByteArray()>>> all{
       {u"receipt"_s, [] { return buildRollReceipt(receipt(3, u"Ali Raza"_s)); }},
@@ -261,6 +308,24 @@ std::vector<std::pair<QString, std::function<QByteArray()>>> documentsToWrite() 
        [] { return buildCustomReportPdf(ReportEngine::run(ReportQuery{}, {}, true), {}, stamp); }},
       {u"list-empty"_s, [] { return buildListPdf(list(0), {{}, stamp}); }},
       {u"person-style"_s, personStyle},
+      {u"person-ledger-customer-urdu"_s,
+       [] { return buildPersonLedgerPdf(person(LedgerPersonType::customer, urduName, 6), payments(8, true), shop); }},
+      {u"person-ledger-supplier"_s,
+       [] {
+         return buildPersonLedgerPdf(person(LedgerPersonType::supplier, u"Hafeez Traders"_s, 40), payments(5, false),
+                                     shop);
+       }},
+      {u"customer-directory-200"_s,
+       [] {
+         std::vector<LedgerPerson> people;
+         for (int i = 0; i < 200; ++i) {
+           people.push_back(person(LedgerPersonType::customer, i == 1 ? urduName : u"Customer %1"_s.arg(i), i % 4));
+         }
+         return buildCustomerDirectoryPdf(people, false, shop);
+       }},
+      {u"customer-directory-empty"_s, [] { return buildCustomerDirectoryPdf({}, false, {}); }},
+      {u"period-report-200"_s, [] { return buildPeriodReportPdf(periodReport(200), {shop, stamp}); }},
+      {u"period-report-empty"_s, [] { return buildPeriodReportPdf(periodReport(0), {{}, stamp}); }},
       {u"hub-daily-200"_s, [] { return buildHubPdf(hubReport(false, 200), shop.name); }},
       {u"hub-qist-register"_s, [] { return buildHubPdf(hubReport(true, 40), shop.name); }},
       {u"hub-empty"_s, [] { return buildHubPdf(hubReport(false, 0), shop.name); }},

@@ -3,6 +3,7 @@
 #include "core/format/pkr_formatter.h"
 #include "documents/builder/blocks.h"
 #include "documents/builder/table.h"
+#include "documents/shared/document_blocks.h"
 #include "l10n/app_trans.h"
 #include "modules/ledger/ledger_person.h"
 #include "platform/text.h"
@@ -110,7 +111,7 @@ PageFormat pageFormat() {
 
 BlockPtr footer(int page, int pages) {
   return text("generatedByKelvaroPage"_tr.trParams({{"current", page}, {"total", pages}}),
-              {.size = 7, .color = QColor(0x75, 0x75, 0x75), .align = Qt::AlignRight});
+              {.size = 7, .color = colours::grey, .align = Qt::AlignRight});
 }
 
 }  // namespace kelvaro::documents::person_pdf

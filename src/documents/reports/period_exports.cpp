@@ -20,17 +20,17 @@ QByteArray periodSummaryCsvBytes(ReportsController& controller, const ExportWind
       .toUtf8();
 }
 
-QCoro::Task<> downloadPeriodSummaryCsv(UserPrompts& prompts, ReportsController& controller, ExportWindow window) {
+QCoro::Task<> downloadPeriodSummaryCsv(UserPrompts* prompts, ReportsController* controller, ExportWindow window) {
   QByteArray bytes;
   try {
-    bytes = periodSummaryCsvBytes(controller, window);
+    bytes = periodSummaryCsvBytes(*controller, window);
   } catch (const std::exception&) {
     // Nothing to save and nothing to say: the export just ends.
     co_return;
   }
   const QString name = periodExportFileName(u"Summary"_s, window.name(), Clock::now(), u"csv"_s);
-  const auto path = co_await downloadDocument(&prompts, &FileSystem::system(), std::move(bytes), name, u"csv"_s);
-  if (path) prompts.success("downloadedTitle"_tr, *path);
+  const auto path = co_await downloadDocument(prompts, &FileSystem::system(), std::move(bytes), name, u"csv"_s);
+  if (path) prompts->success("downloadedTitle"_tr, *path);
 }
 
 QByteArray accountantCsvBytes(DovraService& dovra, const ExpenseList& expenses, const QString& shopId,
@@ -38,17 +38,17 @@ QByteArray accountantCsvBytes(DovraService& dovra, const ExpenseList& expenses, 
   return AccountantExport::toCsv(AccountantExport::rowsOf(dovra, expenses, shopId, window.start, window.end)).toUtf8();
 }
 
-QCoro::Task<> exportAccountantCsv(UserPrompts& prompts, ShopBooks& books, ExportWindow window) {
+QCoro::Task<> exportAccountantCsv(UserPrompts* prompts, ShopBooks* books, ExportWindow window) {
   QByteArray bytes;
   try {
-    bytes = accountantCsvBytes(books.store(), books.expenseList(), books.shopId().value(), window.range);
+    bytes = accountantCsvBytes(books->store(), books->expenseList(), books->shopId().value(), window.range);
   } catch (const std::exception& failure) {
-    prompts.info("error"_tr, QString::fromUtf8(failure.what()));
+    prompts->info("error"_tr, QString::fromUtf8(failure.what()));
     co_return;
   }
   const QString name = AccountantExport::fileName(Clock::now());
-  const auto path = co_await downloadDocument(&prompts, &FileSystem::system(), std::move(bytes), name, u"csv"_s);
-  if (path) prompts.success("downloadedTitle"_tr, *path);
+  const auto path = co_await downloadDocument(prompts, &FileSystem::system(), std::move(bytes), name, u"csv"_s);
+  if (path) prompts->success("downloadedTitle"_tr, *path);
 }
 
 }  // namespace kelvaro::documents

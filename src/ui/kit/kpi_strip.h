@@ -21,8 +21,8 @@ struct KpiItem {
   friend bool operator==(const KpiItem&, const KpiItem&) = default;
 };
 
-/// Key figures as tiles: all in one row from 1000 px of width, two per row from 640 (three when there are three),
-/// else one.
+/// Key figures as tiles: all in one row from 1000 px of width, two per row from 640 (all of up to four, and three
+/// of six), else one.
 struct KpiStrip {
   std::vector<KpiItem> items;
   /// Above 0: every tile this tall, to stand level with cards beside it.
@@ -32,6 +32,9 @@ struct KpiStrip {
   static int tilesPerRow(int count, int width);
 
   QWidget* build() const;
+  /// Shows the figures on `strip`, built before for as many figures with a hint where these have one, without
+  /// making its tiles again; false, with nothing changed, for any other strip.
+  bool showOn(QWidget* strip) const;
 };
 
 }  // namespace kelvaro::ui

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QLayoutItem>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
@@ -20,22 +19,6 @@ namespace kelvaro::ui {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QWidget* holder(QVBoxLayout*& layout) {
-  auto* widget = new QWidget;
-  layout = new QVBoxLayout(widget);
-  layout->setContentsMargins({});
-  layout->setSpacing(0);
-  return widget;
-}
-
-void replaceContent(QVBoxLayout* layout, QWidget* content) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* old = item->widget()) old->deleteLater();
-    delete item;
-  }
-  layout->addWidget(content);
-}
 
 /// The heading of a table's card: the heading and its line, the controls at the end.
 QWidget* headingOf(const QString& heading, QLabel*& line, const std::vector<QWidget*>& controls) {
@@ -107,12 +90,12 @@ void TableFooterRow::paintEvent(QPaintEvent*) {
 }
 
 ReportView::ReportView(Parts parts, QWidget* parent) : QWidget(parent) {
-  QWidget* figures = holder(figures_);
-  figures->setObjectName(u"reportFigures"_s);
+  figures_ = new PartHolder;
+  figures_->setObjectName(u"reportFigures"_s);
 
   std::vector<Item> children;
   if (parts.tabs) children.emplace_back(parts.tabs);
-  children.emplace_back(figures);
+  children.emplace_back(figures_);
 
   auto* bar = new QWidget;
   bar->setObjectName(u"reportFilters"_s);
@@ -149,7 +132,8 @@ ReportView::ReportView(Parts parts, QWidget* parent) : QWidget(parent) {
       QWidget* heading = headingOf(panel.heading, shown.line, panel.controls);
       panel.table.toolbar = heading;
     }
-    panel.table.emptyState = holder(shown.empty);
+    shown.empty = new PartHolder;
+    panel.table.emptyState = shown.empty;
     auto* footerHolder = new QWidget;
     auto* footerLayout = new QVBoxLayout(footerHolder);
     footerLayout->setContentsMargins({});
@@ -183,7 +167,7 @@ ReportView* ReportView::fill(QWidget& page, Parts parts) {
 void ReportView::setFigures(std::vector<KpiItem> figures) {
   if (shownFigures_ && *shownFigures_ == figures) return;
   shownFigures_ = figures;
-  replaceContent(figures_, KpiStrip{.items = std::move(figures)}.build());
+  figures_->setPart(KpiStrip{.items = std::move(figures)}.build());
 }
 
 void ReportView::setSubtitle(const QString& subtitle) {
@@ -191,7 +175,13 @@ void ReportView::setSubtitle(const QString& subtitle) {
 }
 
 void ReportView::setTitles(const QString& title, const QString& subtitle, QColor colour) {
-  if (auto* header = findChild<PageHeader*>()) header->setTitles(title, subtitle, colour);
+  // The header has no meta-object of its own, so it is told from the other widgets by its type.
+  for (QWidget* widget : findChildren<QWidget*>()) {
+    if (auto* header = dynamic_cast<PageHeader*>(widget)) {
+      header->setTitles(title, subtitle, colour);
+      return;
+    }
+  }
 }
 
 void ReportView::setHeadingLine(const QString& line, int panel) {
@@ -202,7 +192,7 @@ void ReportView::setHeadingLine(const QString& line, int panel) {
 }
 
 void ReportView::setEmptyState(const EmptyState& state, int panel) {
-  replaceContent(panels_.at(size_t(panel)).empty, state.build());
+  panels_.at(size_t(panel)).empty->setPart(state.build());
 }
 
 void ReportView::setEmptyText(const QString& text, int panel) {
@@ -210,7 +200,7 @@ void ReportView::setEmptyText(const QString& text, int panel) {
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
   label->setContentsMargins(16, 28, 16, 28);
-  replaceContent(panels_.at(size_t(panel)).empty, label);
+  panels_.at(size_t(panel)).empty->setPart(label);
 }
 
 void ReportView::setFooter(std::vector<QString> cells, int panel) {

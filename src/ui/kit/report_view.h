@@ -15,9 +15,9 @@
 
 class QLabel;
 class QLineEdit;
-class QVBoxLayout;
-
 namespace kelvaro::ui {
+
+class PartHolder;
 
 /// A line under a table's rows, in the table's columns: the totals of the rows listed.
 class TableFooterRow : public QWidget {
@@ -101,12 +101,12 @@ private:
   struct Shown {
     TableCardView* card = nullptr;
     TableFooterRow* footer = nullptr;
-    QVBoxLayout* empty = nullptr;
+    PartHolder* empty = nullptr;
     QLabel* line = nullptr;
   };
 
   std::vector<Shown> panels_;
-  QVBoxLayout* figures_ = nullptr;
+  PartHolder* figures_ = nullptr;
   std::optional<std::vector<KpiItem>> shownFigures_;
   QLineEdit* search_ = nullptr;
 };
