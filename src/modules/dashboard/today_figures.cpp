@@ -21,9 +21,8 @@ TodayFigures TodayFigures::gather(const Sources& sources, DateTime now) {
   figures.profit = sources.seesCost ? daily.profit : 0;
   figures.qistPending = DashboardStats::pendingQist(sources.dovra, sources.invoices, sources.shopId, now);
   figures.qist = QistDay::of(sources.dovra, sources.invoices, sources.shopId, now);
-  figures.summary =
-      TodaySummary::gather(sources.dovra, sources.shopId, sources.ledger, sources.warranties, sources.cashOnHand, now,
-                           sources.stockLevels);
+  figures.summary = TodaySummary::gather(sources.dovra, sources.shopId, sources.ledger, sources.warranties,
+                                         sources.cashOnHand, now, sources.stockLevels);
   for (TodayAlert& alert : figures.summary.alerts) alert.summary = shownAlertSummary(alert.summary, sources.seesCost);
   const LoanBook loans(sources.dovra, sources.sync, sources.prompts, sources.shopId, false);
   figures.loansGiven = loans.outstandingTotal(loan_direction::given);

@@ -6,8 +6,8 @@
 
 #include "data/models/audit_event.h"
 #include "data/models/cheque.h"
-#include "modules/products/stock_level.h"
 #include "modules/payables/payables.h"
+#include "modules/products/stock_level.h"
 
 namespace kelvaro {
 
