@@ -13,6 +13,7 @@
 #include "modules/books/shop_books.h"
 #include "modules/ledger/ledger_directory.h"
 #include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/products/stock_book.h"
 #include "modules/reports/hub/hub_data.h"
 #include "platform/clock.h"
 #include "ui/kit/button.h"
@@ -78,6 +79,7 @@ void TodayScreen::showEvent(QShowEvent* event) {
 void TodayScreen::refresh() {
   const auto ledger = sources_.books.directory().directory();
   const std::shared_ptr<const HubData> hub = sources_.books.hub().load();
+  const QString shopId = sources_.books.shopId().value();
   figures_ = TodayFigures::gather({.dovra = sources_.books.store(),
                                    .invoices = sources_.books.invoices(),
                                    .ledger = *ledger,
@@ -85,9 +87,10 @@ void TodayScreen::refresh() {
                                    .hub = *hub,
                                    .sync = sources_.sync,
                                    .prompts = sources_.prompts,
-                                   .shopId = sources_.books.shopId().value(),
+                                   .shopId = shopId,
                                    .cashOnHand = sources_.dashboard.cashOnHand(),
-                                   .seesCost = Access::can(permission::khataSeeBuyPrice)},
+                                   .seesCost = Access::can(permission::khataSeeBuyPrice),
+                                   .stockLevels = shopId.isEmpty() ? nullptr : &sources_.books.stock().levels(shopId)},
                                   Clock::now());
   stale_ = false;
   body_->setPart(build());

@@ -28,12 +28,14 @@ std::vector<StockLevel> DashboardAlerts::lowStock(DovraService& dovra, const QSt
   std::vector<StockLevel> levels =
       StockBook::levels(products, Branches::inCurrent(dovra, dovra.box(boxes::stockMovements).values(),
                                                       [](const StockMovement& m) { return m.branchId; }));
-  std::erase_if(levels, [](const StockLevel& level) {
-    const qint64 reorder = level.product->reorderLevel;
-    return level.quantity >= 1 && !(reorder > 0 && level.quantity <= reorder);
-  });
+  std::erase_if(levels, [](const StockLevel& level) { return !isLow(level); });
   std::ranges::sort(levels, {}, &StockLevel::quantity);
   return levels;
+}
+
+bool DashboardAlerts::isLow(const StockLevel& level) {
+  const qint64 reorder = level.product->reorderLevel;
+  return level.quantity < 1 || (reorder > 0 && level.quantity <= reorder);
 }
 
 std::optional<DashboardAlert> DashboardAlerts::lowStockAlert(const std::vector<StockLevel>& low) {

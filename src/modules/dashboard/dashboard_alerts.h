@@ -31,6 +31,8 @@ public:
   /// The shop's products (every shop's for an empty id) out of stock, or at or below a reorder level above 0, at
   /// the branch shown; the fewest on hand first.
   static std::vector<StockLevel> lowStock(DovraService& dovra, const QString& shopId);
+  /// Whether a level is low: out of stock, or at or below a reorder level above 0.
+  static bool isLow(const StockLevel& level);
   /// None when nothing is low.
   static std::optional<DashboardAlert> lowStockAlert(const std::vector<StockLevel>& low);
 

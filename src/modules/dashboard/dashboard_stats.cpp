@@ -29,6 +29,22 @@ QString trendLabel(DateTime from, DateTime to, qint64 bucketDays) {
   return DashboardRange::formatDay(from) + u'-' + DashboardRange::formatDay(to);
 }
 
+/// What a sold phone's plan still has to bring in; 0 for a phone sold outright or paid up.
+Rupees planRemainder(const PhoneRecord& phone) {
+  if (!phone.sellDate || !phone.isInstallment || !phone.sellPrice) return 0;
+  return std::max<Rupees>(0, *phone.sellPrice - phone.installmentPaid);
+}
+
+/// The phones of the store at the branch shown.
+std::vector<Shared<PhoneRecord>> phonesShown(DovraService& dovra) {
+  const OptionalText branch = Branches::currentId(dovra);
+  const QHash<QString, QString> locations = branch ? PhoneLocation::map(dovra) : QHash<QString, QString>();
+  std::vector<Shared<PhoneRecord>> phones = dovra.box(boxes::phones).records();
+  if (branch)
+    std::erase_if(phones, [&](const auto& phone) { return !PhoneLocation::isAt(locations, *phone, *branch); });
+  return phones;
+}
+
 }  // namespace
 
 InvoicePlanFigures InvoicePlanFigures::of(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId,
@@ -94,12 +110,9 @@ DashboardStats DashboardStats::compute(const InvoicePlanFigures& plans, std::spa
       brand.count += 1;
     } else {
       stats.phonesSold += 1;
-      if (phone->isInstallment) {
-        const Rupees remainder = phone->sellPrice ? *phone->sellPrice - phone->installmentPaid : 0;
-        if (remainder > 0) {
-          phonePlans += 1;
-          phoneOwed += remainder;
-        }
+      if (const Rupees remainder = planRemainder(*phone); remainder > 0) {
+        phonePlans += 1;
+        phoneOwed += remainder;
       }
     }
 
@@ -177,11 +190,7 @@ DashboardStats DashboardStats::compute(const InvoicePlanFigures& plans, std::spa
 
 DashboardStats DashboardStats::gather(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId,
                                       const DashboardRange& range, DateTime now) {
-  const OptionalText branch = Branches::currentId(dovra);
-  const QHash<QString, QString> locations = branch ? PhoneLocation::map(dovra) : QHash<QString, QString>();
-  std::vector<Shared<PhoneRecord>> phones = dovra.box(boxes::phones).records();
-  if (branch)
-    std::erase_if(phones, [&](const auto& phone) { return !PhoneLocation::isAt(locations, *phone, *branch); });
+  const std::vector<Shared<PhoneRecord>> phones = phonesShown(dovra);
 
   std::vector<ExpenseEntry> entries;
   for (const Value& value : ExpenseBranch::scopedRaw(dovra, dovra.box(boxes::expenses).values())) {
@@ -204,6 +213,15 @@ DashboardStats DashboardStats::gather(DovraService& dovra, const InvoiceBook& in
   }
 
   return compute(InvoicePlanFigures::of(dovra, invoices, shopId, now), expenses, phones, range, shopId, movements, now);
+}
+
+Rupees DashboardStats::pendingQist(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId,
+                                   DateTime now) {
+  Rupees owed = InvoicePlanFigures::of(dovra, invoices, shopId, now).owed;
+  for (const Shared<PhoneRecord>& phone : phonesShown(dovra)) {
+    if (!phone->isDeleted && ofShop(phone->shopId, shopId)) owed += planRemainder(*phone);
+  }
+  return owed;
 }
 
 }  // namespace kelvaro

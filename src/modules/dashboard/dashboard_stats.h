@@ -80,6 +80,10 @@ struct DashboardStats {
   static DashboardStats gather(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId,
                                const DashboardRange& range, DateTime now);
 
+  /// `pendingQistAmount` of `gather` alone: the positive remainders of the phone plans of the shop at the branch
+  /// shown, with what is still owed on its invoice plans.
+  static Rupees pendingQist(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId, DateTime now);
+
   friend bool operator==(const DashboardStats&, const DashboardStats&) = default;
 };
 

@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 
-#include "modules/dashboard/dashboard_range.h"
 #include "modules/dashboard/dashboard_stats.h"
 #include "modules/loans/loan_book.h"
 #include "modules/reports/hub/hub_data.h"
@@ -14,18 +13,16 @@ using namespace Qt::StringLiterals;
 
 TodayFigures TodayFigures::gather(const Sources& sources, DateTime now) {
   TodayFigures figures;
-  const DashboardStats stats = DashboardStats::gather(sources.dovra, sources.invoices, sources.shopId,
-                                                      DashboardRange::preset(DashboardRangePreset::today, now), now);
   // Taken from the daily report by name, never by a cell of its table, whose columns move with its "Time".
   const DailyFigures daily = buildDailyReport(sources.hub, {.from = now, .to = now}).figures;
   figures.sales = daily.sales;
   figures.purchases = daily.purchases;
   figures.expenses = daily.expenses;
   figures.profit = sources.seesCost ? daily.profit : 0;
-  figures.qistPending = stats.pendingQistAmount;
+  figures.qistPending = DashboardStats::pendingQist(sources.dovra, sources.invoices, sources.shopId, now);
   figures.qist = QistDay::of(sources.dovra, sources.invoices, sources.shopId, now);
-  figures.summary =
-      TodaySummary::gather(sources.dovra, sources.shopId, sources.ledger, sources.warranties, sources.cashOnHand, now);
+  figures.summary = TodaySummary::gather(sources.dovra, sources.shopId, sources.ledger, sources.warranties,
+                                         sources.cashOnHand, now, sources.stockLevels);
   for (TodayAlert& alert : figures.summary.alerts) alert.summary = shownAlertSummary(alert.summary, sources.seesCost);
   const LoanBook loans(sources.dovra, sources.sync, sources.prompts, sources.shopId, false);
   figures.loansGiven = loans.outstandingTotal(loan_direction::given);

@@ -46,6 +46,8 @@ struct TodayFigures {
     QString shopId;
     Rupees cashOnHand = 0;
     bool seesCost = false;
+    /// The stock book's levels of the shop at the branch shown; worked out afresh when null.
+    const std::vector<StockLevel>* stockLevels = nullptr;
   };
   /// The figures of the shop (every shop for an empty id) at the branch shown at `now`; the loans are the shop's,
   /// whatever the branch, and the warranties the whole shop's.

@@ -89,10 +89,12 @@ std::vector<const Cheque*> pointersTo(const Records<Cheque>& cheques) {
 }  // namespace
 
 TodaySummary TodaySummary::gather(DovraService& dovra, const QString& shopId, const LedgerDirectory& ledger,
-                                  const WarrantyBook& warranties, Rupees cashOnHand, DateTime now) {
+                                  const WarrantyBook& warranties, Rupees cashOnHand, DateTime now,
+                                  const std::vector<StockLevel>* stockLevels) {
   const std::vector<DueRow> dues = duesOf(dovra, shopId, ledger, now);
 
-  const auto lowStockCount = qint64(DashboardAlerts::lowStock(dovra, shopId).size());
+  const auto lowStockCount = stockLevels ? qint64(std::ranges::count_if(*stockLevels, &DashboardAlerts::isLow))
+                                         : qint64(DashboardAlerts::lowStock(dovra, shopId).size());
 
   qint64 warrantiesEndingSoon = 0;
   for (const WarrantyItem& item : warranties.items()) {

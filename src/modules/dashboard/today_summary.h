@@ -7,6 +7,7 @@
 #include "data/models/audit_event.h"
 #include "data/models/cheque.h"
 #include "modules/payables/payables.h"
+#include "modules/products/stock_level.h"
 
 namespace kelvaro {
 
@@ -50,9 +51,11 @@ struct TodaySummary {
 
   /// The summary of the shop (every shop for an empty id) at `now`, gathered from the store: its dues and cheques
   /// at the branch shown, its accessories low on stock there, its warranties ending soon and its audit events.
-  /// `cashOnHand` and the ledger are the caller's, who follows their changes.
+  /// `cashOnHand` and the ledger are the caller's, who follows their changes. `stockLevels`, when given, are the
+  /// shop's levels at the branch shown as the stock book keeps them; else they are worked out here.
   static TodaySummary gather(DovraService& dovra, const QString& shopId, const LedgerDirectory& ledger,
-                             const WarrantyBook& warranties, Rupees cashOnHand, DateTime now);
+                             const WarrantyBook& warranties, Rupees cashOnHand, DateTime now,
+                             const std::vector<StockLevel>* stockLevels = nullptr);
   /// As `gather`, with only what the week's safe amount and its warning need: the cash, the cheques and the dues.
   /// Low stock, warranties, what customers owe and the alerts stay at nothing.
   static TodaySummary gatherMoney(DovraService& dovra, const QString& shopId, const LedgerDirectory& ledger,
