@@ -52,15 +52,37 @@ std::vector<StockLevel> StatementBooks::levels(std::optional<DateTime> day) cons
                     std::views::transform([](const auto& movement) -> const StockMovement& { return *movement; }));
 }
 
-FinancialStatements StatementBooks::statements(std::optional<DateTime> day) const {
-  FinancialInputs inputs{.cashAndBank = cashAndBank(day)};
+StatementBooks::Walked StatementBooks::walk(std::optional<DateTime> day) const {
+  // Cash and bank in one walk of the vouchers: each account's type, then each voucher added to its side.
+  QHash<QString, bool> isBank;
+  Walked walked;
+  for (const auto& account : accounts) {
+    if (account->isDeleted || (!shopId.isEmpty() && account->shopId != shopId)) continue;
+    const bool bank = account->type == account_type::bank;
+    if (!bank && account->type != account_type::cash) continue;
+    isBank.insert(account->clientId, bank);
+    (bank ? walked.bank : walked.cash) += account->openingBalance;
+  }
+  for (const auto& voucher : vouchers) {
+    if (!voucher->accountClientId || !upTo(voucher->date, day)) continue;
+    const auto found = isBank.constFind(*voucher->accountClientId);
+    if (found == isBank.cend()) continue;
+    (*found ? walked.bank : walked.cash) += voucher->type == voucher_type::receive ? voucher->amount : -voucher->amount;
+  }
+  walked.inStock = phonesInStock(day);
+  walked.levels = levels(day);
+  return walked;
+}
+
+FinancialStatements StatementBooks::statementsOf(std::optional<DateTime> day, const Walked& walked) const {
+  FinancialInputs inputs{.cashAndBank = walked.cash + walked.bank};
   for (const LedgerPerson& customer : directory.customers()) {
     inputs.receivables += customer.outstanding();
     inputs.customerCredit += customer.creditAvailable();
   }
   for (const LedgerPerson& supplier : directory.suppliers()) inputs.payables += supplier.outstanding();
-  for (const auto& phone : phonesInStock(day)) inputs.inventory += phone->buyPrice;
-  for (const StockLevel& level : levels(day)) {
+  for (const auto& phone : walked.inStock) inputs.inventory += phone->buyPrice;
+  for (const StockLevel& level : walked.levels) {
     if (level.quantity >= 1) inputs.inventory += level.quantity * level.product->costPrice;
   }
   for (const auto& phone : phones) {
@@ -82,21 +104,37 @@ FinancialStatements StatementBooks::statements(std::optional<DateTime> day) cons
   return FinancialStatements(inputs);
 }
 
-BalanceSheet StatementBooks::balanceSheet(std::optional<DateTime> day, const FinancialStatements& statements) const {
+BalanceSheet StatementBooks::sheetOf(std::optional<DateTime> day, Walked walked,
+                                     const FinancialStatements& statements) const {
   std::optional<ProfitByCategory> today;
   if (!day) {
     const DateTime now = Clock::now();
     today = ProfitByCategory::forPeriod([&](DateTime time) { return time.isSameDay(now); }, invoices, movements, phones,
                                         shopId);
   }
-  return BalanceSheet::fromBooks({.cash = cashAndBank(day, account_type::cash),
-                                  .bank = cashAndBank(day, account_type::bank),
+  return BalanceSheet::fromBooks({.cash = walked.cash,
+                                  .bank = walked.bank,
                                   .customers = &directory.customers(),
                                   .suppliers = &directory.suppliers(),
                                   .profitToDate = statements.netProfit(),
-                                  .phones = phonesInStock(day),
-                                  .levels = levels(day),
+                                  .phones = std::move(walked.inStock),
+                                  .levels = std::move(walked.levels),
                                   .today = today});
+}
+
+FinancialStatements StatementBooks::statements(std::optional<DateTime> day) const {
+  return statementsOf(day, walk(day));
+}
+
+BalanceSheet StatementBooks::balanceSheet(std::optional<DateTime> day, const FinancialStatements& statements) const {
+  return sheetOf(day, walk(day), statements);
+}
+
+StatementBooks::Position StatementBooks::position(std::optional<DateTime> day) const {
+  Walked walked = walk(day);
+  FinancialStatements statements = statementsOf(day, walked);
+  BalanceSheet sheet = sheetOf(day, std::move(walked), statements);
+  return {.statements = std::move(statements), .sheet = std::move(sheet)};
 }
 
 ShopStatementRecords ShopStatementRecords::read(DovraService& store, const QString& shopId, const ExpenseList& expenses,
