@@ -125,9 +125,9 @@ void StatementsScreen::refresh() {
   // One reading of the records serves both: the trial balance and the balance sheet's profit to date.
   const ShopStatementRecords records =
       ShopStatementRecords::read(parts_.dovra, shopId, parts_.expenses, parts_.directory.directory());
-  StatementBooks::Position position = records.books().position(std::nullopt);
-  statements_ = std::move(position.statements);
-  sheet_ = new BalanceSheetView(std::move(position.sheet));
+  const StatementBooks::Position position = records.books().position(std::nullopt);
+  statements_ = position.statements;
+  sheet_ = new BalanceSheetView(position.sheet);
   sheetPlace_->setPart(sheet_);
   trialPlace_->setPart(trialCard());
   lockPlace_->setPart(lockCard());

@@ -1,6 +1,7 @@
 #include "modules/reports/statement_books.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cstdlib>
 #include <ranges>
 
@@ -132,29 +133,25 @@ BalanceSheet StatementBooks::balanceSheet(std::optional<DateTime> day, const Fin
 
 StatementBooks::Position StatementBooks::position(std::optional<DateTime> day) const {
   Walked walked = walk(day);
-  FinancialStatements statements = statementsOf(day, walked);
-  BalanceSheet sheet = sheetOf(day, std::move(walked), statements);
-  return {.statements = std::move(statements), .sheet = std::move(sheet)};
+  const FinancialStatements statements = statementsOf(day, walked);
+  return {.statements = statements, .sheet = sheetOf(day, std::move(walked), statements)};
 }
 
 ShopStatementRecords ShopStatementRecords::read(DovraService& store, const QString& shopId, const ExpenseList& expenses,
                                                 std::shared_ptr<const LedgerDirectory> directory) {
   const auto ofShop = [&](const QString& recordShop) { return shopId.isEmpty() || recordShop == shopId; };
   ShopStatementRecords records{.shopId = shopId, .directory = std::move(directory)};
+  // Each box read once, its records kept where the read put them.
+  const auto live = [&](auto read) {
+    std::erase_if(read, [&](const auto& record) { return record->isDeleted || !ofShop(record->shopId); });
+    return read;
+  };
   records.accounts = store.box(boxes::accounts).records();
-  for (auto& voucher : store.box(boxes::vouchers).records()) {
-    if (ofShop(voucher->shopId) && !voucher->isDeleted) records.vouchers.push_back(std::move(voucher));
-  }
-  for (auto& phone : store.box(boxes::phones).records()) {
-    if (ofShop(phone->shopId) && !phone->isDeleted) records.phones.push_back(std::move(phone));
-  }
-  for (auto& product : store.box(boxes::products).records()) {
-    if (ofShop(product->shopId) && !product->isDeleted) records.products.push_back(std::move(product));
-  }
+  records.vouchers = live(store.box(boxes::vouchers).records());
+  records.phones = live(store.box(boxes::phones).records());
+  records.products = live(store.box(boxes::products).records());
   // Cancelling a bill marks its movements deleted: they count nowhere, not even in today's profit.
-  for (auto& movement : store.box(boxes::stockMovements).records()) {
-    if (ofShop(movement->shopId) && !movement->isDeleted) records.movements.push_back(std::move(movement));
-  }
+  records.movements = live(store.box(boxes::stockMovements).records());
   for (const ExpenseEntry* entry : expenses.ofShop(shopId)) records.expenses.push_back(*entry);
   records.invoices = store.box(boxes::invoices).records();
   return records;

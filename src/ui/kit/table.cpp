@@ -588,8 +588,8 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         // With no second line the first stands in the middle of the row.
         const bool alone = !tone.isValid() && second.isEmpty();
         const qreal firstTop = alone ? middle - 10.5 : middle - 21;
-        drawData(painter, QRectF(room.left(), firstTop, room.width(), 21), (alone ? Qt::AlignVCenter : Qt::AlignBottom) | align,
-                 first);
+        drawData(painter, QRectF(room.left(), firstTop, room.width(), 21),
+                 (alone ? Qt::AlignVCenter : Qt::AlignBottom) | align, first);
         if (!badge.isEmpty()) {
           const qreal used = painter.fontMetrics().horizontalAdvance(first) + 8;
           const QRectF pill = mirrored ? QRectF(room.left(), firstTop - 2, room.width() - used, 22)
