@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -88,13 +89,12 @@ struct AgingShop : BusyStore {
   qsizetype sales = 0;
 };
 
+/// Each size of shop is made once and kept: the session of a shop let go would be left behind in the services.
 AgingShop& agingShop(qsizetype records = recordCount()) {
-  static std::unique_ptr<AgingShop> made;
-  if (!made || made->records != records) {
-    made.reset();
-    made = std::make_unique<AgingShop>(records);
-  }
-  return *made;
+  static std::map<qsizetype, std::unique_ptr<AgingShop>> made;
+  std::unique_ptr<AgingShop>& shop = made[records];
+  if (!shop) shop = std::make_unique<AgingShop>(records);
+  return *shop;
 }
 
 std::unique_ptr<AgingPage> agingPage(AgingShop& shop) {

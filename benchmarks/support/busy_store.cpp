@@ -15,10 +15,9 @@ BusyStore::BusyStore(const QString& shopId) : BusyStore(shopId, recordCount()) {
 
 BusyStore::BusyStore(const QString& shopId, qsizetype records) {
   fillBusyShop(dovra, shopId, records);
-  // The session outlives each store, so it keeps its credentials in a store of its own that lives as long as the
-  // program: a later shop, made after this one has gone, signs in over it again.
-  static FixedKey sessionKey;
-  if (!Services::maybeFind<AuthService>()) Services::put(std::make_unique<AuthService>(sessionKey));
+  // The session outlives every store that a run makes and drops, so it keeps credentials of its own.
+  static FixedKey sessionCredentials;
+  if (!Services::maybeFind<AuthService>()) Services::put(std::make_unique<AuthService>(sessionCredentials));
   Services::find<AuthService>().saveSession(
       {.token = u"local_owner"_s, .userId = u"owner-1"_s, .shopId = shopId, .role = u"owner"_s});
 }

@@ -78,6 +78,11 @@ public:
   }
   bool isCommitting() const { return commits_.isOpen(); }
 
+  /// Whether a box that is worth compacting after a write has its file copied on a thread of its own, while the
+  /// event loop turns, rather than before the write returns. Off at first; the program turns it on.
+  bool compactsAside() const { return compactsAside_; }
+  void setCompactsAside(bool aside) { compactsAside_ = aside; }
+
   /// Returns once every write so far would survive a power cut.
   void flush();
   /// Closes every box; throws the first failure once all are closed.
@@ -105,6 +110,7 @@ private:
   std::unordered_map<QString, std::unique_ptr<BoxBase>> boxes_;
   std::vector<std::unique_ptr<BoxBase>> closed_;
   CommitLog commits_{*this};
+  bool compactsAside_ = false;
 };
 
 template <BoxValue T>

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -106,10 +107,9 @@ TEST_F(ProfitLossPage, OpensOnThisMonthAndFollowsASaleAndABranchSwitch) {
                  .sellPrice = 15'000,
                  .brand = u"Vivo"_s,
                  .model = u"Y20"_s});
-  page->hide();
-  page->show();
-  QApplication::processEvents();
-  EXPECT_EQ(phonesShown().front(), u"Vivo Y20"_s) << "shown again, the page counts the sale";
+  // The box tells once the write is over, and the page works its figures out after that.
+  QTest::qWait(50);
+  EXPECT_EQ(phonesShown().front(), u"Vivo Y20"_s) << "a sale while shown is counted";
 
   Branches::select(shop.dovra, saddar);
   branches.set({.currentId = saddar});

@@ -1,3 +1,6 @@
+#include <QElapsedTimer>
+#include <map>
+
 #include <gmock/gmock.h>
 
 #include "store/backend/compaction_strategy.h"
@@ -195,6 +198,49 @@ TEST_F(BoxFiles, CompactToTheLiveFramesInTheirOrder) {
   settings().put("a", 5);
   store->close();
   EXPECT_EQ(compacted, fileBytes(settingsFile));
+}
+
+// The copy aside runs while the box is written; what was written meanwhile reaches the compacted file.
+TEST_F(BoxFiles, CompactAsideWhileTheBoxIsWritten) {
+  std::map<int, Value> expected;
+  const auto put = [&](int key, Value value) {
+    settings().put(key, value);
+    expected[key] = std::move(value);
+  };
+  for (const bool closedMeanwhile : {false, true}) {
+    SCOPED_TRACE(closedMeanwhile ? "closed during the copy" : "left to finish");
+    writeFile(settingsFile, {});
+    reopen();
+    store->setCompactsAside(true);
+    expected.clear();
+    std::vector<std::pair<BoxKey, Value>> records;
+    for (int key = 0; key < 400; ++key) records.emplace_back(key, key);
+    settings().putAllValues(records);
+    for (int key = 0; key < 400; ++key) expected[key] = key;
+    const qint64 full = fileBytes(settingsFile).size();
+    for (int key = 0; key < 62; ++key) put(key, key + 1);  // the last one sets the copy off
+    put(5, u"later"_s);
+    put(1000, u"new"_s);
+    settings().remove(7);
+    expected.erase(7);
+    if (closedMeanwhile) {
+      store->close();
+    } else {
+      const qint64 grown = fileBytes(settingsFile).size();
+      QElapsedTimer waited;
+      waited.start();
+      while (fileBytes(settingsFile).size() >= grown && waited.elapsed() < 10'000) deliverEvents();
+      // The live frames, and the three written meanwhile as they are.
+      EXPECT_LT(fileBytes(settingsFile).size(), full + 200);
+      EXPECT_FALSE(FileSystem::system().exists(pathOf(u"settings.dovrac"_s)));
+      put(6, u"after"_s);  // lands where the compacted file ends
+    }
+    reopen();
+    EXPECT_FALSE(FileSystem::system().exists(pathOf(u"settings.dovrac"_s)));
+    EXPECT_EQ(settings().length(), qsizetype(expected.size()));
+    for (const auto& [key, value] : expected) EXPECT_EQ(settings().get(key), value) << key;
+    store->close();
+  }
 }
 
 TEST_F(BoxFiles, CleanUpAfterAnInterruptedCompaction) {

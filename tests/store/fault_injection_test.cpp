@@ -1,3 +1,5 @@
+#include <QElapsedTimer>
+
 #include <gmock/gmock.h>
 
 #include "store_fixture.h"
@@ -156,6 +158,48 @@ TEST_F(StoreTest, CompactsAgainAfterACompactionFailed) {
   settings().put(0, 0);
   EXPECT_LT(fileBytes(u"settings.dovra"_s).size(), grown);
   store.reset();  // before the file system it uses
+}
+
+// The copy aside fails at each of its operations in turn: the write that set it off stands, the box file is as it
+// was, and the next write compacts it.
+TEST_F(StoreTest, KeepTheBoxFileWhenACompactionAsideFails) {
+  const QString file = u"settings.dovra"_s;
+  std::vector<std::pair<BoxKey, Value>> entries;
+  for (int key = 0; key < 100; ++key) entries.emplace_back(key, key);
+  const auto settle = [&] {
+    QElapsedTimer waited;
+    waited.start();
+    do deliverEvents();
+    while (FileSystem::system().exists(pathOf(u"settings.dovrac"_s)) && waited.elapsed() < 10'000);
+  };
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    store.reset();
+    writeFile(file, {});
+    FaultyFileSystem faulty;
+    reopen(faulty);
+    store->setCompactsAside(true);
+    settings().putAllValues(entries);
+    faulty.onlyOn(u"dovrac"_s);
+    faulty.failAt(n);
+    settings().putAllValues(entries);  // 100 dead frames of 100
+    const qint64 grown = fileBytes(file).size();
+    settle();
+    for (const auto& [key, value] : entries) ASSERT_EQ(settings().get(key), value);
+    if (!faulty.faulted()) {
+      EXPECT_LT(fileBytes(file).size(), grown);
+      store.reset();
+      break;
+    }
+    EXPECT_EQ(fileBytes(file).size(), grown);
+    settings().put(0, 0);
+    settle();
+    EXPECT_LT(fileBytes(file).size(), grown);
+    reopen();
+    EXPECT_EQ(settings().length(), 100);
+    EXPECT_EQ(settings().get(1), Value(1));
+    store.reset();  // before the file system it uses
+  }
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "ui/kit/table.h"
 
+#include <QAbstractTableModel>
 #include <QAccessible>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -55,6 +60,65 @@ TEST(Table, SortsStablyByItsKeysAndReversesOnASecondClick) {
   EXPECT_EQ(view.height(), TableView::headerHeight + 5 * view.rowHeight());
 }
 
+TEST(Table, AModelInItsOwnOrderGetsTheHeaderPressesAndTheFilterMarks) {
+  auto model = ledger();
+  TableView view({{.title = "Name"}, {.title = "Amount", .kind = CellKind::amount}});
+  view.setModel(model.get());
+  view.resize(600, view.height());
+  std::vector<int> sorted;
+  std::vector<int> filtered;
+  view.onHeaderPress([&](int column) { sorted.push_back(column); });
+  view.setFilterMarks([](int column) { return column == 1; }, [&](int column) { filtered.push_back(column); });
+
+  const QPoint amountTitle(static_cast<int>(view.columnSpan(1, 600).second) - 5, TableView::headerHeight / 2);
+  QTest::mouseClick(&view, Qt::LeftButton, {}, amountTitle);
+  EXPECT_EQ(sorted, std::vector{1});
+  EXPECT_EQ(shownOrder(view), (std::vector{0, 1, 2, 3})) << "the rows keep the model's order";
+  view.showSortMark(1, Qt::DescendingOrder);
+  EXPECT_EQ(view.sortColumn(), 1);
+  EXPECT_EQ(shownOrder(view), (std::vector{0, 1, 2, 3}));
+
+  for (const int column : {0, 1}) {
+    const QRectF mark = view.filterMarkRect(column);
+    ASSERT_FALSE(mark.isEmpty());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, mark.center().toPoint());
+  }
+  EXPECT_EQ(filtered, (std::vector{0, 1}));
+  EXPECT_EQ(sorted, std::vector{1}) << "a press on a mark sorts nothing";
+}
+
+TEST(Table, ThePinnedHeaderAndTotalsStayInSightWhileTheRowsScroll) {
+  auto model = std::make_unique<QStandardItemModel>(0, 2);
+  for (int row = 0; row < 200; ++row)
+    model->appendRow({new QStandardItem(QString::number(row)), new QStandardItem(QString::number(row * 10))});
+  auto* view = new TableView({{.title = "Name"}, {.title = "Amount", .kind = CellKind::amount}});
+  view->setModel(model.get());
+  view->setFooter({"Total", "199,000"});
+  view->setPinnedEdges(true);
+  QScrollArea scroll;
+  scroll.setWidget(view);
+  scroll.setWidgetResizable(true);
+  scroll.resize(600, 400);
+  scroll.show();
+  QApplication::processEvents();
+  EXPECT_EQ(view->height(), TableView::headerHeight + 200 * view->rowHeight() + TableView::footerHeight);
+
+  scroll.verticalScrollBar()->setValue(3000);
+  QApplication::processEvents();
+  const int top = view->visibleRegion().boundingRect().top();
+  std::vector<int> sorted;
+  view->onHeaderPress([&](int column) { sorted.push_back(column); });
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(40, top + TableView::headerHeight / 2));
+  EXPECT_EQ(sorted, std::vector{0}) << "the header stands at the top of what is in sight";
+  int opened = -1;
+  view->onActivate([&](int row) { opened = row; });
+  const int bottom = view->visibleRegion().boundingRect().bottom();
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(40, bottom - 4));
+  EXPECT_EQ(opened, -1) << "the totals row covers the rows under it";
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(40, top + TableView::headerHeight + 4));
+  EXPECT_EQ(opened, (top + 4) / view->rowHeight());
+}
+
 TEST(Table, ALabelledRowActionIsAButtonAsWideAsItsText) {
   auto model = ledger();
   TableView view({{.title = "Name"}, {.title = "", .flex = 0, .width = 160, .kind = CellKind::actions}});
@@ -93,6 +157,80 @@ TEST(Table, KeyboardMovesThroughTheRowsAndOpensOne) {
   QTest::keyClick(&view, Qt::Key_Enter);
   // The model's rows, not the shown positions: the second "Ali", then "Zahid".
   EXPECT_EQ(opened, (std::vector{3, 0}));
+}
+
+/// Rows made up as they are asked for: more than a widget as tall as all of them could hold.
+class ManyRows : public QAbstractTableModel {
+public:
+  explicit ManyRows(int rows) : rows_(rows) {}
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    return role == Qt::DisplayRole && index.column() == 0 ? QVariant(QString::number(index.row())) : QVariant();
+  }
+
+private:
+  int rows_;
+};
+
+// 400,000 rows of 46 pixels pass the tallest a widget may be; each of them, the last too, can still be reached by
+// scrolling the page, by the keys and by the pointer.
+TEST(Table, EveryRowOfAVeryLongTableCanBeReached) {
+  constexpr int rows = 400'000;
+  ManyRows model(rows);
+  QScrollArea page;
+  page.setWidgetResizable(true);
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  layout->addWidget(new QLabel("Vouchers"));
+  auto* view = new TableView({{.title = "Voucher"}, {.title = "", .flex = 0, .width = 40, .kind = CellKind::actions}});
+  view->setModel(&model);
+  std::vector<int> ran;
+  std::vector<int> opened;
+  view->setRowActions({{.icon = Icon::remove, .tooltip = "Open", .run = [&](int row) { ran.push_back(row); }}});
+  view->onActivate([&](int row) { opened.push_back(row); });
+  layout->addWidget(view);
+  page.setWidget(content);
+  page.resize(800, 600);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  EXPECT_LE(view->height(), TableView::tallest);
+
+  // Made current, a row stands in sight where a click on it reaches it.
+  for (const int row : {0, 180'000, 365'000, rows - 1, 7}) {
+    SCOPED_TRACE(row);
+    view->setCurrentRow(row);
+    const QPoint action = view->actionRect(0, row).center().toPoint();
+    EXPECT_TRUE(view->visibleRegion().contains(action));
+    QTest::mouseClick(view, Qt::LeftButton, {}, action);
+    ASSERT_FALSE(ran.empty());
+    EXPECT_EQ(ran.back(), row);
+  }
+
+  // The row at the top or the bottom of the part in sight with the page scrolled to `value`, clicked. A row cut by
+  // the edge scrolls into sight when clicked, so the page is put back each time.
+  QScrollBar* bar = page.verticalScrollBar();
+  const auto rowAt = [&](int value, bool bottom) {
+    bar->setValue(value);
+    const QRect seen = view->visibleRegion().boundingRect();
+    opened.clear();
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(60, bottom ? seen.bottom() - 2 : seen.top() + 2));
+    return opened.empty() ? -1 : opened.back();
+  };
+  // At the end of the page the last row ends the part in sight; scrolling back step by step skips no row.
+  EXPECT_EQ(rowAt(bar->maximum(), true), rows - 1);
+  int top = rowAt(bar->maximum(), false);
+  for (int step = 1; step <= 300; ++step) {
+    const int value = bar->maximum() - step * bar->singleStep();
+    EXPECT_GE(rowAt(value, true), top) << "a row skipped at step " << step;
+    top = rowAt(value, false);
+  }
+  // The keys reach the last row from the first.
+  view->setCurrentRow(0);
+  QTest::keyClick(view, Qt::Key_End);
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_EQ(opened.back(), rows - 1);
+  EXPECT_EQ(rowAt(bar->value(), true), rows - 1);
 }
 
 /// A window marked as the desktop shell, where table cards keep their table form.

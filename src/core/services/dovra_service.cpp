@@ -59,6 +59,8 @@ Result<> DovraService::initDovra(const QString& folder) {
 
   // Rolls back a commit that a crash left unfinished, before anything copies or replaces a box file.
   root_.init(folder, files_);
+  // A compaction after a sale copies the file aside, so that the till does not wait on it.
+  root_.setCompactsAside(true);
   Result<SafetyReport> report = dataSafety_->beforeOpen();
   if (!report) return refused(std::move(report.error()));
   safetyReport_ = std::move(*report);

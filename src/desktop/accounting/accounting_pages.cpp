@@ -19,10 +19,8 @@
 
 namespace kelvaro {
 
-namespace {
-
 // A voucher's money is offered to the person's open loans, in the shop signed in when it is saved.
-LoanOffer& loanOffer() {
+LoanOffer& appLoanOffer() {
   static LoanRepaymentOffer offer([] {
     return LoanOfferSources{.dovra = Services::find<DovraService>(),
                             .sync = appSync(),
@@ -32,8 +30,6 @@ LoanOffer& loanOffer() {
   });
   return offer;
 }
-
-}  // namespace
 
 void registerAccountingPages(DesktopPages& pages) {
   pages.add(route::accounts, {.make = [](const Location&) {
@@ -47,7 +43,7 @@ void registerAccountingPages(DesktopPages& pages) {
               return std::make_unique<DesktopVouchersPage>(VoucherForm::Parts{.accounting = books.accounting(),
                                                                               .ledgers = books.directory(),
                                                                               .prompts = appPrompts(),
-                                                                              .loans = loanOffer()});
+                                                                              .loans = appLoanOffer()});
             }});
   pages.add(route::accountsTransfer, {.make = [](const Location&) {
               ShopBooks& books = ShopBooks::get();

@@ -21,7 +21,10 @@
 #include "desktop/repairs/repair_pages.h"
 #include "desktop/reports/aging_pages.h"
 #include "desktop/reports/custom_reports_pages.h"
+#include "desktop/reports/ledger_person_pages.h"
 #include "desktop/reports/profit_loss_page.h"
+#include "desktop/reports/report_center_pages.h"
+#include "desktop/reports/reports_pages.h"
 #include "desktop/reports/statement_pages.h"
 #include "desktop/sales/sales_pages.h"
 #include "desktop/settings/settings_pages.h"
@@ -70,8 +73,11 @@ void registerPages(DesktopPages& pages, const StartContext& start) {
   registerQuotationPages(pages);
   registerWarrantyPages(pages);
   registerCustomReportsPages(pages);
+  registerReportsPages(pages);
+  registerLedgerPersonPages(pages);
   registerProfitLossPages(pages);
   registerStatementPages(pages);
+  registerReportCenterPages(pages);
   registerAgingPages(pages);
   registerStaffPages(pages);
   registerPartyImportPages(pages);

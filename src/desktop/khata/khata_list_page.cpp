@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include <QCoro/QCoroTask>
@@ -367,19 +368,21 @@ void KhataListPage::fillRowMenu(QMenu& menu, int row) {
 
 QWidget* KhataListPage::chipsRow() {
   using namespace ui;
-  const KhataStatusSummary& counts = list_.state().summary;
   const QString& chosen = list_.state().filter.status;
-  const auto chip = [&](AppTrans label, const QString& status, qint64 count) {
-    return Chip::filter(label, count, chosen == status, [this, status] { list_.setStatus(status); });
+  statusChips_.clear();
+  chipsFor_ = chosen;
+  const auto chip = [&](AppTrans label, const QString& status) {
+    ChipView* made = Chip::filter(label, 0, chosen == status, [this, status] { list_.setStatus(status); }).build();
+    statusChips_.emplace_back(made);
+    return made;
   };
-  const qint64 all = counts.availableCount + counts.soldCount + counts.qistCount;
-  return ActionLine{
+  const auto row = ActionLine{
       Flow{
-          chip("All"_tr, khata_status::all, all),
-          chip("Available"_tr, khata_status::available, counts.availableCount),
-          chip("Sold"_tr, khata_status::sold, counts.soldCount),
-          chip("Qist"_tr, khata_status::qist, counts.qistCount),
-          chip("Returned"_tr, khata_status::returned, counts.returnedCount),
+          chip("All"_tr, khata_status::all),
+          chip("Available"_tr, khata_status::available),
+          chip("Sold"_tr, khata_status::sold),
+          chip("Qist"_tr, khata_status::qist),
+          chip("Returned"_tr, khata_status::returned),
       },
       {
           Button::action("pdfActions"_tr, Icon::print,
@@ -401,52 +404,69 @@ QWidget* KhataListPage::chipsRow() {
           Button{.label = "Add Phone"_tr,
                  .icon = Icon::add,
                  .onPress = [] { AppNavigator::current().push(route::khataAdd); }},
-      }}
-      .build();
+      }}.build();
+  showChipCounts();
+  return row;
 }
 
-QWidget* KhataListPage::summary() const {
+bool KhataListPage::showChipCounts() {
+  const KhataStatusSummary& counts = list_.state().summary;
+  if (chipsFor_ != list_.state().filter.status || statusChips_.size() != 5 ||
+      std::ranges::any_of(statusChips_, [](const auto& chip) { return chip.isNull(); }))
+    return false;
+  const qint64 shown[] = {counts.availableCount + counts.soldCount + counts.qistCount, counts.availableCount,
+                          counts.soldCount, counts.qistCount, counts.returnedCount};
+  for (size_t i = 0; i < statusChips_.size(); ++i) statusChips_[i]->setCount(shown[i]);
+  return true;
+}
+
+ui::KpiStrip KhataListPage::summary() const {
   using namespace ui;
   const KhataStatusSummary& counts = list_.state().summary;
   const bool seeCost = Access::canSeeCost();
   const qint64 total = counts.availableCount + counts.soldCount + counts.qistCount;
   const qint64 sold = counts.soldCount + counts.qistCount;
-  return KpiStrip{
-      {
-          {.label = "Khata split"_tr,
-           .value = trCount(total, "@n phone"_tr, "@n phones"_tr),
-           .icon = Icon::phone,
-           .hint = "In stock @v1 (@v2%) · Sold @v3 (@v4%)"_tr.trParams({{"v1", counts.availableCount},
-                                                                        {"v2", shareOf(counts.availableCount, total)},
-                                                                        {"v3", sold},
-                                                                        {"v4", shareOf(sold, total)}})},
-          {.label = "STOCK VALUE"_tr,
-           .value = seeCost ? pkr(counts.availableCost) : dash,
-           .icon = Icon::store,
-           .hint = "on this page, at cost"_tr},
-          {.label = "SOLD VALUE"_tr,
-           .value = pkr(counts.soldTotal + counts.qistTotal),
-           .icon = Icon::money,
-           .colour = QColor(colour::secondary),
-           .hint = "on this page"_tr},
-          {.label = "PROFIT"_tr,
-           .value = seeCost ? signedPkr(counts.profit) : dash,
-           .icon = Icon::trendingUp,
-           .colour = QColor(counts.profit < 0 && seeCost ? colour::error : colour::success),
-           .hint = "on this page"_tr},
-      }}
-      .build();
+  return KpiStrip{{
+      {.label = "Khata split"_tr,
+       .value = trCount(total, "@n phone"_tr, "@n phones"_tr),
+       .icon = Icon::phone,
+       .hint = "In stock @v1 (@v2%) · Sold @v3 (@v4%)"_tr.trParams({{"v1", counts.availableCount},
+                                                                    {"v2", shareOf(counts.availableCount, total)},
+                                                                    {"v3", sold},
+                                                                    {"v4", shareOf(sold, total)}})},
+      {.label = "STOCK VALUE"_tr,
+       .value = seeCost ? pkr(counts.availableCost) : dash,
+       .icon = Icon::store,
+       .hint = "on this page, at cost"_tr},
+      {.label = "SOLD VALUE"_tr,
+       .value = pkr(counts.soldTotal + counts.qistTotal),
+       .icon = Icon::money,
+       .colour = QColor(colour::secondary),
+       .hint = "on this page"_tr},
+      {.label = "PROFIT"_tr,
+       .value = seeCost ? signedPkr(counts.profit) : dash,
+       .icon = Icon::trendingUp,
+       .colour = QColor(counts.profit < 0 && seeCost ? colour::error : colour::success),
+       .hint = "on this page"_tr},
+  }};
 }
 
 void KhataListPage::refresh() {
   const KhataListState& state = list_.state();
-  chips_->setPart(chipsRow());
-  summary_->clearParts();
-  if (state.filter.status == khata_status::qist) {
-    summary_->addPart(new QistTodayStrip(QistDay::of(dovra_, invoices_, sessionShopId(), Clock::now()),
-                                         [] { AppNavigator::current().push(route::reportsCenter); }));
+  // A keystroke changes the counts and the figures: they go on the chips and tiles there are.
+  if (!showChipCounts()) chips_->setPart(chipsRow());
+  const bool qist = state.filter.status == khata_status::qist;
+  const ui::KpiStrip figures = summary();
+  if (qist || qistShown_ || !figures_ || !figures.showOn(figures_)) {
+    qistShown_ = qist;
+    summary_->clearParts();
+    if (qist) {
+      summary_->addPart(new QistTodayStrip(QistDay::of(dovra_, invoices_, sessionShopId(), Clock::now()),
+                                           [] { AppNavigator::current().push(route::reportsCenter); }));
+    }
+    figures_ = figures.build();
+    summary_->addPart(figures_);
   }
-  summary_->addPart(summary());
   // The choices are built again only when they change, so that a search keystroke does not rebuild them.
   KhataFilter choices = state.filter;
   choices.search.clear();

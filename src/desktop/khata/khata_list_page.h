@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 #include <functional>
@@ -11,6 +12,8 @@
 #include "modules/khata/khata_list.h"
 #include "modules/sales/invoice_book.h"
 #include "platform/signal.h"
+#include "ui/kit/chip.h"
+#include "ui/kit/kpi_strip.h"
 
 class QMenu;
 class QVBoxLayout;
@@ -73,7 +76,9 @@ protected:
 private:
   void refresh();
   QWidget* chipsRow();
-  QWidget* summary() const;
+  /// Puts the counts on the status chips there are; false when the chips must be made again.
+  bool showChipCounts();
+  ui::KpiStrip summary() const;
   QWidget* filterChoices() const;
   QWidget* selectionBar();
   /// The matching phones whose id is ticked, in list order.
@@ -94,6 +99,12 @@ private:
   KhataPhoneRows rows_;
   ui::PartHolder* chips_ = nullptr;
   ui::PartHolder* summary_ = nullptr;
+  /// The status chips, and the status they were made for; the tiles of the key figures, and whether today's qist
+  /// stands over them.
+  std::vector<QPointer<ui::ChipView>> statusChips_;
+  QString chipsFor_;
+  QPointer<QWidget> figures_;
+  bool qistShown_ = false;
   ui::PartHolder* filters_ = nullptr;
   ui::PartHolder* selectionBar_ = nullptr;
   /// The filter, without its search text, that the choices were last built for.

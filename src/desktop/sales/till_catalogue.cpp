@@ -226,23 +226,29 @@ void TillCatalogue::refreshHead() {
   const qint64 phoneCount = till_.phoneMatchCount();
   const auto productCount = qint64(products_.size());
   const bool onPhones = tab_ == Tab::phones;
-  QStringList key{QString::number(phoneCount), QString::number(productCount), onPhones ? u"phones"_s : QString()};
-  if (key == headFor_) return;
-  headFor_ = std::move(key);
-  auto* tabs =
-      Row{Chip::filter("Phones"_tr, phoneCount, onPhones, [this] { selectTab(Tab::phones); }).build(),
-          Chip::filter("Accessories"_tr, productCount, !onPhones, [this] { selectTab(Tab::accessories); }).build(),
-          Stretch{}}
-          .gap(8)
-          .build();
   // Nothing found where the cashier looks, but something on the other tab: a way across.
+  const bool toAccessories = onPhones && phoneCount == 0 && productCount > 0;
+  const bool toPhones = !onPhones && productCount == 0 && phoneCount > 0;
+  QStringList key{onPhones ? u"phones"_s : QString(), QString::number(int(toAccessories) + 2 * int(toPhones))};
+  // What a sale or a keystroke changes are the counts alone: they go on the tabs there are.
+  if (toAccessories || toPhones) key << QString::number(phoneCount) << QString::number(productCount);
+  if (key == headFor_ && phonesTab_ && productsTab_) {
+    phonesTab_->setCount(phoneCount);
+    productsTab_->setCount(productCount);
+    return;
+  }
+  headFor_ = std::move(key);
+  phonesTab_ = Chip::filter("Phones"_tr, phoneCount, onPhones, [this] { selectTab(Tab::phones); }).build();
+  productsTab_ =
+      Chip::filter("Accessories"_tr, productCount, !onPhones, [this] { selectTab(Tab::accessories); }).build();
+  auto* tabs = Row{phonesTab_.data(), productsTab_.data(), Stretch{}}.gap(8).build();
   QWidget* hint = nullptr;
-  if (onPhones && phoneCount == 0 && productCount > 0) {
+  if (toAccessories) {
     hint = Button{.label = trCount(productCount, "@n accessory matches →"_tr, "@n accessories match →"_tr),
                   .onPress = [this] { selectTab(Tab::accessories); },
                   .type = ButtonType::text}
                .build();
-  } else if (!onPhones && productCount == 0 && phoneCount > 0) {
+  } else if (toPhones) {
     hint = Button{.label = trCount(phoneCount, "@n phone matches →"_tr, "@n phones match →"_tr),
                   .onPress = [this] { selectTab(Tab::phones); },
                   .type = ButtonType::text}

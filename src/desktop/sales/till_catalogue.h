@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -20,6 +21,7 @@ class PosController;
 
 namespace ui {
 class CardGrid;
+class ChipView;
 class PartHolder;
 class PushButton;
 }  // namespace ui
@@ -86,6 +88,8 @@ private:
   /// What the pill row was last made for, so that a keystroke in the search does not make it again.
   QStringList filtersFor_;
   QStringList headFor_;
+  QPointer<ui::ChipView> phonesTab_;
+  QPointer<ui::ChipView> productsTab_;
   QWidget* phonePane_ = nullptr;
   QWidget* productPane_ = nullptr;
   ui::CardGrid* phoneGrid_ = nullptr;

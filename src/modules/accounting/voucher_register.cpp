@@ -70,13 +70,12 @@ VoucherRegisterView VoucherRegister::compute(const QString& search) const {
     std::iota(view.shown.begin(), view.shown.end(), std::uint32_t(0));
     return view;
   }
-  // Each find names the voucher it lies in; the search goes on at the next voucher.
+  // Each find names the voucher it lies in; the search goes on at the next voucher. The finds come in the text's
+  // order, so the vouchers are walked once, however many of them hold the text.
+  view.shown.reserve(listed_.size());
   size_t voucher = 0;
   for (qsizetype at = text_.indexOf(needle); at >= 0; at = text_.indexOf(needle, starts_[voucher])) {
-    voucher = static_cast<size_t>(
-                  std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(voucher), starts_.end(), at) -
-                  starts_.begin()) -
-              1;
+    while (starts_[voucher + 1] <= at) ++voucher;
     view.shown.push_back(static_cast<std::uint32_t>(voucher));
     ++voucher;
   }

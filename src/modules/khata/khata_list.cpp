@@ -1,5 +1,6 @@
 #include "modules/khata/khata_list.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <utility>
@@ -72,6 +73,31 @@ Records<PhoneRecord> KhataListNotifier::scopedPhones(QStringView search) const {
   return scoped;
 }
 
+Records<PhoneRecord> KhataListNotifier::searchedInOrder(const KhataFilter& rest, const QString& shopId,
+                                                        QStringView search) const {
+  const bool searching = !PhoneSearch::Query::of(search).isEmpty();
+  readPhones(searching);
+  if (!unsearched_ || unsearched_->phonesAt != phonesAt_ || unsearched_->shopId != shopId ||
+      unsearched_->filter != rest) {
+    Unsearched taken{.phonesAt = phonesAt_, .shopId = shopId, .filter = rest, .places = {}};
+    QHash<const PhoneRecord*, quint32> place;
+    place.reserve(qsizetype(phones_.size()));
+    for (size_t at = 0; at < phones_.size(); ++at) place.insert(phones_[at].get(), quint32(at));
+    const Records<PhoneRecord> kept = rest.applyExceptStatus(phones_, shopId, false);
+    taken.places.reserve(kept.size());
+    for (const Shared<PhoneRecord>& phone : kept) taken.places.push_back(place.value(phone.get()));
+    unsearched_ = std::move(taken);
+  }
+  // The order is a stable one, so the phones found keep in it the order a sort of them alone would give.
+  const std::vector<bool> found = searching ? searchList_->matching(search) : std::vector<bool>();
+  Records<PhoneRecord> narrowed;
+  narrowed.reserve(searching ? 0 : unsearched_->places.size());
+  for (const quint32 at : unsearched_->places) {
+    if (!searching || found[at]) narrowed.push_back(phones_[at]);
+  }
+  return narrowed;
+}
+
 Records<PhoneRecord> KhataListNotifier::returnedToSupplier(const Records<PhoneRecord>& scoped,
                                                            const QString& shopId) const {
   QSet<QString> ids;
@@ -87,13 +113,17 @@ Records<PhoneRecord> KhataListNotifier::returnedToSupplier(const Records<PhoneRe
 
 KhataListState KhataListNotifier::compute(const KhataFilter& filter, bool keepPage) const {
   const QString shopId = shopId_.value();
-  // The search is made over the whole list at once; the other choices then narrow what it found.
-  const Records<PhoneRecord> scoped = scopedPhones(filter.search);
   KhataFilter rest = filter;
   rest.search.clear();
   KhataListState state{.filter = filter};
-  const Records<PhoneRecord> base = rest.applyExceptStatus(scoped, shopId, false);
-  if (filter.status == khata_status::supplierReturned) {
+  const bool returned = filter.status == khata_status::supplierReturned;
+  // The search is made over the whole list at once; the other choices then narrow what it found.
+  const Records<PhoneRecord> scoped =
+      returned || branches_.value().currentId ? scopedPhones(filter.search) : Records<PhoneRecord>();
+  const Records<PhoneRecord> base = returned || branches_.value().currentId
+                                        ? rest.applyExceptStatus(scoped, shopId, false)
+                                        : searchedInOrder(rest, shopId, filter.search);
+  if (returned) {
     state.phones = rest.applyExceptStatus(returnedToSupplier(scoped, shopId), shopId, true);
   } else {
     for (const Shared<PhoneRecord>& phone : base) {

@@ -85,6 +85,9 @@ private:
   /// change of the box, and then only for the records that changed.
   void readPhones(bool withKeys) const;
   Records<PhoneRecord> returnedToSupplier(const Records<PhoneRecord>& scoped, const QString& shopId) const;
+  /// The shop's phones under `rest`, a filter without a search, and in its order, narrowed to those `search` finds:
+  /// a keystroke filters and sorts nothing again. For the whole shop, not a branch of it.
+  Records<PhoneRecord> searchedInOrder(const KhataFilter& rest, const QString& shopId, QStringView search) const;
 
   DovraService& dovra_;
   const Observable<QString>& shopId_;
@@ -96,6 +99,14 @@ private:
   mutable Records<PhoneRecord> phones_;
   mutable std::optional<PhoneSearchList> searchList_;
   mutable std::optional<quint64> phonesAt_;
+  /// The places in `phones_` of those under a filter without a search, in its order.
+  struct Unsearched {
+    std::optional<quint64> phonesAt;
+    QString shopId;
+    KhataFilter filter;
+    std::vector<quint32> places;
+  };
+  mutable std::optional<Unsearched> unsearched_;
 };
 
 }  // namespace kelvaro

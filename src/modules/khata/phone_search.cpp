@@ -1,7 +1,9 @@
 #include "modules/khata/phone_search.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -145,22 +147,51 @@ bool PhoneSearch::textMatches(QStringView text, QStringView search, const QStrin
 
 PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchList* earlier)
     : phones_(std::move(phones)) {
-  // A record is never changed in place: the same object has the same keys.
-  QHash<const PhoneRecord*, size_t> known;
-  if (earlier) {
-    known.reserve(qsizetype(earlier->phones_.size()));
-    for (size_t i = 0; i < earlier->phones_.size(); ++i) known.insert(earlier->phones_[i].get(), i);
-  }
+  // A record is never changed in place: the same object has the same keys. The earlier list is mostly this one
+  // with a phone or two fewer, in the same order, so it is walked alongside; the phones are looked up only where
+  // the two part otherwise.
+  std::optional<QHash<const PhoneRecord*, size_t>> known;
+  size_t next = 0;
+  const auto earlierKey = [&](const PhoneRecord* phone) -> const PhoneSearch::Key* {
+    if (!earlier) return nullptr;
+    const Records<PhoneRecord>& before = earlier->phones_;
+    for (size_t skipped = 0; skipped < 4 && next + skipped < before.size(); ++skipped) {
+      if (before[next + skipped].get() != phone) continue;
+      next += skipped + 1;
+      return &earlier->keys_[next - 1];
+    }
+    if (!known) {
+      known.emplace();
+      known->reserve(qsizetype(before.size()));
+      for (size_t i = 0; i < before.size(); ++i) known->insert(before[i].get(), i);
+    }
+    const auto found = known->constFind(phone);
+    if (found == known->cend()) return nullptr;
+    next = *found + 1;
+    return &earlier->keys_[*found];
+  };
   keys_.reserve(phones_.size());
+  qsizetype namesLength = 0;
+  qsizetype imeisLength = 0;
+  qsizetype imeis = 0;
+  for (const Shared<PhoneRecord>& phone : phones_) {
+    const PhoneSearch::Key* kept = earlierKey(phone.get());
+    keys_.push_back(kept ? *kept : PhoneSearch::Key::of(*phone));
+    namesLength += keys_.back().names.size() + 1;
+    for (const QString& imei : keys_.back().imeis) imeisLength += imei.size() + 1;
+    imeis += keys_.back().imeis.size();
+  }
+  // Grown once: this runs again after every sale, over the whole stock.
+  names_.reserve(namesLength);
+  imeiText_.reserve(imeisLength);
   nameStarts_.reserve(phones_.size() + 1);
+  imeiStarts_.reserve(size_t(imeis) + 1);
+  imeiPhones_.reserve(size_t(imeis));
   for (size_t i = 0; i < phones_.size(); ++i) {
-    const auto found = known.constFind(phones_[i].get());
-    keys_.push_back(found == known.cend() ? PhoneSearch::Key::of(*phones_[i]) : earlier->keys_[*found]);
-    for (const QString& imei : keys_.back().imeis) byImei_[imei].push_back(i);
     nameStarts_.push_back(names_.size());
-    names_ += keys_.back().names;
+    names_ += keys_[i].names;
     names_ += u'\n';
-    for (const QString& imei : keys_.back().imeis) {
+    for (const QString& imei : keys_[i].imeis) {
       imeiStarts_.push_back(imeiText_.size());
       imeiPhones_.push_back(i);
       imeiText_ += imei;
@@ -178,15 +209,26 @@ size_t PhoneSearchList::phoneAt(qsizetype at) const {
 Shared<PhoneRecord> PhoneSearchList::single(QStringView code) const {
   const QString digits = ImeiLedger::normalize(code);
   if (digits.size() < 4) return nullptr;
-  if (const auto exact = byImei_.constFind(digits); exact != byImei_.cend()) {
-    return exact->size() == 1 ? phones_[exact->front()] : nullptr;
+  // A whole IMEI: found where one starts and ends.
+  const auto imeiAt = [this](qsizetype at) {
+    return size_t(std::ranges::upper_bound(imeiStarts_, at) - imeiStarts_.begin()) - 1;
+  };
+  const QString whole = digits + u'\n';
+  std::optional<size_t> exact;
+  qsizetype exactCount = 0;
+  for (qsizetype at = imeiText_.indexOf(whole); at >= 0; at = imeiText_.indexOf(whole, at + 1)) {
+    const size_t imei = imeiAt(at);
+    if (imeiStarts_[imei] != at) continue;
+    exact = imeiPhones_[imei];
+    ++exactCount;
   }
+  if (exact) return exactCount == 1 ? phones_[*exact] : nullptr;
   // The only phone whose IMEI ends with the digits, else the only one whose IMEI holds them. The IMEIs of a phone
   // stand together, so a phone that fits is counted once; a second phone that fits settles it.
   for (const QString& sought : {digits + u'\n', digits}) {
     std::optional<size_t> found;
     for (qsizetype at = imeiText_.indexOf(sought); at >= 0;) {
-      const auto imei = size_t(std::ranges::upper_bound(imeiStarts_, at) - imeiStarts_.begin()) - 1;
+      const size_t imei = imeiAt(at);
       const size_t phone = imeiPhones_[imei];
       if (found && *found != phone) return nullptr;
       found = phone;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -68,7 +67,7 @@ public:
   Records<PhoneRecord> filter(QStringView search) const;
   /// Whether each phone of the list, in its order, is one that `PhoneSearch::matches` takes for the search.
   std::vector<bool> matching(QStringView search) const;
-  /// As `PhoneSearch::single`; a whole IMEI is found without a walk.
+  /// As `PhoneSearch::single`, in one walk of the IMEIs.
   Shared<PhoneRecord> single(QStringView code) const;
 
 private:
@@ -89,8 +88,6 @@ private:
   std::vector<qsizetype> imeiStarts_;
   /// The position of the phone that carries each IMEI.
   std::vector<size_t> imeiPhones_;
-  /// From an IMEI to the positions of the phones that carry it.
-  QHash<QString, std::vector<size_t>> byImei_;
 };
 
 }  // namespace kelvaro

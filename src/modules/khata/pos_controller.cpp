@@ -143,7 +143,16 @@ const PhoneSearchList& PosController::stockList() const {
     if (branch && !PhoneLocation::isAt(locations, *phone, *branch)) continue;
     found.push_back(std::move(phone));
   }
-  stableSort(found, [](const Shared<PhoneRecord>& a, const Shared<PhoneRecord>& b) { return a->buyDate > b->buyDate; });
+  // Newest first, sorted by the days read once: a comparison through the records would reach into them again and
+  // again, and this runs after every sale.
+  std::vector<std::pair<DateTime, quint32>> order;
+  order.reserve(found.size());
+  for (size_t at = 0; at < found.size(); ++at) order.emplace_back(found[at]->buyDate, quint32(at));
+  stableSort(order, [](const auto& a, const auto& b) { return a.first > b.first; });
+  Records<PhoneRecord> sorted;
+  sorted.reserve(found.size());
+  for (const auto& [bought, at] : order) sorted.push_back(std::move(found[at]));
+  found = std::move(sorted);
   // The keys of the phones still in stock stay as they were; the old list is let go once the new one stands.
   std::optional<PhoneSearchList> earlier = std::exchange(available_, std::nullopt);
   const bool sameShop = earlier && availableAt_ && std::get<0>(*availableAt_) == shop;

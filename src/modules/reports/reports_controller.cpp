@@ -379,27 +379,41 @@ void ReportsController::refresh() {
     category.percent = spent == 0 ? 0 : shareOf(category.amount, 100, spent);
   stableSort(categories, [](const auto& a, const auto& b) { return a.amount > b.amount; });
 
-  Records<PhoneRecord> byProfit = sold;
-  stableSort(byProfit, [](const auto& a, const auto& b) { return profitOf(*a) > profitOf(*b); });
+  // The five most profitable, ties in the order sold: a phone enters only above one it beats.
   std::vector<ProfitablePhoneStat> top;
-  for (const auto& phone : byProfit) {
-    if (qint64(top.size()) == topPhones) break;
-    top.push_back({phone->brand + u' ' + phone->model, *phone->sellDate, profitOf(*phone)});
+  for (const auto& phone : sold) {
+    const Rupees gain = profitOf(*phone);
+    if (qint64(top.size()) == topPhones && gain <= top.back().profit) continue;
+    auto place = std::ranges::find_if(top, [&](const ProfitablePhoneStat& kept) { return gain > kept.profit; });
+    top.insert(place, {phone->brand + u' ' + phone->model, *phone->sellDate, gain, phone->isInstallment});
+    if (qint64(top.size()) > topPhones) top.pop_back();
   }
 
+  // The slots follow one another, so each record falls into the last slot begun by its time.
+  const std::vector<Slot> slots = slotsOf(range, now, sold, bought);
   std::vector<DailyStat> chart;
-  for (const Slot& slot : slotsOf(range, now, sold, bought)) {
-    const AccessoryFigures inSlot = accessoryFigures(moves, slot.begin, slot.end);
-    DailyStat stat{.label = slot.label, .revenue = inSlot.revenue, .profit = inSlot.profit};
-    for (const auto& phone : sold) {
-      if (*phone->sellDate < slot.begin || *phone->sellDate >= slot.end) continue;
-      stat.revenue += phone->sellPrice.value_or(0);
-      stat.profit += profitOf(*phone);
+  chart.reserve(slots.size());
+  for (const Slot& slot : slots) chart.push_back({.label = slot.label});
+  const auto slotOf = [&](DateTime when) -> DailyStat* {
+    const auto after = std::ranges::upper_bound(slots, when, {}, &Slot::begin);
+    if (after == slots.begin() || when >= std::prev(after)->end) return nullptr;
+    return &chart[size_t(std::prev(after) - slots.begin())];
+  };
+  for (const StockMovement* move : moves) {
+    DailyStat* stat = slotOf(move->date);
+    if (!stat) continue;
+    const AccessoryFigures one = accessoryFigures({move}, move->date, move->date + std::chrono::milliseconds(1));
+    stat->revenue += one.revenue;
+    stat->profit += one.profit;
+  }
+  for (const auto& phone : sold) {
+    if (DailyStat* stat = slotOf(*phone->sellDate)) {
+      stat->revenue += phone->sellPrice.value_or(0);
+      stat->profit += profitOf(*phone);
     }
-    for (const auto& phone : bought) {
-      if (phone->buyDate >= slot.begin && phone->buyDate < slot.end) stat.purchases += phone->buyPrice;
-    }
-    chart.push_back(std::move(stat));
+  }
+  for (const auto& phone : bought) {
+    if (DailyStat* stat = slotOf(phone->buyDate)) stat->purchases += phone->buyPrice;
   }
 
   totalRevenue_.set(revenue);

@@ -28,6 +28,7 @@ struct ProfitablePhoneStat {
   QString label;  ///< Brand, a blank and model.
   DateTime sellDate;
   Rupees profit = 0;  ///< 0 for a phone without a sell price.
+  bool onQist = false;
 
   bool operator==(const ProfitablePhoneStat&) const = default;
 };

@@ -168,6 +168,107 @@ void StorageBackend::rewrite(Keystore& keystore, const std::function<void(qint64
   folderFlushPending_ = false;
 }
 
+void StorageBackend::startCompaction(const Keystore& keystore, std::function<void()> copied) {
+  if (aside_) return;
+  auto aside = std::make_unique<Aside>();
+  aside->frames.reserve(size_t(keystore.length()));
+  for (const auto& entry : keystore.entries()) aside->frames.emplace_back(entry.value.offset, entry.value.length);
+  std::ranges::sort(aside->frames);
+  aside->moved.resize(aside->frames.size());
+  for (size_t i = 0; i < aside->frames.size(); ++i) {
+    aside->moved[i] = aside->framesLength;
+    aside->framesLength += aside->frames[i].second;
+  }
+  aside->startLength = length_;
+  aside->copiedTo = length_;
+  aside->deletedBefore = keystore.deletedEntries();
+  aside->copied = std::move(copied);
+  aside->target = fileSystem_.openForAppend(compactionPath_);
+  aside_ = std::move(aside);
+  try {
+    aside_->target->truncate(0);
+    copyAside(aside_->frames);
+  } catch (...) {
+    cancelCompaction();
+    throw;
+  }
+}
+
+void StorageBackend::copyAside(std::vector<std::pair<qint64, qint64>> ranges) {
+  Aside& aside = *aside_;
+  aside.worker = std::thread([this, &aside, ranges = std::move(ranges)] {
+    try {
+      const std::unique_ptr<ReadableFile> source = fileSystem_.openForRead(path_);
+      BufferedFileReader reader(*source);
+      BufferedFileWriter writer(*aside.target);
+      for (const auto& [offset, length] : ranges) {
+        reader.skip(offset - reader.offset());
+        for (qint64 left = length; left > 0;) {
+          const qsizetype piece = qsizetype(std::min<qint64>(left, 1 << 20));
+          if (reader.loadBytes(piece) < piece) throw DovraError(u"Could not compact box: Unexpected EOF."_s);
+          writer.write(reader.peek(piece));
+          reader.skip(piece);
+          left -= piece;
+        }
+      }
+      writer.flush();
+      aside.target->flush();
+    } catch (...) {
+      aside.error = std::current_exception();
+    }
+    aside.copied();
+  });
+}
+
+bool StorageBackend::finishCompaction(Keystore& keystore) {
+  Aside& aside = *aside_;
+  if (aside.worker.joinable()) aside.worker.join();
+  try {
+    if (aside.error) std::rethrow_exception(aside.error);
+    if (length_ > aside.copiedTo) {
+      // Written meanwhile: those frames are copied as they are, and their copy flushed, before the swap.
+      const qint64 from = aside.copiedTo;
+      aside.copiedTo = length_;
+      copyAside({{from, length_ - from}});
+      return false;
+    }
+    aside.target.reset();
+    file_.reset();  // Windows renames no open file
+    fileSystem_.rename(compactionPath_, path_);
+  } catch (...) {
+    cancelCompaction();
+    throw;
+  }
+
+  // From here on the new file is the box file, whatever fails.
+  keystore.moveFrames([&](const Frame& frame) {
+    if (frame.offset >= aside.startLength) return aside.framesLength + frame.offset - aside.startLength;
+    const auto found = std::ranges::lower_bound(aside.frames, std::pair(frame.offset, qint64(0)));
+    return aside.moved[size_t(found - aside.frames.begin())];
+  });
+  // The frames that died meanwhile were copied with the rest.
+  keystore.resetDeletedEntries(std::max<qint64>(0, keystore.deletedEntries() - aside.deletedBefore));
+  length_ = aside.framesLength + length_ - aside.startLength;
+  cutPending_ = false;
+  aside_.reset();
+  folderFlushPending_ = true;
+  fileSystem_.flushFolder(folder_);
+  folderFlushPending_ = false;
+  return true;
+}
+
+void StorageBackend::cancelCompaction() noexcept {
+  if (!aside_) return;
+  if (aside_->worker.joinable()) aside_->worker.join();
+  aside_->target.reset();
+  try {
+    fileSystem_.remove(compactionPath_);
+  } catch (...) {
+    // Removed at the next open.
+  }
+  aside_.reset();
+}
+
 WritableFile& StorageBackend::writable() {
   if (!file_) file_ = fileSystem_.openForAppend(path_);
   if (cutPending_) {
@@ -218,6 +319,7 @@ void StorageBackend::close() {
 }
 
 void StorageBackend::release() noexcept {
+  cancelCompaction();
   file_.reset();
   if (!lock_) return;
   try {

@@ -2,9 +2,11 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "store/io/frame_io_helper.h"
@@ -65,6 +67,18 @@ public:
   /// file. A failure leaves the file as it was, and compacting may be tried again.
   void compact(Keystore& keystore);
 
+  /// Compaction aside, for a box that goes on being written meanwhile: the live frames are copied into NAME.dovrac
+  /// on a thread of its own, which calls `copied` once the copy is flushed. Then `finishCompaction`, on the box's
+  /// thread and outside a commit, either sets off the copy of what was appended since, or, when nothing was, puts the
+  /// copy in place of the file and moves the frames' offsets. Its failure leaves the file as it was.
+  void startCompaction(const Keystore& keystore, std::function<void()> copied);
+  /// True once the file was replaced, false while a further copy runs. Throws what the copy threw; the compaction is
+  /// over then.
+  bool finishCompaction(Keystore& keystore);
+  bool isCompacting() const { return aside_ != nullptr; }
+  /// Waits for the copy and removes it.
+  void cancelCompaction() noexcept;
+
   /// Flushes and lets go of the files; they are let go even when the flush fails.
   void close();
 
@@ -77,6 +91,26 @@ private:
                const std::function<void()>& beforeReplacing);
   WritableFile& writable();
   void release() noexcept;
+  /// Runs the copy of `ranges` of the file, in the order given, to the end of NAME.dovrac on the thread aside.
+  void copyAside(std::vector<std::pair<qint64, qint64>> ranges);
+
+  /// A compaction aside under way.
+  struct Aside {
+    /// The live frames when it began, offset and length in the file's order, and where each lands in the copy.
+    std::vector<std::pair<qint64, qint64>> frames;
+    std::vector<qint64> moved;
+    /// The file's length then, the dead frames it held and the length of their copy: what was appended since goes
+    /// after it, as it is.
+    qint64 startLength = 0;
+    qint64 deletedBefore = 0;
+    qint64 framesLength = 0;
+    /// How much of the file the copies set off so far cover.
+    qint64 copiedTo = 0;
+    std::unique_ptr<WritableFile> target;
+    std::function<void()> copied;
+    std::thread worker;
+    std::exception_ptr error;
+  };
 
   FileSystem& fileSystem_;
   QString folder_;
@@ -91,6 +125,7 @@ private:
   bool cutPending_ = false;
   bool folderFlushPending_ = false;
   std::optional<RepairReport> repair_;
+  std::unique_ptr<Aside> aside_;
 };
 
 }  // namespace kelvaro

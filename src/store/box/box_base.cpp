@@ -1,5 +1,6 @@
 #include "store/box/box_base.h"
 
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/text.h"
@@ -122,17 +123,44 @@ void BoxBase::compact() {
   checkOpen();
   if (root_.commitLog().isOpen()) throw DovraError(u"A box cannot be compacted inside a commit."_s);
   root_.commitLog().settle(*journal_);
+  backend_->cancelCompaction();
   if (keystore_.deletedEntries() == 0) return;
   backend_->compact(keystore_);
 }
 
 void BoxBase::compactIfWorthIt() noexcept {
-  if (!open_ || !journal_->isClear()) return;
+  if (!open_ || !journal_->isClear() || backend_->isCompacting()) return;
   if (!defaultCompactionStrategy(keystore_.length(), keystore_.deletedEntries())) return;
   try {
-    backend_->compact(keystore_);
+    if (!root_.compactsAside()) {
+      backend_->compact(keystore_);
+      return;
+    }
+    if (!compactionHome_) compactionHome_ = std::make_unique<QObject>();
+    backend_->startCompaction(keystore_, [this, home = compactionHome_.get()] {
+      QMetaObject::invokeMethod(home, [this] { finishCompaction(); }, Qt::QueuedConnection);
+    });
   } catch (...) {
     // The write that asked for it stands; the next one asks again.
+  }
+}
+
+void BoxBase::finishCompaction() noexcept {
+  if (!open_ || !backend_->isCompacting()) return;
+  if (root_.commitLog().isOpen()) {
+    // A commit that turns the event loop: the offsets it may cut back to must stay as they are until it is over.
+    QTimer::singleShot(0, compactionHome_.get(), [this] { finishCompaction(); });
+    return;
+  }
+  if (!journal_->isClear()) {
+    // A commit still to be settled, at the next write; that write asks for a compaction again.
+    backend_->cancelCompaction();
+    return;
+  }
+  try {
+    backend_->finishCompaction(keystore_);
+  } catch (...) {
+    // The box file is as it was; the next write asks again.
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -111,6 +112,8 @@ private:
   /// Locks and reads the file. Pure file work: may run on any thread.
   void load(FileSystem& fileSystem, const QString& folder, std::shared_ptr<CommitJournal> journal);
   void compactIfWorthIt() noexcept;
+  /// Takes the next step of a compaction aside, once its copy is done: on the box's thread, outside a commit.
+  void finishCompaction() noexcept;
 
   Dovra& root_;
   QString name_;
@@ -119,6 +122,9 @@ private:
   QString valueTypeName_;
   ChangeNotifier notifier_;
   Keystore keystore_;
+  /// Where the end of a compaction's copy is posted; made on the thread that writes the box, and outliving the
+  /// backend, which waits for the copy.
+  std::unique_ptr<QObject> compactionHome_;
   std::unique_ptr<StorageBackend> backend_;
   std::shared_ptr<CommitJournal> journal_;
   std::vector<std::pair<QString, std::unique_ptr<IndexMaintainer>>> indexes_;

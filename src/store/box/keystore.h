@@ -63,7 +63,7 @@ public:
 
   /// Frames in the file that were replaced or deleted since it was last compacted.
   qint64 deletedEntries() const { return deletedEntries_; }
-  void resetDeletedEntries() { deletedEntries_ = 0; }
+  void resetDeletedEntries(qint64 left = 0) { deletedEntries_ = left; }
 
   /// Raised by every change, undos included.
   quint64 revision() const { return revision_; }

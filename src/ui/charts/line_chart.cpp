@@ -177,6 +177,8 @@ void LineChart::paintEvent(QPaintEvent* /*event*/) {
   if (n == 0) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  // A loss's "-" stays before its figure in Urdu too.
+  painter.setLayoutDirection(Qt::LeftToRight);
 
   const QRectF plot = plotRect();
   // While the chart moves, its axis moves with it; the grid keeps the spacing of the figures it moves to.

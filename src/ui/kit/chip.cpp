@@ -43,6 +43,15 @@ QSize ChipView::sizeHint() const {
   return {qMin(width + 4, 320), 38};
 }
 
+void ChipView::setCount(std::optional<qint64> count) {
+  if (count == count_) return;
+  const QSize before = sizeHint();
+  count_ = count;
+  setAccessibleName(count_ ? text() + QStringLiteral(" ") + countText(*count_) : text());
+  if (sizeHint() != before) updateGeometry();
+  update();
+}
+
 void ChipView::setRemovable(std::function<void()> remove) {
   remove_ = std::move(remove);
   updateGeometry();

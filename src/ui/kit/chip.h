@@ -29,6 +29,9 @@ public:
            QWidget* parent = nullptr);
 
   bool isSelected() const { return selected_; }
+  std::optional<qint64> count() const { return count_; }
+  /// Shows another count in the badge, taking more room only when it needs it.
+  void setCount(std::optional<qint64> count);
   /// Gives the chip a close mark at its end, which runs `remove`, as does the Delete key on the chip.
   void setRemovable(std::function<void()> remove);
   bool isRemovable() const { return static_cast<bool>(remove_); }

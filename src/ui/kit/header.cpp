@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "ui/kit/text.h"
+
 namespace kelvaro::ui {
 
 namespace {
@@ -49,7 +51,9 @@ QLabel* plainLabel(const QString& text, const QFont& font, QRgb colour) {
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor(colour));
   label->setPalette(palette);
-  return label;
+  // At the start of the line in the page's direction, whatever the script of the text: a name in Latin letters
+  // stands where an Urdu title would.
+  return atLineStart(label);
 }
 
 }  // namespace

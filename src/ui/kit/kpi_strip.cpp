@@ -18,6 +18,15 @@ public:
     setMinimumHeight(hint());
   }
   QSize sizeHint() const override { return {220, hint()}; }
+  const KpiItem& item() const { return item_; }
+  /// A new figure of the same height: painted again, with nothing laid out again.
+  void setItem(KpiItem item) {
+    if (item == item_) return;
+    item_ = std::move(item);
+    setAccessibleName(item_.label + QStringLiteral(": ") + item_.value);
+    setAccessibleDescription(item_.hint);
+    update();
+  }
   bool hasHeightForWidth() const override { return false; }
 
 protected:
@@ -95,6 +104,20 @@ QWidget* KpiStrip::build() const {
     flow->addWidget(tile);
   }
   return widget;
+}
+
+bool KpiStrip::showOn(QWidget* strip) const {
+  if (!strip) return false;
+  std::vector<KpiTile*> tiles;
+  for (QWidget* child : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (auto* tile = dynamic_cast<KpiTile*>(child)) tiles.push_back(tile);
+  }
+  if (tiles.size() != items.size()) return false;
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    if (tiles[i]->item().hint.isEmpty() != items[i].hint.isEmpty()) return false;
+  }
+  for (size_t i = 0; i < tiles.size(); ++i) tiles[i]->setItem(items[i]);
+  return true;
 }
 
 }  // namespace kelvaro::ui

@@ -32,6 +32,9 @@ struct KpiStrip {
   static int tilesPerRow(int count, int width);
 
   QWidget* build() const;
+  /// Shows the figures on `strip`, built before for as many figures with a hint where these have one, without
+  /// making its tiles again; false, with nothing changed, for any other strip.
+  bool showOn(QWidget* strip) const;
 };
 
 }  // namespace kelvaro::ui

@@ -218,7 +218,10 @@ void RegisterView::setFigures(std::vector<KpiItem> figures) {
   // A key typed in the search leaves the figures as they were: the tiles stay rather than being made again.
   if (shownFigures_ && *shownFigures_ == figures) return;
   shownFigures_ = figures;
-  replaceContent(figures_, KpiStrip{.items = std::move(figures)}.build());
+  // New figures of the same kind go on the tiles there are.
+  KpiStrip strip{.items = std::move(figures)};
+  if (figures_->count() == 1 && strip.showOn(figures_->itemAt(0)->widget())) return;
+  replaceContent(figures_, strip.build());
 }
 
 void RegisterView::setSubtitle(const QString& subtitle) {

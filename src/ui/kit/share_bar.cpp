@@ -42,8 +42,12 @@ void ShareBar::paintEvent(QPaintEvent* /*event*/) {
 RankedLine::RankedLine(Content content, QWidget* parent) : QAbstractButton(parent), content_(std::move(content)) {
   setText(content_.name);
   setAccessibleName(content_.name + QStringLiteral(": ") + content_.figure);
-  setCursor(Qt::PointingHandCursor);
-  setAttribute(Qt::WA_Hover);
+  if (content_.onTap) {
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+  } else {
+    setFocusPolicy(Qt::NoFocus);
+  }
   setFixedHeight(sizeHint().height());
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   connect(this, &QAbstractButton::clicked, this, [this] {
@@ -56,7 +60,7 @@ void RankedLine::paintEvent(QPaintEvent* /*event*/) {
   painter.setRenderHint(QPainter::Antialiasing);
   const bool mirrored = isRightToLeft();
   const QRectF whole = rect();
-  if (underMouse() || hasFocus()) {
+  if (content_.onTap && (underMouse() || hasFocus())) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour::withOpacity(colour::primary, 0.05));
     painter.drawRoundedRect(whole, 10, 10);
@@ -66,13 +70,16 @@ void RankedLine::paintEvent(QPaintEvent* /*event*/) {
   };
   const qreal middle = whole.center().y();
 
-  const QRectF badge(place(4, 30), middle - 15, 30, 30);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(colour::withOpacity(colour::primary, content_.rank == 1 ? 0.2 : 0.09));
-  painter.drawRoundedRect(badge, 9, 9);
-  painter.setFont(textFont(13, Weight::bold));
-  painter.setPen(QColor(colour::primary));
-  painter.drawText(badge, Qt::AlignCenter, QString::number(content_.rank));
+  const bool ranked = content_.rank > 0;
+  if (ranked) {
+    const QRectF badge(place(4, 30), middle - 15, 30, 30);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour::withOpacity(colour::primary, content_.rank == 1 ? 0.2 : 0.09));
+    painter.drawRoundedRect(badge, 9, 9);
+    painter.setFont(textFont(13, Weight::bold));
+    painter.setPen(QColor(colour::primary));
+    painter.drawText(badge, Qt::AlignCenter, QString::number(content_.rank));
+  }
 
   // The figure and its note at the end, as wide as the wider of them.
   const QFont figureFont = textFont(14, Weight::extraBold);
@@ -84,7 +91,7 @@ void RankedLine::paintEvent(QPaintEvent* /*event*/) {
   const auto endAlign = mirrored ? Qt::AlignLeft : Qt::AlignRight;
   const qreal figureTop = content_.note ? middle - 18 : middle - 10;
   painter.setFont(figureFont);
-  painter.setPen(QColor(colour::ink));
+  painter.setPen(QColor(content_.figureColour));
   painter.drawText(QRectF(place(endStart, endWidth), figureTop, endWidth, 20), endAlign | Qt::AlignVCenter,
                    content_.figure);
   if (content_.note) {
@@ -94,7 +101,7 @@ void RankedLine::paintEvent(QPaintEvent* /*event*/) {
                      *content_.note);
   }
 
-  const qreal nameStart = 4 + 30 + 12;
+  const qreal nameStart = ranked ? 4 + 30 + 12 : 4;
   const qreal nameWidth = std::max<qreal>(0, endStart - 12 - nameStart);
   const auto nameAlign = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
   painter.setFont(textFont(14, Weight::bold));

@@ -31,7 +31,8 @@ private:
 
 /// A ranked line of a short list, tapped as a whole: the rank on a tinted square, the name with a bar of its share
 /// under it, and at the end the figure in extra bold, with an optional note under it in `noteColour`. Texts are
-/// given as shown; the name as the user typed it.
+/// given as shown; the name as the user typed it. A rank of 0 shows no square: a line of label, figure and bar. A
+/// line without `onTap` takes no focus and no pointer.
 class RankedLine : public QAbstractButton {
 public:
   struct Content {
@@ -40,6 +41,7 @@ public:
     double share = 0;
     QRgb barColour = colour::success;
     QString figure;
+    QRgb figureColour = colour::ink;
     std::optional<QString> note;
     QRgb noteColour = colour::warning;
     std::function<void()> onTap;

@@ -22,6 +22,13 @@ StatTileView::StatTileView(QString label, Rupees amount, QColor colour, QString 
   setFixedHeight(sizeHint().height());
 }
 
+StatTileView::StatTileView(QString label, QString figure, QColor colour, QString hint, QWidget* parent)
+    : QWidget(parent), label_(std::move(label)), figure_(std::move(figure)), colour_(colour), hint_(std::move(hint)) {
+  setAccessibleName(label_ + QStringLiteral(": ") + figure_);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFixedHeight(sizeHint().height());
+}
+
 void StatTileView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);

@@ -15,6 +15,8 @@ namespace kelvaro::ui {
 class StatTileView : public QWidget {
 public:
   StatTileView(QString label, Rupees amount, QColor colour, QString hint, bool isCount, QWidget* parent = nullptr);
+  /// A figure already written, such as a report's summary value.
+  StatTileView(QString label, QString figure, QColor colour, QString hint, QWidget* parent = nullptr);
 
   /// What the figure reads: "12" for a count, "PKR 1,500" (in the amount format) for money.
   QString figure() const { return figure_; }
@@ -37,8 +39,13 @@ struct StatTile {
   QColor colour;
   QString hint;
   bool isCount = false;
+  /// Written as it stands in place of the amount, when not empty.
+  QString figure;
 
-  StatTileView* build() const { return new StatTileView(label, amount, colour, hint, isCount); }
+  StatTileView* build() const {
+    return figure.isEmpty() ? new StatTileView(label, amount, colour, hint, isCount)
+                            : new StatTileView(label, figure, colour, hint);
+  }
 };
 
 /// Tiles side by side, of equal width.

@@ -207,6 +207,15 @@ QAccessibleInterface* tableAccessible(const QString& /*className*/, QObject* obj
 
 }  // namespace
 
+std::pair<QString, QString> twoLinesOf(const QFontMetrics& metrics, const QString& text, qreal width) {
+  if (metrics.horizontalAdvance(text) <= width) return {text, {}};
+  int cut = 1;
+  while (cut < text.size() && metrics.horizontalAdvance(text.left(cut + 1)) <= width) ++cut;
+  const qsizetype blank = text.left(cut + 1).lastIndexOf(u' ');
+  if (blank > 0) cut = static_cast<int>(blank);
+  return {text.left(cut), metrics.elidedText(text.mid(cut).trimmed(), Qt::ElideRight, qRound(width))};
+}
+
 TableView::TableView(std::vector<TableColumn> columns, QWidget* parent)
     : QWidget(parent), columns_(std::move(columns)) {
   Q_ASSERT(!columns_.empty());
@@ -217,7 +226,7 @@ TableView::TableView(std::vector<TableColumn> columns, QWidget* parent)
   Q_UNUSED(accessible);
   const QFontMetrics titles(headerFont());
   for (const auto& column : columns_) {
-    if (column.kind == CellKind::twoLines) rowHeight_ = 58;
+    if (column.kind == CellKind::twoLines || column.kind == CellKind::wrapped) rowHeight_ = 58;
     // A title with the sort arrow beside it; a column without one needs no room of its own.
     titleRoom_.push_back(column.title.isEmpty() ? 0 : titles.horizontalAdvance(column.title.toUpper()) + sortArrowRoom);
   }
@@ -261,9 +270,110 @@ void TableView::dataChanged() {
   sortColumn_ = -1;
   if (column >= 0) sortBy(column, sortOrder_);
   if (current_ >= rowCount()) current_ = rowCount() - 1;
-  const qint64 height = headerHeight + qint64(rowCount()) * rowHeight_;
-  setFixedHeight(static_cast<int>(qMin<qint64>(height, QWIDGETSIZE_MAX)));
+  fitHeight();
+}
+
+qint64 TableView::fullHeight() const {
+  return headerHeight + qint64(rowCount()) * rowHeight_ + (footer_.empty() ? 0 : footerHeight);
+}
+
+void TableView::fitHeight() {
+  setFixedHeight(static_cast<int>(qMin<qint64>(fullHeight(), tallest)));
+  followScrolling();
   update();
+}
+
+qint64 TableView::slide() const {
+  const qint64 whole = fullHeight();
+  const qint64 high = height();
+  if (whole <= high) return 0;
+  const QRect seen = visibleRegion().boundingRect();
+  if (seen.isEmpty()) return 0;
+  // The part in sight moves over the rows as its top moves over the view: at the view's top it shows the header,
+  // at its end the last row.
+  const qint64 room = high - seen.height();
+  if (room <= 0) return whole - high;
+  return qint64(seen.top()) * (whole - high) / room;
+}
+
+qreal TableView::rowTop(int visualRow) const {
+  if (visualRow < 0) return headerTop();
+  return qreal(headerHeight + qint64(visualRow) * rowHeight_ - slide());
+}
+
+void TableView::followScrolling() {
+  if (!pinned_ && fullHeight() <= tallest) return;
+  QScrollBar* bar = nullptr;
+  for (QWidget* ancestor = parentWidget(); ancestor && !bar; ancestor = ancestor->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(ancestor);
+        scroll && scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+      bar = scroll->verticalScrollBar();
+  }
+  if (bar == followed_) return;
+  if (followed_) followed_->disconnect(this);
+  followed_ = bar;
+  if (!bar) return;
+  // A scroll moves the painted pixels, pinned ones too, and sliding changes the rows in sight by more than that:
+  // they are painted again where they belong.
+  connect(bar, &QScrollBar::valueChanged, this, [this] { update(); });
+  connect(bar, &QScrollBar::rangeChanged, this, [this] { update(); });
+}
+
+void TableView::showSortMark(int column, Qt::SortOrder order) {
+  order_.clear();
+  sortColumn_ = column;
+  sortOrder_ = order;
+  update();
+}
+
+void TableView::setFilterMarks(std::function<bool(int column)> isFiltered, std::function<void(int column)> onPress) {
+  isFiltered_ = std::move(isFiltered);
+  filterPress_ = std::move(onPress);
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (titleRoom_[i] > 0) titleRoom_[i] += filterMarkRoom;
+  }
+  update();
+}
+
+QRectF TableView::filterMarkRect(int column) const {
+  if (!filterPress_ || columns_[static_cast<std::size_t>(column)].title.isEmpty()) return {};
+  const QRectF cell = cellRect(column, -1);
+  const bool end = columns_[static_cast<std::size_t>(column)].kind == CellKind::amount;
+  const bool mirrored = layoutDirection() == Qt::RightToLeft;
+  // A number's mark stands before its title, which keeps to the end of the cell; a text's mark after its title.
+  const QFontMetrics metrics(headerFont());
+  const qreal room = cell.width() - filterMarkRoom - (column == sortColumn_ ? sortArrowRoom : 0);
+  const qreal title =
+      qBound<qreal>(0, metrics.horizontalAdvance(columns_[static_cast<std::size_t>(column)].title.toUpper()), room);
+  qreal x = end ? cell.right() - title - filterMarkRoom : cell.left() + title + 2;
+  if (mirrored) x = cell.left() + cell.right() - x - filterMarkRoom;
+  return {x, cell.center().y() - filterMarkRoom / 2.0, qreal(filterMarkRoom), qreal(filterMarkRoom)};
+}
+
+void TableView::setPinnedEdges(bool pinned) {
+  pinned_ = pinned;
+  followScrolling();
+  update();
+}
+
+void TableView::setFooter(std::vector<QString> cells) {
+  footer_ = std::move(cells);
+  fitHeight();
+}
+
+int TableView::headerTop() const {
+  if (!pinned_) return static_cast<int>(-slide());
+  const QRect seen = visibleRegion().boundingRect();
+  return seen.isEmpty()
+             ? 0
+             : qBound(0, seen.top(), qMax(0, height() - headerHeight - (footer_.empty() ? 0 : footerHeight)));
+}
+
+int TableView::footerTop() const {
+  const int last = height() - footerHeight;
+  if (!pinned_) return last;
+  const QRect seen = visibleRegion().boundingRect();
+  return seen.isEmpty() ? last : qBound(headerTop() + headerHeight, seen.bottom() + 1 - footerHeight, last);
 }
 
 int TableView::rowCount() const {
@@ -305,12 +415,37 @@ void TableView::setCurrentRow(int visualRow) {
 void TableView::ensureVisible(int visualRow) {
   // The page's scroll area holds the view somewhere up its parents; the rows scroll with it.
   for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-    if (auto* scroll = qobject_cast<QScrollArea*>(ancestor);
-        scroll && scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+    auto* scroll = qobject_cast<QScrollArea*>(ancestor);
+    if (!scroll || scroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
+    const qint64 whole = fullHeight();
+    if (whole <= height()) {
       const QPoint top = mapTo(scroll->widget(), QPoint(0, headerHeight + visualRow * rowHeight_));
-      scroll->ensureVisible(top.x(), top.y() + rowHeight_ / 2, 0, rowHeight_);
+      // A pinned header or footer covers a row's height beside it.
+      const int margin = rowHeight_ + (pinned_ ? headerHeight : 0);
+      scroll->ensureVisible(top.x(), top.y() + rowHeight_ / 2, 0, margin);
       return;
     }
+    // Sliding over its rows: the view is brought to where its part in sight shows the row. The part in sight may
+    // grow as the page moves, so this is done again until it shows it.
+    const qint64 row = headerHeight + qint64(visualRow) * rowHeight_;
+    for (int tries = 0; tries < 4; ++tries) {
+      QRect seen = visibleRegion().boundingRect();
+      if (!seen.isEmpty() && rowTop(visualRow) >= seen.top() && rowTop(visualRow) + rowHeight_ <= seen.bottom() + 1)
+        return;
+      if (seen.isEmpty()) {
+        // Out of sight: first the place of the row's share of the view.
+        const QPoint near = mapTo(scroll->widget(), QPoint(0, int(row * height() / whole)));
+        scroll->ensureVisible(near.x(), near.y(), 0, scroll->viewport()->height() / 2);
+        continue;
+      }
+      const qint64 shown = seen.height();
+      const qint64 from = seen.top() + slide();
+      const qint64 wanted = row < from ? row : row + rowHeight_ - shown;
+      const qint64 top = wanted * (height() - shown) / qMax<qint64>(1, whole - shown);
+      QScrollBar* bar = scroll->verticalScrollBar();
+      bar->setValue(bar->value() + int(top - seen.top()));
+    }
+    return;
   }
 }
 
@@ -382,7 +517,7 @@ int TableView::titlesWidth() const {
 
 QRectF TableView::cellRect(int column, int visualRow) const {
   const auto [left, right] = columnSpan(column, width());
-  const qreal top = visualRow < 0 ? 0 : headerHeight + qreal(visualRow) * rowHeight_;
+  const qreal top = rowTop(visualRow);
   const qreal height = visualRow < 0 ? headerHeight : rowHeight_;
   QRectF cell(left, top, right - left, height);
   if (layoutDirection() == Qt::RightToLeft) cell.moveLeft(width() - right);
@@ -398,9 +533,13 @@ QSize TableView::minimumSizeHint() const {
 }
 
 int TableView::visualRowAt(int y) const {
-  if (y < headerHeight) return -1;
-  const int row = (y - headerHeight) / rowHeight_;
-  return row < rowCount() ? row : -2;
+  const int header = headerTop();
+  if (y >= header && y < header + headerHeight) return -1;
+  if (!footer_.empty() && y >= footerTop()) return -2;
+  const qint64 at = y + slide();
+  if (at < headerHeight) return -2;
+  const qint64 row = (at - headerHeight) / rowHeight_;
+  return row < rowCount() ? int(row) : -2;
 }
 
 std::vector<int> TableView::drawnActions(int visualRow) const {
@@ -485,17 +624,45 @@ void TableView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect exposed = event->rect();
   painter.fillRect(exposed, QColor(colour::surface));
-  if (exposed.top() < headerHeight) paintHeader(painter, exposed);
+  followScrolling();
+  const qint64 slid = slide();
   const int rows = rowCount();
-  if (rows == 0) return;
-  const int first = qMax(0, (exposed.top() - headerHeight) / rowHeight_);
-  const int last = qMin(rows - 1, (exposed.bottom() - headerHeight) / rowHeight_);
-  for (int row = first; row <= last; ++row) paintRow(painter, row);
+  if (rows > 0) {
+    const int first = int(qMax<qint64>(0, (exposed.top() + slid - headerHeight) / rowHeight_));
+    const int last = int(qMin<qint64>(rows - 1, (exposed.bottom() + slid - headerHeight) / rowHeight_));
+    for (int row = first; row <= last; ++row) paintRow(painter, row);
+  }
+  // Painted last, so that pinned, they cover the rows that scroll under them.
+  if (pinned_ || exposed.top() + slid < headerHeight) paintHeader(painter, exposed);
+  if (!footer_.empty()) paintFooter(painter);
+}
+
+void TableView::paintFooter(QPainter& painter) {
+  const QRectF line(0, footerTop(), width(), footerHeight);
+  painter.fillRect(line, QColor(colour::lightBlue));
+  painter.fillRect(QRectF(0, line.top(), width(), 1), QColor(colour::hairline));
+  QFont bold = cellFont();
+  bold.setWeight(QFont::Bold);
+  painter.setFont(bold);
+  painter.setPen(QColor(colour::ink));
+  for (int column = 0; column < static_cast<int>(columns_.size()) && column < static_cast<int>(footer_.size());
+       ++column) {
+    QRectF cell = cellRect(column, 0);
+    cell.moveTop(line.top());
+    cell.setHeight(line.height());
+    const bool end = columns_[static_cast<std::size_t>(column)].kind == CellKind::amount;
+    const QString text = painter.fontMetrics().elidedText(footer_[static_cast<std::size_t>(column)], Qt::ElideRight,
+                                                          qRound(cell.width()));
+    drawData(painter, cell,
+             Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), end ? Qt::AlignTrailing : Qt::AlignLeading),
+             text);
+  }
 }
 
 void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
-  painter.fillRect(QRect(0, 0, width(), headerHeight), QColor(colour::tableBand));
-  painter.fillRect(QRect(0, headerHeight - 1, width(), 1), QColor(colour::hairline));
+  const int top = headerTop();
+  painter.fillRect(QRect(0, top, width(), headerHeight), QColor(colour::tableBand));
+  painter.fillRect(QRect(0, top + headerHeight - 1, width(), 1), QColor(colour::hairline));
   painter.setFont(headerFont());
   const QFontMetrics metrics(painter.font());
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
@@ -515,6 +682,11 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
     QString title = c.title.toUpper();
     qreal room = cell.width();
     if (column == sortColumn_) room -= sortArrowRoom;
+    if (const QRectF mark = filterMarkRect(column); !mark.isEmpty()) {
+      room -= filterMarkRoom;
+      const bool filtered = isFiltered_ && isFiltered_(column);
+      paintIcon(painter, mark, Icon::filter, QColor(filtered ? colour::primary : colour::hint), 15);
+    }
     title = metrics.elidedText(title, Qt::ElideRight, qRound(qMax<qreal>(0, room)));
     const bool sorted = column == sortColumn_;
     painter.setPen(QColor(sorted ? colour::primary : colour::slate));
@@ -533,7 +705,7 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
 }
 
 void TableView::paintRow(QPainter& painter, int visualRow) {
-  const QRectF line(0, headerHeight + qreal(visualRow) * rowHeight_, width(), rowHeight_);
+  const QRectF line(0, rowTop(visualRow), width(), rowHeight_);
   const int row = modelRow(visualRow);
   // A row may ask for a tint of its own (a ticked row), read from its first cell.
   if (const QVariant tint = model_->data(model_->index(row, 0), Qt::BackgroundRole); tint.isValid())
@@ -559,6 +731,20 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
             painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight, qRound(cell.width()));
         const Qt::Alignment align = c.kind == CellKind::amount ? Qt::AlignTrailing : Qt::AlignLeading;
         drawData(painter, cell, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), align), text);
+        break;
+      }
+      case CellKind::wrapped: {
+        painter.setFont(cellFontOf(*model_, index));
+        painter.setPen(inkOf(*model_, index));
+        const auto [first, second] = twoLinesOf(painter.fontMetrics(), model_->data(index).toString(), cell.width());
+        const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
+        if (second.isEmpty()) {
+          drawData(painter, cell, Qt::AlignVCenter | align, first);
+        } else {
+          const qreal middle = cell.center().y();
+          drawData(painter, QRectF(cell.left(), middle - 21, cell.width(), 20), Qt::AlignBottom | align, first);
+          drawData(painter, QRectF(cell.left(), middle + 1, cell.width(), 20), Qt::AlignTop | align, second);
+        }
         break;
       }
       case CellKind::twoLines: {
@@ -688,7 +874,7 @@ void TableView::mouseMoveEvent(QMouseEvent* event) {
   const int row = visualRowAt(event->position().toPoint().y());
   const int action = row >= 0 ? actionAt(event->position().toPoint(), row) : -1;
   if (row != hovered_ || action != hoveredAction_) {
-    auto lineOf = [this](int r) { return QRect(0, headerHeight + r * rowHeight_, width(), rowHeight_); };
+    auto lineOf = [this](int r) { return QRectF(0, rowTop(r), width(), rowHeight_).toAlignedRect(); };
     if (hovered_ >= 0) update(lineOf(hovered_));
     hovered_ = row;
     hoveredAction_ = action;
@@ -719,10 +905,18 @@ void TableView::mousePressEvent(QMouseEvent* event) {
         update();
         return;
       }
+      if (const QRectF mark = filterMarkRect(column); !mark.isEmpty() && mark.contains(point)) {
+        filterPress_(column);
+        return;
+      }
       if (!columns_[static_cast<std::size_t>(column)].sortable ||
           columns_[static_cast<std::size_t>(column)].kind == CellKind::actions)
         continue;
       if (cellRect(column, -1).adjusted(-columnGap / 2.0, 0, columnGap / 2.0, 0).contains(point)) {
+        if (headerPress_) {
+          headerPress_(column);
+          return;
+        }
         const bool again = column == sortColumn_ && sortOrder_ == Qt::AscendingOrder;
         sortBy(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
         return;
@@ -819,6 +1013,7 @@ bool TableView::event(QEvent* event) {
     if (event->type() == QEvent::FocusIn && current_ < 0 && rowCount() > 0) current_ = 0;
     update();
   }
+  if (event->type() == QEvent::Show) followScrolling();
   return QWidget::event(event);
 }
 
@@ -1062,6 +1257,7 @@ void TableCardList::paintEvent(QPaintEvent* event) {
       const auto align = c.title.isEmpty() && !untitled ? start : end;
       switch (c.kind) {
         case CellKind::text:
+        case CellKind::wrapped:
         case CellKind::amount:
         case CellKind::marked:
         case CellKind::twoLines: {

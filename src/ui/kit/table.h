@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include "ui/theme/icon.h"
 
 class QMenu;
+class QScrollBar;
 class QScrollArea;
 
 namespace kelvaro::ui {
@@ -33,6 +35,7 @@ enum class CellKind {
              ///< make the cell `Qt::ItemIsUserCheckable`. Where the model gives the column a header check state, the
              ///< header shows it and a click on it asks the model to set the other one (`setHeaderData`).
   actions,   ///< The table's row actions as icons.
+  wrapped,   ///< The text over at most two lines, cut with an ellipsis; `amount` cells beside it stay on one.
   marked,    ///< A document number: the icon `TableRole::leadingIcon` in the cell's colour, the text in a fixed-width
              ///< bold face on one line, and the small pill `TableRole::badge` after it, whose explanation is the
              ///< cell's `Qt::ToolTipRole`.
@@ -56,6 +59,10 @@ inline constexpr int avatar = Qt::UserRole + 8;
 /// The tone (an int of `PillTone`) of a two-line cell's badge.
 inline constexpr int badgeTone = Qt::UserRole + 9;
 }  // namespace TableRole
+
+/// `text` over two lines at most of `width`: broken at the last blank that lets the first line fit (or wherever it
+/// fills the line), the rest cut with an ellipsis. The second is empty when the text fits on one line.
+std::pair<QString, QString> twoLinesOf(const QFontMetrics& metrics, const QString& text, qreal width);
 
 /// A column: its title (translated by the caller), and either a fixed width or a share of the width left.
 struct TableColumn {
@@ -81,7 +88,9 @@ struct RowAction {
 };
 
 /// The rows of a model as painted lines under a header band: only the rows in sight are painted, so a hundred
-/// thousand rows cost what twenty do. The view is as tall as its rows and scrolls with the page that holds it.
+/// thousand rows cost what twenty do. The view is as tall as its rows and scrolls with the page that holds it; rows
+/// that would make it taller than `tallest` are drawn in the part of it in sight, moving a little faster than the
+/// page, so that every row can be reached.
 /// Clicking a sortable header sorts by it (stably, again to reverse); the keyboard moves through the rows, Enter
 /// opens one and the menu key opens its menu. Assistive tools see the row actions as buttons named by their
 /// tooltips, acting on the current row. A cell with a `Qt::ToolTipRole` shows it under the pointer.
@@ -105,6 +114,23 @@ public:
 
   /// Sorts by `column`; the same column again reverses the order. Rows with equal keys keep the model's order.
   void sortBy(int column, Qt::SortOrder order);
+  /// Hands a press on a sortable column's title to `handler` instead of sorting: for a model that puts its rows
+  /// in order itself, and shows that order with `showSortMark`.
+  void onHeaderPress(std::function<void(int column)> handler) { headerPress_ = std::move(handler); }
+  /// Shows the sort arrow on `column` (none for -1) without putting the rows in another order.
+  void showSortMark(int column, Qt::SortOrder order);
+  /// Gives each column with a title a filter mark beside it: blue while `isFiltered` answers true for the column,
+  /// grey otherwise. A press on it runs `onPress` with the column.
+  void setFilterMarks(std::function<bool(int column)> isFiltered, std::function<void(int column)> onPress);
+  /// Where the filter mark of `column` stands; empty without marks.
+  QRectF filterMarkRect(int column) const;
+  /// Keeps the header at the top of the scroll area that holds the view while the rows scroll under it, and the
+  /// footer row, when there is one, at the bottom of what is in sight.
+  void setPinnedEdges(bool pinned);
+  /// A last row of bold cells on a light tint, one text per column, under the rows: the totals of a report.
+  /// Empty for none.
+  void setFooter(std::vector<QString> cells);
+  const std::vector<QString>& footer() const { return footer_; }
   int sortColumn() const { return sortColumn_; }
   Qt::SortOrder sortOrder() const { return sortOrder_; }
 
@@ -133,10 +159,14 @@ public:
   QRectF actionRect(int index, int visualRow) const;
 
   int rowHeight() const { return rowHeight_; }
+  /// The most the view grows to, well within what a widget may be.
+  static constexpr int tallest = 1 << 23;
   static constexpr int headerHeight = 42;
   static constexpr int sidePadding = 20;
   static constexpr int columnGap = 16;
   static constexpr int sortArrowRoom = 16;
+  static constexpr int filterMarkRoom = 20;
+  static constexpr int footerHeight = 46;
   /// A two-line cell narrower than this leaves its badge out.
   static constexpr int badgeFrom = 250;
   static constexpr int avatarSize = 34;
@@ -155,6 +185,22 @@ protected:
 
 private:
   void dataChanged();
+  /// The header's, the rows' and the footer's height together.
+  qint64 fullHeight() const;
+  void fitHeight();
+  /// How far the header and the rows stand above where the view's own height would put them: none while all of
+  /// them fit in `tallest`. Past that the part in sight slides over them, so that the top of the view shows the
+  /// header and its end shows the last row.
+  qint64 slide() const;
+  /// The top of the row shown at `visualRow`, or of the header for -1, in the view.
+  qreal rowTop(int visualRow) const;
+  /// Paints the view again when the page that holds it scrolls, while its edges are pinned or it slides over its
+  /// rows.
+  void followScrolling();
+  /// Where the header and the footer stand now: pinned to what is in sight, or at the ends of the rows.
+  int headerTop() const;
+  int footerTop() const;
+  void paintFooter(QPainter& painter);
   int visualRowAt(int y) const;
   int actionAt(QPoint point, int visualRow) const;
   QRectF cellRect(int column, int visualRow) const;
@@ -181,12 +227,18 @@ private:
   std::vector<int> order_;  // empty while the model's own order is shown
   std::function<void(int)> activate_;
   std::function<void(QMenu&, int)> rowMenu_;
+  std::function<void(int)> headerPress_;
+  std::function<bool(int)> isFiltered_;
+  std::function<void(int)> filterPress_;
+  std::vector<QString> footer_;
+  bool pinned_ = false;
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   int rowHeight_ = 46;
   int hovered_ = -1;
   int hoveredAction_ = -1;
   int current_ = -1;
+  QPointer<QScrollBar> followed_;
 
   // The cards show the same rows and share the current one, its menu and its ticks.
   friend class TableCardList;

@@ -36,6 +36,10 @@ inline constexpr QRgb onPrimaryMuted = 0xD9FFFFFF;
 /// The green of WhatsApp's mark, and the pale green of a sent message's bubble.
 inline constexpr QRgb whatsApp = 0xFF25D366;
 inline constexpr QRgb chatBubble = 0xFFDCF8C6;
+/// Three more tones that tell figures apart by their place, beside the primary, secondary and warning ones.
+inline constexpr QRgb purple = 0xFF6A1B9A;
+inline constexpr QRgb ocean = 0xFF01579B;
+inline constexpr QRgb pine = 0xFF00695C;
 /// The light track under a bar that fills to a share.
 inline constexpr QRgb track = 0xFFEEF2F6;
 /// Further colours that tell the parts of a whole apart, beside the program's blue, teal, green and the rest.

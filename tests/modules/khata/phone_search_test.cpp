@@ -120,6 +120,37 @@ TEST(PhoneSearch, AScanPointsToOnePhoneOrNone) {
   EXPECT_EQ(list.single(u"3518"_s), b);
   EXPECT_EQ(list.single(u"80356"_s), nullptr) << "held by two phones";
   EXPECT_EQ(list.single(u"56000"_s), other);
+
+  // A whole IMEI settles it, though another phone's ends with it; held whole by two phones, it settles nothing.
+  const auto whole = phone(u"e"_s, u"E"_s, u"35643518"_s);
+  const auto twin = phone(u"f"_s, u"F"_s, u"35643518"_s);
+  EXPECT_EQ(PhoneSearchList({b, whole}).single(u"35643518"_s), whole);
+  EXPECT_EQ(PhoneSearchList({b, whole, twin}).single(u"35643518"_s), nullptr);
+}
+
+// Made again after a sale, a return or an edit, the list takes over the keys of the records that stayed, and no
+// key of a record that went or was replaced.
+TEST(PhoneSearch, AListMadeAgainFindsWhatItsPhonesNowHold) {
+  Records<PhoneRecord> stock;
+  for (int n = 0; n < 12; ++n) {
+    stock.push_back(phone(u"p%1"_s.arg(n), u"Model %1"_s.arg(n), u"3520990017%1"_s.arg(10'000 + n)));
+  }
+  const PhoneSearchList first(stock);
+  Records<PhoneRecord> now = stock;
+  now.erase(now.begin() + 3, now.begin() + 5);  // two sold
+  const auto edited = phone(u"p7"_s, u"Model 7 Pro"_s, u"490154203237518"_s);
+  now[5] = edited;  // in place of p7
+  const auto returned = phone(u"back"_s, u"Returned one"_s, u"111111111111111"_s);
+  now.insert(now.begin() + 8, returned);
+  now.erase(now.begin());  // and the first sold
+  const PhoneSearchList again(now, &first);
+  EXPECT_EQ(idsOf(again.filter(u"model"_s)),
+            (QStringList{u"p1"_s, u"p2"_s, u"p5"_s, u"p6"_s, u"p7"_s, u"p8"_s, u"p9"_s, u"p10"_s, u"p11"_s}));
+  EXPECT_EQ(idsOf(again.filter(u"pro"_s)), QStringList{u"p7"_s});
+  EXPECT_TRUE(again.filter(u"001710007"_s).empty()) << "the IMEI p7 had before";
+  EXPECT_EQ(again.single(u"490154203237518"_s), edited);
+  EXPECT_EQ(again.single(u"111111111111111"_s), returned);
+  EXPECT_EQ(again.single(u"352099001710011"_s), now.back());
 }
 
 TEST(PhoneSearch, RegisterLinesFindLongNumbersThroughTheirDigits) {

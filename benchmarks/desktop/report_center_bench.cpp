@@ -1,0 +1,148 @@
+// The report centre over the generated busy and huge shops: the page opened on today's daily report, the year's
+// sale report chosen, a key in its search, and its workbook and PDF made.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include <benchmark/benchmark.h>
+
+#include "core/branches/branch_notifier.h"
+#include "desktop/reports/report_center_page.h"
+#include "documents/reports/hub_export.h"
+#include "modules/books/shop_books.h"
+#include "modules/reports/hub/hub_data.h"
+#include "platform/clock.h"
+#include "sample_shop/sample_shop.h"
+#include "support/sample_shops.h"
+#include "support/stand_ins.h"
+#include "support/temporary_folder.h"
+
+namespace kelvaro::bench {
+namespace {
+
+using namespace Qt::StringLiterals;
+using sample::ShopSize;
+
+/// An open copy of a cached shop with its shared books, kept for the whole run.
+struct CentreShop {
+  explicit CentreShop(ShopSize size) {
+    copyFolder(cachedShop(madeSize(size)), folder.path(u"shop"_s));
+    opened.emplace(folder.path(u"shop/data"_s), folder.path(u"shop/credentials"_s));
+    books = std::make_unique<ShopBooks>(opened->dovra(), &opened->session(), branches, prompts, sync);
+  }
+  CentreShop(const CentreShop&) = delete;
+  CentreShop& operator=(const CentreShop&) = delete;
+
+  std::unique_ptr<ReportCenterPage> page() {
+    return std::make_unique<ReportCenterPage>(
+        ReportCenterSources{.prompts = prompts, .load = [this] { return books->hub().load(); }});
+  }
+
+  TemporaryFolder folder;
+  std::optional<sample::OpenedShop> opened;
+  NoSync sync;
+  NoPrompts prompts;
+  const Observable<BranchState> branches;
+  std::unique_ptr<ShopBooks> books;
+};
+
+CentreShop& shopOf(ShopSize size) {
+  static std::map<ShopSize, std::unique_ptr<CentreShop>> open;
+  auto& shop = open[size];
+  if (!shop) shop = std::make_unique<CentreShop>(size);
+  return *shop;
+}
+
+void paint(QWidget& page) {
+  page.resize(1366, 768);
+  page.show();
+  QApplication::processEvents();
+  benchmark::DoNotOptimize(page.grab());
+}
+
+/// The sale report over the last 365 days, today included, chosen on the open page.
+void chooseYearOfSales(ReportCenterPage& page) {
+  const DateTime today = Clock::now().startOfDay();
+  page.state().choose(ReportPreset::custom, Clock::now());
+  page.state().setFrom(today.addDays(-364));
+  page.state().setTo(today);
+  page.select(u"sales"_s);
+}
+
+// From making the page, the snapshot already loaded, to today's daily report painted.
+void openCentre(benchmark::State& state, ShopSize size) {
+  CentreShop& shop = shopOf(size);
+  benchmark::DoNotOptimize(shop.books->hub().load().get());
+  for (auto _ : state) {
+    const auto page = shop.page();
+    paint(*page);
+  }
+}
+
+// From choosing the year's sale report on the open page to its table painted.
+void chooseYear(benchmark::State& state, ShopSize size) {
+  CentreShop& shop = shopOf(size);
+  const auto page = shop.page();
+  paint(*page);
+  for (auto _ : state) {
+    state.PauseTiming();
+    page->select(u"daily"_s);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    chooseYearOfSales(*page);
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(page->grab());
+  }
+}
+
+// From a key in the year's sale report's search box to the page painted with what it finds: a letter, then its
+// removal.
+void keystroke(benchmark::State& state, ShopSize size) {
+  CentreShop& shop = shopOf(size);
+  const auto page = shop.page();
+  paint(*page);
+  chooseYearOfSales(*page);
+  QApplication::processEvents();
+  QLineEdit* search = nullptr;
+  for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
+    if (edit->placeholderText() == u"Search in this report"_s) search = edit;
+  }
+  if (!search) {
+    state.SkipWithError("the report has no search box");
+    return;
+  }
+  search->setFocus();
+  bool typing = true;
+  for (auto _ : state) {
+    QKeyEvent press(QEvent::KeyPress, typing ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
+                    typing ? u"a"_s : QString());
+    QApplication::sendEvent(search, &press);
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(page->grab());
+    typing = !typing;
+  }
+}
+
+// The year's sale report as a workbook and as a PDF, bytes only.
+void exportYear(benchmark::State& state, ShopSize size) {
+  CentreShop& shop = shopOf(size);
+  const auto page = shop.page();
+  paint(*page);
+  chooseYearOfSales(*page);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(page->workbookBytes());
+    benchmark::DoNotOptimize(documents::buildHubPdf(page->state().exportTable(), u"Shop"_s));
+  }
+}
+
+const bool registered = measureShop("page/report_center", openCentre, 200, 6) &&
+                        measureShop("page/report_center_year", chooseYear, 300, 6) &&
+                        measureShop("page/report_center_keystroke", keystroke, 8, 5) &&
+                        measureShop("page/report_center_export", exportYear, 4'000, 6);
+
+}  // namespace
+}  // namespace kelvaro::bench
