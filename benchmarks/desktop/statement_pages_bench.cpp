@@ -63,7 +63,6 @@ StatementShop& shop(qsizetype records = recordCount()) {
 std::unique_ptr<QWidget> make(StatementShop& at, std::type_identity<StatementsScreen>) {
   ShopBooks& books = *at.books;
   return std::make_unique<StatementsScreen>(StatementsScreen::Parts{.dovra = at.dovra,
-                                                                    .accounting = books.accounting(),
                                                                     .directory = books.directory(),
                                                                     .expenses = books.expenseList(),
                                                                     .shopId = books.shopId(),

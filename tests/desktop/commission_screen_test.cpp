@@ -13,7 +13,9 @@
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
 #include "ui/kit/field.h"
+#include "ui/kit/shell_scope.h"
 #include "ui/kit/table.h"
+#include "ui/theme/theme.h"
 
 namespace kelvaro {
 namespace {
@@ -94,6 +96,20 @@ TEST_F(Commission, AMistypedRateKeepsTheOldOneAndTheDialogOpen) {
   saveRate({});
   EXPECT_EQ(salesmen.rateBps(u"Ziv"_s), 0) << "an empty rate is none";
   EXPECT_EQ(cell(CommissionRows::rate), u"—"_s);
+}
+
+TEST_F(Commission, InsideTheShellTheReportListsEachSalesmanWithHisAvatar) {
+  EXPECT_EQ(page->table(), nullptr) << "on its own the page is a column of cards";
+  CommissionScreen inShell(
+      CommissionScreen::Parts{.dovra = shop.dovra, .shopId = shopId, .sync = sync, .prompts = shop.prompts}, &host);
+  ui::DesktopShellScope::mark(inShell);
+  inShell.show();
+  settle();
+  ASSERT_NE(inShell.table(), nullptr);
+  EXPECT_EQ(inShell.table()->model()->rowCount(), 1);
+  const QModelIndex name = inShell.model().index(0, CommissionRows::salesman);
+  EXPECT_EQ(name.data(ui::TableRole::avatar).value<QColor>(), QColor(ui::colour::primary));
+  EXPECT_FALSE(inShell.model().index(0, CommissionRows::phones).data(ui::TableRole::avatar).isValid());
 }
 
 TEST(CommissionRate, ReadsAndWritesBasisPoints) {

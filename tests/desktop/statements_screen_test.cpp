@@ -8,14 +8,12 @@
 
 #include "core/expenses/expense_list.h"
 #include "desktop/reports/balance_sheet_view.h"
-#include "modules/accounting/accounting_notifier.h"
 #include "modules/accounting/date_lock.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
-#include "support/stored_invoice_returns.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
 #include "ui/kit/composition_bar.h"
@@ -39,7 +37,6 @@ protected:
   }
   void open() {
     page = std::make_unique<StatementsScreen>(StatementsScreen::Parts{.dovra = shop.dovra,
-                                                                      .accounting = accounting,
                                                                       .directory = directory,
                                                                       .expenses = expenses,
                                                                       .shopId = shopId,
@@ -52,9 +49,7 @@ protected:
   test::ShopFixture shop;
   test::ShopRecords records{shop};
   test::RecordingSync sync;
-  test::StoredInvoiceReturns returns{shop.dovra};
   Observable<QString> shopId{test::testShopId};
-  AccountingNotifier accounting{shop.dovra, shopId, shop.prompts, sync, returns};
   LedgerDirectoryNotifier directory{shop.dovra, shopId};
   ExpenseList expenses{shop.box(boxes::expenses)};
   QWidget host;

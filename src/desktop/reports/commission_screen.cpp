@@ -25,6 +25,7 @@
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
 #include "ui/kit/refresh_on_changes.h"
+#include "ui/kit/report_view.h"
 #include "ui/kit/shell_scope.h"
 #include "ui/kit/stat_tile.h"
 #include "ui/kit/table.h"
@@ -59,7 +60,7 @@ QVariant CommissionRows::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole) {
     switch (column) {
       case salesman:
-        return row.name.trimmed().isEmpty() ? u"?"_s : row.name;
+        return row.name;
       case phones:
         return QString::number(row.phones);
       case sales:
@@ -93,6 +94,8 @@ QVariant CommissionRows::data(const QModelIndex& index, int role) const {
         return {};
     }
   }
+  // The salesman's round avatar, in the page's blue, shows the name's initial ("?" for none).
+  if (role == ui::TableRole::avatar && column == salesman) return QColor(ui::colour::primary);
   if (role == Qt::ForegroundRole && column == profit && row.profit < 0) return QColor(ui::colour::error);
   if (role == Qt::FontRole && (column == salesman || column == commission)) {
     QFont bold;
@@ -134,36 +137,6 @@ std::optional<qint64> CommissionScreen::parseRate(const QString& typed) {
 CommissionScreen::CommissionScreen(Parts parts, QWidget* parent)
     : QWidget(parent), parts_(parts), from_(monthStart(Clock::today().date())), to_(Clock::today().date()) {
   using namespace ui;
-  figures_ = new PartHolder(this);
-  cards_ = new PartHolder(this);
-  table_ = new TableView({{.title = "SALESMAN"_tr, .flex = 3},
-                          {.title = "PHONES"_tr, .flex = 1, .kind = CellKind::amount},
-                          {.title = "SALES"_tr, .flex = 2, .kind = CellKind::amount},
-                          {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
-                          {.title = "RATE"_tr, .flex = 1, .kind = CellKind::amount},
-                          {.title = "COMMISSION"_tr, .flex = 2, .kind = CellKind::amount},
-                          {.title = {}, .width = 120, .kind = CellKind::actions, .sortable = false}},
-                         this);
-  table_->setModel(&rows_);
-  const auto rateOf = [this](int row) { return rows_.rowAt(row).rateBps; };
-  table_->setRowActions({{.tooltip = "Edit rate"_tr,
-                          .label = "Edit rate"_tr,
-                          .colour = colour::primary,
-                          .run = [this](int row) { editRate(row); },
-                          .shownFor = [rateOf](int row) { return rateOf(row) != 0; }},
-                         {.tooltip = "Set rate"_tr,
-                          .label = "Set rate"_tr,
-                          .colour = colour::primary,
-                          .run = [this](int row) { editRate(row); },
-                          .shownFor = [rateOf](int row) { return rateOf(row) == 0; }}});
-  table_->setMinimumWidth(820);
-  tableCard_ = Card{table_, 0}.build();
-  tableCard_->setParent(this);
-  empty_ = EmptyState{.icon = Icon::people,
-                      .title = "No commission yet"_tr,
-                      .message = "No sales credited to a salesman in this period."_tr}
-               .build();
-  empty_->setParent(this);
   fromButton_ = Button::action({}, Icon::calendar, [this] { pick(true); }).build();
   toButton_ = Button::action({}, Icon::calendar, [this] { pick(false); }).build();
   fromButton_->setParent(this);
@@ -198,17 +171,40 @@ void CommissionScreen::arrange(bool insideShell) {
   using namespace ui;
   compact_ = !insideShell;
   if (insideShell) {
-    PageScaffold{.title = "navCommission"_tr,
-                 .subtitle = "Each sale is credited to whoever recorded it. Commission is a % of the profit."_tr,
-                 .icon = Icon::people,
-                 .children = {figures_, tableCard_, empty_},
-                 .actions = {fromButton_, toButton_},
-                 .maxWidth = 1240}
-        .attachTo(this, true);
-    cards_->hide();
+    std::vector<TableColumn> columns{{.title = "SALESMAN"_tr, .flex = 3, .kind = CellKind::twoLines},
+                                     {.title = "PHONES"_tr, .flex = 1, .kind = CellKind::amount},
+                                     {.title = "SALES"_tr, .flex = 2, .kind = CellKind::amount},
+                                     {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
+                                     {.title = "RATE"_tr, .flex = 1, .kind = CellKind::amount},
+                                     {.title = "COMMISSION"_tr, .flex = 2, .kind = CellKind::amount},
+                                     {.title = {}, .width = 120, .kind = CellKind::actions, .sortable = false}};
+    view_ = ReportView::fill(
+        *this, {.title = "navCommission"_tr,
+                .subtitle = "Each sale is credited to whoever recorded it. Commission is a % of the profit."_tr,
+                .icon = Icon::people,
+                .actions = {fromButton_, toButton_},
+                .panels = {{.table = {.columns = std::move(columns), .model = &rows_, .minimumWidth = 820}}}});
+    table_ = view_->table()->table();
+    const auto rateOf = [this](int row) { return rows_.rowAt(row).rateBps; };
+    table_->setRowActions({{.tooltip = "Edit rate"_tr,
+                            .label = "Edit rate"_tr,
+                            .colour = colour::primary,
+                            .run = [this](int row) { editRate(row); },
+                            .shownFor = [rateOf](int row) { return rateOf(row) != 0; }},
+                           {.tooltip = "Set rate"_tr,
+                            .label = "Set rate"_tr,
+                            .colour = colour::primary,
+                            .run = [this](int row) { editRate(row); },
+                            .shownFor = [rateOf](int row) { return rateOf(row) == 0; }}});
+    view_->setEmptyState({.icon = Icon::people,
+                          .title = "No commission yet"_tr,
+                          .message = "No sales credited to a salesman in this period."_tr});
     return;
   }
-  // On its own: the two days as outlined buttons, two figures, then a card per salesman.
+  // On its own, a thin view over the same rows: the two days as outlined buttons, two figures, then a card per
+  // salesman.
+  figures_ = new PartHolder;
+  cards_ = new PartHolder;
   for (PushButton* button : {fromButton_, toButton_}) button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   PageScaffold{.title = "navCommission"_tr,
                .subtitle = "Sales and commission by salesman"_tr,
@@ -216,8 +212,6 @@ void CommissionScreen::arrange(bool insideShell) {
                .children = {Row{fromButton_, toButton_}.gap(10), figures_, cards_},
                .maxWidth = 560}
       .attachTo(this, false);
-  tableCard_->hide();
-  empty_->hide();
 }
 
 Salesmen CommissionScreen::salesmen() const {
@@ -249,33 +243,31 @@ void CommissionScreen::refresh() {
   }
   const qsizetype count = static_cast<qsizetype>(rows.size());
   rows_.showRows(std::move(rows));
-  if (compact_) {
+  if (compact_ && figures_) {
     figures_->setPart(StatRow{{{.label = "Profit on these sales"_tr, .amount = profit, .colour = colour::primary},
                                {.label = "Commission to pay"_tr, .amount = commission, .colour = colour::orange}}}
                           .build());
     fillCompact();
     return;
   }
-  figures_->setPart(KpiStrip{{{.label = "Phones sold"_tr,
-                               .value = QString::number(phones),
-                               .icon = Icon::phone,
-                               .colour = QColor(colour::primary),
-                               .hint = QString::number(count) + u' ' + "salesmen"_tr.tr()},
-                              {.label = "Sales"_tr,
-                               .value = PkrFormatter::format(sales),
-                               .icon = Icon::cart,
-                               .colour = QColor(colour::success)},
-                              {.label = "Profit on these sales"_tr,
-                               .value = PkrFormatter::format(profit),
-                               .icon = Icon::trendingUp,
-                               .colour = QColor(colour::primary)},
-                              {.label = "Commission to pay"_tr,
-                               .value = PkrFormatter::format(commission),
-                               .icon = Icon::wallet,
-                               .colour = QColor(colour::orange)}}}
-                        .build());
-  tableCard_->setVisible(count > 0);
-  empty_->setVisible(count == 0);
+  if (!view_) return;
+  view_->setFigures({{.label = "Phones sold"_tr,
+                      .value = QString::number(phones),
+                      .icon = Icon::phone,
+                      .colour = QColor(colour::primary),
+                      .hint = QString::number(count) + u' ' + "salesmen"_tr.tr()},
+                     {.label = "Sales"_tr,
+                      .value = PkrFormatter::format(sales),
+                      .icon = Icon::cart,
+                      .colour = QColor(colour::success)},
+                     {.label = "Profit on these sales"_tr,
+                      .value = PkrFormatter::format(profit),
+                      .icon = Icon::trendingUp,
+                      .colour = QColor(colour::primary)},
+                     {.label = "Commission to pay"_tr,
+                      .value = PkrFormatter::format(commission),
+                      .icon = Icon::wallet,
+                      .colour = QColor(colour::orange)}});
 }
 
 void CommissionScreen::fillCompact() {

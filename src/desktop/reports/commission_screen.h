@@ -21,6 +21,7 @@ namespace ui {
 class DialogFrame;
 class PartHolder;
 class PushButton;
+class ReportView;
 class TableView;
 }  // namespace ui
 
@@ -61,6 +62,7 @@ public:
   QDate to() const { return to_; }
   const std::vector<SalesmanRow>& rows() const { return rows_.allRows(); }
   const CommissionRows& model() const { return rows_; }
+  /// Null on its own, outside the shell.
   ui::TableView* table() const { return table_; }
   ui::PushButton* fromButton() const { return fromButton_; }
   ui::PushButton* toButton() const { return toButton_; }
@@ -89,10 +91,11 @@ private:
   bool picked_ = false;
   bool compact_ = false;
   CommissionRows rows_;
-  ui::PartHolder* figures_ = nullptr;
+  /// Inside the shell.
+  ui::ReportView* view_ = nullptr;
   ui::TableView* table_ = nullptr;
-  QWidget* tableCard_ = nullptr;
-  QWidget* empty_ = nullptr;
+  /// On its own.
+  ui::PartHolder* figures_ = nullptr;
   ui::PartHolder* cards_ = nullptr;
   ui::PushButton* fromButton_ = nullptr;
   ui::PushButton* toButton_ = nullptr;

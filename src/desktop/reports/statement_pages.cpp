@@ -14,7 +14,6 @@ void registerStatementPages(DesktopPages& pages) {
   pages.add(route::reportsStatements, {.make = [](const Location&) {
               ShopBooks& books = ShopBooks::get();
               return std::make_unique<StatementsScreen>(StatementsScreen::Parts{.dovra = books.store(),
-                                                                                .accounting = books.accounting(),
                                                                                 .directory = books.directory(),
                                                                                 .expenses = books.expenseList(),
                                                                                 .shopId = books.shopId(),

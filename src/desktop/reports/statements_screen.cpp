@@ -14,7 +14,6 @@
 #include "core/services/store_boxes.h"
 #include "desktop/reports/balance_sheet_view.h"
 #include "l10n/app_trans.h"
-#include "modules/accounting/accounting_notifier.h"
 #include "modules/accounting/date_lock.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/reports/statement_books.h"
@@ -69,11 +68,13 @@ StatementsScreen::StatementsScreen(Parts parts, QWidget* parent) : QWidget(paren
   trialPlace_ = new ui::PartHolder(this);
   lockPlace_ = new ui::PartHolder(this);
   DovraService& dovra = parts_.dovra;
-  // Whatever the page reads: a burst of changes of any of them while it is shown works the figures out once.
+  // Whatever the page reads: a burst of changes of any of them while it is shown works the figures out once. The
+  // accounts and vouchers are every branch's, as the boxes hold them, so the page needs no cash book of its own.
   new ui::RefreshOnChanges(*this,
-                           {&dovra.box(boxes::phones), &dovra.box(boxes::products), &dovra.box(boxes::stockMovements),
-                            &dovra.box(boxes::expenses), &dovra.box(boxes::invoices), &dovra.box(boxes::shopExtras)},
-                           {&parts_.accounting.changed(), &parts_.directory.changed()}, [this] { refresh(); });
+                           {&dovra.box(boxes::accounts), &dovra.box(boxes::vouchers), &dovra.box(boxes::phones),
+                            &dovra.box(boxes::products), &dovra.box(boxes::stockMovements), &dovra.box(boxes::expenses),
+                            &dovra.box(boxes::invoices), &dovra.box(boxes::shopExtras)},
+                           {&parts_.directory.changed()}, [this] { refresh(); });
   newDay_ = Clock::newDay().connect([this] {
     if (isVisible()) refresh();
   });
@@ -125,9 +126,9 @@ void StatementsScreen::refresh() {
   // One reading of the records serves both: the trial balance and the balance sheet's profit to date.
   const ShopStatementRecords records =
       ShopStatementRecords::read(parts_.dovra, shopId, parts_.expenses, parts_.directory.directory());
-  const StatementBooks books = records.books();
-  statements_ = books.statements(std::nullopt);
-  sheet_ = new BalanceSheetView(books.balanceSheet(std::nullopt, statements_));
+  const StatementBooks::Position position = records.books().position(std::nullopt);
+  statements_ = position.statements;
+  sheet_ = new BalanceSheetView(position.sheet);
   sheetPlace_->setPart(sheet_);
   trialPlace_->setPart(trialCard());
   lockPlace_->setPart(lockCard());

@@ -13,7 +13,6 @@ class QLabel;
 
 namespace kelvaro {
 
-class AccountingNotifier;
 class BalanceSheetView;
 class DovraService;
 class ExpenseList;
@@ -35,7 +34,6 @@ class StatementsScreen final : public QWidget {
 public:
   struct Parts {
     DovraService& dovra;
-    AccountingNotifier& accounting;
     LedgerDirectoryNotifier& directory;
     const ExpenseList& expenses;
     const Observable<QString>& shopId;

@@ -1,6 +1,7 @@
 #include "modules/reports/statement_books.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cstdlib>
 #include <ranges>
 
@@ -52,15 +53,37 @@ std::vector<StockLevel> StatementBooks::levels(std::optional<DateTime> day) cons
                     std::views::transform([](const auto& movement) -> const StockMovement& { return *movement; }));
 }
 
-FinancialStatements StatementBooks::statements(std::optional<DateTime> day) const {
-  FinancialInputs inputs{.cashAndBank = cashAndBank(day)};
+StatementBooks::Walked StatementBooks::walk(std::optional<DateTime> day) const {
+  // Cash and bank in one walk of the vouchers: each account's type, then each voucher added to its side.
+  QHash<QString, bool> isBank;
+  Walked walked;
+  for (const auto& account : accounts) {
+    if (account->isDeleted || (!shopId.isEmpty() && account->shopId != shopId)) continue;
+    const bool bank = account->type == account_type::bank;
+    if (!bank && account->type != account_type::cash) continue;
+    isBank.insert(account->clientId, bank);
+    (bank ? walked.bank : walked.cash) += account->openingBalance;
+  }
+  for (const auto& voucher : vouchers) {
+    if (!voucher->accountClientId || !upTo(voucher->date, day)) continue;
+    const auto found = isBank.constFind(*voucher->accountClientId);
+    if (found == isBank.cend()) continue;
+    (*found ? walked.bank : walked.cash) += voucher->type == voucher_type::receive ? voucher->amount : -voucher->amount;
+  }
+  walked.inStock = phonesInStock(day);
+  walked.levels = levels(day);
+  return walked;
+}
+
+FinancialStatements StatementBooks::statementsOf(std::optional<DateTime> day, const Walked& walked) const {
+  FinancialInputs inputs{.cashAndBank = walked.cash + walked.bank};
   for (const LedgerPerson& customer : directory.customers()) {
     inputs.receivables += customer.outstanding();
     inputs.customerCredit += customer.creditAvailable();
   }
   for (const LedgerPerson& supplier : directory.suppliers()) inputs.payables += supplier.outstanding();
-  for (const auto& phone : phonesInStock(day)) inputs.inventory += phone->buyPrice;
-  for (const StockLevel& level : levels(day)) {
+  for (const auto& phone : walked.inStock) inputs.inventory += phone->buyPrice;
+  for (const StockLevel& level : walked.levels) {
     if (level.quantity >= 1) inputs.inventory += level.quantity * level.product->costPrice;
   }
   for (const auto& phone : phones) {
@@ -82,41 +105,53 @@ FinancialStatements StatementBooks::statements(std::optional<DateTime> day) cons
   return FinancialStatements(inputs);
 }
 
-BalanceSheet StatementBooks::balanceSheet(std::optional<DateTime> day, const FinancialStatements& statements) const {
+BalanceSheet StatementBooks::sheetOf(std::optional<DateTime> day, Walked walked,
+                                     const FinancialStatements& statements) const {
   std::optional<ProfitByCategory> today;
   if (!day) {
     const DateTime now = Clock::now();
     today = ProfitByCategory::forPeriod([&](DateTime time) { return time.isSameDay(now); }, invoices, movements, phones,
                                         shopId);
   }
-  return BalanceSheet::fromBooks({.cash = cashAndBank(day, account_type::cash),
-                                  .bank = cashAndBank(day, account_type::bank),
+  return BalanceSheet::fromBooks({.cash = walked.cash,
+                                  .bank = walked.bank,
                                   .customers = &directory.customers(),
                                   .suppliers = &directory.suppliers(),
                                   .profitToDate = statements.netProfit(),
-                                  .phones = phonesInStock(day),
-                                  .levels = levels(day),
+                                  .phones = std::move(walked.inStock),
+                                  .levels = std::move(walked.levels),
                                   .today = today});
+}
+
+FinancialStatements StatementBooks::statements(std::optional<DateTime> day) const {
+  return statementsOf(day, walk(day));
+}
+
+BalanceSheet StatementBooks::balanceSheet(std::optional<DateTime> day, const FinancialStatements& statements) const {
+  return sheetOf(day, walk(day), statements);
+}
+
+StatementBooks::Position StatementBooks::position(std::optional<DateTime> day) const {
+  Walked walked = walk(day);
+  const FinancialStatements statements = statementsOf(day, walked);
+  return {.statements = statements, .sheet = sheetOf(day, std::move(walked), statements)};
 }
 
 ShopStatementRecords ShopStatementRecords::read(DovraService& store, const QString& shopId, const ExpenseList& expenses,
                                                 std::shared_ptr<const LedgerDirectory> directory) {
   const auto ofShop = [&](const QString& recordShop) { return shopId.isEmpty() || recordShop == shopId; };
   ShopStatementRecords records{.shopId = shopId, .directory = std::move(directory)};
+  // Each box read once, its records kept where the read put them.
+  const auto live = [&](auto read) {
+    std::erase_if(read, [&](const auto& record) { return record->isDeleted || !ofShop(record->shopId); });
+    return read;
+  };
   records.accounts = store.box(boxes::accounts).records();
-  for (auto& voucher : store.box(boxes::vouchers).records()) {
-    if (ofShop(voucher->shopId) && !voucher->isDeleted) records.vouchers.push_back(std::move(voucher));
-  }
-  for (auto& phone : store.box(boxes::phones).records()) {
-    if (ofShop(phone->shopId) && !phone->isDeleted) records.phones.push_back(std::move(phone));
-  }
-  for (auto& product : store.box(boxes::products).records()) {
-    if (ofShop(product->shopId) && !product->isDeleted) records.products.push_back(std::move(product));
-  }
+  records.vouchers = live(store.box(boxes::vouchers).records());
+  records.phones = live(store.box(boxes::phones).records());
+  records.products = live(store.box(boxes::products).records());
   // Cancelling a bill marks its movements deleted: they count nowhere, not even in today's profit.
-  for (auto& movement : store.box(boxes::stockMovements).records()) {
-    if (ofShop(movement->shopId) && !movement->isDeleted) records.movements.push_back(std::move(movement));
-  }
+  records.movements = live(store.box(boxes::stockMovements).records());
   for (const ExpenseEntry* entry : expenses.ofShop(shopId)) records.expenses.push_back(*entry);
   records.invoices = store.box(boxes::invoices).records();
   return records;

@@ -55,6 +55,25 @@ struct StatementBooks {
   /// The balance sheet as of the day, with `statements`' net profit as the profit to date; as of now (no day) it
   /// carries today's profit by category.
   BalanceSheet balanceSheet(std::optional<DateTime> day, const FinancialStatements& statements) const;
+
+  /// The statements and the balance sheet as of the day, the same as the two above, out of one walk of each list.
+  struct Position {
+    FinancialStatements statements;
+    BalanceSheet sheet;
+  };
+  Position position(std::optional<DateTime> day) const;
+
+private:
+  /// What the statements and the balance sheet share, each list walked once.
+  struct Walked {
+    Rupees cash = 0;
+    Rupees bank = 0;
+    Records<PhoneRecord> inStock;
+    std::vector<StockLevel> levels;
+  };
+  Walked walk(std::optional<DateTime> day) const;
+  FinancialStatements statementsOf(std::optional<DateTime> day, const Walked& walked) const;
+  BalanceSheet sheetOf(std::optional<DateTime> day, Walked walked, const FinancialStatements& statements) const;
 };
 
 /// The whole shop's records for its statements, of every branch: none of its figures depends on the branch shown.

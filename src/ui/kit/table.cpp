@@ -769,26 +769,32 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         const qreal badgeRoom = badge.isEmpty() ? 0 : std::min(pillWidth(badge) + 8, room.width() / 2);
         const QString first = painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight,
                                                                qRound(room.width() - badgeRoom));
-        drawData(painter, QRectF(room.left(), middle - 21, room.width(), 21), Qt::AlignBottom | align, first);
+        const QVariant tone = model_->data(index, TableRole::pillTone);
+        const QString second = model_->data(index, TableRole::secondLine).toString();
+        // With no second line the first stands in the middle of the row.
+        const bool alone = !tone.isValid() && second.isEmpty();
+        const qreal firstTop = alone ? middle - 10.5 : middle - 21;
+        drawData(painter, QRectF(room.left(), firstTop, room.width(), 21),
+                 (alone ? Qt::AlignVCenter : Qt::AlignBottom) | align, first);
         if (!badge.isEmpty()) {
           const qreal used = painter.fontMetrics().horizontalAdvance(first) + 8;
-          const QRectF pill = mirrored ? QRectF(room.left(), middle - 23, room.width() - used, 22)
-                                       : QRectF(room.left() + used, middle - 23, badgeRoom - 8, 22);
+          const QRectF pill = mirrored ? QRectF(room.left(), firstTop - 2, room.width() - used, 22)
+                                       : QRectF(room.left() + used, firstTop - 2, badgeRoom - 8, 22);
           paintPill(painter, pill, badge, static_cast<PillTone>(model_->data(index, TableRole::badgeTone).toInt()),
                     mirrored);
           painter.setFont(cellFontOf(*model_, index));
         }
-        if (const QVariant tone = model_->data(index, TableRole::pillTone); tone.isValid()) {
-          paintPill(painter, QRectF(room.left(), middle + 1, room.width(), 24),
-                    model_->data(index, TableRole::secondLine).toString(), static_cast<PillTone>(tone.toInt()),
-                    mirrored, static_cast<Icon>(model_->data(index, TableRole::secondLineIcon).toInt()));
+        if (tone.isValid()) {
+          paintPill(painter, QRectF(room.left(), middle + 1, room.width(), 24), second,
+                    static_cast<PillTone>(tone.toInt()), mirrored,
+                    static_cast<Icon>(model_->data(index, TableRole::secondLineIcon).toInt()));
           break;
         }
+        if (alone) break;
         painter.setFont(secondFont());
         painter.setPen(QColor(colour::slate));
         drawData(painter, QRectF(room.left(), middle + 1, room.width(), 19), Qt::AlignTop | align,
-                 painter.fontMetrics().elidedText(model_->data(index, TableRole::secondLine).toString(), Qt::ElideRight,
-                                                  qRound(room.width())));
+                 painter.fontMetrics().elidedText(second, Qt::ElideRight, qRound(room.width())));
         break;
       }
       case CellKind::pill: {

@@ -47,8 +47,7 @@ HubTable trialBalance(const HubData& data, const HubQuery& /*query*/) {
 
 HubTable balanceSheetReport(const HubData& data, const HubQuery& query) {
   const auto day = hubAsOfDay(query);
-  const StatementBooks books = hubBooks(data);
-  const BalanceSheet sheet = books.balanceSheet(day, books.statements(day));
+  const BalanceSheet sheet = hubBooks(data).position(day).sheet;
   const QString indent = u"   "_s;
   std::vector<HubRow> rows;
   const auto heading = [&](const QString& label, HubCell amount = {}) {
