@@ -393,24 +393,22 @@ BENCHMARK(onHuge<payablesRangeOn>)->Name("page/payables_range/huge")->Unit(bench
 BENCHMARK(onHuge<payablesSettleOn>)->Name("page/payables_settle/huge")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(onHuge<payablesListOn>)->Name("documents/payables_list/huge")->Unit(benchmark::kMillisecond)->Iterations(3);
 
-const bool budgets = budgetAtEnd("page/qist_detail/busy", 0.1) &&
-                     compareAtEnd("page/qist_detail/huge", "page/qist_detail/busy", 1.5) &&
-                     budgetAtEnd("page/qist_edit/busy", 0.1) &&
-                     compareAtEnd("page/qist_edit/huge", "page/qist_edit/busy", 1.5) &&
-                     budgetAtEnd("page/cheques/busy", 0.1) && compareAtEnd("page/cheques/huge", "page/cheques/busy", 6) &&
-                     budgetAtEnd("page/cheques_keystroke/busy", 0.008) &&
-                     compareAtEnd("page/cheques_keystroke/huge", "page/cheques_keystroke/busy", 1.5) &&
-                     budgetAtEnd("page/loans/busy", 0.1) && compareAtEnd("page/loans/huge", "page/loans/busy", 6) &&
-                     budgetAtEnd("page/payables/busy", 0.1) &&
-                     compareAtEnd("page/payables/huge", "page/payables/busy", 6) &&
-                     budgetAtEnd("page/loans_keystroke/busy", 0.008) &&
-                     compareAtEnd("page/loans_keystroke/huge", "page/loans_keystroke/busy", 1.5) &&
-                     budgetAtEnd("page/payables_range/busy", 0.008) &&
-                     compareAtEnd("page/payables_range/huge", "page/payables_range/busy", 1.5) &&
-                     budgetAtEnd("page/payables_settle/busy", 0.25) &&
-                     compareAtEnd("page/payables_settle/huge", "page/payables_settle/busy", 6) &&
-                     budgetAtEnd("documents/payables_list/busy", 2) &&
-                     compareAtEnd("documents/payables_list/huge", "documents/payables_list/busy", 6);
+const bool budgets =
+    budgetAtEnd("page/qist_detail/busy", 0.1) && compareAtEnd("page/qist_detail/huge", "page/qist_detail/busy", 1.5) &&
+    budgetAtEnd("page/qist_edit/busy", 0.1) && compareAtEnd("page/qist_edit/huge", "page/qist_edit/busy", 1.5) &&
+    budgetAtEnd("page/cheques/busy", 0.1) && compareAtEnd("page/cheques/huge", "page/cheques/busy", 6) &&
+    budgetAtEnd("page/cheques_keystroke/busy", 0.008) &&
+    compareAtEnd("page/cheques_keystroke/huge", "page/cheques_keystroke/busy", 1.5) &&
+    budgetAtEnd("page/loans/busy", 0.1) && compareAtEnd("page/loans/huge", "page/loans/busy", 6) &&
+    budgetAtEnd("page/payables/busy", 0.1) && compareAtEnd("page/payables/huge", "page/payables/busy", 6) &&
+    budgetAtEnd("page/loans_keystroke/busy", 0.008) &&
+    compareAtEnd("page/loans_keystroke/huge", "page/loans_keystroke/busy", 1.5) &&
+    budgetAtEnd("page/payables_range/busy", 0.008) &&
+    compareAtEnd("page/payables_range/huge", "page/payables_range/busy", 1.5) &&
+    budgetAtEnd("page/payables_settle/busy", 0.25) &&
+    compareAtEnd("page/payables_settle/huge", "page/payables_settle/busy", 6) &&
+    budgetAtEnd("documents/payables_list/busy", 2) &&
+    compareAtEnd("documents/payables_list/huge", "documents/payables_list/busy", 6);
 
 }  // namespace
 }  // namespace kelvaro::bench
