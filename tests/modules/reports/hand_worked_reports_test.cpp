@@ -730,5 +730,127 @@ TEST_F(HandWorkedReports, WithABranchCurrentEachReportHoldsThatBranchAlone) {
   expectAll(expected);
 }
 
+TEST_F(HandWorkedReports, WhoMayNotSeeBuyingPricesGetsNineteenReportsWithoutACost) {
+  std::vector<Figures> owners;
+  for (const HubReport& report : HubReports::all()) owners.push_back(figuresOf(build(report.id, week)));
+  test::signIn(shop, test::userOf(u"cashier"_s, u"cashier"_s));
+  Access::remember(u"cashier"_s, QStringList{u"reports.view"_s});
+
+  QStringList offered;
+  for (const HubReport& report : HubReports::visible()) offered << report.id;
+  EXPECT_EQ(offered, (QStringList{u"daily"_s, u"daybook"_s, u"sales"_s, u"purchases"_s, u"alltx"_s, u"cashflow"_s,
+                                  u"qistcollect"_s, u"qistregister"_s, u"qistreceived"_s, u"statement"_s,
+                                  u"partysale"_s, u"receivables"_s, u"payables"_s, u"stock"_s, u"serial"_s,
+                                  u"lowstock"_s, u"stockdetail"_s, u"expenses"_s, u"expensecat"_s}));
+
+  // The reports that show a cost to the owner, without it: no cost, value or profit column, total or pair.
+  const std::vector<Expected> withoutCosts{
+      {u"daily"_s,
+       {},
+       week,
+       {.rows = {u"01/03/2026 |  | Purchase | Samsung A15 · 111 | Zafar |  | 40,000 |  | "_s,
+                 u"02/03/2026 |  | Purchase | Samsung A15 · 222 | Zafar |  | 30,000 |  | "_s,
+                 u"03/03/2026 |  | Purchase | Samsung A15 · 333 | Umar |  | 20,000 |  | "_s,
+                 u"04/03/2026 |  | Purchase | Tecno Spark · 555 | Umar |  | 12,000 |  | "_s,
+                 u"04/03/2026 |  | Purchase | Case × 10 | Umar |  | 2,000 |  | "_s,
+                 u"05/03/2026 |  | Sale | Samsung A15 · 111 | Ali | 46,000 |  |  | "_s,
+                 u"05/03/2026 |  | Sale |  × 1 | Ali | 800 |  |  | "_s,
+                 u"06/03/2026 |  | Qist sale | Samsung A15 · 222 | Sana | 60,000 |  |  | "_s,
+                 u"07/03/2026 |  | Sale | Samsung A15 · 333 | Bilal | 25,000 |  |  | "_s,
+                 u"07/03/2026 |  | Sale | Case × 2 | Bilal | 1,000 |  |  | "_s,
+                 u"07/03/2026 |  | Sale | Charger × 1 | Bilal | 1,500 |  |  | "_s,
+                 u"07/03/2026 |  | Purchase | Samsung A15 · 444 | Bilal |  | 5,000 |  | "_s,
+                 u"08/03/2026 |  | Sale return | Case × 1 | Bilal | -500 |  |  | "_s,
+                 u"08/03/2026 |  | Sale return | Charger × 1 | Bilal | -1,500 |  |  | "_s,
+                 u"08/03/2026 |  | Expense | Rent |  |  |  | 3,000 | "_s,
+                 u"09/03/2026 | 9:00 AM | Sale | Tecno Spark · 555 | Hina | 14,000 |  |  | "_s,
+                 u"09/03/2026 | 9:00 AM | Expense | Tea |  |  |  | 1,000 | "_s},
+        .totals = u" |  | Total |  |  | 146,300 | 109,000 | 4,000 | "_s,
+        .summary = {u"Sales: PKR 146,300"_s, u"Phone sales: PKR 145,000"_s, u"Accessory sales: PKR 1,300"_s,
+                    u"Purchases: PKR 109,000"_s, u"Phone purchases: PKR 107,000"_s, u"Accessory purchases: PKR 2,000"_s,
+                    u"Expenses: PKR 4,000"_s, u"Items sold: 6"_s, u"Items bought: 15"_s}}},
+      {u"sales"_s,
+       {},
+       week,
+       {.rows = {u"05/03/2026 |  | Cash | Ali | Samsung A15 · 111 | 1 | 46,000 | "_s,
+                 u"05/03/2026 |  | Accessory | Ali |  | 1 | 800 | "_s,
+                 u"06/03/2026 |  | Qist | Sana | Samsung A15 · 222 | 1 | 60,000 | "_s,
+                 u"07/03/2026 |  | Cash | Bilal | Samsung A15 · 333 | 1 | 25,000 | "_s,
+                 u"07/03/2026 |  | Accessory | Bilal | Case | 2 | 1,000 | "_s,
+                 u"07/03/2026 |  | Accessory | Bilal | Charger | 1 | 1,500 | "_s,
+                 u"08/03/2026 |  | Accessory return | Bilal | Case | -1 | -500 | "_s,
+                 u"08/03/2026 |  | Accessory return | Bilal | Charger | -1 | -1,500 | "_s,
+                 u"09/03/2026 | 9:00 AM | Cash | Hina | Tecno Spark · 555 | 1 | 14,000 | "_s},
+        .totals = u" |  | Total |  |  | 6 | 146,300 | "_s,
+        .summary = {u"Sales: PKR 146,300"_s, u"Phone sales: PKR 145,000"_s, u"Accessory sales: PKR 1,300"_s,
+                    u"Items: 6"_s}}},
+      {u"stock"_s,
+       {},
+       week,
+       {.rows = {u"Samsung A15 | Phone | 1"_s, u"Case | Other | 7"_s, u"Charger | Other | 0"_s},
+        .totals = u"Total |  | 8"_s,
+        .summary = {u"Items in stock: 8"_s}}},
+      {u"serial"_s,
+       {},
+       week,
+       {.rows = {u"444 | Samsung A15 | In stock | 07/03/2026 | Bilal |  |  | "_s,
+                 u"555 | Tecno Spark | Sold | 04/03/2026 | Umar | 09/03/2026 | Hina | 14,000"_s,
+                 u"333 | Samsung A15 | Sold | 03/03/2026 | Umar | 07/03/2026 | Bilal | 25,000"_s,
+                 u"222 | Samsung A15 | Qist | 02/03/2026 | Zafar | 06/03/2026 | Sana | 60,000"_s,
+                 u"111 | Samsung A15 | Sold | 01/03/2026 | Zafar | 05/03/2026 | Ali | 46,000"_s},
+        .totals = u"Total |  |  |  |  |  |  | 145,000"_s,
+        .summary = {u"Phones: 5"_s, u"In stock: 1"_s, u"Sold: 4"_s}}},
+      {u"stockdetail"_s,
+       {},
+       week,
+       {.rows = {u"Samsung A15 | Phone |  | 0 | 4 | 3 | 1"_s, u"Tecno Spark | Phone |  | 0 | 1 | 1 | 0"_s,
+                 u"Case | Accessory | Other | 0 | 11 | 4 | 7"_s, u"Charger | Accessory | Other | 0 | 1 | 1 | 0"_s},
+        .totals = u"Total |  |  | 0 | 17 | 9 | 8"_s,
+        .summary = {u"Items: 4"_s, u"Closing qty: 8"_s}}},
+  };
+  for (const Expected& report : withoutCosts) {
+    SCOPED_TRACE(report.report.toStdString());
+    EXPECT_EQ(figuresOf(build(report.report, report.query)), report.figures);
+  }
+  // The others are as the owner sees them.
+  const auto all = HubReports::all();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!offered.contains(all[i].id)) continue;
+    if (std::ranges::any_of(withoutCosts, [&](const Expected& report) { return report.report == all[i].id; })) continue;
+    SCOPED_TRACE(all[i].id.toStdString());
+    EXPECT_EQ(figuresOf(build(all[i].id, week)), owners[i]);
+  }
+}
+
+// Past midnight the week's figures stand; only what is today's moves on to Tuesday.
+TEST_F(HandWorkedReports, AfterMidnightTheWeekStandsAndTodayIsTheNewDay) {
+  const HubQuery monday{.from = on(9), .to = on(9)};
+  const HubTable mondayBeforeMidnight = build(u"daily"_s, monday);
+  EXPECT_EQ(mondayBeforeMidnight.title(), u"Today's report"_s);
+  std::vector<Figures> before;
+  for (const HubReport& report : HubReports::all()) before.push_back(figuresOf(build(report.id, week)));
+
+  shop.clock.set(on(10, 0, 5));
+  const auto all = HubReports::all();
+  for (size_t i = 0; i < all.size(); ++i) {
+    SCOPED_TRACE(all[i].id.toStdString());
+    Figures expected = before[i];
+    if (all[i].id == u"balance"_s) {
+      // Today's profit was the Tecno sold on Monday morning.
+      expected.rows[20] = u"Today's profit |  | 0"_s;
+      expected.rows[25] = u"   New mobile sales | 0 | 0"_s;
+    }
+    EXPECT_EQ(figuresOf(build(all[i].id, week)), expected);
+  }
+  EXPECT_EQ(build(u"qistregister"_s, {}).subtitle(), u"As on 10/03/2026"_s);
+
+  const HubTable mondayAfter = build(u"daily"_s, monday);
+  EXPECT_EQ(mondayAfter.title(), u"Daily report"_s);
+  EXPECT_EQ(figuresOf(mondayAfter), figuresOf(mondayBeforeMidnight));
+  const HubTable tuesday = build(u"daily"_s, {.from = on(10), .to = on(10)});
+  EXPECT_EQ(tuesday.title(), u"Today's report"_s);
+  EXPECT_TRUE(tuesday.isEmpty());
+}
+
 }  // namespace
 }  // namespace kelvaro
