@@ -104,15 +104,20 @@ protected:
     return report->builder(*data(), query);
   }
 
-  void expectAll(const std::vector<Expected>& expected) {
-    std::set<QString> reports;
+  void expectEach(const std::vector<Expected>& expected) {
     for (const Expected& report : expected) {
       SCOPED_TRACE((report.report + u' ' + report.party).toStdString());
-      reports.insert(report.report);
       HubQuery query = report.query;
       if (!report.party.isEmpty()) query.party = report.party;
       EXPECT_EQ(figuresOf(build(report.report, query)), report.figures);
     }
+  }
+
+  /// `expectEach`, and every report has its figures.
+  void expectAll(const std::vector<Expected>& expected) {
+    expectEach(expected);
+    std::set<QString> reports;
+    for (const Expected& report : expected) reports.insert(report.report);
     EXPECT_EQ(reports.size(), HubReports::all().size()) << "every report has its figures";
   }
 
@@ -808,10 +813,7 @@ TEST_F(HandWorkedReports, WhoMayNotSeeBuyingPricesGetsNineteenReportsWithoutACos
         .totals = u"Total |  |  | 0 | 17 | 9 | 8"_s,
         .summary = {u"Items: 4"_s, u"Closing qty: 8"_s}}},
   };
-  for (const Expected& report : withoutCosts) {
-    SCOPED_TRACE(report.report.toStdString());
-    EXPECT_EQ(figuresOf(build(report.report, report.query)), report.figures);
-  }
+  expectEach(withoutCosts);
   // The others are as the owner sees them.
   const auto all = HubReports::all();
   for (size_t i = 0; i < all.size(); ++i) {
@@ -850,6 +852,85 @@ TEST_F(HandWorkedReports, AfterMidnightTheWeekStandsAndTodayIsTheNewDay) {
   const HubTable tuesday = build(u"daily"_s, {.from = on(10), .to = on(10)});
   EXPECT_EQ(tuesday.title(), u"Today's report"_s);
   EXPECT_TRUE(tuesday.isEmpty());
+}
+
+// As of Friday 6 March: Zafar's two phones were sold, so the A15 bought from Umar and the Tecno were in stock,
+// with the ten cases bought; the profit to date is that of the two phones and the Old case (106,800 - 70,500), while
+// udhaar and what is owed are as they stand today. Over 5 to 7 March the three A15 held at the start were sold and
+// the trade-in came in; the invoice took the charger before any was in stock.
+TEST_F(HandWorkedReports, AnEarlierDayValuesStockAndProfitAsTheyStoodThen) {
+  expectEach({
+      {u"balance"_s,
+       {},
+       {.asOf = on(6)},
+       {.rows = {u"Money in hand |  | "_s,
+                 u"   Cash |  | 0"_s,
+                 u"   Bank |  | 0"_s,
+                 u"Stock |  | "_s,
+                 u"   Accessories | 10 | 2,000"_s,
+                 u"   New mobile | 2 | 32,000"_s,
+                 u"   Key mobile | 0 | 0"_s,
+                 u"   Old mobile | 0 | 0"_s,
+                 u"Udhaar to collect |  | "_s,
+                 u"   Mobile udhaar and qist | 1 | 45,000"_s,
+                 u"   Accessories udhaar | 1 | 1,000"_s,
+                 u"Total assets |  | 80,000"_s,
+                 u"What you owe |  | "_s,
+                 u"   To give: customers | 0 | 0"_s,
+                 u"   To give: suppliers | 2 | 11,600"_s,
+                 u"Total owed |  | 11,600"_s,
+                 u"Capital |  | "_s,
+                 u"   Profit to date |  | 36,300"_s,
+                 u"   Owner's capital & other |  | 32,100"_s,
+                 u"Total capital |  | 68,400"_s},
+        .totals = u""_s,
+        .summary = {u"Total assets: PKR 80,000"_s, u"Total owed: PKR 11,600"_s, u"Total capital: PKR 68,400"_s}}},
+      {u"stock"_s,
+       {},
+       {.asOf = on(6)},
+       {.rows = {u"Samsung A15 | Phone | 1 | 20,000 | 20,000"_s, u"Tecno Spark | Phone | 1 | 12,000 | 12,000"_s,
+                 u"Case | Other | 10 | 200 | 2,000"_s, u"Charger | Other | 0 | 900 | 0"_s},
+        .totals = u"Total |  | 12 |  | 34,000"_s,
+        .summary = {u"Items in stock: 12"_s, u"Stock value: PKR 34,000"_s}}},
+      {u"stockdetail"_s,
+       {},
+       {.from = on(5), .to = on(7)},
+       {.rows = {u"Samsung A15 | Phone |  | 3 | 1 | 3 | 1 | 5,000"_s,
+                 u"Tecno Spark | Phone |  | 1 | 0 | 0 | 1 | 12,000"_s,
+                 u"Case | Accessory | Other | 10 | 0 | 2 | 8 | 1,600"_s,
+                 u"Charger | Accessory | Other | 0 | 0 | 1 | -1 | 0"_s},
+        .totals = u"Total |  |  | 14 | 1 | 6 | 9 | 18,600"_s,
+        .summary = {u"Items: 4"_s, u"Closing qty: 9"_s, u"Closing value: PKR 18,600"_s}}},
+  });
+}
+
+// On 10 April Sana has paid nothing since March: the instalment of 6 April is late, not due in a week that began
+// on that day, and the next falls on 6 May.
+TEST_F(HandWorkedReports, AnInstalmentLeftUnpaidIsLateOnceItsDayHasPassed) {
+  shop.clock.set(DateTime::local(2026, 4, 10, 10));
+  expectEach({
+      {u"qistcollect"_s,
+       {},
+       {.from = DateTime::local(2026, 4, 6), .to = DateTime::local(2026, 4, 12)},
+       {.rows = {u"Sana |  | Samsung A15 | 06/05/2026 | 0 | 15,000 | 15,000 | 45,000"_s},
+        .totals = u"Total |  |  |  | 0 | 15,000 | 15,000 | 45,000"_s,
+        .summary = {u"Still owed: PKR 45,000"_s, u"To collect: PKR 15,000"_s, u"Due in these dates: PKR 0"_s,
+                    u"Late: PKR 15,000"_s, u"Received: PKR 0"_s, u"Customers: 1"_s}}},
+      {u"qistregister"_s,
+       {},
+       {},
+       {.rows = {u"1 | Sana |  | Street 5, Saddar | Samsung A15 | 60,000 | 15,000 | 45,000 | 06/05/2026"_s},
+        .totals = u" | Total |  |  |  | 60,000 | 15,000 | 45,000 | "_s,
+        .summary = {u"Running plans: 1"_s, u"This month: PKR 15,000"_s, u"Still owed: PKR 45,000"_s}}},
+      {u"qistreceived"_s,
+       {},
+       week,
+       {.rows = {u"06/03/2026 |  | Sana | Samsung A15 | 10,000 | Cash | "_s,
+                 u"08/03/2026 |  | Sana | Samsung A15 | 5,000 | Cash | Second"_s},
+        .totals = u" |  | Total |  | 15,000 |  | "_s,
+        .summary = {u"Received: PKR 15,000"_s, u"Payments: 2"_s, u"To collect today: PKR 15,000"_s,
+                    u"Due today: PKR 0"_s, u"Late: PKR 15,000"_s, u"Collected today: PKR 0"_s}}},
+  });
 }
 
 }  // namespace
