@@ -127,10 +127,10 @@ protected:
 
 TEST_F(HandWorkedReports, EveryReportGivesTheFiguresWorkedOutByHand) {
   const std::vector<Expected> expected{
-      // Sales 146,300: phones 46,000 + 60,000 + 25,000 + 14,000 and accessories 1,000 + 1,500 + 800 less the returns
-      // 500 and 1,500. Purchases: five phones for 107,000 and ten cases for 2,000. Profit: phones 6,000 + 30,000 +
-      // 5,000
-      // + 2,000, accessories 600 + 600 + 300 - 300 - 600. The removed Old case has no name left; Tea is Saddar's.
+      // Sales 146,300: phones 46,000 + 60,000 + 25,000 + 14,000 and accessories 1,000 + 1,500 + 800 less the
+      // returns 500 and 1,500. Purchases: five phones for 107,000 and ten cases for 2,000. Profit: the phones
+      // 6,000 + 30,000 + 5,000 + 2,000 and the accessories 600 + 600 + 300 - 300 - 600. The removed Old case has no
+      // name left; the Tea is Saddar's.
       {u"daily"_s,
        {},
        week,
@@ -268,8 +268,8 @@ TEST_F(HandWorkedReports, EveryReportGivesTheFiguresWorkedOutByHand) {
                  u"New mobile sales | 3 | 85,000 | 72,000 | 13,000"_s, u"Old mobile sales | 0 | 0 | 0 | 0"_s},
         .totals = u"Total |  | 146,300 | 102,700 | 43,600"_s,
         .summary = {u"Profit: PKR 43,600"_s, u"Sale amount: PKR 146,300"_s}}},
-      // The invoice less what came back to its bill (500 + 1,500), at the cost of what stayed (20,000 + 400 + 900 - 200
-      // - 900); the other sales are bills of their own.
+      // The invoice less what came back to its bill (500 + 1,500), at the cost of what stayed: 20,000 + 400 + 900
+      // less 200 and 900. The other sales are bills of their own.
       {u"billprofit"_s,
        {},
        week,
