@@ -489,8 +489,24 @@ TEST_F(HandWorkedReports, EveryReportGivesTheFiguresWorkedOutByHand) {
 // every branch: the collection and Zafar's payment, the refund for the phone sent back to Umar, and every customer
 // and supplier with what they owe.
 TEST_F(HandWorkedReports, WithABranchCurrentEachReportHoldsThatBranchAlone) {
+  // Money, vouchers and people are of every branch: these read as with every branch shown.
+  const std::vector<std::pair<QString, QString>> everyBranch{{u"cashflow"_s, {}},
+                                                             {u"statement"_s, u"supplier:zafar"_s},
+                                                             {u"statement"_s, u"supplier:umar"_s},
+                                                             {u"statement"_s, u"customer:bilal"_s},
+                                                             {u"statement"_s, u"customer:sana"_s},
+                                                             {u"receivables"_s, {}},
+                                                             {u"payables"_s, {}}};
+  const auto figuresFor = [&](const QString& report, const QString& party) {
+    HubQuery query = week;
+    if (!party.isEmpty()) query.party = party;
+    return figuresOf(build(report, query));
+  };
+  std::vector<Figures> shownEverywhere;
+  for (const auto& [report, party] : everyBranch) shownEverywhere.push_back(figuresFor(report, party));
+
   Branches::select(shop.dovra, saddar);
-  const std::vector<Expected> expected{
+  expectEach({
       {u"daily"_s,
        {},
        week,
@@ -502,6 +518,7 @@ TEST_F(HandWorkedReports, WithABranchCurrentEachReportHoldsThatBranchAlone) {
                     u"Purchases: PKR 12,000"_s, u"Phone purchases: PKR 12,000"_s, u"Accessory purchases: PKR 0"_s,
                     u"PROFIT: PKR 2,000"_s, u"Phone profit: PKR 2,000"_s, u"Accessory profit: PKR 0"_s,
                     u"Expenses: PKR 1,000"_s, u"Net profit: PKR 1,000"_s, u"Items sold: 1"_s, u"Items bought: 1"_s}}},
+      // The Tecno bought and sold, the tea, and what is money of every branch.
       {u"daybook"_s,
        {},
        week,
@@ -560,12 +577,7 @@ TEST_F(HandWorkedReports, WithABranchCurrentEachReportHoldsThatBranchAlone) {
        {.rows = {u"09/03/2026 | 9:00 AM | — | Hina | 1 | 14,000 | 12,000 | 2,000"_s},
         .totals = u"Total |  |  |  | 1 | 14,000 | 12,000 | 2,000"_s,
         .summary = {u"Total sale amount: PKR 14,000"_s, u"Total profit: PKR 2,000"_s, u"Bills: 1"_s}}},
-      {u"cashflow"_s,
-       {},
-       week,
-       {.rows = {u"09/03/2026 | 5,000 | 10,000 | -5,000 | -5,000"_s},
-        .totals = u"Total | 5,000 | 10,000 | -5,000 | "_s,
-        .summary = {u"Money in: PKR 5,000"_s, u"Money out: PKR 10,000"_s, u"Net: PKR -5,000"_s}}},
+      // Saddar's sale, cost and tea against every customer's and supplier's debts; it holds no stock.
       {u"trial"_s,
        {},
        week,
@@ -627,37 +639,6 @@ TEST_F(HandWorkedReports, WithABranchCurrentEachReportHoldsThatBranchAlone) {
         .totals = u" |  | Total |  | 0 |  | "_s,
         .summary = {u"Received: PKR 0"_s, u"Payments: 0"_s, u"To collect today: PKR 0"_s, u"Due today: PKR 0"_s,
                     u"Late: PKR 0"_s, u"Collected today: PKR 0"_s}}},
-      {u"statement"_s,
-       u"supplier:zafar"_s,
-       week,
-       {.rows = {u"01/03/2026 | Purchase | Samsung A15 | 40,000 | 40,000 | 0"_s,
-                 u"02/03/2026 | Purchase | Samsung A15 | 30,000 | 10,000 | 20,000"_s,
-                 u"09/03/2026 | Payment | Payment V-10 |  | 10,000 | 10,000"_s},
-        .totals = u" | Total |  | 70,000 | 60,000 | 10,000"_s,
-        .summary = {u"Total purchased: PKR 70,000"_s, u"Paid: PKR 60,000"_s, u"Balance due: PKR 10,000"_s}}},
-      {u"statement"_s,
-       u"supplier:umar"_s,
-       week,
-       {.rows = {u"03/03/2026 | Purchase | Samsung A15 | 20,000 | 20,000 | 0"_s,
-                 u"04/03/2026 | Purchase | Tecno Spark | 12,000 | 12,000 | 0"_s,
-                 u"04/03/2026 | Purchase | 10 × Case | 2,000 |  | 2,000"_s,
-                 u"08/03/2026 | Purchase | Returned 2 × Case |  | 400 | 1,600"_s},
-        .totals = u" | Total |  | 34,000 | 32,400 | 1,600"_s,
-        .summary = {u"Total purchased: PKR 33,600"_s, u"Paid: PKR 32,000"_s, u"Balance due: PKR 1,600"_s}}},
-      {u"statement"_s,
-       u"customer:bilal"_s,
-       week,
-       {.rows = {u"07/03/2026 | Invoice INV-2026-0001 |  | Cash | 15,000 | "_s,
-                 u"09/03/2026 | Payment received |  |  | 5,000 | "_s},
-        .totals = u"Total |  |  |  | 20,000 | 0"_s,
-        .summary = {u"Received: PKR 20,000"_s, u"Balance due: PKR 1,000"_s}}},
-      {u"statement"_s,
-       u"customer:sana"_s,
-       week,
-       {.rows = {u"06/03/2026 | Installment | Samsung A15 | Cash | 10,000 | "_s,
-                 u"08/03/2026 | Second | Samsung A15 | Cash | 5,000 | "_s},
-        .totals = u"Total |  |  |  | 15,000 | 0"_s,
-        .summary = {u"Received: PKR 15,000"_s, u"Balance due: PKR 45,000"_s}}},
       {u"partypnl"_s,
        {},
        week,
@@ -670,18 +651,6 @@ TEST_F(HandWorkedReports, WithABranchCurrentEachReportHoldsThatBranchAlone) {
        {.rows = {u"Hina |  | 1 | 14,000 | 0 | 0"_s, u"Umar |  | 0 | 0 | 1 | 12,000"_s},
         .totals = u"Total |  | 1 | 14,000 | 1 | 12,000"_s,
         .summary = {u"Parties: 2"_s, u"Sales: PKR 14,000"_s, u"Purchases: PKR 12,000"_s}}},
-      {u"receivables"_s,
-       {},
-       week,
-       {.rows = {u"Sana |  | 06/03/2026 | 45,000"_s, u"Bilal |  | 09/03/2026 | 1,000"_s},
-        .totals = u"Total |  |  | 46,000"_s,
-        .summary = {u"Customers: 2"_s, u"To collect: PKR 46,000"_s}}},
-      {u"payables"_s,
-       {},
-       week,
-       {.rows = {u"Zafar |  | 70,000 | 60,000 | 10,000"_s, u"Umar |  | 33,600 | 32,000 | 1,600"_s},
-        .totals = u"Total |  | 103,600 | 92,000 | 11,600"_s,
-        .summary = {u"Suppliers: 2"_s, u"You owe: PKR 11,600"_s}}},
       {u"stock"_s,
        {},
        week,
@@ -707,6 +676,7 @@ TEST_F(HandWorkedReports, WithABranchCurrentEachReportHoldsThatBranchAlone) {
         .totals = u" | Total |  | 1 | 14,000 | 2,000 |  | 1 | 12,000 | 0"_s,
         .summary = {u"Most sold: Tecno Spark (1)"_s, u"Most profitable: Tecno Spark (PKR 2,000)"_s,
                     u"Most bought: Tecno Spark (1)"_s}}},
+      // No case or charger was ever at Saddar.
       {u"lowstock"_s,
        {},
        week,
@@ -731,8 +701,11 @@ TEST_F(HandWorkedReports, WithABranchCurrentEachReportHoldsThatBranchAlone) {
        {.rows = {u"Tea | 1 | 1,000 | 100%"_s},
         .totals = u"Total | 1 | 1,000 | "_s,
         .summary = {u"Total: PKR 1,000"_s}}},
-  };
-  expectAll(expected);
+  });
+  for (size_t i = 0; i < everyBranch.size(); ++i) {
+    SCOPED_TRACE((everyBranch[i].first + u' ' + everyBranch[i].second).toStdString());
+    EXPECT_EQ(figuresFor(everyBranch[i].first, everyBranch[i].second), shownEverywhere[i]);
+  }
 }
 
 TEST_F(HandWorkedReports, WhoMayNotSeeBuyingPricesGetsNineteenReportsWithoutACost) {
