@@ -812,6 +812,7 @@ TEST_F(HandWorkedReports, AfterMidnightTheWeekStandsAndTodayIsTheNewDay) {
     Figures expected = before[i];
     if (all[i].id == u"balance"_s) {
       // Today's profit was the Tecno sold on Monday morning.
+      ASSERT_EQ(expected.rows.size(), 27u);
       expected.rows[20] = u"Today's profit |  | 0"_s;
       expected.rows[25] = u"   New mobile sales | 0 | 0"_s;
     }
