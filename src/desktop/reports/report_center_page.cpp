@@ -356,7 +356,11 @@ QWidget* ReportCenterPage::viewer(const HubReport& report, bool back) {
     int index = 0;
     for (const HubPair& pair : shown.summary()) {
       StatTileView* tile =
-          StatTile{.label = pair.label, .colour = summaryTone(pair.label, index++), .figure = pair.value}.build();
+          StatTile{.label = pair.label,
+                   .colour = summaryTone(pair.label, index++),
+                   .figure = pair.value,
+                   .raisesOnHover = true}
+              .build();
       tile->setFixedWidth(190);
       tilesLayout->addWidget(tile);
     }
@@ -826,7 +830,11 @@ QWidget* ReportCenterPage::phoneViewer(const HubReport& report) {
     int index = 0;
     for (const HubPair& pair : shown.summary()) {
       StatTileView* tile =
-          StatTile{.label = pair.label, .colour = summaryTone(pair.label, index++), .figure = pair.value}.build();
+          StatTile{.label = pair.label,
+                   .colour = summaryTone(pair.label, index++),
+                   .figure = pair.value,
+                   .raisesOnHover = true}
+              .build();
       tile->setFixedWidth(170);
       tiles.push_back(tile);
     }
