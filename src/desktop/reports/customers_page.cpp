@@ -96,7 +96,8 @@ QVariant LedgerRows::data(const QModelIndex& index, int role) const {
     case Column::name:
       if (role == Qt::DisplayRole) return person.name();
       if (role == ui::TableRole::secondLine && phonesUnderName_)
-        return (person.phone() ? *person.phone() : dash) + u" · "_s + phonesText(qint64(person.records().phones.size()));
+        return (person.phone() ? *person.phone() : dash) + u" · "_s +
+               phonesText(qint64(person.records().phones.size()));
       if (role == Qt::FontRole) {
         QFont bold;
         bold.setBold(true);
@@ -209,6 +210,8 @@ void DesktopCustomersPage::showList() {
   const std::vector<const LedgerPerson*> found = list_.matching(suppliers_, searchText_);
   listed_ = list_.sorted(suppliers_, sort_, found);
   rows_.showRows(listed_);
+  // Without people the summary takes no room, nor the gap under it.
+  summary_->setVisible(!found.empty());
   if (found.empty()) {
     summary_->setPart(nullptr);
     return;
