@@ -174,16 +174,14 @@ void CommissionScreen::arrange(bool insideShell) {
   using namespace ui;
   compact_ = !insideShell;
   if (insideShell) {
-    std::vector<TableColumn> columns{{.title = "SALESMAN"_tr, .flex = 3, .kind = CellKind::twoLines},
-                                     {.title = "PHONES"_tr,
-                                      .flex = 1,
-                                      .kind = CellKind::amount,
-                                      .shownFrom = phonesFrom},
-                                     {.title = "SALES"_tr, .flex = 2, .kind = CellKind::amount},
-                                     {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
-                                     {.title = "RATE"_tr, .flex = 1, .kind = CellKind::amount},
-                                     {.title = "COMMISSION"_tr, .flex = 2, .kind = CellKind::amount},
-                                     {.title = {}, .width = 80, .kind = CellKind::actions, .sortable = false}};
+    std::vector<TableColumn> columns{
+        {.title = "SALESMAN"_tr, .flex = 3, .kind = CellKind::twoLines},
+        {.title = "PHONES"_tr, .flex = 1, .kind = CellKind::amount, .shownFrom = phonesFrom},
+        {.title = "SALES"_tr, .flex = 2, .kind = CellKind::amount},
+        {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
+        {.title = "RATE"_tr, .flex = 1, .kind = CellKind::amount},
+        {.title = "COMMISSION"_tr, .flex = 2, .kind = CellKind::amount},
+        {.title = {}, .width = 80, .kind = CellKind::actions, .sortable = false}};
     view_ = ReportView::fill(
         *this, {.title = "navCommission"_tr,
                 .subtitle = "Each sale is credited to whoever recorded it. Commission is a % of the profit."_tr,

@@ -224,10 +224,10 @@ void StockInsightsPage::refresh() {
        .hint = "At cost"_tr},
   });
   view_->setHeadingLine("In stock for @v1+ days — cash tied up on the shelf."_tr.trParams({{"v1", threshold_}}), 1);
-  view_->setFooter(
-      insights.slowMovers.empty() ? std::vector<QString>{}
-                                  : std::vector<QString>{"Total value tied up"_tr, {}, {}, {}, money(insights.tiedUp)},
-      1);
+  view_->setFooter(insights.slowMovers.empty()
+                       ? std::vector<QString>{}
+                       : std::vector<QString>{"Total value tied up"_tr, {}, {}, {}, money(insights.tiedUp)},
+                   1);
   best_->showRows(std::move(insights.bestSellers));
   slow_->showRows(std::move(insights.slowMovers));
 }

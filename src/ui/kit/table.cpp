@@ -955,8 +955,7 @@ void TableView::mousePressEvent(QMouseEvent* event) {
   }
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
     if (columns_[static_cast<std::size_t>(column)].kind == CellKind::tick && shows(column) &&
-        cellRect(column, row).contains(point) &&
-        toggleTick(row, column))
+        cellRect(column, row).contains(point) && toggleTick(row, column))
       return;
   }
   if (activate_) activate_(modelRow(row));

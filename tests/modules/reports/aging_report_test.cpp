@@ -218,8 +218,12 @@ TEST(AgingOfTheShop, OwesWhatThePaymentsThatCountLeaveAndListsOnlyTheShopsPhones
   plans.payment(u"p1"_s, 1'000, test::ShopFixture::startTime(), false, u"reversal-1"_s);
   plans.qistPhone({.id = u"paid"_s, .sold = sold, .price = 8'000, .buyer = u"Khalid"_s, .buyerPhone = u"0321"_s});
   plans.payment(u"paid"_s, 8'000);
-  plans.qistPhone(
-      {.id = u"other"_s, .sold = sold, .price = 9'000, .buyer = u"Asad"_s, .buyerPhone = u"0333"_s, .shopId = u"shop-2"_s});
+  plans.qistPhone({.id = u"other"_s,
+                   .sold = sold,
+                   .price = 9'000,
+                   .buyer = u"Asad"_s,
+                   .buyerPhone = u"0333"_s,
+                   .shopId = u"shop-2"_s});
   test::ShopRecords(shop).phone({.buyPrice = 50'000,
                                  .buyDate = sold,
                                  .seller = u"Ali Traders"_s,
