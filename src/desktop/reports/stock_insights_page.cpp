@@ -171,15 +171,15 @@ StockInsightsPage::~StockInsightsPage() = default;
 QString StockInsightsPage::labelOf(Period period) {
   switch (period) {
     case Period::week:
-      return u"This week"_s;
+      return "This week"_tr;
     case Period::month:
-      return u"This month"_s;
+      return "This month"_tr;
     case Period::year:
-      return u"This year"_s;
+      return "This year"_tr;
     case Period::all:
-      return u"All time"_s;
+      return "All time"_tr;
   }
-  return u"This month"_s;
+  return "This month"_tr;
 }
 
 void StockInsightsPage::showEvent(QShowEvent* event) {
