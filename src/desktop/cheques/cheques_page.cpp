@@ -44,16 +44,6 @@ QLineEdit* lineOf(ui::TextInput* input) {
   return input->edit();
 }
 
-QWidget* verticalRule() {
-  auto* rule = new QWidget;
-  rule->setFixedSize(1, 28);
-  rule->setAutoFillBackground(true);
-  QPalette palette = rule->palette();
-  palette.setColor(QPalette::Window, QColor(ui::colour::inputBorder));
-  rule->setPalette(palette);
-  return rule;
-}
-
 }  // namespace
 
 ChequesScreen::ChequesScreen(ChequesPageSources sources, QWidget* parent)
@@ -227,7 +217,7 @@ void ChequesScreen::showChips() {
         Chip::choice(label, filter_.direction == direction, later([this, direction] { setDirection(direction); }))
             .build());
   }
-  chips.push_back(verticalRule());
+  chips.push_back(chipDivider());
   for (const auto& [status, label] :
        std::vector<std::pair<std::optional<QString>, QString>>{{std::nullopt, "All"_tr},
                                                                {cheque_status::pending, "Pending"_tr},
