@@ -170,9 +170,8 @@ void ChequesScreen::reload() {
 }
 
 void ChequesScreen::showRows() {
-  Records<Cheque> shown = register_.rows(filter_);
-  Rupees total = 0;
-  for (const Shared<Cheque>& cheque : shown) total += cheque->amount;
+  ChequeRegister::Rows shown = register_.find(filter_);
+  const Rupees total = shown.total();
   const auto count = shown.size();
   rows_->showRows(std::move(shown));
   view_->setCount(count == 0 ? QString()
