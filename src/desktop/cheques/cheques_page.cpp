@@ -116,7 +116,7 @@ ChequesScreen::ChequesScreen(ChequesPageSources sources, QWidget* parent)
            {.columns = {{.title = "CHEQUE"_tr, .flex = 2},
                         {.title = "PARTY"_tr, .flex = 3},
                         {.title = "BANK"_tr, .flex = 2},
-                        {.title = "DATE"_tr, .flex = 2},
+                        {.title = "DATE"_tr, .flex = 0, .width = TableView::dayWidth()},
                         {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
                         {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount},
                         {.title = "ACTION"_tr, .flex = 0, .width = 150, .kind = CellKind::actions, .sortable = false}},
