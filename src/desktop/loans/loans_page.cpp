@@ -268,7 +268,7 @@ std::pair<qint64, Rupees> LoansScreen::tabFigures(const QString& direction) cons
   qint64 count = 0;
   Rupees total = 0;
   for (const auto& row : direction == loan_direction::given ? given_ : taken_) {
-    const Rupees left = row->party.outstanding();
+    const Rupees left = row->outstanding;
     if (left > 0) ++count;
     total += left;
   }
@@ -317,7 +317,7 @@ std::vector<std::shared_ptr<const LoanPersonRow>> LoansScreen::listed() const {
   const QString needle = search_.trimmed().toLower();
   std::vector<std::shared_ptr<const LoanPersonRow>> kept;
   for (const auto& row : direction_ == loan_direction::given ? given_ : taken_) {
-    const Rupees left = row->party.outstanding();
+    const Rupees left = row->outstanding;
     if ((show_ == Show::open && left <= 0) || (show_ == Show::settled && left != 0)) continue;
     if (!needle.isEmpty() && !row->searchText.contains(needle)) continue;
     kept.push_back(row);
