@@ -112,16 +112,20 @@ ChequesScreen::ChequesScreen(ChequesPageSources sources, QWidget* parent)
        .actions = {RegisterView::printAction([this] { print(); })},
        .search = RegisterView::searchInto("Search by name, bank or number"_tr, filter_.search, [this] { showRows(); }),
        .filters = {chips_, sort},
-       .table =
-           {.columns = {{.title = "CHEQUE"_tr, .flex = 2},
-                        {.title = "PARTY"_tr, .flex = 3},
-                        {.title = "BANK"_tr, .flex = 2},
-                        {.title = "DATE"_tr, .flex = 0, .width = TableView::dayWidth()},
-                        {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
-                        {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount},
-                        {.title = "ACTION"_tr, .flex = 0, .width = 150, .kind = CellKind::actions, .sortable = false}},
-            .model = rows_,
-            .minimumWidth = 560},
+       .table = {.columns = {{.title = "CHEQUE"_tr, .flex = 3},
+                             {.title = "PARTY"_tr, .flex = 3},
+                             {.title = "BANK"_tr, .flex = 2},
+                             {.title = "DATE"_tr, .flex = 0, .width = TableView::dayWidth()},
+                             {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
+                             {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount},
+                             // A pending cheque shows two actions, a cleared one one.
+                             {.title = "ACTION"_tr,
+                              .flex = 0,
+                              .width = TableView::actionsWidth(2),
+                              .kind = CellKind::actions,
+                              .sortable = false}},
+                 .model = rows_,
+                 .minimumWidth = 560},
        .side = form});
   if (QLineEdit* search = view_->searchEdit()) search->parentWidget()->setFixedWidth(260);
   view_->setEmptyState(
