@@ -113,7 +113,7 @@ ChequesScreen::ChequesScreen(ChequesPageSources sources, QWidget* parent)
        .search = RegisterView::searchInto("Search by name, bank or number"_tr, filter_.search, [this] { showRows(); }),
        .filters = {chips_, sort},
        .table = {.columns = {{.title = "CHEQUE"_tr, .flex = 3},
-                             {.title = "PARTY"_tr, .flex = 3},
+                             {.title = "PARTY"_tr, .flex = 4},
                              {.title = "BANK"_tr, .flex = 2},
                              {.title = "DATE"_tr, .flex = 0, .width = TableView::dayWidth()},
                              {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
@@ -126,7 +126,8 @@ ChequesScreen::ChequesScreen(ChequesPageSources sources, QWidget* parent)
                               .sortable = false}},
                  .model = rows_,
                  .minimumWidth = 560},
-       .side = form});
+       .side = form,
+       .sideWidth = 380});
   if (QLineEdit* search = view_->searchEdit()) search->parentWidget()->setFixedWidth(260);
   view_->setEmptyState(
       {.icon = Icon::receipt, .title = "No cheques here"_tr, .message = "Add a cheque with the form on the right."_tr});
