@@ -290,10 +290,11 @@ void LoansScreen::showTabs() {
   }));
   const Rupees overdue = direction_ == loan_direction::given ? overdueGiven_ : overdueTaken_;
   if (overdue >= 1) {
-    banner_->setPart(new AlertCardView({.colour = QColor(colour::error),
-                                        .icon = Icon::hourglass,
-                                        .title = PkrFormatter::format(overdue) + u' ' + "is past its due date"_tr,
-                                        .closable = false}));
+    banner_->setPart(
+        new AlertCardView({.colour = QColor(colour::error),
+                           .icon = Icon::hourglass,
+                           .title = "loansOverdueTitle"_tr.trParams({{"amount", PkrFormatter::format(overdue)}}),
+                           .closable = false}));
   } else {
     banner_->setPart(nullptr);
   }
