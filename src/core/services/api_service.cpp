@@ -30,6 +30,15 @@ Json decodeBody(const QByteArray& bytes) {
   return body;
 }
 
+/// The pieces of an answer, `size` bytes in all, as one; freed as they are copied.
+QByteArray joined(std::vector<QByteArray> pieces, qsizetype size) {
+  if (pieces.size() == 1) return std::move(pieces.front());
+  QByteArray whole;
+  whole.reserve(size);
+  for (QByteArray& piece : pieces) whole += std::exchange(piece, {});
+  return whole;
+}
+
 QByteArray encodeBody(const Json& body) {
   // Replaces bad UTF-8 in texts that came from a file or a peer rather than fail the whole request.
   return QByteArray::fromStdString(body.dump(-1, ' ', false, Json::error_handler_t::replace));
@@ -287,7 +296,20 @@ QCoro::Task<ApiResult> ApiService::send(QByteArray method, QUrl url, QString pat
 QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, Sent sent) {
   const ReplyOwner owned{reply};
   Deadline deadline(reply, options_.connectTimeout, options_.receiveTimeout);
-  if (!reply->isFinished()) co_await nextSignal(reply, &QNetworkReply::finished);
+  // The answer is taken as it arrives, a piece at each turn of the event loop: a long one read whole at the end kept
+  // the window from turning while it was copied.
+  std::vector<QByteArray> pieces;
+  qsizetype received = 0;
+  const auto take = [&] {
+    QByteArray piece = reply->readAll();
+    received += piece.size();
+    if (!piece.isEmpty()) pieces.push_back(std::move(piece));
+  };
+  {
+    const QObject reading;
+    QObject::connect(reply, &QIODevice::readyRead, &reading, take);
+    if (!reply->isFinished()) co_await nextSignal(reply, &QNetworkReply::finished);
+  }
   deadline.stop();
 
   const QNetworkReply::NetworkError error = reply->error();
@@ -307,14 +329,15 @@ QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, Sent sent) {
   }
 
   ++answered_;
-  const QByteArray bytes = reply->readAll();
+  take();
   ApiResponse response{.status = status};
-  if (bytes.size() >= kDecodeOffThreadFrom) {
+  if (received >= kDecodeOffThreadFrom) {
     const std::shared_ptr<bool> alive = alive_;
-    response.body = co_await offUiThread([bytes] { return decodeBody(bytes); });
+    response.body = co_await offUiThread(
+        [pieces = std::move(pieces), received] mutable { return decodeBody(joined(std::move(pieces), received)); });
     if (!*alive) co_return std::unexpected(ApiError(ApiErrorKind::cancelled, QStringLiteral("The client was closed.")));
   } else {
-    response.body = decodeBody(bytes);
+    response.body = decodeBody(joined(std::move(pieces), received));
   }
 
   if (status >= 200 && status <= 299) co_return std::move(response);
