@@ -301,9 +301,15 @@ QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, Sent sent) {
   std::vector<QByteArray> pieces;
   qsizetype received = 0;
   const auto take = [&] {
-    QByteArray piece = reply->readAll();
-    received += piece.size();
-    if (!piece.isEmpty()) pieces.push_back(std::move(piece));
+    // In pieces of a size that the allocator hands out from what it holds: one of many megabytes is new memory,
+    // and copying into it costs a fault for every page.
+    constexpr qint64 pieceSize = 64 * 1024;
+    while (reply->bytesAvailable() > 0) {
+      QByteArray piece = reply->read(pieceSize);
+      if (piece.isEmpty()) break;
+      received += piece.size();
+      pieces.push_back(std::move(piece));
+    }
   };
   {
     const QObject reading;
