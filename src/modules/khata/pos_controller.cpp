@@ -228,9 +228,9 @@ bool PosController::patchStock(const AvailableKey& now) const {
     }
     if (!fresh || fresh->isDeleted || fresh->sellDate || !ofShop(fresh->shopId, shop)) continue;
     if (branch && !PhoneLocation::isAt(stockFrom_.locations, *fresh, *branch)) continue;
-    const Shared<PhoneRecord> added = fresh;
-    available_->insert(placeOf(fresh->buyDate, id), std::move(fresh));
-    tally(*added, 1);
+    const size_t place = placeOf(fresh->buyDate, id);
+    available_->insert(place, fresh);
+    tally(*fresh, 1);
   }
   stockFrom_.phonesAt = phones.changeJournal().end();
   return true;
