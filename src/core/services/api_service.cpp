@@ -20,6 +20,10 @@ namespace {
 /// Answers from this size on are decoded on the thread pool: a sync page can hold thousands of records.
 constexpr qsizetype kDecodeOffThreadFrom = 64 * 1024;
 
+/// What an answer is read in: a piece is copied in well under a millisecond, and the most waiting at once.
+constexpr qint64 pieceSize = 64 * 1024;
+constexpr qint64 readBufferSize = 16 * pieceSize;
+
 /// Paths whose 401 means a wrong password, not an expired session. A plain substring test.
 constexpr std::array kExemptFromSignOut{"/auth/login", "/auth/register", "/auth/forgot", "/auth/google"};
 
@@ -303,7 +307,6 @@ QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, Sent sent) {
   const auto take = [&] {
     // In pieces of a size that the allocator hands out from what it holds: one of many megabytes is new memory,
     // and copying into it costs a fault for every page.
-    constexpr qint64 pieceSize = 64 * 1024;
     while (reply->bytesAvailable() > 0) {
       QByteArray piece = reply->read(pieceSize);
       if (piece.isEmpty()) break;
@@ -312,6 +315,9 @@ QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, Sent sent) {
     }
   };
   {
+    // Held to a little at a time, the answer comes in as it is taken: a long one that arrived while the window was
+    // busy would otherwise wait whole for one turn of the event loop to copy it.
+    reply->setReadBufferSize(readBufferSize);
     const QObject reading;
     QObject::connect(reply, &QIODevice::readyRead, &reading, take);
     if (!reply->isFinished()) co_await nextSignal(reply, &QNetworkReply::finished);
