@@ -87,17 +87,25 @@ void ReportTile::paintEvent(QPaintEvent* /*event*/) {
   paintIcon(painter, chevron, facing(Icon::chevronRight, layoutDirection()), QColor(colour::hint), 18);
   QRectF text = inner.adjusted(mirrored ? 22 : 34, 0, mirrored ? -34 : -22, 0);
   const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
-  painter.setFont(textFont(13.5, Weight::bold));
+  const QFont titleFont = textFont(13.5, Weight::bold);
+  const QFont descriptionFont = textFont(11.5);
+  if (text.width() != cutFor_) {
+    // Cut once for a width: a list of tiles is painted whole on every change beside it.
+    cutFor_ = text.width();
+    cutTitle_ = QFontMetrics(titleFont, this).elidedText(title_, Qt::ElideRight, qRound(text.width()));
+    // Two lines of the description at most, the second cut with an ellipsis.
+    std::tie(firstLine_, secondLine_) = twoLinesOf(QFontMetrics(descriptionFont, this), description_, text.width());
+  }
+  painter.setFont(titleFont);
   painter.setPen(QColor(selected_ ? colour::primary : colour::ink));
-  painter.drawText(QRectF(text.left(), text.top(), text.width(), 20), align | Qt::AlignVCenter,
-                   painter.fontMetrics().elidedText(title_, Qt::ElideRight, qRound(text.width())));
-  painter.setFont(textFont(11.5));
+  painter.drawText(QRectF(text.left(), text.top(), text.width(), 20), align | Qt::AlignVCenter, cutTitle_);
+  painter.setFont(descriptionFont);
   painter.setPen(QColor(colour::slate));
-  // Two lines of the description at most, the second cut with an ellipsis.
-  const auto [first, second] = twoLinesOf(painter.fontMetrics(), description_, text.width());
-  painter.drawText(QRectF(text.left(), text.top() + 22, text.width(), 17), align | Qt::AlignVCenter, first);
-  if (!second.isEmpty())
-    painter.drawText(QRectF(text.left(), text.top() + 38, text.width(), 17), align | Qt::AlignVCenter, second);
+  painter.drawText(QRectF(text.left(), text.top() + 22, text.width(), 17), align | Qt::AlignVCenter, firstLine_);
+  if (!secondLine_.isEmpty()) {
+    painter.drawText(QRectF(text.left(), text.top() + 38, text.width(), 17), align | Qt::AlignVCenter,
+                     secondLine_);
+  }
 }
 
 QWidget* reportList(const std::vector<const HubReport*>& reports, const QString& selectedId, bool showHeader,

@@ -209,8 +209,18 @@ QAccessibleInterface* tableAccessible(const QString& /*className*/, QObject* obj
 
 std::pair<QString, QString> twoLinesOf(const QFontMetrics& metrics, const QString& text, qreal width) {
   if (metrics.horizontalAdvance(text) <= width) return {text, {}};
+  // The longest start that fits, at least one character, found by halving: a start is never narrower than a
+  // shorter one, and each measure lays the text out.
   int cut = 1;
-  while (cut < text.size() && metrics.horizontalAdvance(text.left(cut + 1)) <= width) ++cut;
+  for (int low = 2, high = static_cast<int>(text.size()) - 1; low <= high;) {
+    const int middle = low + (high - low) / 2;
+    if (metrics.horizontalAdvance(text, middle) <= width) {
+      cut = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
   const qsizetype blank = text.left(cut + 1).lastIndexOf(u' ');
   if (blank > 0) cut = static_cast<int>(blank);
   return {text.left(cut), metrics.elidedText(text.mid(cut).trimmed(), Qt::ElideRight, qRound(width))};
