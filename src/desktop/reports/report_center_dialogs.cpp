@@ -80,9 +80,10 @@ void ReportTile::paintEvent(QPaintEvent* /*event*/) {
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   const QRectF inner = box.adjusted(12, 10, -12, -10);
   const QRectF iconBox(mirrored ? inner.right() - 24 : inner.left(), inner.top(), 24, 24);
+  const Qt::LayoutDirection direction = layoutDirection();
   painter.setFont(iconFont(22));
   painter.setPen(QColor(selected_ ? colour::primary : colour::slate));
-  painter.drawText(iconBox, Qt::AlignCenter, icon_);
+  paintTextLine(painter, iconBox, Qt::AlignCenter, icon_, direction);
   const QRectF chevron(mirrored ? inner.left() : inner.right() - 18, inner.center().y() - 9, 18, 18);
   paintIcon(painter, chevron, facing(Icon::chevronRight, layoutDirection()), QColor(colour::hint), 18);
   QRectF text = inner.adjusted(mirrored ? 22 : 34, 0, mirrored ? -34 : -22, 0);
@@ -98,14 +99,14 @@ void ReportTile::paintEvent(QPaintEvent* /*event*/) {
   }
   painter.setFont(titleFont);
   painter.setPen(QColor(selected_ ? colour::primary : colour::ink));
-  painter.drawText(QRectF(text.left(), text.top(), text.width(), 20), align | Qt::AlignVCenter, cutTitle_);
+  paintTextLine(painter, QRectF(text.left(), text.top(), text.width(), 20), align | Qt::AlignVCenter, cutTitle_,
+                direction);
   painter.setFont(descriptionFont);
   painter.setPen(QColor(colour::slate));
-  painter.drawText(QRectF(text.left(), text.top() + 22, text.width(), 17), align | Qt::AlignVCenter, firstLine_);
-  if (!secondLine_.isEmpty()) {
-    painter.drawText(QRectF(text.left(), text.top() + 38, text.width(), 17), align | Qt::AlignVCenter,
-                     secondLine_);
-  }
+  paintTextLine(painter, QRectF(text.left(), text.top() + 22, text.width(), 17), align | Qt::AlignVCenter,
+                firstLine_, direction);
+  paintTextLine(painter, QRectF(text.left(), text.top() + 38, text.width(), 17), align | Qt::AlignVCenter,
+                secondLine_, direction);
 }
 
 QWidget* reportList(const std::vector<const HubReport*>& reports, const QString& selectedId, bool showHeader,

@@ -128,11 +128,17 @@ const QStaticText& laidOut(const QString& text, const QFont& font, Qt::LayoutDir
   return laid.emplace(std::move(key), std::move(made)).first->second;
 }
 
-/// What a user typed runs in its own direction: a Latin name stays left to right inside an Urdu page. Placed in the
-/// box as `align` says, one line.
+/// What a user typed runs in its own direction: a Latin name stays left to right inside an Urdu page.
 void drawData(QPainter& painter, const QRectF& box, Qt::Alignment align, const QString& text) {
   const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
   painter.setLayoutDirection(direction);
+  paintTextLine(painter, box, align, text, direction);
+}
+
+}  // namespace
+
+void paintTextLine(QPainter& painter, const QRectF& box, Qt::Alignment align, const QString& text,
+                   Qt::LayoutDirection direction) {
   if (text.isEmpty()) return;
   const QStaticText& laid = laidOut(text, painter.font(), direction);
   const QSizeF size = laid.size();
@@ -149,6 +155,8 @@ void drawData(QPainter& painter, const QRectF& box, Qt::Alignment align, const Q
     y = box.center().y() - size.height() / 2;
   painter.drawStaticText(QPointF(x, y), laid);
 }
+
+namespace {
 
 /// Where a navigation key moves the current row among `rows`, `page` rows a page; none for other keys.
 std::optional<int> movedRow(int key, int current, int rows, int page) {
