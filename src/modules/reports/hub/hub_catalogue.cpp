@@ -269,7 +269,7 @@ QCoro::Task<HubTable> hubBuildOffUiThread(HubBuilder builder, std::shared_ptr<co
     const HeldLanguage held(language);
     HubTable table = builder(*data, query);
     // Its rows' search texts too, so that the first key typed in its search does not make them on the UI thread.
-    if (!table.isEmpty()) (void)table.searchText(0);
+    (void)table.searchTexts();
     return table;
   });
 }

@@ -1,6 +1,7 @@
 #include "modules/reports/hub/hub_view.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "l10n/app_trans.h"
 #include "platform/text.h"
@@ -114,14 +115,26 @@ HubTable HubView::apply(const HubTable& table) const {
   if (!active && !sortColumn_) return table;
 
   const auto& columns = table.columns();
+  // The rows that hold every word: the first one is looked for through all the rows' texts at once, so a row is
+  // visited only where it occurs.
+  std::vector<bool> found;
+  if (!words_.isEmpty()) {
+    found.assign(static_cast<std::size_t>(table.rowCount()), false);
+    const HubTable::SearchTexts& texts = table.searchTexts();
+    const QStringView all(texts.joined);
+    for (qsizetype at = all.indexOf(words_.front()); at >= 0;) {
+      const auto row = static_cast<std::size_t>(std::ranges::upper_bound(texts.starts, at) - texts.starts.begin() - 1);
+      const QStringView text = all.mid(texts.starts[row], texts.starts[row + 1] - texts.starts[row] - 1);
+      found[row] = std::all_of(words_.begin() + 1, words_.end(), [&](const QString& word) { return text.contains(word); });
+      at = all.indexOf(words_.front(), texts.starts[row + 1]);
+    }
+  }
   const auto passes = [&](int row) {
     for (const auto& [column, filter] : filters_) {
       if (column < 0 || column >= table.columnCount()) continue;
       if (!filter.matches(columns[column], table.cell(row, column))) return false;
     }
-    if (words_.isEmpty()) return true;
-    const auto& text = table.searchText(row);
-    return std::ranges::all_of(words_, [&](const QString& word) { return text.contains(word); });
+    return words_.isEmpty() || found[static_cast<std::size_t>(row)];
   };
 
   std::vector<int> kept;
