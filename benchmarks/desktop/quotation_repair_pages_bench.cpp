@@ -1,6 +1,6 @@
 #include <QApplication>
-#include <QThreadPool>
 #include <QLineEdit>
+#include <QThreadPool>
 #include <memory>
 #include <optional>
 

@@ -1,11 +1,11 @@
 #include "desktop/dashboard/dashboard_page.h"
 
 #include <QApplication>
-#include <QThreadPool>
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 

@@ -206,7 +206,8 @@ void DesktopProfitLossPage::showFigures(std::vector<BestSellerRank> ranked) {
   const QString label = controller_.periodLabel();
   shownOnce_ = true;
   making_->setVisible(false);
-  for (QWidget* part : std::initializer_list<QWidget*>{totals_, moves_, chart_, trends_, empty_}) part->setVisible(true);
+  for (QWidget* part : std::initializer_list<QWidget*>{totals_, moves_, chart_, trends_, empty_})
+    part->setVisible(true);
 
   Rupees income = 0;
   Rupees costs = 0;

@@ -103,10 +103,10 @@ void ReportTile::paintEvent(QPaintEvent* /*event*/) {
                 direction);
   painter.setFont(descriptionFont);
   painter.setPen(QColor(colour::slate));
-  paintTextLine(painter, QRectF(text.left(), text.top() + 22, text.width(), 17), align | Qt::AlignVCenter,
-                firstLine_, direction);
-  paintTextLine(painter, QRectF(text.left(), text.top() + 38, text.width(), 17), align | Qt::AlignVCenter,
-                secondLine_, direction);
+  paintTextLine(painter, QRectF(text.left(), text.top() + 22, text.width(), 17), align | Qt::AlignVCenter, firstLine_,
+                direction);
+  paintTextLine(painter, QRectF(text.left(), text.top() + 38, text.width(), 17), align | Qt::AlignVCenter, secondLine_,
+                direction);
 }
 
 QWidget* reportList(const std::vector<const HubReport*>& reports, const QString& selectedId, bool showHeader,

@@ -21,7 +21,7 @@ class UserPrompts;
 namespace ui {
 class PartHolder;
 struct KpiItem;
-}
+}  // namespace ui
 
 /// What the Today page reads; every one must outlive the page.
 struct TodaySources {

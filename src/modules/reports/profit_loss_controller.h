@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <vector>
-
-#include <QHash>
 
 #include "data/models/expense_entry.h"
 #include "data/models/phone_record.h"

@@ -125,7 +125,8 @@ HubTable HubView::apply(const HubTable& table) const {
     for (qsizetype at = all.indexOf(words_.front()); at >= 0;) {
       const auto row = static_cast<std::size_t>(std::ranges::upper_bound(texts.starts, at) - texts.starts.begin() - 1);
       const QStringView text = all.mid(texts.starts[row], texts.starts[row + 1] - texts.starts[row] - 1);
-      found[row] = std::all_of(words_.begin() + 1, words_.end(), [&](const QString& word) { return text.contains(word); });
+      found[row] =
+          std::all_of(words_.begin() + 1, words_.end(), [&](const QString& word) { return text.contains(word); });
       at = all.indexOf(words_.front(), texts.starts[row + 1]);
     }
   }
