@@ -152,17 +152,21 @@ HubTable HubView::apply(const HubTable& table) const {
 
   auto totals = table.totals();
   if (totals) {
+    std::vector<int> summed;
     for (int column = 0; column < static_cast<int>(totals->cells.size()) && column < table.columnCount(); ++column) {
-      if (!std::holds_alternative<qint64>(totals->cells[column]) || !columns[column].isNumeric() ||
-          !totals->isSum(column)) {
-        continue;
+      if (std::holds_alternative<qint64>(totals->cells[column]) && columns[column].isNumeric() &&
+          totals->isSum(column)) {
+        summed.push_back(column);
       }
-      qint64 sum = 0;
-      for (const auto row : kept) {
-        if (const auto* value = std::get_if<qint64>(&table.cell(row, column))) sum += *value;
-      }
-      totals->cells[column] = sum;
     }
+    // One walk of the rows for every sum: a row's cells lie together, the rows of a long table far apart.
+    std::vector<qint64> sums(summed.size(), 0);
+    for (const auto row : kept) {
+      for (std::size_t at = 0; at < summed.size(); ++at) {
+        if (const auto* value = std::get_if<qint64>(&table.cell(row, summed[at]))) sums[at] += *value;
+      }
+    }
+    for (std::size_t at = 0; at < summed.size(); ++at) totals->cells[summed[at]] = sums[at];
   }
   auto emptyText = active && kept.empty() ? QString("Nothing matches the filters."_tr) : table.emptyText();
   return table.withRows(std::move(kept), std::move(totals), std::move(emptyText));
