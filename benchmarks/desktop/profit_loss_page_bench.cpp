@@ -1,5 +1,6 @@
 // Profit and loss on the busy shop: opening it on this month, and a change to all time, each to the painted page.
 #include <QApplication>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,11 @@ struct ProfitLossShop : BusyStore {
     paint(*page);
     return page;
   }
+  /// Until the figures under way are shown (they are worked out on the shared pool and come back through the
+  /// event loop), then painted.
   static void paint(QWidget& page) {
+    QApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
     QApplication::processEvents();
     benchmark::DoNotOptimize(page.grab());
   }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QThreadPool>
 #include <memory>
 #include <optional>
 
@@ -295,7 +296,8 @@ void warrantyKeystrokeOn(QuoteShop& shop, benchmark::State& state) {
   search->clear();
 }
 
-// Opening Today with the shared ledger and the report snapshot current, its own figures worked out afresh.
+// Opening Today with the shared ledger and the report snapshot current, its own figures worked out afresh, to the
+// page painted with today's daily report, which is made on the shared pool.
 void openTodayOn(QuoteShop& shop, benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -303,7 +305,11 @@ void openTodayOn(QuoteShop& shop, benchmark::State& state) {
     benchmark::DoNotOptimize(shop.books->directory().directory());
     benchmark::DoNotOptimize(shop.books->hub().load());
     state.ResumeTiming();
-    showAndPaint(*todayPage(shop));
+    const auto page = todayPage(shop);
+    showAndPaint(*page);
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+    page->repaint();
   }
 }
 

@@ -37,13 +37,15 @@ protected:
     host.show();
   }
 
-  /// Opens the trend of `ref` over the host and gives its dialog; `closed` turns true once it has finished.
+  /// Opens the trend of `ref` over the host, once its months are worked out beside the UI thread, and gives its
+  /// dialog; `closed` turns true once it has finished.
   QDialog* open(BestSellerRef ref) {
     [](QWidget* over, std::shared_ptr<const HubData> snapshot, HubQuery query, BestSellerRef row,
        bool* finished) -> QCoro::Task<> {
-      co_await showBestSellerTrend(over, *snapshot, query, row);
+      co_await showBestSellerTrend(over, co_await bestSellerTrendOffUiThread(snapshot, query, row));
       *finished = true;
     }(&host, data(), march, std::move(ref), &closed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.findChild<QDialog*>() != nullptr; }));
     return host.findChild<QDialog*>();
   }
 

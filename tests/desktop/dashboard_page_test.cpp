@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -454,6 +455,8 @@ TEST_F(DashboardPage, TodayShowsTheDaysMoneyAlertsAndTheNewDayPastMidnight) {
         .dashboard = *service, .books = *books, .sync = sync, .prompts = shop.prompts, .open = [](const QString&) {}});
     screen->resize(1200, 900);
     screen->show();
+    // Today's daily report is made on the shared pool and comes back through the event loop.
+    QThreadPool::globalInstance()->waitForDone();
     QApplication::processEvents();
     return screen;
   };
@@ -498,6 +501,7 @@ TEST_F(DashboardPage, ACashierWithoutTheBuyPriceRightSeesNoProfitAndNoCostInAnAl
       {.dashboard = *service, .books = *books, .sync = sync, .prompts = shop.prompts, .open = [](const QString&) {}});
   screen.resize(1200, 900);
   screen.show();
+  QThreadPool::globalInstance()->waitForDone();
   QApplication::processEvents();
   EXPECT_EQ(screen.figures().profit, 0);
   for (const QLabel* label : screen.findChildren<QLabel*>()) {

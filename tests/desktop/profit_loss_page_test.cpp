@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,15 @@ namespace kelvaro {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+/// Until the figures under way are shown: they are worked out on the shared pool and come back through the event
+/// loop.
+void settle() {
+  for (int turn = 0; turn < 3; ++turn) {
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+  }
+}
 
 DateTime at(int month, int day, int hour = 12) {
   return DateTime::local(2026, month, day, hour);
@@ -66,7 +76,7 @@ protected:
     page = std::make_unique<DesktopProfitLossPage>(*books, shop.prompts);
     page->resize(1100, 800);
     page->show();
-    QApplication::processEvents();
+    settle();
   }
 
   QStringList phonesShown() const {
@@ -109,28 +119,57 @@ TEST_F(ProfitLossPage, OpensOnThisMonthAndFollowsASaleAndABranchSwitch) {
                  .model = u"Y20"_s});
   // The box tells once the write is over, and the page works its figures out after that.
   QTest::qWait(50);
+  settle();
   EXPECT_EQ(phonesShown().front(), u"Vivo Y20"_s) << "a sale while shown is counted";
 
   Branches::select(shop.dovra, saddar);
   branches.set({.currentId = saddar});
-  QApplication::processEvents();
+  settle();
   EXPECT_EQ(phonesShown(), (QStringList{u"Redmi 13"_s}));
 }
 
 TEST_F(ProfitLossPage, KeepsACustomRangeAndSaysWhenNothingWasSold) {
   page->choose(ProfitLossPeriod::week);
+  settle();
   EXPECT_TRUE(phonesShown().isEmpty());
   EXPECT_TRUE(says(u"No sales in this period."_s));
 
   page->rangeInput()->fromInput()->setDate(QDate(2026, 2, 1));
   page->choose(ProfitLossPeriod::custom);
+  settle();
   EXPECT_TRUE(page->rangeInput()->isVisible());
   EXPECT_EQ(page->controller().period(), ProfitLossPeriod::custom);
   EXPECT_EQ(phonesShown().size(), 3);
   page->hide();
   page->show();
-  QApplication::processEvents();
+  settle();
   EXPECT_EQ(page->controller().period(), ProfitLossPeriod::custom) << "the page keeps its choice while it lives";
+}
+
+TEST_F(ProfitLossPage, WorksBesideTheWindowShowingOnlyTheNewestRunAndLeavesAGonePageAlone) {
+  DesktopProfitLossPage fresh(*books, shop.prompts);
+  fresh.show();
+  const auto making = [&fresh] {
+    for (auto* label : fresh.findChildren<QLabel*>()) {
+      if (label->isVisible() && label->text() == u"Making the report…"_s) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(fresh.running());
+  EXPECT_TRUE(making()) << "until the first figures are there";
+  settle();
+  EXPECT_FALSE(making());
+
+  page->choose(ProfitLossPeriod::week);
+  page->choose(ProfitLossPeriod::year);
+  EXPECT_TRUE(page->running());
+  settle();
+  EXPECT_FALSE(page->running());
+  EXPECT_EQ(phonesShown().size(), 3) << "the year's phones, not the week's";
+
+  page->choose(ProfitLossPeriod::week);
+  page.reset();
+  settle();
 }
 
 TEST_F(ProfitLossPage, PrintsTheMetricOnlyWithTheRightToExport) {

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThreadPool>
 
@@ -10,6 +13,7 @@
 
 #include "core/navigation/routes.h"
 #include "desktop/reports/report_center_dialogs.h"
+#include "documents/builder/document.h"
 #include "modules/ledger/ledger_directory.h"
 #include "support/dialog_closer.h"
 #include "support/hub_shop.h"
@@ -67,6 +71,7 @@ protected:
                                  .open =
                                      [this](const documents::DocumentRequest& request) {
                                        printed << request.fileName;
+                                       lastRequest = request;
                                        return opened();
                                      }},
                                 &host);
@@ -106,7 +111,20 @@ protected:
   test::RecordingNavigator navigator;
   QString selected;
   QStringList printed;
+  std::optional<documents::DocumentRequest> lastRequest;
 };
+
+/// A part of a workbook, read back.
+QByteArray partOf(const QByteArray& book, const QString& part) {
+  QTemporaryFile file;
+  if (!file.open()) return {};
+  file.write(book);
+  file.close();
+  QProcess unzip;
+  unzip.start(u"unzip"_s, {u"-p"_s, file.fileName(), part});
+  unzip.waitForFinished();
+  return unzip.readAllStandardOutput();
+}
 
 TEST_F(ReportCenterPageTest, OpensWideOnTodaysDailyReportAndDropsNothingUntilShownAgain) {
   test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
@@ -172,12 +190,14 @@ TEST_F(ReportCenterPageTest, EachKindOfRowOpensItsPage) {
   settle();
   settle();
   ASSERT_GT(page->rows().rowCount(), 0);
+  // The trend is worked out beside the UI thread, then its dialog opens.
+  page->openRow(0);
+  settle();
   QString trend;
   test::answerOpenDialog([&trend](QDialog& dialog) {
     if (auto* view = dialog.findChild<QWidget*>(); view) trend = dialog.metaObject()->className();
     dialog.reject();
   });
-  page->openRow(0);
   settle();
   EXPECT_FALSE(trend.isEmpty()) << "a best seller opens its trend";
 
@@ -234,6 +254,44 @@ TEST_F(ReportCenterPageTest, WithoutTheExportRightNothingIsMade) {
   EXPECT_TRUE(printed.isEmpty());
   EXPECT_EQ(shop.prompts.toastTitles(), (std::vector<QString>{u"No access"_s, u"No access"_s}));
   EXPECT_TRUE(shop.prompts.filesAsked.empty());
+}
+
+TEST_F(ReportCenterPageTest, TheExportsAreMadeBesideTheWindowWithTheirButtonBusyAndAGonePageOpensNothing) {
+  test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
+  open();
+  page->select(u"sales"_s);
+  settle();
+  page->setSearch(u"ali"_s);
+  ASSERT_EQ(page->rows().rowCount(), 1);
+
+  const QTemporaryDir folder;
+  const QString path = folder.filePath(u"sales.xlsx"_s);
+  shop.prompts.fileAnswers.emplace_back(path);
+  page->exportExcel();
+  EXPECT_TRUE(page->excelButton()->isLoading());
+  settle();
+  EXPECT_FALSE(page->excelButton()->isLoading());
+  QFile written(path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray sheet = partOf(written.readAll(), u"xl/worksheets/sheet1.xml"_s);
+  EXPECT_TRUE(sheet.contains("Ali")) << "the table as shown";
+  EXPECT_EQ(sheet, partOf(page->workbookBytes(), u"xl/worksheets/sheet1.xml"_s));
+
+  page->exportPdf();
+  EXPECT_TRUE(page->pdfButton()->isLoading());
+  settle();
+  EXPECT_FALSE(page->pdfButton()->isLoading());
+  ASSERT_EQ(printed.size(), 1);
+  ASSERT_TRUE(lastRequest);
+  const documents::PaintedPages painted;
+  EXPECT_TRUE(lastRequest->builder().startsWith("%PDF"));
+  EXPECT_NE(painted.last(), nullptr) << "the preview paints the pages made with the bytes";
+
+  page->exportPdf();
+  delete page;
+  page = nullptr;
+  settle();
+  EXPECT_EQ(printed.size(), 1);
 }
 
 TEST_F(ReportCenterPageTest, TheColumnsDialogKeepsOneColumnAndTheTableLosesWhatItHides) {

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/access/access.h"
+#include "core/util/off_thread.h"
 #include "l10n/app_trans.h"
+#include "l10n/held_language.h"
 #include "ui/charts/line_chart.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
@@ -187,9 +190,21 @@ QCoro::Task<> trendDialog(QPointer<QWidget> context, BestSellerTrend trend) {
 
 }  // namespace
 
-QCoro::Task<> showBestSellerTrend(QWidget* context, const HubData& data, const HubQuery& query,
-                                  const BestSellerRef& ref) {
-  return trendDialog(context, BestSellerTrend{.title = ref.label, .months = BestSellers::trend(data, query, ref)});
+QCoro::Task<BestSellerTrend> bestSellerTrendOffUiThread(std::shared_ptr<const HubData> data, HubQuery query,
+                                                        BestSellerRef ref) {
+  if (!query.seeCost) query.seeCost = Access::canSeeCost();
+  const Language language = AppLocalizer::shownLanguage();
+  QString title = ref.label;
+  std::vector<BestSellerMonth> months =
+      co_await offUiThread([data = std::move(data), query = std::move(query), ref = std::move(ref), language] {
+        const HeldLanguage held(language);
+        return BestSellers::trend(*data, query, ref);
+      });
+  co_return BestSellerTrend{.title = std::move(title), .months = std::move(months)};
+}
+
+QCoro::Task<> showBestSellerTrend(QWidget* context, BestSellerTrend trend) {
+  return trendDialog(context, std::move(trend));
 }
 
 }  // namespace kelvaro

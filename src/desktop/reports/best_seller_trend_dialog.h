@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include <QCoro/QCoroTask>
 
@@ -48,10 +49,13 @@ private:
   ui::PushButton* close_ = nullptr;
 };
 
-/// Works out the months of `ref` once (`BestSellers::trend` of `data` and `query`) and shows them, under the ref's
-/// label, in a modal dialog over the window of `context`, at most 720 × 700 and 16 px inside the window's edges.
-/// It completes once the dialog is closed; nothing of the arguments is read after the dialog opens.
-QCoro::Task<> showBestSellerTrend(QWidget* context, const HubData& data, const HubQuery& query,
-                                  const BestSellerRef& ref);
+/// The months of `ref` (`BestSellers::trend` of `data` and `query`) under the ref's label, worked out on the shared
+/// thread pool over the snapshot, which it keeps meanwhile. To be awaited on the UI thread.
+QCoro::Task<BestSellerTrend> bestSellerTrendOffUiThread(std::shared_ptr<const HubData> data, HubQuery query,
+                                                        BestSellerRef ref);
+
+/// Shows the trend in a modal dialog over the window of `context`, at most 720 × 700 and 16 px inside the window's
+/// edges. It completes once the dialog is closed.
+QCoro::Task<> showBestSellerTrend(QWidget* context, BestSellerTrend trend);
 
 }  // namespace kelvaro

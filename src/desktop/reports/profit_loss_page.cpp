@@ -1,6 +1,7 @@
 #include "desktop/reports/profit_loss_page.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QShowEvent>
 
 #include "core/access/access.h"
@@ -10,11 +11,13 @@
 #include "core/navigation/routes.h"
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
+#include "core/util/off_thread.h"
 #include "desktop/app/app_documents.h"
 #include "desktop/app/app_prompts.h"
 #include "desktop/app/desktop_pages.h"
 #include "desktop/reports/profit_trends.h"
 #include "l10n/app_trans.h"
+#include "l10n/held_language.h"
 #include "modules/books/shop_books.h"
 #include "modules/reports/hub/hub_data.h"
 #include "platform/clock.h"
@@ -93,8 +96,8 @@ DesktopProfitLossPage::DesktopProfitLossPage(ShopBooks& books, UserPrompts& prom
   chips_ = new PartHolder;
   range_ = new DateRangeInput("FROM"_tr, "TO"_tr, dayOf(controller_.customFrom()), dayOf(controller_.customTo()),
                               {.first = QDate(2015, 1, 1)}, [this](QDate from, QDate to) {
-                                controller_.setCustomRange(from, to);
-                                showFigures();
+                                controller_.chooseCustomRange(from, to);
+                                refresh();
                               });
   totals_ = new PartHolder;
   moves_ = new PartHolder;
@@ -108,11 +111,13 @@ DesktopProfitLossPage::DesktopProfitLossPage(ShopBooks& books, UserPrompts& prom
                      .minimumWidth = 520}
                .build();
   empty_ = new PartHolder;
+  making_ = Text{.text = "Making the report…"_tr, .colour = colour::slate}.build();
+  making_->setAlignment(Qt::AlignCenter);
 
   PageScaffold{.title = "pageProfitLoss"_tr,
                .icon = Icon::trendingUp,
-               .children = {Card{Column{chips_, range_}.gap(12), 14}, totals_, moves_, chart_, trends_, phonesHeading_,
-                            table_, empty_},
+               .children = {Card{Column{chips_, range_}.gap(12), 14}, making_, totals_, moves_, chart_, trends_,
+                            phonesHeading_, table_, empty_},
                .maxWidth = pageWidth}
       .attachTo(this, true);
 
@@ -133,26 +138,53 @@ void DesktopProfitLossPage::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) refresh();
 }
 
-void DesktopProfitLossPage::refresh() {
-  controller_.refresh();
-  showFigures();
+QCoro::Task<> DesktopProfitLossPage::refresh() {
+  showChoice();
+  const QPointer<DesktopProfitLossPage> self(this);
+  const quint64 run = ++run_;
+  running_ = true;
+  making_->setVisible(!shownOnce_);
+  // What the work reads is taken here; it touches neither the store nor the page.
+  ProfitLossInputs inputs = controller_.inputs();
+  const std::shared_ptr<const HubData> hub = books_.hub().load();
+  const bool seeCost = Access::canSeeCost();
+  const Language language = AppLocalizer::shownLanguage();
+  struct Worked {
+    ProfitLossFigures figures;
+    std::vector<BestSellerRank> ranked;
+  };
+  Worked worked = co_await offUiThread([inputs = std::move(inputs), hub, seeCost, language] {
+    const HeldLanguage held(language);
+    Worked made{.figures = ProfitLossController::work(inputs)};
+    // The best sellers of the same window, worked out once for this set of slots.
+    const std::vector<ProfitBucket>& buckets = made.figures.buckets;
+    if (!buckets.empty()) {
+      made.ranked = BestSellers::ranked(*hub, {.from = buckets.front().start,
+                                               .to = buckets.back().end - std::chrono::milliseconds(1),
+                                               .inStockOnly = false,
+                                               .grouping = u"model"_s,
+                                               .seeCost = seeCost});
+    }
+    return made;
+  });
+  if (!self || run != run_) co_return;
+  running_ = false;
+  controller_.show(std::move(worked.figures));
+  showFigures(std::move(worked.ranked));
 }
 
 void DesktopProfitLossPage::choose(ProfitLossPeriod period) {
   if (period == ProfitLossPeriod::custom) {
     // Custom takes the days shown in the range, picked or not, and works them out again.
-    controller_.setCustomRange(range_->from(), range_->to());
+    controller_.chooseCustomRange(range_->from(), range_->to());
   } else {
     if (period == controller_.period()) return;
-    controller_.setPeriod(period);
+    controller_.choose(period);
   }
-  showFigures();
+  refresh();
 }
 
-void DesktopProfitLossPage::showFigures() {
-  const std::vector<ProfitBucket>& buckets = controller_.buckets();
-  const QString label = controller_.periodLabel();
-
+void DesktopProfitLossPage::showChoice() {
   std::vector<QWidget*> chips;
   for (const PeriodChip& chip : periodChips()) {
     chips.push_back(iconFilterChip(chip.label, chip.icon, QColor(colour::primary), chip.period == controller_.period(),
@@ -160,6 +192,22 @@ void DesktopProfitLossPage::showFigures() {
   }
   chips_->setPart(chipRow(chips));
   range_->setVisible(controller_.period() == ProfitLossPeriod::custom);
+  // Until the first figures are there, nothing but the choice and the word that they are being made.
+  for (QWidget* part : std::initializer_list<QWidget*>{totals_, moves_, chart_, trends_, empty_})
+    part->setVisible(shownOnce_);
+  if (!shownOnce_) {
+    phonesHeading_->setVisible(false);
+    table_->setVisible(false);
+  }
+}
+
+void DesktopProfitLossPage::showFigures(std::vector<BestSellerRank> ranked) {
+  const std::vector<ProfitBucket>& buckets = controller_.buckets();
+  const QString label = controller_.periodLabel();
+  shownOnce_ = true;
+  making_->setVisible(false);
+  for (QWidget* part : std::initializer_list<QWidget*>{totals_, moves_, chart_, trends_, empty_})
+    part->setVisible(true);
 
   Rupees income = 0;
   Rupees costs = 0;
@@ -205,15 +253,6 @@ void DesktopProfitLossPage::showFigures() {
                            .gap(12)}
                       .build());
 
-  // The best sellers of the same window, worked out once for this set of slots.
-  std::vector<BestSellerRank> ranked;
-  if (!buckets.empty()) {
-    const std::shared_ptr<const HubData> data = books_.hub().load();
-    ranked = BestSellers::ranked(*data, {.from = buckets.front().start,
-                                         .to = buckets.back().end - std::chrono::milliseconds(1),
-                                         .inStockOnly = false,
-                                         .grouping = u"model"_s});
-  }
   trends_->showSlots(buckets, label, std::move(ranked));
 
   const bool sold = !controller_.soldPhones().empty();

@@ -2,12 +2,18 @@
 
 #include <QWidget>
 #include <memory>
+#include <vector>
+
+#include <QCoro/QCoroTask>
 
 #include "data/models/phone_record.h"
 #include "data/records.h"
+#include "modules/reports/hub/best_sellers.h"
 #include "modules/reports/profit_loss_controller.h"
 #include "platform/signal.h"
 #include "ui/kit/table_rows.h"
+
+class QLabel;
 
 namespace kelvaro {
 
@@ -46,14 +52,19 @@ public:
   MetricTrendsView* trends() const { return trends_; }
   ui::DateRangeInput* rangeInput() const { return range_; }
 
-  void refresh();
+  /// Works the figures out off the UI thread and shows them, unless a newer run or the page's end came first; until
+  /// the first figures are there the page says that they are being made.
+  QCoro::Task<> refresh();
   void choose(ProfitLossPeriod period);
+  /// Whether figures are being worked out.
+  bool running() const { return running_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  void showFigures();
+  void showChoice();
+  void showFigures(std::vector<BestSellerRank> ranked);
   void print(const MetricTrendsView& trends);
 
   ShopBooks& books_;
@@ -69,6 +80,10 @@ private:
   ui::TableCardView* table_ = nullptr;
   QWidget* phonesHeading_ = nullptr;
   ui::PartHolder* empty_ = nullptr;
+  QLabel* making_ = nullptr;
+  quint64 run_ = 0;
+  bool running_ = false;
+  bool shownOnce_ = false;
   Connection newDay_;
 };
 

@@ -80,24 +80,33 @@ void ReportTile::paintEvent(QPaintEvent* /*event*/) {
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   const QRectF inner = box.adjusted(12, 10, -12, -10);
   const QRectF iconBox(mirrored ? inner.right() - 24 : inner.left(), inner.top(), 24, 24);
+  const Qt::LayoutDirection direction = layoutDirection();
   painter.setFont(iconFont(22));
   painter.setPen(QColor(selected_ ? colour::primary : colour::slate));
-  painter.drawText(iconBox, Qt::AlignCenter, icon_);
+  paintTextLine(painter, iconBox, Qt::AlignCenter, icon_, direction);
   const QRectF chevron(mirrored ? inner.left() : inner.right() - 18, inner.center().y() - 9, 18, 18);
   paintIcon(painter, chevron, facing(Icon::chevronRight, layoutDirection()), QColor(colour::hint), 18);
   QRectF text = inner.adjusted(mirrored ? 22 : 34, 0, mirrored ? -34 : -22, 0);
   const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
-  painter.setFont(textFont(13.5, Weight::bold));
+  const QFont titleFont = textFont(13.5, Weight::bold);
+  const QFont descriptionFont = textFont(11.5);
+  if (text.width() != cutFor_) {
+    // Cut once for a width: a list of tiles is painted whole on every change beside it.
+    cutFor_ = text.width();
+    cutTitle_ = QFontMetrics(titleFont, this).elidedText(title_, Qt::ElideRight, qRound(text.width()));
+    // Two lines of the description at most, the second cut with an ellipsis.
+    std::tie(firstLine_, secondLine_) = twoLinesOf(QFontMetrics(descriptionFont, this), description_, text.width());
+  }
+  painter.setFont(titleFont);
   painter.setPen(QColor(selected_ ? colour::primary : colour::ink));
-  painter.drawText(QRectF(text.left(), text.top(), text.width(), 20), align | Qt::AlignVCenter,
-                   painter.fontMetrics().elidedText(title_, Qt::ElideRight, qRound(text.width())));
-  painter.setFont(textFont(11.5));
+  paintTextLine(painter, QRectF(text.left(), text.top(), text.width(), 20), align | Qt::AlignVCenter, cutTitle_,
+                direction);
+  painter.setFont(descriptionFont);
   painter.setPen(QColor(colour::slate));
-  // Two lines of the description at most, the second cut with an ellipsis.
-  const auto [first, second] = twoLinesOf(painter.fontMetrics(), description_, text.width());
-  painter.drawText(QRectF(text.left(), text.top() + 22, text.width(), 17), align | Qt::AlignVCenter, first);
-  if (!second.isEmpty())
-    painter.drawText(QRectF(text.left(), text.top() + 38, text.width(), 17), align | Qt::AlignVCenter, second);
+  paintTextLine(painter, QRectF(text.left(), text.top() + 22, text.width(), 17), align | Qt::AlignVCenter, firstLine_,
+                direction);
+  paintTextLine(painter, QRectF(text.left(), text.top() + 38, text.width(), 17), align | Qt::AlignVCenter, secondLine_,
+                direction);
 }
 
 QWidget* reportList(const std::vector<const HubReport*>& reports, const QString& selectedId, bool showHeader,

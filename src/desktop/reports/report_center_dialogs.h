@@ -40,6 +40,11 @@ private:
   QString description_;
   QString icon_;
   bool selected_;
+  // The title and the description's two lines as cut for the width they were last painted at.
+  qreal cutFor_ = -1;
+  QString cutTitle_;
+  QString firstLine_;
+  QString secondLine_;
 };
 
 /// The reports grouped by kind under their headings, in one scrolling list, "Reports" above them when asked; a

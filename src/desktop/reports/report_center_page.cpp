@@ -15,6 +15,7 @@
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
 #include "core/services/services.h"
+#include "core/util/off_thread.h"
 #include "data/models/invoice.h"
 #include "desktop/app/app_documents.h"
 #include "desktop/reports/best_seller_trend_dialog.h"
@@ -22,6 +23,7 @@
 #include "desktop/sales/invoice_plan_dialog.h"
 #include "documents/accounting/voucher_document.h"
 #include "documents/reports/hub_export.h"
+#include "documents/shared/current_shop.h"
 #include "l10n/app_trans.h"
 #include "modules/installments/invoice_plans.h"
 #include "modules/khata/phone_purchases.h"
@@ -463,12 +465,17 @@ QWidget* ReportCenterPage::actionButtons() {
                                .onPress = [this] { chooseColumns(); },
                                .type = ButtonType::outlined}
                             .build();
-  pdf_ =
-      Button{.label = "PDF"_tr, .icon = Icon::document, .onPress = [this] { exportPdf(); }, .enabled = enabled}.build();
+  pdf_ = Button{.label = "PDF"_tr,
+                .icon = Icon::document,
+                .onPress = [this] { exportPdf(); },
+                .enabled = enabled,
+                .loading = pdfBusy_}
+             .build();
   excel_ = Button{.label = "Excel"_tr,
                   .icon = Icon::table,
                   .type = ButtonType::outlined,
                   .enabled = enabled,
+                  .loading = excelBusy_,
                   .trailingIcon = Icon::arrowDropDown}
                .build();
   excel_->setToolTip("Excel"_tr);
@@ -582,7 +589,11 @@ QCoro::Task<> ReportCenterPage::openRow(int row) {
                               : ui::documentOpenerAt(documentPlace(this, sources_.prompts)))(std::move(request));
     }
   } else if (const auto* best = std::get_if<BestSellerRef>(&ref)) {
-    co_await showBestSellerTrend(this, data, state_.query(), *best);
+    // Worked out beside the UI thread; a newer row's trend, or the page's end, comes first.
+    const QPointer<ReportCenterPage> self(this);
+    const quint64 run = ++trendRun_;
+    BestSellerTrend trend = co_await bestSellerTrendOffUiThread(state_.snapshot(), state_.query(), *best);
+    if (self && run == trendRun_) co_await showBestSellerTrend(this, std::move(trend));
   } else if (const auto* plan = std::get_if<HubPlanRef>(&ref)) {
     const auto invoice = std::ranges::find_if(
         data.invoiceRecords(), [&](const Shared<Invoice>& entry) { return entry->clientId == plan->invoiceId; });
@@ -653,22 +664,53 @@ QByteArray ReportCenterPage::workbookBytes() {
   return documents::buildHubXlsx(state_.exportTable());
 }
 
+void ReportCenterPage::showExporting(bool pdf, bool busy) {
+  (pdf ? pdfBusy_ : excelBusy_) = busy;
+  if (ui::PushButton* button = pdf ? pdf_ : excel_) button->setLoading(busy);
+}
+
 QCoro::Task<> ReportCenterPage::exportPdf() {
   if (!state_.canExport() || Access::deny(permission::reportsExport, sources_.prompts)) co_return;
-  documents::DocumentRequest request =
-      documents::hubPdfRequest(state_.exportTable(), Clock::now().millisecondsSinceEpoch());
-  request.title = AppTrans::translate(state_.shown()->title);
-  request.fileName = fileBase() + u".pdf"_s;
+  const QPointer<ReportCenterPage> self(this);
+  const quint64 run = ++pdfRun_;
+  const QString title = AppTrans::translate(state_.shown()->title);
+  const QString fileName = fileBase() + u".pdf"_s;
+  const QString shopName = documents::currentShopBlock().name;
+  const qint64 at = Clock::now().millisecondsSinceEpoch();
+  showExporting(true, true);
+  std::optional<documents::DocumentRequest> made;
+  try {
+    made = co_await offUiThread([work = state_.exportWork(), shopName, at] {
+      return std::optional(documents::madeHubPdfRequest(work(), shopName, at));
+    });
+  } catch (const std::exception& failure) {
+    if (self && run == pdfRun_) {
+      showExporting(true, false);
+      sources_.prompts.error("error"_tr, QString::fromUtf8(failure.what()));
+    }
+    co_return;
+  }
+  if (!self || run != pdfRun_) co_return;
+  showExporting(true, false);
+  made->title = title;
+  made->fileName = fileName;
   co_await (sources_.open ? sources_.open
-                          : ui::documentOpenerAt(documentPlace(this, sources_.prompts)))(std::move(request));
+                          : ui::documentOpenerAt(documentPlace(this, sources_.prompts)))(std::move(*made));
 }
 
 QCoro::Task<> ReportCenterPage::exportExcel() {
   if (!state_.canExport() || Access::deny(permission::reportsExport, sources_.prompts)) co_return;
   QPointer<ReportCenterPage> self(this);
+  const quint64 run = ++excelRun_;
+  const QString fileName = fileBase() + u".xlsx"_s;
+  showExporting(false, true);
+  const QByteArray bytes =
+      co_await offUiThread([work = state_.exportWork()] { return documents::buildHubXlsx(work()); });
+  if (!self || run != excelRun_) co_return;
+  showExporting(false, false);
   UserPrompts& prompts = sources_.prompts;
-  const std::optional<QString> path = co_await documents::downloadDocument(
-      &prompts, &FileSystem::system(), workbookBytes(), fileBase() + u".xlsx"_s, u"xlsx"_s);
+  const std::optional<QString> path =
+      co_await documents::downloadDocument(&prompts, &FileSystem::system(), bytes, fileName, u"xlsx"_s);
   if (!path) co_return;
   prompts.success("downloadedTitle"_tr, *path);
   if (!self) co_return;

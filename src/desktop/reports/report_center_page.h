@@ -88,7 +88,8 @@ public:
   QCoro::Task<> chooseColumns();
   QCoro::Task<> filterColumn(int rawColumn);
   QCoro::Task<> sortSheet();
-  /// Both ask for "reports.export" first.
+  /// Both ask for "reports.export" first, then make the file off the UI thread, their button busy meanwhile; a
+  /// newer press replaces an older one, and one whose page has gone shows nothing.
   QCoro::Task<> exportPdf();
   QCoro::Task<> exportExcel();
   /// The workbook of the shown table, in English.
@@ -114,6 +115,8 @@ private:
   /// After a change of the view: the table's rows, marks and totals, and what follows them.
   void showTable();
   Layout layoutFor(int width) const;
+  /// Marks an export under way, or done, on its button.
+  void showExporting(bool pdf, bool busy);
 
   QWidget* viewer(const HubReport& report, bool back);
   QWidget* controls(const HubReport& report);
@@ -139,6 +142,11 @@ private:
   ui::PushButton* pdf_ = nullptr;
   ui::PushButton* excel_ = nullptr;
   ui::PartHolder* phoneReports_ = nullptr;
+  quint64 pdfRun_ = 0;
+  quint64 excelRun_ = 0;
+  quint64 trendRun_ = 0;
+  bool pdfBusy_ = false;
+  bool excelBusy_ = false;
   Connection newDay_;
   std::vector<Connection> branch_;
 };

@@ -1,6 +1,7 @@
 #include "desktop/today/today_screen.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <map>
 
 #include "core/access/access.h"
@@ -8,8 +9,10 @@
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
 #include "core/navigation/routes.h"
+#include "core/util/off_thread.h"
 #include "desktop/dashboard/dashboard_service.h"
 #include "l10n/app_trans.h"
+#include "l10n/held_language.h"
 #include "modules/books/shop_books.h"
 #include "modules/ledger/ledger_directory.h"
 #include "modules/ledger/ledger_directory_notifier.h"
@@ -63,7 +66,10 @@ TodayScreen::TodayScreen(TodaySources sources, QWidget* parent) : QWidget(parent
   };
   watching_.push_back(sources_.dashboard.moneyChanged().connect(follow));
   watching_.push_back(sources_.books.directory().changed().connect(follow));
-  watching_.push_back(Clock::newDay().connect(follow));
+  watching_.push_back(Clock::newDay().connect([this, follow] {
+    daily_.reset();
+    follow();
+  }));
 }
 
 TodayScreen::~TodayScreen() {
@@ -78,43 +84,62 @@ void TodayScreen::showEvent(QShowEvent* event) {
 
 void TodayScreen::refresh() {
   const auto ledger = sources_.books.directory().directory();
-  const std::shared_ptr<const HubData> hub = sources_.books.hub().load();
   const QString shopId = sources_.books.shopId().value();
+  const DateTime now = Clock::now();
+  const bool seesCost = Access::can(permission::khataSeeBuyPrice);
   figures_ = TodayFigures::gather({.dovra = sources_.books.store(),
                                    .invoices = sources_.books.invoices(),
                                    .ledger = *ledger,
                                    .warranties = sources_.books.warranty(),
-                                   .hub = *hub,
                                    .sync = sources_.sync,
                                    .prompts = sources_.prompts,
                                    .shopId = shopId,
                                    .cashOnHand = sources_.dashboard.cashOnHand(),
-                                   .seesCost = Access::can(permission::khataSeeBuyPrice),
+                                   .seesCost = seesCost,
                                    .stockLevels = shopId.isEmpty() ? nullptr : &sources_.books.stock().levels(shopId)},
-                                  Clock::now());
+                                  now);
+  // The figures shown before stay until the new report is there.
+  if (daily_) figures_.takeDaily(*daily_, seesCost);
   stale_ = false;
   body_->setPart(build());
+  runDaily(now);
 }
 
-QWidget* TodayScreen::build() const {
+QCoro::Task<> TodayScreen::runDaily(DateTime now) {
+  const QPointer<TodayScreen> self(this);
+  const quint64 run = ++dailyRun_;
+  const bool seesCost = Access::can(permission::khataSeeBuyPrice);
+  const Language language = AppLocalizer::shownLanguage();
+  DailyFigures daily = co_await offUiThread([hub = sources_.books.hub().load(), now, seesCost, language] {
+    const HeldLanguage held(language);
+    return TodayFigures::daily(*hub, now, seesCost);
+  });
+  if (!self || run != dailyRun_) co_return;
+  daily_ = daily;
+  figures_.takeDaily(daily, seesCost);
+  if (!strip_ || !ui::KpiStrip{.items = tiles()}.showOn(strip_)) body_->setPart(build());
+}
+
+std::vector<ui::KpiItem> TodayScreen::tiles() const {
   using namespace ui;
   const TodayFigures& f = figures_;
-  const TodaySummary& s = f.summary;
   const bool seesCost = Access::can(permission::khataSeeBuyPrice);
+  // Until today's daily report is first made, its tiles say that it is being made.
+  const auto daily = [this](Rupees amount) { return daily_ ? money(amount) : QString(u"…"_s); };
 
-  std::vector<KpiItem> tiles{{.label = "Sales today"_tr, .value = money(f.sales), .icon = Icon::trendingUp},
+  std::vector<KpiItem> tiles{{.label = "Sales today"_tr, .value = daily(f.sales), .icon = Icon::trendingUp},
                              {.label = "Purchases today"_tr,
-                              .value = money(f.purchases),
+                              .value = daily(f.purchases),
                               .icon = Icon::shipping,
                               .colour = QColor(colour::secondary)}};
   if (seesCost) {
     tiles.push_back({.label = "Profit today"_tr,
-                     .value = money(f.profit),
+                     .value = daily(f.profit),
                      .icon = Icon::money,
                      .colour = QColor(f.profit < 0 ? colour::error : colour::success)});
   }
   tiles.push_back({.label = "Expenses today"_tr,
-                   .value = money(f.expenses),
+                   .value = daily(f.expenses),
                    .icon = Icon::wallet,
                    .colour = QColor(colour::warning)});
   tiles.push_back({.label = "Qist to collect today"_tr,
@@ -128,6 +153,13 @@ QWidget* TodayScreen::build() const {
                    .icon = Icon::checkCircle,
                    .colour = QColor(colour::success),
                    .hint = QString::number(f.qist.payments) + u' ' + "payments"_tr});
+  return tiles;
+}
+
+QWidget* TodayScreen::build() {
+  using namespace ui;
+  const TodayFigures& f = figures_;
+  const TodaySummary& s = f.summary;
 
   const auto lines = [this](const std::vector<Line>& shown) {
     auto* column = new QWidget;
@@ -274,7 +306,8 @@ QWidget* TodayScreen::build() const {
 
   auto* columns = TwoCol{.main = {safeCard, qist, week}, .side = {attention, look}, .sideWidth = 0}.build();
   columns->setShares(11, 9);
-  return Column{KpiStrip{.items = std::move(tiles)}.build(), columns}.gap(metric::sectionGap).build();
+  strip_ = KpiStrip{.items = tiles()}.build();
+  return Column{strip_, columns}.gap(metric::sectionGap).build();
 }
 
 QString TodayScreen::valueOf(const QString& label) const {

@@ -196,4 +196,8 @@ PaintedPages::~PaintedPages() {
   capturing = outer_;
 }
 
+void PaintedPages::offer(std::shared_ptr<const Layout> pages) {
+  if (capturing) capturing->last_ = std::move(pages);
+}
+
 }  // namespace kelvaro::documents

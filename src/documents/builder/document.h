@@ -90,6 +90,9 @@ public:
 
   /// The pages of the last PDF made, or null when none was made (an empty list of labels).
   std::shared_ptr<const Layout> last() const { return last_; }
+  /// Hands the pages of a PDF made earlier, perhaps on another thread, to the capture of this thread as the last
+  /// made, so that a builder can give back a document made ahead.
+  static void offer(std::shared_ptr<const Layout> pages);
 
 private:
   friend class Document;

@@ -262,4 +262,16 @@ DocumentRequest hubPdfRequest(HubTable table, qint64 epochMilliseconds) {
           .builder = [table = std::move(table)] { return buildHubPdf(table, currentShopBlock().name); }};
 }
 
+DocumentRequest madeHubPdfRequest(const HubTable& table, const QString& shopName, qint64 epochMilliseconds) {
+  const PaintedPages painted;
+  QByteArray bytes = AppLocalizer::inEnglish([&] { return buildHubPdf(table, shopName); });
+  return {.title = table.title(),
+          .fileName = hubFileName(table.title(), epochMilliseconds, u"pdf"_s),
+          .format = formatOf(table),
+          .builder = [bytes = std::move(bytes), pages = painted.last()] {
+            PaintedPages::offer(pages);
+            return bytes;
+          }};
+}
+
 }  // namespace kelvaro::documents

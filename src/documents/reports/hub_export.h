@@ -26,6 +26,9 @@ HubTable hubTableInEnglish(MakeTable&& make);
 
 /// The request that offers the table's PDF; the builder reads the signed-in shop when it first prints.
 DocumentRequest hubPdfRequest(HubTable table, qint64 epochMilliseconds);
+/// The same request with its PDF made now, on whatever thread calls it, under `shopName`: its builder only hands
+/// the bytes and their pages over. Reads nothing but its arguments.
+DocumentRequest madeHubPdfRequest(const HubTable& table, const QString& shopName, qint64 epochMilliseconds);
 
 }  // namespace kelvaro::documents
 

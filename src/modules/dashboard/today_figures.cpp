@@ -13,12 +13,6 @@ using namespace Qt::StringLiterals;
 
 TodayFigures TodayFigures::gather(const Sources& sources, DateTime now) {
   TodayFigures figures;
-  // Taken from the daily report by name, never by a cell of its table, whose columns move with its "Time".
-  const DailyFigures daily = buildDailyReport(sources.hub, {.from = now, .to = now}).figures;
-  figures.sales = daily.sales;
-  figures.purchases = daily.purchases;
-  figures.expenses = daily.expenses;
-  figures.profit = sources.seesCost ? daily.profit : 0;
   figures.qistPending = DashboardStats::pendingQist(sources.dovra, sources.invoices, sources.shopId, now);
   figures.qist = QistDay::of(sources.dovra, sources.invoices, sources.shopId, now);
   figures.summary = TodaySummary::gather(sources.dovra, sources.shopId, sources.ledger, sources.warranties,
@@ -29,6 +23,18 @@ TodayFigures TodayFigures::gather(const Sources& sources, DateTime now) {
   figures.loansTaken = loans.outstandingTotal(loan_direction::taken);
   figures.loansOverdue = loans.overdueCount(now);
   return figures;
+}
+
+DailyFigures TodayFigures::daily(const HubData& hub, DateTime now, bool seesCost) {
+  // Taken from the daily report by name, never by a cell of its table, whose columns move with its "Time".
+  return buildDailyReport(hub, {.from = now, .to = now, .seeCost = seesCost}).figures;
+}
+
+void TodayFigures::takeDaily(const DailyFigures& daily, bool seesCost) {
+  sales = daily.sales;
+  purchases = daily.purchases;
+  expenses = daily.expenses;
+  profit = seesCost ? daily.profit : 0;
 }
 
 QString shownAlertSummary(const QString& summary, bool seesCost) {

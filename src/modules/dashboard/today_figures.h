@@ -5,6 +5,7 @@
 #include "data/money.h"
 #include "modules/dashboard/today_summary.h"
 #include "modules/installments/qist_day.h"
+#include "modules/reports/hub/transaction_reports.h"
 
 namespace kelvaro {
 
@@ -38,9 +39,6 @@ struct TodayFigures {
     const InvoiceBook& invoices;
     const LedgerDirectory& ledger;
     const WarrantyBook& warranties;
-    /// The report hub's snapshot of the shop, whose daily report gives today's sales, purchases, expenses and
-    /// profit.
-    const HubData& hub;
     SyncTrigger& sync;
     UserPrompts& prompts;
     QString shopId;
@@ -50,8 +48,14 @@ struct TodayFigures {
     const std::vector<StockLevel>* stockLevels = nullptr;
   };
   /// The figures of the shop (every shop for an empty id) at the branch shown at `now`; the loans are the shop's,
-  /// whatever the branch, and the warranties the whole shop's.
+  /// whatever the branch, and the warranties the whole shop's. The daily report's figures stay 0: `takeDaily`
+  /// gives them.
   static TodayFigures gather(const Sources& sources, DateTime now);
+  /// The day of `now` in the daily report of the report hub's snapshot; reads nothing else, so it may run on any
+  /// thread.
+  static DailyFigures daily(const HubData& hub, DateTime now, bool seesCost);
+  /// Today's sales, purchases, expenses and profit from the daily report; profit is 0 for who may not see costs.
+  void takeDaily(const DailyFigures& daily, bool seesCost);
 };
 
 /// An alert's summary as the user may read it: without the right to see costs, " (cost N)" and " (bought PKR N)"

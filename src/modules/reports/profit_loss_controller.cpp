@@ -40,24 +40,32 @@ ProfitLossController::ProfitLossController(DovraService& store, const ExpenseLis
 
 void ProfitLossController::setPeriod(ProfitLossPeriod period) {
   if (period == period_) return;
-  period_ = period;
+  choose(period);
   refresh();
 }
 
 void ProfitLossController::setCustomRange(QDate from, QDate to) {
+  chooseCustomRange(from, to);
+  refresh();
+}
+
+void ProfitLossController::choose(ProfitLossPeriod period) {
+  period_ = period;
+}
+
+void ProfitLossController::chooseCustomRange(QDate from, QDate to) {
   customFrom_ = DateTime::fromDate(from);
   customTo_ = DateTime::fromDate(to.addDays(1)) - std::chrono::milliseconds(1);
   period_ = ProfitLossPeriod::custom;
-  refresh();
 }
 
 Rupees ProfitLossController::profitOf(const PhoneRecord& phone) {
   return phone.sellPrice ? *phone.sellPrice - phone.buyPrice : 0;
 }
 
-std::vector<ProfitBucket> ProfitLossController::slots(int firstYear) const {
-  const DateTime now = Clock::now().toLocal();
-  switch (period_) {
+std::vector<ProfitBucket> ProfitLossController::slots(const ProfitLossInputs& inputs, int firstYear) {
+  const DateTime now = inputs.now.toLocal();
+  switch (inputs.period) {
     case ProfitLossPeriod::week:
       return ProfitSeries::slotsForWeek(now);
     case ProfitLossPeriod::month:
@@ -69,61 +77,86 @@ std::vector<ProfitBucket> ProfitLossController::slots(int firstYear) const {
     case ProfitLossPeriod::custom:
       break;
   }
-  std::vector<ProfitBucket> slots = ProfitSeries::slotsForRange(customFrom_, customTo_);
+  std::vector<ProfitBucket> slots = ProfitSeries::slotsForRange(inputs.customFrom, inputs.customTo);
   // Long ranges keep their months or years, but no slot reaches outside the days picked.
   if (!slots.empty()) {
-    slots.front().start = std::max(slots.front().start, customFrom_.toLocal().startOfDay());
-    slots.back().end = std::min(slots.back().end, customTo_.toLocal().startOfDay().addDays(1));
+    slots.front().start = std::max(slots.front().start, inputs.customFrom.toLocal().startOfDay());
+    slots.back().end = std::min(slots.back().end, inputs.customTo.toLocal().startOfDay().addDays(1));
   }
   return slots;
 }
 
 void ProfitLossController::refresh() {
-  const QString& shop = shopId_.value();
-  const auto ofShop = [&shop](const QString& shopId) { return shop.isEmpty() || shopId == shop; };
-  const OptionalText branch = Branches::currentId(store_);
+  show(work(inputs()));
+}
 
-  // One pass over each box gathers the branch's live records of the shop, and the earliest year among their dates.
-  int firstYear = Clock::now().toLocal().year();
+ProfitLossInputs ProfitLossController::inputs() const {
+  ProfitLossInputs inputs{.shopId = shopId_.value(),
+                          .branch = Branches::currentId(store_),
+                          .phones = store_.box(boxes::phones).records(),
+                          .movements = store_.box(boxes::stockMovements).records(),
+                          .expenses = expenses_.all(),
+                          .period = period_,
+                          .customFrom = customFrom_,
+                          .customTo = customTo_,
+                          .now = Clock::now()};
+  if (inputs.branch) {
+    inputs.locations = PhoneLocation::map(store_);
+    inputs.expenseBranches = ExpenseBranch::map(store_);
+  }
+  return inputs;
+}
+
+ProfitLossFigures ProfitLossController::work(const ProfitLossInputs& inputs) {
+  const QString& shop = inputs.shopId;
+  const auto ofShop = [&shop](const QString& shopId) { return shop.isEmpty() || shopId == shop; };
+  const OptionalText& branch = inputs.branch;
+
+  // One pass over each list gathers the branch's live records of the shop, and the earliest year among their dates.
+  int firstYear = inputs.now.toLocal().year();
   const auto seen = [&firstYear](DateTime time) { firstYear = std::min(firstYear, time.toLocal().year()); };
 
   Records<PhoneRecord> phones;
-  const QHash<QString, QString> locations = branch ? PhoneLocation::map(store_) : QHash<QString, QString>();
-  for (Shared<PhoneRecord>& phone : store_.box(boxes::phones).records()) {
+  for (const Shared<PhoneRecord>& phone : inputs.phones) {
     if (phone->isDeleted || !ofShop(phone->shopId)) continue;
-    if (branch && !PhoneLocation::isAt(locations, *phone, *branch)) continue;
+    if (branch && !PhoneLocation::isAt(inputs.locations, *phone, *branch)) continue;
     if (!phone->tradeInInvoiceId) seen(phone->buyDate);
     if (phone->sellDate) seen(*phone->sellDate);
-    phones.push_back(std::move(phone));
+    phones.push_back(phone);
   }
   std::vector<const StockMovement*> movements;
-  for (const StockMovement& movement : Branches::inCurrent(store_, store_.box(boxes::stockMovements).values(),
-                                                           [](const StockMovement& one) { return one.branchId; })) {
-    if (movement.isDeleted || !ofShop(movement.shopId) || !countsInProfit(movement)) continue;
-    seen(movement.date);
-    movements.push_back(&movement);
+  for (const Shared<StockMovement>& movement : inputs.movements) {
+    if (!Branches::matches(movement->branchId, branch)) continue;
+    if (movement->isDeleted || !ofShop(movement->shopId) || !countsInProfit(*movement)) continue;
+    seen(movement->date);
+    movements.push_back(movement.get());
   }
   std::vector<const ExpenseEntry*> expenses;
-  const QHash<QString, QString> expenseBranches = branch ? ExpenseBranch::map(store_) : QHash<QString, QString>();
-  for (const ExpenseEntry& expense : expenses_.all()) {
+  for (const ExpenseEntry& expense : inputs.expenses) {
     if (!ofShop(expense.shopId)) continue;
-    if (branch && !Branches::matches(expenseBranches.value(expense.id), branch)) continue;
+    if (branch && !Branches::matches(inputs.expenseBranches.value(expense.id), branch)) continue;
     seen(expense.date);
     expenses.push_back(&expense);
   }
 
-  std::vector<ProfitBucket> empty = slots(firstYear);
-  soldPhones_.clear();
+  ProfitLossFigures figures;
+  std::vector<ProfitBucket> empty = slots(inputs, firstYear);
   if (!empty.empty()) {
     const DateTime start = empty.front().start;
     const DateTime end = empty.back().end;
     for (const Shared<PhoneRecord>& phone : phones) {
-      if (phone->sellDate && start <= *phone->sellDate && *phone->sellDate < end) soldPhones_.push_back(phone);
+      if (phone->sellDate && start <= *phone->sellDate && *phone->sellDate < end) figures.soldPhones.push_back(phone);
     }
   }
-  stableSort(soldPhones_.begin(), soldPhones_.end(),
+  stableSort(figures.soldPhones.begin(), figures.soldPhones.end(),
              [](const Shared<PhoneRecord>& a, const Shared<PhoneRecord>& b) { return profitOf(*a) > profitOf(*b); });
-  buckets_ = ProfitSeries::fill(std::move(empty), expenses, movements, phones);
+  figures.buckets = ProfitSeries::fill(std::move(empty), expenses, movements, phones);
+  return figures;
+}
+
+void ProfitLossController::show(ProfitLossFigures figures) {
+  buckets_ = std::move(figures.buckets);
+  soldPhones_ = std::move(figures.soldPhones);
 }
 
 QString ProfitLossController::periodLabel() const {

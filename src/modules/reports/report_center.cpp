@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/access/access.h"
 #include "core/navigation/routes.h"
 #include "data/models/phone_record.h"
 #include "l10n/app_localizer.h"
@@ -241,7 +242,11 @@ const HubTable& ReportCenter::rawTable() {
 }
 
 HubTable ReportCenter::viewed(const HubReport& report, const HubTable& raw) const {
-  return view(report.id).apply(raw).withoutColumns(hidden(report.id));
+  return viewed(raw, view(report.id), hidden(report.id));
+}
+
+HubTable ReportCenter::viewed(const HubTable& raw, const HubView& view, const std::vector<int>& hidden) {
+  return view.apply(raw).withoutColumns(hidden);
 }
 
 const HubTable& ReportCenter::shownTable() {
@@ -265,11 +270,19 @@ std::vector<int> ReportCenter::shownColumns() {
 }
 
 HubTable ReportCenter::exportTable() {
+  return exportWork()();
+}
+
+std::function<HubTable()> ReportCenter::exportWork() {
   const HubReport* report = shown();
-  if (!report) return {};
-  const HubData& snapshot = data();
-  const HubQuery asked = query();
-  return AppLocalizer::inEnglish([&] { return viewed(*report, report->builder(snapshot, asked)); });
+  if (!report) return [] { return HubTable(); };
+  data();
+  HubQuery asked = query();
+  if (!asked.seeCost) asked.seeCost = Access::canSeeCost();
+  return [builder = report->builder, snapshot = data_, asked = std::move(asked), shownView = view(report->id),
+          hiddenColumns = hidden(report->id)] {
+    return AppLocalizer::inEnglish([&] { return viewed(builder(*snapshot, asked), shownView, hiddenColumns); });
+  };
 }
 
 QString ReportCenter::rowsLine() {

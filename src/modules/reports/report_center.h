@@ -126,6 +126,9 @@ public:
   std::vector<int> shownColumns();
   /// The shown report's table for its PDF and workbook: made again in English, with its view and hidden columns.
   HubTable exportTable();
+  /// The making of `exportTable` as things stand now, to be run on any thread: what it would ask of the UI thread is
+  /// taken here, and it reads only the snapshot, which it keeps. Empty work without a report.
+  std::function<HubTable()> exportWork();
 
   /// "12 rows", or "3 of 12 rows" while a search or filter is set.
   QString rowsLine();
@@ -158,6 +161,7 @@ private:
   void queryChanged();
   void viewChanged() { shown_.reset(); }
   HubTable viewed(const HubReport& report, const HubTable& raw) const;
+  static HubTable viewed(const HubTable& raw, const HubView& view, const std::vector<int>& hidden);
 
   std::vector<HubReport> reports_;
   Loader load_;

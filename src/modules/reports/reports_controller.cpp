@@ -139,15 +139,13 @@ std::shared_ptr<const LedgerPerson> ReportsController::selectedPersonNow() const
 }
 
 const std::vector<LedgerPerson>& ReportsController::ledgerCustomers() const {
-  settle();
-  static const std::vector<LedgerPerson> none;
-  return directory_ ? directory_->customers() : none;
+  directory_ = ledger_.directory();
+  return directory_->customers();
 }
 
 const std::vector<LedgerPerson>& ReportsController::ledgerSuppliers() const {
-  settle();
-  static const std::vector<LedgerPerson> none;
-  return directory_ ? directory_->suppliers() : none;
+  directory_ = ledger_.directory();
+  return directory_->suppliers();
 }
 
 void ReportsController::setPeriod(ReportPeriod period) {
@@ -428,7 +426,6 @@ void ReportsController::refresh() {
   expenseCategories_.setValue(std::move(categories));
   topProfitablePhones_.setValue(std::move(top));
   chartData_.setValue(std::move(chart));
-  directory_ = ledger_.directory();
   update();
 }
 

@@ -128,7 +128,8 @@ public:
   /// The person chosen as the directory has them now; null when none is chosen or they are no longer in it. Keep it
   /// no longer than the reading: it holds the whole directory.
   std::shared_ptr<const LedgerPerson> selectedPersonNow() const;
-  /// The people of the ledger directory, in its order.
+  /// The people of the shared ledger directory as it stands when read, in its order; the list lasts until the next
+  /// reading. The period figures never read the directory.
   const std::vector<LedgerPerson>& ledgerCustomers() const;
   const std::vector<LedgerPerson>& ledgerSuppliers() const;
 
@@ -205,7 +206,7 @@ private:
   ListValue<DailyStat>& chartData_;
   FieldValue<std::optional<LedgerPersonKey>>& selectedPerson_;
 
-  std::shared_ptr<const LedgerDirectory> directory_;
+  mutable std::shared_ptr<const LedgerDirectory> directory_;
   bool stale_ = true;
   int builds_ = 0;
   Debouncer debouncer_;

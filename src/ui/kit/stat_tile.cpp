@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 
 #include "core/format/pkr_formatter.h"
+#include "ui/kit/table.h"
 #include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
 
@@ -104,19 +105,20 @@ void StatTileView::paintEvent(QPaintEvent* /*event*/) {
   const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading) | Qt::AlignVCenter;
   painter.setFont(textFont(12, Weight::semiBold));
   painter.setPen(colour_);
-  painter.drawText(QRectF(inner.left(), inner.top(), inner.width(), 18), align,
-                   painter.fontMetrics().elidedText(label_, Qt::ElideRight, qRound(inner.width())));
+  const Qt::LayoutDirection direction = layoutDirection();
+  paintTextLine(painter, QRectF(inner.left(), inner.top(), inner.width(), 18), align,
+                painter.fontMetrics().elidedText(label_, Qt::ElideRight, qRound(inner.width())), direction);
   QFont big = textFont(20, Weight::extraBold);
   const qreal wanted = QFontMetricsF(big).horizontalAdvance(figure_);
   if (wanted > inner.width() && wanted > 0) big.setPixelSize(qMax(9, int(20 * inner.width() / wanted)));
   painter.setFont(big);
   painter.setPen(QColor(colour::ink));
-  painter.drawText(QRectF(inner.left(), inner.top() + 20, inner.width(), 30), align, figure_);
+  paintTextLine(painter, QRectF(inner.left(), inner.top() + 20, inner.width(), 30), align, figure_, direction);
   if (!hint_.isEmpty()) {
     painter.setFont(textFont(11.5));
     painter.setPen(QColor(colour::hint));
-    painter.drawText(QRectF(inner.left(), inner.top() + 50, inner.width(), 18), align,
-                     painter.fontMetrics().elidedText(hint_, Qt::ElideRight, qRound(inner.width())));
+    paintTextLine(painter, QRectF(inner.left(), inner.top() + 50, inner.width(), 18), align,
+                  painter.fontMetrics().elidedText(hint_, Qt::ElideRight, qRound(inner.width())), direction);
   }
 }
 

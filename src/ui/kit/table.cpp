@@ -10,10 +10,14 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QStyle>
+#include <QTextOption>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 #include "l10n/app_trans.h"
 #include "platform/stable_sort.h"
@@ -93,11 +97,66 @@ QColor inkOf(const QAbstractItemModel& model, const QModelIndex& index) {
   return own.isValid() ? own.value<QColor>() : QColor(colour::ink);
 }
 
+/// A cell's text in a font, laid out once: the same rows are painted again on every change around them, and laying
+/// text out is most of what painting them costs.
+const QStaticText& laidOut(const QString& text, const QFont& font, Qt::LayoutDirection direction) {
+  struct Key {
+    QString text;
+    QFont font;
+    Qt::LayoutDirection direction;
+    bool operator==(const Key&) const = default;
+  };
+  struct Hash {
+    size_t operator()(const Key& key) const noexcept {
+      return qHashMulti(0, key.text, key.font, static_cast<int>(key.direction));
+    }
+  };
+  // Texts come and go with the rows shown; the cache starts again before it grows large.
+  constexpr std::size_t kept = 4096;
+  static std::unordered_map<Key, QStaticText, Hash> laid;
+  Key key{text, font, direction};
+  if (const auto found = laid.find(key); found != laid.end()) return found->second;
+  if (laid.size() >= kept) laid.clear();
+  QStaticText made(text);
+  made.setTextFormat(Qt::PlainText);
+  QTextOption option;
+  option.setTextDirection(direction);
+  option.setWrapMode(QTextOption::NoWrap);
+  made.setTextOption(option);
+  made.setPerformanceHint(QStaticText::AggressiveCaching);
+  made.prepare(QTransform(), font);
+  return laid.emplace(std::move(key), std::move(made)).first->second;
+}
+
 /// What a user typed runs in its own direction: a Latin name stays left to right inside an Urdu page.
 void drawData(QPainter& painter, const QRectF& box, Qt::Alignment align, const QString& text) {
-  painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-  painter.drawText(box, align, text);
+  const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+  painter.setLayoutDirection(direction);
+  paintTextLine(painter, box, align, text, direction);
 }
+
+}  // namespace
+
+void paintTextLine(QPainter& painter, const QRectF& box, Qt::Alignment align, const QString& text,
+                   Qt::LayoutDirection direction) {
+  if (text.isEmpty()) return;
+  const QStaticText& laid = laidOut(text, painter.font(), direction);
+  const QSizeF size = laid.size();
+  const Qt::Alignment across = QStyle::visualAlignment(direction, align & Qt::AlignHorizontal_Mask);
+  qreal x = box.left();
+  if (across & Qt::AlignRight)
+    x = box.right() - size.width();
+  else if (across & Qt::AlignHCenter)
+    x = box.center().x() - size.width() / 2;
+  qreal y = box.top();
+  if (align & Qt::AlignBottom)
+    y = box.bottom() - size.height();
+  else if (align & Qt::AlignVCenter)
+    y = box.center().y() - size.height() / 2;
+  painter.drawStaticText(QPointF(x, y), laid);
+}
+
+namespace {
 
 /// Where a navigation key moves the current row among `rows`, `page` rows a page; none for other keys.
 std::optional<int> movedRow(int key, int current, int rows, int page) {
@@ -209,8 +268,18 @@ QAccessibleInterface* tableAccessible(const QString& /*className*/, QObject* obj
 
 std::pair<QString, QString> twoLinesOf(const QFontMetrics& metrics, const QString& text, qreal width) {
   if (metrics.horizontalAdvance(text) <= width) return {text, {}};
+  // The longest start that fits, at least one character, found by halving: a start is never narrower than a
+  // shorter one, and each measure lays the text out.
   int cut = 1;
-  while (cut < text.size() && metrics.horizontalAdvance(text.left(cut + 1)) <= width) ++cut;
+  for (int low = 2, high = static_cast<int>(text.size()) - 1; low <= high;) {
+    const int middle = low + (high - low) / 2;
+    if (metrics.horizontalAdvance(text, middle) <= width) {
+      cut = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
   const qsizetype blank = text.left(cut + 1).lastIndexOf(u' ');
   if (blank > 0) cut = static_cast<int>(blank);
   return {text.left(cut), metrics.elidedText(text.mid(cut).trimmed(), Qt::ElideRight, qRound(width))};

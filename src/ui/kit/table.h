@@ -14,6 +14,7 @@
 #include "ui/theme/icon.h"
 
 class QMenu;
+class QPainter;
 class QScrollBar;
 class QScrollArea;
 
@@ -63,6 +64,10 @@ inline constexpr int badgeTone = Qt::UserRole + 9;
 /// `text` over two lines at most of `width`: broken at the last blank that lets the first line fit (or wherever it
 /// fills the line), the rest cut with an ellipsis. The second is empty when the text fits on one line.
 std::pair<QString, QString> twoLinesOf(const QFontMetrics& metrics, const QString& text, qreal width);
+/// Paints `text` on one line in the painter's font and pen, placed in `box` as `align` says, as a paragraph of
+/// `direction`. Its layout is made once and kept: painted lists and tiles paint the same texts again and again.
+void paintTextLine(QPainter& painter, const QRectF& box, Qt::Alignment align, const QString& text,
+                   Qt::LayoutDirection direction);
 
 /// A column: its title (translated by the caller), and either a fixed width or a share of the width left.
 struct TableColumn {

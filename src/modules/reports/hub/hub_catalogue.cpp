@@ -267,7 +267,10 @@ QCoro::Task<HubTable> hubBuildOffUiThread(HubBuilder builder, std::shared_ptr<co
   const Language language = AppLocalizer::shownLanguage();
   co_return co_await offUiThread([builder, data = std::move(data), query = std::move(query), language] {
     const HeldLanguage held(language);
-    return builder(*data, query);
+    HubTable table = builder(*data, query);
+    // Its rows' search texts too, so that the first key typed in its search does not make them on the UI thread.
+    (void)table.searchTexts();
+    return table;
   });
 }
 

@@ -52,9 +52,9 @@ public:
   static const HubReport* find(QStringView id);
 };
 
-/// The builder's table, made on the shared thread pool over the snapshot, which it keeps meanwhile. What a builder
-/// would ask of the UI thread is taken here first: the language shown, and whether the user may see buying prices
-/// unless the query says so. To be awaited on the UI thread.
+/// The builder's table, made on the shared thread pool over the snapshot, which it keeps meanwhile, with its rows'
+/// search texts. What a builder would ask of the UI thread is taken here first: the language shown, and whether the
+/// user may see buying prices unless the query says so. To be awaited on the UI thread.
 QCoro::Task<HubTable> hubBuildOffUiThread(HubBuilder builder, std::shared_ptr<const HubData> data, HubQuery query);
 
 }  // namespace kelvaro

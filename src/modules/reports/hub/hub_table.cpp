@@ -18,7 +18,7 @@ struct HubTable::Store {
 
 struct HubTable::Cache {
   std::mutex lock;
-  std::vector<QString> searchTexts;
+  SearchTexts searchTexts;
   bool searchTextsMade = false;
   std::map<std::pair<int, bool>, std::vector<int>> orders;
 };
@@ -169,22 +169,33 @@ HubTable HubTable::withRows(std::vector<int> rows, std::optional<HubTotals> tota
   return {std::move(head), store_, std::make_shared<const std::vector<int>>(std::move(rows)), columns_};
 }
 
-const QString& HubTable::searchText(int row) const {
+const HubTable::SearchTexts& HubTable::searchTexts() const {
   const std::scoped_lock held(cache_->lock);
   if (!cache_->searchTextsMade) {
-    auto& texts = cache_->searchTexts;
-    texts.reserve(rowCount());
+    SearchTexts& texts = cache_->searchTexts;
+    texts.starts.reserve(static_cast<std::size_t>(rowCount()) + 1);
+    QString row;
     for (int at = 0; at < rowCount(); ++at) {
-      QString text;
+      row.clear();
       for (int column = 0; column < columnCount(); ++column) {
-        if (column > 0) text += u' ';
-        text += hubCellText(cell(at, column));
+        if (column > 0) row += u' ';
+        row += hubCellText(cell(at, column));
       }
-      texts.push_back(std::move(text).toLower());
+      texts.starts.push_back(texts.joined.size());
+      texts.joined += row.toLower();
+      texts.joined += QChar(0);
     }
+    texts.starts.push_back(texts.joined.size());
+    texts.joined.squeeze();
     cache_->searchTextsMade = true;
   }
-  return cache_->searchTexts[row];
+  return cache_->searchTexts;
+}
+
+QStringView HubTable::searchText(int row) const {
+  const SearchTexts& texts = searchTexts();
+  const auto at = static_cast<std::size_t>(row);
+  return QStringView(texts.joined).mid(texts.starts[at], texts.starts[at + 1] - texts.starts[at] - 1);
 }
 
 const std::vector<int>& HubTable::orderBy(int column, bool ascending) const {

@@ -143,8 +143,17 @@ public:
   /// The same rows (of the same store) at other indexes, for a view; totals and empty text replaced.
   HubTable withRows(std::vector<int> rows, std::optional<HubTotals> totals, QString emptyText) const;
 
-  /// The lower-cased display texts of row `row`'s cells joined by blanks, made for every row at the first call.
-  const QString& searchText(int row) const;
+  /// Every row's search text (the lower-cased display texts of its cells joined by blanks), one after another in row
+  /// order, each followed by a null character; row `i`'s starts at `starts[i]`, and `starts` ends with the length.
+  /// One text, so that a search runs through it at once and stops only where a word occurs.
+  struct SearchTexts {
+    QString joined;
+    std::vector<qsizetype> starts;
+  };
+  /// Made for every row at the first call.
+  const SearchTexts& searchTexts() const;
+  /// Row `row`'s search text.
+  QStringView searchText(int row) const;
   /// Every row index ordered by `column` as a view sorts it, made once per column and direction.
   const std::vector<int>& orderBy(int column, bool ascending) const;
 

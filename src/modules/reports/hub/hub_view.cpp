@@ -1,6 +1,7 @@
 #include "modules/reports/hub/hub_view.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "l10n/app_trans.h"
 #include "platform/text.h"
@@ -114,14 +115,27 @@ HubTable HubView::apply(const HubTable& table) const {
   if (!active && !sortColumn_) return table;
 
   const auto& columns = table.columns();
+  // The rows that hold every word: the first one is looked for through all the rows' texts at once, so a row is
+  // visited only where it occurs.
+  std::vector<bool> found;
+  if (!words_.isEmpty()) {
+    found.assign(static_cast<std::size_t>(table.rowCount()), false);
+    const HubTable::SearchTexts& texts = table.searchTexts();
+    const QStringView all(texts.joined);
+    for (qsizetype at = all.indexOf(words_.front()); at >= 0;) {
+      const auto row = static_cast<std::size_t>(std::ranges::upper_bound(texts.starts, at) - texts.starts.begin() - 1);
+      const QStringView text = all.mid(texts.starts[row], texts.starts[row + 1] - texts.starts[row] - 1);
+      found[row] =
+          std::all_of(words_.begin() + 1, words_.end(), [&](const QString& word) { return text.contains(word); });
+      at = all.indexOf(words_.front(), texts.starts[row + 1]);
+    }
+  }
   const auto passes = [&](int row) {
     for (const auto& [column, filter] : filters_) {
       if (column < 0 || column >= table.columnCount()) continue;
       if (!filter.matches(columns[column], table.cell(row, column))) return false;
     }
-    if (words_.isEmpty()) return true;
-    const auto& text = table.searchText(row);
-    return std::ranges::all_of(words_, [&](const QString& word) { return text.contains(word); });
+    return words_.isEmpty() || found[static_cast<std::size_t>(row)];
   };
 
   std::vector<int> kept;
@@ -138,17 +152,21 @@ HubTable HubView::apply(const HubTable& table) const {
 
   auto totals = table.totals();
   if (totals) {
+    std::vector<int> summed;
     for (int column = 0; column < static_cast<int>(totals->cells.size()) && column < table.columnCount(); ++column) {
-      if (!std::holds_alternative<qint64>(totals->cells[column]) || !columns[column].isNumeric() ||
-          !totals->isSum(column)) {
-        continue;
+      if (std::holds_alternative<qint64>(totals->cells[column]) && columns[column].isNumeric() &&
+          totals->isSum(column)) {
+        summed.push_back(column);
       }
-      qint64 sum = 0;
-      for (const auto row : kept) {
-        if (const auto* value = std::get_if<qint64>(&table.cell(row, column))) sum += *value;
-      }
-      totals->cells[column] = sum;
     }
+    // One walk of the rows for every sum: a row's cells lie together, the rows of a long table far apart.
+    std::vector<qint64> sums(summed.size(), 0);
+    for (const auto row : kept) {
+      for (std::size_t at = 0; at < summed.size(); ++at) {
+        if (const auto* value = std::get_if<qint64>(&table.cell(row, summed[at]))) sums[at] += *value;
+      }
+    }
+    for (std::size_t at = 0; at < summed.size(); ++at) totals->cells[summed[at]] = sums[at];
   }
   auto emptyText = active && kept.empty() ? QString("Nothing matches the filters."_tr) : table.emptyText();
   return table.withRows(std::move(kept), std::move(totals), std::move(emptyText));
