@@ -177,6 +177,8 @@ void DesktopWarrantyPage::refresh() {
        .colour = QColor(colour::slate)},
   });
   items_ = &book.items();
+  searchTexts_.clear();
+  searchStarts_.clear();
   putInOrder();
   showRows();
 }
@@ -199,11 +201,22 @@ std::vector<qsizetype> DesktopWarrantyPage::shown() const {
   const QString query = search_.trimmed().toLower();
   if (!items_ || (!state_ && query.isEmpty())) return ordered_;
   const qint64 today = now_.dayNumber();
+  if (!query.isEmpty() && searchStarts_.empty()) {
+    searchStarts_.reserve(items_->size() + 1);
+    for (const WarrantyItem& item : *items_) {
+      searchStarts_.push_back(searchTexts_.size());
+      searchTexts_.append(item.searchText);
+    }
+    searchStarts_.push_back(searchTexts_.size());
+  }
+  const QStringView texts(searchTexts_);
   std::vector<qsizetype> kept;
   for (const qsizetype at : ordered_) {
-    const WarrantyItem& item = (*items_)[size_t(at)];
-    if (state_ && item.stateOn(today) != *state_) continue;
-    if (!query.isEmpty() && !item.searchText.contains(query)) continue;
+    if (state_ && (*items_)[size_t(at)].stateOn(today) != *state_) continue;
+    if (!query.isEmpty()) {
+      const qsizetype from = searchStarts_[size_t(at)];
+      if (!texts.sliced(from, searchStarts_[size_t(at) + 1] - from).contains(query)) continue;
+    }
     kept.push_back(at);
   }
   return kept;

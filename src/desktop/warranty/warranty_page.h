@@ -99,6 +99,10 @@ private:
   DateTime now_;
   const std::vector<WarrantyItem>* items_ = nullptr;
   std::vector<qsizetype> ordered_;
+  /// The items' search texts one after another, and where each begins: a search reads one stretch of memory
+  /// rather than every item. Made at the first search after the list changed.
+  mutable QString searchTexts_;
+  mutable std::vector<qsizetype> searchStarts_;
   std::vector<Connection> watching_;
 };
 
