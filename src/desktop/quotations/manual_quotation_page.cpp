@@ -90,14 +90,7 @@ Rupees ManualLine::unit() const {
 
 PhonePickerRows::PhonePickerRows(const Records<PhoneRecord>& phones) {
   candidates_.reserve(phones.size());
-  for (const Shared<PhoneRecord>& phone : phones) {
-    candidates_.push_back(
-        {phone,
-         QStringList{phone->brand, phone->model, phone->imei, orEmpty(phone->ram), orEmpty(phone->storage)}
-             .join(u' ')
-             .toLower(),
-         phone->sellDate.has_value()});
-  }
+  for (const Shared<PhoneRecord>& phone : phones) candidates_.push_back({phone, phone->sellDate.has_value()});
   // In stock first, then sold; the newest of each first.
   stableSort(candidates_, [](const Candidate& a, const Candidate& b) {
     if (a.sold != b.sold) return !a.sold;
@@ -105,16 +98,28 @@ PhonePickerRows::PhonePickerRows(const Records<PhoneRecord>& phones) {
     const DateTime bWhen = b.sold ? *b.phone->sellDate : b.phone->buyDate;
     return aWhen > bWhen;
   });
+  for (Candidate& candidate : candidates_) {
+    const PhoneRecord& phone = *candidate.phone;
+    candidate.searchFrom = searchTexts_.size();
+    // A newline between two phones, so that no search runs from one into the next.
+    searchTexts_.append(
+        QStringList{phone.brand, phone.model, phone.imei, orEmpty(phone.ram), orEmpty(phone.storage)}.join(u' ').toLower() +
+        u'\n');
+  }
   filter(Which::all, {});
 }
 
 void PhonePickerRows::filter(Which which, const QString& search) {
   const QString wanted = search.trimmed().toLower();
+  const QStringView texts(searchTexts_);
   std::vector<size_t> shown;
   for (size_t at = 0; at < candidates_.size(); ++at) {
     const Candidate& candidate = candidates_[at];
     if ((which == Which::stock && candidate.sold) || (which == Which::sold && !candidate.sold)) continue;
-    if (!wanted.isEmpty() && !candidate.search.contains(wanted)) continue;
+    if (!wanted.isEmpty()) {
+      const qsizetype end = at + 1 < candidates_.size() ? candidates_[at + 1].searchFrom : searchTexts_.size();
+      if (!texts.sliced(candidate.searchFrom, end - candidate.searchFrom).contains(wanted)) continue;
+    }
     shown.push_back(at);
   }
   beginResetModel();

@@ -84,10 +84,13 @@ public:
 private:
   struct Candidate {
     Shared<PhoneRecord> phone;
-    QString search;
     bool sold = false;
+    /// Where its lower-cased search text begins in `searchTexts_`; it ends where the next one's begins.
+    qsizetype searchFrom = 0;
   };
   std::vector<Candidate> candidates_;
+  /// The candidates' search texts one after another, so that a search reads one stretch of memory.
+  QString searchTexts_;
   std::vector<size_t> shown_;
 };
 
