@@ -51,8 +51,8 @@ public:
   /// Every event of one of `actions` of the shop (all shops when `shopId` is empty) in every branch recorded at
   /// `from` or later, newest first, as `recent` orders them; read from the index by action and time, so neither
   /// older events nor those of other actions are looked at.
-  static std::vector<std::shared_ptr<const AuditEvent>> since(DovraService& store, const QString& shopId,
-                                                              DateTime from, std::span<const QString> actions);
+  static std::vector<std::shared_ptr<const AuditEvent>> since(DovraService& store, const QString& shopId, DateTime from,
+                                                              std::span<const QString> actions);
 };
 
 }  // namespace kelvaro

@@ -102,9 +102,10 @@ PhonePickerRows::PhonePickerRows(const Records<PhoneRecord>& phones) {
     const PhoneRecord& phone = *candidate.phone;
     candidate.searchFrom = searchTexts_.size();
     // A newline between two phones, so that no search runs from one into the next.
-    searchTexts_.append(
-        QStringList{phone.brand, phone.model, phone.imei, orEmpty(phone.ram), orEmpty(phone.storage)}.join(u' ').toLower() +
-        u'\n');
+    searchTexts_.append(QStringList{phone.brand, phone.model, phone.imei, orEmpty(phone.ram), orEmpty(phone.storage)}
+                            .join(u' ')
+                            .toLower() +
+                        u'\n');
   }
   filter(Which::all, {});
 }
