@@ -17,6 +17,12 @@ const BoxIndex& phonesByImei(Box<PhoneRecord>& phones) {
   });
 }
 
+const BoxIndex& qistPhonesByShop(Box<PhoneRecord>& phones) {
+  return phones.addIndex(u"qistShop"_s, [](const PhoneRecord& phone) {
+    return phone.isInstallment ? std::optional(IndexKey(phone.shopId)) : std::nullopt;
+  });
+}
+
 const BoxIndex& invoicesByPhone(Box<Invoice>& invoices) {
   return invoices.addIndex(u"phone"_s, [](const Invoice& invoice) -> const QStringList& { return invoice.phoneIds; });
 }
@@ -69,6 +75,17 @@ const BoxIndex& payPlansByParty(Box<PayPlanItem>& rows) {
 const OrderedBoxIndex& auditEventsByTime(Box<AuditEvent>& events) {
   return events.addOrderedIndex(u"at"_s,
                                 [](const AuditEvent& event) { return IndexKey(event.at.microsecondsSinceEpoch()); });
+}
+
+const OrderedBoxIndex& auditEventsByActionAndTime(Box<AuditEvent>& events) {
+  return events.addOrderedIndex(u"actionAt"_s,
+                                [](const AuditEvent& event) { return auditActionKey(event.action, event.at); });
+}
+
+IndexKey auditActionKey(const QString& action, DateTime at) {
+  // Every moment a time may hold lies within 2^63 microseconds either side of 1970.
+  const quint64 shifted = quint64(at.microsecondsSinceEpoch()) ^ (quint64(1) << 63);
+  return IndexKey(action + u'|' + QString::number(shifted).rightJustified(20, u'0'));
 }
 
 }  // namespace kelvaro::record_index

@@ -19,6 +19,9 @@ namespace kelvaro {
 /// here, so that two callers never register one name with two meanings.
 namespace record_index {
 
+/// Phones sold on qist (`isInstallment`) by their shop id, deleted ones included; other phones give no key, so
+/// that what is owed on plans is found without a walk of the whole stock.
+const BoxIndex& qistPhonesByShop(Box<PhoneRecord>& phones);
 /// Phones by each of their IMEIs, main and others, as digits only (no empty one); deleted and sold ones included.
 const BoxIndex& phonesByImei(Box<PhoneRecord>& phones);
 /// Invoices by each id in `phoneIds`, cancelled ones included.
@@ -47,6 +50,12 @@ const BoxIndex& loansByShopAndKind(Box<LoanEntry>& loans);
 const BoxIndex& payPlansByParty(Box<PayPlanItem>& rows);
 /// Activity log events by the moment they were recorded (`at`, in microseconds since the epoch), in time order.
 const OrderedBoxIndex& auditEventsByTime(Box<AuditEvent>& events);
+/// Activity log events by their action and then the moment they were recorded (`auditActionKey`), so that the
+/// events of one action over a stretch of time are one range of keys.
+const OrderedBoxIndex& auditEventsByActionAndTime(Box<AuditEvent>& events);
+/// "invoice.cancel|" and the moment in microseconds as twenty digits, shifted so that no moment gives a sign: the
+/// key of `auditEventsByActionAndTime`, whose text order is that of the moment within one action.
+IndexKey auditActionKey(const QString& action, DateTime at);
 
 }  // namespace record_index
 }  // namespace kelvaro

@@ -144,7 +144,7 @@ TEST_F(ActivityLog, ADaysEventsComeNewestFirstAsTheBoxHoldsThemThroughSyncAndRol
 namespace kelvaro {
 namespace {
 
-TEST_F(ActivityLog, SinceListsTheShopsEventsOfEveryBranchFromAMomentOn) {
+TEST_F(ActivityLog, SinceListsTheShopsEventsOfTheActionsAskedInEveryBranchFromAMomentOn) {
   test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
   const DateTime start = Clock::now();
   AuditLog::record(u"phone.delete"_s, u"before"_s);
@@ -154,11 +154,13 @@ TEST_F(ActivityLog, SinceListsTheShopsEventsOfEveryBranchFromAMomentOn) {
   Branches::select(shop.dovra, saddar);
   shop.clock.advance(1s);
   AuditLog::record(u"phone.delete"_s, u"Saddar"_s);
+  AuditLog::record(u"day.close"_s, u"another action"_s);
   test::sessionOf(shop).saveSession({.token = u"t"_s, .userId = u"u1"_s, .shopId = u"shop2"_s, .role = u"owner"_s});
   AuditLog::record(u"phone.delete"_s, u"another shop"_s);
 
   QStringList found;
-  for (const auto& event : AuditLog::since(shop.dovra, u"shop1"_s, start + 1s)) found.append(event->summary);
+  const std::vector<QString> actions{u"voucher.cancel"_s, u"phone.delete"_s};
+  for (const auto& event : AuditLog::since(shop.dovra, u"shop1"_s, start + 1s, actions)) found.append(event->summary);
   EXPECT_EQ(found, (QStringList{u"Saddar"_s, u"main"_s}));
 }
 

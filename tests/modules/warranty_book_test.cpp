@@ -1,5 +1,7 @@
 #include "modules/warranty/warranty_book.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "support/shop_fixture.h"
@@ -66,6 +68,33 @@ TEST_F(Warranties, ListTheWarrantiedPhonesAndAccessorySalesByExpiry) {
   EXPECT_EQ(items[1].customer, u"Walk-in"_s);
   EXPECT_EQ(items[1].expiresAt(), DateTime::local(2026, 3, 8, 10));
   EXPECT_EQ(WarrantyBook::build(shop.dovra, {}).size(), 3u);
+}
+
+TEST_F(Warranties, TheKeptListFollowsEachChangeAsAListMadeAfreshWould) {
+  const DateTime march1 = DateTime::local(2026, 3, 1, 10);
+  soldPhone(u"p1"_s, 7, march1);
+  soldPhone(u"p2"_s, 30, march1.addDays(-40));
+  product(u"charger"_s, 7);
+  movement(u"m1"_s, u"charger"_s, u"sale"_s, -1, march1);
+  const WarrantyBook book(shop.dovra, u"s1"_s);
+  ASSERT_EQ(book.items().size(), 3u);
+
+  // Each step changes what some items are, or whether they are there at all; ties on one moment keep their order.
+  const std::vector<std::pair<const char*, std::function<void()>>> steps{
+      {"a phone sold at the moment of another", [&] { soldPhone(u"p0"_s, 7, march1); }},
+      {"an accessory sold at that moment too", [&] { movement(u"m0"_s, u"charger"_s, u"sale"_s, -2, march1); }},
+      {"a warranty made longer", [&] { soldPhone(u"p2"_s, 400, march1.addDays(-40)); }},
+      {"a phone deleted", [&] { shop.box(boxes::phones).remove(u"p1"_s); }},
+      {"a sale of another shop", [&] { soldPhone(u"p9"_s, 7, march1, u"s2"_s); }},
+      {"a sale taken back", [&] { shop.box(boxes::stockMovements).remove(u"m1"_s); }},
+      {"a product's warranty changed", [&] { product(u"charger"_s, 90); }},
+  };
+  for (const auto& [what, step] : steps) {
+    step();
+    EXPECT_EQ(book.items(), WarrantyBook::build(shop.dovra, u"s1"_s)) << what;
+  }
+  EXPECT_EQ(book.counts(march1), (WarrantyCounts{.active = 2, .endingSoon = 1, .expired = 0}));
+  EXPECT_EQ(book.counts(march1.addDays(8)), (WarrantyCounts{.active = 2, .endingSoon = 0, .expired = 1}));
 }
 
 TEST(WarrantyItem, DaysLeftCountCalendarDays) {

@@ -1,5 +1,6 @@
 #include "core/services/audit_log.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -87,9 +88,26 @@ std::vector<std::shared_ptr<const AuditEvent>> AuditLog::onDay(DovraService& sto
 }
 
 std::vector<std::shared_ptr<const AuditEvent>> AuditLog::since(DovraService& store, const QString& shopId,
-                                                               DateTime from) {
-  return newestOf(store, shopId, from.microsecondsSinceEpoch(), std::nullopt, std::numeric_limits<qsizetype>::max(),
-                  true);
+                                                               DateTime from, std::span<const QString> actions) {
+  Box<AuditEvent>& events = store.box(boxes::auditEvents);
+  const auto& byAction = record_index::auditEventsByActionAndTime(events).entries();
+  std::vector<std::shared_ptr<const AuditEvent>> found;
+  for (const QString& action : actions) {
+    // Past the last moment of the action: "}" follows "|".
+    const auto end = byAction.lower_bound(IndexKey(action + u'}'));
+    for (auto at = byAction.lower_bound(record_index::auditActionKey(action, from)); at != end; ++at) {
+      for (const BoxKey& key : at->second) {
+        std::shared_ptr<const AuditEvent> event = events.get(key);
+        if (event && (shopId.isEmpty() || event->shopId == shopId)) found.push_back(std::move(event));
+      }
+    }
+  }
+  // Newest first, and events of one moment in the order of their keys, as the index by time gives them.
+  std::ranges::sort(found, [](const auto& a, const auto& b) {
+    if (a->at != b->at) return a->at > b->at;
+    return a->clientId < b->clientId;
+  });
+  return found;
 }
 
 }  // namespace kelvaro

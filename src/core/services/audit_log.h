@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/date_time.h"
@@ -47,10 +48,11 @@ public:
   /// Every event of the shop in the current branch recorded on the local calendar day of `day`, newest first, as
   /// `recent` orders them.
   static std::vector<std::shared_ptr<const AuditEvent>> onDay(DovraService& store, const QString& shopId, DateTime day);
-  /// Every event of the shop (all shops when `shopId` is empty) in every branch recorded at `from` or later, newest
-  /// first, as `recent` orders them; read from the index by time, so older events are never looked at.
-  static std::vector<std::shared_ptr<const AuditEvent>> since(DovraService& store, const QString& shopId,
-                                                              DateTime from);
+  /// Every event of one of `actions` of the shop (all shops when `shopId` is empty) in every branch recorded at
+  /// `from` or later, newest first, as `recent` orders them; read from the index by action and time, so neither
+  /// older events nor those of other actions are looked at.
+  static std::vector<std::shared_ptr<const AuditEvent>> since(DovraService& store, const QString& shopId, DateTime from,
+                                                              std::span<const QString> actions);
 };
 
 }  // namespace kelvaro

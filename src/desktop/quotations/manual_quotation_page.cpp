@@ -88,40 +88,56 @@ Rupees ManualLine::unit() const {
 
 // The phone picker.
 
-PhonePickerRows::PhonePickerRows(const Records<PhoneRecord>& phones) : TableRows(2) {
+PhonePickerRows::PhonePickerRows(const Records<PhoneRecord>& phones) {
   candidates_.reserve(phones.size());
-  for (const Shared<PhoneRecord>& phone : phones) {
-    candidates_.push_back(
-        {phone, QStringList{phone->brand, phone->model, phone->imei, orEmpty(phone->ram), orEmpty(phone->storage)}
-                    .join(u' ')
-                    .toLower()});
-  }
+  for (const Shared<PhoneRecord>& phone : phones) candidates_.push_back({phone, phone->sellDate.has_value()});
   // In stock first, then sold; the newest of each first.
   stableSort(candidates_, [](const Candidate& a, const Candidate& b) {
-    const bool aSold = a.phone->sellDate.has_value();
-    const bool bSold = b.phone->sellDate.has_value();
-    if (aSold != bSold) return !aSold;
-    const DateTime aWhen = aSold ? *a.phone->sellDate : a.phone->buyDate;
-    const DateTime bWhen = bSold ? *b.phone->sellDate : b.phone->buyDate;
+    if (a.sold != b.sold) return !a.sold;
+    const DateTime aWhen = a.sold ? *a.phone->sellDate : a.phone->buyDate;
+    const DateTime bWhen = b.sold ? *b.phone->sellDate : b.phone->buyDate;
     return aWhen > bWhen;
   });
+  for (Candidate& candidate : candidates_) {
+    const PhoneRecord& phone = *candidate.phone;
+    candidate.searchFrom = searchTexts_.size();
+    // A newline between two phones, so that no search runs from one into the next.
+    searchTexts_.append(QStringList{phone.brand, phone.model, phone.imei, orEmpty(phone.ram), orEmpty(phone.storage)}
+                            .join(u' ')
+                            .toLower() +
+                        u'\n');
+  }
   filter(Which::all, {});
 }
 
 void PhonePickerRows::filter(Which which, const QString& search) {
   const QString wanted = search.trimmed().toLower();
-  std::vector<Shared<PhoneRecord>> shown;
-  for (const Candidate& candidate : candidates_) {
-    const bool sold = candidate.phone->sellDate.has_value();
-    if ((which == Which::stock && sold) || (which == Which::sold && !sold)) continue;
-    if (!wanted.isEmpty() && !candidate.search.contains(wanted)) continue;
-    shown.push_back(candidate.phone);
+  const QStringView texts(searchTexts_);
+  std::vector<size_t> shown;
+  for (size_t at = 0; at < candidates_.size(); ++at) {
+    const Candidate& candidate = candidates_[at];
+    if ((which == Which::stock && candidate.sold) || (which == Which::sold && !candidate.sold)) continue;
+    if (!wanted.isEmpty()) {
+      const qsizetype end = at + 1 < candidates_.size() ? candidates_[at + 1].searchFrom : searchTexts_.size();
+      if (!texts.sliced(candidate.searchFrom, end - candidate.searchFrom).contains(wanted)) continue;
+    }
+    shown.push_back(at);
   }
-  showRows(std::move(shown));
+  beginResetModel();
+  shown_ = std::move(shown);
+  endResetModel();
+}
+
+int PhonePickerRows::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(shown_.size());
+}
+
+int PhonePickerRows::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : 2;
 }
 
 QVariant PhonePickerRows::data(const QModelIndex& index, int role) const {
-  if (!holds(index)) return {};
+  if (!index.isValid() || index.row() >= rowCount()) return {};
   const PhoneRecord& phone = *rowAt(index.row());
   const bool sold = phone.sellDate.has_value();
   if (index.column() == 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -65,8 +66,9 @@ struct ManualLine {
 };
 
 /// The phone picker's rows: brand and model with RAM, storage and IMEI below, and whether it is in stock with its
-/// price. The phones are ordered and given their lower-cased search text once, when the picker opens.
-class PhonePickerRows final : public ui::TableRows<Shared<PhoneRecord>> {
+/// price. The phones are ordered and given their lower-cased search text once, when the picker opens; a search
+/// keeps the positions of those that match, not copies of them.
+class PhonePickerRows final : public QAbstractTableModel {
 public:
   enum class Which { all, stock, sold };
 
@@ -74,14 +76,22 @@ public:
 
   /// Shows the phones of `which` whose search text holds the trimmed search, in any case.
   void filter(Which which, const QString& search);
+  const Shared<PhoneRecord>& rowAt(int row) const { return candidates_.at(shown_.at(size_t(row))).phone; }
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
 private:
   struct Candidate {
     Shared<PhoneRecord> phone;
-    QString search;
+    bool sold = false;
+    /// Where its lower-cased search text begins in `searchTexts_`; it ends where the next one's begins.
+    qsizetype searchFrom = 0;
   };
   std::vector<Candidate> candidates_;
+  /// The candidates' search texts one after another, so that a search reads one stretch of memory.
+  QString searchTexts_;
+  std::vector<size_t> shown_;
 };
 
 /// A sheet that offers the shop's phones with a search and the chips of all, in stock and sold; choosing a row

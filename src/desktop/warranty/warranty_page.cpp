@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QTimer>
+#include <numeric>
 
 #include "core/format/date_formatter.h"
 #include "core/interaction/user_prompts.h"
@@ -42,8 +43,24 @@ QString stateLabel(std::optional<WarrantyState> state) {
 
 }  // namespace
 
+void WarrantyRows::showRows(const std::vector<WarrantyItem>& items, std::vector<qsizetype> shown) {
+  beginResetModel();
+  items_ = &items;
+  shown_ = std::move(shown);
+  endResetModel();
+}
+
+int WarrantyRows::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(shown_.size());
+}
+
+int WarrantyRows::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : 6;
+}
+
 QVariant WarrantyRows::data(const QModelIndex& index, int role) const {
-  if (!holds(index)) return {};
+  if (!index.isValid() || index.row() >= rowCount() || shown_[size_t(index.row())] >= qsizetype(items_->size()))
+    return {};
   const WarrantyItem& item = rowAt(index.row());
   const WarrantyState state = item.stateAt(now_);
   if (role == ui::TableRole::sortKey) {
@@ -143,46 +160,72 @@ void DesktopWarrantyPage::showEvent(QShowEvent* event) {
 void DesktopWarrantyPage::refresh() {
   using namespace ui;
   now_ = Clock::now();
-  qsizetype soon = 0;
-  qsizetype expired = 0;
-  const std::vector<WarrantyItem>& items = sources_.book().items();
-  for (const WarrantyItem& item : items) {
-    const WarrantyState state = item.stateAt(now_);
-    if (state == WarrantyState::expiringSoon) ++soon;
-    if (state == WarrantyState::expired) ++expired;
-  }
-  const auto under = qsizetype(items.size()) - expired;
+  const WarrantyBook& book = sources_.book();
+  const WarrantyCounts counts = book.counts(now_);
   view_->setFigures({
       {.label = "Under warranty"_tr,
-       .value = QString::number(under),
+       .value = QString::number(counts.active + counts.endingSoon),
        .icon = Icon::shield,
        .colour = QColor(colour::success)},
       {.label = "Ending in 30 days"_tr,
-       .value = QString::number(soon),
+       .value = QString::number(counts.endingSoon),
        .icon = Icon::hourglass,
        .colour = QColor(colour::warning)},
-      {.label = "Expired"_tr, .value = QString::number(expired), .icon = Icon::event, .colour = QColor(colour::slate)},
+      {.label = "Expired"_tr,
+       .value = QString::number(counts.expired),
+       .icon = Icon::event,
+       .colour = QColor(colour::slate)},
   });
+  items_ = &book.items();
+  searchTexts_.clear();
+  searchStarts_.clear();
+  putInOrder();
   showRows();
 }
 
-std::vector<WarrantyItem> DesktopWarrantyPage::shown() const {
+void DesktopWarrantyPage::putInOrder() {
+  ordered_.resize(items_ ? items_->size() : 0);
+  std::iota(ordered_.begin(), ordered_.end(), qsizetype(0));
+  if (!sort_ || !items_) return;
+  const std::vector<WarrantyItem>& items = *items_;
+  ordered_ = sort_->apply(
+      ordered_,
+      [&items](qsizetype at) {
+        const WarrantyItem& item = items[size_t(at)];
+        return item.customer.trimmed().isEmpty() ? item.item : item.customer;
+      },
+      [&items](qsizetype at) { return std::optional(items[size_t(at)].soldAt); });
+}
+
+std::vector<qsizetype> DesktopWarrantyPage::shown() const {
   const QString query = search_.trimmed().toLower();
-  std::vector<WarrantyItem> kept;
-  for (const WarrantyItem& item : sources_.book().items()) {
-    if (state_ && item.stateAt(now_) != *state_) continue;
-    if (!query.isEmpty() && !item.searchText.contains(query)) continue;
-    kept.push_back(item);
+  if (!items_ || (!state_ && query.isEmpty())) return ordered_;
+  const qint64 today = now_.dayNumber();
+  if (!query.isEmpty() && searchStarts_.empty()) {
+    searchStarts_.reserve(items_->size() + 1);
+    for (const WarrantyItem& item : *items_) {
+      searchStarts_.push_back(searchTexts_.size());
+      searchTexts_.append(item.searchText);
+    }
+    searchStarts_.push_back(searchTexts_.size());
   }
-  if (!sort_) return kept;
-  return sort_->apply(
-      kept, [](const WarrantyItem& item) { return item.customer.trimmed().isEmpty() ? item.item : item.customer; },
-      [](const WarrantyItem& item) { return std::optional(item.soldAt); });
+  const QStringView texts(searchTexts_);
+  std::vector<qsizetype> kept;
+  for (const qsizetype at : ordered_) {
+    if (state_ && (*items_)[size_t(at)].stateOn(today) != *state_) continue;
+    if (!query.isEmpty()) {
+      const qsizetype from = searchStarts_[size_t(at)];
+      if (!texts.sliced(from, searchStarts_[size_t(at) + 1] - from).contains(query)) continue;
+    }
+    kept.push_back(at);
+  }
+  return kept;
 }
 
 void DesktopWarrantyPage::showRows() {
+  if (!items_) return;
   rows_->setNow(now_);
-  rows_->showRows(shown());
+  rows_->showRows(*items_, shown());
   view_->setFiltered(state_.has_value() || !search_.trimmed().isEmpty());
 }
 
@@ -211,6 +254,7 @@ void DesktopWarrantyPage::setState(std::optional<WarrantyState> state) {
 
 void DesktopWarrantyPage::setSort(std::optional<ListSort> sort) {
   sort_ = sort;
+  putInOrder();
   showRows();
 }
 
@@ -237,7 +281,7 @@ void DesktopWarrantyPage::remind(int row) {
 }
 
 void DesktopWarrantyPage::print() {
-  const std::vector<WarrantyItem> items = shown();
+  const std::vector<qsizetype> items = shown();
   if (items.empty()) {
     sources_.prompts.info("Nothing to print"_tr, "No warranties match."_tr);
     return;
@@ -255,7 +299,8 @@ void DesktopWarrantyPage::print() {
                                     .title = "Warranty"_tr,
                                     .fileTitle = u"Warranty"_s};
   const DateTime now = Clock::now();
-  for (const WarrantyItem& item : items) {
+  for (const qsizetype at : items) {
+    const WarrantyItem& item = (*items_)[size_t(at)];
     const QString imei = orEmpty(item.imei);
     const QString customer = item.customer.trimmed();
     content.rows.push_back({imei.isEmpty() ? item.item : item.item + u" ("_s + imei + u')',

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -10,7 +11,6 @@
 #include "documents/actions/document_request.h"
 #include "modules/warranty/warranty_book.h"
 #include "platform/signal.h"
-#include "ui/kit/table_rows.h"
 
 namespace kelvaro {
 
@@ -24,15 +24,21 @@ class RegisterView;
 }  // namespace ui
 
 /// The warranty items as the warranty page's table shows them: item with its IMEI below, customer, sold, ends,
-/// the days-left pill, and the reminder action.
-class WarrantyRows final : public ui::TableRows<WarrantyItem> {
+/// the days-left pill, and the reminder action. The rows are positions in the book's list, which is not copied.
+class WarrantyRows final : public QAbstractTableModel {
 public:
-  WarrantyRows() : TableRows(6) {}
+  /// Shows the items of `items` at `shown`, in that order; `items` must stay as it is until the next call.
+  void showRows(const std::vector<WarrantyItem>& items, std::vector<qsizetype> shown);
+  const WarrantyItem& rowAt(int row) const { return items_->at(size_t(shown_.at(size_t(row)))); }
 
   void setNow(DateTime now) { now_ = now; }
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+  const std::vector<WarrantyItem>* items_ = nullptr;
+  std::vector<qsizetype> shown_;
   DateTime now_;
 };
 
@@ -76,9 +82,12 @@ protected:
 
 private:
   void refresh();
+  /// The book's items in the order chosen, worked out again when the list or the order changes.
+  void putInOrder();
   void showRows();
   void showChips();
-  std::vector<WarrantyItem> shown() const;
+  /// The positions in the book's list of the items that the state and the search let through, in the order chosen.
+  std::vector<qsizetype> shown() const;
 
   WarrantyPageSources sources_;
   WarrantyRows* rows_;
@@ -88,6 +97,12 @@ private:
   std::optional<ListSort> sort_;
   QString search_;
   DateTime now_;
+  const std::vector<WarrantyItem>* items_ = nullptr;
+  std::vector<qsizetype> ordered_;
+  /// The items' search texts one after another, and where each begins: a search reads one stretch of memory
+  /// rather than every item. Made at the first search after the list changed.
+  mutable QString searchTexts_;
+  mutable std::vector<qsizetype> searchStarts_;
   std::vector<Connection> watching_;
 };
 

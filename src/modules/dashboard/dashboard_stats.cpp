@@ -218,9 +218,7 @@ DashboardStats DashboardStats::gather(DovraService& dovra, const InvoiceBook& in
 Rupees DashboardStats::pendingQist(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId,
                                    DateTime now) {
   Rupees owed = InvoicePlanFigures::of(dovra, invoices, shopId, now).owed;
-  for (const Shared<PhoneRecord>& phone : phonesShown(dovra)) {
-    if (!phone->isDeleted && ofShop(phone->shopId, shopId)) owed += planRemainder(*phone);
-  }
+  for (const Shared<PhoneRecord>& phone : QistDay::qistPhones(dovra, shopId)) owed += planRemainder(*phone);
   return owed;
 }
 

@@ -96,18 +96,15 @@ TodaySummary TodaySummary::gather(DovraService& dovra, const QString& shopId, co
   const auto lowStockCount = stockLevels ? qint64(std::ranges::count_if(*stockLevels, &DashboardAlerts::isLow))
                                          : qint64(DashboardAlerts::lowStock(dovra, shopId).size());
 
-  qint64 warrantiesEndingSoon = 0;
-  for (const WarrantyItem& item : warranties.items()) {
-    if (item.stateAt(now) == WarrantyState::expiringSoon) warrantiesEndingSoon += 1;
-  }
+  const qint64 warrantiesEndingSoon = warranties.counts(now).endingSoon;
 
   Rupees customersOwe = 0;
   for (const LedgerPerson& customer : ledger.customers()) customersOwe += customer.outstanding();
 
   const Records<Cheque> cheques = chequesOf(dovra, shopId);
 
-  // Only the days an alert can fall on are read: the last eight, today's included.
-  const auto recent = AuditLog::since(dovra, shopId, now.toLocal().startOfDay().addDays(-7));
+  // Only the alerts' events of the days an alert can fall on are read: the last eight, today's included.
+  const auto recent = AuditLog::since(dovra, shopId, now.toLocal().startOfDay().addDays(-7), alertKinds);
   std::vector<const AuditEvent*> events;
   events.reserve(recent.size());
   for (const auto& event : recent) events.push_back(event.get());

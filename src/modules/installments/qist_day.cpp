@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/branches/branches.h"
 #include "core/services/dovra_service.h"
 #include "data/record_indexes.h"
 #include "modules/branches/phone_location.h"
@@ -39,11 +40,29 @@ QistFigures QistFigures::of(std::span<const Shared<PhoneRecord>> phones, DateTim
   return figures;
 }
 
-QistDay QistDay::of(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId, DateTime moment) {
-  std::vector<const PhoneRecord*> phones;
-  for (const PhoneRecord& phone : PhoneLocation::scoped(dovra, dovra.box(boxes::phones).values())) {
-    if ((shopId.isEmpty() || phone.shopId == shopId) && !phone.isDeleted) phones.push_back(&phone);
+Records<PhoneRecord> QistDay::qistPhones(DovraService& dovra, const QString& shopId) {
+  Box<PhoneRecord>& box = dovra.box(boxes::phones);
+  Records<PhoneRecord> phones;
+  if (shopId.isEmpty()) {
+    for (Shared<PhoneRecord>& phone : box.records()) {
+      if (phone->isInstallment) phones.push_back(std::move(phone));
+    }
+  } else {
+    phones = recordsAt(box, record_index::qistPhonesByShop(box).find(shopId));
   }
+  const OptionalText branch = Branches::currentId(dovra);
+  const QHash<QString, QString> locations = branch ? PhoneLocation::map(dovra) : QHash<QString, QString>();
+  std::erase_if(phones, [&](const Shared<PhoneRecord>& phone) {
+    return phone->isDeleted || (branch && !PhoneLocation::isAt(locations, *phone, *branch));
+  });
+  return phones;
+}
+
+QistDay QistDay::of(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId, DateTime moment) {
+  const Records<PhoneRecord> onQist = qistPhones(dovra, shopId);
+  std::vector<const PhoneRecord*> phones;
+  phones.reserve(onQist.size());
+  for (const Shared<PhoneRecord>& phone : onQist) phones.push_back(phone.get());
   // Only that day's payments are read, whatever the shop's history.
   Box<InstallmentEntry>& installments = dovra.box(boxes::installments);
   const Records<InstallmentEntry> paid =

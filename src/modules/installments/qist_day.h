@@ -42,6 +42,9 @@ struct QistDay {
   /// branch shown, fully paid ones too, and the shop's invoice plans of that branch. A collection voucher split
   /// over several plans' invoices is one payment.
   static QistDay of(DovraService& dovra, const InvoiceBook& invoices, const QString& shopId, DateTime moment);
+  /// The live phones sold on qist of the shop (every shop for an empty id) at the branch shown, fully paid ones too:
+  /// found through the index of qist phones, so that the rest of the stock is never looked at.
+  static Records<PhoneRecord> qistPhones(DovraService& dovra, const QString& shopId);
   /// The same over the records given, reading no store: the shop's live phones at the branch shown, the
   /// instalments paid on the day of `moment` (those that do not count are passed over), the shop's live invoice
   /// plans of that branch with what each still owes, and the collections of the shop's invoices.

@@ -1,6 +1,6 @@
 #include "modules/warranty/warranty_book.h"
 
-#include <QHash>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -31,18 +31,69 @@ QString searchTextOf(const WarrantyItem& item) {
   return lowerCased(std::move(text));
 }
 
+/// The item's search text and end day, which the list keeps with it.
+WarrantyItem finished(WarrantyItem item) {
+  item.searchText = searchTextOf(item);
+  item.endDay = item.expiresAt().dayNumber();
+  return item;
+}
+
+std::optional<WarrantyItem> itemOf(const PhoneRecord& phone, const BoxKey& key, const QString& shopId) {
+  const qint64 days = phone.warrantyDays.value_or(0);
+  if (days <= 0 || phone.isDeleted || !phone.sellDate || !belongsTo(phone.shopId, shopId)) return std::nullopt;
+  return finished({.item = (phone.brand + u' ' + phone.model).trimmed(),
+                   .imei = phone.imei.isEmpty() ? std::nullopt : std::optional(phone.imei),
+                   .customer = customerOf(phone.buyerName),
+                   .customerPhone = phone.buyerPhone,
+                   .soldAt = *phone.sellDate,
+                   .days = days,
+                   .source = key,
+                   .fromPhone = true});
+}
+
+template <class Warranted>
+std::optional<WarrantyItem> itemOf(const StockMovement& movement, const BoxKey& key, const QString& shopId,
+                                   const Warranted& warranted) {
+  if (movement.kind != movement_kind::sale || movement.isDeleted || !belongsTo(movement.shopId, shopId))
+    return std::nullopt;
+  const auto product = warranted.constFind(BoxKey(movement.productId));
+  if (product == warranted.cend()) return std::nullopt;
+  return finished({.item = QString::number(std::abs(movement.quantity)) + u" × "_s + product->name,
+                   .customer = customerOf(movement.partyName),
+                   .customerPhone = movement.partyPhone,
+                   .soldAt = movement.date,
+                   .days = product->days,
+                   .source = key});
+}
+
+/// The list's order: the earliest expiry first; of one moment, phones before accessories, each in key order, as a
+/// walk of the boxes meets them.
+bool comesBefore(const WarrantyItem& a, qint64 aExpiry, const WarrantyItem& b, qint64 bExpiry) {
+  if (aExpiry != bExpiry) return aExpiry < bExpiry;
+  if (a.fromPhone != b.fromPhone) return a.fromPhone;
+  return a.source < b.source;
+}
+
+bool comesBefore(const WarrantyItem& a, const WarrantyItem& b) {
+  return comesBefore(a, a.expiresAt().microsecondsSinceEpoch(), b, b.expiresAt().microsecondsSinceEpoch());
+}
+
+/// The key a record is stored under; a record type may name a field `key` too.
+const BoxKey& keyOf(const DovraObject& record) {
+  return *record.key();
+}
+
+std::vector<BoxKey> uniqueKeys(std::span<const BoxKey> keys) {
+  std::vector<BoxKey> unique(keys.begin(), keys.end());
+  std::ranges::sort(unique);
+  const auto [last, end] = std::ranges::unique(unique);
+  unique.erase(last, end);
+  return unique;
+}
+
 }  // namespace
 
 WarrantyBook::WarrantyBook(const DovraService& dovra, QString shopId) : dovra_(dovra), shopId_(std::move(shopId)) {}
-
-const std::vector<WarrantyItem>& WarrantyBook::items() const {
-  BoxRevisions sources{&dovra_.box(boxes::phones), &dovra_.box(boxes::stockMovements), &dovra_.box(boxes::products)};
-  if (madeFrom_ != sources) {
-    items_ = build(dovra_, shopId_);
-    madeFrom_ = std::move(sources);
-  }
-  return items_;
-}
 
 WarrantyState WarrantyItem::stateAt(DateTime day) const {
   const qint64 left = daysLeft(day);
@@ -50,55 +101,138 @@ WarrantyState WarrantyItem::stateAt(DateTime day) const {
   return left <= 30 ? WarrantyState::expiringSoon : WarrantyState::active;
 }
 
-std::vector<WarrantyItem> WarrantyBook::build(const DovraService& dovra, const QString& shopId) {
-  const Box<PhoneRecord>& phones = dovra.box(boxes::phones);
-  const Box<StockMovement>& movements = dovra.box(boxes::stockMovements);
-  std::vector<WarrantyItem> items;
-  items.reserve(size_t(phones.length() + movements.length()));
-  for (const PhoneRecord& phone : phones.values()) {
-    const qint64 days = phone.warrantyDays.value_or(0);
-    if (days <= 0 || phone.isDeleted || !phone.sellDate || !belongsTo(phone.shopId, shopId)) continue;
-    items.push_back({.item = (phone.brand + u' ' + phone.model).trimmed(),
-                     .imei = phone.imei.isEmpty() ? std::nullopt : std::optional(phone.imei),
-                     .customer = customerOf(phone.buyerName),
-                     .customerPhone = phone.buyerPhone,
-                     .soldAt = *phone.sellDate,
-                     .days = days});
-  }
+WarrantyState WarrantyItem::stateOn(qint64 today) const {
+  const qint64 left = endDay - today;
+  if (left < 0) return WarrantyState::expired;
+  return left <= 30 ? WarrantyState::expiringSoon : WarrantyState::active;
+}
 
-  // The products that carry warranty days, each looked up once rather than at every sale of it.
-  struct Warranted {
-    QString name;
-    qint64 days = 0;
-  };
+const std::vector<WarrantyItem>& WarrantyBook::items() const {
+  Box<PhoneRecord>& phones = dovra_.box(boxes::phones);
+  Box<StockMovement>& movements = dovra_.box(boxes::stockMovements);
+  const Box<Product>& products = dovra_.box(boxes::products);
+  BoxRevisions sources{&phones, &movements, &products};
+  if (madeFrom_ == sources) return items_;
+
+  const ChangeJournal& phoneJournal = phones.changeJournal();
+  const ChangeJournal& movementJournal = movements.changeJournal();
+  const BoxRevisions productsNow{&products};
+  std::optional<std::span<const BoxKey>> phonesChanged;
+  std::optional<std::span<const BoxKey>> movementsChanged;
+  if (productsFrom_ == productsNow && phonesBox_ == &phones && movementsBox_ == &movements) {
+    phonesChanged = phoneJournal.since(phonesAt_);
+    movementsChanged = movementJournal.since(movementsAt_);
+  }
+  if (phonesChanged && movementsChanged) {
+    patch(*phonesChanged, *movementsChanged);
+  } else {
+    warranted_ = warrantedOf(dovra_);
+    items_ = build(dovra_, shopId_, warranted_);
+    productsFrom_ = productsNow;
+    phonesBox_ = &phones;
+    movementsBox_ = &movements;
+  }
+  phonesAt_ = phoneJournal.end();
+  movementsAt_ = movementJournal.end();
+  madeFrom_ = std::move(sources);
+  return items_;
+}
+
+void WarrantyBook::patch(std::span<const BoxKey> phones, std::span<const BoxKey> movements) const {
+  const std::vector<BoxKey> phoneKeys = uniqueKeys(phones);
+  const std::vector<BoxKey> movementKeys = uniqueKeys(movements);
+  if (phoneKeys.empty() && movementKeys.empty()) return;
+  std::erase_if(items_, [&](const WarrantyItem& item) {
+    return std::ranges::binary_search(item.fromPhone ? phoneKeys : movementKeys, item.source);
+  });
+
+  std::vector<WarrantyItem> added;
+  const Box<PhoneRecord>& phoneBox = dovra_.box(boxes::phones);
+  for (const BoxKey& key : phoneKeys) {
+    if (const auto phone = phoneBox.get(key)) {
+      if (auto item = itemOf(*phone, key, shopId_)) added.push_back(std::move(*item));
+    }
+  }
+  if (!warranted_.isEmpty()) {
+    const Box<StockMovement>& movementBox = dovra_.box(boxes::stockMovements);
+    for (const BoxKey& key : movementKeys) {
+      if (const auto movement = movementBox.get(key)) {
+        if (auto item = itemOf(*movement, key, shopId_, warranted_)) added.push_back(std::move(*item));
+      }
+    }
+  }
+  if (added.empty()) return;
+  const auto before = [](const WarrantyItem& a, const WarrantyItem& b) { return comesBefore(a, b); };
+  std::ranges::sort(added, before);
+  // A sale or two is put in its place; a sync's many are merged in one walk.
+  if (added.size() <= 8) {
+    for (WarrantyItem& item : added) items_.insert(std::ranges::upper_bound(items_, item, before), std::move(item));
+    return;
+  }
+  std::vector<WarrantyItem> merged;
+  merged.reserve(items_.size() + added.size());
+  std::ranges::merge(std::make_move_iterator(items_.begin()), std::make_move_iterator(items_.end()),
+                     std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+                     std::back_inserter(merged), before);
+  items_ = std::move(merged);
+}
+
+WarrantyCounts WarrantyBook::counts(DateTime day) const {
+  const qint64 today = day.dayNumber();
+  WarrantyCounts counts;
+  for (const WarrantyItem& item : items()) {
+    switch (item.stateOn(today)) {
+      case WarrantyState::active:
+        ++counts.active;
+        break;
+      case WarrantyState::expiringSoon:
+        ++counts.endingSoon;
+        break;
+      case WarrantyState::expired:
+        ++counts.expired;
+        break;
+    }
+  }
+  return counts;
+}
+
+WarrantyBook::WarrantedProducts WarrantyBook::warrantedOf(const DovraService& dovra) {
+  // Each product is looked up once rather than at every sale of it.
   const Box<Product>& products = dovra.box(boxes::products);
-  QHash<BoxKey, Warranted> warranted;
+  WarrantedProducts warranted;
   for (const BoxKey& key : products.keys()) {
     const auto product = products.get(key);
     const qint64 days = product ? product->warrantyDays.value_or(0) : 0;
     if (days >= 1) warranted.insert(key, {product->name, days});
   }
+  return warranted;
+}
+
+std::vector<WarrantyItem> WarrantyBook::build(const DovraService& dovra, const QString& shopId) {
+  return build(dovra, shopId, warrantedOf(dovra));
+}
+
+std::vector<WarrantyItem> WarrantyBook::build(const DovraService& dovra, const QString& shopId,
+                                              const WarrantedProducts& warranted) {
+  const Box<PhoneRecord>& phones = dovra.box(boxes::phones);
+  const Box<StockMovement>& movements = dovra.box(boxes::stockMovements);
+  std::vector<WarrantyItem> items;
+  items.reserve(size_t(phones.length() + (warranted.isEmpty() ? 0 : movements.length())));
+  for (const PhoneRecord& phone : phones.values()) {
+    if (auto item = itemOf(phone, keyOf(phone), shopId)) items.push_back(std::move(*item));
+  }
   if (!warranted.isEmpty()) {
     for (const StockMovement& movement : movements.values()) {
-      if (movement.kind != movement_kind::sale || movement.isDeleted || !belongsTo(movement.shopId, shopId)) continue;
-      const auto product = warranted.constFind(BoxKey(movement.productId));
-      if (product == warranted.cend()) continue;
-      items.push_back({.item = QString::number(std::abs(movement.quantity)) + u" × "_s + product->name,
-                       .customer = customerOf(movement.partyName),
-                       .customerPhone = movement.partyPhone,
-                       .soldAt = movement.date,
-                       .days = product->days});
+      if (auto item = itemOf(movement, keyOf(movement), shopId, warranted)) items.push_back(std::move(*item));
     }
   }
 
-  // Each expiry is worked out once, not at every comparison of the sort.
+  // Each expiry is worked out once, not at every comparison of the sort; the walk above already gives the order
+  // among items of one moment.
   std::vector<std::pair<qint64, qsizetype>> order;
   order.reserve(items.size());
-  for (qsizetype i = 0; i < qsizetype(items.size()); ++i) {
-    WarrantyItem& item = items[size_t(i)];
-    item.searchText = searchTextOf(item);
-    order.emplace_back(item.expiresAt().microsecondsSinceEpoch(), i);
-  }
+  for (qsizetype i = 0; i < qsizetype(items.size()); ++i)
+    order.emplace_back(items[size_t(i)].expiresAt().microsecondsSinceEpoch(), i);
   stableSort(order, [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<WarrantyItem> sorted;
   sorted.reserve(items.size());

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "data/box_revisions.h"
 #include "platform/date_time.h"
 #include "platform/text.h"
+#include "store/box_key.h"
 
 namespace kelvaro {
 
+class BoxBase;
 class DovraService;
 
 enum class WarrantyState { active, expiringSoon, expired };
@@ -24,6 +28,11 @@ struct WarrantyItem {
   qint64 days = 0;  ///< At least 1.
   /// The item, IMEI, customer and customer phone, lower-cased, one per line: what a search looks through.
   QString searchText;
+  /// The calendar day of `expiresAt()`, worked out with the list.
+  qint64 endDay = 0;
+  /// The record the item comes from: a sold phone, or else the stock movement of an accessory sale.
+  BoxKey source;
+  bool fromPhone = false;
 
   /// `days` calendar days after the sale, at the time of day of the sale.
   DateTime expiresAt() const { return soldAt.addDays(days); }
@@ -31,6 +40,19 @@ struct WarrantyItem {
   qint64 daysLeft(DateTime day) const { return expiresAt().dayNumber() - day.dayNumber(); }
   /// Expired below 0 days left, ending soon up to 30, active beyond.
   WarrantyState stateAt(DateTime day) const;
+  /// The same on the calendar day `today` (`DateTime::dayNumber`), from `endDay`.
+  WarrantyState stateOn(qint64 today) const;
+
+  friend bool operator==(const WarrantyItem&, const WarrantyItem&) = default;
+};
+
+/// How many items are in each state on one day.
+struct WarrantyCounts {
+  qsizetype active = 0;
+  qsizetype endingSoon = 0;
+  qsizetype expired = 0;
+
+  friend bool operator==(const WarrantyCounts&, const WarrantyCounts&) = default;
 };
 
 /// What the shop sold with a warranty: the sold phones that carry warranty days, and the accessory sales of
@@ -40,18 +62,42 @@ public:
   /// The book of one shop (every shop for an empty id); `dovra` must outlive it.
   WarrantyBook(const DovraService& dovra, QString shopId);
 
-  /// The shop's items, the earliest expiry first: made again only when phones, stock movements or products have
-  /// changed since they were last made.
+  /// The shop's items, the earliest expiry first. After a change of phones or stock movements only the records
+  /// changed since are looked at again; a change of products, whose names and warranty days every sale of them
+  /// shows, makes the list again.
   const std::vector<WarrantyItem>& items() const;
+  /// The items in each state on the calendar day of `day`: one pass over the kept list.
+  WarrantyCounts counts(DateTime day) const;
 
   /// The items of the shop (every shop for an empty id), the earliest expiry first, made afresh.
   static std::vector<WarrantyItem> build(const DovraService& dovra, const QString& shopId);
 
 private:
+  /// A product that carries warranty days, as its sales show it.
+  struct Warranted {
+    QString name;
+    qint64 days = 0;
+  };
+  using WarrantedProducts = QHash<BoxKey, Warranted>;
+  static WarrantedProducts warrantedOf(const DovraService& dovra);
+  static std::vector<WarrantyItem> build(const DovraService& dovra, const QString& shopId,
+                                         const WarrantedProducts& warranted);
+  /// Takes in the phones and movements changed since the list was made or last patched.
+  void patch(std::span<const BoxKey> phones, std::span<const BoxKey> movements) const;
+
   const DovraService& dovra_;
   QString shopId_;
   mutable std::vector<WarrantyItem> items_;
+  mutable WarrantedProducts warranted_;
+  /// Where phones, stock movements and products stood when the list was last brought up to date.
   mutable std::optional<BoxRevisions> madeFrom_;
+  /// Where products stood, and which phone and movement boxes were read, when the list was last made whole; with
+  /// the positions in their journals read up to since.
+  mutable std::optional<BoxRevisions> productsFrom_;
+  mutable const BoxBase* phonesBox_ = nullptr;
+  mutable const BoxBase* movementsBox_ = nullptr;
+  mutable quint64 phonesAt_ = 0;
+  mutable quint64 movementsAt_ = 0;
 };
 
 }  // namespace kelvaro
