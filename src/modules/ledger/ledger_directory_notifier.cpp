@@ -67,8 +67,8 @@ LedgerDirectoryNotifier::~LedgerDirectoryNotifier() = default;
 
 BoxRevisions LedgerDirectoryNotifier::revisionsNow() const {
   const auto box = [&](const QString& name) -> const BoxBase* { return dovra_.dovra().boxWithoutCheck(name); };
-  return {box(boxes::phones.name),       box(boxes::saleReversals.name), box(boxes::repairTickets.name),
-          box(boxes::contacts.name),     box(boxes::stockMovements.name), box(boxes::invoices.name),
+  return {box(boxes::phones.name),   box(boxes::saleReversals.name),  box(boxes::repairTickets.name),
+          box(boxes::contacts.name), box(boxes::stockMovements.name), box(boxes::invoices.name),
           box(boxes::products.name)};
 }
 

@@ -23,8 +23,8 @@ LedgerSources ledgerSourcesOf(DovraService& dovra, const QString& shopId);
 /// The one ledger directory of the program, for the session's shop. It is built when first read, and built again
 /// when read after a change of a box it comes from, or of the shop; until then nothing is worked out, so a page
 /// that is not shown costs nothing. Vouchers that no one is filed under (a walk-in's receipt, the rent) leave the
-/// directory as it was: a voucher saved costs no build unless it concerns a party. `changed` tells once for each burst of changes, after the boxes have told
-/// theirs, so that a shown page reads the directory again.
+/// directory as it was: a voucher saved costs no build unless it concerns a party. `changed` tells once for each burst
+/// of changes, after the boxes have told theirs, so that a shown page reads the directory again.
 class LedgerDirectoryNotifier {
 public:
   /// Must outlive neither the store nor `shopId`.
