@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "modules/accounting/accounting_notifier.h"
+#include "platform/letters.h"
 
 namespace kelvaro {
 
@@ -13,13 +14,6 @@ namespace {
 
 constexpr char16_t fieldEnd = u'\x1f';
 constexpr char16_t voucherEnd = u'\x1e';
-
-/// The bit of a lower-case letter or digit among a voucher's letters; none for any other unit.
-quint64 letterBit(char16_t unit) {
-  if (unit >= u'a' && unit <= u'z') return quint64(1) << (unit - u'a');
-  if (unit >= u'0' && unit <= u'9') return quint64(1) << (26 + unit - u'0');
-  return 0;
-}
 
 /// Appends `field` lower-cased: ASCII by hand, which is most of what a shop types, the rest through Qt's case
 /// mapping, where a letter may lower-case into two units. Adds the letters and digits appended to `letters`.
@@ -33,7 +27,7 @@ void appendLowered(QString& text, QStringView field, quint64& letters) {
     }
   } else {
     text += field.toString().toLower();
-    for (qsizetype at = from; at < text.size(); ++at) letters |= letterBit(text[at].unicode());
+    letters |= lettersOf(QStringView(text).sliced(from));
   }
 }
 
@@ -86,13 +80,8 @@ VoucherRegisterView VoucherRegister::compute(const QString& search) const {
   view.shown.reserve(listed_.size());
   // A search of letters and digits alone is looked for only in the vouchers that hold every one of them; a single
   // one is found by that alone.
-  quint64 wanted = 0;
-  const bool lettersAlone = std::ranges::all_of(needle, [&](QChar unit) {
-    const quint64 bit = letterBit(unit.unicode());
-    wanted |= bit;
-    return bit != 0;
-  });
-  if (lettersAlone) {
+  if (const std::optional<quint64> letters = lettersOfWord(needle)) {
+    const quint64 wanted = *letters;
     const QStringView text(text_);
     for (size_t voucher = 0; voucher < listed_.size(); ++voucher) {
       if ((letters_[voucher] & wanted) != wanted) continue;
