@@ -17,6 +17,7 @@
 #include "support/signed_in.h"
 #include "support/stored_invoice_returns.h"
 #include "support/widget_search.h"
+#include "ui/kit/date_field.h"
 #include "ui/kit/responsive_row.h"
 #include "ui/kit/table.h"
 
@@ -176,6 +177,19 @@ TEST_F(QistPages, APlanPaidOffShowsNoFormAndAnUnknownPhoneNothingButItsNote) {
   EXPECT_TRUE(shows(unknown.get(), u"No phone selected"_s));
   EXPECT_FALSE(shows(unknown.get(), u"Payment History"_s));
   EXPECT_FALSE(test::buttonOf(unknown.get(), u"Add Payment"_s)->isVisible());
+}
+
+TEST_F(QistPages, APaymentIsDatedFromTheSaleToTomorrow) {
+  auto page = detail();
+  std::vector<ui::DateInput*> inputs;
+  for (QWidget* child : page->findChildren<QWidget*>()) {
+    if (auto* input = dynamic_cast<ui::DateInput*>(child)) inputs.push_back(input);
+  }
+  ASSERT_EQ(inputs.size(), 1U);
+  const QDate today = Clock::today().date();
+  EXPECT_EQ(inputs[0]->bounds().first, today.addDays(-1));
+  EXPECT_EQ(inputs[0]->bounds().lastDay(), today.addDays(1));
+  EXPECT_EQ(inputs[0]->bounds().clamp(today.addDays(-30)), today.addDays(-1)) << "nothing before the sale";
 }
 
 TEST_F(QistPages, ThePartiesCardLeavesOutWhatWasNotRecorded) {

@@ -148,6 +148,7 @@ TEST_F(VouchersPage, TypedVouchersAreNumberedAfterTheAutomaticOnesAndOnlyTheyCan
   actions[3].run(rowOf(u"CRV-000002"_s));
   settle();
   EXPECT_EQ(shop.prompts.confirmations.back().title, u"Cancel this voucher?"_s);
+  EXPECT_EQ(shop.prompts.confirmations.back().cancelLabel, u"Keep it"_s);
   EXPECT_EQ(page->rows().rowCount(), 2);
   EXPECT_EQ(rowOf(u"CRV-000002"_s), -1);
 }

@@ -33,6 +33,8 @@ struct Confirmation {
   QString message;
   QString confirmLabel;
   bool destructive = false;
+  /// The button that answers no; "Cancel" when empty.
+  QString cancelLabel;
 };
 
 /// The question asked when a qist sale would take the customer past their credit limit. Texts are already

@@ -251,7 +251,8 @@ void DesktopVouchersPage::cancel(int row) {
         {.title = "Cancel this voucher?"_tr,
          .message = "It will stop counting towards the account balance. This cannot be undone."_tr,
          .confirmLabel = "Cancel voucher"_tr,
-         .destructive = true});
+         .destructive = true,
+         .cancelLabel = "Keep it"_tr});
     if (!page || !confirmed) co_return;
     // The books say so themselves when the role or the date lock refuses.
     parts.accounting.cancelVoucher(voucher->clientId);

@@ -15,7 +15,6 @@
 #include "desktop/installments/qist_payment_rows.h"
 #include "l10n/app_trans.h"
 #include "modules/accounting/payment_accounts.h"
-#include "platform/clock.h"
 #include "ui/fields/guarantor_fields.h"
 #include "ui/kit/button.h"
 #include "ui/kit/card.h"
@@ -207,8 +206,7 @@ void EditQistBody::refresh() {
     payments_->addPart(Text{.text = "noPaymentsYet"_tr, .colour = colour::hint}.build());
   }
   const PhoneRecord& phone = *state.phone;
-  const DateBounds bounds{.first = phone.sellDate.value_or(phone.buyDate).date(),
-                          .last = (Clock::now() + std::chrono::hours(24)).date()};
+  const DateBounds bounds = paymentDayBounds(phone);
   for (const Shared<InstallmentEntry>& payment : state.payments) {
     if (payment->clientId == editing_) {
       payments_->addPart(new PaymentEditor(notifier_, sources_, payment, bounds, [this] { edit(std::nullopt); }));

@@ -115,6 +115,7 @@ void DesktopInstallmentDetailPage::refresh() {
   paidOff_->setVisible(paidOff);
   collect_->setVisible(!paidOff);
   owed_->setText("outstandingPrefix"_tr.trParams({{"amount", PkrFormatter::format(view.outstanding())}}));
+  date_->setBounds(paymentDayBounds(*phone));
   date_->setDate(form_.date.value().date());
 }
 

@@ -5,6 +5,7 @@
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
 #include "l10n/app_trans.h"
+#include "platform/clock.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/table.h"
 #include "ui/theme/theme.h"
@@ -16,6 +17,11 @@ using namespace Qt::StringLiterals;
 QString paymentNoteText(const OptionalText& note) {
   const QString text = orEmpty(note).trimmed();
   return text == u"Down payment"_s ? QString("downPaymentNoteEntry"_tr) : text;
+}
+
+ui::DateBounds paymentDayBounds(const PhoneRecord& phone) {
+  return {.first = phone.sellDate.value_or(phone.buyDate).date(),
+          .last = (Clock::now() + std::chrono::hours(24)).date()};
 }
 
 QVariant QistPaymentRows::data(const QModelIndex& index, int role) const {

@@ -2,7 +2,9 @@
 
 #include "core/format/labels.h"
 #include "data/models/installment_entry.h"
+#include "data/models/phone_record.h"
 #include "data/records.h"
+#include "ui/kit/date_field.h"
 #include "ui/kit/table_rows.h"
 
 namespace kelvaro {
@@ -21,5 +23,8 @@ private:
 
 /// A payment's note as shown: the till's marker "Down payment" in the language shown, any other as typed.
 QString paymentNoteText(const OptionalText& note);
+
+/// The days a payment of `phone` may be dated: from its sale (its purchase while unsold) to tomorrow.
+ui::DateBounds paymentDayBounds(const PhoneRecord& phone);
 
 }  // namespace kelvaro

@@ -27,6 +27,7 @@ QCoro::Task<bool> WindowPrompts::confirm(Confirmation question) {
   QPointer dialog = new DialogFrame({.title = question.title,
                                      .message = question.message,
                                      .confirmLabel = question.confirmLabel,
+                                     .cancelLabel = question.cancelLabel,
                                      .destructive = question.destructive,
                                      .icon = question.destructive ? Icon::warning : Icon::help,
                                      .iconColour = QColor(question.destructive ? colour::error : colour::primary)},

@@ -72,11 +72,16 @@ TEST(HubMoneyOverASeededShop, EachDaysNetIsWhatTheCashBookMoved) {
 
   const auto all = netByDay(allTransactions(*data, {}), 6, 7);
   const auto book = netByDay(dayBook(*data, {}), 5, 6);
+  // Every day that either side has, so that money the cash book never moved shows too.
+  QSet<qint64> days;
+  for (const QHash<qint64, qint64>* side : {&std::as_const(moved), &all, &book}) {
+    for (auto day = side->cbegin(); day != side->cend(); ++day) days.insert(day.key());
+  }
   int compared = 0;
-  for (auto day = moved.cbegin(); day != moved.cend(); ++day) {
-    if (unplaced.contains(day.key())) continue;
-    EXPECT_EQ(all.value(day.key()), day.value()) << "day " << day.key();
-    EXPECT_EQ(book.value(day.key()), day.value()) << "day " << day.key();
+  for (const qint64 day : days) {
+    if (unplaced.contains(day)) continue;
+    EXPECT_EQ(all.value(day), moved.value(day)) << "day " << day;
+    EXPECT_EQ(book.value(day), moved.value(day)) << "day " << day;
     ++compared;
   }
   EXPECT_GT(compared, 50);

@@ -16,7 +16,7 @@
 #include "platform/clock.h"
 #include "support/cash_records.h"
 #include "support/finish.h"
-#include "support/hub_shop.h"
+#include "support/hand_worked_shop.h"
 #include "support/signed_in.h"
 
 namespace kelvaro {
@@ -53,95 +53,7 @@ HubCell rupees(qint64 amount) {
   return amount;
 }
 
-// The fixture's clock stands at Monday 9 March 2026, 10:00. A week of a small shop: a phone sold for cash with
-// store credit set against it, one bought on credit and sold on qist, one sold on an invoice part paid with two
-// accessories and a trade-in; accessories bought on credit, partly sent back to the supplier on credit, and taken
-// back from customers for a refund and as credit; a phone returned to its seller for a refund; an expense, a
-// collection and a supplier payment.
-class TransactionReports : public test::HubShop {
-protected:
-  TransactionReports() {
-    records.product(u"case"_s, u"Case"_s);
-    records.product(u"charger"_s, u"Charger"_s);
-    records.phone({.id = u"p1"_s,
-                   .buyPrice = 40'000,
-                   .buyDate = at(1),
-                   .seller = u"Zafar"_s,
-                   .sellDate = at(5),
-                   .sellPrice = 46'000,
-                   .buyer = u"Ali"_s,
-                   .creditApplied = 1'000,
-                   .imei = u"111"_s});
-    records.phone({.id = u"p2"_s,
-                   .buyPrice = 30'000,
-                   .buyDate = at(2),
-                   .seller = u"Zafar"_s,
-                   .credit = 20'000,
-                   .sellDate = at(6),
-                   .sellPrice = 60'000,
-                   .buyer = u"Sana"_s,
-                   .qist = true,
-                   .installmentPaid = 15'000,
-                   .imei = u"222"_s});
-    cash.instalment(u"p2"_s, 10'000, at(6));
-    cash.instalment(u"p2"_s, 5'000, at(8), u"Second"_s);
-    records.phone({.id = u"p3"_s,
-                   .buyPrice = 20'000,
-                   .buyDate = at(3),
-                   .seller = u"Umar"_s,
-                   .sellDate = at(7),
-                   .sellPrice = 25'000,
-                   .buyer = u"Bilal"_s,
-                   .imei = u"333"_s});
-    records.phone({.id = u"t1"_s, .buyPrice = 5'000, .buyDate = at(7), .seller = u"Bilal"_s, .imei = u"444"_s});
-    records.invoice({.id = u"i1"_s,
-                     .date = at(7),
-                     .customer = u"Bilal"_s,
-                     .total = 27'500,
-                     .paid = {15'000},
-                     .tradeIn = 5'000,
-                     .tradeInPhone = u"t1"_s,
-                     .phones = {u"p3"_s},
-                     .bill = u"b1"_s});
-    records.movement(
-        {.product = u"case"_s, .quantity = -2, .unitPrice = 500, .unitCost = 200, .bill = u"b1"_s, .date = at(7)});
-    records.movement(
-        {.product = u"charger"_s, .quantity = -1, .unitPrice = 1'500, .unitCost = 900, .bill = u"b1"_s, .date = at(7)});
-    records.movement({.product = u"case"_s,
-                      .kind = movement_kind::purchase,
-                      .quantity = 10,
-                      .unitPrice = 200,
-                      .credit = 2'000,
-                      .date = at(4)});
-    records.movement({.product = u"case"_s,
-                      .kind = movement_kind::returnOut,
-                      .quantity = -2,
-                      .unitPrice = 200,
-                      .credit = 400,
-                      .date = at(8)});
-    records.movement({.product = u"case"_s,
-                      .kind = movement_kind::returnIn,
-                      .quantity = 1,
-                      .unitPrice = 500,
-                      .unitCost = 200,
-                      .date = at(8)});
-    records.movement({.product = u"charger"_s,
-                      .kind = movement_kind::returnIn,
-                      .quantity = 1,
-                      .unitPrice = 1'500,
-                      .unitCost = 900,
-                      .credit = 1'500,
-                      .date = at(8)});
-    records.phone({.id = u"p4"_s, .buyPrice = 8'000, .buyDate = at(2), .seller = u"Umar"_s, .deleted = true});
-    cash.purchaseReturn(u"p4"_s, return_settlement::refund, 8'000, at(8));
-    cash.expense(3'000, u"Rent"_s, std::nullopt, at(8));
-    records.voucher({.amount = 5'000, .date = at(9), .party = u"Bilal"_s, .number = u"CRV-1"_s});
-    records.supplierPayment(10'000, u"Zafar"_s, std::nullopt, at(9));
-  }
-
-  test::CashRecords cash{shop, test::testShopId};
-  const HubQuery week{.from = at(1), .to = at(9)};
-};
+class TransactionReports : public test::HandWorkedShop {};
 
 TEST_F(TransactionReports, AllTransactionsCountOnlyTheMoneyThatMoved) {
   const auto list = allTransactions(*data(), week);
@@ -392,7 +304,8 @@ TEST_F(TransactionReports, EveryReportBuildsTheSameOnAWorkerThreadWhileTheStoreI
   const auto plans = snapshot->planBalances();
   ASSERT_EQ(plans.size(), 1u);
   EXPECT_EQ(plans[0].owed, invoices.dueAll(test::testShopId).value(u"i1"_s));
-  EXPECT_EQ(plans[0].owed, 2'500);
+  // 27,500 less 15,000 paid, the 5,000 trade-in, the 5,000 collection and the charger set against it.
+  EXPECT_EQ(plans[0].owed, 1'000);
 
   // What a run off the UI thread asks of it first.
   const bool seeCost = Access::canSeeCost();
