@@ -8,6 +8,7 @@
 #include "data/models/audit_event.h"
 #include "modules/accounting/account_transfer.h"
 #include "modules/accounting/date_lock.h"
+#include "modules/accounting/voucher_register.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "platform/stable_sort.h"
 #include "support/cash_records.h"
@@ -293,6 +294,43 @@ TEST_F(AccountingNotifierTest, ARefusedTransferWritesNeitherSide) {
   EXPECT_EQ(refusal({.fromAccountId = drawer, .toAccountId = bank, .amount = 10, .date = today}),
             u"The transfer could not be recorded."_s);
   EXPECT_EQ(test::revisionsOf(shop), before);
+}
+
+// The register finds a search in any field of a voucher, in any case, and never across two fields: whichever way
+// it looks (a single letter, a word, digits, other scripts), it finds what a look at each field would.
+TEST_F(AccountingNotifierTest, TheRegistersSearchFindsWhatEachFieldHolds) {
+  const QString drawer = records.account(u"Drawer"_s);
+  const auto add = [&](const QString& type, const QString& party, const QString& phone, const QString& description) {
+    VoucherDraft voucher = draft(drawer, type, 100);
+    voucher.partyName = party;
+    voucher.partyPhone = phone;
+    voucher.description = description;
+    ASSERT_TRUE(accounting.addVoucher(voucher));
+  };
+  add(voucher_type::receive, u"Kamran"_s, u"0300 1234567"_s, u"Advance"_s);
+  add(voucher_type::payment, u"İmran"_s, {}, u"Shop rent"_s);
+  add(voucher_type::payment, {}, {}, u"Tea"_s);
+  add(voucher_type::receive, u"علی رضا"_s, u"0321 7654321"_s, u"Qist"_s);
+  const VoucherRegister shown(accounting);
+  const Records<Voucher> all = accounting.state().filteredVouchers();
+
+  for (const QString& search : {u"k"_s, u"Q"_s, u"9"_s, u"7"_s, u"mran"_s, u"rent"_s, u"ea"_s, u"kad"_s, u"dr"_s,
+                                u"00"_s, u"رضا"_s, u"shop rent"_s, u"crv-000002"_s, u"z"_s}) {
+    std::vector<QString> expected;
+    for (const Shared<Voucher>& voucher : all) {
+      const QString needle = search.toLower();
+      const bool holds = std::ranges::any_of(
+          std::initializer_list<QString>{
+              voucher->number, voucher->accountName.value_or(QString()), voucher->partyName.value_or(QString()),
+              voucher->partyPhone.value_or(QString()), voucher->description.value_or(QString())},
+          [&](const QString& field) { return field.toLower().contains(needle); });
+      if (holds) expected.push_back(voucher->number);
+    }
+    const VoucherRegisterView view = shown.compute(search);
+    std::vector<QString> found;
+    for (const std::uint32_t at : view.shown) found.push_back(view.listed->at(at)->number);
+    EXPECT_EQ(found, expected) << search.toStdString();
+  }
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ int InvoicesCompactView::activeFilters() const {
 }
 
 void InvoicesCompactView::showFigures(const InvoiceRegisterView& shown) {
-  liveCount_ = qsizetype(shown.live.size());
+  liveCount_ = shown.liveCount;
   owedCount_ = shown.owed.size();
   head_->setStats({{QString::number(liveCount_), "Invoices"_tr},
                    {PkrFormatter::formatCompact(shown.billed), "Billed"_tr},

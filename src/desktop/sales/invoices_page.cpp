@@ -44,13 +44,12 @@ void InvoiceRows::show(Records<Invoice> invoices, DueMap owed) {
   beginResetModel();
   invoices_ = std::move(invoices);
   owed_ = std::move(owed);
-  facts_.assign(invoices_.size(), std::nullopt);
+  facts_.clear();
   endResetModel();
 }
 
 const InvoiceRows::Facts& InvoiceRows::facts(int row) const {
-  std::optional<Facts>& known = facts_.at(static_cast<size_t>(row));
-  if (known) return *known;
+  if (const auto known = facts_.find(row); known != facts_.end()) return known->second;
   const Invoice& invoice = invoiceAt(row);
   Facts found{.returned = InvoiceBook::isFullyReturned(invoice, book_.returns()),
               .returnedValue = InvoiceBook::returnedValue(invoice, book_.returns()),
@@ -59,8 +58,7 @@ const InvoiceRows::Facts& InvoiceRows::facts(int row) const {
   if (const auto plan = InvoicePlans::forInvoice(dovra_, invoice.clientId)) {
     found.plan = InvoicePlanStatus(*plan, owedAt(row).value_or(0), Clock::today()).chip();
   }
-  known = std::move(found);
-  return *known;
+  return facts_.emplace(row, std::move(found)).first->second;
 }
 
 std::optional<Rupees> InvoiceRows::owedAt(int row) const {
@@ -256,7 +254,7 @@ void DesktopInvoicesPage::refresh() {
   using namespace ui;
   InvoiceRegisterView shown = register_.compute(filter_, shopId());
   view_->setFigures({{.label = "Invoices"_tr,
-                      .value = QString::number(shown.live.size()),
+                      .value = QString::number(shown.liveCount),
                       .icon = Icon::receipt,
                       .hint = "All time"_tr},
                      {.label = "Billed"_tr,

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QWidget>
+#include <unordered_map>
 #include <vector>
 
 #include "modules/installments/invoice_plan_status.h"
@@ -63,7 +64,9 @@ private:
   const InvoiceBook& book_;
   Records<Invoice> invoices_;
   DueMap owed_;
-  mutable std::vector<std::optional<Facts>> facts_;
+  /// By row, for the rows asked for since the rows were last shown; a node map, so that what was handed out stays
+  /// where it is.
+  mutable std::unordered_map<int, Facts> facts_;
 };
 
 /// What the invoices page writes through besides the invoice book: the returns of accessories and the payments

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "modules/accounting/accounting_notifier.h"
+#include "platform/letters.h"
 
 namespace kelvaro {
 
@@ -15,16 +16,18 @@ constexpr char16_t fieldEnd = u'\x1f';
 constexpr char16_t voucherEnd = u'\x1e';
 
 /// Appends `field` lower-cased: ASCII by hand, which is most of what a shop types, the rest through Qt's case
-/// mapping, where a letter may lower-case into two units.
-void appendLowered(QString& text, QStringView field) {
+/// mapping, where a letter may lower-case into two units. Adds the letters and digits appended to `letters`.
+void appendLowered(QString& text, QStringView field, quint64& letters) {
+  const qsizetype from = text.size();
   if (std::ranges::all_of(field, [](QChar unit) { return unit.unicode() < 0x80; })) {
-    const qsizetype from = text.size();
     text += field;
     for (QChar* unit = text.data() + from; unit != text.data() + text.size(); ++unit) {
       if (*unit >= u'A' && *unit <= u'Z') *unit = QChar(unit->unicode() + (u'a' - u'A'));
+      letters |= letterBit(unit->unicode());
     }
   } else {
     text += field.toString().toLower();
+    letters |= lettersOf(QStringView(text).sliced(from));
   }
 }
 
@@ -44,16 +47,20 @@ void VoucherRegister::take() const {
   text_.reserve(static_cast<qsizetype>(listed_.size()) * 80);
   starts_.clear();
   starts_.reserve(listed_.size() + 1);
+  letters_.clear();
+  letters_.reserve(listed_.size());
   for (const Shared<Voucher>& voucher : listed_) {
     (voucher->type == voucher_type::receive ? received_ : paid_) += voucher->amount;
     starts_.push_back(text_.size());
-    appendLowered(text_, voucher->number);
+    quint64 letters = 0;
+    appendLowered(text_, voucher->number, letters);
     for (const OptionalText* field :
          {&voucher->accountName, &voucher->partyName, &voucher->partyPhone, &voucher->description}) {
       text_ += fieldEnd;
-      if (*field) appendLowered(text_, **field);
+      if (*field) appendLowered(text_, **field, letters);
     }
     text_ += voucherEnd;
+    letters_.push_back(letters);
   }
   starts_.push_back(text_.size());
   stale_ = false;
@@ -70,9 +77,21 @@ VoucherRegisterView VoucherRegister::compute(const QString& search) const {
     std::iota(view.shown.begin(), view.shown.end(), std::uint32_t(0));
     return view;
   }
+  view.shown.reserve(listed_.size());
+  // A search of letters and digits alone is looked for only in the vouchers that hold every one of them; a single
+  // one is found by that alone.
+  if (const std::optional<quint64> letters = lettersOfWord(needle)) {
+    const quint64 wanted = *letters;
+    const QStringView text(text_);
+    for (size_t voucher = 0; voucher < listed_.size(); ++voucher) {
+      if ((letters_[voucher] & wanted) != wanted) continue;
+      if (needle.size() == 1 || text.sliced(starts_[voucher], starts_[voucher + 1] - starts_[voucher]).contains(needle))
+        view.shown.push_back(static_cast<std::uint32_t>(voucher));
+    }
+    return view;
+  }
   // Each find names the voucher it lies in; the search goes on at the next voucher. The finds come in the text's
   // order, so the vouchers are walked once, however many of them hold the text.
-  view.shown.reserve(listed_.size());
   size_t voucher = 0;
   for (qsizetype at = text_.indexOf(needle); at >= 0; at = text_.indexOf(needle, starts_[voucher])) {
     while (starts_[voucher + 1] <= at) ++voucher;

@@ -49,6 +49,8 @@ private:
   /// end of the last.
   mutable QString text_;
   mutable std::vector<qsizetype> starts_;
+  /// The lower-case letters and digits each voucher's text holds, one bit each.
+  mutable std::vector<quint64> letters_;
   mutable Rupees received_ = 0;
   mutable Rupees paid_ = 0;
 };

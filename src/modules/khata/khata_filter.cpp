@@ -24,12 +24,19 @@ bool sortsBefore(const QString& a, const QString& b) {
 }  // namespace
 
 bool KhataFilter::matchesStatus(const PhoneRecord& phone, const QString& status) {
-  if (status == khata_status::available) return !phone.sellDate;
-  if (status == khata_status::sold) return phone.sellDate && !phone.isInstallment;
-  if (status == khata_status::qist) return phone.sellDate && phone.isInstallment;
-  if (status == khata_status::returned) return phone.isReturned;
-  if (status == khata_status::supplierReturned) return phone.isDeleted;
-  return true;
+  const StatusTest test = statusTest(status);
+  return !test || test(phone);
+}
+
+KhataFilter::StatusTest KhataFilter::statusTest(const QString& status) {
+  if (status == khata_status::available) return [](const PhoneRecord& phone) { return !phone.sellDate; };
+  if (status == khata_status::sold)
+    return [](const PhoneRecord& phone) { return phone.sellDate && !phone.isInstallment; };
+  if (status == khata_status::qist)
+    return [](const PhoneRecord& phone) { return phone.sellDate && phone.isInstallment; };
+  if (status == khata_status::returned) return [](const PhoneRecord& phone) { return phone.isReturned; };
+  if (status == khata_status::supplierReturned) return [](const PhoneRecord& phone) { return phone.isDeleted; };
+  return nullptr;
 }
 
 Records<PhoneRecord> KhataFilter::applyExceptStatus(const Records<PhoneRecord>& phones, const QString& shopId,

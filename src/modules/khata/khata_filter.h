@@ -41,6 +41,9 @@ struct KhataFilter {
 
   /// Whether the phone has the status; an unknown status, like "all", matches every phone.
   static bool matchesStatus(const PhoneRecord& phone, const QString& status);
+  /// The same test, chosen once for a walk of many phones; null for a status every phone has.
+  using StatusTest = bool (*)(const PhoneRecord& phone);
+  static StatusTest statusTest(const QString& status);
 
   /// The phones of the shop (every shop for an empty id) that pass every criterion but the status, deleted ones
   /// left out unless `includeDeleted`, in the filter's order; phones that compare equal keep the order given.

@@ -62,10 +62,11 @@ void KhataListNotifier::readPhones(bool withKeys) const {
     phones_ = box.records();
     phonesAt_ = box.revision();
   }
-  if (withKeys && (!searchList_ || searchList_->phones() != phones_)) {
+  if (withKeys && (!searchList_ || searchListAt_ != phonesAt_)) {
     // The keys of the phones that are still the same records are taken over.
     std::optional<PhoneSearchList> earlier = std::exchange(searchList_, std::nullopt);
     searchList_.emplace(phones_, earlier ? &*earlier : nullptr);
+    searchListAt_ = phonesAt_;
   }
 }
 
@@ -131,22 +132,24 @@ KhataListState KhataListNotifier::compute(const KhataFilter& filter, bool keepPa
   // The search is made over the whole list at once; the other choices then narrow what it found.
   const Records<PhoneRecord> scoped =
       returned || branches_.value().currentId ? scopedPhones(filter.search) : Records<PhoneRecord>();
-  const Records<PhoneRecord> base = returned || branches_.value().currentId
-                                        ? rest.applyExceptStatus(scoped, shopId, false)
-                                        : searchedInOrder(rest, shopId, filter.search);
+  Records<PhoneRecord> base = returned || branches_.value().currentId ? rest.applyExceptStatus(scoped, shopId, false)
+                                                                      : searchedInOrder(rest, shopId, filter.search);
+  state.summary = KhataStatusSummary::of(base);
   if (returned) {
     state.phones = rest.applyExceptStatus(returnedToSupplier(scoped, shopId), shopId, true);
-  } else {
+  } else if (const KhataFilter::StatusTest test = KhataFilter::statusTest(filter.status)) {
     for (const Shared<PhoneRecord>& phone : base) {
-      if (KhataFilter::matchesStatus(*phone, filter.status)) state.phones.push_back(phone);
+      if (test(*phone)) state.phones.push_back(phone);
     }
+  } else {
+    // Every status: the list is the one found.
+    state.phones = std::move(base);
   }
   const auto matches = qsizetype(state.phones.size());
   const qsizetype shown = filter.showsAllMatches() ? matches
                           : keepPage               ? std::max(state_.visibleCount, pageSize)
                                                    : pageSize;
   state.visibleCount = std::min(shown, matches);
-  state.summary = KhataStatusSummary::of(base);
   return state;
 }
 

@@ -102,6 +102,8 @@ private:
   mutable Records<PhoneRecord> phones_;
   mutable std::optional<PhoneSearchList> searchList_;
   mutable std::optional<quint64> phonesAt_;
+  /// The revision of the phones the search list was made of.
+  mutable std::optional<quint64> searchListAt_;
   /// The places in `phones_` of those under a filter without a search, in its order.
   struct Unsearched {
     std::optional<quint64> phonesAt;

@@ -251,10 +251,6 @@ void PhoneSearchList::insert(size_t at, Shared<PhoneRecord> phone) {
   phones_.insert(phones_.begin() + qsizetype(at), std::move(phone));
 }
 
-size_t PhoneSearchList::phoneAt(qsizetype at) const {
-  return size_t(std::ranges::upper_bound(nameStarts_, at) - nameStarts_.begin()) - 1;
-}
-
 Shared<PhoneRecord> PhoneSearchList::single(QStringView code) const {
   const QString digits = ImeiLedger::normalize(code);
   if (digits.size() < 4) return nullptr;
@@ -310,21 +306,25 @@ std::vector<bool> PhoneSearchList::matching(QStringView search) const {
   // counted for each phone it is found in, once. Only the phones that hold them all are looked at one by one.
   std::vector<int> plainFound(phones_.size());
   int plainWords = 0;
+  QStringList digitWords;
   for (const QString& word : query.words) {
-    if (hasDigit(word)) continue;
+    if (hasDigit(word)) {
+      digitWords.append(word);
+      continue;
+    }
     ++plainWords;
-    for (qsizetype at = names_.indexOf(word); at >= 0;) {
-      const size_t phone = phoneAt(at);
-      ++plainFound[phone];
-      at = names_.indexOf(word, nameStarts_[phone + 1]);
+    // The finds come in the order of the names, so the phone they lie in is found by walking on from the last.
+    size_t phone = 0;
+    for (qsizetype at = names_.indexOf(word); at >= 0; at = names_.indexOf(word, nameStarts_[phone])) {
+      while (nameStarts_[phone + 1] <= at) ++phone;
+      ++plainFound[phone++];
     }
   }
   std::vector<bool> matches(phones_.size());
   for (size_t i = 0; i < phones_.size(); ++i) {
     const PhoneSearch::Key& key = keys_[i];
     matches[i] = (plainFound[i] == plainWords &&
-                  std::ranges::all_of(
-                      query.words, [&](const QString& word) { return !hasDigit(word) || wordMatches(key, word); })) ||
+                  std::ranges::all_of(digitWords, [&](const QString& word) { return wordMatches(key, word); })) ||
                  imeisHoldNumber(key, query);
   }
   return matches;

@@ -75,9 +75,6 @@ public:
   Shared<PhoneRecord> single(QStringView code) const;
 
 private:
-  /// The phone whose names hold the character at `at` of `names_`.
-  size_t phoneAt(qsizetype at) const;
-
   Records<PhoneRecord> phones_;
   std::vector<PhoneSearch::Key> keys_;
   /// The names of every phone in list order, each followed by a line break, which no word holds: a word is looked

@@ -656,6 +656,25 @@ LedgerDirectory::~LedgerDirectory() {
   });
 }
 
+bool LedgerDirectory::mayFile(const Voucher& voucher, const QString& shopId) {
+  if (voucher.isDeleted || (!shopId.isEmpty() && !same(voucher.shopId, shopId))) return false;
+  return voucher.phoneClientId || holds(voucher.partyType, party_type::customer) ||
+         holds(voucher.partyType, party_type::supplier);
+}
+
+QSet<QString> LedgerDirectory::filedVouchers() const {
+  QSet<QString> filed;
+  for (const std::vector<LedgerPerson>* side : {&customers_, &suppliers_}) {
+    for (const LedgerPerson& person : *side) {
+      const LedgerPersonRecords& records = person.records();
+      for (const Records<Voucher>* vouchers : {&records.payments, &records.collections, &records.customerPayments}) {
+        for (const Shared<Voucher>& voucher : *vouchers) filed.insert(voucher->clientId);
+      }
+    }
+  }
+  return filed;
+}
+
 const LedgerPerson* LedgerDirectory::customer(const QString& key) const {
   const auto at = customerAt_.constFind(key);
   return at == customerAt_.constEnd() ? nullptr : &customers_[*at];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -84,6 +85,13 @@ public:
   std::vector<const LedgerPerson*> suppliersMatching(const QString& text) const;
   /// The same of the customers.
   std::vector<const LedgerPerson*> customersMatching(const QString& text) const;
+
+  /// False only for a voucher that no book would file under anyone, whatever the other records say: a deleted one,
+  /// one of another shop than `shopId` (empty: every shop), or one tied to no phone and to no customer or supplier.
+  /// Such a voucher, new or changed, leaves a book as it was.
+  static bool mayFile(const Voucher& voucher, const QString& shopId);
+  /// The client ids of the vouchers filed under someone.
+  QSet<QString> filedVouchers() const;
 
 private:
   std::vector<LedgerPerson> customers_;

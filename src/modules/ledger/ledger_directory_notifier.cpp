@@ -67,18 +67,48 @@ LedgerDirectoryNotifier::~LedgerDirectoryNotifier() = default;
 
 BoxRevisions LedgerDirectoryNotifier::revisionsNow() const {
   const auto box = [&](const QString& name) -> const BoxBase* { return dovra_.dovra().boxWithoutCheck(name); };
-  return {box(boxes::phones.name),        box(boxes::vouchers.name), box(boxes::saleReversals.name),
-          box(boxes::repairTickets.name), box(boxes::contacts.name), box(boxes::stockMovements.name),
-          box(boxes::invoices.name),      box(boxes::products.name)};
+  return {box(boxes::phones.name),   box(boxes::saleReversals.name),  box(boxes::repairTickets.name),
+          box(boxes::contacts.name), box(boxes::stockMovements.name), box(boxes::invoices.name),
+          box(boxes::products.name)};
+}
+
+void LedgerDirectoryNotifier::noteVouchers() const {
+  vouchersBox_ = dovra_.dovra().boxWithoutCheck(boxes::vouchers.name);
+  filed_.reset();
+  if (!vouchersBox_) return;
+  Box<Voucher>& box = dovra_.box(boxes::vouchers);
+  vouchersRevision_ = box.revision();
+  vouchersAt_ = box.changeJournal().end();
+}
+
+bool LedgerDirectoryNotifier::vouchersLeaveItAsItIs() const {
+  const BoxBase* now = dovra_.dovra().boxWithoutCheck(boxes::vouchers.name);
+  if (now != vouchersBox_) return false;
+  if (!now || now->revision() == vouchersRevision_) return true;
+  Box<Voucher>& box = dovra_.box(boxes::vouchers);
+  const ChangeJournal& journal = box.changeJournal();
+  const auto changed = journal.since(vouchersAt_);
+  if (!changed) return false;
+  if (!filed_) filed_ = directory_->filedVouchers();
+  for (const BoxKey& key : *changed) {
+    // Filed before, or maybe filed now: the directory is built again.
+    if (filed_->contains(key.toString())) return false;
+    const Shared<Voucher> voucher = box.get(key);
+    if (voucher && LedgerDirectory::mayFile(*voucher, builtFor_)) return false;
+  }
+  vouchersRevision_ = box.revision();
+  vouchersAt_ = journal.end();
+  return true;
 }
 
 std::shared_ptr<const LedgerDirectory> LedgerDirectoryNotifier::directory() const {
   const BoxRevisions now = revisionsNow();
-  if (directory_ && builtFor_ == shopId_.value() && builtAt_ == now) return directory_;
+  if (directory_ && builtFor_ == shopId_.value() && builtAt_ == now && vouchersLeaveItAsItIs()) return directory_;
   directory_ =
       std::make_shared<const LedgerDirectory>(LedgerDirectory::build(ledgerSourcesOf(dovra_, shopId_.value())));
   builtFor_ = shopId_.value();
   builtAt_ = now;
+  noteVouchers();
   ++builds_;
   return directory_;
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/box_revisions.h"
@@ -21,8 +22,9 @@ LedgerSources ledgerSourcesOf(DovraService& dovra, const QString& shopId);
 
 /// The one ledger directory of the program, for the session's shop. It is built when first read, and built again
 /// when read after a change of a box it comes from, or of the shop; until then nothing is worked out, so a page
-/// that is not shown costs nothing. `changed` tells once for each burst of changes, after the boxes have told
-/// theirs, so that a shown page reads the directory again.
+/// that is not shown costs nothing. Vouchers that no one is filed under (a walk-in's receipt, the rent) leave the
+/// directory as it was: a voucher saved costs no build unless it concerns a party. `changed` tells once for each burst
+/// of changes, after the boxes have told theirs, so that a shown page reads the directory again.
 class LedgerDirectoryNotifier {
 public:
   /// Must outlive neither the store nor `shopId`.
@@ -39,7 +41,12 @@ public:
   int builds() const { return builds_; }
 
 private:
+  /// Where the boxes other than the vouchers stand now.
   BoxRevisions revisionsNow() const;
+  /// Whether the vouchers changed since the build leave the directory as it is; moves past them when they do.
+  bool vouchersLeaveItAsItIs() const;
+  /// Notes where the vouchers stand, for the directory just built.
+  void noteVouchers() const;
   void scheduleChanged();
 
   DovraService& dovra_;
@@ -47,6 +54,12 @@ private:
   mutable std::shared_ptr<const LedgerDirectory> directory_;
   mutable QString builtFor_;
   mutable BoxRevisions builtAt_;
+  /// The vouchers' box at the build, the revision and the place in its change journal gone past since, and the
+  /// vouchers filed in the directory, once asked for.
+  mutable const BoxBase* vouchersBox_ = nullptr;
+  mutable quint64 vouchersRevision_ = 0;
+  mutable quint64 vouchersAt_ = 0;
+  mutable std::optional<QSet<QString>> filed_;
   mutable int builds_ = 0;
   Signal<> changed_;
   std::vector<Connection> connections_;

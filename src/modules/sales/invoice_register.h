@@ -23,7 +23,8 @@ struct InvoiceFilter {
 };
 
 struct InvoiceRegisterView {
-  Records<Invoice> live;
+  /// How many live invoices there are, whatever the filter.
+  qsizetype liveCount = 0;
   Records<Invoice> shown;
   /// Invoice client id → what is still owed on it, above 0 only.
   DueMap owed;
@@ -46,13 +47,18 @@ public:
   static QString customerLine(const Invoice& invoice);
 
 private:
-  /// What does not depend on the filter, with the lower-cased number and name of each live invoice.
+  /// What does not depend on the filter: the live invoices, with the lower-cased number and name of each, whether
+  /// it owes, and what letters and digits a search may find in it.
   struct Snapshot {
     QString shopId;
     std::pair<BoxRevisions, OptionalText> sources;
     InvoiceRegisterView figures;
+    Records<Invoice> live;
     std::vector<QString> numbers;
     std::vector<QString> names;
+    std::vector<bool> owes;
+    /// The letters and digits of the number, the name and the phone of each.
+    std::vector<quint64> letters;
   };
   const Snapshot& snapshot(const QString& shopId) const;
 

@@ -227,5 +227,56 @@ TEST_F(LedgerDirectoryTest, TheDirectoryIsBuiltAgainOnlyAfterAChange) {
   EXPECT_EQ(first->suppliers().size(), 1u);  // what was handed out stays as it was
 }
 
+// A voucher that concerns no party leaves the directory as it is; one that does, or one filed before and changed
+// since, has it built again. Every directory handed out is the one a fresh build would make.
+TEST_F(LedgerDirectoryTest, OnlyVouchersThatConcernAPartyBuildTheDirectoryAgain) {
+  const auto aliPhone = records.phone({.seller = u"Ali"_s});
+  records.collection(500, u"Sara"_s);
+  const auto first = directory();
+  const int builds = ledgers.builds();
+  const auto fresh = [&] { return LedgerDirectory::build(ledgerSourcesOf(shop.dovra, test::testShopId)); };
+
+  records.voucher({.amount = 1'250, .party = u"Walk-in customer"_s, .partyType = std::nullopt});
+  records.voucher({.type = voucher_type::payment, .amount = 9'000, .partyType = party_type::other});
+  records.voucher({.amount = 300, .party = u"Sara"_s, .deleted = true});
+  records.voucher({.amount = 700, .party = u"Nadia"_s, .shopId = u"shop-2"_s});
+  EXPECT_EQ(directory(), first);
+  EXPECT_EQ(ledgers.builds(), builds);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  Shared<Voucher> sara;
+  const Case cases[] = {
+      {"a receipt from a customer", [&] { sara = records.collection(2'000, u"Sara"_s); }},
+      {"a payment to a supplier", [&] { records.supplierPayment(1'000, u"Ali"_s); }},
+      {"a payment for a phone, which goes to its seller",
+       [&] {
+         records.voucher(
+             {.type = voucher_type::payment, .amount = 50, .partyType = std::nullopt, .phone = aliPhone->clientId});
+       }},
+      {"a filed voucher that now names no one",
+       [&] {
+         records.voucher({.id = sara->clientId, .amount = 2'000, .party = u"Sara"_s, .partyType = std::nullopt});
+       }},
+  };
+  for (const Case& change : cases) {
+    const auto before = directory();
+    const int built = ledgers.builds();
+    change.change();
+    const auto after = directory();
+    EXPECT_EQ(ledgers.builds(), built + 1) << change.what;
+    const LedgerDirectory expected = fresh();
+    ASSERT_EQ(after->customers().size(), expected.customers().size()) << change.what;
+    for (size_t i = 0; i < expected.customers().size(); ++i)
+      EXPECT_EQ(after->customers()[i].records().collections, expected.customers()[i].records().collections)
+          << change.what;
+    EXPECT_EQ(after->supplier(u"ali"_s)->records().payments, expected.supplier(u"ali"_s)->records().payments)
+        << change.what;
+  }
+  EXPECT_EQ(directory()->customer(u"sara"_s)->records().collections.size(), 1u);
+}
+
 }  // namespace
 }  // namespace kelvaro

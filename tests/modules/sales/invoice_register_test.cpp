@@ -46,7 +46,7 @@ protected:
 
 TEST_F(InvoiceRegisterTest, OwedComesFromTheShopsBooksAndCancelledBillsStayOut) {
   const InvoiceRegisterView view = invoices.compute({}, test::testShopId);
-  EXPECT_EQ(view.live.size(), 3U);
+  EXPECT_EQ(view.liveCount, 3);
   EXPECT_EQ(view.billed, 3'500);
   EXPECT_EQ(view.owed.value(u"ziv"_s), 600);
   EXPECT_EQ(view.owed.value(u"amna"_s), 2'000);
@@ -66,6 +66,11 @@ TEST_F(InvoiceRegisterTest, FiltersAndSorts) {
       {"paid only", {.paidOnly = true}, {u"walkin"_s}},
       {"number", {.search = u" inv-2026-0002"_s}, {u"amna"_s}},
       {"phone", {.search = u"0300"_s}, {u"amna"_s}},
+      {"a letter of a name", {.search = u"Z"_s}, {u"ziv"_s}},
+      {"a digit of a number or a phone", {.search = u"3"_s}, {u"walkin"_s, u"amna"_s}},
+      {"a digit, owed only", {.search = u"3"_s, .owedOnly = true}, {u"amna"_s}},
+      {"its letters, but not the word", {.search = u"iz"_s}, {}},
+      {"a name in capitals", {.search = u"AMNA"_s}, {u"amna"_s}},
       {"one bound is no range", {.from = day(-1).date()}, {u"walkin"_s, u"amna"_s, u"ziv"_s}},
       {"range", {.from = day(-2).date(), .to = day(-1).date()}, {u"amna"_s, u"ziv"_s}},
       {"by name, number for a walk-in", {.sort = ListSort::nameAsc}, {u"amna"_s, u"walkin"_s, u"ziv"_s}},
