@@ -384,6 +384,31 @@ TEST_F(Shell, TheTransfersReadTheItemAndTheBranchesWholeWithoutScrollingSideways
   }
 }
 
+TEST_F(Shell, TheAccessoriesShowTheDayAProductWasAddedWholeAt1024) {
+  test::ShopRecords records(Services::find<DovraService>().dovra());
+  Product charger;
+  charger.clientId = u"charger"_s;
+  charger.shopId = Services::find<AuthService>().shopId().value();
+  charger.name = u"Fast charger"_s;
+  charger.createdAt = Clock::now();
+  records.put(boxes::products, charger);
+  app->resize(1024, 640);
+  navigator->resetTo(route::khataAccessories);
+  ui::TableView* table = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    table = nullptr;
+    for (auto* one : test::widgetsOf<ui::TableView>(app->currentPage())) {
+      if (one->isVisible() && one->rowCount() > 0) table = one;
+    }
+    return table != nullptr;
+  }));
+  const auto& columns = table->columns();
+  const auto added = std::ranges::find(columns, u"ADDED"_s, [](const ui::TableColumn& c) { return c.title; });
+  ASSERT_NE(added, columns.end());
+  const auto [left, right] = table->columnSpan(int(added - columns.begin()), table->width());
+  EXPECT_GE(right - left, ui::TableView::dayWidth());
+}
+
 // The test shop keeps no cash book, so Add Purchase shows its notice under "Paid from".
 TEST_F(Shell, AddPurchaseCutsNoTextAndEndsItsHeaderWhereItsCardsEnd) {
   for (const QSize size : {QSize(1024, 640), QSize(1366, 768)}) {
