@@ -1,8 +1,6 @@
 #include "desktop/reports/aging_page.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -12,6 +10,7 @@
 #include "core/util/whatsapp.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "support/recording_sync.h"
+#include "support/settle.h"
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
@@ -25,11 +24,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-/// Lets the page's events run, the old figures' deletion among them.
-void settle() {
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using test::settle;
 
 /// The owner of "shop1": three customers on qist (Ziv Ridu 75 days ago, Khalid 10 days ago, Asad without a phone
 /// 100 days ago) and a supplier owed on a phone bought on credit.
@@ -128,8 +123,8 @@ TEST_F(AgingPageTest, SearchChipsAndSortOnlyNarrowAndOrderTheRows) {
   // The age chips show their counts, filter, and let go on a second tap; the figures stay.
   tap(u"61–90 days"_s);
   EXPECT_EQ(names(), QStringList{u"Ziv Ridu"_s});
-  EXPECT_EQ(page->view()->footer()->cells().front(), u"Total · 1 customers"_s);
-  EXPECT_EQ(page->view()->footer()->cells().back(), u"PKR 30,000"_s);
+  EXPECT_EQ(page->view()->footer().front(), u"Total · 1 customers"_s);
+  EXPECT_EQ(page->view()->footer().back(), u"PKR 30,000"_s);
   EXPECT_EQ(figure(u"Owed to you"_s), u"PKR 55,000"_s);
   tap(u"61–90 days"_s);
   EXPECT_EQ(names().size(), 3);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/access/access.h"
+#include "core/format/pkr_formatter.h"
 #include "desktop/cheques/cheque_rows.h"
 #include "modules/accounting/accounting_notifier.h"
 #include "support/cash_records.h"
@@ -180,6 +181,74 @@ TEST_F(ChequesPage, FiguresCountEveryChequeWhateverIsShownAndTheSeventhDayWhole)
 
   shop.clock.advance(std::chrono::hours(24));
   EXPECT_EQ(page->figures().toBankSoon, 3'000) << "a new day brings the eighth day in";
+}
+
+TEST_F(ChequesPage, TheSearchFindsANameBankOrNumberAmongTheChequesOfTheChipsAndTotalsThem) {
+  const DateTime today = Clock::now().startOfDay();
+  const auto put = [&](QString id, OptionalText party, QString bankName, QString status, int day) {
+    Cheque cheque;
+    cheque.clientId = id;
+    cheque.shopId = u"shop1"_s;
+    cheque.direction = cheque_direction::received;
+    cheque.number = id;
+    cheque.partyName = party;
+    cheque.bank = bankName;
+    cheque.status = status;
+    cheque.amount = 1'000 * day;
+    cheque.chequeDate = today.addDays(day);
+    shop.box(boxes::cheques).put(id, cheque);
+  };
+  put(u"500111"_s, u"Ali Raza"_s, u"HBL"_s, cheque_status::pending, 3);
+  put(u"500222"_s, u"Bilal"_s, u"Meezan Bank"_s, cheque_status::pending, 1);
+  put(u"500333"_s, u"Ali Khan"_s, u"UBL"_s, cheque_status::cleared, 2);
+  put(u"700444"_s, std::nullopt, u"Alfalah"_s, cheque_status::pending, 4);
+  Cheque issued;
+  issued.clientId = issued.number = u"500555"_s;
+  issued.shopId = u"shop1"_s;
+  issued.direction = cheque_direction::issued;
+  issued.partyName = u"Ali Traders"_s;
+  issued.amount = 9'000;
+  issued.chequeDate = today;
+  shop.box(boxes::cheques).put(issued.clientId, issued);
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+
+  const auto shown = [&] {
+    QStringList numbers;
+    for (int row = 0; row < page->rows().rowCount(); ++row) numbers << page->rows().rowAt(row)->number;
+    return numbers.join(u' ');
+  };
+  QLineEdit* search = page->view()->searchEdit();
+  const auto type = [search](const QString& text) {
+    search->selectAll();
+    search->insert(text);
+  };
+  EXPECT_EQ(shown(), u"500222 500111 700444"_s) << "received and pending, earliest date first";
+  const struct {
+    QString typed;
+    QString numbers;
+  } cases[] = {
+      {u"  ALI "_s, u"500111"_s},    // names in any case; the cleared and the issued ones are not shown
+      {u"alfa"_s, u"700444"_s},      // a bank, on a cheque without a name
+      {u"0222"_s, u"500222"_s},      // part of a number
+      {u"bank 500"_s, u"500222"_s},  // across the bank and the number
+      {u"raza hbl"_s, u"500111"_s},  // across the name and the bank
+      {u"500111 alfalah"_s, u""_s},  // never from one cheque into the next
+  };
+  for (const auto& [typed, numbers] : cases) {
+    type(typed);
+    EXPECT_EQ(shown(), numbers) << typed.toStdString();
+  }
+
+  type(u"ali"_s);
+  page->setStatus(std::nullopt);
+  EXPECT_EQ(shown(), u"500333 500111"_s) << "every status";
+  EXPECT_TRUE(page->view()->countLabel()->text().endsWith(PkrFormatter::format(5'000)))
+      << page->view()->countLabel()->text().toStdString();
+  page->setDirection(cheque_direction::issued);
+  EXPECT_EQ(shown(), u"500555"_s);
+  type(u"zzz"_s);
+  EXPECT_EQ(page->rows().rowCount(), 0);
+  EXPECT_TRUE(page->view()->countLabel()->isHidden());
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "desktop/reports/stock_insights_page.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-
 #include <gtest/gtest.h>
 
+#include "support/settle.h"
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
@@ -16,11 +14,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-/// Lets the page's events run, the old figures' deletion among them.
-void settle() {
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using test::settle;
 
 class StockInsightsPageTest : public testing::Test {
 protected:
@@ -47,7 +41,7 @@ TEST_F(StockInsightsPageTest, AnEmptyShopShowsNoughtsAndBothEmptyTexts) {
   EXPECT_EQ(figure(u"Cash tied up"_s), u"PKR 0"_s);
   EXPECT_EQ(page->bestSellers().rowCount(), 0);
   EXPECT_TRUE(page->view()->table(0)->emptyState()->isVisibleTo(page.get()));
-  EXPECT_FALSE(page->view()->footer(1)->isVisibleTo(page.get()));
+  EXPECT_TRUE(page->view()->footer(1).empty());
 }
 
 TEST_F(StockInsightsPageTest, ThePeriodAndTheThresholdChooseWhatIsListed) {
@@ -64,7 +58,7 @@ TEST_F(StockInsightsPageTest, ThePeriodAndTheThresholdChooseWhatIsListed) {
   EXPECT_EQ(page->bestSellers().index(0, 4).data().toString(), u"PKR 5,000"_s);
   EXPECT_EQ(figure(u"Slow-moving phones"_s), u"1"_s);
   EXPECT_EQ(page->slowMovers().index(0, 4).data().toString(), u"PKR 20,000"_s);
-  EXPECT_EQ(page->view()->footer(1)->cells().back(), u"PKR 20,000"_s);
+  EXPECT_EQ(page->view()->footer(1).back(), u"PKR 20,000"_s);
 
   page->setPeriod(StockInsightsPage::Period::all);
   settle();
@@ -75,14 +69,7 @@ TEST_F(StockInsightsPageTest, ThePeriodAndTheThresholdChooseWhatIsListed) {
   page->setThreshold(90);
   settle();
   EXPECT_EQ(figure(u"Slow-moving phones"_s), u"0"_s);
-  EXPECT_FALSE(page->view()->footer(1)->isVisibleTo(page.get()));
-}
-
-TEST(StockInsightsPeriod, TheWeekIsSixDaysBackAtTheSameHour) {
-  const DateTime now = DateTime::local(2026, 3, 9, 15, 30);
-  EXPECT_EQ(StockInsightsPage::startOf(StockInsightsPage::Period::week, now), DateTime::local(2026, 3, 3, 15, 30));
-  EXPECT_EQ(StockInsightsPage::startOf(StockInsightsPage::Period::year, now), DateTime::local(2026, 1, 1));
-  EXPECT_EQ(StockInsightsPage::startOf(StockInsightsPage::Period::all, now), DateTime::local(2000, 1, 1));
+  EXPECT_TRUE(page->view()->footer(1).empty());
 }
 
 }  // namespace

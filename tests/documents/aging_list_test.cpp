@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "l10n/app_localizer.h"
 #include "support/recording_prompts.h"
 
 namespace kelvaro::documents {
@@ -36,6 +37,17 @@ TEST(AgingList, PrintsADashForAnEmptyAgeAndSumsWhatIsPrinted) {
   EXPECT_EQ(agingListContent(u"90+ days"_s, true, {}, ListSort::nameAsc).subtitle,
             u"90+ days  |  Sorted: "_s + ListSort(ListSort::nameAsc).label().tr());
   EXPECT_EQ(agingListContent(u"90+ days"_s, true, {}, ListSort::nameAsc).title, u"Payables Aging"_s);
+}
+
+TEST(AgingList, TheFileIsNamedInEnglishInEveryLanguage) {
+  const std::vector<AgingRow> rows = {rowOf(u"Ziv Ridu"_s, {{AgingBucket::days1to30, 1'000}})};
+  AppLocalizer::setLanguage(Language::urdu);
+  const DocumentRequest receivables = listPdfRequest(agingListContent(u"All ages"_s, false, rows, std::nullopt), 7);
+  const DocumentRequest payables = listPdfRequest(agingListContent(u"All ages"_s, true, rows, std::nullopt), 7);
+  AppLocalizer::setLanguage(Language::english);
+  EXPECT_EQ(receivables.fileName, u"Kelvaro_Receivables_Aging_7.pdf"_s);
+  EXPECT_EQ(payables.fileName, u"Kelvaro_Payables_Aging_7.pdf"_s);
+  EXPECT_NE(receivables.title, u"Receivables Aging"_s) << "the title itself is the reader's";
 }
 
 TEST(AgingList, NothingListedOpensNothing) {

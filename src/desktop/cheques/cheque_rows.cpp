@@ -3,7 +3,6 @@
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
 #include "l10n/app_trans.h"
-#include "modules/cheques/cheque_register.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/table.h"
 
@@ -23,8 +22,14 @@ std::pair<QString, ui::PillTone> pillOf(const Cheque& cheque, DateTime today) {
 
 }  // namespace
 
+void ChequeRows::showRows(ChequeRegister::Rows rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
 QVariant ChequeRows::data(const QModelIndex& index, int role) const {
-  if (!holds(index)) return {};
+  if (!index.isValid() || index.row() >= rowCount()) return {};
   const Cheque& cheque = *rowAt(index.row());
   if (role == ui::TableRole::sortKey) {
     if (index.column() == 3) return cheque.chequeDate.microsecondsSinceEpoch();

@@ -44,16 +44,6 @@ QLineEdit* lineOf(ui::TextInput* input) {
   return input->edit();
 }
 
-QWidget* verticalRule() {
-  auto* rule = new QWidget;
-  rule->setFixedSize(1, 28);
-  rule->setAutoFillBackground(true);
-  QPalette palette = rule->palette();
-  palette.setColor(QPalette::Window, QColor(ui::colour::inputBorder));
-  rule->setPalette(palette);
-  return rule;
-}
-
 }  // namespace
 
 ChequesScreen::ChequesScreen(ChequesPageSources sources, QWidget* parent)
@@ -122,17 +112,22 @@ ChequesScreen::ChequesScreen(ChequesPageSources sources, QWidget* parent)
        .actions = {RegisterView::printAction([this] { print(); })},
        .search = RegisterView::searchInto("Search by name, bank or number"_tr, filter_.search, [this] { showRows(); }),
        .filters = {chips_, sort},
-       .table =
-           {.columns = {{.title = "CHEQUE"_tr, .flex = 2},
-                        {.title = "PARTY"_tr, .flex = 3},
-                        {.title = "BANK"_tr, .flex = 2},
-                        {.title = "DATE"_tr, .flex = 2},
-                        {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
-                        {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount},
-                        {.title = "ACTION"_tr, .flex = 0, .width = 150, .kind = CellKind::actions, .sortable = false}},
-            .model = rows_,
-            .minimumWidth = 560},
-       .side = form});
+       .table = {.columns = {{.title = "CHEQUE"_tr, .flex = 3},
+                             {.title = "PARTY"_tr, .flex = 4},
+                             {.title = "BANK"_tr, .flex = 2},
+                             {.title = "DATE"_tr, .flex = 0, .width = TableView::dayWidth()},
+                             {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
+                             {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount},
+                             // A pending cheque shows two actions, a cleared one one.
+                             {.title = "ACTION"_tr,
+                              .flex = 0,
+                              .width = TableView::actionsWidth(2),
+                              .kind = CellKind::actions,
+                              .sortable = false}},
+                 .model = rows_,
+                 .minimumWidth = 560},
+       .side = form,
+       .sideWidth = 380});
   if (QLineEdit* search = view_->searchEdit()) search->parentWidget()->setFixedWidth(260);
   view_->setEmptyState(
       {.icon = Icon::receipt, .title = "No cheques here"_tr, .message = "Add a cheque with the form on the right."_tr});
@@ -180,9 +175,8 @@ void ChequesScreen::reload() {
 }
 
 void ChequesScreen::showRows() {
-  Records<Cheque> shown = register_.rows(filter_);
-  Rupees total = 0;
-  for (const Shared<Cheque>& cheque : shown) total += cheque->amount;
+  ChequeRegister::Rows shown = register_.find(filter_);
+  const Rupees total = shown.total();
   const auto count = shown.size();
   rows_->showRows(std::move(shown));
   view_->setCount(count == 0 ? QString()
@@ -227,7 +221,7 @@ void ChequesScreen::showChips() {
         Chip::choice(label, filter_.direction == direction, later([this, direction] { setDirection(direction); }))
             .build());
   }
-  chips.push_back(verticalRule());
+  chips.push_back(chipDivider());
   for (const auto& [status, label] :
        std::vector<std::pair<std::optional<QString>, QString>>{{std::nullopt, "All"_tr},
                                                                {cheque_status::pending, "Pending"_tr},

@@ -31,6 +31,7 @@ LoanPersonRow LoanPersonRow::of(PartyLoans party, DateTime today) {
       row.nextDue = loan.loan->dueDate;
     if (loan.isOverdue(today)) row.overdue = true;
   }
+  row.outstanding = party.outstanding();
   row.party = std::move(party);
   return row;
 }
@@ -47,7 +48,7 @@ QVariant LoanPeople::data(const QModelIndex& index, int role) const {
   if (!holds(index)) return {};
   const LoanPersonRow& person = *rowAt(index.row());
   if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-    const Rupees left = person.party.outstanding();
+    const Rupees left = person.outstanding;
     return person.party.name + u", "_s + (left == 0 ? QString("Settled"_tr) : PkrFormatter::format(left));
   }
   return {};
@@ -61,7 +62,7 @@ void LoanPeople::paint(QPainter& painter, const QRectF& face, const LoanPersonRo
   const Qt::Alignment start = (mirrored ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
   const Qt::Alignment end = (mirrored ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
   const PartyLoans& party = person.party;
-  const Rupees left = party.outstanding();
+  const Rupees left = person.outstanding;
   const Rupees principal = party.principal();
   const Rupees repaid = party.repaid();
 

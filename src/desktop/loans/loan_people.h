@@ -16,6 +16,8 @@ namespace kelvaro {
 /// One person of the loans page with what the list filters and sorts by, worked out once per change of the loans.
 struct LoanPersonRow {
   PartyLoans party;
+  /// What is still owed of every loan, which the list filters by at each key.
+  Rupees outstanding = 0;
   /// The name, a space and the phone, in lower case.
   QString searchText;
   /// The newest loan's date.

@@ -268,7 +268,7 @@ std::pair<qint64, Rupees> LoansScreen::tabFigures(const QString& direction) cons
   qint64 count = 0;
   Rupees total = 0;
   for (const auto& row : direction == loan_direction::given ? given_ : taken_) {
-    const Rupees left = row->party.outstanding();
+    const Rupees left = row->outstanding;
     if (left > 0) ++count;
     total += left;
   }
@@ -290,10 +290,11 @@ void LoansScreen::showTabs() {
   }));
   const Rupees overdue = direction_ == loan_direction::given ? overdueGiven_ : overdueTaken_;
   if (overdue >= 1) {
-    banner_->setPart(new AlertCardView({.colour = QColor(colour::error),
-                                        .icon = Icon::hourglass,
-                                        .title = PkrFormatter::format(overdue) + u' ' + "is past its due date"_tr,
-                                        .closable = false}));
+    banner_->setPart(
+        new AlertCardView({.colour = QColor(colour::error),
+                           .icon = Icon::hourglass,
+                           .title = "loansOverdueTitle"_tr.trParams({{"amount", PkrFormatter::format(overdue)}}),
+                           .closable = false}));
   } else {
     banner_->setPart(nullptr);
   }
@@ -317,7 +318,7 @@ std::vector<std::shared_ptr<const LoanPersonRow>> LoansScreen::listed() const {
   const QString needle = search_.trimmed().toLower();
   std::vector<std::shared_ptr<const LoanPersonRow>> kept;
   for (const auto& row : direction_ == loan_direction::given ? given_ : taken_) {
-    const Rupees left = row->party.outstanding();
+    const Rupees left = row->outstanding;
     if ((show_ == Show::open && left <= 0) || (show_ == Show::settled && left != 0)) continue;
     if (!needle.isEmpty() && !row->searchText.contains(needle)) continue;
     kept.push_back(row);

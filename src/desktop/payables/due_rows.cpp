@@ -23,8 +23,15 @@ QString DueRows::statusOf(const DueRow& row, DateTime today) {
   return "In"_tr + u' ' + QString::number(days) + u' ' + "days"_tr;
 }
 
+void DueRows::showRows(std::shared_ptr<const std::vector<DueRow>> all, std::vector<qsizetype> at) {
+  beginResetModel();
+  all_ = std::move(all);
+  at_ = std::move(at);
+  endResetModel();
+}
+
 QVariant DueRows::data(const QModelIndex& index, int role) const {
-  if (!holds(index)) return {};
+  if (!index.isValid() || index.row() >= rowCount()) return {};
   const DueRow& row = rowAt(index.row());
   if (role == ui::TableRole::sortKey) {
     if (index.column() == 2) return row.dueDate.microsecondsSinceEpoch();

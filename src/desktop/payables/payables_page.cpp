@@ -120,18 +120,29 @@ void PayablesScreen::reload() {
   static const std::vector<LedgerPerson> nobody;
   const std::vector<LedgerPerson>& suppliers = directory ? directory->suppliers() : nobody;
   const Payables payables(sources_.dovra, sources_.sync, sources_.shopId);
-  rows_ = Payables::withUnscheduled(payables.dueList(suppliers), suppliers, today_);
+  rows_ = std::make_shared<const std::vector<DueRow>>(
+      Payables::withUnscheduled(payables.dueList(suppliers), suppliers, today_));
   shown_->setToday(today_);
 
   Rupees overdue = 0;
   Rupees week = 0;
   Rupees collect = 0;
-  for (const DueRow& row : rows_) {
+  rangeOf_.clear();
+  dueDay_.clear();
+  amountOf_.clear();
+  rangeOf_.reserve(rows_->size());
+  dueDay_.reserve(rows_->size());
+  amountOf_.reserve(rows_->size());
+  for (const DueRow& row : *rows_) {
+    const Range range = row.isOverdue(today_) ? Range::overdue : inWeek(row, today_) ? Range::week : Range::later;
+    rangeOf_.push_back(range);
+    dueDay_.push_back(row.dueDate.date().toJulianDay());
+    amountOf_.push_back(row.amount);
     if (row.isToCollect()) {
       collect += row.amount;
-    } else if (row.isOverdue(today_)) {
+    } else if (range == Range::overdue) {
       overdue += row.amount;
-    } else if (inWeek(row, today_)) {
+    } else if (range == Range::week) {
       week += row.amount;
     }
   }
@@ -149,7 +160,7 @@ void PayablesScreen::reload() {
        .icon = Icon::arrowDown,
        .colour = QColor(colour::success)},
       {.label = "Scheduled"_tr,
-       .value = QString::number(rows_.size()),
+       .value = QString::number(rows_->size()),
        .icon = Icon::event,
        .colour = QColor(colour::primary),
        .hint = "payments"_tr},
@@ -160,42 +171,46 @@ void PayablesScreen::reload() {
   plan_->refresh();
 }
 
-std::vector<DueRow> PayablesScreen::shownRows() const {
-  std::vector<DueRow> kept;
-  for (const DueRow& row : rows_) {
+std::vector<qsizetype> PayablesScreen::shownPlaces() const {
+  std::vector<qsizetype> kept;
+  const qsizetype count = qsizetype(rangeOf_.size());
+  const std::optional<std::pair<qint64, qint64>> days =
+      custom_ ? std::optional(std::pair{custom_->first.toJulianDay(), custom_->second.toJulianDay()}) : std::nullopt;
+  for (qsizetype at = 0; at < count; ++at) {
     bool keep = true;
     switch (range_) {
       case Range::all:
         break;
       case Range::overdue:
-        keep = row.isOverdue(today_);
-        break;
       case Range::week:
-        keep = inWeek(row, today_);
-        break;
       case Range::later:
-        keep = !row.isOverdue(today_) && !inWeek(row, today_);
+        keep = rangeOf_[size_t(at)] == range_;
         break;
       case Range::custom:
-        if (custom_) {
-          const QDate day = row.dueDate.date();
-          keep = day >= custom_->first && day <= custom_->second;
-        }
+        if (days) keep = dueDay_[size_t(at)] >= days->first && dueDay_[size_t(at)] <= days->second;
         break;
     }
-    if (keep) kept.push_back(row);
+    if (keep) kept.push_back(at);
   }
   if (!sort_) return kept;
+  const std::vector<DueRow>& rows = *rows_;
   return sort_->apply(
-      kept, [](const DueRow& row) { return row.name; }, [](const DueRow& row) { return std::optional(row.dueDate); });
+      kept, [&rows](qsizetype at) { return rows[size_t(at)].name; },
+      [&rows](qsizetype at) { return std::optional(rows[size_t(at)].dueDate); });
+}
+
+std::vector<DueRow> PayablesScreen::shownRows() const {
+  std::vector<DueRow> shown;
+  for (const qsizetype at : shownPlaces()) shown.push_back((*rows_)[size_t(at)]);
+  return shown;
 }
 
 void PayablesScreen::showRows() {
-  std::vector<DueRow> shown = shownRows();
+  std::vector<qsizetype> shown = shownPlaces();
   Rupees total = 0;
-  for (const DueRow& row : shown) total += row.amount;
+  for (const qsizetype at : shown) total += amountOf_[size_t(at)];
   const auto count = shown.size();
-  shown_->showRows(std::move(shown));
+  shown_->showRows(rows_, std::move(shown));
   view_->setCount(count == 0 ? QString()
                              : QString::number(count) + u' ' + "payments"_tr + u"    "_s + "Total"_tr + u": "_s +
                                    PkrFormatter::format(total));

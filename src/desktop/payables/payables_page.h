@@ -50,7 +50,7 @@ public:
   ui::RegisterView* view() const { return view_; }
   const DueRows& rows() const { return *shown_; }
   /// Every row, whatever the range.
-  const std::vector<DueRow>& allRows() const { return rows_; }
+  const std::vector<DueRow>& allRows() const { return *rows_; }
   PayNowCard& payNow() const { return *payNow_; }
   PlanCard& plan() const { return *plan_; }
 
@@ -74,10 +74,17 @@ private:
   void showChips();
   void pickCustom();
   QString rangeLabel(Range range) const;
+  /// The places in `rows_` of the rows kept by the range and sort.
+  std::vector<qsizetype> shownPlaces() const;
 
   PayablesPageSources sources_;
   OfferedPeople people_;
-  std::vector<DueRow> rows_;
+  std::shared_ptr<const std::vector<DueRow>> rows_ = std::make_shared<const std::vector<DueRow>>();
+  /// Beside each row at the same place, what the range chips read (overdue, this week or later, and its due day)
+  /// and its amount.
+  std::vector<Range> rangeOf_;
+  std::vector<qint64> dueDay_;
+  std::vector<Rupees> amountOf_;
   DateTime today_;
   Range range_ = Range::all;
   std::optional<std::pair<QDate, QDate>> custom_;

@@ -10,7 +10,6 @@
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
 #include "core/util/whatsapp.h"
-#include "data/models/installment_entry.h"
 #include "documents/reports/aging_list.h"
 #include "l10n/app_trans.h"
 #include "modules/ledger/ledger_directory_notifier.h"
@@ -221,29 +220,10 @@ void AgingPage::refresh() {
   const BoxRevisions at = revisionsNow();
   const qint64 day = Clock::today().dayNumber();
   if (!side.built || side.directory != directory || side.at != at || side.day != day) {
-    Records<PhoneRecord> phones = sources_.dovra.box(boxes::phones).records();
-    if (!sources_.shopId.isEmpty())
-      std::erase_if(phones, [this](const Shared<PhoneRecord>& phone) { return phone->shopId != sources_.shopId; });
     static const LedgerDirectory nobody;
     const LedgerDirectory& people = directory ? *directory : nobody;
-    if (payables_) {
-      const QHash<QString, Rupees> outstanding = purchaseOutstandingOf(people.suppliers());
-      side.rows = AgingReport::payables(phones, stockDebtsOf(people.suppliers()), [&outstanding](const PhoneRecord& p) {
-        return outstanding.value(p.clientId, 0);
-      });
-    } else {
-      // One pass over the payments gives what each phone has paid, as `PhoneActions::paidFor` counts it, and
-      // each plan's last payment.
-      const Records<InstallmentEntry> entries = sources_.dovra.box(boxes::installments).records();
-      QHash<QString, Rupees> paid;
-      for (const Shared<InstallmentEntry>& entry : entries) {
-        if (entry->counts()) paid[entry->phoneClientId] += entry->amount;
-      }
-      side.rows = AgingReport::receivables(
-          phones, invoiceDebtsOf(people.customers()),
-          [&paid](const PhoneRecord& p) { return p.sellPrice.value_or(0) - paid.value(p.clientId, 0); },
-          QistSchedule::lastPayments(entries));
-    }
+    side.rows = payables_ ? AgingReport::payablesOf(sources_.dovra, sources_.shopId, people)
+                          : AgingReport::receivablesOf(sources_.dovra, sources_.shopId, people);
     side.lowerNames.clear();
     side.lowerNames.reserve(side.rows.size());
     for (const AgingRow& row : side.rows) side.lowerNames.push_back(row.name.toLower());

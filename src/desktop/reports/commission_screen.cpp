@@ -41,6 +41,9 @@ namespace {
 
 /// Basis points stay within 12 digits.
 constexpr qint64 largestRate = 999'999'999'999;
+/// The table's width from which it shows the phones sold: they are also in the figures, and narrower the amounts
+/// need their room.
+constexpr int phonesFrom = 760;
 
 QString money(Rupees amount) {
   return u"PKR "_s + PkrFormatter::formatNoPrefix(amount);
@@ -171,19 +174,20 @@ void CommissionScreen::arrange(bool insideShell) {
   using namespace ui;
   compact_ = !insideShell;
   if (insideShell) {
-    std::vector<TableColumn> columns{{.title = "SALESMAN"_tr, .flex = 3, .kind = CellKind::twoLines},
-                                     {.title = "PHONES"_tr, .flex = 1, .kind = CellKind::amount},
-                                     {.title = "SALES"_tr, .flex = 2, .kind = CellKind::amount},
-                                     {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
-                                     {.title = "RATE"_tr, .flex = 1, .kind = CellKind::amount},
-                                     {.title = "COMMISSION"_tr, .flex = 2, .kind = CellKind::amount},
-                                     {.title = {}, .width = 120, .kind = CellKind::actions, .sortable = false}};
+    std::vector<TableColumn> columns{
+        {.title = "SALESMAN"_tr, .flex = 3, .kind = CellKind::twoLines},
+        {.title = "PHONES"_tr, .flex = 1, .kind = CellKind::amount, .shownFrom = phonesFrom},
+        {.title = "SALES"_tr, .flex = 2, .kind = CellKind::amount},
+        {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
+        {.title = "RATE"_tr, .flex = 1, .kind = CellKind::amount},
+        {.title = "COMMISSION"_tr, .flex = 2, .kind = CellKind::amount},
+        {.title = {}, .width = 80, .kind = CellKind::actions, .sortable = false}};
     view_ = ReportView::fill(
         *this, {.title = "navCommission"_tr,
                 .subtitle = "Each sale is credited to whoever recorded it. Commission is a % of the profit."_tr,
                 .icon = Icon::people,
                 .actions = {fromButton_, toButton_},
-                .panels = {{.table = {.columns = std::move(columns), .model = &rows_, .minimumWidth = 820}}}});
+                .panels = {{.table = {.columns = std::move(columns), .model = &rows_, .minimumWidth = 640}}}});
     table_ = view_->table()->table();
     const auto rateOf = [this](int row) { return rows_.rowAt(row).rateBps; };
     table_->setRowActions({{.tooltip = "Edit rate"_tr,

@@ -1,5 +1,6 @@
 #include "desktop/reports/customers_page.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QShowEvent>
@@ -38,6 +39,10 @@ namespace {
 const QString dash = u"—"_s;
 constexpr int besideFrom = 640;
 constexpr int panelBesideFrom = 1000;
+/// The table's widths from which it shows the phone columns, and the debit and credit beside the balance: below
+/// them the others keep room for their amounts whole.
+constexpr int phonesFrom = 1180;
+constexpr int sidesFrom = 900;
 
 QString pkr(Rupees amount) {
   return "PKR @v1"_tr.trParams({{"v1", PkrFormatter::grouped(amount)}});
@@ -90,6 +95,9 @@ QVariant LedgerRows::data(const QModelIndex& index, int role) const {
   switch (index.column()) {
     case Column::name:
       if (role == Qt::DisplayRole) return person.name();
+      if (role == ui::TableRole::secondLine && phonesUnderName_)
+        return (person.phone() ? *person.phone() : dash) + u" · "_s +
+               phonesText(qint64(person.records().phones.size()));
       if (role == Qt::FontRole) {
         QFont bold;
         bold.setBold(true);
@@ -125,6 +133,12 @@ QVariant LedgerRows::data(const QModelIndex& index, int role) const {
       break;
   }
   return {};
+}
+
+void LedgerRows::setPhonesUnderName(bool under) {
+  if (under == phonesUnderName_) return;
+  phonesUnderName_ = under;
+  if (rowCount() > 0) Q_EMIT dataChanged(index(0, Column::name), index(rowCount() - 1, Column::name));
 }
 
 DesktopCustomersPage::DesktopCustomersPage(LedgersPageParts parts, bool suppliers, QWidget* parent)
@@ -196,6 +210,8 @@ void DesktopCustomersPage::showList() {
   const std::vector<const LedgerPerson*> found = list_.matching(suppliers_, searchText_);
   listed_ = list_.sorted(suppliers_, sort_, found);
   rows_.showRows(listed_);
+  // Without people the summary takes no room, nor the gap under it.
+  summary_->setVisible(!found.empty());
   if (found.empty()) {
     summary_->setPart(nullptr);
     return;
@@ -259,9 +275,14 @@ void DesktopCustomersPage::showTable() {
   const auto upper = [](const QString& title) { return title.toUpper(); };
   table_ =
       TableCard{
-          .columns = {{.title = "NAME"_tr, .flex = 4, .sortable = false},
-                      {.title = "PHONE"_tr, .flex = 0, .width = 130, .sortable = false},
-                      {.title = "PHONES"_tr, .flex = 0, .width = 72, .kind = CellKind::amount, .sortable = false},
+          .columns = {{.title = "NAME"_tr, .flex = 4, .kind = CellKind::twoLines, .sortable = false},
+                      {.title = "PHONE"_tr, .flex = 0, .width = 130, .sortable = false, .shownFrom = phonesFrom},
+                      {.title = "PHONES"_tr,
+                       .flex = 0,
+                       .width = 72,
+                       .kind = CellKind::amount,
+                       .sortable = false,
+                       .shownFrom = phonesFrom},
                       {.title = upper(suppliers_ ? "Total Purchased"_tr : "Total Sold"_tr),
                        .flex = 2,
                        .kind = CellKind::amount,
@@ -270,14 +291,23 @@ void DesktopCustomersPage::showTable() {
                        .flex = 2,
                        .kind = CellKind::amount,
                        .sortable = false},
-                      {.title = upper("Debit (Receivable)"_tr), .flex = 2, .kind = CellKind::amount, .sortable = false},
-                      {.title = upper("Credit (Payable)"_tr), .flex = 2, .kind = CellKind::amount, .sortable = false},
+                      {.title = upper("Debit (Receivable)"_tr),
+                       .flex = 2,
+                       .kind = CellKind::amount,
+                       .sortable = false,
+                       .shownFrom = sidesFrom},
+                      {.title = upper("Credit (Payable)"_tr),
+                       .flex = 2,
+                       .kind = CellKind::amount,
+                       .sortable = false,
+                       .shownFrom = sidesFrom},
                       {.title = upper("Balance"_tr), .flex = 3, .kind = CellKind::amount, .sortable = false},
                       {.title = {}, .width = TableView::actionsWidth(1), .kind = CellKind::actions, .sortable = false}},
           .model = &rows_,
-          // Narrower, the table scrolls sideways rather than cut its names and amounts: each amount column has
-          // room for a balance in the hundreds of thousands.
-          .minimumWidth = 1180,
+          // Narrower, the table leaves out the phone columns, then the debit and credit that the balance sums up;
+          // narrower still, it scrolls sideways rather than cut its names and amounts. Each amount column has room
+          // for a balance in the hundreds of thousands.
+          .minimumWidth = 600,
           .rowActions = {{.icon = Icon::chevronRight,
                           .tooltip = "Open"_tr,
                           .colour = colour::slate,
@@ -285,8 +315,16 @@ void DesktopCustomersPage::showTable() {
           .onActivate = [this](int row) { open(row); },
           .emptyState = empty_}
           .build();
+  table_->table()->installEventFilter(this);
+  rows_.setPhonesUnderName(!table_->table()->shows(LedgerRows::phone));
 
   tablePlace_->setPart(table_);
+}
+
+bool DesktopCustomersPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && table_ && watched == table_->table())
+    rows_.setPhonesUnderName(!table_->table()->shows(LedgerRows::phone));
+  return QWidget::eventFilter(watched, event);
 }
 
 void DesktopCustomersPage::showSuppliers(bool suppliers) {

@@ -34,6 +34,13 @@ public:
 
   LedgerRows() : TableRows(columnCount_) {}
   QVariant data(const QModelIndex& index, int role) const override;
+
+  /// While the table leaves out the phone columns, the name takes the phone and the phones under it.
+  void setPhonesUnderName(bool under);
+  bool phonesUnderName() const { return phonesUnderName_; }
+
+private:
+  bool phonesUnderName_ = false;
 };
 
 /// What the ledgers page needs of the program, each of which must outlive the page.
@@ -81,6 +88,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   /// Shows the people of the side for the search, without reading the directory again.

@@ -355,8 +355,11 @@ QWidget* ReportCenterPage::viewer(const HubReport& report, bool back) {
     tilesLayout->setSpacing(12);
     int index = 0;
     for (const HubPair& pair : shown.summary()) {
-      StatTileView* tile =
-          StatTile{.label = pair.label, .colour = summaryTone(pair.label, index++), .figure = pair.value}.build();
+      StatTileView* tile = StatTile{.label = pair.label,
+                                    .colour = summaryTone(pair.label, index++),
+                                    .figure = pair.value,
+                                    .raisesOnHover = true}
+                               .build();
       tile->setFixedWidth(190);
       tilesLayout->addWidget(tile);
     }
@@ -825,8 +828,11 @@ QWidget* ReportCenterPage::phoneViewer(const HubReport& report) {
     std::vector<QWidget*> tiles;
     int index = 0;
     for (const HubPair& pair : shown.summary()) {
-      StatTileView* tile =
-          StatTile{.label = pair.label, .colour = summaryTone(pair.label, index++), .figure = pair.value}.build();
+      StatTileView* tile = StatTile{.label = pair.label,
+                                    .colour = summaryTone(pair.label, index++),
+                                    .figure = pair.value,
+                                    .raisesOnHover = true}
+                               .build();
       tile->setFixedWidth(170);
       tiles.push_back(tile);
     }

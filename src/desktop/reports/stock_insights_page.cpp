@@ -171,30 +171,15 @@ StockInsightsPage::~StockInsightsPage() = default;
 QString StockInsightsPage::labelOf(Period period) {
   switch (period) {
     case Period::week:
-      return u"This week"_s;
+      return "This week"_tr;
     case Period::month:
-      return u"This month"_s;
+      return "This month"_tr;
     case Period::year:
-      return u"This year"_s;
+      return "This year"_tr;
     case Period::all:
-      return u"All time"_s;
+      return "All time"_tr;
   }
-  return u"This month"_s;
-}
-
-DateTime StockInsightsPage::startOf(Period period, DateTime now) {
-  switch (period) {
-    case Period::week:
-      // Six days back at the same time of day, as the owner reads "this week".
-      return now - std::chrono::seconds(518'400);
-    case Period::month:
-      return DateTime::local(now.year(), now.month(), 1);
-    case Period::year:
-      return DateTime::local(now.year(), 1, 1);
-    case Period::all:
-      return DateTime::local(2000, 1, 1);
-  }
-  return DateTime::local(now.year(), now.month(), 1);
+  return "This month"_tr;
 }
 
 void StockInsightsPage::showEvent(QShowEvent* event) {
@@ -214,50 +199,37 @@ void StockInsightsPage::setThreshold(qint64 days) {
 
 void StockInsightsPage::refresh() {
   using namespace ui;
-  Records<PhoneRecord> phones = dovra_.box(boxes::phones).records();
-  if (!shopId_.isEmpty())
-    std::erase_if(phones, [this](const Shared<PhoneRecord>& phone) { return phone->shopId != shopId_; });
-  const DateTime now = Clock::now();
-  std::vector<BestSellerRow> best = StockInsightsReport::bestSellers(phones, startOf(period_, now), now);
-  std::vector<SlowMoverRow> slow = StockInsightsReport::slowMoving(phones, threshold_, now);
-
-  qint64 units = 0;
-  Rupees profit = 0;
-  for (const BestSellerRow& row : best) {
-    units += row.units;
-    profit += row.profit;
-  }
-  Rupees tied = 0;
-  for (const SlowMoverRow& row : slow) tied += row.phone->buyPrice;
+  StockInsights insights = StockInsights::of(dovra_, shopId_, period_, threshold_, Clock::now());
   const QString period = labelOf(period_);
   view_->setFigures({
       {.label = "Units sold"_tr,
-       .value = QString::number(units),
+       .value = QString::number(insights.unitsSold),
        .icon = Icon::cart,
        .colour = QColor(colour::primary),
        .hint = period},
       {.label = "Profit on those"_tr,
-       .value = u"PKR "_s + PkrFormatter::formatNoPrefix(profit),
+       .value = u"PKR "_s + PkrFormatter::formatNoPrefix(insights.profit),
        .icon = Icon::trendingUp,
        .colour = QColor(colour::success),
        .hint = period},
       {.label = "Slow-moving phones"_tr,
-       .value = QString::number(slow.size()),
+       .value = QString::number(insights.slowMovers.size()),
        .icon = Icon::hourglass,
-       .colour = QColor(slow.empty() ? colour::success : colour::warning),
+       .colour = QColor(insights.slowMovers.empty() ? colour::success : colour::warning),
        .hint = "In stock @v1+ days"_tr.trParams({{"v1", threshold_}})},
       {.label = "Cash tied up"_tr,
-       .value = u"PKR "_s + PkrFormatter::formatNoPrefix(tied),
+       .value = u"PKR "_s + PkrFormatter::formatNoPrefix(insights.tiedUp),
        .icon = Icon::wallet,
-       .colour = QColor(tied == 0 ? colour::success : colour::error),
+       .colour = QColor(insights.tiedUp == 0 ? colour::success : colour::error),
        .hint = "At cost"_tr},
   });
   view_->setHeadingLine("In stock for @v1+ days — cash tied up on the shelf."_tr.trParams({{"v1", threshold_}}), 1);
-  view_->setFooter(
-      slow.empty() ? std::vector<QString>{} : std::vector<QString>{"Total value tied up"_tr, {}, {}, {}, money(tied)},
-      1);
-  best_->showRows(std::move(best));
-  slow_->showRows(std::move(slow));
+  view_->setFooter(insights.slowMovers.empty()
+                       ? std::vector<QString>{}
+                       : std::vector<QString>{"Total value tied up"_tr, {}, {}, {}, money(insights.tiedUp)},
+                   1);
+  best_->showRows(std::move(insights.bestSellers));
+  slow_->showRows(std::move(insights.slowMovers));
 }
 
 }  // namespace kelvaro

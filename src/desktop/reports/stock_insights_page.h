@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "core/util/stock_insights_report.h"
+#include "modules/reports/stock_insights.h"
 #include "platform/signal.h"
 #include "ui/kit/table_rows.h"
 
@@ -36,7 +36,7 @@ public:
 /// at each choice of period or threshold.
 class StockInsightsPage final : public QWidget {
 public:
-  enum class Period { week, month, year, all };
+  using Period = StockInsights::Period;
 
   /// `shopId` empty counts every shop's phones. The store must outlive the page.
   StockInsightsPage(DovraService& dovra, QString shopId, QWidget* parent = nullptr);
@@ -52,8 +52,6 @@ public:
   void setThreshold(qint64 days);
   /// "This week", ... as the page shows them.
   static QString labelOf(Period period);
-  /// The first moment of the period that ends at `now`.
-  static DateTime startOf(Period period, DateTime now);
 
 protected:
   void showEvent(QShowEvent* event) override;

@@ -11,7 +11,9 @@ ListPdfContent agingListContent(const QString& filterLabel, bool payables, const
                                 std::optional<ListSort> sort) {
   ListPdfContent content{
       .subtitle = printedListSubtitle({filterLabel}, sort ? QString(sort->label()) : QString("Biggest debt first"_tr)),
-      .title = payables ? "Payables Aging"_tr : "Receivables Aging"_tr};
+      .title = payables ? "Payables Aging"_tr : "Receivables Aging"_tr,
+      // The file keeps its English name in every language: the name keeps only Latin letters and digits.
+      .fileTitle = payables ? u"Payables Aging"_s : u"Receivables Aging"_s};
   content.columns.push_back({.label = "Name"_tr, .flex = 2.4});
   for (const AgingBucket bucket : agingBuckets) content.columns.push_back({labelOf(bucket), true, 1});
   content.columns.push_back({.label = "Total"_tr, .alignRight = true, .flex = 1.3});

@@ -35,10 +35,14 @@ BlockPtr modelTable(const MetricReport& report, const QColor& accent) {
   const auto columns = report.columns.size();
   sheet.columns.push_back({Width::of(numberColumnWidth), Qt::AlignLeft, Qt::AlignLeft});
   sheet.heading.push_back(u"#"_s);
+  // Across the page as the band above it: the model takes the most room, and its figures stand at the end of
+  // theirs, each under the next.
   for (qsizetype i = 0; i < columns; ++i) {
-    const bool right = i == columns - 1 || (columns >= 5 && i == columns - 2);
-    const Qt::Alignment align = right ? Qt::AlignRight : Qt::AlignLeft;
-    sheet.columns.push_back({Width::content(), align, align});
+    if (i == 0) {
+      sheet.columns.push_back({Width::weight(3), Qt::AlignLeft, Qt::AlignLeft});
+    } else {
+      sheet.columns.push_back({Width::weight(2), Qt::AlignRight, Qt::AlignRight, true});
+    }
     sheet.heading.push_back(report.columns[i]);
   }
   qint64 number = 0;

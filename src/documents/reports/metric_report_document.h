@@ -33,7 +33,8 @@ struct MetricReport {
   /// What the count is of: "Sold", "Bought".
   QString countLabel;
   QString subtitle;
-  /// The model table's headings, without the number column.
+  /// The model table's headings, without the number column: the model's, then those of its figures, which are
+  /// set at the end of their columns.
   QStringList columns;
   std::vector<MetricPhoneRow> phoneRows;
   std::vector<MetricRow> metricRows;

@@ -1,5 +1,7 @@
 #include "modules/cheques/cheque_register.h"
 
+#include <algorithm>
+
 #include "modules/cheques/cheque_book.h"
 #include "platform/stable_sort.h"
 
@@ -7,11 +9,36 @@ namespace kelvaro {
 
 using namespace Qt::StringLiterals;
 
+int ChequeRegister::codeOf(std::vector<QString>& values, const QString& value) {
+  if (const auto found = findCode(values, value)) return *found;
+  values.push_back(value);
+  return int(values.size()) - 1;
+}
+
+std::optional<int> ChequeRegister::findCode(const std::vector<QString>& values, const QString& value) {
+  const auto found = std::ranges::find(values, value);
+  if (found == values.end()) return std::nullopt;
+  return int(found - values.begin());
+}
+
 void ChequeRegister::reload(const ChequeBook& book, DateTime today) {
-  entries_.clear();
   figures_ = {};
+  Records<Cheque> cheques = book.all();
+  stableSort(cheques.begin(), cheques.end(),
+             [](const Shared<Cheque>& a, const Shared<Cheque>& b) { return a->chequeDate < b->chequeDate; });
   const qint64 lastSoonDay = today.dayNumber() + 7;
-  for (Shared<Cheque>& cheque : book.all()) {
+  directionOf_.clear();
+  statusOf_.clear();
+  amounts_.clear();
+  starts_.clear();
+  searchText_.clear();
+  directions_.clear();
+  statuses_.clear();
+  directionOf_.reserve(cheques.size());
+  statusOf_.reserve(cheques.size());
+  amounts_.reserve(cheques.size());
+  starts_.reserve(cheques.size() + 1);
+  for (const Shared<Cheque>& cheque : cheques) {
     ++figures_.count;
     if (cheque->isPending()) {
       const bool soon = cheque->chequeDate.dayNumber() <= lastSoonDay;
@@ -23,30 +50,68 @@ void ChequeRegister::reload(const ChequeBook& book, DateTime today) {
         if (soon) figures_.toPaySoon += cheque->amount;
       }
     }
-    QString text = orEmpty(cheque->partyName) + u' ' + orEmpty(cheque->bank) + u' ' + cheque->number;
-    entries_.push_back({std::move(cheque), text.toLower()});
+    directionOf_.push_back(codeOf(directions_, cheque->direction));
+    statusOf_.push_back(codeOf(statuses_, cheque->status));
+    amounts_.push_back(cheque->amount);
+    starts_.push_back(searchText_.size());
+    searchText_ += (orEmpty(cheque->partyName) + u' ' + orEmpty(cheque->bank) + u' ' + cheque->number).toLower();
+    searchText_ += u'\n';
   }
-  stableSort(entries_.begin(), entries_.end(),
-             [](const Entry& a, const Entry& b) { return a.cheque->chequeDate < b.cheque->chequeDate; });
+  starts_.push_back(searchText_.size());
+  cheques_ = std::make_shared<const Records<Cheque>>(std::move(cheques));
+}
+
+ChequeRegister::Rows ChequeRegister::find(const Filter& filter) const {
+  Rows shown;
+  shown.cheques_ = cheques_;
+  const std::optional<int> direction = findCode(directions_, filter.direction);
+  const std::optional<int> status = filter.status ? findCode(statuses_, *filter.status) : std::optional<int>(-1);
+  if (!direction || !status) return shown;
+  const auto keeps = [&](qsizetype at) {
+    return directionOf_[size_t(at)] == *direction && (*status < 0 || statusOf_[size_t(at)] == *status);
+  };
+  const qsizetype count = qsizetype(amounts_.size());
+  const QString search = filter.search.trimmed().toLower();
+  if (search.isEmpty()) {
+    for (qsizetype at = 0; at < count; ++at) {
+      if (keeps(at)) shown.at_.push_back(at);
+    }
+  } else {
+    // Each match in the text falls in one cheque's part; a match that runs past its end into the next part is none.
+    qsizetype at = 0;
+    for (qsizetype from = searchText_.indexOf(search); from >= 0 && at < count;) {
+      at = qsizetype(std::upper_bound(starts_.begin() + at, starts_.end(), from) - starts_.begin()) - 1;
+      const qsizetype end = starts_[size_t(at) + 1] - 1;
+      if (from + search.size() <= end) {
+        if (keeps(at)) shown.at_.push_back(at);
+        ++at;
+        from = searchText_.indexOf(search, starts_[size_t(at)]);
+      } else {
+        from = searchText_.indexOf(search, from + 1);
+      }
+    }
+  }
+  for (const qsizetype at : shown.at_) shown.total_ += amounts_[size_t(at)];
+  if (filter.sort) {
+    const Records<Cheque>& cheques = *cheques_;
+    shown.at_ = filter.sort->apply(
+        shown.at_,
+        [&cheques](qsizetype at) {
+          const Cheque& cheque = *cheques[size_t(at)];
+          const QString name = orEmpty(cheque.partyName).trimmed();
+          return name.isEmpty() ? cheque.number : name;
+        },
+        [&cheques](qsizetype at) { return std::optional<DateTime>(cheques[size_t(at)]->chequeDate); });
+  }
+  return shown;
 }
 
 Records<Cheque> ChequeRegister::rows(const Filter& filter) const {
-  const QString search = filter.search.trimmed().toLower();
-  Records<Cheque> shown;
-  for (const Entry& entry : entries_) {
-    const Cheque& cheque = *entry.cheque;
-    if (cheque.direction != filter.direction || (filter.status && cheque.status != *filter.status)) continue;
-    if (!search.isEmpty() && !entry.searchText.contains(search)) continue;
-    shown.push_back(entry.cheque);
-  }
-  if (!filter.sort) return shown;
-  return filter.sort->apply(
-      shown,
-      [](const Shared<Cheque>& cheque) {
-        const QString name = orEmpty(cheque->partyName).trimmed();
-        return name.isEmpty() ? cheque->number : name;
-      },
-      [](const Shared<Cheque>& cheque) { return std::optional<DateTime>(cheque->chequeDate); });
+  const Rows shown = find(filter);
+  Records<Cheque> rows;
+  rows.reserve(size_t(shown.size()));
+  for (qsizetype row = 0; row < shown.size(); ++row) rows.push_back(shown[row]);
+  return rows;
 }
 
 QString ChequeRegister::statusLabel(const QString& status) {

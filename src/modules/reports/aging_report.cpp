@@ -4,6 +4,8 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "core/services/dovra_service.h"
+#include "data/models/installment_entry.h"
 #include "platform/clock.h"
 #include "platform/stable_sort.h"
 
@@ -143,6 +145,37 @@ AgingAmounts AgingReport::totals(std::span<const AgingRow> rows) {
     for (size_t i = 0; i < sums.size(); ++i) sums[i] += row.amounts[i];
   }
   return sums;
+}
+
+namespace {
+
+Records<PhoneRecord> phonesOf(const DovraService& dovra, const QString& shopId) {
+  Records<PhoneRecord> phones = dovra.box(boxes::phones).records();
+  if (!shopId.isEmpty())
+    std::erase_if(phones, [&shopId](const Shared<PhoneRecord>& phone) { return phone->shopId != shopId; });
+  return phones;
+}
+
+}  // namespace
+
+std::vector<AgingRow> AgingReport::receivablesOf(const DovraService& dovra, const QString& shopId,
+                                                 const LedgerDirectory& people) {
+  const Records<InstallmentEntry> entries = dovra.box(boxes::installments).records();
+  QHash<QString, Rupees> paid;
+  for (const Shared<InstallmentEntry>& entry : entries) {
+    if (entry->counts()) paid[entry->phoneClientId] += entry->amount;
+  }
+  return receivables(
+      phonesOf(dovra, shopId), invoiceDebtsOf(people.customers()),
+      [&paid](const PhoneRecord& phone) { return phone.sellPrice.value_or(0) - paid.value(phone.clientId, 0); },
+      QistSchedule::lastPayments(entries));
+}
+
+std::vector<AgingRow> AgingReport::payablesOf(const DovraService& dovra, const QString& shopId,
+                                              const LedgerDirectory& people) {
+  const QHash<QString, Rupees> outstanding = purchaseOutstandingOf(people.suppliers());
+  return payables(phonesOf(dovra, shopId), stockDebtsOf(people.suppliers()),
+                  [&outstanding](const PhoneRecord& phone) { return outstanding.value(phone.clientId, 0); });
 }
 
 qint64 AgingReport::daysOverdue(const PhoneRecord& phone, DateTime today, const LastPayments& lastPayments) {

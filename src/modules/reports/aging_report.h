@@ -17,6 +17,8 @@
 
 namespace kelvaro {
 
+class DovraService;
+
 /// How old an open item is, in whole calendar days from its date to today.
 enum class AgingBucket : quint8 { current, days1to30, days31to60, days61to90, days90plus };
 
@@ -77,6 +79,16 @@ public:
                                         const std::vector<AgingDebt>& extra, const AmountOf& amountOf);
   /// All five buckets summed over the rows.
   static AgingAmounts totals(std::span<const AgingRow> rows);
+
+  /// `receivables` over the shop's books: the phones of `shopId` (of every shop while it is empty), the invoice
+  /// debts of `people`, and what each phone still owes after the payments that count (`PhoneActions::paidFor`),
+  /// all of them read in one pass over the instalments.
+  static std::vector<AgingRow> receivablesOf(const DovraService& dovra, const QString& shopId,
+                                             const LedgerDirectory& people);
+  /// `payables` over the shop's books: the phones of `shopId` (of every shop while it is empty), and the stock
+  /// debts and what each purchase still owes of `people`.
+  static std::vector<AgingRow> payablesOf(const DovraService& dovra, const QString& shopId,
+                                          const LedgerDirectory& people);
 
   /// Whole days a phone on qist is overdue on `today`. With a schedule, from its oldest missed due date, counting
   /// as missed what the instalments still to come cannot cover. Without one, from this month's due date when

@@ -37,8 +37,12 @@ protected:
     const QRectF inner = face().adjusted(16, 16, -16, -16);
     const bool mirrored = layoutDirection() == Qt::RightToLeft;
     QRectF text = inner;
-    // A narrow tile, four to a short row, gives the icon's room to its figure.
-    if (inner.width() >= iconFrom) {
+    QFont label = textFont(10.5, Weight::bold);
+    label.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    const QString caption = item_.label.toUpper();
+    // A narrow tile, four to a short row, gives the icon's room to its figure, and so does a tile whose caption
+    // would not stand whole beside the icon.
+    if (inner.width() >= iconFrom && QFontMetricsF(label).horizontalAdvance(caption) <= inner.width() - iconRoom) {
       const QRectF square(mirrored ? inner.right() - 42 : inner.left(), inner.center().y() - 21, 42, 42);
       painter.setPen(Qt::NoPen);
       painter.setBrush(colour::withOpacity(item_.colour.rgb(), 0.12));
@@ -50,14 +54,17 @@ protected:
         text.setLeft(square.right() + 12);
     }
     const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
-    QFont label = textFont(10.5, Weight::bold);
-    label.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    // A long caption is set smaller and closer, down to a size still read at a glance, before it is cut.
+    for (qreal size = 10; QFontMetricsF(label).horizontalAdvance(caption) > text.width() && size >= 9; size -= 0.5) {
+      label = textFont(size, Weight::bold);
+      label.setLetterSpacing(QFont::AbsoluteSpacing, size > 9.5 ? 0.4 : 0);
+    }
     const qreal blockHeight = 16 + 3 + 28 + (item_.hint.isEmpty() ? 0 : 17);
     qreal y = inner.center().y() - blockHeight / 2;
     painter.setFont(label);
     painter.setPen(QColor(colour::slate));
     painter.drawText(QRectF(text.left(), y, text.width(), 16), align | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(item_.label.toUpper(), Qt::ElideRight, qRound(text.width())));
+                     painter.fontMetrics().elidedText(caption, Qt::ElideRight, qRound(text.width())));
     y += 19;
     QFont value = textFont(19, Weight::extraBold);
     const qreal wanted = QFontMetricsF(value).horizontalAdvance(item_.value);
@@ -77,6 +84,8 @@ protected:
 private:
   int hint() const { return item_.hint.isEmpty() ? 84 : 100; }
   static constexpr qreal iconFrom = 180;
+  /// The icon's square and its gap to the text.
+  static constexpr qreal iconRoom = 54;
   KpiItem item_;
 };
 

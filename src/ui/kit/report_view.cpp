@@ -1,17 +1,16 @@
 #include "ui/kit/report_view.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QStyle>
+#include <QScrollArea>
 #include <QVBoxLayout>
-#include <tuple>
 
+#include "ui/kit/capped_scroll.h"
 #include "ui/kit/card.h"
 #include "ui/kit/header.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/page_scaffold.h"
+#include "ui/kit/table.h"
 #include "ui/kit/text.h"
 
 namespace kelvaro::ui {
@@ -19,6 +18,15 @@ namespace kelvaro::ui {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// The widest a page grows, centred in a wider window.
+constexpr int widestPage = 1500;
+/// What a report of one table keeps of the page's height for it, at the least: its header, four rows of the
+/// usual height and its totals, with the gap above it and the page's margin.
+constexpr int roomForRows =
+    TableView::headerHeight + 4 * 46 + TableView::footerHeight + metric::sectionGap + metric::pagePadding + 8;
+/// The head keeps at least its title in sight.
+constexpr int leastHead = 120;
 
 /// The heading of a table's card: the heading and its line, the controls at the end.
 QWidget* headingOf(const QString& heading, QLabel*& line, const std::vector<QWidget*>& controls) {
@@ -43,51 +51,6 @@ QWidget* headingOf(const QString& heading, QLabel*& line, const std::vector<QWid
 }
 
 }  // namespace
-
-TableFooterRow::TableFooterRow(TableView& table, QWidget* parent) : QWidget(parent), table_(table) {
-  setVisible(false);
-  // The table moves under the footer as it scrolls sideways.
-  table_.installEventFilter(this);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
-void TableFooterRow::setCells(std::vector<QString> cells) {
-  cells_ = std::move(cells);
-  setVisible(!cells_.empty());
-  update();
-}
-
-QSize TableFooterRow::sizeHint() const {
-  return {table_.sizeHint().width(), 46};
-}
-
-bool TableFooterRow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Move || event->type() == QEvent::Resize) update();
-  return QWidget::eventFilter(watched, event);
-}
-
-void TableFooterRow::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), QColor(colour::tableBand));
-  painter.fillRect(QRect(0, 0, width(), 1), QColor(colour::hairline));
-  painter.setClipRect(rect());
-  painter.translate(table_.mapTo(window(), QPoint()).x() - mapTo(window(), QPoint()).x(), 0);
-  painter.setFont(textFont(13.5, Weight::bold));
-  painter.setPen(QColor(colour::ink));
-  const bool mirrored = layoutDirection() == Qt::RightToLeft;
-  // The footer stands under the table, as wide; its columns are the table's.
-  const qreal width = table_.width();
-  const auto& columns = table_.columns();
-  for (size_t column = 0; column < columns.size() && column < cells_.size(); ++column) {
-    auto [left, right] = table_.columnSpan(int(column), width);
-    if (mirrored) std::tie(left, right) = std::pair(width - right, width - left);
-    const QRectF cell(left, 0, right - left, height());
-    const bool end = columns[column].kind == CellKind::amount || columns[column].kind == CellKind::pill;
-    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), end ? Qt::AlignTrailing : Qt::AlignLeading);
-    painter.drawText(cell, int(Qt::AlignVCenter | align),
-                     painter.fontMetrics().elidedText(cells_[column], Qt::ElideRight, qRound(cell.width())));
-  }
-}
 
 ReportView::ReportView(Parts parts, QWidget* parent) : QWidget(parent) {
   figures_ = new PartHolder;
@@ -134,26 +97,76 @@ ReportView::ReportView(Parts parts, QWidget* parent) : QWidget(parent) {
     }
     shown.empty = new PartHolder;
     panel.table.emptyState = shown.empty;
-    auto* footerHolder = new QWidget;
-    auto* footerLayout = new QVBoxLayout(footerHolder);
-    footerLayout->setContentsMargins({});
-    panel.table.footer = footerHolder;
     shown.card = panel.table.build();
-    shown.footer = new TableFooterRow(*shown.card->table());
-    footerLayout->addWidget(shown.footer);
+    shown.card->table()->setPinnedEdges(true);
     children.emplace_back(shown.card);
     panels_.push_back(shown);
   }
   for (QWidget* note : parts.notes) children.emplace_back(note);
 
   std::vector<Item> actions(parts.actions.begin(), parts.actions.end());
-  PageScaffold{.title = parts.title,
-               .subtitle = parts.subtitle,
-               .icon = parts.icon,
-               .colour = parts.colour,
-               .children = std::move(children),
-               .actions = std::move(actions)}
-      .attachTo(this, true);
+  if (panels_.size() != 1) {
+    PageScaffold{.title = parts.title,
+                 .subtitle = parts.subtitle,
+                 .icon = parts.icon,
+                 .colour = parts.colour,
+                 .children = std::move(children),
+                 .actions = std::move(actions)}
+        .attachTo(this, true);
+    return;
+  }
+
+  // One table takes the room: the header, the figures and the filters stand above it, and scroll on their own once
+  // they would leave it less than a few rows; its rows scroll under its header, above its totals.
+  Header header{parts.title, parts.subtitle, parts.icon};
+  header.colour = parts.colour;
+  header.actions = std::move(actions);
+  auto* headColumn = new QWidget;
+  auto* headLayout = new QVBoxLayout(headColumn);
+  headLayout->setContentsMargins(0, 0, 0, 0);
+  headLayout->setSpacing(metric::sectionGap);
+  headLayout->addWidget(header.build());
+  auto* body = new QWidget;
+  auto* bodyLayout = new QVBoxLayout(body);
+  bodyLayout->setContentsMargins(0, 0, 0, metric::pagePadding);
+  bodyLayout->setSpacing(metric::sectionGap);
+  for (Item& child : children) {
+    if (child.widget() == panels_.front().card) {
+      bodyLayout->addWidget(panels_.front().card);
+      continue;
+    }
+    child.addTo(bodyLayout->count() == 0 ? *headLayout : *bodyLayout);
+  }
+  bodyLayout->addStretch();
+
+  auto* head = new CappedScroll(headColumn);
+  // The head stands on the page, not in a card.
+  QPalette page = head->viewport()->palette();
+  page.setColor(QPalette::Window, QColor(colour::background));
+  head->viewport()->setPalette(page);
+  headColumn->setPalette(page);
+  head->followHeightOf(this, roomForRows, leastHead, QWIDGETSIZE_MAX);
+
+  auto* rows = new QScrollArea;
+  rows->setFrameShape(QFrame::NoFrame);
+  rows->setWidgetResizable(true);
+  rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setBackgroundRole(QPalette::Window);
+  body->setBackgroundRole(QPalette::Window);
+  rows->setWidget(body);
+
+  auto* column = new QWidget;
+  column->setMaximumWidth(widestPage);
+  auto* columnLayout = new QVBoxLayout(column);
+  columnLayout->setContentsMargins(metric::pagePadding, metric::pagePadding, metric::pagePadding, 0);
+  columnLayout->setSpacing(metric::sectionGap);
+  columnLayout->addWidget(head);
+  columnLayout->addWidget(rows, 1);
+  auto* hostLayout = new QHBoxLayout(this);
+  hostLayout->setContentsMargins(0, 0, 0, 0);
+  hostLayout->addStretch();
+  hostLayout->addWidget(column, 100);
+  hostLayout->addStretch();
 }
 
 ReportView* ReportView::fill(QWidget& page, Parts parts) {
@@ -204,7 +217,11 @@ void ReportView::setEmptyText(const QString& text, int panel) {
 }
 
 void ReportView::setFooter(std::vector<QString> cells, int panel) {
-  panels_.at(size_t(panel)).footer->setCells(std::move(cells));
+  panels_.at(size_t(panel)).card->table()->setFooter(std::move(cells));
+}
+
+const std::vector<QString>& ReportView::footer(int panel) const {
+  return panels_.at(size_t(panel)).card->table()->footer();
 }
 
 }  // namespace kelvaro::ui

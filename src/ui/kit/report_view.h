@@ -19,30 +19,11 @@ namespace kelvaro::ui {
 
 class PartHolder;
 
-/// A line under a table's rows, in the table's columns: the totals of the rows listed.
-class TableFooterRow : public QWidget {
-public:
-  explicit TableFooterRow(TableView& table, QWidget* parent = nullptr);
-
-  /// One text per column; an empty list hides the line.
-  void setCells(std::vector<QString> cells);
-  const std::vector<QString>& cells() const { return cells_; }
-
-  QSize sizeHint() const override;
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
-
-private:
-  TableView& table_;
-  std::vector<QString> cells_;
-};
-
 /// The shape of a report page: the header with its icon in the report's colour and its actions, tabs that choose
 /// what the report holds, the figure strip, a bar of filters (left out when it has no part), and the report's
-/// tables, each in a card with a heading, controls beside the heading, a footer in the table's columns and an
-/// empty state in place of the rows while there are none; notes may follow in cards. The page sets the figures,
+/// tables, each in a card with a heading, controls beside the heading, a totals row in the table's columns and an
+/// empty state in place of the rows while there are none; notes may follow in cards. A table's header and totals
+/// row stay in sight while its rows scroll under them. The page sets the figures,
 /// the rows, the footers and the empty states at each refresh; texts are translated by the page.
 class ReportView : public QWidget {
 public:
@@ -89,18 +70,17 @@ public:
   void setEmptyState(const EmptyState& state, int panel = 0);
   /// A grey line, centred, in place of the rows.
   void setEmptyText(const QString& text, int panel = 0);
-  /// The footer's texts, one per column; none hides it.
+  /// The totals row's texts, one per column; none hides it.
   void setFooter(std::vector<QString> cells, int panel = 0);
 
   TableCardView* table(int panel = 0) const { return panels_.at(size_t(panel)).card; }
-  TableFooterRow* footer(int panel = 0) const { return panels_.at(size_t(panel)).footer; }
+  const std::vector<QString>& footer(int panel = 0) const;
   /// Null without a search.
   QLineEdit* searchEdit() const { return search_; }
 
 private:
   struct Shown {
     TableCardView* card = nullptr;
-    TableFooterRow* footer = nullptr;
     PartHolder* empty = nullptr;
     QLabel* line = nullptr;
   };

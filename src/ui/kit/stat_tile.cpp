@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
 
 #include "core/format/pkr_formatter.h"
 #include "ui/theme/icon.h"
@@ -29,12 +31,74 @@ StatTileView::StatTileView(QString label, QString figure, QColor colour, QString
   setFixedHeight(sizeHint().height());
 }
 
+QSize StatTileView::sizeHint() const {
+  const int height = hint_.isEmpty() ? 74 : 92;
+  return {180, raises_ ? height + lift + shadowRoom : height};
+}
+
+void StatTileView::setRaisesOnHover(bool raises) {
+  if (raises_ == raises) return;
+  raises_ = raises;
+  setAttribute(Qt::WA_Hover, raises);
+  setFixedHeight(sizeHint().height());
+  if (!raises) raiseTo(0);
+  update();
+}
+
+void StatTileView::enterEvent(QEnterEvent* event) {
+  if (raises_) raiseTo(1);
+  QWidget::enterEvent(event);
+}
+
+void StatTileView::leaveEvent(QEvent* event) {
+  if (raises_) raiseTo(0);
+  QWidget::leaveEvent(event);
+}
+
+void StatTileView::raiseTo(qreal end) {
+  if (!raising_) {
+    raising_ = new QVariantAnimation(this);
+    raising_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(raising_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+      raised_ = value.toReal();
+      update();
+    });
+  }
+  raising_->stop();
+  if (qFuzzyCompare(raised_ + 1, end + 1)) return;
+  raising_->setDuration(raiseMs);
+  raising_->setStartValue(raised_);
+  raising_->setEndValue(end);
+  raising_->start();
+}
+
 void StatTileView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  painter.setPen(QPen(colour::withOpacity(colour_.rgb(), 0.35), 1));
-  painter.setBrush(colour::withOpacity(colour_.rgb(), 0.07));
+  QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  if (raises_) {
+    // At rest the tile stands `lift` px down, over the room its shadow takes when raised.
+    box.adjust(0, lift, 0, -shadowRoom);
+    box.translate(0, -lift * raised_);
+    if (raised_ > 0) {
+      // The wash is see-through: the shadow shows only outside the tile.
+      QPainterPath face;
+      face.addRoundedRect(box, 12, 12);
+      QPainterPath around;
+      around.addRect(rect());
+      painter.save();
+      painter.setClipPath(around.subtracted(face));
+      for (int step = 1; step <= 3; ++step) {
+        QPainterPath shadow;
+        shadow.addRoundedRect(box.translated(0, step).adjusted(-step / 2.0, 0, step / 2.0, 0), 12 + step / 2.0,
+                              12 + step / 2.0);
+        painter.fillPath(shadow, colour::withOpacity(colour_.rgb(), 0.08 * raised_));
+      }
+      painter.restore();
+    }
+  }
+  painter.setPen(QPen(colour::withOpacity(colour_.rgb(), 0.35 + 0.15 * raised_), 1));
+  painter.setBrush(colour::withOpacity(colour_.rgb(), 0.07 + 0.07 * raised_));
   painter.drawRoundedRect(box, 12, 12);
   const QRectF inner = box.adjusted(14, 12, -14, -12);
   const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading) | Qt::AlignVCenter;
@@ -54,6 +118,13 @@ void StatTileView::paintEvent(QPaintEvent* /*event*/) {
     painter.drawText(QRectF(inner.left(), inner.top() + 50, inner.width(), 18), align,
                      painter.fontMetrics().elidedText(hint_, Qt::ElideRight, qRound(inner.width())));
   }
+}
+
+StatTileView* StatTile::build() const {
+  StatTileView* tile = figure.isEmpty() ? new StatTileView(label, amount, colour, hint, isCount)
+                                        : new StatTileView(label, figure, colour, hint);
+  tile->setRaisesOnHover(raisesOnHover);
+  return tile;
 }
 
 QWidget* StatRow::build() const {

@@ -9,6 +9,8 @@
 #include "data/money.h"
 #include "ui/theme/icon.h"
 
+class QVariantAnimation;
+
 namespace kelvaro::ui {
 
 /// A figure tinted with its colour: the label, the amount (money, or a plain count) shrunk to fit, and a hint.
@@ -20,16 +22,32 @@ public:
 
   /// What the figure reads: "12" for a count, "PKR 1,500" (in the amount format) for money.
   QString figure() const { return figure_; }
-  QSize sizeHint() const override { return {180, hint_.isEmpty() ? 74 : 92}; }
+  QSize sizeHint() const override;
+
+  /// Raises the tile while the pointer is over it: a stronger wash, a soft shadow of its colour and a lift of
+  /// `lift` px, eased in and out over `raiseMs`. The tile keeps room above and below for them.
+  void setRaisesOnHover(bool raises);
+  /// How far it stands raised now, from 0 (at rest) to 1.
+  qreal raised() const { return raised_; }
+  static constexpr int lift = 2;
+  static constexpr int shadowRoom = 4;
+  static constexpr int raiseMs = 140;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
 private:
+  void raiseTo(qreal end);
+
   QString label_;
   QString figure_;
   QColor colour_;
   QString hint_;
+  bool raises_ = false;
+  qreal raised_ = 0;
+  QVariantAnimation* raising_ = nullptr;
 };
 
 /// A figure tile of a narrow page. Texts are the program's own, translated by the caller.
@@ -41,11 +59,10 @@ struct StatTile {
   bool isCount = false;
   /// Written as it stands in place of the amount, when not empty.
   QString figure;
+  /// Raised while the pointer is over it, as a tile that answers the pointer.
+  bool raisesOnHover = false;
 
-  StatTileView* build() const {
-    return figure.isEmpty() ? new StatTileView(label, amount, colour, hint, isCount)
-                            : new StatTileView(label, figure, colour, hint);
-  }
+  StatTileView* build() const;
 };
 
 /// Tiles side by side, of equal width.

@@ -452,22 +452,31 @@ void TableView::ensureVisible(int visualRow) {
 std::pair<qreal, qreal> TableView::columnSpan(int column, qreal width) const {
   // The columns with a share of the width split what the fixed ones leave, each getting at least the room of its
   // title; a column held at its title's width leaves the rest to the others' shares.
-  qreal fixed = 0;
-  for (const auto& c : columns_) fixed += c.width;
-  const qreal gaps = columnGap * qreal(columns_.size() - 1);
-  const qreal room = qMax<qreal>(0, width - 2 * sidePadding - gaps - fixed);
   const std::size_t count = columns_.size();
+  qreal fixed = 0;
+  int shown = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!shownAt(i, width)) continue;
+    fixed += columns_[i].width;
+    ++shown;
+  }
+  const qreal gaps = columnGap * qreal(qMax(shown - 1, 0));
+  const qreal room = qMax<qreal>(0, width - 2 * sidePadding - gaps - fixed);
+  // A column left out takes no share, as one held at its title takes no more.
+  const auto sharing = [&](std::size_t i, const std::vector<bool>& held) {
+    return columns_[i].width == 0 && !held[i] && shownAt(i, width);
+  };
   std::vector<bool> held(count, false);
   qreal heldRoom = 0;
   for (bool changed = true; changed;) {
     changed = false;
     int flex = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      if (columns_[i].width == 0 && !held[i]) flex += qMax(1, columns_[i].flex);
+      if (sharing(i, held)) flex += qMax(1, columns_[i].flex);
     }
     const qreal shared = qMax<qreal>(0, room - heldRoom);
     for (std::size_t i = 0; i < count && flex > 0; ++i) {
-      if (columns_[i].width > 0 || held[i]) continue;
+      if (!sharing(i, held)) continue;
       if (shared * qMax(1, columns_[i].flex) / flex < titleRoom_[i]) {
         held[i] = true;
         heldRoom += titleRoom_[i];
@@ -477,12 +486,16 @@ std::pair<qreal, qreal> TableView::columnSpan(int column, qreal width) const {
   }
   int flex = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (columns_[i].width == 0 && !held[i]) flex += qMax(1, columns_[i].flex);
+    if (sharing(i, held)) flex += qMax(1, columns_[i].flex);
   }
   const qreal shared = qMax<qreal>(0, room - heldRoom);
   qreal x = sidePadding;
   for (std::size_t i = 0; i < count; ++i) {
     const auto& c = columns_[i];
+    if (!shownAt(i, width)) {
+      if (static_cast<int>(i) == column) return {x, x};
+      continue;
+    }
     qreal w = c.width;
     if (w == 0) w = held[i] ? titleRoom_[i] : shared * qMax(1, c.flex) / qMax(1, flex);
     if (static_cast<int>(i) == column) return {x, x + w};
@@ -510,9 +523,12 @@ int TableView::actionsWidth(int count) {
 }
 
 int TableView::titlesWidth() const {
-  qreal needed = 2 * sidePadding + columnGap * qreal(columns_.size() - 1);
-  for (std::size_t i = 0; i < columns_.size(); ++i) needed += columns_[i].width > 0 ? columns_[i].width : titleRoom_[i];
-  return qCeil(needed);
+  qreal needed = 2 * sidePadding - columnGap;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (columns_[i].shownFrom > 0) continue;
+    needed += columnGap + (columns_[i].width > 0 ? columns_[i].width : titleRoom_[i]);
+  }
+  return qCeil(qMax<qreal>(needed, 2 * sidePadding));
 }
 
 QRectF TableView::cellRect(int column, int visualRow) const {
@@ -647,6 +663,7 @@ void TableView::paintFooter(QPainter& painter) {
   painter.setPen(QColor(colour::ink));
   for (int column = 0; column < static_cast<int>(columns_.size()) && column < static_cast<int>(footer_.size());
        ++column) {
+    if (!shows(column)) continue;
     QRectF cell = cellRect(column, 0);
     cell.moveTop(line.top());
     cell.setHeight(line.height());
@@ -667,6 +684,7 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
   const QFontMetrics metrics(painter.font());
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+    if (!shows(column)) continue;
     const auto& c = columns_[static_cast<std::size_t>(column)];
     QRectF cell = cellRect(column, -1);
     // A tick column whose model gives a header state ticks every row at once.
@@ -719,6 +737,7 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
   const Qt::LayoutDirection direction = painter.layoutDirection();
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+    if (!shows(column)) continue;
     const auto& c = columns_[static_cast<std::size_t>(column)];
     const QRectF cell = cellRect(column, visualRow);
     const auto index = model_->index(row, column);
@@ -911,6 +930,7 @@ void TableView::mousePressEvent(QMouseEvent* event) {
   const int row = visualRowAt(point.y());
   if (row == -1) {
     for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+      if (!shows(column)) continue;
       const QVariant all = model_ ? model_->headerData(column, Qt::Horizontal, Qt::CheckStateRole) : QVariant();
       if (columns_[static_cast<std::size_t>(column)].kind == CellKind::tick && all.isValid() &&
           cellRect(column, -1).contains(point)) {
@@ -948,8 +968,8 @@ void TableView::mousePressEvent(QMouseEvent* event) {
     return;
   }
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
-    if (columns_[static_cast<std::size_t>(column)].kind == CellKind::tick && cellRect(column, row).contains(point) &&
-        toggleTick(row, column))
+    if (columns_[static_cast<std::size_t>(column)].kind == CellKind::tick && shows(column) &&
+        cellRect(column, row).contains(point) && toggleTick(row, column))
       return;
   }
   if (activate_) activate_(modelRow(row));
@@ -1013,7 +1033,7 @@ bool TableView::event(QEvent* event) {
       tip = actions_[static_cast<std::size_t>(action)].tooltip;
     } else if (row >= 0) {
       for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
-        if (cellRect(column, row).contains(help->pos()))
+        if (shows(column) && cellRect(column, row).contains(help->pos()))
           tip = model_->data(model_->index(modelRow(row), column), Qt::ToolTipRole).toString();
       }
     }

@@ -72,6 +72,9 @@ struct TableColumn {
   int width = 0;
   CellKind kind = CellKind::text;
   bool sortable = true;
+  /// Left out, with its gap, while the table is narrower than this: a column the others can do without, so that
+  /// they keep the room their cells need.
+  int shownFrom = 0;
 };
 
 /// An icon in a row's actions column. `run` gets the model's row. With `shownFor`, the icon stands only on the
@@ -141,7 +144,8 @@ public:
   int currentRow() const { return current_; }
   void setCurrentRow(int visualRow);
 
-  /// The narrowest width at which every column's title is shown whole, with room for the sort arrow.
+  /// The narrowest width at which every column's title is shown whole, with room for the sort arrow; the columns
+  /// left out at narrow widths do not count.
   int titlesWidth() const;
   /// The face of the titles in the header band.
   static QFont titleFont();
@@ -150,8 +154,11 @@ public:
   /// The width of an actions column that shows `count` row actions side by side.
   static int actionsWidth(int count);
   /// The column's left and right edges in a table `width` wide, before mirroring. A column with a share of the
-  /// width is never narrower than its title, while the table is at least `titlesWidth()` wide.
+  /// width is never narrower than its title, while the table is at least `titlesWidth()` wide. A column left out
+  /// at that width has no room: both edges are where it would start.
   std::pair<qreal, qreal> columnSpan(int column, qreal width) const;
+  /// Whether the column is shown at the table's width now (`TableColumn::shownFrom`).
+  bool shows(int column) const { return shownAt(static_cast<std::size_t>(column), width()); }
   const std::vector<TableColumn>& columns() const { return columns_; }
   /// Shows another title over the column: a table whose rows change what they are.
   void setColumnTitle(int column, const QString& title);
@@ -185,6 +192,7 @@ protected:
   bool event(QEvent* event) override;
 
 private:
+  bool shownAt(std::size_t column, qreal width) const { return columns_[column].shownFrom <= width; }
   void dataChanged();
   /// The header's, the rows' and the footer's height together.
   qint64 fullHeight() const;

@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 
 #include "core/format/pkr_formatter.h"
+#include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/reports/reminder_messages.h"
 #include "platform/clock.h"
+#include "support/plan_records.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
+#include "support/shop_records.h"
 
 namespace kelvaro {
 namespace {
@@ -202,6 +205,45 @@ TEST_F(AgingTest, OrdersByAgeOrNameOrKeepsTheReportsOrder) {
   EXPECT_EQ(keys(ListSort::dateOldest), u"bac"_s);
   EXPECT_EQ(keys(ListSort::nameAsc), u"cba"_s);
   EXPECT_EQ(keys(ListSort::nameDesc), u"abc"_s);
+}
+
+TEST(AgingOfTheShop, OwesWhatThePaymentsThatCountLeaveAndListsOnlyTheShopsPhones) {
+  test::ShopFixture shop;
+  test::PlanRecords plans(shop);
+  const DateTime sold = test::ShopFixture::startTime().addDays(-20);
+  // The instalments-paid field is not what counts: the payments are.
+  plans.qistPhone({.id = u"p1"_s, .sold = sold, .price = 30'000, .paid = 9'999, .buyer = u"Ziv"_s});
+  plans.payment(u"p1"_s, 5'000);
+  plans.payment(u"p1"_s, 2'000, test::ShopFixture::startTime(), true);
+  plans.payment(u"p1"_s, 1'000, test::ShopFixture::startTime(), false, u"reversal-1"_s);
+  plans.qistPhone({.id = u"paid"_s, .sold = sold, .price = 8'000, .buyer = u"Khalid"_s, .buyerPhone = u"0321"_s});
+  plans.payment(u"paid"_s, 8'000);
+  plans.qistPhone({.id = u"other"_s,
+                   .sold = sold,
+                   .price = 9'000,
+                   .buyer = u"Asad"_s,
+                   .buyerPhone = u"0333"_s,
+                   .shopId = u"shop-2"_s});
+  test::ShopRecords(shop).phone({.buyPrice = 50'000,
+                                 .buyDate = sold,
+                                 .seller = u"Ali Traders"_s,
+                                 .sellerPhone = u"03111111111"_s,
+                                 .credit = 15'000});
+  const Observable<QString> shopId{test::testShopId};
+  const LedgerDirectoryNotifier directory(shop.dovra, shopId);
+  const LedgerDirectory& people = *directory.directory();
+
+  const std::vector<AgingRow> owed = AgingReport::receivablesOf(shop.dovra, test::testShopId, people);
+  ASSERT_EQ(owed.size(), 1u);
+  EXPECT_EQ(owed[0].name, u"Ziv"_s);
+  EXPECT_EQ(owed[0].amount(AgingBucket::days1to30), 25'000);
+  EXPECT_EQ(AgingReport::receivablesOf(shop.dovra, QString(), people).size(), 2u) << "every shop's phones";
+
+  const std::vector<AgingRow> owing = AgingReport::payablesOf(shop.dovra, test::testShopId, people);
+  ASSERT_EQ(owing.size(), 1u);
+  EXPECT_EQ(owing[0].name, u"Ali Traders"_s);
+  EXPECT_EQ(owing[0].total(), 15'000);
+  EXPECT_TRUE(AgingReport::payablesOf(shop.dovra, u"shop-2"_s, people).empty());
 }
 
 TEST(AgingReminder, TellsTheDaysOnlyWhenLate) {
