@@ -2,7 +2,6 @@
 // types, another day or category chosen, and a receipt saved in the voucher form, each to the painted page.
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <memory>
 #include <optional>
@@ -27,6 +26,7 @@
 #include "support/busy_shop.h"
 #include "support/busy_store.h"
 #include "support/options.h"
+#include "support/page_paint.h"
 #include "support/ratios.h"
 #include "ui/accounting/voucher_form_dialog.h"
 #include "ui/feedback/dialog_frame.h"
@@ -142,30 +142,17 @@ void openPageHuge(benchmark::State& state) {
   openPageOn<Page>(shop(recordCount() * 5), state);
 }
 
-/// A key typed into `edit` and then taken out again, in turns, each to the painted page.
-void typeInTurns(QWidget& page, QLineEdit& edit, Qt::Key key, const QString& text, benchmark::State& state) {
-  edit.setFocus();
-  bool typing = true;
-  for (auto _ : state) {
-    QKeyEvent press(QEvent::KeyPress, typing ? key : Qt::Key_Backspace, Qt::NoModifier, typing ? text : QString());
-    QApplication::sendEvent(&edit, &press);
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(page.grab());
-    typing = !typing;
-  }
-}
-
 void vouchersKeystrokeOn(MoneyShop& at, benchmark::State& state) {
   const ShopEvening evening;
   DesktopVouchersPage page(at.voucherParts());
   paint(page);
-  typeInTurns(page, *page.view()->searchEdit(), Qt::Key_S, u"s"_s, state);
+  pressInTurn(*page.view()->searchEdit(), page, Qt::Key_S, u"s"_s, state);
 }
 void auditLogKeystrokeOn(MoneyShop& at, benchmark::State& state) {
   const ShopEvening evening;
   DesktopAuditLogPage page(at.dovra);
   paint(page);
-  typeInTurns(page, *page.view()->searchEdit(), Qt::Key_S, u"s"_s, state);
+  pressInTurn(*page.view()->searchEdit(), page, Qt::Key_S, u"s"_s, state);
 }
 // A digit of the cash counted: only the difference changes.
 void dayCloseKeystrokeOn(MoneyShop& at, benchmark::State& state) {
@@ -173,7 +160,7 @@ void dayCloseKeystrokeOn(MoneyShop& at, benchmark::State& state) {
   DesktopDayClosePage page(at.dovra, at.books->accounting(), at.prompts);
   paint(page);
   page.countedEdit()->setText(u"4250"_s);
-  typeInTurns(page, *page.countedEdit(), Qt::Key_5, u"5"_s, state);
+  pressInTurn(*page.countedEdit(), page, Qt::Key_5, u"5"_s, state);
 }
 
 // Another day chosen on the day-end page: that day's figures worked out and painted.

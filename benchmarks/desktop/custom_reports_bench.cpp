@@ -11,6 +11,7 @@
 #include "desktop/reports/custom_reports_page.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/sales/invoice_book.h"
+#include "support/page_paint.h"
 #include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
@@ -73,19 +74,12 @@ std::unique_ptr<DesktopCustomReportsPage> pageOf(ReportsShop& shop) {
   return std::make_unique<DesktopCustomReportsPage>(shop.controller(), shop.prompts);
 }
 
-void paint(QWidget& page) {
-  page.resize(1360, 840);
-  page.show();
-  QApplication::processEvents();
-  benchmark::DoNotOptimize(page.grab());
-}
-
 // From making the page, its saved reports read, to its first painted frame.
 void openPage(benchmark::State& state, ShopSize size) {
   ReportsShop& shop = shopOf(size);
   for (auto _ : state) {
     const auto page = pageOf(shop);
-    paint(*page);
+    showAndGrab(*page);
   }
 }
 
@@ -94,7 +88,7 @@ void generate(benchmark::State& state, ShopSize size) {
   ReportsShop& shop = shopOf(size);
   const auto page = pageOf(shop);
   page->controller().setSort(u"buyPrice"_s);
-  paint(*page);
+  showAndGrab(*page);
   for (auto _ : state) {
     page->generateButton()->click();
     while (page->controller().running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -27,6 +27,7 @@
 #include "support/busy_shop.h"
 #include "support/busy_store.h"
 #include "support/options.h"
+#include "support/page_paint.h"
 #include "support/ratios.h"
 #include "ui/kit/register_page.h"
 
@@ -248,14 +249,6 @@ QistPageSources qistSources(DueShop& shop) {
           .openDocument = [](documents::DocumentRequest) -> QCoro::Task<> { co_return; }};
 }
 
-template <class Page>
-void showAndPaint(Page& page) {
-  page.resize(1360, 840);
-  page.show();
-  QApplication::processEvents();
-  page.repaint();
-}
-
 // From making the qist page of a phone with twelve payments to its first painting.
 void openQistDetailOn(DueShop& shop, benchmark::State& state) {
   for (auto _ : state) showAndPaint(*std::make_unique<DesktopInstallmentDetailPage>(qistSources(shop), qistPhone));
@@ -278,15 +271,7 @@ void chequesKeystrokeOn(DueShop& shop, benchmark::State& state) {
   const auto page = chequesPage(shop);
   showAndPaint(*page);
   QLineEdit* search = page->view()->searchEdit();
-  bool typed = false;
-  for (auto _ : state) {
-    if (typed)
-      search->backspace();
-    else
-      search->insert(u"3"_s);
-    typed = !typed;
-    page->repaint();
-  }
+  typeInTurn(*search, *page, u"3"_s, state);
 }
 
 // From making the page to its first painting.
@@ -306,15 +291,7 @@ void loansKeystrokeOn(DueShop& shop, benchmark::State& state) {
   page->setShow(LoansScreen::Show::all);
   showAndPaint(*page);
   QLineEdit* search = page->view()->searchEdit();
-  bool typed = false;
-  for (auto _ : state) {
-    if (typed)
-      search->backspace();
-    else
-      search->insert(u"3"_s);
-    typed = !typed;
-    page->repaint();
-  }
+  typeInTurn(*search, *page, u"3"_s, state);
 }
 
 // A range chip, to the painted table.

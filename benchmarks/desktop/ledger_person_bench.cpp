@@ -14,6 +14,7 @@
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/sales/invoice_book.h"
+#include "support/page_paint.h"
 #include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
@@ -82,13 +83,6 @@ PersonShop& shopOf(ShopSize size) {
   return *shop;
 }
 
-void paint(QWidget& page) {
-  page.resize(1360, 840);
-  page.show();
-  QApplication::processEvents();
-  benchmark::DoNotOptimize(page.grab());
-}
-
 // From making the page of the supplier with the most purchases, the directory current, to its first painted frame
 // with the statement.
 void openPage(benchmark::State& state, ShopSize size) {
@@ -96,7 +90,7 @@ void openPage(benchmark::State& state, ShopSize size) {
   benchmark::DoNotOptimize(shop.directory->directory());
   for (auto _ : state) {
     const auto page = shop.page();
-    paint(*page);
+    showAndGrab(*page);
   }
 }
 
@@ -104,7 +98,7 @@ void openPage(benchmark::State& state, ShopSize size) {
 void paymentsTab(benchmark::State& state, ShopSize size) {
   PersonShop& shop = shopOf(size);
   const auto page = shop.page();
-  paint(*page);
+  showAndGrab(*page);
   for (auto _ : state) {
     page->history()->choose(person_tab::payments);
     QApplication::processEvents();

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <memory>
 
@@ -15,6 +14,7 @@
 #include "support/busy_shop.h"
 #include "support/busy_store.h"
 #include "support/options.h"
+#include "support/page_paint.h"
 #include "support/ratios.h"
 #include "ui/products/stock_dialog_view.h"
 
@@ -71,20 +71,12 @@ BusyPages& busy(qsizetype records = recordCount()) {
   return *made;
 }
 
-/// Lays the page out at the program's window size and paints all of it once.
-void paint(QWidget& page) {
-  page.resize(1360, 840);
-  page.show();
-  QApplication::processEvents();
-  benchmark::DoNotOptimize(page.grab());
-}
-
 // From making the khata page to its first painted frame.
 void openKhata(benchmark::State& state) {
   BusyPages& shop = busy();
   for (auto _ : state) {
     KhataListPage page(*shop.list, shop.dovra, *shop.actions, shop.prompts, shop.selection);
-    paint(page);
+    showAndGrab(page);
   }
 }
 
@@ -93,14 +85,14 @@ void openAccessories(benchmark::State& state) {
   BusyPages& shop = busy();
   for (auto _ : state) {
     DesktopProductsPage page(*shop.stock, shop.dovra, shop.prompts, shop.sources, {});
-    paint(page);
+    showAndGrab(page);
   }
 }
 
 // From a key in the khata's search to the page painted with what it finds: a letter, then its removal.
 void khataKeystrokeOn(BusyPages& shop, benchmark::State& state) {
   KhataListPage page(*shop.list, shop.dovra, *shop.actions, shop.prompts, shop.selection);
-  paint(page);
+  showAndGrab(page);
   QLineEdit* search = nullptr;
   for (QLineEdit* edit : page.findChildren<QLineEdit*>()) {
     if (edit->placeholderText().contains(u"IMEI"_s)) search = edit;
@@ -109,16 +101,7 @@ void khataKeystrokeOn(BusyPages& shop, benchmark::State& state) {
     state.SkipWithError("the khata page has no search");
     return;
   }
-  search->setFocus();
-  bool typing = true;
-  for (auto _ : state) {
-    QKeyEvent press(QEvent::KeyPress, typing ? Qt::Key_S : Qt::Key_Backspace, Qt::NoModifier,
-                    typing ? u"s"_s : QString());
-    QApplication::sendEvent(search, &press);
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(page.grab());
-    typing = !typing;
-  }
+  pressInTurn(*search, page, Qt::Key_S, u"s"_s, state);
 }
 
 void khataKeystroke(benchmark::State& state) {

@@ -35,6 +35,7 @@
 #include "support/busy_shop.h"
 #include "support/busy_store.h"
 #include "support/options.h"
+#include "support/page_paint.h"
 #include "support/ratios.h"
 #include "ui/kit/register_page.h"
 
@@ -221,27 +222,6 @@ std::unique_ptr<TodayScreen> todayPage(QuoteShop& shop) {
                                                     .open = [](const QString&) {}});
 }
 
-template <class Page>
-void showAndPaint(Page& page) {
-  page.resize(1360, 840);
-  page.show();
-  QApplication::processEvents();
-  page.repaint();
-}
-
-/// A "7" typed and taken back in turn, each through the edit's own handling as a key does, to `painted` painted.
-void typeInTurn(QLineEdit& search, QWidget& painted, benchmark::State& state) {
-  bool typed = false;
-  for (auto _ : state) {
-    if (typed)
-      search.backspace();
-    else
-      search.insert(u"7"_s);
-    typed = !typed;
-    painted.repaint();
-  }
-}
-
 // From making the page to its first painting.
 void openQuotationsOn(QuoteShop& shop, benchmark::State& state) {
   for (auto _ : state) showAndPaint(*quotationsPage(shop));
@@ -256,7 +236,7 @@ void repairsKeystrokeOn(QuoteShop& shop, benchmark::State& state) {
   const auto page = repairsPage(shop);
   showAndPaint(*page);
   QLineEdit* search = page->view()->searchEdit();
-  typeInTurn(*search, *page, state);
+  typeInTurn(*search, *page, u"7"_s, state);
   search->clear();
 }
 
@@ -273,7 +253,7 @@ void pickerKeystrokeOn(QuoteShop& shop, benchmark::State& state) {
   showAndPaint(page);
   PhonePicker* picker = page.pickPhone();
   QApplication::processEvents();
-  typeInTurn(*picker->search(), *picker, state);
+  typeInTurn(*picker->search(), *picker, u"7"_s, state);
   picker->reject();
 }
 
@@ -292,7 +272,7 @@ void warrantyKeystrokeOn(QuoteShop& shop, benchmark::State& state) {
   const auto page = warrantyPage(shop);
   showAndPaint(*page);
   QLineEdit* search = page->view()->searchEdit();
-  typeInTurn(*search, *page, state);
+  typeInTurn(*search, *page, u"7"_s, state);
   search->clear();
 }
 

@@ -13,6 +13,7 @@
 #include "modules/sales/invoice_book.h"
 #include "support/busy_shop.h"
 #include "support/options.h"
+#include "support/page_paint.h"
 #include "support/ratios.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
@@ -90,15 +91,7 @@ void invoicesKeystrokeOn(OpenShop& shop, benchmark::State& state) {
   page.show();
   QCoreApplication::processEvents();
   auto* search = page.findChild<QLineEdit*>();
-  bool typed = false;
-  for (auto _ : state) {
-    if (typed)
-      search->backspace();
-    else
-      search->insert(u"4"_s);
-    typed = !typed;
-    page.repaint();
-  }
+  typeInTurn(*search, page, u"4"_s, state);
 }
 
 void invoicesKeystroke(benchmark::State& state) {

@@ -2,7 +2,6 @@
 // sale report chosen, a key in its search, and its workbook and PDF made.
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QThreadPool>
 #include <map>
@@ -18,6 +17,7 @@
 #include "modules/reports/hub/hub_data.h"
 #include "platform/clock.h"
 #include "sample_shop/sample_shop.h"
+#include "support/page_paint.h"
 #include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
@@ -122,16 +122,7 @@ void keystroke(benchmark::State& state, ShopSize size) {
     state.SkipWithError("the report has no search box");
     return;
   }
-  search->setFocus();
-  bool typing = true;
-  for (auto _ : state) {
-    QKeyEvent press(QEvent::KeyPress, typing ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
-                    typing ? u"a"_s : QString());
-    QApplication::sendEvent(search, &press);
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(page->grab());
-    typing = !typing;
-  }
+  pressInTurn(*search, *page, Qt::Key_A, u"a"_s, state);
 }
 
 // The year's sale report as a workbook and as a PDF, bytes only.

@@ -17,6 +17,7 @@
 #include "support/busy_shop.h"
 #include "support/busy_store.h"
 #include "support/options.h"
+#include "support/page_paint.h"
 #include "support/ratios.h"
 #include "ui/kit/report_view.h"
 
@@ -131,14 +132,6 @@ void sellOne(AgingShop& shop) {
   }
 }
 
-template <class Page>
-void showAndPaint(Page& page) {
-  page.resize(1360, 840);
-  page.show();
-  QApplication::processEvents();
-  page.repaint();
-}
-
 // After a sale, from making the page to its first painting: the directory and the rows worked out afresh.
 void openAgingOn(AgingShop& shop, benchmark::State& state) {
   for (auto _ : state) {
@@ -154,15 +147,7 @@ void agingKeystrokeOn(AgingShop& shop, benchmark::State& state) {
   const auto page = agingPage(shop);
   showAndPaint(*page);
   QLineEdit* search = page->view()->searchEdit();
-  bool typed = false;
-  for (auto _ : state) {
-    if (typed)
-      search->backspace();
-    else
-      search->insert(u"1"_s);
-    typed = !typed;
-    page->repaint();
-  }
+  typeInTurn(*search, *page, u"1"_s, state);
 }
 
 // From making the page to its first painting.

@@ -24,6 +24,7 @@
 #include "support/busy_shop.h"
 #include "support/busy_store.h"
 #include "support/options.h"
+#include "support/page_paint.h"
 #include "support/ratios.h"
 
 namespace kelvaro::bench {
@@ -76,13 +77,6 @@ ReportsShop& shop(qsizetype records) {
   return *made;
 }
 
-void paint(QWidget& page) {
-  page.resize(1360, 840);
-  page.show();
-  QApplication::processEvents();
-  benchmark::DoNotOptimize(page.grab());
-}
-
 std::unique_ptr<DesktopReportsPage> reportsPage(ReportsShop& measured) {
   return std::make_unique<DesktopReportsPage>(measured.reports(), measured.prompts, PeriodExports{});
 }
@@ -93,14 +87,14 @@ void openReportsOn(ReportsShop& measured, benchmark::State& state) {
     state.PauseTiming();
     measured.touch();
     state.ResumeTiming();
-    paint(*reportsPage(measured));
+    showAndGrab(*reportsPage(measured));
   }
 }
 
 // Another period chosen on the open page, to the painted page.
 void choosePeriodOn(ReportsShop& measured, benchmark::State& state) {
   const auto page = reportsPage(measured);
-  paint(*page);
+  showAndGrab(*page);
   bool year = true;
   for (auto _ : state) {
     page->choose(year ? ReportPeriod::year : ReportPeriod::month);
@@ -117,24 +111,16 @@ void openCustomersOn(ReportsShop& measured, benchmark::State& state) {
     measured.touch();
     state.ResumeTiming();
     DesktopCustomersPage page(measured.ledgerParts(), false);
-    paint(page);
+    showAndGrab(page);
   }
 }
 
 // A key typed into the ledger's search, to the painted table.
 void customersKeystrokeOn(ReportsShop& measured, benchmark::State& state) {
   DesktopCustomersPage page(measured.ledgerParts(), false);
-  paint(page);
+  showAndGrab(page);
   auto* search = page.searchField()->findChild<QLineEdit*>();
-  bool typed = false;
-  for (auto _ : state) {
-    if (typed)
-      search->backspace();
-    else
-      search->insert(u"3"_s);
-    typed = !typed;
-    page.repaint();
-  }
+  typeInTurn(*search, page, u"3"_s, state);
 }
 
 // The three files of "This year", as bytes: the period document, the summary and the accountant's journal.

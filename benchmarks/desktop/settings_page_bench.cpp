@@ -13,6 +13,7 @@
 #include "support/busy_shop.h"
 #include "support/busy_store.h"
 #include "support/options.h"
+#include "support/page_paint.h"
 #include "support/ratios.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
@@ -72,30 +73,20 @@ struct ServicedShop {
   std::optional<AppPreferences> preferences;
 };
 
-void paint(QWidget& page) {
-  page.resize(860, 640);
-  page.show();
-  QApplication::processEvents();
-  benchmark::DoNotOptimize(page.grab());
-}
-
 // The settings page on its data section, with the shop's count of every table, from making it to its first painted
 // frame.
 void openDataOn(qsizetype records, benchmark::State& state) {
   ServicedShop& shop = ServicedShop::get(records);
   for (auto _ : state) {
     DesktopSettingsPage page(*shop.preferences, shop.prompts, u"data"_s);
-    page.resize(1360, 840);
-    page.show();
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(page.grab());
+    showAndGrab(page);
   }
 }
 
 // A table ticked, from the click to the painted list.
 void tickOn(BusyStore& shop, benchmark::State& state) {
   ResetDataScreen screen(shop.dovra, shopId, true, shop.prompts);
-  paint(screen);
+  showAndGrab(screen, {860, 640});
   for (auto _ : state) {
     screen.toggle(ResetTable::phones);
     QApplication::processEvents();
@@ -124,10 +115,7 @@ void openSettingsOn(qsizetype records, benchmark::State& state) {
   ServicedShop& shop = ServicedShop::get(records);
   for (auto _ : state) {
     DesktopSettingsPage page(*shop.preferences, shop.prompts);
-    page.resize(1360, 840);
-    page.show();
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(page.grab());
+    showAndGrab(page);
   }
 }
 

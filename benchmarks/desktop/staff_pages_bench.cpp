@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "support/busy_shop.h"
 #include "support/options.h"
+#include "support/page_paint.h"
 #include "support/ratios.h"
 #include "support/till_store.h"
 #include "ui/kit/shell_scope.h"
@@ -108,10 +109,7 @@ void openPage(benchmark::State& state, qsizetype records) {
                                                           shop.store.prompts);
     }
     ui::DesktopShellScope::mark(*page);
-    page->resize(1360, 840);
-    page->show();
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(page->grab());
+    showAndGrab(*page);
   }
 }
 

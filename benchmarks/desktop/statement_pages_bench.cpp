@@ -18,6 +18,7 @@
 #include "support/busy_shop.h"
 #include "support/busy_store.h"
 #include "support/options.h"
+#include "support/page_paint.h"
 #include "support/ratios.h"
 #include "ui/kit/shell_scope.h"
 
@@ -84,10 +85,7 @@ void openPageOn(StatementShop& at, benchmark::State& state) {
     state.ResumeTiming();
     const auto page = make(at, std::type_identity<Page>());
     ui::DesktopShellScope::mark(*page);
-    page->resize(1360, 840);
-    page->show();
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(page->grab());
+    showAndGrab(*page);
   }
 }
 template <class Page>

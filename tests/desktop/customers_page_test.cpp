@@ -118,7 +118,7 @@ TEST_F(CustomersPage, ListsBalancesSearchesAndSwitchesSides) {
   EXPECT_EQ(ui::figureOn(*page, u"Debit (Receivable)"_s), u"PKR 1,500"_s);
   const auto best = test::widgetsOf<ui::RankedLine>(page);
   ASSERT_EQ(best.size(), 2U);
-  EXPECT_EQ(best[0]->content().figure, u"PKR 10,000 · 1 phones"_s);
+  EXPECT_EQ(best[0]->content().figure, u"PKR 10,000 · 1 phone"_s);
 
   // Bilal has no phone: "0" finds Asif alone; his name finds him.
   auto* search = page->searchField()->findChild<QLineEdit*>();

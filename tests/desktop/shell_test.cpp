@@ -19,21 +19,39 @@
 #include "data/models/stock_transfer.h"
 #include "desktop/app/safety_announcement.h"
 #include "desktop/desktop_fixture.h"
+#include "desktop/products/branch_transfers_page.h"
 #include "desktop/shell/desktop_shell.h"
 #include "desktop/shell/nav_button.h"
 #include "desktop/shell/sidebar.h"
 #include "desktop/shell/sidebar_state.h"
 #include "desktop/shell/top_bar.h"
 #include "desktop/shell/update_banner.h"
+#include "platform/clock.h"
 #include "support/shop_records.h"
 #include "support/widget_search.h"
 #include "ui/kit/header.h"
 #include "ui/kit/table.h"
+#include "ui/theme/theme.h"
 
 namespace kelvaro {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+/// One unit of `item` sent from the main branch to `to` just now.
+StockTransfer oneFromMain(const QString& shop, const QString& to, const QString& item, const QString& name) {
+  StockTransfer transfer;
+  transfer.clientId = u"transfer"_s;
+  transfer.shopId = shop;
+  transfer.number = u"TRF-0098"_s;
+  transfer.fromBranch = StockTransfer::mainBranch;
+  transfer.toBranch = to;
+  transfer.productId = item;
+  transfer.productName = name;
+  transfer.quantity = 1;
+  transfer.sentAt = Clock::now();
+  return transfer;
+}
 
 TEST(ShellLayout, ChangesAtTheBreakpointsAndClampsTheDrawer) {
   struct Case {
@@ -280,17 +298,7 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
   records.movement(
       {.product = u"charger"_s, .kind = movement_kind::purchase, .quantity = 5, .date = today, .shopId = shop});
   const QString saddar = Branches::add(store, u"Saddar"_s)->id;
-  StockTransfer transfer;
-  transfer.clientId = u"transfer"_s;
-  transfer.shopId = shop;
-  transfer.number = u"TRF-0098"_s;
-  transfer.fromBranch = StockTransfer::mainBranch;
-  transfer.toBranch = saddar;
-  transfer.productId = u"charger"_s;
-  transfer.productName = u"Fast charger"_s;
-  transfer.quantity = 1;
-  transfer.sentAt = today;
-  records.put(boxes::stockTransfers, transfer);
+  records.put(boxes::stockTransfers, oneFromMain(shop, saddar, u"charger"_s, u"Fast charger"_s));
 
   app->resize(1024, 640);
   // Each list and the columns that must be read whole on its first row without a scroll: what the row is, and its
@@ -331,6 +339,74 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
       EXPECT_TRUE((QRegion(cell) - seen).isEmpty()) << title.toStdString() << " is shown whole";
     }
   }
+}
+
+// A phone goes on the road named with its IMEI; in the room either window leaves, beside the form or under it, the
+// table keeps every column in sight and reads the phone's name and both branches whole.
+TEST_F(Shell, TheTransfersReadTheItemAndTheBranchesWholeWithoutScrollingSideways) {
+  DovraService& store = Services::find<DovraService>();
+  const QString shop = Services::find<AuthService>().shopId().value();
+  const QString saddar = Branches::add(store, u"Saddar"_s)->id;
+  Branches::select(store, branch_id::main);
+  StockTransfer transfer = oneFromMain(shop, saddar, u"phone"_s, u"Samsung Galaxy A15 · 356938035643809"_s);
+  transfer.itemKind = transfer_item_kind::phone;
+  test::ShopRecords(store.dovra()).put(boxes::stockTransfers, transfer);
+
+  // The face the table's cells are drawn in.
+  const QFontMetrics cells(ui::textFont(13.5, ui::Weight::medium));
+  for (const QSize size : {QSize(1024, 640), QSize(1366, 768)}) {
+    SCOPED_TRACE(size.width());
+    app->resize(size);
+    navigator->resetTo(route::khataBranchTransfers);
+    ASSERT_TRUE(waitUntil([&] { return path() == route::khataBranchTransfers; }));
+    ui::TableCardView* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      card = nullptr;
+      for (auto* one : test::widgetsOf<ui::TableCardView>(app->currentPage())) {
+        if (one->isVisible() && one->table()->rowCount() == 1) card = one;
+      }
+      return card != nullptr;
+    }));
+    QTest::qWait(50);
+    EXPECT_FALSE(card->scrollsSideways());
+    const ui::TableView& table = *card->table();
+    for (const auto& [column, shown] : {std::pair{int(TransferRows::item), u"Samsung Galaxy A15"_s},
+                                        std::pair{int(TransferRows::route), u"Main → Saddar"_s}}) {
+      EXPECT_EQ(table.model()->index(0, column).data().toString(), shown);
+      const auto [left, right] = table.columnSpan(column, table.width());
+      const bool oneLine = cells.horizontalAdvance(shown) <= right - left;
+      const bool twoLines = table.columns()[size_t(column)].kind == ui::CellKind::wrapped &&
+                            !ui::twoLinesOf(cells, shown, right - left).second.endsWith(u'…');
+      EXPECT_TRUE(oneLine || twoLines) << shown.toStdString() << " in " << right - left;
+    }
+    EXPECT_EQ(table.model()->index(0, TransferRows::item).data(Qt::ToolTipRole).toString(), transfer.productName)
+        << "the IMEI under the pointer";
+  }
+}
+
+TEST_F(Shell, TheAccessoriesShowTheDayAProductWasAddedWholeAt1024) {
+  test::ShopRecords records(Services::find<DovraService>().dovra());
+  Product charger;
+  charger.clientId = u"charger"_s;
+  charger.shopId = Services::find<AuthService>().shopId().value();
+  charger.name = u"Fast charger"_s;
+  charger.createdAt = Clock::now();
+  records.put(boxes::products, charger);
+  app->resize(1024, 640);
+  navigator->resetTo(route::khataAccessories);
+  ui::TableView* table = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    table = nullptr;
+    for (auto* one : test::widgetsOf<ui::TableView>(app->currentPage())) {
+      if (one->isVisible() && one->rowCount() > 0) table = one;
+    }
+    return table != nullptr;
+  }));
+  const auto& columns = table->columns();
+  const auto added = std::ranges::find(columns, u"ADDED"_s, [](const ui::TableColumn& c) { return c.title; });
+  ASSERT_NE(added, columns.end());
+  const auto [left, right] = table->columnSpan(int(added - columns.begin()), table->width());
+  EXPECT_GE(right - left, ui::TableView::dayWidth());
 }
 
 // The test shop keeps no cash book, so Add Purchase shows its notice under "Paid from".

@@ -15,6 +15,8 @@
 #include "ui/kit/dropdown.h"
 #include "ui/kit/field.h"
 #include "ui/kit/number_input.h"
+#include "ui/kit/style_tiles.h"
+#include "ui/kit/swatches.h"
 
 namespace kelvaro::ui {
 namespace {
@@ -265,6 +267,33 @@ TEST(SearchField, ClearingReportsTheEmptyText) {
   QTest::mouseClick(clear, Qt::LeftButton);
   EXPECT_EQ(seen, (QStringList{"a", "ab", ""}));
   EXPECT_FALSE(clear->isVisible());
+}
+
+// Left and Right walk the marks the way the row reads and stop at its ends; Space or Enter picks the one reached.
+TEST(MarkRows, ArrowsWalkTheRowAsItReadsAndSpaceOrEnterPicks) {
+  const std::vector<QRgb> colours{0xFF111111, 0xFF222222, 0xFF333333};
+  for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    const Qt::Key onward = direction == Qt::LeftToRight ? Qt::Key_Right : Qt::Key_Left;
+    const Qt::Key back = direction == Qt::LeftToRight ? Qt::Key_Left : Qt::Key_Right;
+    QRgb picked = 0;
+    ColourSwatches swatches(colours, colours[0], [&](QRgb colour) { picked = colour; });
+    swatches.setLayoutDirection(direction);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(&swatches, onward);
+    QTest::keyClick(&swatches, back);
+    QTest::keyClick(&swatches, Qt::Key_Space);
+    EXPECT_EQ(picked, colours[1]) << direction;
+    EXPECT_EQ(swatches.chosen(), colours[1]);
+
+    std::optional<PageLook> look;
+    StyleTiles tiles({"Classic", "Modern", "Bold", "Minimal"}, PageLook::classic, 0xFF1565C0,
+                     [&](PageLook chosen) { look = chosen; });
+    tiles.setLayoutDirection(direction);
+    QTest::keyClick(&tiles, back);
+    QTest::keyClick(&tiles, onward);
+    QTest::keyClick(&tiles, onward);
+    QTest::keyClick(&tiles, Qt::Key_Return);
+    EXPECT_EQ(look, PageLook::bold) << direction;
+  }
 }
 
 }  // namespace

@@ -20,4 +20,14 @@ QString phoneSpecLine(const PhoneSpec& phone) {
   return parts.join(u" · "_s);
 }
 
+QString phoneSpecLine(const PhoneRecord& phone) {
+  return phoneSpecLine(PhoneSpec{.ram = phone.ram,
+                                 .storage = phone.storage,
+                                 .color = phone.color,
+                                 .condition = phone.condition,
+                                 .ptaStatus = phone.ptaStatus,
+                                 .batteryHealth = phone.batteryHealth,
+                                 .warrantyDays = phone.warrantyDays});
+}
+
 }  // namespace kelvaro

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "data/models/phone_record.h"
 #include "platform/text.h"
 
 namespace kelvaro {
@@ -21,5 +22,7 @@ struct PhoneSpec {
 /// "8GB RAM · 128GB · Blue · Good · PTA approved · Battery 87% · Warranty 30d": the parts that are there, in that
 /// order, labels translated; "" when none is.
 QString phoneSpecLine(const PhoneSpec& phone);
+/// The same line for a phone of the khata.
+QString phoneSpecLine(const PhoneRecord& phone);
 
 }  // namespace kelvaro

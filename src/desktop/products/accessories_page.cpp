@@ -242,9 +242,11 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
   };
   table_ =
       TableCard{
+          // The day a product was added whole, as the khata's; the other columns share the rest, which is room for
+          // a product's name beside it before the table scrolls sideways.
           .columns = {{.width = 28, .kind = CellKind::tick, .sortable = false},
                       {.title = "PRODUCT"_tr, .flex = 3, .kind = CellKind::twoLines},
-                      {.title = "ADDED"_tr, .flex = 2, .kind = CellKind::twoLines},
+                      {.title = "ADDED"_tr, .width = TableView::dayWidth(), .kind = CellKind::twoLines},
                       {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
                       {.title = "STOCK"_tr, .flex = 1, .kind = CellKind::amount},
                       {.title = "SOLD"_tr, .flex = 1, .kind = CellKind::amount},
@@ -253,7 +255,7 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
                       {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
                       {.width = 120, .kind = CellKind::actions, .sortable = false}},
           .model = &rows_,
-          .minimumWidth = 860,
+          .minimumWidth = 900,
           .rowActions = {{.icon = Icon::add,
                           .tooltip = "Receive stock"_tr,
                           .colour = colour::primary,

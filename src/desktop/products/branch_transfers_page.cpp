@@ -43,6 +43,9 @@ using namespace ui;
 namespace {
 
 const QString dash = u"—"_s;
+// The transfers' table scrolls sideways below this width; the form stands beside it only while it keeps it.
+constexpr int tableWidth = 660;
+constexpr int formWidth = 340;
 
 // The status column is as wide as the widest of its pills in the language shown.
 int statusWidth() {
@@ -72,6 +75,13 @@ QString routeText(const QString& from, const QString& to) {
   return rtlMark + from + rtlMark + u" ← "_s + rtlMark + to;
 }
 
+// A phone goes on the road named with its IMEI after a " · "; the list shows the name alone, which is what there is
+// room for beside the branches, and the whole under the pointer.
+QString shownName(const StockTransfer& transfer) {
+  const qsizetype imei = transfer.productName.lastIndexOf(u" · "_s);
+  return transfer.isPhone() && imei > 0 ? transfer.productName.left(imei) : transfer.productName;
+}
+
 // An icon button of a list line, named for assistive tools by its tooltip.
 ui::PushButton* iconButton(Icon icon, const QString& tooltip, QColor colour, std::function<void()> onPress,
                            bool enabled = true) {
@@ -97,14 +107,16 @@ QVariant TransferRows::data(const QModelIndex& index, int role) const {
       if (role == Qt::DisplayRole) return transfer.number;
       break;
     case Column::item:
-      if (role == Qt::DisplayRole) return transfer.productName;
+      if (role == Qt::DisplayRole) return shownName(transfer);
+      if (role == Qt::ToolTipRole) return transfer.productName;
       break;
     case Column::quantity:
       if (role == Qt::DisplayRole) return QString::number(transfer.quantity);
       if (role == ui::TableRole::sortKey) return transfer.quantity;
       break;
     case Column::route:
-      if (role == Qt::DisplayRole) return routeText(nameOf_(transfer.fromBranch), nameOf_(transfer.toBranch));
+      if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return routeText(nameOf_(transfer.fromBranch), nameOf_(transfer.toBranch));
       break;
     case Column::date:
       if (role == Qt::DisplayRole) return DateFormatter::toDisplay(transfer.sentAt);
@@ -153,17 +165,21 @@ BranchTransfersScreen::BranchTransfersScreen(StockBook& stock, DovraService& dov
 
   table_ =
       TableCard{
-          // The number, day, status and actions whole; the item and the branches share the rest, the branches
-          // the larger part, so that the rows fit the room of a window 1024 wide.
+          // The number, day, status and actions whole; the item and the branches share the rest, each over two
+          // lines where one is too short, so that an item's name and both branches are read whole in the room of
+          // a window 1024 wide.
           .columns = {{.title = "TRANSFER"_tr, .width = 74},
-                      {.title = "ITEM"_tr, .flex = 2},
+                      {.title = "ITEM"_tr, .flex = 2, .kind = CellKind::wrapped},
                       {.title = "QTY"_tr, .width = 36, .kind = CellKind::amount},
-                      {.title = "FROM → TO"_tr, .flex = 3},
+                      {.title = "FROM → TO"_tr, .flex = 1, .kind = CellKind::wrapped},
                       {.title = "DATE"_tr, .width = TableView::dayWidth()},
                       {.title = "STATUS"_tr, .width = statusWidth(), .kind = CellKind::pill},
-                      {.title = "ACTION"_tr, .width = 68, .kind = CellKind::actions, .sortable = false}},
+                      {.title = "ACTION"_tr,
+                       .width = TableView::actionsWidth(2),
+                       .kind = CellKind::actions,
+                       .sortable = false}},
           .model = &transfers_,
-          .minimumWidth = 660,
+          .minimumWidth = tableWidth,
           .rowActions = {{.icon = Icon::check,
                           .tooltip = "Receive"_tr,
                           .colour = colour::primary,
@@ -251,8 +267,12 @@ BranchTransfersScreen::BranchTransfersScreen(StockBook& stock, DovraService& dov
 
   scope_ = new PartHolder;
   figures_ = new PartHolder;
-  branched_ =
-      Column{figures_, TwoCol{.main = {scope_, chips_, table_}, .side = {sideColumn}}}.gap(metric::sectionGap).build();
+  branched_ = Column{figures_, TwoCol{.main = {scope_, chips_, table_},
+                                      .side = {sideColumn},
+                                      .sideWidth = formWidth,
+                                      .breakpoint = tableWidth + metric::sectionGap + formWidth}}
+                  .gap(metric::sectionGap)
+                  .build();
 
   PageScaffold{.title = "navBranchTransfers"_tr,
                .subtitle = "Move stock between branches"_tr,

@@ -440,13 +440,7 @@ void ManualQuotationScreen::addByHand() {
 void ManualQuotationScreen::addPhone(const PhoneRecord& phone) {
   const Rupees price = offeredPrice(phone);
   lines_.push_back({.title = brandAndModel(phone),
-                    .detail = phoneSpecLine({.ram = phone.ram,
-                                             .storage = phone.storage,
-                                             .color = phone.color,
-                                             .condition = phone.condition,
-                                             .ptaStatus = phone.ptaStatus,
-                                             .batteryHealth = phone.batteryHealth,
-                                             .warrantyDays = phone.warrantyDays}),
+                    .detail = phoneSpecLine(phone),
                     .imei = phone.imei,
                     .refId = phone.clientId,
                     .qty = 1,

@@ -53,7 +53,7 @@ QString pkrOrDash(Rupees amount) {
 }
 
 QString phonesText(qint64 count) {
-  return "@v1 phones"_tr.trParams({{"v1", count}});
+  return trCount(count, "@n phone"_tr, "@n phones"_tr);
 }
 
 QString balanceText(const LedgerBalance& balance) {
@@ -259,8 +259,7 @@ void DesktopCustomersPage::showList() {
          .name = person.name(),
          .share = party.share,
          .barColour = suppliers_ ? colour::primary : colour::success,
-         .figure = "PKR @v1 · @v2 phones"_tr.trParams(
-             {{"v1", PkrFormatter::grouped(person.totalAmount())}, {"v2", qint64(person.records().phones.size())}})}));
+         .figure = pkr(person.totalAmount()) + u" · "_s + phonesText(qint64(person.records().phones.size()))}));
   }
   lines->addStretch();
   auto* row = new ResponsiveRowView(cards, Card{best}.build(), besideFrom, 0);

@@ -159,7 +159,7 @@ void DesktopReportsPage::refresh() {
                .gap(4)}
           .build());
 
-  const auto phones = [](qint64 count) { return "@v1 phones"_tr.trParams({{"v1", count}}); };
+  const auto phones = [](qint64 count) { return trCount(count, "@n phone"_tr, "@n phones"_tr); };
   figures_->setPart(FigureCardRow{{{.label = "SALES"_tr,
                                     .value = pkr(reports_.totalRevenue().value()),
                                     .subLine = phones(reports_.unitsSold().value()),

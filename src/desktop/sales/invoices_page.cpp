@@ -100,13 +100,15 @@ QVariant InvoiceRows::data(const QModelIndex& index, int role) const {
     }
     case Column::total: {
       const Rupees returnedValue = known.returnedValue;
-      // One line: the net total, and what came back of it in brackets.
+      // The net total, and under it what came back of it.
       if (role == Qt::DisplayRole) {
         if (returned) return QString("Returned"_tr) + u"  "_s + PkrFormatter::format(shown.total);
-        const QString net = PkrFormatter::format(known.netTotal);
-        if (returnedValue <= 0) return net;
-        return net + u"  ("_s + QString("Returned"_tr) + u' ' + PkrFormatter::format(returnedValue) + u')';
+        return PkrFormatter::format(known.netTotal);
       }
+      if ((role == ui::TableRole::secondLine || role == Qt::ToolTipRole) && !returned && returnedValue > 0)
+        return QString("Returned"_tr) + u' ' + PkrFormatter::format(returnedValue);
+      if (role == ui::TableRole::pillTone && !returned && returnedValue > 0)
+        return static_cast<int>(ui::PillTone::warning);
       if (role == Qt::ForegroundRole && returned) return QColor(ui::toneColour(ui::PillTone::neutral));
       if (role == Qt::FontRole && returned) {
         QFont struck;

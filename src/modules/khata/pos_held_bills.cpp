@@ -168,13 +168,7 @@ Shared<SavedQuotation> PosController::saveAsQuotation() {
                      .brand = phone.brand,
                      .model = phone.model,
                      .imei = phone.imei,
-                     .detail = phoneSpecLine({.ram = phone.ram,
-                                              .storage = phone.storage,
-                                              .color = phone.color,
-                                              .condition = phone.condition,
-                                              .ptaStatus = phone.ptaStatus,
-                                              .batteryHealth = phone.batteryHealth,
-                                              .warrantyDays = phone.warrantyDays}),
+                     .detail = phoneSpecLine(phone),
                      .price = line.price(),
                      .qty = 1});
   }

@@ -21,32 +21,6 @@ namespace kelvaro::ui {
 
 namespace {
 
-/// A flat 18 px icon button in hint grey.
-class IconButton : public QToolButton {
-public:
-  explicit IconButton(Icon icon) : icon_(icon) {
-    setCursor(Qt::PointingHandCursor);
-    setFixedSize(28, 28);
-    setAutoRaise(true);
-    setFocusPolicy(Qt::TabFocus);
-  }
-
-protected:
-  void paintEvent(QPaintEvent* /*event*/) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (underMouse()) {
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(colour::withOpacity(colour::slate, 0.1));
-      painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
-    paintIcon(painter, QRectF(rect()), icon_, QColor(hasFocus() ? colour::primary : colour::hint), 18);
-  }
-
-private:
-  Icon icon_;
-};
-
 /// The leading icon, not a button.
 class IconMark : public QWidget {
 public:
@@ -64,6 +38,29 @@ private:
 
 }  // namespace
 
+FieldButton::FieldButton(Icon icon, QWidget* parent) : QToolButton(parent), icon_(icon) {
+  setCursor(Qt::PointingHandCursor);
+  setFixedSize(28, 28);
+  setAutoRaise(true);
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void FieldButton::setMark(Icon icon) {
+  icon_ = icon;
+  update();
+}
+
+void FieldButton::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (underMouse()) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour::withOpacity(colour::slate, 0.1));
+    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+  }
+  paintIcon(painter, QRectF(rect()), icon_, QColor(hasFocus() ? colour::primary : colour::hint), 18);
+}
+
 FieldBox::FieldBox(QWidget* input, Icon leading, QWidget* parent) : QWidget(parent), input_(input) {
   setFixedHeight(44);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -78,7 +75,7 @@ FieldBox::FieldBox(QWidget* input, Icon leading, QWidget* parent) : QWidget(pare
 }
 
 QToolButton* FieldBox::addTrailing(Icon icon, const QString& tooltip, std::function<void()> action) {
-  auto* button = new IconButton(icon);
+  auto* button = new FieldButton(icon);
   button->setToolTip(tooltip);
   button->setAccessibleName(tooltip);
   QObject::connect(button, &QToolButton::clicked, button, [action = std::move(action)] {

@@ -2,15 +2,30 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QToolButton>
 #include <QWidget>
 #include <functional>
 
 #include "ui/theme/icon.h"
 
 class QLabel;
-class QToolButton;
 
 namespace kelvaro::ui {
+
+/// The flat 28 px icon button of a field: its 18 px icon in hint grey, primary blue while it has the focus, on a faint
+/// rounded patch while the pointer is over it.
+class FieldButton : public QToolButton {
+public:
+  explicit FieldButton(Icon icon, QWidget* parent = nullptr);
+
+  void setMark(Icon icon);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  Icon icon_;
+};
 
 /// The box every input of the kit sits in: 44 px, white, a 1 px hairline border that turns 2 px primary blue
 /// while what it holds has the focus, red when in error, a leading icon and an optional trailing icon button.

@@ -1,7 +1,6 @@
 #include "ui/kit/password_field.h"
 
 #include <QLineEdit>
-#include <QPainter>
 #include <QToolButton>
 
 #include "l10n/app_trans.h"
@@ -14,34 +13,18 @@ namespace kelvaro::ui {
 namespace {
 
 /// Open while the text shows, struck through while it is hidden.
-class Eye final : public QToolButton {
+class Eye final : public FieldButton {
 public:
-  Eye() {
+  Eye() : FieldButton(Icon::visibility) {
     setObjectName(QStringLiteral("passwordEye"));
     setCheckable(true);
-    setCursor(Qt::PointingHandCursor);
-    setFixedSize(28, 28);
-    setAutoRaise(true);
-    setFocusPolicy(Qt::TabFocus);
     follow();
     connect(this, &QToolButton::toggled, this, [this] { follow(); });
   }
 
-protected:
-  void paintEvent(QPaintEvent* /*event*/) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (underMouse()) {
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(colour::withOpacity(colour::slate, 0.1));
-      painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
-    paintIcon(painter, QRectF(rect()), isChecked() ? Icon::visibilityOff : Icon::visibility,
-              QColor(hasFocus() ? colour::primary : colour::hint), 18);
-  }
-
 private:
   void follow() {
+    setMark(isChecked() ? Icon::visibilityOff : Icon::visibility);
     const QString tip = isChecked() ? QString("Hide password"_tr) : QString("Show password"_tr);
     setToolTip(tip);
     setAccessibleName(tip);

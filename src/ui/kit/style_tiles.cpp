@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/kit/row_keys.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -170,23 +171,7 @@ void StyleTiles::mousePressEvent(QMouseEvent* event) {
 }
 
 void StyleTiles::keyPressEvent(QKeyEvent* event) {
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
-      const bool forward = (event->key() == Qt::Key_Right) != rtl;
-      focused_ = qBound(0, focused_ + (forward ? 1 : -1), tiles - 1);
-      update();
-      return;
-    }
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      pick(focused_);
-      return;
-    default:
-      QWidget::keyPressEvent(event);
-  }
+  if (!takeRowKey(*this, *event, focused_, tiles, [this](int index) { pick(index); })) QWidget::keyPressEvent(event);
 }
 
 void StyleTiles::paintEvent(QPaintEvent* /*event*/) {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/kit/row_keys.h"
 #include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
 
@@ -63,25 +64,8 @@ void ColourSwatches::mousePressEvent(QMouseEvent* event) {
 }
 
 void ColourSwatches::keyPressEvent(QKeyEvent* event) {
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  const int count = int(colours_.size());
-  switch (event->key()) {
-    case Qt::Key_Left:
-      focused_ = qBound(0, focused_ + (rtl ? 1 : -1), count - 1);
-      update();
-      return;
-    case Qt::Key_Right:
-      focused_ = qBound(0, focused_ + (rtl ? -1 : 1), count - 1);
-      update();
-      return;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      pick(focused_);
-      return;
-    default:
-      QWidget::keyPressEvent(event);
-  }
+  if (!takeRowKey(*this, *event, focused_, int(colours_.size()), [this](int index) { pick(index); }))
+    QWidget::keyPressEvent(event);
 }
 
 void ColourSwatches::paintEvent(QPaintEvent* /*event*/) {

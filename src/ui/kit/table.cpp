@@ -817,8 +817,22 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         painter.setPen(inkOf(*model_, index));
         const QString text =
             painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight, qRound(cell.width()));
-        const Qt::Alignment align = c.kind == CellKind::amount ? Qt::AlignTrailing : Qt::AlignLeading;
-        drawData(painter, cell, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), align), text);
+        const Qt::Alignment align = QStyle::visualAlignment(
+            layoutDirection(), c.kind == CellKind::amount ? Qt::AlignTrailing : Qt::AlignLeading);
+        const QString under =
+            c.kind == CellKind::amount ? model_->data(index, TableRole::secondLine).toString() : QString();
+        if (under.isEmpty()) {
+          drawData(painter, cell, Qt::AlignVCenter | align, text);
+          break;
+        }
+        const qreal middle = cell.center().y();
+        drawData(painter, QRectF(cell.left(), middle - 21, cell.width(), 20), Qt::AlignBottom | align, text);
+        const QVariant tone = model_->data(index, TableRole::pillTone);
+        painter.setFont(secondFont());
+        painter.setPen(tone.isValid() ? QColor(toneColour(static_cast<PillTone>(tone.toInt())))
+                                      : QColor(colour::slate));
+        drawData(painter, QRectF(cell.left(), middle + 1, cell.width(), 19), Qt::AlignTop | align,
+                 painter.fontMetrics().elidedText(under, Qt::ElideRight, qRound(cell.width())));
         break;
       }
       case CellKind::wrapped: {

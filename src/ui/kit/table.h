@@ -30,7 +30,8 @@ enum class CellKind {
              ///< Where the model gives `TableRole::avatar`, the person's round avatar in that colour stands
              ///< before both lines; where it gives `TableRole::badge`, a pill in the tone `TableRole::badgeTone`
              ///< follows the text on cells wide enough for it (`TableView::badgeFrom`).
-  amount,    ///< One line, aligned to the end, left to right even in Urdu.
+  amount,    ///< One line, aligned to the end, left to right even in Urdu; where the model gives
+             ///< `TableRole::secondLine`, that under it, smaller, in the tone `TableRole::pillTone` or in slate.
   pill,      ///< A `StatusPill` of the text in the tone `TableRole::pillTone` (an int of `PillTone`).
   tick,      ///< A tick when `Qt::CheckStateRole` is `Qt::Checked`; a click or Space toggles it where the model's flags
              ///< make the cell `Qt::ItemIsUserCheckable`. Where the model gives the column a header check state, the
