@@ -53,8 +53,8 @@ namespace {
 constexpr int wideFrom = 900;
 constexpr int actionsInTitleFrom = 700;
 constexpr int listWidth = 250;
-/// What the viewer keeps under its head for the table: its header, four rows of the usual height and the line of
-/// rows under it, with the gaps between them.
+/// What the viewer keeps under its head for the table, at the least: its header, a few rows and the line of rows
+/// under it, with the gaps between them; on a short window the summary tiles above still show whole.
 constexpr int roomForRows = ui::TableView::headerHeight + 4 * 46 + 2 * 12 + 24;
 /// The head keeps at least the report's title and description in sight.
 constexpr int leastHead = 96;
