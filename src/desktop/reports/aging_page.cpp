@@ -39,6 +39,7 @@ constexpr int agingColumns = totalColumn + 2;
 /// total keep the room their amounts need; they are all in the figures above.
 constexpr int currentFrom = 980;
 constexpr int days1to30From = 860;
+constexpr int days31to60From = 760;
 
 /// The table's width from which a bucket's column is shown.
 int shownFrom(AgingBucket bucket) {
@@ -47,6 +48,8 @@ int shownFrom(AgingBucket bucket) {
       return currentFrom;
     case AgingBucket::days1to30:
       return days1to30From;
+    case AgingBucket::days31to60:
+      return days31to60From;
     default:
       return 0;
   }
