@@ -223,13 +223,14 @@ TEST_F(ServerClient, LogsEachRequestAndFailureWithoutTheTokenOrTheQuery) {
   EXPECT_FALSE(log.text().contains(u"secret-cursor"_s));
 }
 
+// Over a megabyte: more than the client holds at once, so that it is taken in as it arrives.
 TEST_F(ServerClient, DecodesALargePageOffTheUiThread) {
   const auto owner = server.createOwner(u"owner@example.com"_s);
   signInAs(owner);
   ApiService& api = client();
   Json phones = Json::array();
   for (int i = 0; i < 800; ++i) {
-    phones.push_back({{"client_id", "phone-" + std::to_string(i)}, {"notes", std::string(200, 'x')}});
+    phones.push_back({{"client_id", "phone-" + std::to_string(i)}, {"notes", std::string(2'000, 'x')}});
   }
   ASSERT_TRUE(QCoro::waitFor(api.post(u"/phones/push"_s, Json{{"phones", phones}})).has_value());
 
@@ -237,6 +238,7 @@ TEST_F(ServerClient, DecodesALargePageOffTheUiThread) {
   ASSERT_TRUE(page.has_value());
   ASSERT_EQ(page->body["phones"].size(), 800u);
   EXPECT_EQ(page->body["phones"][799]["client_id"], "phone-799");
+  EXPECT_EQ(page->body["phones"][799]["notes"], std::string(2'000, 'x'));
 }
 
 TEST_F(ServerClient, DownloadsIntoTheFileOnlyOnceEveryByteHasArrived) {

@@ -20,6 +20,10 @@ namespace {
 /// Answers from this size on are decoded on the thread pool: a sync page can hold thousands of records.
 constexpr qsizetype kDecodeOffThreadFrom = 64 * 1024;
 
+/// What an answer is read in: a piece is copied in well under a millisecond, and the most waiting at once.
+constexpr qint64 pieceSize = 64 * 1024;
+constexpr qint64 readBufferSize = 16 * pieceSize;
+
 /// Paths whose 401 means a wrong password, not an expired session. A plain substring test.
 constexpr std::array kExemptFromSignOut{"/auth/login", "/auth/register", "/auth/forgot", "/auth/google"};
 
@@ -28,6 +32,15 @@ Json decodeBody(const QByteArray& bytes) {
   Json body = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, /*allow_exceptions=*/false);
   if (body.is_discarded()) return Json(bytes.toStdString());
   return body;
+}
+
+/// The pieces of an answer, `size` bytes in all, as one; freed as they are copied.
+QByteArray joined(std::vector<QByteArray> pieces, qsizetype size) {
+  if (pieces.size() == 1) return std::move(pieces.front());
+  QByteArray whole;
+  whole.reserve(size);
+  for (QByteArray& piece : pieces) whole += std::exchange(piece, {});
+  return whole;
 }
 
 QByteArray encodeBody(const Json& body) {
@@ -287,7 +300,28 @@ QCoro::Task<ApiResult> ApiService::send(QByteArray method, QUrl url, QString pat
 QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, Sent sent) {
   const ReplyOwner owned{reply};
   Deadline deadline(reply, options_.connectTimeout, options_.receiveTimeout);
-  if (!reply->isFinished()) co_await nextSignal(reply, &QNetworkReply::finished);
+  // The answer is taken as it arrives, a piece at each turn of the event loop: a long one read whole at the end kept
+  // the window from turning while it was copied.
+  std::vector<QByteArray> pieces;
+  qsizetype received = 0;
+  const auto take = [&] {
+    // In pieces of a size that the allocator hands out from what it holds: one of many megabytes is new memory,
+    // and copying into it costs a fault for every page.
+    while (reply->bytesAvailable() > 0) {
+      QByteArray piece = reply->read(pieceSize);
+      if (piece.isEmpty()) break;
+      received += piece.size();
+      pieces.push_back(std::move(piece));
+    }
+  };
+  {
+    // Held to a little at a time, the answer comes in as it is taken: a long one that arrived while the window was
+    // busy would otherwise wait whole for one turn of the event loop to copy it.
+    reply->setReadBufferSize(readBufferSize);
+    const QObject reading;
+    QObject::connect(reply, &QIODevice::readyRead, &reading, take);
+    if (!reply->isFinished()) co_await nextSignal(reply, &QNetworkReply::finished);
+  }
   deadline.stop();
 
   const QNetworkReply::NetworkError error = reply->error();
@@ -307,14 +341,15 @@ QCoro::Task<ApiResult> ApiService::finish(QNetworkReply* reply, Sent sent) {
   }
 
   ++answered_;
-  const QByteArray bytes = reply->readAll();
+  take();
   ApiResponse response{.status = status};
-  if (bytes.size() >= kDecodeOffThreadFrom) {
+  if (received >= kDecodeOffThreadFrom) {
     const std::shared_ptr<bool> alive = alive_;
-    response.body = co_await offUiThread([bytes] { return decodeBody(bytes); });
+    response.body = co_await offUiThread(
+        [pieces = std::move(pieces), received] mutable { return decodeBody(joined(std::move(pieces), received)); });
     if (!*alive) co_return std::unexpected(ApiError(ApiErrorKind::cancelled, QStringLiteral("The client was closed.")));
   } else {
-    response.body = decodeBody(bytes);
+    response.body = decodeBody(joined(std::move(pieces), received));
   }
 
   if (status >= 200 && status <= 299) co_return std::move(response);

@@ -185,6 +185,10 @@ QCoro::Task<> pullWhole(SyncJob job, Family<T> family) {
   std::optional<Json> body = co_await job.fetch(family.path);
   std::optional<Json> list = takeList(body, family.listKey.c_str());
   if (!list || list->empty()) co_return;
+  // The walk of the box has a turn of the event loop to itself, not the one in which the answer and the other
+  // steps' work came in.
+  co_await yieldToEvents();
+  job.ensureCurrent();
   Box<T>& box = job.dovra().box(family.which);
   Locals<T> locals = localsOf(box);
   co_await merge(job, &box, *std::move(list), std::move(locals), std::move(family));

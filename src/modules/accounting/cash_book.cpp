@@ -20,6 +20,7 @@
 #include "data/models/voucher.h"
 #include "modules/accounting/buy_account.h"
 #include "modules/accounting/cash_book_rules.h"
+#include "modules/accounting/cleared_sales.h"
 
 namespace kelvaro {
 namespace {
@@ -70,6 +71,8 @@ private:
       if (claims.bill) billsOnInvoices_.insert(*claims.bill);
     }
     for (const Invoice& invoice : sources_.dovra.box(boxes::invoices).values()) rules_.invoice(invoice, entries_);
+    cleared_ = ClearedSales::of(sources_.dovra, sources_.shopId);
+    for (const QString& bill : std::as_const(cleared_.bills)) billsOnInvoices_.insert(bill);
   }
 
   void phones() {
@@ -79,8 +82,9 @@ private:
     }
     const QHash<QString, QString> buyAccounts = BuyAccount(sources_.dovra).map(sources_.shopId);
     for (const PhoneRecord& phone : sources_.dovra.box(boxes::phones).values()) {
-      rules_.phone(phone, phonesOnInvoices_.contains(phone.clientId), buyAccounts.value(phone.clientId),
-                   returnedToSupplier.contains(phone.clientId), entries_);
+      const bool onInvoice = phonesOnInvoices_.contains(phone.clientId) || ClearedSales::covers(phone, cleared_);
+      rules_.phone(phone, onInvoice, buyAccounts.value(phone.clientId), returnedToSupplier.contains(phone.clientId),
+                   entries_);
     }
   }
 
@@ -123,6 +127,8 @@ private:
   std::vector<CashBookEntry> entries_;
   QSet<QString> phonesOnInvoices_;
   QSet<QString> billsOnInvoices_;
+  /// The sales of invoices cleared from the shop's data, which count as on an invoice still.
+  ClearedSales::Held cleared_;
 };
 
 QString productName(const StockMovement& movement, DovraService& dovra) {

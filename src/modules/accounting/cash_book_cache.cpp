@@ -20,6 +20,7 @@
 #include "data/models/voucher.h"
 #include "data/record_indexes.h"
 #include "modules/accounting/cash_book_rules.h"
+#include "modules/accounting/cleared_sales.h"
 
 namespace kelvaro {
 
@@ -192,10 +193,19 @@ struct CashBookCache::State {
   Claims phonesOnInvoices;
   Claims billsOnInvoices;
   Claims returnedToSupplier;
+  /// Phone id → the time of its sale that a cleared invoice held, by row key.
+  QHash<QString, std::map<BoxKey, DateTime>> clearedSales;
   /// Phone id → the tokens of the live rows that tell what paid for it, by row key: the last one counts.
   QHash<QString, std::map<BoxKey, QString>> buyTokens;
   /// Reversal id → the instalment payments whose credit it may be.
   QHash<QString, QSet<BoxKey>> creditUsers;
+
+  bool saleCleared(const PhoneRecord& phone) const {
+    const auto found = clearedSales.constFind(phone.clientId);
+    return found != clearedSales.cend() && std::ranges::any_of(*found, [&](const auto& row) {
+             return ClearedSales::covers(phone, std::optional<DateTime>(row.second));
+           });
+  }
 
   QString buyTokenOf(const QString& phone) const {
     const auto found = buyTokens.constFind(phone);
@@ -404,6 +414,26 @@ CashBookCache::Changes CashBookCache::refresh(const CashBookSources& sources) {
       if (!row.isDeleted && rules.belongs(row.shopId)) s.buyTokens[*row.refId][change.key] = row.key;
       phonesToPlan.insert(*row.refId);
     }
+    // The sales of invoices cleared from the shop's data stay on an invoice.
+    if (const auto sale = change.before ? ClearedSales::read(*change.before) : std::nullopt;
+        sale && rules.belongs(change.before->shopId)) {
+      if (!sale->second) {
+        if (s.billsOnInvoices.remove(sale->first)) billsToGroup.insert(sale->first);
+      } else if (const auto rows = s.clearedSales.find(sale->first); rows != s.clearedSales.end()) {
+        rows->erase(change.key);
+        if (rows->empty()) s.clearedSales.erase(rows);
+        phonesToPlan.insert(sale->first);
+      }
+    }
+    if (const auto sale = change.after ? ClearedSales::read(*change.after) : std::nullopt;
+        sale && rules.belongs(change.after->shopId)) {
+      if (!sale->second) {
+        if (s.billsOnInvoices.add(sale->first)) billsToGroup.insert(sale->first);
+      } else {
+        s.clearedSales[sale->first][change.key] = *sale->second;
+        phonesToPlan.insert(sale->first);
+      }
+    }
   }
   for (const auto& change : returnChanges) {
     if (change.before && rules.isReturnToSupplier(*change.before) &&
@@ -441,8 +471,8 @@ CashBookCache::Changes CashBookCache::refresh(const CashBookSources& sources) {
   const auto planPhone = [&](const BoxKey& key, const Shared<PhoneRecord>& phone) {
     Unit unit{.place = {phoneStep, key}, .record = phone};
     if (phone) {
-      rules.phone(*phone, s.phonesOnInvoices.contains(phone->clientId), s.buyTokenOf(phone->clientId),
-                  s.returnedToSupplier.contains(phone->clientId), unit.entries);
+      rules.phone(*phone, s.phonesOnInvoices.contains(phone->clientId) || s.saleCleared(*phone),
+                  s.buyTokenOf(phone->clientId), s.returnedToSupplier.contains(phone->clientId), unit.entries);
     }
     place(s.units[phoneStep], key, std::move(unit), changes);
   };

@@ -34,10 +34,21 @@ KhataListNotifier::KhataListNotifier(DovraService& dovra, const Observable<QStri
     : dovra_(dovra), shopId_(shopId), branches_(branches) {
   state_ = compute(KhataFilter(), false);
   watching_.push_back(dovra_.box(boxes::phones).changed().connect([this](std::span<const BoxEvent>) {
-    debouncer_.call([this] { publish(compute(state_.filter, true)); });
+    debouncer_.call([this] {
+      stale_ = true;
+      changed_.notify();
+    });
   }));
   watching_.push_back(shopId_.changed().connect([this] { restart(); }));
   watching_.push_back(branches_.changed().connect([this] { restart(); }));
+}
+
+const KhataListState& KhataListNotifier::state() const {
+  if (stale_) {
+    state_ = compute(state_.filter, true);
+    stale_ = false;
+  }
+  return state_;
 }
 
 void KhataListNotifier::restart() {
@@ -141,6 +152,7 @@ KhataListState KhataListNotifier::compute(const KhataFilter& filter, bool keepPa
 
 const KhataListState& KhataListNotifier::publish(KhataListState state) {
   state_ = std::move(state);
+  stale_ = false;
   changed_.notify();
   return state_;
 }
@@ -194,6 +206,7 @@ const KhataListState& KhataListNotifier::clearFilters() {
 }
 
 void KhataListNotifier::loadMore() {
+  state();
   const auto matches = qsizetype(state_.phones.size());
   if (state_.visibleCount >= matches) return;
   KhataListState next = state_;

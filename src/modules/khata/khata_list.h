@@ -49,7 +49,8 @@ struct KhataListState {
 /// The khata list's controller: the filter, its matches in pages of 20 and their figures, scoped to the branch
 /// shown. It follows the phones 300 ms after the last change of their box, keeping the filter and the rows shown,
 /// and starts over with the default filter when the shop or the branch changes. It only reads. One lives for the
-/// whole run, so the filter outlives the page.
+/// whole run, so the filter outlives the page. After a change of the phones it tells its watchers and works the list
+/// out again only when next read: a page that is not shown costs nothing.
 class KhataListNotifier {
 public:
   static constexpr qsizetype pageSize = 20;
@@ -57,8 +58,8 @@ public:
   /// Every argument must outlive the notifier. Works out the first state at once.
   KhataListNotifier(DovraService& dovra, const Observable<QString>& shopId, const Observable<BranchState>& branches);
 
-  const KhataListState& state() const { return state_; }
-  /// Told after each new state.
+  const KhataListState& state() const;
+  /// Told after each new state, and when the phones changed.
   const Signal<>& changed() const { return changed_; }
 
   // Each setter shows the first page again (or every match, as the filter asks) and returns the new state.
@@ -92,7 +93,9 @@ private:
   DovraService& dovra_;
   const Observable<QString>& shopId_;
   const Observable<BranchState>& branches_;
-  KhataListState state_;
+  mutable KhataListState state_;
+  /// The phones changed since `state_` was worked out.
+  mutable bool stale_ = false;
   Signal<> changed_;
   Debouncer debouncer_;
   std::vector<Connection> watching_;

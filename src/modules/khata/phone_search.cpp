@@ -202,6 +202,55 @@ PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchL
   imeiStarts_.push_back(imeiText_.size());
 }
 
+void PhoneSearchList::erase(size_t at) {
+  const qsizetype nameStart = nameStarts_[at];
+  const qsizetype nameLength = nameStarts_[at + 1] - nameStart;
+  names_.remove(nameStart, nameLength);
+  nameStarts_.erase(nameStarts_.begin() + qsizetype(at));
+  for (auto start = nameStarts_.begin() + qsizetype(at); start != nameStarts_.end(); ++start) *start -= nameLength;
+
+  // The phone's IMEIs stand together.
+  const auto first = std::ranges::lower_bound(imeiPhones_, at) - imeiPhones_.begin();
+  const auto last = std::ranges::upper_bound(imeiPhones_, at) - imeiPhones_.begin();
+  const qsizetype imeiStart = imeiStarts_[size_t(first)];
+  const qsizetype imeiLength = imeiStarts_[size_t(last)] - imeiStart;
+  imeiText_.remove(imeiStart, imeiLength);
+  imeiStarts_.erase(imeiStarts_.begin() + first, imeiStarts_.begin() + last);
+  for (auto start = imeiStarts_.begin() + first; start != imeiStarts_.end(); ++start) *start -= imeiLength;
+  imeiPhones_.erase(imeiPhones_.begin() + first, imeiPhones_.begin() + last);
+  for (auto phone = imeiPhones_.begin() + first; phone != imeiPhones_.end(); ++phone) --*phone;
+
+  keys_.erase(keys_.begin() + qsizetype(at));
+  phones_.erase(phones_.begin() + qsizetype(at));
+}
+
+void PhoneSearchList::insert(size_t at, Shared<PhoneRecord> phone) {
+  PhoneSearch::Key key = PhoneSearch::Key::of(*phone);
+  const qsizetype nameStart = nameStarts_[at];
+  const qsizetype nameLength = key.names.size() + 1;
+  names_.insert(nameStart, key.names + u'\n');
+  for (auto start = nameStarts_.begin() + qsizetype(at); start != nameStarts_.end(); ++start) *start += nameLength;
+  nameStarts_.insert(nameStarts_.begin() + qsizetype(at), nameStart);
+
+  const auto first = std::ranges::lower_bound(imeiPhones_, at) - imeiPhones_.begin();
+  for (auto later = imeiPhones_.begin() + first; later != imeiPhones_.end(); ++later) ++*later;
+  const qsizetype imeiStart = imeiStarts_[size_t(first)];
+  QString imeis;
+  std::vector<qsizetype> starts;
+  for (const QString& imei : key.imeis) {
+    starts.push_back(imeiStart + imeis.size());
+    imeis += imei;
+    imeis += u'\n';
+  }
+  imeiText_.insert(imeiStart, imeis);
+  for (auto start = imeiStarts_.begin() + first; start != imeiStarts_.end(); ++start) *start += imeis.size();
+  imeiStarts_.insert(imeiStarts_.begin() + first, starts.begin(), starts.end());
+  imeiPhones_.insert(imeiPhones_.begin() + first, starts.size(), at);
+
+  keys_.insert(keys_.begin() + qsizetype(at), std::move(key));
+  phones_.insert(phones_.begin() + qsizetype(at), std::move(phone));
+}
+
 size_t PhoneSearchList::phoneAt(qsizetype at) const {
   return size_t(std::ranges::upper_bound(nameStarts_, at) - nameStarts_.begin()) - 1;
 }

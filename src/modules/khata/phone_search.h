@@ -63,6 +63,10 @@ public:
   explicit PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchList* earlier = nullptr);
 
   const Records<PhoneRecord>& phones() const { return phones_; }
+  /// Takes the phone at `at` out of the list, or puts `phone` in before the phone at `at` (at the end when `at` is
+  /// the length): what a change of a few phones costs is a shift of the rest, not their keys worked out again.
+  void erase(size_t at);
+  void insert(size_t at, Shared<PhoneRecord> phone);
   /// As `PhoneSearch::filter`.
   Records<PhoneRecord> filter(QStringView search) const;
   /// Whether each phone of the list, in its order, is one that `PhoneSearch::matches` takes for the search.

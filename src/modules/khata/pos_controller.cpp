@@ -134,9 +134,21 @@ const PhoneSearchList& PosController::stockList() const {
   // A branch keeps the phones that stand in it, as the khata finds them; a user who may not see every branch always
   // has one chosen, so showing every branch is only ever offered to one who may see them all.
   const OptionalText branch = Branches::currentId(store_);
-  AvailableKey now{shop, branch, BoxRevisions{&phones, &store_.box(boxes::shopExtras)}};
+  Box<ShopExtra>& extras = store_.box(boxes::shopExtras);
+  AvailableKey now{shop, branch, BoxRevisions{&phones, &extras}};
   if (available_ && availableAt_ == now) return *available_;
-  const QHash<QString, QString> locations = branch ? PhoneLocation::map(store_, shop) : QHash<QString, QString>();
+  if (patchStock(now)) {
+    availableAt_.emplace(std::move(now));
+    return *available_;
+  }
+  // This runs after every sale: from here on, the journals tell which phones changed.
+  brandTally_.reset();
+  stockFrom_ = {.phones = &phones,
+                .phonesAt = phones.changeJournal().end(),
+                .extras = &extras,
+                .extrasAt = extras.changeJournal().end(),
+                .locations = branch ? PhoneLocation::map(store_, shop) : QHash<QString, QString>()};
+  const QHash<QString, QString>& locations = stockFrom_.locations;
   Records<PhoneRecord> found;
   for (Shared<PhoneRecord>& phone : phones.records()) {
     if (phone->isDeleted || phone->sellDate || !ofShop(phone->shopId, shop)) continue;
@@ -159,6 +171,69 @@ const PhoneSearchList& PosController::stockList() const {
   available_.emplace(std::move(found), sameShop ? &*earlier : nullptr);
   availableAt_.emplace(std::move(now));
   return *available_;
+}
+
+bool PosController::patchStock(const AvailableKey& now) const {
+  // So many changes at once come from a sync: one walk of the whole box costs less than placing each.
+  constexpr qsizetype mostPlaced = 64;
+  if (!available_ || !availableAt_ || std::get<0>(*availableAt_) != std::get<0>(now) ||
+      std::get<1>(*availableAt_) != std::get<1>(now)) {
+    return false;
+  }
+  Box<PhoneRecord>& phones = store_.box(boxes::phones);
+  Box<ShopExtra>& extras = store_.box(boxes::shopExtras);
+  if (stockFrom_.phones != &phones || stockFrom_.extras != &extras) return false;
+  const OptionalText& branch = std::get<1>(now);
+  // A phone moved between branches changes what a branch holds; that is rare enough to look at them all again.
+  if (branch && extras.changeJournal().end() != stockFrom_.extrasAt) return false;
+  const std::optional<std::span<const BoxKey>> changed = phones.changeJournal().since(stockFrom_.phonesAt);
+  if (!changed) return false;
+  // Phones are kept under their ids; a record that another took the place of no longer knows its key.
+  QStringList ids;
+  for (const BoxKey& key : *changed) {
+    if (!key.isText()) return false;
+    ids.append(key.text());
+  }
+  ids.removeDuplicates();
+  if (ids.size() > mostPlaced) return false;
+
+  // The list is newest purchase first and in key order within a day, as worked out in full.
+  const QString& shop = std::get<0>(now);
+  const auto placeOf = [&](const DateTime& bought, const QString& id) {
+    const Records<PhoneRecord>& listed = available_->phones();
+    const auto before = [&](const Shared<PhoneRecord>& phone) {
+      return phone->buyDate > bought || (phone->buyDate == bought && phone->clientId < id);
+    };
+    return size_t(std::ranges::partition_point(listed, before) - listed.begin());
+  };
+  for (const QString& id : std::as_const(ids)) {
+    Shared<PhoneRecord> fresh = phones.get(id);
+    const Records<PhoneRecord>& listed = available_->phones();
+    // A change leaves the purchase day as it was but for a mistake mended: the phone is sought there first.
+    std::optional<size_t> at;
+    if (fresh) {
+      const size_t place = placeOf(fresh->buyDate, id);
+      if (place < listed.size() && listed[place]->clientId == id) at = place;
+    }
+    if (!at) {
+      const auto found =
+          std::ranges::find_if(listed, [&](const Shared<PhoneRecord>& phone) { return phone->clientId == id; });
+      if (found != listed.end()) at = size_t(found - listed.begin());
+    }
+    if (at && fresh && listed[*at] == fresh) continue;
+    if (at) {
+      const Shared<PhoneRecord> gone = listed[*at];
+      available_->erase(*at);
+      tally(*gone, -1);
+    }
+    if (!fresh || fresh->isDeleted || fresh->sellDate || !ofShop(fresh->shopId, shop)) continue;
+    if (branch && !PhoneLocation::isAt(stockFrom_.locations, *fresh, *branch)) continue;
+    const size_t place = placeOf(fresh->buyDate, id);
+    available_->insert(place, fresh);
+    tally(*fresh, 1);
+  }
+  stockFrom_.phonesAt = phones.changeJournal().end();
+  return true;
 }
 
 const Records<PhoneRecord>& PosController::availablePhones() const {
@@ -202,19 +277,44 @@ qsizetype PosController::loadMore() {
   return visibleCount_;
 }
 
+void PosController::tally(const PhoneRecord& phone, int by) const {
+  if (!brandTally_ || phone.brand.trimmed().isEmpty()) return;
+  const QString lower = phone.brand.toLower();
+  auto counted = brandTally_->find(lower);
+  if (counted == brandTally_->end()) {
+    if (by > 0) brandTally_->insert(lower, {.count = by, .shown = phone.brand});
+    return;
+  }
+  counted->count += by;
+  if (counted->count <= 0) {
+    brandTally_->erase(counted);
+    return;
+  }
+  // The brand is shown as the newest phone of it writes it: the one that wrote it may have gone, or a newer come.
+  if (by < 0 ? counted->shown != phone.brand : counted->shown == phone.brand) return;
+  for (const Shared<PhoneRecord>& listed : available_->phones()) {
+    if (listed->brand.compare(lower, Qt::CaseInsensitive) == 0 && listed->brand.toLower() == lower) {
+      counted->shown = listed->brand;
+      return;
+    }
+  }
+}
+
 QStringList PosController::brands() const {
   const PhoneSearchList& available = stockList();
   if (brandsAt_ && brandsAt_ == availableAt_) return brands_;
-  QStringList found;
-  QSet<QString> seen;
-  for (const Shared<PhoneRecord>& phone : available.phones()) {
-    const QString brand = phone->brand.trimmed();
-    if (brand.isEmpty()) continue;
-    if (!seen.contains(phone->brand.toLower())) {
-      seen.insert(phone->brand.toLower());
-      found.append(phone->brand);
+  if (!brandTally_) {
+    QHash<QString, BrandTally> counted;
+    for (const Shared<PhoneRecord>& phone : available.phones()) {
+      if (phone->brand.trimmed().isEmpty()) continue;
+      BrandTally& brand = counted[phone->brand.toLower()];
+      if (brand.count++ == 0) brand.shown = phone->brand;
     }
+    brandTally_ = std::move(counted);
   }
+  QStringList found;
+  found.reserve(brandTally_->size());
+  for (const BrandTally& brand : std::as_const(*brandTally_)) found.append(brand.shown);
   stableSort(found, [](const QString& a, const QString& b) { return a < b; });
   brands_ = std::move(found);
   brandsAt_ = availableAt_;

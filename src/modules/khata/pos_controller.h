@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -287,13 +288,35 @@ private:
   using AvailableKey = std::tuple<QString, OptionalText, BoxRevisions>;
   /// The search, brand and condition, and the available phones they were applied to.
   using FilterKey = std::tuple<QString, QString, QString, std::optional<AvailableKey>>;
+  /// Where the journals of the phones and their locations stood when the available phones were last worked out, and
+  /// the locations then.
+  struct StockFrom {
+    const BoxBase* phones = nullptr;
+    quint64 phonesAt = 0;
+    const BoxBase* extras = nullptr;
+    quint64 extrasAt = 0;
+    QHash<QString, QString> locations;
+  };
+  /// Brings the available phones up to the changes since `stockFrom_`, at the cost of those changes; false, with
+  /// nothing changed, where only working them out again will do.
+  bool patchStock(const AvailableKey& now) const;
   mutable std::optional<PhoneSearchList> available_;
   mutable std::optional<AvailableKey> availableAt_;
+  mutable StockFrom stockFrom_;
   mutable Records<PhoneRecord> filtered_;
   mutable std::optional<FilterKey> filteredAt_;
   /// The brands of the available phones, asked for by the grid at every keystroke.
   mutable QStringList brands_;
   mutable std::optional<AvailableKey> brandsAt_;
+  /// How many available phones carry each brand in lower case, and the brand as shown: kept along with the
+  /// available phones once counted, so that a sale does not count them all again.
+  struct BrandTally {
+    qsizetype count = 0;
+    QString shown;
+  };
+  mutable std::optional<QHash<QString, BrandTally>> brandTally_;
+  /// The phone is counted in, or out after it left the list.
+  void tally(const PhoneRecord& phone, int by) const;
 
   /// Lets a checkout that waits on a question know that the till has gone meanwhile.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

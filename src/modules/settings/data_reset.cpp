@@ -11,7 +11,10 @@
 #include "core/sync/offline_outbox.h"
 #include "core/sync/record_kind.h"
 #include "core/util/time_slices.h"
+#include "data/records.h"
 #include "modules/accounting/cash_book_reconciler.h"
+#include "modules/accounting/cleared_sales.h"
+#include "modules/branches/side_rows.h"
 
 namespace kelvaro {
 
@@ -62,6 +65,12 @@ Keys keysOfBox(const DovraService& dovra, const StoreBox<T>& which, const QStrin
     return collect(box, [&](const InstallmentEntry& payment) {
       const auto phone = phones.get(payment.phoneClientId);
       return (phone ? phone->shopId : shopId) == shopId;
+    });
+  } else if constexpr (std::same_as<T, ShopExtra>) {
+    // What paid for a phone bought, and the sales of invoices cleared before, are facts of the records the cash
+    // book follows: without them it would post those purchases from the drawer and those sales anew.
+    return collect(box, [&](const ShopExtra& row) {
+      return row.shopId == shopId && row.kind != shop_extra_kind::buyAccount && row.kind != ClearedSales::kind;
     });
   } else if constexpr (std::same_as<T, Value>) {
     return collect(box, [&](const Value& value) { return shopOfMap(value) == shopId; });
@@ -208,9 +217,26 @@ void DataReset::clearHere(DovraService& dovra, const QString& shopId, const std:
   Box<Value>& queue = dovra.box(boxes::syncQueue);
   const Keys queueKeys = cached.in(queue);
 
+  // The phones and bills sold on the cleared invoices still say they were sold: without a word of it the cash book
+  // would take them for sales outside an invoice and post their money again.
+  std::vector<ShopExtra> clearedSales;
+  if (const auto invoiceKeys = std::ranges::find(records, box_name::invoices, &std::pair<QString, Keys>::first);
+      invoiceKeys != records.end()) {
+    const Box<Invoice>& box = dovra.box(boxes::invoices);
+    Records<Invoice> invoices;
+    std::vector<const Invoice*> held;
+    for (const BoxKey& key : invoiceKeys->second) {
+      if (auto invoice = box.get(key)) held.push_back(invoices.emplace_back(std::move(invoice)).get());
+    }
+    const auto isChosen = [&](ResetTable table) { return std::ranges::find(chosen, table) != chosen.end(); };
+    clearedSales = ClearedSales::rowsFor(dovra, shopId, held, !isChosen(ResetTable::phones),
+                                         !isChosen(ResetTable::stockMovements));
+  }
+
   Dovra& root = dovra.dovra();
   root.commit([&] {
     for (const auto& [box, keys] : records) removeAll(*root.boxWithoutCheck(box), keys);
+    for (ShopExtra& row : clearedSales) SideRows::putNew(dovra, std::move(row));
     removeAll(settings, settingsKeys);
     removeAll(queue, queueKeys);
     CashBookReconciler::ensureDefaultAccounts(dovra, shopId);

@@ -106,13 +106,14 @@ QCoro::Task<> RolesController::loadRoles() {
 
 void RolesController::keep(const Role& role, std::optional<qint64> replacing) {
   std::vector<Role> roles = roles_.value();
+  // A load that was asked before this change can answer after it, already holding the role: it is then replaced,
+  // not listed twice.
+  const qint64 matching = replacing.value_or(role.id);
   bool found = false;
-  if (replacing) {
-    for (Role& each : roles) {
-      if (each.id != *replacing) continue;
-      each = role;
-      found = true;
-    }
+  for (Role& each : roles) {
+    if (each.id != matching) continue;
+    each = role;
+    found = true;
   }
   if (!found) roles.push_back(role);
   Json cached = Json::array();

@@ -153,6 +153,40 @@ TEST(PhoneSearch, AListMadeAgainFindsWhatItsPhonesNowHold) {
   EXPECT_EQ(again.single(u"352099001710011"_s), now.back());
 }
 
+// A list that had phones taken out and put in finds what a list made of the same phones finds.
+TEST(PhoneSearch, AListChangedInPlaceFindsWhatAListMadeAnewFinds) {
+  Records<PhoneRecord> stock;
+  for (int n = 0; n < 6; ++n) {
+    stock.push_back(phone(u"p%1"_s.arg(n), u"Model %1"_s.arg(n), u"3520990017%1"_s.arg(10'000 + n)));
+  }
+  auto dual = std::make_shared<PhoneRecord>(*phone(u"dual"_s, u"Duo Pro"_s, u"490154203237518"_s));
+  dual->imeis = {u"490154203237518"_s, u"490154203239999"_s};
+  PhoneSearchList list(stock);
+  Records<PhoneRecord> now = stock;
+  const auto erase = [&](size_t at) {
+    list.erase(at);
+    now.erase(now.begin() + qsizetype(at));
+  };
+  const auto insert = [&](size_t at, const Shared<PhoneRecord>& phone) {
+    list.insert(at, phone);
+    now.insert(now.begin() + qsizetype(at), phone);
+  };
+  erase(0);
+  insert(2, dual);
+  erase(5);
+  insert(now.size(), phone(u"last"_s, u"Last one"_s, u"111111111111111"_s));
+  insert(0, phone(u"first"_s, u"Pro first"_s, u"222222222222222"_s));
+  erase(4);
+  const PhoneSearchList anew(now);
+  EXPECT_EQ(idsOf(list.phones()), idsOf(now));
+  for (const char* search : {"model", "pro", "duo", "last", "3237", "9999", "001710003", "1111", "first model", ""}) {
+    EXPECT_EQ(idsOf(list.filter(QString::fromUtf8(search))), idsOf(anew.filter(QString::fromUtf8(search)))) << search;
+  }
+  for (const char* code : {"490154203239999", "3237518", "222222222222222", "1111", "352099001710002", "17100"}) {
+    EXPECT_EQ(list.single(QString::fromUtf8(code)), anew.single(QString::fromUtf8(code))) << code;
+  }
+}
+
 TEST(PhoneSearch, RegisterLinesFindLongNumbersThroughTheirDigits) {
   const QString line = u"Bilal · 0300-1234567 · Galaxy A12"_s;
   EXPECT_TRUE(PhoneSearch::textMatches(line, u"bilal a12"_s));

@@ -81,6 +81,57 @@ TEST_F(Till, BrandsAreOfferedOnceInAnyCaseAsOnTheLatestPurchase) {
   EXPECT_THAT(till.brands(), ElementsAre(u"Apple"_s, u"Samsung"_s));
 }
 
+// After a change of a few phones the till places them in the list it has instead of walking the box again: what it
+// offers must be what a till opened afresh would offer, whatever the change.
+TEST_F(Till, TheStockFollowsEachChangeAsATillOpenedAfreshWouldShowIt) {
+  const DateTime today = ShopFixture::startTime();
+  std::vector<Shared<PhoneRecord>> phones;
+  for (int i = 0; i < 8; ++i) {
+    phones.push_back(shop.phone({.brand = i % 3 == 0 ? u"Apple"_s : u"Samsung"_s,
+                                 .imei = u"35693803564%1"_s.arg(1000 + i),
+                                 .buyDate = today.addDays(-(i / 2))}));
+  }
+  Box<PhoneRecord>& box = shop.shop.box(boxes::phones);
+  const auto edit = [&](const Shared<PhoneRecord>& phone, const std::function<void(PhoneRecord&)>& change) {
+    box.update(phone->clientId, change);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"the newest sold", [&] { edit(phones[0], [&](PhoneRecord& p) { p.sellDate = today; }); }},
+      {"one in the middle sold", [&] { edit(phones[5], [&](PhoneRecord& p) { p.sellDate = today; }); }},
+      {"the sale taken back", [&] { edit(phones[5], [](PhoneRecord& p) { p.sellDate.reset(); }); }},
+      {"a purchase of today", [&] { phones.push_back(shop.phone({.brand = u"Nokia"_s, .buyDate = today})); }},
+      {"an older purchase", [&] { phones.push_back(shop.phone({.brand = u"apple"_s, .buyDate = today.addDays(-9)})); }},
+      {"a purchase day mended", [&] { edit(phones[7], [&](PhoneRecord& p) { p.buyDate = today.addDays(1); }); }},
+      {"a model renamed", [&] { edit(phones[3], [](PhoneRecord& p) { p.model = u"Galaxy Fold"_s; }); }},
+      {"the only Nokia deleted", [&] { edit(phones[8], [](PhoneRecord& p) { p.isDeleted = true; }); }},
+      {"the newest Apple written anew", [&] { edit(phones[3], [](PhoneRecord& p) { p.brand = u"APPLE"_s; }); }},
+      {"one removed from the box", [&] { box.remove(phones[4]->clientId); }},
+      {"another shop's purchase", [&] { shop.phone({.brand = u"Oppo"_s, .shopId = u"shop2"_s}); }},
+  };
+  const auto offered = [](PosController& till) {
+    QStringList ids;
+    for (const Shared<PhoneRecord>& phone : till.availablePhones()) ids.append(phone->clientId);
+    return std::tuple{ids, till.brands(), till.filteredPhones(), till.scan(u"35693803564"_s + u"1006"_s).has_value()};
+  };
+  till.setSearch(u"galaxy"_s);
+  offered(till);
+  for (const auto& [what, change] : changes) {
+    change();
+    PosController afresh(shop.services);
+    afresh.setSearch(u"galaxy"_s);
+    const auto [ids, brands, found, scanned] = offered(till);
+    const auto [freshIds, freshBrands, freshFound, freshScanned] = offered(afresh);
+    EXPECT_EQ(ids, freshIds) << what;
+    EXPECT_EQ(brands, freshBrands) << what;
+    EXPECT_EQ(found, freshFound) << what;
+    EXPECT_EQ(scanned, freshScanned) << what;
+    till.reset();
+  }
+}
+
 TEST_F(Till, ScanningFindsABarcodeInAnyCaseThenAPhoneByItsImei) {
   const auto cable = shop.product(u"Cable"_s, 500, 10, 0, u"  AB-12 "_s);
   const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});

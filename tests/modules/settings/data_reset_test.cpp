@@ -2,15 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include "core/expenses/expense_list.h"
 #include "core/services/dovra_service.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/sync/acknowledged_records.h"
 #include "core/sync/offline_outbox.h"
 #include "core/sync/sync_service.h"
+#include "data/automatic_voucher_id.h"
+#include "modules/accounting/buy_account.h"
+#include "modules/accounting/cash_book.h"
+#include "modules/accounting/cash_book_cache.h"
+#include "modules/accounting/cash_book_reconciler.h"
+#include "modules/accounting/cash_book_settings.h"
+#include "modules/branches/side_rows.h"
+#include "support/cash_records.h"
 #include "support/finish.h"
 #include "support/server_shop.h"
 #include "support/shop_fixture.h"
+#include "support/stored_invoice_returns.h"
 
 namespace kelvaro {
 namespace {
@@ -192,6 +202,91 @@ TEST_F(ResetOnTheServer, ARefusalAnsweredAtOnceClearsNothing) {
   }
   EXPECT_EQ(test::finish(DataReset::run(&shop.shop.dovra, shop.shopId, {})), u"Choose what to clear."_s);
 }
+
+/// A shop whose automatic cash book is on.
+class CashBookShop : public testing::Test {
+protected:
+  CashBookShop() { CashBookSettings(shop.dovra).enable(records.shopId, Clock::now().addDays(-5).startOfDay()); }
+
+  CashBookResult pass(CashBookCache* kept) {
+    return CashBookReconciler(shop.dovra, expenses, returns, records.shopId, kept).reconcile();
+  }
+
+  /// The money of the live automatic receipts, by kind.
+  std::map<QString, Rupees> received() {
+    std::map<QString, Rupees> money;
+    for (const Voucher& voucher : shop.box(boxes::vouchers).values()) {
+      if (CashBook::isAuto(voucher) && !voucher.isDeleted && voucher.type == voucher_type::receive)
+        money[AutomaticVoucherId::kindOf(voucher.clientId).value_or(u"").toString()] += voucher.amount;
+    }
+    return money;
+  }
+
+  test::ShopFixture shop;
+  test::CashRecords records{shop};
+  ExpenseList expenses{shop.box(boxes::expenses)};
+  test::StoredInvoiceReturns returns{shop.dovra};
+  CashBookCache cache;
+};
+
+TEST_F(CashBookShop, ClearingTheSideRecordsKeepsWhatPaidForEachPhone) {
+  const QString phone = records.buyPhone({.price = 30'000});
+  BuyAccount(shop.dovra).set(records.shopId, phone, u"bank"_s);
+  const QString lock = u"datelock:"_s + records.shopId;
+  SideRows::putNew(shop.dovra, SideRows::row(lock, shop_extra_kind::dateLock, records.shopId, u"2026-01-01"_s, {}));
+  pass(&cache);
+
+  DataReset::clearHere(shop.dovra, records.shopId, {ResetTable::shopExtras});
+  EXPECT_FALSE(shop.box(boxes::shopExtras).containsKey(lock));
+  EXPECT_EQ(pass(&cache), CashBookResult{});
+  EXPECT_EQ(BuyAccount(shop.dovra).tokenOf(phone), u"bank"_s);
+}
+
+class ClearingInvoices : public CashBookShop, public testing::WithParamInterface<std::vector<ResetTable>> {};
+
+TEST_P(ClearingInvoices, TakesTheirMoneyOutOfTheCashBookAndPostsNoneOfItAgain) {
+  const DateTime now = Clock::now();
+  // A phone and two chargers on an invoice paid in part.
+  const QString phone = records.buyPhone({.credit = 30'000});
+  records.sellPhone(phone, {.price = 40'000, .sold = now - std::chrono::hours(1)});
+  records.movement({.product = records.product(u"Charger"_s),
+                    .quantity = -2,
+                    .unitPrice = 1'000,
+                    .bill = u"bill-1"_s,
+                    .date = now - std::chrono::hours(1)});
+  records.invoice({.phones = {phone},
+                   .payments = {{u"cash"_s, 20'000}},
+                   .date = now - std::chrono::hours(1),
+                   .bill = u"bill-1"_s,
+                   .total = 42'000});
+  // A phone that came back from its invoice and was sold again over the counter: that sale is its own.
+  const QString resold = records.buyPhone({.credit = 30'000});
+  records.sellPhone(resold, {.price = 38'000, .sold = now - std::chrono::hours(2)});
+  records.invoice(
+      {.phones = {resold}, .payments = {{u"cash"_s, 38'000}}, .date = now - std::chrono::hours(2), .total = 38'000});
+  records.reversal({.phone = resold, .date = now - std::chrono::minutes(90), .salePrice = 38'000});
+  records.sellPhone(resold, {.price = 37'000, .sold = now - std::chrono::minutes(30)});
+  pass(&cache);
+  ASSERT_EQ(received(), (std::map<QString, Rupees>{{cash_book_kind::invoice, 58'000}, {cash_book_kind::sale, 37'000}}));
+
+  DataReset::clearHere(shop.dovra, records.shopId, GetParam());
+  pass(&cache);
+  EXPECT_EQ(received(), (std::map<QString, Rupees>{{cash_book_kind::sale, 37'000}}));
+  // The plan worked out afresh agrees with the one kept from pass to pass.
+  EXPECT_EQ(pass(nullptr), CashBookResult{});
+
+  // Sold again after the reset, the phone's new sale is money of its own.
+  records.unsell(phone);
+  records.sellPhone(phone, {.price = 41'000, .sold = now + std::chrono::minutes(10)});
+  pass(&cache);
+  EXPECT_EQ(received(), (std::map<QString, Rupees>{{cash_book_kind::sale, 78'000}}));
+  EXPECT_EQ(pass(nullptr), CashBookResult{});
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClearingInvoices,
+                         testing::Values(std::vector{ResetTable::invoices},
+                                         std::vector{ResetTable::reversals, ResetTable::invoices},
+                                         std::vector{ResetTable::invoices, ResetTable::shopExtras}));
 
 }  // namespace
 }  // namespace kelvaro

@@ -106,6 +106,18 @@ TEST_F(Roles, AnAnswerWithoutRolesEmptiesTheListAndNoAnswerLeavesIt) {
   EXPECT_EQ(prompts.toasts.back().message, u"Could not load roles."_s);
 }
 
+TEST_F(Roles, ARoleThatALoadAlreadyListedIsNotListedTwice) {
+  // A load asked before the role was made answers after the server made it: the list holds it when the creation's
+  // own answer comes.
+  const Json made{{"id", 7}, {"name", "Cashier"}};
+  server.answer("/roles", Json{{"roles", {made}}}, 200, 1);
+  test::finish(roles->loadRoles());
+  server.answer("/roles", Json{{"role", made}}, 200, 1);
+  ASSERT_TRUE(test::finish(roles->createRole({}, u"Cashier"_s, {})));
+  ASSERT_EQ(roles->roles().size(), 1);
+  EXPECT_EQ(roles->roles()[0].id, 7);
+}
+
 TEST_F(Roles, AUserWhoMayOnlyViewHrCannotCreateEditOrCopyARole) {
   ASSERT_TRUE(test::finish(roles->createRole({}, u"Cashier"_s, {u"sales.view"_s})));
   signInAs(owner, user_role::cashier);
