@@ -174,7 +174,6 @@ TEST_F(AgingPageTest, PrintingNeedsTheRightToExportAndSomethingToPrint) {
   EXPECT_EQ(shop.prompts.toasts.back().message, u"Nobody matches."_s);
 }
 
-
 TEST_F(AgingPageTest, ANarrowTableKeepsTheNameTheLateBucketsAndTheTotalInSight) {
   ui::TableView& table = *page->view()->table()->table();
   const auto shown = [&table] {

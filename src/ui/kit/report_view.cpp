@@ -110,7 +110,8 @@ ReportView::ReportView(Parts parts, QWidget* parent) : QWidget(parent) {
   // they would leave it less than a few rows; its rows scroll under its header, above its totals.
   if (panels_.size() == 1) {
     const auto& all = scaffold.children;
-    const auto card = std::ranges::find_if(all, [this](const Item& child) { return child.widget() == panels_.front().card; });
+    const auto card =
+        std::ranges::find_if(all, [this](const Item& child) { return child.widget() == panels_.front().card; });
     scaffold.rowsFrom = std::size_t(card - all.begin());
     scaffold.roomForRows = roomForRows;
   }
