@@ -64,14 +64,8 @@ void PageScaffold::attachTo(QWidget* host, bool insideShell, std::function<void(
   if (insideShell) {
     contentLayout->setContentsMargins(metric::pagePadding, metric::pagePadding, metric::pagePadding,
                                       metric::pagePadding);
-    auto header = Header{title, subtitle, icon};
-    header.colour = colour;
-    header.actions = actions;
-    auto* page = new QWidget;
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins({});
-    pageLayout->setSpacing(metric::sectionGap);
-    pageLayout->addWidget(header.build());
+    QVBoxLayout* pageLayout = nullptr;
+    QWidget* page = headed(pageLayout);
     pageLayout->addWidget(contentMaxWidth ? centred(column, *contentMaxWidth, Qt::AlignLeading) : column);
     contentLayout->addWidget(centred(page, widestPage, Qt::AlignHCenter));
     hostLayout->addWidget(scrollOf(content), 1);
@@ -98,15 +92,21 @@ void PageScaffold::attachTo(QWidget* host, bool insideShell, std::function<void(
   if (bottomBar) hostLayout->addWidget(bottomBar);
 }
 
-void PageScaffold::attachAboveRows(QWidget* host) const {
+QWidget* PageScaffold::headed(QVBoxLayout*& layout) const {
   auto header = Header{title, subtitle, icon};
   header.colour = colour;
   header.actions = actions;
-  auto* headColumn = new QWidget;
-  auto* headLayout = new QVBoxLayout(headColumn);
-  headLayout->setContentsMargins({});
-  headLayout->setSpacing(metric::sectionGap);
-  headLayout->addWidget(header.build());
+  auto* column = new QWidget;
+  layout = new QVBoxLayout(column);
+  layout->setContentsMargins({});
+  layout->setSpacing(metric::sectionGap);
+  layout->addWidget(header.build());
+  return column;
+}
+
+void PageScaffold::attachAboveRows(QWidget* host) const {
+  QVBoxLayout* headLayout = nullptr;
+  QWidget* headColumn = headed(headLayout);
   auto* body = new QWidget;
   auto* bodyLayout = new QVBoxLayout(body);
   bodyLayout->setContentsMargins(0, 0, 0, metric::pagePadding);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+class QVBoxLayout;
+
 #include "ui/kit/layout.h"
 #include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
@@ -38,6 +40,8 @@ struct PageScaffold {
   void attachTo(QWidget* host, bool insideShell, std::function<void()> onClose = {}) const;
 
 private:
+  /// A column that starts with the shell's page header; the rest goes into `layout`.
+  QWidget* headed(QVBoxLayout*& layout) const;
   /// The shell's page whose head stands above its rows (`rowsFrom`).
   void attachAboveRows(QWidget* host) const;
 };
