@@ -174,5 +174,19 @@ TEST_F(AgingPageTest, PrintingNeedsTheRightToExportAndSomethingToPrint) {
   EXPECT_EQ(shop.prompts.toasts.back().message, u"Nobody matches."_s);
 }
 
+TEST_F(AgingPageTest, ANarrowTableKeepsTheNameTheLateBucketsAndTheTotalInSight) {
+  ui::TableView& table = *page->view()->table()->table();
+  const auto shown = [&table] {
+    QStringList titles;
+    for (int column = 0; column < int(table.columns().size()); ++column)
+      if (table.shows(column)) titles << table.columns()[size_t(column)].title;
+    return titles;
+  };
+  // About what the table gets in a window of 1024 px beside the full sidebar.
+  page->resize(700, 640);
+  settle();
+  EXPECT_EQ(shown(), (QStringList{u"CUSTOMER"_s, u"61–90 DAYS"_s, u"90+ DAYS"_s, u"TOTAL"_s, QString()}));
+}
+
 }  // namespace
 }  // namespace kelvaro

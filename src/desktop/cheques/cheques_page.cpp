@@ -111,7 +111,9 @@ ChequesScreen::ChequesScreen(ChequesPageSources sources, QWidget* parent)
        .icon = Icon::money,
        .actions = {RegisterView::printAction([this] { print(); })},
        .search = RegisterView::searchInto("Search by name, bank or number"_tr, filter_.search, [this] { showRows(); }),
-       .filters = {chips_, sort},
+       .filters = {sort},
+       // The chips take a line of their own under the search and the sort, rather than push the sort to a third.
+       .underFilters = chips_,
        .table = {.columns = {{.title = "CHEQUE"_tr, .flex = 3},
                              {.title = "PARTY"_tr, .flex = 4},
                              {.title = "BANK"_tr, .flex = 2},

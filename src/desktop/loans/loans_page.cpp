@@ -195,7 +195,10 @@ LoansScreen::LoansScreen(LoansPageSources sources, QWidget* parent)
               .icon = Icon::people,
               .actions = {RegisterView::printAction([this] { print(); })},
               .search = RegisterView::searchInto("Search by name or phone"_tr, search_, [this] { showPeople(); }),
-              .filters = {chips_, sort},
+              .filters = {sort},
+              // The chips take a line of their own under the search and the sort, rather than push the sort to a
+              // third.
+              .underFilters = chips_,
               .aboveFilters = Column{tabs_, banner_}.gap(12).build(),
               .list = list,
               .listModel = people_,

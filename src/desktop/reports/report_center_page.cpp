@@ -55,6 +55,11 @@ namespace {
 constexpr int wideFrom = 900;
 constexpr int actionsInTitleFrom = 700;
 constexpr int listWidth = 250;
+/// What the viewer keeps under its head for the table, at the least: its header, a few rows and the line of rows
+/// under it, with the gaps between them; on a short window the summary tiles above still show whole.
+constexpr int roomForRows = ui::TableView::headerHeight + 4 * 46 + 2 * 12 + 24;
+/// The head keeps at least the report's title and description in sight.
+constexpr int leastHead = 96;
 
 /// What the panel of a table without rows says: that the report is being made, else the table's own words.
 QString emptyLine(const ReportCenter& state, const HubTable& shown) {
@@ -371,12 +376,13 @@ QWidget* ReportCenterPage::viewer(const HubReport& report, bool back) {
     top.emplace_back(strip);
   }
   auto* head = new CappedScroll(Column(std::move(top)).gap(10).build());
-  // Measured on the page itself, as its layouts are: the shell's bar and margins are no room for the table.
-  head->setCap(qRound(height() * (width() < actionsInTitleFrom ? 0.5 : 0.4)));
 
   tablePart_ = new PartHolder;
   rowsLine_ = Text{.text = QString(), .size = 12.5, .weight = Weight::semiBold, .colour = colour::slate}.build();
   auto* pane = new QWidget;
+  // The head takes what the table's header, a few rows and the line under them leave of the pane; past that it
+  // scrolls on its own, whatever the window's height.
+  head->followHeightOf(pane, roomForRows, leastHead, QWIDGETSIZE_MAX);
   auto* layout = new QVBoxLayout(pane);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);

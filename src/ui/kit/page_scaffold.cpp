@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QScrollArea>
 
+#include "ui/kit/capped_scroll.h"
 #include "ui/kit/gradient_header.h"
 #include "ui/kit/header.h"
 #include "ui/theme/theme.h"
@@ -34,9 +35,18 @@ QScrollArea* scrollOf(QWidget* content) {
   return scroll;
 }
 
+/// The widest a page inside the shell grows, centred in a wider window.
+constexpr int widestPage = 1500;
+/// A capped head keeps at least its title in sight.
+constexpr int leastHead = 120;
+
 }  // namespace
 
 void PageScaffold::attachTo(QWidget* host, bool insideShell, std::function<void()> onClose) const {
+  if (insideShell && rowsFrom) {
+    attachAboveRows(host);
+    return;
+  }
   auto* hostLayout = new QVBoxLayout(host);
   hostLayout->setContentsMargins({});
   hostLayout->setSpacing(0);
@@ -54,16 +64,10 @@ void PageScaffold::attachTo(QWidget* host, bool insideShell, std::function<void(
   if (insideShell) {
     contentLayout->setContentsMargins(metric::pagePadding, metric::pagePadding, metric::pagePadding,
                                       metric::pagePadding);
-    auto header = Header{title, subtitle, icon};
-    header.colour = colour;
-    header.actions = actions;
-    auto* page = new QWidget;
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins({});
-    pageLayout->setSpacing(metric::sectionGap);
-    pageLayout->addWidget(header.build());
+    QVBoxLayout* pageLayout = nullptr;
+    QWidget* page = headed(pageLayout);
     pageLayout->addWidget(contentMaxWidth ? centred(column, *contentMaxWidth, Qt::AlignLeading) : column);
-    contentLayout->addWidget(centred(page, 1500, Qt::AlignHCenter));
+    contentLayout->addWidget(centred(page, widestPage, Qt::AlignHCenter));
     hostLayout->addWidget(scrollOf(content), 1);
     if (bottomBar) hostLayout->addWidget(bottomBar);
     return;
@@ -85,6 +89,50 @@ void PageScaffold::attachTo(QWidget* host, bool insideShell, std::function<void(
   contentLayout->setContentsMargins(16, 20, 16, 24);
   contentLayout->addWidget(centred(column, maxWidth, Qt::AlignHCenter));
   hostLayout->addWidget(scrollOf(content), 1);
+  if (bottomBar) hostLayout->addWidget(bottomBar);
+}
+
+QWidget* PageScaffold::headed(QVBoxLayout*& layout) const {
+  auto header = Header{title, subtitle, icon};
+  header.colour = colour;
+  header.actions = actions;
+  auto* column = new QWidget;
+  layout = new QVBoxLayout(column);
+  layout->setContentsMargins({});
+  layout->setSpacing(metric::sectionGap);
+  layout->addWidget(header.build());
+  return column;
+}
+
+void PageScaffold::attachAboveRows(QWidget* host) const {
+  QVBoxLayout* headLayout = nullptr;
+  QWidget* headColumn = headed(headLayout);
+  auto* body = new QWidget;
+  auto* bodyLayout = new QVBoxLayout(body);
+  bodyLayout->setContentsMargins(0, 0, 0, metric::pagePadding);
+  bodyLayout->setSpacing(metric::sectionGap);
+  for (std::size_t index = 0; index < children.size(); ++index)
+    children[index].addTo(index < *rowsFrom ? *headLayout : *bodyLayout);
+  bodyLayout->addStretch();
+
+  auto* head = new CappedScroll(headColumn);
+  // The head stands on the page, not in a card.
+  QPalette page = head->viewport()->palette();
+  page.setColor(QPalette::Window, QColor(colour::background));
+  head->viewport()->setPalette(page);
+  headColumn->setPalette(page);
+  head->followHeightOf(host, roomForRows, leastHead, QWIDGETSIZE_MAX);
+
+  auto* column = new QWidget;
+  auto* columnLayout = new QVBoxLayout(column);
+  columnLayout->setContentsMargins(metric::pagePadding, metric::pagePadding, metric::pagePadding, 0);
+  columnLayout->setSpacing(metric::sectionGap);
+  columnLayout->addWidget(head);
+  columnLayout->addWidget(scrollOf(body), 1);
+  auto* hostLayout = new QVBoxLayout(host);
+  hostLayout->setContentsMargins({});
+  hostLayout->setSpacing(0);
+  hostLayout->addWidget(centred(column, widestPage, Qt::AlignHCenter), 1);
   if (bottomBar) hostLayout->addWidget(bottomBar);
 }
 

@@ -25,6 +25,9 @@ namespace {
 /// The width of a date, a drop-down or a typed bound in the filter bar: four stand beside the search on a wide
 /// page, three on a narrow one.
 constexpr int filterWidth = 200;
+/// What a register keeps of the page's height for its rows, at the least: the table's header, four rows of the
+/// usual height and the count under them, with the gap above them and the page's margin.
+constexpr int roomForRows = TableView::headerHeight + 5 * 46 + metric::sectionGap + metric::pagePadding + 8;
 
 /// Gives the bar's fields their width; other controls (chips, the sort pill) keep their own.
 void fitFilter(QWidget* control) {
@@ -162,6 +165,8 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
     parts.table.emptyState = empty;
     parts.table.footer = count_;
     table_ = parts.table.build();
+    // Its header stays in sight while its rows scroll with the page.
+    table_->table()->setPinnedEdges(true);
     rows = table_;
   }
 
@@ -192,12 +197,17 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   std::vector<Item> children{figures};
   if (parts.aboveFilters) children.emplace_back(parts.aboveFilters);
   children.emplace_back(Card{filterCard, 16}.build());
+  // The header, the figures and the filters stand above the rows, and scroll on their own once they would leave
+  // the rows too little of a short window.
+  const std::size_t rowsFrom = children.size();
   children.emplace_back(list);
   PageScaffold{.title = parts.title,
                .subtitle = parts.subtitle,
                .icon = parts.icon,
                .children = std::move(children),
-               .actions = std::move(actions)}
+               .actions = std::move(actions),
+               .rowsFrom = rowsFrom,
+               .roomForRows = roomForRows}
       .attachTo(this, true);
   showFolded();
 }

@@ -2,10 +2,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "ui/kit/capped_scroll.h"
 #include "ui/kit/card.h"
 #include "ui/kit/header.h"
 #include "ui/kit/layout.h"
@@ -19,14 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// The widest a page grows, centred in a wider window.
-constexpr int widestPage = 1500;
 /// What a report of one table keeps of the page's height for it, at the least: its header, four rows of the
 /// usual height and its totals, with the gap above it and the page's margin.
 constexpr int roomForRows =
     TableView::headerHeight + 4 * 46 + TableView::footerHeight + metric::sectionGap + metric::pagePadding + 8;
-/// The head keeps at least its title in sight.
-constexpr int leastHead = 120;
 
 /// The heading of a table's card: the heading and its line, the controls at the end.
 QWidget* headingOf(const QString& heading, QLabel*& line, const std::vector<QWidget*>& controls) {
@@ -105,68 +100,22 @@ ReportView::ReportView(Parts parts, QWidget* parent) : QWidget(parent) {
   for (QWidget* note : parts.notes) children.emplace_back(note);
 
   std::vector<Item> actions(parts.actions.begin(), parts.actions.end());
-  if (panels_.size() != 1) {
-    PageScaffold{.title = parts.title,
-                 .subtitle = parts.subtitle,
-                 .icon = parts.icon,
-                 .colour = parts.colour,
-                 .children = std::move(children),
-                 .actions = std::move(actions)}
-        .attachTo(this, true);
-    return;
-  }
-
+  PageScaffold scaffold{.title = parts.title,
+                        .subtitle = parts.subtitle,
+                        .icon = parts.icon,
+                        .colour = parts.colour,
+                        .children = std::move(children),
+                        .actions = std::move(actions)};
   // One table takes the room: the header, the figures and the filters stand above it, and scroll on their own once
   // they would leave it less than a few rows; its rows scroll under its header, above its totals.
-  Header header{parts.title, parts.subtitle, parts.icon};
-  header.colour = parts.colour;
-  header.actions = std::move(actions);
-  auto* headColumn = new QWidget;
-  auto* headLayout = new QVBoxLayout(headColumn);
-  headLayout->setContentsMargins(0, 0, 0, 0);
-  headLayout->setSpacing(metric::sectionGap);
-  headLayout->addWidget(header.build());
-  auto* body = new QWidget;
-  auto* bodyLayout = new QVBoxLayout(body);
-  bodyLayout->setContentsMargins(0, 0, 0, metric::pagePadding);
-  bodyLayout->setSpacing(metric::sectionGap);
-  for (Item& child : children) {
-    if (child.widget() == panels_.front().card) {
-      bodyLayout->addWidget(panels_.front().card);
-      continue;
-    }
-    child.addTo(bodyLayout->count() == 0 ? *headLayout : *bodyLayout);
+  if (panels_.size() == 1) {
+    const auto& all = scaffold.children;
+    const auto card =
+        std::ranges::find_if(all, [this](const Item& child) { return child.widget() == panels_.front().card; });
+    scaffold.rowsFrom = std::size_t(card - all.begin());
+    scaffold.roomForRows = roomForRows;
   }
-  bodyLayout->addStretch();
-
-  auto* head = new CappedScroll(headColumn);
-  // The head stands on the page, not in a card.
-  QPalette page = head->viewport()->palette();
-  page.setColor(QPalette::Window, QColor(colour::background));
-  head->viewport()->setPalette(page);
-  headColumn->setPalette(page);
-  head->followHeightOf(this, roomForRows, leastHead, QWIDGETSIZE_MAX);
-
-  auto* rows = new QScrollArea;
-  rows->setFrameShape(QFrame::NoFrame);
-  rows->setWidgetResizable(true);
-  rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  rows->setBackgroundRole(QPalette::Window);
-  body->setBackgroundRole(QPalette::Window);
-  rows->setWidget(body);
-
-  auto* column = new QWidget;
-  column->setMaximumWidth(widestPage);
-  auto* columnLayout = new QVBoxLayout(column);
-  columnLayout->setContentsMargins(metric::pagePadding, metric::pagePadding, metric::pagePadding, 0);
-  columnLayout->setSpacing(metric::sectionGap);
-  columnLayout->addWidget(head);
-  columnLayout->addWidget(rows, 1);
-  auto* hostLayout = new QHBoxLayout(this);
-  hostLayout->setContentsMargins(0, 0, 0, 0);
-  hostLayout->addStretch();
-  hostLayout->addWidget(column, 100);
-  hostLayout->addStretch();
+  scaffold.attachTo(this, true);
 }
 
 ReportView* ReportView::fill(QWidget& page, Parts parts) {
