@@ -69,8 +69,32 @@ int CappedScroll::contentHeight() const {
   return std::max(wanted, content->minimumSizeHint().height());
 }
 
+void CappedScroll::endOnWholeParts() {
+  wholeParts_ = true;
+  fit();
+}
+
 int CappedScroll::fittedHeight() const {
-  return std::min(contentHeight(), cap_);
+  const int whole = contentHeight();
+  if (whole <= cap_ || !wholeParts_ || !widget()) return std::min(whole, cap_);
+  // The parts stand where the content's layout put them: it has taken each resize before this area hears of it. A
+  // part that the cap cuts, such as a grid of cards, is looked into once, so that its first row can still show.
+  const auto lowestWhole = [this](const QWidget& within, int top, int depth, const auto& self) -> int {
+    int shown = 0;
+    for (const QObject* child : within.children()) {
+      const auto* part = qobject_cast<const QWidget*>(child);
+      if (!part || part->isHidden()) continue;
+      const int y = top + part->y();
+      if (const int bottom = y + part->height(); bottom <= cap_) {
+        shown = std::max(shown, bottom);
+      } else if (depth > 0 && y < cap_) {
+        shown = std::max(shown, self(*part, y, depth - 1, self));
+      }
+    }
+    return shown;
+  };
+  const int shown = lowestWhole(*widget(), 0, 2, lowestWhole);
+  return shown > 0 ? shown : cap_;
 }
 
 QSize CappedScroll::sizeHint() const {

@@ -17,6 +17,9 @@ public:
   int cap() const { return cap_; }
   /// Keeps the cap at `other`'s height less `less`, kept between `least` and `most`, as `other` is resized.
   void followHeightOf(QWidget* other, int less, int least, int most);
+  /// Past the cap, ends below the last of the content's parts that it shows whole, rather than across the next
+  /// one: a page's head then shows whole cards, and the room it leaves goes to what stands below it.
+  void endOnWholeParts();
 
   /// As tall as the content, up to the cap; where its column lacks the room, it gives way down to the least of
   /// `followHeightOf` (or the content's height, if less), so that it never holds its window taller.
@@ -39,6 +42,7 @@ private:
   int less_ = 0;
   int least_ = 0;
   int most_ = QWIDGETSIZE_MAX;
+  bool wholeParts_ = false;
 };
 
 }  // namespace kelvaro::ui

@@ -122,6 +122,7 @@ void PageScaffold::attachAboveRows(QWidget* host) const {
   head->viewport()->setPalette(page);
   headColumn->setPalette(page);
   head->followHeightOf(host, roomForRows, leastHead, QWIDGETSIZE_MAX);
+  head->endOnWholeParts();
 
   auto* column = new QWidget;
   auto* columnLayout = new QVBoxLayout(column);
