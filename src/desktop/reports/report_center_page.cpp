@@ -87,6 +87,8 @@ int columnWidth(const HubColumn& column, bool first) {
 }
 
 constexpr int clockWidth = 90;
+/// The least a text column after the first narrows to, over its two lines.
+constexpr int leastText = 120;
 
 /// The time of day that a report puts beside its first column's date.
 bool isClock(const HubTable& table, int column) {
@@ -96,7 +98,8 @@ bool isClock(const HubTable& table, int column) {
 }
 
 /// The columns that a narrow page leaves out, the first to go first: the texts after the last amount (who sold, a
-/// note), then the time beside the date. The row's name, its other texts and its amounts stay.
+/// note), the time beside the date, then the counts among the amounts. The row's name, its other texts and its
+/// amounts stay. A report without amounts keeps every column.
 std::vector<int> leavingOrder(const HubTable& table) {
   const auto& columns = table.columns();
   const int count = table.columnCount();
@@ -110,6 +113,9 @@ std::vector<int> leavingOrder(const HubTable& table) {
     if (columns[static_cast<std::size_t>(column)].kind == HubKind::text) order.push_back(column);
   }
   if (isClock(table, 1)) order.push_back(1);
+  for (int column = lastAmount - 1; column > 0; --column) {
+    if (columns[static_cast<std::size_t>(column)].kind == HubKind::number) order.push_back(column);
+  }
   return order;
 }
 
@@ -544,10 +550,13 @@ QWidget* ReportCenterPage::reportTable(const HubReport& report) {
   for (int i = 0; i < shown.columnCount(); ++i) {
     const HubColumn& column = shown.columns()[static_cast<std::size_t>(i)];
     const int width = isClock(shown, i) ? clockWidth : columnWidth(column, i == 0);
-    widths.push_back(width);
-    wanted += width + (i > 0 ? TableView::columnGap : 0);
+    // A text after the first shares what the others leave, down to the least it wraps in: on a wide page its
+    // cells take more of their lines, on a narrow one the amounts come nearer.
+    const bool shares = i > 0 && column.kind == HubKind::text && !isClock(shown, i);
+    widths.push_back(shares ? leastText : width);
+    wanted += widths.back() + (i > 0 ? TableView::columnGap : 0);
     columns.push_back({.title = column.label,
-                       .width = width,
+                       .width = shares ? 0 : width,
                        .kind = column.isNumeric()
                                    ? CellKind::amount
                                    : (column.kind == HubKind::text ? CellKind::wrapped : CellKind::text)});
