@@ -17,10 +17,10 @@
 #include "ui/kit/button.h"
 #include "ui/kit/check_row.h"
 #include "ui/kit/field.h"
-#include "ui/theme/kept_picture.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/table.h"
 #include "ui/kit/text.h"
+#include "ui/theme/kept_picture.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro {

@@ -93,8 +93,8 @@ constexpr int leastText = 120;
 /// The time of day that a report puts beside its first column's date.
 bool isClock(const HubTable& table, int column) {
   const auto& columns = table.columns();
-  return column == 1 && columns.size() > 1 && columns[0].kind == HubKind::date &&
-         columns[1].kind == HubKind::text && columns[1].label == "Time"_tr;
+  return column == 1 && columns.size() > 1 && columns[0].kind == HubKind::date && columns[1].kind == HubKind::text &&
+         columns[1].label == "Time"_tr;
 }
 
 /// The columns that a narrow page leaves out, the first to go first: the texts after the last amount (who sold, a

@@ -8,9 +8,9 @@
 #include <QVariantAnimation>
 
 #include "core/format/pkr_formatter.h"
-#include "ui/theme/kept_picture.h"
 #include "ui/kit/table.h"
 #include "ui/theme/icon.h"
+#include "ui/theme/kept_picture.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {

@@ -298,9 +298,7 @@ std::pair<QString, QString> cutToWidth(const QFont& font, const QString& text, q
     bool operator==(const Key&) const = default;
   };
   struct Hash {
-    size_t operator()(const Key& key) const noexcept {
-      return qHashMulti(0, key.text, key.font, key.width, key.lines);
-    }
+    size_t operator()(const Key& key) const noexcept { return qHashMulti(0, key.text, key.font, key.width, key.lines); }
   };
   // As with the laid out texts, the cache starts again before it grows large.
   constexpr std::size_t kept = 4096;
