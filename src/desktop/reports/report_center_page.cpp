@@ -57,11 +57,13 @@ constexpr int actionsInTitleFrom = 700;
 constexpr int listWidth = 250;
 /// How tall a report's row stands: its texts take two lines.
 constexpr int reportRowHeight = 58;
+/// The scroll bar under a table wider than the page, with the card's edge.
+constexpr int sidewaysBar = 16;
 /// What the viewer keeps under its head for the table, at the least: its header, four rows, the totals row pinned
-/// below them and the line of rows under the table, with the gaps between them. On a short window the head gives
-/// way and scrolls on its own.
+/// below them, the scroll bar under them and the line of rows under the table, with the gaps between them. On a
+/// short window the head gives way and scrolls on its own.
 constexpr int roomForRows =
-    ui::TableView::headerHeight + 4 * reportRowHeight + ui::TableView::footerHeight + 2 * 12 + 24;
+    ui::TableView::headerHeight + 4 * reportRowHeight + ui::TableView::footerHeight + sidewaysBar + 2 * 12 + 24;
 /// The head keeps at least the report's title and description in sight.
 constexpr int leastHead = 96;
 
