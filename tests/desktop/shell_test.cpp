@@ -20,6 +20,7 @@
 #include "desktop/app/safety_announcement.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/products/branch_transfers_page.h"
+#include "desktop/sales/invoices_page.h"
 #include "desktop/shell/desktop_shell.h"
 #include "desktop/shell/nav_button.h"
 #include "desktop/shell/sidebar.h"
@@ -381,6 +382,52 @@ TEST_F(Shell, TheTransfersReadTheItemAndTheBranchesWholeWithoutScrollingSideways
     }
     EXPECT_EQ(table.model()->index(0, TransferRows::item).data(Qt::ToolTipRole).toString(), transfer.productName)
         << "the IMEI under the pointer";
+  }
+}
+
+// A bill of which a phone came back shows what came back under its net total; in either window that line, the
+// number and the day read whole.
+TEST_F(Shell, TheInvoicesReadWhatCameBackOfABillWhole) {
+  const QString shop = Services::find<AuthService>().shopId().value();
+  test::ShopRecords records(Services::find<DovraService>().dovra());
+  records.invoice({.id = u"partly"_s,
+                   .number = u"INV-000123"_s,
+                   .date = Clock::now(),
+                   .customer = u"Bilal Malik"_s,
+                   .total = 250'000,
+                   .phones = {u"p1"_s, u"p2"_s},
+                   .shopId = shop});
+  records.reversal({.id = u"r1"_s, .phone = u"p1"_s, .at = Clock::now(), .salePrice = 125'000, .shopId = shop});
+  const QFontMetrics first(ui::textFont(13.5, ui::Weight::medium));
+  const QFontMetrics second(ui::textFont(12));
+  for (const QSize size : {QSize(1024, 640), QSize(1366, 768)}) {
+    SCOPED_TRACE(size.width());
+    app->resize(size);
+    navigator->resetTo(route::salesInvoices);
+    ui::TableView* table = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      table = nullptr;
+      for (auto* one : test::widgetsOf<ui::TableView>(app->currentPage())) {
+        if (one->isVisible() && one->rowCount() == 1) table = one;
+      }
+      return table != nullptr;
+    }));
+    QTest::qWait(50);
+    const auto width = [&](int column) {
+      const auto [left, right] = table->columnSpan(column, table->width());
+      return right - left;
+    };
+    const QModelIndex total = table->model()->index(0, InvoiceRows::total);
+    const QString back = total.data(ui::TableRole::secondLine).toString();
+    ASSERT_TRUE(back.startsWith(u"Returned"_s)) << back.toStdString();
+    EXPECT_LE(second.horizontalAdvance(back), width(InvoiceRows::total)) << back.toStdString();
+    EXPECT_LE(first.horizontalAdvance(total.data().toString()), width(InvoiceRows::total));
+    const QModelIndex number = table->model()->index(0, InvoiceRows::invoice);
+    EXPECT_LE(first.horizontalAdvance(number.data().toString()), width(InvoiceRows::invoice));
+    const QString day = table->shows(InvoiceRows::date)
+                            ? table->model()->index(0, InvoiceRows::date).data().toString()
+                            : number.data(ui::TableRole::secondLine).toString();
+    EXPECT_FALSE(day.isEmpty()) << "the day stands in its column or under the number";
   }
 }
 

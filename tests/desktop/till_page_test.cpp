@@ -429,6 +429,50 @@ TEST_F(TillPage, ANarrowWindowOpensTheBillInASheetUntilTheSale) {
   page.reset();
 }
 
+// On a narrow page the bill is one Tab or F4 from the scan, and its sheet starts at the bill's line; F9 pays and
+// F2 goes back to the scan.
+TEST_F(TillPage, ANarrowTillReachesTheBillAndThePaymentByKeys) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  QWidget shell;
+  shell.resize(780, 600);
+  open(&shell);
+  page->setGeometry(0, 0, 780, 600);
+  shell.show();
+  QApplication::setActiveWindow(&shell);
+  page->till().toggleCart(*phone);
+  QTest::qWait(1);
+  const auto key = [](Qt::Key pressed) {
+    QTest::keyClick(QApplication::focusWidget(), pressed);
+    QCoreApplication::processEvents();
+  };
+  page->scanField()->setFocus();
+  key(Qt::Key_Tab);
+  auto* openBill = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+  ASSERT_NE(openBill, nullptr);
+  EXPECT_EQ(openBill->text(), u"Open bill"_s);
+
+  page->scanField()->setFocus();
+  key(Qt::Key_F4);
+  auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  ASSERT_NE(sheet, nullptr) << "F4 opens the bill";
+  auto* price = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(price->placeholderText(), u"Set price"_s) << "the sheet opens at the phone's price";
+  key(Qt::Key_F2);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // A window system hands the activation back to the window under the sheet; the test's has none to do so.
+  QApplication::setActiveWindow(&shell);
+  EXPECT_EQ(shell.focusWidget(), page->scanField());
+
+  page->scanField()->setFocus();
+  key(Qt::Key_F4);
+  closeDialogs();
+  key(Qt::Key_F9);
+  QTest::qWait(20);
+  EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1) << "F9 takes the payment";
+  page.reset();
+}
+
 // The shell names the page in its own bar; a till on its own heads itself.
 TEST_F(TillPage, HeadsItselfOnlyOutsideTheShell) {
   const auto heads = [this] {
