@@ -386,7 +386,7 @@ TEST_F(Shell, TheTransfersReadTheItemAndTheBranchesWholeWithoutScrollingSideways
 }
 
 // A bill of which a phone came back shows what came back under its net total; in either window that line, the
-// number and the day read whole.
+// number, the customer's name and the day read whole.
 TEST_F(Shell, TheInvoicesReadWhatCameBackOfABillWhole) {
   const QString shop = Services::find<AuthService>().shopId().value();
   test::ShopRecords records(Services::find<DovraService>().dovra());
@@ -394,6 +394,7 @@ TEST_F(Shell, TheInvoicesReadWhatCameBackOfABillWhole) {
                    .number = u"INV-000123"_s,
                    .date = Clock::now(),
                    .customer = u"Bilal Malik"_s,
+                   .customerPhone = u"03001234567"_s,
                    .total = 250'000,
                    .phones = {u"p1"_s, u"p2"_s},
                    .shopId = shop});
@@ -424,6 +425,10 @@ TEST_F(Shell, TheInvoicesReadWhatCameBackOfABillWhole) {
     EXPECT_LE(first.horizontalAdvance(total.data().toString()), width(InvoiceRows::total));
     const QModelIndex number = table->model()->index(0, InvoiceRows::invoice);
     EXPECT_LE(first.horizontalAdvance(number.data().toString()), width(InvoiceRows::invoice));
+    const QModelIndex customer = table->model()->index(0, InvoiceRows::customer);
+    EXPECT_LE(first.horizontalAdvance(customer.data().toString()), width(InvoiceRows::customer))
+        << customer.data().toString().toStdString();
+    EXPECT_TRUE(customer.data(Qt::ToolTipRole).toString().contains(u"03001234567"_s));
     const QString day = table->shows(InvoiceRows::date)
                             ? table->model()->index(0, InvoiceRows::date).data().toString()
                             : number.data(ui::TableRole::secondLine).toString();

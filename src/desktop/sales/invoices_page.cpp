@@ -97,10 +97,16 @@ QVariant InvoiceRows::data(const QModelIndex& index, int role) const {
       if (role == ui::TableRole::sortKey) return shown.date.microsecondsSinceEpoch();
       break;
     case Column::customer: {
+      // On a narrow table the phone stands under the name, where no plan's chip does.
+      const QString name = shown.customerName.value_or(QString()).trimmed();
+      const QString phone = shown.customerPhone.value_or(QString()).trimmed();
+      const bool phoneUnder = dayUnderNumber_ && !known.plan && !name.isEmpty() && !phone.isEmpty();
       if (role == Qt::DisplayRole) {
-        const QString line = InvoiceRegister::customerLine(shown);
+        const QString line = phoneUnder ? name : InvoiceRegister::customerLine(shown);
         return line.isEmpty() ? QString("Walk-in"_tr) : line;
       }
+      if (role == ui::TableRole::secondLine && phoneUnder) return phone;
+      if (role == Qt::ToolTipRole && !name.isEmpty()) return InvoiceRegister::customerLine(shown);
       // The plan's chip, under the customer, only for an invoice sold on a plan; worked out for the rows in sight.
       if (role == ui::TableRole::secondLine && known.plan) return known.plan->text;
       if (role == ui::TableRole::pillTone && known.plan) return static_cast<int>(toneOf(known.plan->state));
@@ -143,7 +149,7 @@ QVariant InvoiceRows::data(const QModelIndex& index, int role) const {
 void InvoiceRows::setDayUnderNumber(bool under) {
   if (under == dayUnderNumber_) return;
   dayUnderNumber_ = under;
-  if (rowCount() > 0) Q_EMIT dataChanged(index(0, Column::invoice), index(rowCount() - 1, Column::invoice));
+  if (rowCount() > 0) Q_EMIT dataChanged(index(0, Column::invoice), index(rowCount() - 1, Column::customer));
 }
 
 DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, InvoiceBook& book, UserPrompts& prompts,
