@@ -19,6 +19,7 @@
 #include "data/models/stock_transfer.h"
 #include "desktop/app/safety_announcement.h"
 #include "desktop/desktop_fixture.h"
+#include "desktop/products/accessories_page.h"
 #include "desktop/products/branch_transfers_page.h"
 #include "desktop/sales/invoices_page.h"
 #include "desktop/shell/desktop_shell.h"
@@ -443,6 +444,8 @@ TEST_F(Shell, TheAccessoriesShowTheDayAProductWasAddedWholeAt1024) {
   charger.shopId = Services::find<AuthService>().shopId().value();
   charger.name = u"Fast charger"_s;
   charger.createdAt = Clock::now();
+  charger.retailPrice = 1'500;
+  charger.costPrice = 900;
   records.put(boxes::products, charger);
   app->resize(1024, 640);
   navigator->resetTo(route::khataAccessories);
@@ -459,6 +462,16 @@ TEST_F(Shell, TheAccessoriesShowTheDayAProductWasAddedWholeAt1024) {
   ASSERT_NE(added, columns.end());
   const auto [left, right] = table->columnSpan(int(added - columns.begin()), table->width());
   EXPECT_GE(right - left, ui::TableView::dayWidth());
+  // The price with its profit under it reads whole, and the stock has what was sold under it.
+  EXPECT_GE(table->parentWidget()->width(), table->width());
+  EXPECT_FALSE(table->shows(ProductRows::profit));
+  EXPECT_FALSE(table->shows(ProductRows::sold));
+  EXPECT_EQ(table->model()->index(0, ProductRows::stock).data(ui::TableRole::secondLine).toString(), u"0 sold"_s);
+  const QModelIndex price = table->model()->index(0, ProductRows::price);
+  EXPECT_EQ(price.data(ui::TableRole::secondLine).toString(), u"\u2066+PKR 600\u2069"_s);
+  const auto [priceLeft, priceRight] = table->columnSpan(ProductRows::price, table->width());
+  EXPECT_LE(QFontMetrics(ui::textFont(13.5, ui::Weight::medium)).horizontalAdvance(price.data().toString()),
+            priceRight - priceLeft);
 }
 
 // The test shop keeps no cash book, so Add Purchase shows its notice under "Paid from".

@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 
 #include "core/access/access.h"
+#include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/routes.h"
@@ -147,9 +148,10 @@ QVariant KhataPhoneRows::data(const QModelIndex& index, int role) const {
       if (role == ui::TableRole::sortKey) return phone.buyDate.millisecondsSinceEpoch();
       break;
     case Column::day: {
-      // The day alone over the status, and the rest of what the wide table says of it under the pointer.
+      // The day alone, in digits that fit in every language, over the status, and what the wide table says of it
+      // under the pointer.
       const auto pill = ui::StatusPill::forPhone(phone);
-      if (role == Qt::DisplayRole) return dayText(phone.buyDate);
+      if (role == Qt::DisplayRole) return DateFormatter::toDisplay(phone.buyDate);
       if (role == ui::TableRole::secondLine) return pill.text;
       if (role == ui::TableRole::pillTone) return static_cast<int>(pill.tone);
       if (role == Qt::ToolTipRole) return QString("Bought"_tr + u' ' + dayText(phone.buyDate) + u" · "_s + boughtDetail(phone));

@@ -74,7 +74,12 @@ protected:
     painter.drawText(QRectF(text.left(), y, text.width(), 28), Qt::AlignLeft | Qt::AlignVCenter, item_.value);
     y += 28;
     if (!item_.hint.isEmpty()) {
-      painter.setFont(textFont(11.5));
+      // A long hint too is set smaller, a little, before it gives way to its short form or is cut.
+      QFont hintFont = textFont(11.5);
+      for (qreal size = 11; QFontMetricsF(hintFont).horizontalAdvance(item_.hint) > text.width() && size >= 10;
+           size -= 0.5)
+        hintFont = textFont(size);
+      painter.setFont(hintFont);
       painter.setPen(QColor(colour::hint));
       const bool whole = item_.shortHint.isEmpty() || painter.fontMetrics().horizontalAdvance(item_.hint) <= text.width();
       painter.drawText(QRectF(text.left(), y, text.width(), 17), align | Qt::AlignVCenter,
