@@ -97,10 +97,10 @@ QVariant InvoiceRows::data(const QModelIndex& index, int role) const {
       if (role == ui::TableRole::sortKey) return shown.date.microsecondsSinceEpoch();
       break;
     case Column::customer: {
-      // On a narrow table the phone stands under the name, where no plan's chip does.
+      // The phone stands under the name, where no plan's chip does, so that the name reads whole.
       const QString name = shown.customerName.value_or(QString()).trimmed();
       const QString phone = shown.customerPhone.value_or(QString()).trimmed();
-      const bool phoneUnder = dayUnderNumber_ && !known.plan && !name.isEmpty() && !phone.isEmpty();
+      const bool phoneUnder = !known.plan && !name.isEmpty() && !phone.isEmpty();
       if (role == Qt::DisplayRole) {
         const QString line = phoneUnder ? name : InvoiceRegister::customerLine(shown);
         return line.isEmpty() ? QString("Walk-in"_tr) : line;
@@ -149,7 +149,7 @@ QVariant InvoiceRows::data(const QModelIndex& index, int role) const {
 void InvoiceRows::setDayUnderNumber(bool under) {
   if (under == dayUnderNumber_) return;
   dayUnderNumber_ = under;
-  if (rowCount() > 0) Q_EMIT dataChanged(index(0, Column::invoice), index(rowCount() - 1, Column::customer));
+  if (rowCount() > 0) Q_EMIT dataChanged(index(0, Column::invoice), index(rowCount() - 1, Column::invoice));
 }
 
 DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, InvoiceBook& book, UserPrompts& prompts,

@@ -43,8 +43,7 @@ public:
   Rupees returnedValueAt(int row) const { return facts(row).returnedValue; }
   /// The chip of the bill's instalment plan; none for a bill without one.
   std::optional<PlanChipLine> planAt(int row) const { return facts(row).plan; }
-  /// While the table leaves out the date column, the day stands under the invoice's number, and the customer's phone
-  /// under their name.
+  /// While the table leaves out the date column, the day stands under the invoice's number.
   void setDayUnderNumber(bool under);
   bool dayUnderNumber() const { return dayUnderNumber_; }
 
