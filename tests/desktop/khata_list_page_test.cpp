@@ -169,8 +169,7 @@ TEST_F(KhataPage, AtTheRoomOfA1024WindowEveryActionFigureAndCellFitsWithoutScrol
   // The faces the table's cells are drawn in.
   const QFontMetrics first(ui::textFont(13.5, ui::Weight::medium));
   const QFontMetrics second(ui::textFont(12));
-  for (const int column :
-       {KhataPhoneRows::phone, KhataPhoneRows::day, KhataPhoneRows::cost, KhataPhoneRows::soldFor}) {
+  for (const int column : {KhataPhoneRows::phone, KhataPhoneRows::day, KhataPhoneRows::cost, KhataPhoneRows::soldFor}) {
     const auto [left, right] = table.columnSpan(column, table.width());
     for (int row = 0; row < rows.rowCount(); ++row) {
       const QString shown = rows.index(row, column).data().toString();

@@ -430,9 +430,8 @@ TEST_F(Shell, TheInvoicesReadWhatCameBackOfABillWhole) {
     EXPECT_LE(first.horizontalAdvance(customer.data().toString()), width(InvoiceRows::customer))
         << customer.data().toString().toStdString();
     EXPECT_TRUE(customer.data(Qt::ToolTipRole).toString().contains(u"03001234567"_s));
-    const QString day = table->shows(InvoiceRows::date)
-                            ? table->model()->index(0, InvoiceRows::date).data().toString()
-                            : number.data(ui::TableRole::secondLine).toString();
+    const QString day = table->shows(InvoiceRows::date) ? table->model()->index(0, InvoiceRows::date).data().toString()
+                                                        : number.data(ui::TableRole::secondLine).toString();
     EXPECT_FALSE(day.isEmpty()) << "the day stands in its column or under the number";
   }
 }

@@ -154,7 +154,8 @@ QVariant KhataPhoneRows::data(const QModelIndex& index, int role) const {
       if (role == Qt::DisplayRole) return DateFormatter::toDisplay(phone.buyDate);
       if (role == ui::TableRole::secondLine) return pill.text;
       if (role == ui::TableRole::pillTone) return static_cast<int>(pill.tone);
-      if (role == Qt::ToolTipRole) return QString("Bought"_tr + u' ' + dayText(phone.buyDate) + u" · "_s + boughtDetail(phone));
+      if (role == Qt::ToolTipRole)
+        return QString("Bought"_tr + u' ' + dayText(phone.buyDate) + u" · "_s + boughtDetail(phone));
       if (role == ui::TableRole::sortKey) return phone.buyDate.millisecondsSinceEpoch();
       break;
     }
@@ -173,7 +174,8 @@ QVariant KhataPhoneRows::data(const QModelIndex& index, int role) const {
       if (role == ui::TableRole::sortKey) return sold ? sellPrice : -1;
       if (folded_ && sold && seeCost_) {
         if (role == ui::TableRole::secondLine) return profitText(phone);
-        if (role == ui::TableRole::pillTone) return static_cast<int>(profitOf(phone) < 0 ? ui::PillTone::danger : ui::PillTone::success);
+        if (role == ui::TableRole::pillTone)
+          return static_cast<int>(profitOf(phone) < 0 ? ui::PillTone::danger : ui::PillTone::success);
         if (role == Qt::ToolTipRole) return QString("Profit"_tr.tr() + u' ' + profitText(phone));
       }
       break;

@@ -146,8 +146,7 @@ QVariant ProductRows::data(const QModelIndex& index, int role) const {
       if (role == Qt::DisplayRole) return QString::number(level.quantity);
       if (role == TableRole::sortKey) return level.quantity;
       if (role == Qt::ToolTipRole && folded_) return statusOf(level);
-      if (role == TableRole::secondLine && folded_)
-        return "@v1 sold"_tr.trParams({{"v1", filter_.soldQtyOf(level)}});
+      if (role == TableRole::secondLine && folded_) return "@v1 sold"_tr.trParams({{"v1", filter_.soldQtyOf(level)}});
       if (role == TableRole::pillTone && folded_ && filter_.soldQtyOf(level) > 0)
         return static_cast<int>(PillTone::success);
       if (role == Qt::ForegroundRole) {

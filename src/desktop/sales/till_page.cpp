@@ -164,8 +164,7 @@ void tabStopsIn(QWidget* widget, std::vector<QPointer<QWidget>>& stops, const st
   // What stands outside the layout, as a scroll area's parts, comes after it.
   for (QObject* object : widget->children()) {
     auto* child = qobject_cast<QWidget*>(object);
-    if (child && !child->isWindow() && std::ranges::find(seen, child) == seen.end())
-      tabStopsIn(child, stops, walked);
+    if (child && !child->isWindow() && std::ranges::find(seen, child) == seen.end()) tabStopsIn(child, stops, walked);
   }
 }
 

@@ -81,10 +81,11 @@ protected:
         hintFont = textFont(size);
       painter.setFont(hintFont);
       painter.setPen(QColor(colour::hint));
-      const bool whole = item_.shortHint.isEmpty() || painter.fontMetrics().horizontalAdvance(item_.hint) <= text.width();
-      painter.drawText(QRectF(text.left(), y, text.width(), 17), align | Qt::AlignVCenter,
-                       painter.fontMetrics().elidedText(whole ? item_.hint : item_.shortHint, Qt::ElideRight,
-                                                        qRound(text.width())));
+      const bool whole =
+          item_.shortHint.isEmpty() || painter.fontMetrics().horizontalAdvance(item_.hint) <= text.width();
+      painter.drawText(
+          QRectF(text.left(), y, text.width(), 17), align | Qt::AlignVCenter,
+          painter.fontMetrics().elidedText(whole ? item_.hint : item_.shortHint, Qt::ElideRight, qRound(text.width())));
     }
   }
 
