@@ -42,6 +42,14 @@ protected:
     QApplication::setActiveWindow(page.get());
     QCoreApplication::processEvents();
   }
+  /// Inside `shell`, below the width at which the bill stands beside the stock.
+  void openNarrow(QWidget& shell) {
+    shell.resize(780, 600);
+    open(&shell);
+    page->setGeometry(0, 0, 780, 600);
+    shell.show();
+    QApplication::setActiveWindow(&shell);
+  }
   void scan(const QString& code) {
     page->scanField()->setFocus();
     QTest::keyClicks(page->scanField(), code);
@@ -391,11 +399,7 @@ TEST_F(TillPage, TheNarrowestBillKeepsItsPaymentChoicesOnOneLineAndItsFieldsApar
 TEST_F(TillPage, ANarrowWindowOpensTheBillInASheetUntilTheSale) {
   const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
   QWidget shell;
-  shell.resize(780, 600);
-  open(&shell);
-  page->setGeometry(0, 0, 780, 600);
-  shell.show();
-  QApplication::setActiveWindow(&shell);
+  openNarrow(shell);
   QCoreApplication::processEvents();
   EXPECT_FALSE(page->payButton()->isVisible());
   page->till().toggleCart(*phone);
@@ -434,11 +438,7 @@ TEST_F(TillPage, ANarrowWindowOpensTheBillInASheetUntilTheSale) {
 TEST_F(TillPage, ANarrowTillReachesTheBillAndThePaymentByKeys) {
   const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
   QWidget shell;
-  shell.resize(780, 600);
-  open(&shell);
-  page->setGeometry(0, 0, 780, 600);
-  shell.show();
-  QApplication::setActiveWindow(&shell);
+  openNarrow(shell);
   page->till().toggleCart(*phone);
   QTest::qWait(1);
   const auto key = [](Qt::Key pressed) {

@@ -75,14 +75,18 @@ protected:
     y += 28;
     if (!item_.hint.isEmpty()) {
       // A long hint too is set smaller, a little, before it gives way to its short form or is cut.
-      QFont hintFont = textFont(11.5);
-      for (qreal size = 11; QFontMetricsF(hintFont).horizontalAdvance(item_.hint) > text.width() && size >= 10;
-           size -= 0.5)
-        hintFont = textFont(size);
+      const auto fitted = [&](const QString& shown) {
+        QFont font = textFont(11.5);
+        for (qreal size = 11; QFontMetricsF(font).horizontalAdvance(shown) > text.width() && size >= 10; size -= 0.5)
+          font = textFont(size);
+        return font;
+      };
+      QFont hintFont = fitted(item_.hint);
+      const bool whole =
+          item_.shortHint.isEmpty() || QFontMetricsF(hintFont).horizontalAdvance(item_.hint) <= text.width();
+      if (!whole) hintFont = fitted(item_.shortHint);
       painter.setFont(hintFont);
       painter.setPen(QColor(colour::hint));
-      const bool whole =
-          item_.shortHint.isEmpty() || painter.fontMetrics().horizontalAdvance(item_.hint) <= text.width();
       painter.drawText(
           QRectF(text.left(), y, text.width(), 17), align | Qt::AlignVCenter,
           painter.fontMetrics().elidedText(whole ? item_.hint : item_.shortHint, Qt::ElideRight, qRound(text.width())));
