@@ -971,14 +971,15 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         painter.setFont(markedFont());
         // The number comes first: the badge takes what it leaves, and shrinks to no less than a sixth of the cell.
         const qreal wanted = badge.isEmpty() ? 0 : pillWidth(badge) + 6;
-        const qreal numberWidth = painter.fontMetrics().horizontalAdvance(model_->data(index).toString());
+        const qreal numberWidth = advanceOf(markedFont(), model_->data(index).toString());
         const qreal badgeRoom =
             badge.isEmpty() ? 0 : std::clamp(room.width() - numberWidth - 6, qMin(wanted, room.width() / 6), wanted);
         painter.setPen(QColor(colour::ink));
         const QString text = elided(painter.font(), model_->data(index).toString(), room.width() - badgeRoom);
-        const qreal used = painter.fontMetrics().horizontalAdvance(text);
+        const qreal used = advanceOf(markedFont(), text);
         painter.setLayoutDirection(Qt::LeftToRight);
-        painter.drawText(room, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading), text);
+        paintTextLine(painter, room, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading),
+                      text, Qt::LeftToRight);
         if (!badge.isEmpty()) {
           const QRectF pill = mirrored ? QRectF(room.left(), room.top(), room.width() - used - 6, room.height())
                                        : QRectF(room.left() + used + 6, room.top(), badgeRoom, room.height());
