@@ -333,10 +333,12 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
           return table != nullptr;
         },
         5000));
-    QTest::qWait(50);
-    const QRegion seen = table->visibleRegion();
     const int top = ui::TableView::headerHeight;
     const QRect row(0, top, 1, table->rowHeight());
+    // The page lays its head out again once its figures are in; a loaded machine may take a while over it.
+    waitUntil([&] { return (QRegion(row.translated(table->width() / 2, 0)) - table->visibleRegion()).isEmpty(); },
+              2000);
+    const QRegion seen = table->visibleRegion();
     EXPECT_TRUE((QRegion(row.translated(table->width() / 2, 0)) - seen).isEmpty()) << "the first row is in sight";
     for (const QString& title : keys) {
       const auto& columns = table->columns();
