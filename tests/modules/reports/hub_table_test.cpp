@@ -56,6 +56,8 @@ TEST(HubViews, ChooseAndOrderRowsAndSumTheKeptOnes) {
        6878},
       {"every word of the search, in any case", none.withSearch(u" BILL  13 "_s), {u"bill Redmi 13"_s}, 4512},
       {"a search finds an amount as it is shown", none.withSearch(u"4,512"_s), {u"bill Redmi 13"_s}, 4512},
+      {"a row with every letter of a word but not the word", none.withSearch(u"lib"_s), {}, 0},
+      {"words of one letter each", none.withSearch(u"C a"_s), {u"Charger"_s, u"Cable"_s}, 1354},
       {"at least a grouped amount; empty cells fail",
        none.withFilter(2, u">= 1,000"_s),
        {u"Bill Galaxy A15"_s, u"bill Redmi 13"_s, u"Charger"_s},
