@@ -125,6 +125,24 @@ TEST(HubViews, ChooseAndOrderRowsAndSumTheKeptOnes) {
   }
 }
 
+TEST(HubViews, FindWordsOutsideTheLatinLetters) {
+  const HubTable names({.columns = {{.label = u"Name"_s}}, .rows = {{u"علی خان"_s}, {u"Zoë Khan"_s}, {u"Ali"_s}}});
+  const std::vector<std::pair<QString, std::vector<QString>>> cases{
+      {u"خان"_s, {u"علی خان"_s}},
+      {u"ZOË"_s, {u"Zoë Khan"_s}},
+      {u"ë"_s, {u"Zoë Khan"_s}},
+      {u"khan ë"_s, {u"Zoë Khan"_s}},
+      {u"ali"_s, {u"Ali"_s}},
+  };
+  for (const auto& [search, kept] : cases) {
+    SCOPED_TRACE(search.toStdString());
+    const auto shown = HubView().withSearch(search).apply(names);
+    std::vector<QString> texts;
+    for (int row = 0; row < shown.rowCount(); ++row) texts.push_back(std::get<QString>(shown.cell(row, 0)));
+    EXPECT_EQ(texts, kept);
+  }
+}
+
 TEST(HubViews, KeepEachRowsReferenceAndLeaveTheTableAsItWas) {
   const auto table = statement();
   const auto shown = HubView().withFilter(2, u">= 1000"_s).sortedBy(2).sortedBy(2).apply(table);

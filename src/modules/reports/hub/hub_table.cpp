@@ -187,20 +187,14 @@ const HubTable::SearchTexts& HubTable::searchTexts() const {
       const QString lowered = std::move(row).toLower();
       texts.starts.push_back(texts.joined.size());
       texts.letters.push_back(lettersOf(lowered));
-      texts.joined += lowered;
-      texts.joined += QChar(0);
+      texts.joined += lowered.toUtf8();
+      texts.joined += '\0';
     }
     texts.starts.push_back(texts.joined.size());
     texts.joined.squeeze();
     cache_->searchTextsMade = true;
   }
   return cache_->searchTexts;
-}
-
-QStringView HubTable::searchText(int row) const {
-  const SearchTexts& texts = searchTexts();
-  const auto at = static_cast<std::size_t>(row);
-  return QStringView(texts.joined).mid(texts.starts[at], texts.starts[at + 1] - texts.starts[at] - 1);
 }
 
 const std::vector<int>& HubTable::orderBy(int column, bool ascending) const {

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 
 #include "l10n/app_trans.h"
 #include "platform/letters.h"
@@ -44,6 +45,23 @@ HubView::Filter filterOf(const QString& trimmed) {
     }
   }
   return filter;
+}
+
+/// Where `word` next occurs in `text` from `from`, or -1. Its first byte is looked for through the text, which runs
+/// many bytes at a time, and the rest is compared where it is found: most of a search's time goes here. Both are
+/// UTF-8, in which a word occurs only where its characters do.
+qsizetype indexOfWord(QByteArrayView text, QByteArrayView word, qsizetype from = 0) {
+  const char* const begin = text.data();
+  // One past the last place the word could start.
+  const char* const end = begin + text.size() - word.size() + 1;
+  for (const char* at = begin + from; at < end; ++at) {
+    at = static_cast<const char*>(std::memchr(at, word.front(), static_cast<std::size_t>(end - at)));
+    if (!at) return -1;
+    qsizetype same = 1;
+    while (same < word.size() && at[same] == word[same]) ++same;
+    if (same == word.size()) return at - begin;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -125,12 +143,12 @@ HubTable HubView::apply(const HubTable& table) const {
     const int rowCount = table.rowCount();
     found.assign(static_cast<std::size_t>(rowCount), false);
     const HubTable::SearchTexts& texts = table.searchTexts();
-    const QStringView all(texts.joined);
+    const QByteArrayView all(texts.joined);
     quint64 wanted = 0;
-    std::vector<QStringView> looked;
+    std::vector<QByteArray> looked;
     for (const QString& word : words_) {
       wanted |= lettersOf(word);
-      if (word.size() != 1 || !letterBit(word.front().unicode())) looked.emplace_back(word);
+      if (word.size() != 1 || !letterBit(word.front().unicode())) looked.push_back(word.toUtf8());
     }
     const auto mayHold = [&](int row) { return (texts.letters[row] & wanted) == wanted; };
     const auto startOf = [&](int row) { return texts.starts[static_cast<std::size_t>(row)]; };
@@ -146,15 +164,15 @@ HubTable HubView::apply(const HubTable& table) const {
         row = end;
         continue;
       }
-      const QStringView run = all.mid(startOf(row), startOf(end) - startOf(row));
+      const QByteArrayView run = all.sliced(startOf(row), startOf(end) - startOf(row));
       int at = row;
-      for (qsizetype hit = run.indexOf(looked.front()); hit >= 0;) {
+      for (qsizetype hit = indexOfWord(run, looked.front()); hit >= 0;) {
         while (startOf(at + 1) - startOf(row) <= hit) ++at;
-        const QStringView text = all.mid(startOf(at), startOf(at + 1) - startOf(at) - 1);
-        found[static_cast<std::size_t>(at)] = std::all_of(looked.begin() + 1, looked.end(),
-                                                          [&](QStringView word) { return text.contains(word); });
-        const qsizetype next = startOf(at + 1) - startOf(row);
-        hit = next < run.size() ? run.indexOf(looked.front(), next) : -1;
+        const QByteArrayView text = all.sliced(startOf(at), startOf(at + 1) - startOf(at) - 1);
+        found[static_cast<std::size_t>(at)] = std::all_of(looked.begin() + 1, looked.end(), [&](const QByteArray& word) {
+          return indexOfWord(text, word) >= 0;
+        });
+        hit = indexOfWord(run, looked.front(), startOf(at + 1) - startOf(row));
       }
       row = end;
     }
@@ -174,7 +192,7 @@ HubTable HubView::apply(const HubTable& table) const {
       if (!active || passes(row)) kept.push_back(row);
     }
   } else {
-    for (int row = 0; row < table.rowCount(); ++row) {
+    for (int row = 0, rows = table.rowCount(); row < rows; ++row) {
       if (!active || passes(row)) kept.push_back(row);
     }
   }
