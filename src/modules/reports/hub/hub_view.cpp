@@ -52,14 +52,15 @@ HubView::Filter filterOf(const QString& trimmed) {
 /// UTF-8, in which a word occurs only where its characters do.
 qsizetype indexOfWord(QByteArrayView text, QByteArrayView word, qsizetype from = 0) {
   const char* const begin = text.data();
-  // One past the last place the word could start.
-  const char* const end = begin + text.size() - word.size() + 1;
-  for (const char* at = begin + from; at < end; ++at) {
-    at = static_cast<const char*>(std::memchr(at, word.front(), static_cast<std::size_t>(end - at)));
-    if (!at) return -1;
+  // The places where the word could start lie below `end`.
+  const qsizetype end = text.size() - word.size() + 1;
+  for (qsizetype at = from; at < end; ++at) {
+    const void* first = std::memchr(begin + at, word.front(), static_cast<std::size_t>(end - at));
+    if (!first) return -1;
+    at = static_cast<const char*>(first) - begin;
     qsizetype same = 1;
-    while (same < word.size() && at[same] == word[same]) ++same;
-    if (same == word.size()) return at - begin;
+    while (same < word.size() && begin[at + same] == word[same]) ++same;
+    if (same == word.size()) return at;
   }
   return -1;
 }
