@@ -128,11 +128,8 @@ TEST(HubViews, ChooseAndOrderRowsAndSumTheKeptOnes) {
 TEST(HubViews, FindWordsOutsideTheLatinLetters) {
   const HubTable names({.columns = {{.label = u"Name"_s}}, .rows = {{u"علی خان"_s}, {u"Zoë Khan"_s}, {u"Ali"_s}}});
   const std::vector<std::pair<QString, std::vector<QString>>> cases{
-      {u"خان"_s, {u"علی خان"_s}},
-      {u"ZOË"_s, {u"Zoë Khan"_s}},
-      {u"ë"_s, {u"Zoë Khan"_s}},
-      {u"khan ë"_s, {u"Zoë Khan"_s}},
-      {u"ali"_s, {u"Ali"_s}},
+      {u"خان"_s, {u"علی خان"_s}},     {u"ZOË"_s, {u"Zoë Khan"_s}}, {u"ë"_s, {u"Zoë Khan"_s}},
+      {u"khan ë"_s, {u"Zoë Khan"_s}}, {u"ali"_s, {u"Ali"_s}},
   };
   for (const auto& [search, kept] : cases) {
     SCOPED_TRACE(search.toStdString());

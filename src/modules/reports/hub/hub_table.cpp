@@ -184,7 +184,7 @@ const HubTable::SearchTexts& HubTable::searchTexts() const {
         if (column > 0) row += u' ';
         row += hubCellText(cell(at, column));
       }
-      const QString lowered = std::move(row).toLower();
+      const QString lowered = row.toLower();
       texts.starts.push_back(texts.joined.size());
       texts.letters.push_back(lettersOf(lowered));
       texts.joined += lowered.toUtf8();

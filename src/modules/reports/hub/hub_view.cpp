@@ -170,9 +170,8 @@ HubTable HubView::apply(const HubTable& table) const {
       for (qsizetype hit = indexOfWord(run, looked.front()); hit >= 0;) {
         while (startOf(at + 1) - startOf(row) <= hit) ++at;
         const QByteArrayView text = all.sliced(startOf(at), startOf(at + 1) - startOf(at) - 1);
-        found[static_cast<std::size_t>(at)] = std::all_of(looked.begin() + 1, looked.end(), [&](const QByteArray& word) {
-          return indexOfWord(text, word) >= 0;
-        });
+        found[static_cast<std::size_t>(at)] = std::all_of(
+            looked.begin() + 1, looked.end(), [&](const QByteArray& word) { return indexOfWord(text, word) >= 0; });
         hit = indexOfWord(run, looked.front(), startOf(at + 1) - startOf(row));
       }
       row = end;
