@@ -1,5 +1,6 @@
 #include "desktop/reports/report_center_page.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -723,7 +724,7 @@ QCoro::Task<> ReportCenterPage::exportExcel() {
   const std::optional<QString> path =
       co_await documents::downloadDocument(&prompts, &FileSystem::system(), bytes, fileName, u"xlsx"_s);
   if (!path) co_return;
-  prompts.success("downloadedTitle"_tr, *path);
+  prompts.success("downloadedTitle"_tr, QDir::toNativeSeparators(*path));
   if (!self) co_return;
   try {
     documentPlace(this, prompts).system.openFile(*path);
