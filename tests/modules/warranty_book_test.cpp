@@ -95,6 +95,18 @@ TEST_F(Warranties, TheKeptListFollowsEachChangeAsAListMadeAfreshWould) {
   }
   EXPECT_EQ(book.counts(march1), (WarrantyCounts{.active = 2, .endingSoon = 1, .expired = 0}));
   EXPECT_EQ(book.counts(march1.addDays(8)), (WarrantyCounts{.active = 2, .endingSoon = 0, .expired = 1}));
+
+  // A book whose list nobody has asked for counts the records alike, and still makes no list for it.
+  soldPhone(u"p3"_s, 7, march1, u"s2"_s);
+  const WarrantyBook counting(shop.dovra, u"s1"_s);
+  for (const DateTime on : {march1, march1.addDays(8), march1.addDays(500)}) {
+    EXPECT_EQ(counting.counts(on), book.counts(on));
+  }
+  const WarrantyBook everyShop(shop.dovra, {});
+  const WarrantyCounts counted = everyShop.counts(march1);
+  EXPECT_EQ(counted, (WarrantyCounts{.active = 2, .endingSoon = 3, .expired = 0}));
+  ASSERT_EQ(everyShop.items().size(), 5u);
+  EXPECT_EQ(everyShop.counts(march1), counted);
 }
 
 TEST(WarrantyItem, DaysLeftCountCalendarDays) {

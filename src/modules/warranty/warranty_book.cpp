@@ -38,9 +38,45 @@ WarrantyItem finished(WarrantyItem item) {
   return item;
 }
 
-std::optional<WarrantyItem> itemOf(const PhoneRecord& phone, const BoxKey& key, const QString& shopId) {
+/// The warranty days of a phone that the shop's list holds; 0 for one it leaves out.
+qint64 listedDays(const PhoneRecord& phone, const QString& shopId) {
   const qint64 days = phone.warrantyDays.value_or(0);
-  if (days <= 0 || phone.isDeleted || !phone.sellDate || !belongsTo(phone.shopId, shopId)) return std::nullopt;
+  if (days <= 0 || phone.isDeleted || !phone.sellDate || !belongsTo(phone.shopId, shopId)) return 0;
+  return days;
+}
+
+/// The warranted product sold by a movement that the shop's list holds; null for one it leaves out.
+template <class Warranted>
+const typename Warranted::mapped_type* listedProduct(const StockMovement& movement, const QString& shopId,
+                                                     const Warranted& warranted) {
+  if (movement.kind != movement_kind::sale || movement.isDeleted || !belongsTo(movement.shopId, shopId)) return nullptr;
+  const auto product = warranted.constFind(BoxKey(movement.productId));
+  return product == warranted.cend() ? nullptr : &*product;
+}
+
+WarrantyState stateOf(qint64 endDay, qint64 today) {
+  const qint64 left = endDay - today;
+  if (left < 0) return WarrantyState::expired;
+  return left <= 30 ? WarrantyState::expiringSoon : WarrantyState::active;
+}
+
+void count(WarrantyCounts& counts, WarrantyState state) {
+  switch (state) {
+    case WarrantyState::active:
+      ++counts.active;
+      break;
+    case WarrantyState::expiringSoon:
+      ++counts.endingSoon;
+      break;
+    case WarrantyState::expired:
+      ++counts.expired;
+      break;
+  }
+}
+
+std::optional<WarrantyItem> itemOf(const PhoneRecord& phone, const BoxKey& key, const QString& shopId) {
+  const qint64 days = listedDays(phone, shopId);
+  if (days == 0) return std::nullopt;
   return finished({.item = (phone.brand + u' ' + phone.model).trimmed(),
                    .imei = phone.imei.isEmpty() ? std::nullopt : std::optional(phone.imei),
                    .customer = customerOf(phone.buyerName),
@@ -54,10 +90,8 @@ std::optional<WarrantyItem> itemOf(const PhoneRecord& phone, const BoxKey& key, 
 template <class Warranted>
 std::optional<WarrantyItem> itemOf(const StockMovement& movement, const BoxKey& key, const QString& shopId,
                                    const Warranted& warranted) {
-  if (movement.kind != movement_kind::sale || movement.isDeleted || !belongsTo(movement.shopId, shopId))
-    return std::nullopt;
-  const auto product = warranted.constFind(BoxKey(movement.productId));
-  if (product == warranted.cend()) return std::nullopt;
+  const auto* product = listedProduct(movement, shopId, warranted);
+  if (!product) return std::nullopt;
   return finished({.item = QString::number(std::abs(movement.quantity)) + u" × "_s + product->name,
                    .customer = customerOf(movement.partyName),
                    .customerPhone = movement.partyPhone,
@@ -102,9 +136,7 @@ WarrantyState WarrantyItem::stateAt(DateTime day) const {
 }
 
 WarrantyState WarrantyItem::stateOn(qint64 today) const {
-  const qint64 left = endDay - today;
-  if (left < 0) return WarrantyState::expired;
-  return left <= 30 ? WarrantyState::expiringSoon : WarrantyState::active;
+  return stateOf(endDay, today);
 }
 
 const std::vector<WarrantyItem>& WarrantyBook::items() const {
@@ -178,20 +210,26 @@ void WarrantyBook::patch(std::span<const BoxKey> phones, std::span<const BoxKey>
 }
 
 WarrantyCounts WarrantyBook::counts(DateTime day) const {
+  // Until the list is first asked for, a count alone does not make it: the records are counted as they stand.
+  if (!madeFrom_) return counts(dovra_, shopId_, day);
   const qint64 today = day.dayNumber();
   WarrantyCounts counts;
-  for (const WarrantyItem& item : items()) {
-    switch (item.stateOn(today)) {
-      case WarrantyState::active:
-        ++counts.active;
-        break;
-      case WarrantyState::expiringSoon:
-        ++counts.endingSoon;
-        break;
-      case WarrantyState::expired:
-        ++counts.expired;
-        break;
-    }
+  for (const WarrantyItem& item : items()) count(counts, item.stateOn(today));
+  return counts;
+}
+
+WarrantyCounts WarrantyBook::counts(const DovraService& dovra, const QString& shopId, DateTime day) {
+  const qint64 today = day.dayNumber();
+  WarrantyCounts counts;
+  for (const PhoneRecord& phone : dovra.box(boxes::phones).values()) {
+    if (const qint64 days = listedDays(phone, shopId))
+      count(counts, stateOf(phone.sellDate->addDays(days).dayNumber(), today));
+  }
+  const WarrantedProducts warranted = warrantedOf(dovra);
+  if (warranted.isEmpty()) return counts;
+  for (const StockMovement& movement : dovra.box(boxes::stockMovements).values()) {
+    if (const auto* product = listedProduct(movement, shopId, warranted))
+      count(counts, stateOf(movement.date.addDays(product->days).dayNumber(), today));
   }
   return counts;
 }

@@ -66,8 +66,11 @@ public:
   /// changed since are looked at again; a change of products, whose names and warranty days every sale of them
   /// shows, makes the list again.
   const std::vector<WarrantyItem>& items() const;
-  /// The items in each state on the calendar day of `day`: one pass over the kept list.
+  /// The items in each state on the calendar day of `day`: one pass over the kept list, or over the records while
+  /// no list has been asked for yet.
   WarrantyCounts counts(DateTime day) const;
+  /// The same over the records of the shop (every shop for an empty id), without making a list.
+  static WarrantyCounts counts(const DovraService& dovra, const QString& shopId, DateTime day);
 
   /// The items of the shop (every shop for an empty id), the earliest expiry first, made afresh.
   static std::vector<WarrantyItem> build(const DovraService& dovra, const QString& shopId);
