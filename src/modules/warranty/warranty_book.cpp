@@ -139,40 +139,48 @@ WarrantyState WarrantyItem::stateOn(qint64 today) const {
   return stateOf(endDay, today);
 }
 
-const std::vector<WarrantyItem>& WarrantyBook::items() const {
+template <class Patch, class Make>
+void WarrantyBook::follow(Followed& followed, Patch&& patch, Make&& make) const {
   Box<PhoneRecord>& phones = dovra_.box(boxes::phones);
   Box<StockMovement>& movements = dovra_.box(boxes::stockMovements);
   const Box<Product>& products = dovra_.box(boxes::products);
   BoxRevisions sources{&phones, &movements, &products};
-  if (madeFrom_ == sources) return items_;
+  if (followed.madeFrom == sources) return;
 
   const ChangeJournal& phoneJournal = phones.changeJournal();
   const ChangeJournal& movementJournal = movements.changeJournal();
   const BoxRevisions productsNow{&products};
   std::optional<std::span<const BoxKey>> phonesChanged;
   std::optional<std::span<const BoxKey>> movementsChanged;
-  if (productsFrom_ == productsNow && phonesBox_ == &phones && movementsBox_ == &movements) {
-    phonesChanged = phoneJournal.since(phonesAt_);
-    movementsChanged = movementJournal.since(movementsAt_);
+  if (followed.productsFrom == productsNow && followed.phonesBox == &phones && followed.movementsBox == &movements) {
+    phonesChanged = phoneJournal.since(followed.phonesAt);
+    movementsChanged = movementJournal.since(followed.movementsAt);
   }
   if (phonesChanged && movementsChanged) {
-    patch(*phonesChanged, *movementsChanged);
+    patch(uniqueKeys(*phonesChanged), uniqueKeys(*movementsChanged));
   } else {
-    warranted_ = warrantedOf(dovra_);
-    items_ = build(dovra_, shopId_, warranted_);
-    productsFrom_ = productsNow;
-    phonesBox_ = &phones;
-    movementsBox_ = &movements;
+    make();
+    followed.productsFrom = productsNow;
+    followed.phonesBox = &phones;
+    followed.movementsBox = &movements;
   }
-  phonesAt_ = phoneJournal.end();
-  movementsAt_ = movementJournal.end();
-  madeFrom_ = std::move(sources);
+  followed.phonesAt = phoneJournal.end();
+  followed.movementsAt = movementJournal.end();
+  followed.madeFrom = std::move(sources);
+}
+
+const std::vector<WarrantyItem>& WarrantyBook::items() const {
+  follow(
+      list_,
+      [this](const std::vector<BoxKey>& phones, const std::vector<BoxKey>& movements) { patch(phones, movements); },
+      [this] {
+        warranted_ = warrantedOf(dovra_);
+        items_ = build(dovra_, shopId_, warranted_);
+      });
   return items_;
 }
 
-void WarrantyBook::patch(std::span<const BoxKey> phones, std::span<const BoxKey> movements) const {
-  const std::vector<BoxKey> phoneKeys = uniqueKeys(phones);
-  const std::vector<BoxKey> movementKeys = uniqueKeys(movements);
+void WarrantyBook::patch(const std::vector<BoxKey>& phoneKeys, const std::vector<BoxKey>& movementKeys) const {
   if (phoneKeys.empty() && movementKeys.empty()) return;
   std::erase_if(items_, [&](const WarrantyItem& item) {
     return std::ranges::binary_search(item.fromPhone ? phoneKeys : movementKeys, item.source);
@@ -210,28 +218,51 @@ void WarrantyBook::patch(std::span<const BoxKey> phones, std::span<const BoxKey>
 }
 
 WarrantyCounts WarrantyBook::counts(DateTime day) const {
-  // Until the list is first asked for, a count alone does not make it: the records are counted as they stand.
-  if (!madeFrom_) return counts(dovra_, shopId_, day);
   const qint64 today = day.dayNumber();
   WarrantyCounts counts;
-  for (const WarrantyItem& item : items()) count(counts, item.stateOn(today));
+  if (list_.madeFrom) {
+    for (const WarrantyItem& item : items()) count(counts, item.stateOn(today));
+    return counts;
+  }
+  // Until the list is first asked for, a count alone does not make it: only each item's end day is kept.
+  follow(
+      ends_,
+      [this](const std::vector<BoxKey>& phones, const std::vector<BoxKey>& movements) { patchEnds(phones, movements); },
+      [this] {
+        phoneEnds_.clear();
+        movementEnds_.clear();
+        endsWarranted_ = warrantedOf(dovra_);
+        for (const PhoneRecord& phone : dovra_.box(boxes::phones).values()) addEnd(phone, keyOf(phone));
+        if (endsWarranted_.isEmpty()) return;
+        for (const StockMovement& movement : dovra_.box(boxes::stockMovements).values())
+          addEnd(movement, keyOf(movement));
+      });
+  for (const qint64 endDay : std::as_const(phoneEnds_)) count(counts, stateOf(endDay, today));
+  for (const qint64 endDay : std::as_const(movementEnds_)) count(counts, stateOf(endDay, today));
   return counts;
 }
 
-WarrantyCounts WarrantyBook::counts(const DovraService& dovra, const QString& shopId, DateTime day) {
-  const qint64 today = day.dayNumber();
-  WarrantyCounts counts;
-  for (const PhoneRecord& phone : dovra.box(boxes::phones).values()) {
-    if (const qint64 days = listedDays(phone, shopId))
-      count(counts, stateOf(phone.sellDate->addDays(days).dayNumber(), today));
+void WarrantyBook::addEnd(const PhoneRecord& phone, const BoxKey& key) const {
+  if (const qint64 days = listedDays(phone, shopId_)) phoneEnds_.insert(key, phone.sellDate->addDays(days).dayNumber());
+}
+
+void WarrantyBook::addEnd(const StockMovement& movement, const BoxKey& key) const {
+  if (const auto* product = listedProduct(movement, shopId_, endsWarranted_))
+    movementEnds_.insert(key, movement.date.addDays(product->days).dayNumber());
+}
+
+void WarrantyBook::patchEnds(const std::vector<BoxKey>& phones, const std::vector<BoxKey>& movements) const {
+  const Box<PhoneRecord>& phoneBox = dovra_.box(boxes::phones);
+  for (const BoxKey& key : phones) {
+    phoneEnds_.remove(key);
+    if (const auto phone = phoneBox.get(key)) addEnd(*phone, key);
   }
-  const WarrantedProducts warranted = warrantedOf(dovra);
-  if (warranted.isEmpty()) return counts;
-  for (const StockMovement& movement : dovra.box(boxes::stockMovements).values()) {
-    if (const auto* product = listedProduct(movement, shopId, warranted))
-      count(counts, stateOf(movement.date.addDays(product->days).dayNumber(), today));
+  if (endsWarranted_.isEmpty()) return;
+  const Box<StockMovement>& movementBox = dovra_.box(boxes::stockMovements);
+  for (const BoxKey& key : movements) {
+    movementEnds_.remove(key);
+    if (const auto movement = movementBox.get(key)) addEnd(*movement, key);
   }
-  return counts;
 }
 
 WarrantyBook::WarrantedProducts WarrantyBook::warrantedOf(const DovraService& dovra) {
