@@ -78,6 +78,9 @@ TEST_F(Warranties, TheKeptListFollowsEachChangeAsAListMadeAfreshWould) {
   movement(u"m1"_s, u"charger"_s, u"sale"_s, -1, march1);
   const WarrantyBook book(shop.dovra, u"s1"_s);
   ASSERT_EQ(book.items().size(), 3u);
+  // A book whose list nobody asks for keeps only what its counts need, and follows the same changes.
+  const WarrantyBook counting(shop.dovra, u"s1"_s);
+  EXPECT_EQ(counting.counts(march1), book.counts(march1));
 
   // Each step changes what some items are, or whether they are there at all; ties on one moment keep their order.
   const std::vector<std::pair<const char*, std::function<void()>>> steps{
@@ -92,9 +95,20 @@ TEST_F(Warranties, TheKeptListFollowsEachChangeAsAListMadeAfreshWould) {
   for (const auto& [what, step] : steps) {
     step();
     EXPECT_EQ(book.items(), WarrantyBook::build(shop.dovra, u"s1"_s)) << what;
+    EXPECT_EQ(counting.counts(march1.addDays(2)), book.counts(march1.addDays(2))) << what;
   }
   EXPECT_EQ(book.counts(march1), (WarrantyCounts{.active = 2, .endingSoon = 1, .expired = 0}));
   EXPECT_EQ(book.counts(march1.addDays(8)), (WarrantyCounts{.active = 2, .endingSoon = 0, .expired = 1}));
+
+  soldPhone(u"p3"_s, 7, march1, u"s2"_s);
+  for (const DateTime on : {march1, march1.addDays(8), march1.addDays(500)}) {
+    EXPECT_EQ(counting.counts(on), book.counts(on));
+  }
+  const WarrantyBook everyShop(shop.dovra, {});
+  const WarrantyCounts counted = everyShop.counts(march1);
+  EXPECT_EQ(counted, (WarrantyCounts{.active = 2, .endingSoon = 3, .expired = 0}));
+  ASSERT_EQ(everyShop.items().size(), 5u);
+  EXPECT_EQ(everyShop.counts(march1), counted);
 }
 
 TEST(WarrantyItem, DaysLeftCountCalendarDays) {

@@ -83,9 +83,11 @@ void TodayScreen::showEvent(QShowEvent* event) {
 }
 
 void TodayScreen::refresh() {
+  const DateTime now = Clock::now();
+  // The daily report is made on the pool while the rest is gathered here.
+  runDaily(now);
   const auto ledger = sources_.books.directory().directory();
   const QString shopId = sources_.books.shopId().value();
-  const DateTime now = Clock::now();
   const bool seesCost = Access::can(permission::khataSeeBuyPrice);
   figures_ = TodayFigures::gather({.dovra = sources_.books.store(),
                                    .invoices = sources_.books.invoices(),
@@ -102,7 +104,6 @@ void TodayScreen::refresh() {
   if (daily_) figures_.takeDaily(*daily_, seesCost);
   stale_ = false;
   body_->setPart(build());
-  runDaily(now);
 }
 
 QCoro::Task<> TodayScreen::runDaily(DateTime now) {

@@ -69,7 +69,15 @@ std::optional<DateTime> InvoicePlans::nextDue(const InvoicePlan& plan, Rupees ow
 
 std::vector<PlanBalance> InvoicePlans::withBalances(DovraService& dovra, const InvoiceBook& invoices,
                                                     const QString& shopId) {
-  return withBalances(dovra, shopId, invoices.dueAll(shopId), Branches::currentId(dovra));
+  // The plans first, then the dues of their customers alone: a shop has few plans beside its many invoices.
+  std::vector<PlanBalance> balances = withBalances(dovra, shopId, {}, Branches::currentId(dovra));
+  if (balances.empty()) return balances;
+  QStringList invoiceIds;
+  invoiceIds.reserve(qsizetype(balances.size()));
+  for (const PlanBalance& balance : balances) invoiceIds.push_back(balance.plan->invoiceId);
+  const DueMap owed = invoices.dueOf(shopId, invoiceIds);
+  for (PlanBalance& balance : balances) balance.owed = owed.value(balance.plan->invoiceId, 0);
+  return balances;
 }
 
 std::vector<PlanBalance> InvoicePlans::withBalances(const DovraService& dovra, const QString& shopId,

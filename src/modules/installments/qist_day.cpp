@@ -70,8 +70,12 @@ QistDay QistDay::of(DovraService& dovra, const InvoiceBook& invoices, const QStr
   std::vector<const InstallmentEntry*> paidThatDay;
   paidThatDay.reserve(paid.size());
   for (const Shared<InstallmentEntry>& entry : paid) paidThatDay.push_back(entry.get());
-  return of(phones, paidThatDay, InvoicePlans::withBalances(dovra, invoices, shopId), invoices.collectionsAll(shopId),
-            moment);
+  const std::vector<PlanBalance> plans = InvoicePlans::withBalances(dovra, invoices, shopId);
+  QStringList planInvoices;
+  planInvoices.reserve(qsizetype(plans.size()));
+  for (const PlanBalance& balance : plans) planInvoices.push_back(balance.plan->invoiceId);
+  const CollectionsMap collections = plans.empty() ? CollectionsMap() : invoices.collectionsOf(shopId, planInvoices);
+  return of(phones, paidThatDay, plans, collections, moment);
 }
 
 QistDay QistDay::of(const std::vector<const PhoneRecord*>& phones,

@@ -415,6 +415,47 @@ QHash<QString, InvoiceBook::CustomerGroup> InvoiceBook::customerGroups(const Rec
   return groups;
 }
 
+QHash<QString, InvoiceBook::CustomerGroup> InvoiceBook::groupsOf(const QString& shopId,
+                                                                 const QStringList& invoiceIds) const {
+  Box<Invoice>& invoiceBox = invoicesIn(dovra_);
+  Box<Voucher>& voucherBox = vouchersIn(dovra_);
+  QHash<QString, CustomerGroup> groups;
+  for (const QString& id : invoiceIds) {
+    const Shared<Invoice> named = invoiceBox.get(id);
+    if (!named) continue;
+    const OptionalText key = customerKey(named->customerName, named->customerPhone);
+    if (!key || groups.contains(*key)) continue;
+    CustomerGroup& group = groups[*key];
+    // Both indexes give their records in key order, as a walk of the boxes meets them.
+    for (Shared<Invoice>& invoice : recordsAt(invoiceBox, record_index::invoicesByCustomer(invoiceBox).find(*key))) {
+      if (!invoice->isCancelled && inShop(invoice->shopId, shopId)) group.invoices.push_back(std::move(invoice));
+    }
+    if (group.invoices.empty()) continue;
+    for (Shared<Voucher>& voucher : recordsAt(voucherBox, record_index::vouchersByParty(voucherBox).find(*key))) {
+      if (isCollection(*voucher) && inShop(voucher->shopId, shopId)) group.collections.push_back(std::move(voucher));
+    }
+  }
+  return groups;
+}
+
+DueMap InvoiceBook::dueOf(const QString& shopId, const QStringList& invoiceIds) const {
+  if (const Figures& figures = figuresOf(shopId); figures.due) return *figures.due;
+  DueMap due;
+  for (const CustomerGroup& group : groupsOf(shopId, invoiceIds)) {
+    due.insert(dueByInvoice(group.invoices, group.collections, returns_));
+  }
+  return due;
+}
+
+CollectionsMap InvoiceBook::collectionsOf(const QString& shopId, const QStringList& invoiceIds) const {
+  if (const Figures& figures = figuresOf(shopId); figures.collections) return *figures.collections;
+  CollectionsMap collections;
+  for (const CustomerGroup& group : groupsOf(shopId, invoiceIds)) {
+    collections.insert(collectionsByInvoice(group.invoices, group.collections, returns_));
+  }
+  return collections;
+}
+
 DueMap InvoiceBook::dueAll(const QString& shopId) const {
   Figures& figures = figuresOf(shopId);
   if (!figures.due) {

@@ -145,6 +145,11 @@ public:
   /// are in neither. Worked out once per change of the boxes they come from.
   DueMap dueAll(const QString& shopId) const;
   CollectionsMap collectionsAll(const QString& shopId) const;
+  /// What `dueAll` and `collectionsAll` hold for the customers of the invoices named, and perhaps for others: the
+  /// maps already kept while they are current, else worked out for those customers alone, found through the index
+  /// by customer, so that a shop of many customers and few plans is not gone through for a handful of invoices.
+  DueMap dueOf(const QString& shopId, const QStringList& invoiceIds) const;
+  CollectionsMap collectionsOf(const QString& shopId, const QStringList& invoiceIds) const;
   /// The same over the records given, as their boxes hold them (other shops' and cancelled or deleted ones are
   /// passed over), with the returns found in them; reads no store.
   static DueMap dueAll(const Records<Invoice>& invoices, const Records<Voucher>& vouchers, const SalesReturns& returns,
@@ -188,6 +193,8 @@ private:
 
   /// The figures of the shop as they stand, emptied when the boxes moved on.
   Figures& figuresOf(const QString& shopId) const;
+  /// The groups of the customers of the invoices named, as `customerGroups` makes them.
+  QHash<QString, CustomerGroup> groupsOf(const QString& shopId, const QStringList& invoiceIds) const;
   static QHash<QString, CustomerGroup> customerGroups(const Records<Invoice>& invoices,
                                                       const Records<Voucher>& vouchers, const QString& shopId);
   /// Every reversal and stock movement, grouped once, for the figures of every invoice at once.

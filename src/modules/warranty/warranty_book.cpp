@@ -38,9 +38,45 @@ WarrantyItem finished(WarrantyItem item) {
   return item;
 }
 
-std::optional<WarrantyItem> itemOf(const PhoneRecord& phone, const BoxKey& key, const QString& shopId) {
+/// The warranty days of a phone that the shop's list holds; 0 for one it leaves out.
+qint64 listedDays(const PhoneRecord& phone, const QString& shopId) {
   const qint64 days = phone.warrantyDays.value_or(0);
-  if (days <= 0 || phone.isDeleted || !phone.sellDate || !belongsTo(phone.shopId, shopId)) return std::nullopt;
+  if (days <= 0 || phone.isDeleted || !phone.sellDate || !belongsTo(phone.shopId, shopId)) return 0;
+  return days;
+}
+
+/// The warranted product sold by a movement that the shop's list holds; null for one it leaves out.
+template <class Warranted>
+const typename Warranted::mapped_type* listedProduct(const StockMovement& movement, const QString& shopId,
+                                                     const Warranted& warranted) {
+  if (movement.kind != movement_kind::sale || movement.isDeleted || !belongsTo(movement.shopId, shopId)) return nullptr;
+  const auto product = warranted.constFind(BoxKey(movement.productId));
+  return product == warranted.cend() ? nullptr : &*product;
+}
+
+WarrantyState stateOf(qint64 endDay, qint64 today) {
+  const qint64 left = endDay - today;
+  if (left < 0) return WarrantyState::expired;
+  return left <= 30 ? WarrantyState::expiringSoon : WarrantyState::active;
+}
+
+void count(WarrantyCounts& counts, WarrantyState state) {
+  switch (state) {
+    case WarrantyState::active:
+      ++counts.active;
+      break;
+    case WarrantyState::expiringSoon:
+      ++counts.endingSoon;
+      break;
+    case WarrantyState::expired:
+      ++counts.expired;
+      break;
+  }
+}
+
+std::optional<WarrantyItem> itemOf(const PhoneRecord& phone, const BoxKey& key, const QString& shopId) {
+  const qint64 days = listedDays(phone, shopId);
+  if (days == 0) return std::nullopt;
   return finished({.item = (phone.brand + u' ' + phone.model).trimmed(),
                    .imei = phone.imei.isEmpty() ? std::nullopt : std::optional(phone.imei),
                    .customer = customerOf(phone.buyerName),
@@ -54,10 +90,8 @@ std::optional<WarrantyItem> itemOf(const PhoneRecord& phone, const BoxKey& key, 
 template <class Warranted>
 std::optional<WarrantyItem> itemOf(const StockMovement& movement, const BoxKey& key, const QString& shopId,
                                    const Warranted& warranted) {
-  if (movement.kind != movement_kind::sale || movement.isDeleted || !belongsTo(movement.shopId, shopId))
-    return std::nullopt;
-  const auto product = warranted.constFind(BoxKey(movement.productId));
-  if (product == warranted.cend()) return std::nullopt;
+  const auto* product = listedProduct(movement, shopId, warranted);
+  if (!product) return std::nullopt;
   return finished({.item = QString::number(std::abs(movement.quantity)) + u" × "_s + product->name,
                    .customer = customerOf(movement.partyName),
                    .customerPhone = movement.partyPhone,
@@ -102,45 +136,51 @@ WarrantyState WarrantyItem::stateAt(DateTime day) const {
 }
 
 WarrantyState WarrantyItem::stateOn(qint64 today) const {
-  const qint64 left = endDay - today;
-  if (left < 0) return WarrantyState::expired;
-  return left <= 30 ? WarrantyState::expiringSoon : WarrantyState::active;
+  return stateOf(endDay, today);
 }
 
-const std::vector<WarrantyItem>& WarrantyBook::items() const {
+template <class Patch, class Make>
+void WarrantyBook::follow(Followed& followed, Patch&& patch, Make&& make) const {
   Box<PhoneRecord>& phones = dovra_.box(boxes::phones);
   Box<StockMovement>& movements = dovra_.box(boxes::stockMovements);
   const Box<Product>& products = dovra_.box(boxes::products);
   BoxRevisions sources{&phones, &movements, &products};
-  if (madeFrom_ == sources) return items_;
+  if (followed.madeFrom == sources) return;
 
   const ChangeJournal& phoneJournal = phones.changeJournal();
   const ChangeJournal& movementJournal = movements.changeJournal();
   const BoxRevisions productsNow{&products};
   std::optional<std::span<const BoxKey>> phonesChanged;
   std::optional<std::span<const BoxKey>> movementsChanged;
-  if (productsFrom_ == productsNow && phonesBox_ == &phones && movementsBox_ == &movements) {
-    phonesChanged = phoneJournal.since(phonesAt_);
-    movementsChanged = movementJournal.since(movementsAt_);
+  if (followed.productsFrom == productsNow && followed.phonesBox == &phones && followed.movementsBox == &movements) {
+    phonesChanged = phoneJournal.since(followed.phonesAt);
+    movementsChanged = movementJournal.since(followed.movementsAt);
   }
   if (phonesChanged && movementsChanged) {
-    patch(*phonesChanged, *movementsChanged);
+    patch(uniqueKeys(*phonesChanged), uniqueKeys(*movementsChanged));
   } else {
-    warranted_ = warrantedOf(dovra_);
-    items_ = build(dovra_, shopId_, warranted_);
-    productsFrom_ = productsNow;
-    phonesBox_ = &phones;
-    movementsBox_ = &movements;
+    make();
+    followed.productsFrom = productsNow;
+    followed.phonesBox = &phones;
+    followed.movementsBox = &movements;
   }
-  phonesAt_ = phoneJournal.end();
-  movementsAt_ = movementJournal.end();
-  madeFrom_ = std::move(sources);
+  followed.phonesAt = phoneJournal.end();
+  followed.movementsAt = movementJournal.end();
+  followed.madeFrom = std::move(sources);
+}
+
+const std::vector<WarrantyItem>& WarrantyBook::items() const {
+  follow(
+      list_,
+      [this](const std::vector<BoxKey>& phones, const std::vector<BoxKey>& movements) { patch(phones, movements); },
+      [this] {
+        warranted_ = warrantedOf(dovra_);
+        items_ = build(dovra_, shopId_, warranted_);
+      });
   return items_;
 }
 
-void WarrantyBook::patch(std::span<const BoxKey> phones, std::span<const BoxKey> movements) const {
-  const std::vector<BoxKey> phoneKeys = uniqueKeys(phones);
-  const std::vector<BoxKey> movementKeys = uniqueKeys(movements);
+void WarrantyBook::patch(const std::vector<BoxKey>& phoneKeys, const std::vector<BoxKey>& movementKeys) const {
   if (phoneKeys.empty() && movementKeys.empty()) return;
   std::erase_if(items_, [&](const WarrantyItem& item) {
     return std::ranges::binary_search(item.fromPhone ? phoneKeys : movementKeys, item.source);
@@ -180,20 +220,49 @@ void WarrantyBook::patch(std::span<const BoxKey> phones, std::span<const BoxKey>
 WarrantyCounts WarrantyBook::counts(DateTime day) const {
   const qint64 today = day.dayNumber();
   WarrantyCounts counts;
-  for (const WarrantyItem& item : items()) {
-    switch (item.stateOn(today)) {
-      case WarrantyState::active:
-        ++counts.active;
-        break;
-      case WarrantyState::expiringSoon:
-        ++counts.endingSoon;
-        break;
-      case WarrantyState::expired:
-        ++counts.expired;
-        break;
-    }
+  if (list_.madeFrom) {
+    for (const WarrantyItem& item : items()) count(counts, item.stateOn(today));
+    return counts;
   }
+  // Until the list is first asked for, a count alone does not make it: only each item's end day is kept.
+  follow(
+      ends_,
+      [this](const std::vector<BoxKey>& phones, const std::vector<BoxKey>& movements) { patchEnds(phones, movements); },
+      [this] {
+        phoneEnds_.clear();
+        movementEnds_.clear();
+        endsWarranted_ = warrantedOf(dovra_);
+        for (const PhoneRecord& phone : dovra_.box(boxes::phones).values()) addEnd(phone, keyOf(phone));
+        if (endsWarranted_.isEmpty()) return;
+        for (const StockMovement& movement : dovra_.box(boxes::stockMovements).values())
+          addEnd(movement, keyOf(movement));
+      });
+  for (const qint64 endDay : std::as_const(phoneEnds_)) count(counts, stateOf(endDay, today));
+  for (const qint64 endDay : std::as_const(movementEnds_)) count(counts, stateOf(endDay, today));
   return counts;
+}
+
+void WarrantyBook::addEnd(const PhoneRecord& phone, const BoxKey& key) const {
+  if (const qint64 days = listedDays(phone, shopId_)) phoneEnds_.insert(key, phone.sellDate->addDays(days).dayNumber());
+}
+
+void WarrantyBook::addEnd(const StockMovement& movement, const BoxKey& key) const {
+  if (const auto* product = listedProduct(movement, shopId_, endsWarranted_))
+    movementEnds_.insert(key, movement.date.addDays(product->days).dayNumber());
+}
+
+void WarrantyBook::patchEnds(const std::vector<BoxKey>& phones, const std::vector<BoxKey>& movements) const {
+  const Box<PhoneRecord>& phoneBox = dovra_.box(boxes::phones);
+  for (const BoxKey& key : phones) {
+    phoneEnds_.remove(key);
+    if (const auto phone = phoneBox.get(key)) addEnd(*phone, key);
+  }
+  if (endsWarranted_.isEmpty()) return;
+  const Box<StockMovement>& movementBox = dovra_.box(boxes::stockMovements);
+  for (const BoxKey& key : movements) {
+    movementEnds_.remove(key);
+    if (const auto movement = movementBox.get(key)) addEnd(*movement, key);
+  }
 }
 
 WarrantyBook::WarrantedProducts WarrantyBook::warrantedOf(const DovraService& dovra) {

@@ -15,6 +15,8 @@ namespace kelvaro {
 
 class BoxBase;
 class DovraService;
+struct PhoneRecord;
+struct StockMovement;
 
 enum class WarrantyState { active, expiringSoon, expired };
 
@@ -66,7 +68,8 @@ public:
   /// changed since are looked at again; a change of products, whose names and warranty days every sale of them
   /// shows, makes the list again.
   const std::vector<WarrantyItem>& items() const;
-  /// The items in each state on the calendar day of `day`: one pass over the kept list.
+  /// The items in each state on the calendar day of `day`: one pass over the kept list. While nobody has asked for
+  /// the list, it is not made for a count: only each item's end day is kept, and followed as the list would be.
   WarrantyCounts counts(DateTime day) const;
 
   /// The items of the shop (every shop for an empty id), the earliest expiry first, made afresh.
@@ -82,22 +85,39 @@ private:
   static WarrantedProducts warrantedOf(const DovraService& dovra);
   static std::vector<WarrantyItem> build(const DovraService& dovra, const QString& shopId,
                                          const WarrantedProducts& warranted);
+  /// Where the boxes stood when something kept from them was last brought up to date.
+  struct Followed {
+    /// Phones, stock movements and products.
+    std::optional<BoxRevisions> madeFrom;
+    /// Where products stood, and which phone and movement boxes were read, when it was last made whole; with the
+    /// positions in their journals read up to since.
+    std::optional<BoxRevisions> productsFrom;
+    const BoxBase* phonesBox = nullptr;
+    const BoxBase* movementsBox = nullptr;
+    quint64 phonesAt = 0;
+    quint64 movementsAt = 0;
+  };
+  /// Brings up to date what `followed` stands for: `patch` takes the keys of the phones and movements changed
+  /// since, each once in key order; `make` makes it whole again after a change of products, or the first time.
+  template <class Patch, class Make>
+  void follow(Followed& followed, Patch&& patch, Make&& make) const;
   /// Takes in the phones and movements changed since the list was made or last patched.
-  void patch(std::span<const BoxKey> phones, std::span<const BoxKey> movements) const;
+  void patch(const std::vector<BoxKey>& phones, const std::vector<BoxKey>& movements) const;
+  /// The same for the end days kept for the counts.
+  void patchEnds(const std::vector<BoxKey>& phones, const std::vector<BoxKey>& movements) const;
+  void addEnd(const PhoneRecord& phone, const BoxKey& key) const;
+  void addEnd(const StockMovement& movement, const BoxKey& key) const;
 
   const DovraService& dovra_;
   QString shopId_;
   mutable std::vector<WarrantyItem> items_;
   mutable WarrantedProducts warranted_;
-  /// Where phones, stock movements and products stood when the list was last brought up to date.
-  mutable std::optional<BoxRevisions> madeFrom_;
-  /// Where products stood, and which phone and movement boxes were read, when the list was last made whole; with
-  /// the positions in their journals read up to since.
-  mutable std::optional<BoxRevisions> productsFrom_;
-  mutable const BoxBase* phonesBox_ = nullptr;
-  mutable const BoxBase* movementsBox_ = nullptr;
-  mutable quint64 phonesAt_ = 0;
-  mutable quint64 movementsAt_ = 0;
+  mutable Followed list_;
+  /// The calendar day each item's warranty ends, by the key of its phone or movement, while no list is kept.
+  mutable QHash<BoxKey, qint64> phoneEnds_;
+  mutable QHash<BoxKey, qint64> movementEnds_;
+  mutable WarrantedProducts endsWarranted_;
+  mutable Followed ends_;
 };
 
 }  // namespace kelvaro

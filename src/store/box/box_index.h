@@ -58,7 +58,7 @@ public:
     // A box hands over its entries in key order when an index is first built, and new keys mostly come last: a
     // hint at the end makes each of those inserts constant time, and costs one comparison otherwise.
     for (IndexKey& added : after_) {
-      std::set<BoxKey>& keys = entries_[std::move(added)];
+      std::set<BoxKey>& keys = keysAt(std::move(added));
       keys.insert(keys.end(), key);
     }
   }
@@ -67,6 +67,16 @@ protected:
   Map entries_;
 
 private:
+  std::set<BoxKey>& keysAt(IndexKey&& indexKey) {
+    if constexpr (requires { entries_.rbegin(); }) {
+      // Index keys that mostly rise as entries come (moments, numbers) go last: one comparison, not a walk down the
+      // tree, which for long texts of one prefix is most of the cost of building the index.
+      if (entries_.empty() || entries_.rbegin()->first < indexKey)
+        return entries_.emplace_hint(entries_.end(), std::move(indexKey), std::set<BoxKey>())->second;
+    }
+    return entries_[std::move(indexKey)];
+  }
+
   IndexKeysOf keysOf_;
   std::vector<IndexKey> before_;
   std::vector<IndexKey> after_;

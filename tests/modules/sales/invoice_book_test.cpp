@@ -142,6 +142,42 @@ TEST_F(InvoiceBookTest, ARefundPaysNoLaterInvoice) {
   EXPECT_FALSE(book.dueAll(test::testShopId).contains(first->clientId));
 }
 
+TEST_F(InvoiceBookTest, TheDuesOfAFewCustomersAreThoseOfTheWholeBook) {
+  const auto first = records.invoice({.date = day(-5), .customer = u"Ziv"_s, .total = 6'000, .phones = {u"p1"_s}});
+  records.collection(4'000, u"Ziv"_s, day(-5));
+  records.reversal({.phone = u"p1"_s,
+                    .at = day(-4),
+                    .salePrice = 1'000,
+                    .settlement = settlement_kind::refund,
+                    .settlementAmount = 1'000});
+  const auto second = records.invoice({.date = day(-2), .customer = u"Ziv"_s, .total = 2'000});
+  const auto elsewhere = records.invoice({.date = day(-3), .customer = u"Ziv"_s, .total = 700, .shopId = u"shop-2"_s});
+  const auto other = records.invoice({.customer = u"Ali"_s, .total = 900});
+  const QStringList named{second->clientId};
+  const auto amounts = [](const std::vector<Collected>& parts) {
+    std::vector<std::pair<Rupees, Shared<Voucher>>> shown;
+    for (const Collected& part : parts) shown.emplace_back(part.amount, part.voucher);
+    return shown;
+  };
+
+  for (const QString& shopId : {test::testShopId, QString()}) {
+    SCOPED_TRACE(shopId.isEmpty() ? "every shop" : "one shop");
+    // Worked out for Ziv alone while the book keeps no maps, then as the whole book works them out.
+    InvoiceBook fresh(shop.dovra);
+    const DueMap due = fresh.dueOf(shopId, named);
+    const CollectionsMap collections = fresh.collectionsOf(shopId, named);
+    EXPECT_FALSE(due.contains(other->clientId));
+    const DueMap all = fresh.dueAll(shopId);
+    const CollectionsMap allCollections = fresh.collectionsAll(shopId);
+    for (const auto& invoice : {first, second, elsewhere}) {
+      EXPECT_EQ(due.value(invoice->clientId, -1), all.value(invoice->clientId, -1));
+      EXPECT_EQ(amounts(collections.value(invoice->clientId)), amounts(allCollections.value(invoice->clientId)));
+    }
+    EXPECT_EQ(fresh.dueOf(shopId, named), all);
+  }
+  EXPECT_EQ(book.dueOf(test::testShopId, {u"no-such-invoice"_s}), DueMap());
+}
+
 TEST_F(InvoiceBookTest, EachSaleOfAPhoneCountsOnlyItsOwnReturn) {
   const auto first = records.invoice({.date = day(-6), .customer = u"Ziv"_s, .total = 10'000, .phones = {u"p1"_s}});
   const auto firstReturn = records.reversal({.phone = u"p1"_s, .at = day(-5), .salePrice = 10'000});
