@@ -16,14 +16,11 @@
 #include "core/sync/sync_records.h"
 #include "core/util/json_value.h"
 #include "core/util/off_thread.h"
-#include "core/util/signal_wait.h"
 #include "core/util/time_slices.h"
 #include "platform/clock.h"
 
 namespace kelvaro::sync_download {
 namespace {
-
-using namespace std::chrono_literals;
 
 template <class T>
 using Stored = std::shared_ptr<const T>;
@@ -40,9 +37,9 @@ struct Arrived {
   Stored<T> replaces;
 };
 
-/// Lets the event loop run between pages of writes.
+/// Lets the event loop run between pages of writes, in a turn that no other slice of work takes.
 QCoro::Task<> yieldToEvents() {
-  co_await sleepFor(0ms);
+  co_await TimeSlices::turn();
 }
 
 /// The member as a JSON array, or null when the body is no object or the member no array.
