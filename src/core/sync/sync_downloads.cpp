@@ -79,9 +79,9 @@ std::vector<QString> textKeysOf(const BoxBase& box) {
 /// than a frame. A record changed during a pause is found changed when the merge stores over it, and left for the
 /// next run, as one changed after the walk is.
 template <class T>
-QCoro::Task<Locals<T>> localsOf(const SyncJob& job, const Box<T>& box) {
+QCoro::Task<Locals<T>> localsOf(SyncJob job, const Box<T>* box) {
   Locals<T> locals;
-  locals.reserve(size_t(box.length()));
+  locals.reserve(size_t(box->length()));
   const auto take = [&locals](Stored<T> record) {
     // A record in a box knows its key.
     if (const auto& key = record->key(); key && key->isText()) locals.emplace_back(key->text(), std::move(record));
@@ -89,7 +89,8 @@ QCoro::Task<Locals<T>> localsOf(const SyncJob& job, const Box<T>& box) {
   TimeSlices slices;
   int sinceLook = 0;
   const auto goesOn = [&] { return ++sinceLook % 64 != 0 || !slices.due(); };
-  for (std::optional<BoxKey> next = box.walkRecords({}, take, goesOn); next; next = box.walkRecords(next, take, goesOn)) {
+  for (std::optional<BoxKey> next = box->walkRecords({}, take, goesOn); next;
+       next = box->walkRecords(next, take, goesOn)) {
     co_await slices.pause();
     job.ensureCurrent();
   }
@@ -196,7 +197,7 @@ QCoro::Task<> pullWhole(SyncJob job, Family<T> family) {
   co_await yieldToEvents();
   job.ensureCurrent();
   Box<T>& box = job.dovra().box(family.which);
-  Locals<T> locals = co_await localsOf(job, box);
+  Locals<T> locals = co_await localsOf(job, &box);
   co_await merge(job, &box, *std::move(list), std::move(locals), std::move(family));
 }
 
@@ -570,7 +571,7 @@ QCoro::Task<> pullInstallments(SyncJob job) {
   std::optional<Json> list = takeList(body, "entries");
   if (!list || list->empty()) co_return;
   Box<InstallmentEntry>& box = job.dovra().box(boxes::installments);
-  const Locals<InstallmentEntry> locals = co_await localsOf(job, box);
+  const Locals<InstallmentEntry> locals = co_await localsOf(job, &box);
   const DateTime now = Clock::now();
   std::vector<Arrived<InstallmentEntry>> arrived = co_await offUiThreadWith(
       *std::move(list), [&](const Json& received) { return differingEntries(received, locals, now); });
