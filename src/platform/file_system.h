@@ -76,6 +76,9 @@ public:
   virtual void createFolder(const QString& path) = 0;
   /// Replaces a file at `to` in one step. Neither may be open: Windows refuses that.
   virtual void rename(const QString& from, const QString& to) = 0;
+  /// Gives the file at `from` a second name, `to`, which must not exist: one file under both, until either is
+  /// removed. Throws `FileError` too where the disk keeps no such names.
+  virtual void link(const QString& from, const QString& to) = 0;
   /// Removes a file, or a folder with all it holds; does nothing when it is missing.
   virtual void remove(const QString& path) = 0;
   /// Returns once the names created, renamed and removed in the folder would survive a power cut.

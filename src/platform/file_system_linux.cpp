@@ -194,6 +194,10 @@ public:
     if (::rename(nativeName(from).constData(), nativeName(to).constData()) != 0) fail("rename", from);
   }
 
+  void link(const QString& from, const QString& to) override {
+    if (::link(nativeName(from).constData(), nativeName(to).constData()) != 0) fail("link", from);
+  }
+
   void remove(const QString& path) override {
     std::error_code error;
     std::filesystem::remove_all(nativeName(path).toStdString(), error);

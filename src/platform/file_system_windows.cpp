@@ -231,6 +231,10 @@ public:
     }
   }
 
+  void link(const QString& from, const QString& to) override {
+    if (!CreateHardLinkW(nativeName(to).c_str(), nativeName(from).c_str(), nullptr)) fail("link", from);
+  }
+
   void remove(const QString& path) override {
     std::error_code error;
     std::filesystem::remove_all(nativeName(path), error);

@@ -260,5 +260,30 @@ TEST_F(BoxFiles, CleanUpAfterAnInterruptedCompaction) {
   EXPECT_EQ(fileBytes(settingsFile), whole);
 }
 
+// The box file is given a second name just before the copy is renamed over it; a crash may leave that name behind,
+// on the box file itself or on the file that was replaced.
+TEST_F(BoxFiles, CleanUpTheReplacedFileOfAnInterruptedCompaction) {
+  settings().put("a", 1);
+  store->close();
+  const QByteArray whole = fileBytes(settingsFile);
+  FileSystem& disk = FileSystem::system();
+
+  writeFile(u"settings.dovrac"_s, whole.first(3));
+  disk.link(pathOf(settingsFile), pathOf(u"settings.dovrao"_s));  // the rename had not happened
+  reopen();
+  EXPECT_EQ(settings().get("a"), Value(1));
+  store->close();
+  EXPECT_FALSE(disk.exists(pathOf(u"settings.dovrac"_s)));
+  EXPECT_FALSE(disk.exists(pathOf(u"settings.dovrao"_s)));
+  EXPECT_EQ(fileBytes(settingsFile), whole);
+
+  writeFile(u"settings.dovrao"_s, QByteArray(1000, 'x'));  // the file the compaction replaced
+  reopen();
+  EXPECT_EQ(settings().get("a"), Value(1));
+  store->close();
+  EXPECT_FALSE(disk.exists(pathOf(u"settings.dovrao"_s)));
+  EXPECT_EQ(fileBytes(settingsFile), whole);
+}
+
 }  // namespace
 }  // namespace kelvaro::test

@@ -53,6 +53,34 @@ TEST_F(Boxes, HandOutTheirRecordsInKeyOrderAsTheyStoodThen) {
   EXPECT_EQ(records[1], phones().get("p2"));
 }
 
+// A walk in pieces goes on from the first key not below where it stopped, whatever the box did in between: the key
+// it stopped at may be gone, and keys may have come before and after it.
+TEST_F(Boxes, WalkTheirRecordsInPiecesBetweenChanges) {
+  for (const char* key : {"p1", "p3", "p5", "p7"}) phones().put(key, phone(key));
+  QStringList seen;
+  const auto take = [&seen](const std::shared_ptr<const Phone>& record) { seen << record->imei; };
+  int left = 0;
+  const auto goesOn = [&left] { return --left > 0; };
+
+  left = 2;
+  std::optional<BoxKey> next = phones().walkRecords({}, take, goesOn);
+  EXPECT_EQ(seen, (QStringList{u"p1"_s, u"p3"_s}));
+  ASSERT_EQ(next, BoxKey("p5"));
+
+  phones().remove("p5");
+  phones().put("p2", phone("p2"));
+  phones().put("p6", phone("p6"));
+  left = 1;
+  next = phones().walkRecords(next, take, goesOn);
+  EXPECT_EQ(seen, (QStringList{u"p1"_s, u"p3"_s, u"p6"_s}));
+  ASSERT_EQ(next, BoxKey("p7"));
+
+  left = 10;
+  EXPECT_EQ(phones().walkRecords(next, take, goesOn), std::nullopt);
+  EXPECT_EQ(seen, (QStringList{u"p1"_s, u"p3"_s, u"p6"_s, u"p7"_s}));
+  EXPECT_EQ(phones().walkRecords(BoxKey("p9"), take, goesOn), std::nullopt);
+}
+
 TEST_F(Boxes, TellANullValueFromAnAbsentOne) {
   settings().put("none", Value());
   EXPECT_TRUE(settings().get("none", true).isNull());

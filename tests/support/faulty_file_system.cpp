@@ -200,6 +200,15 @@ void FaultyFileSystem::rename(const QString& from, const QString& to) {
   if (const auto moved = names_.extract(from)) names_[to] = moved.mapped();
 }
 
+void FaultyFileSystem::link(const QString& from, const QString& to) {
+  const std::scoped_lock lock(mutex_);
+  count("link", from);
+  track(from);
+  track(to);
+  disk_.link(from, to);
+  if (const auto named = names_.find(from); named != names_.end()) names_[to] = named->second;
+}
+
 void FaultyFileSystem::remove(const QString& path) {
   const std::scoped_lock lock(mutex_);
   count("remove", path);

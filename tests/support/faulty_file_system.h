@@ -46,6 +46,7 @@ public:
   std::unique_ptr<FileLock> tryLock(const QString& path) override;
   void createFolder(const QString& path) override;
   void rename(const QString& from, const QString& to) override;
+  void link(const QString& from, const QString& to) override;
   void remove(const QString& path) override;
   void flushFolder(const QString& path) override;
 

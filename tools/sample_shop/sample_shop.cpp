@@ -179,6 +179,7 @@ public:
   std::unique_ptr<FileLock> tryLock(const QString& path) override { return disk_.tryLock(path); }
   void createFolder(const QString& path) override { disk_.createFolder(path); }
   void rename(const QString& from, const QString& to) override { disk_.rename(from, to); }
+  void link(const QString& from, const QString& to) override { disk_.link(from, to); }
   void remove(const QString& path) override { disk_.remove(path); }
   void flushFolder(const QString&) override {}
 

@@ -376,7 +376,7 @@ void DataSafety::finishStagedRestore() {
       if (file.isFolder) continue;
       // Lock and compaction files belong to the box files that are replaced; live boxes the copy lacks start empty.
       const bool replaced = file.name.endsWith(u".lock"_s) || file.name.endsWith(u".dovrac"_s) ||
-                            (isBoxFile(file) && !names.contains(file.name));
+                            file.name.endsWith(u".dovrao"_s) || (isBoxFile(file) && !names.contains(file.name));
       if (replaced) files_.remove(inData(file.name));
     }
     for (const QString& name : names) {

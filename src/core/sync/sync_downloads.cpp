@@ -16,14 +16,11 @@
 #include "core/sync/sync_records.h"
 #include "core/util/json_value.h"
 #include "core/util/off_thread.h"
-#include "core/util/signal_wait.h"
 #include "core/util/time_slices.h"
 #include "platform/clock.h"
 
 namespace kelvaro::sync_download {
 namespace {
-
-using namespace std::chrono_literals;
 
 template <class T>
 using Stored = std::shared_ptr<const T>;
@@ -40,9 +37,9 @@ struct Arrived {
   Stored<T> replaces;
 };
 
-/// Lets the event loop run between pages of writes.
+/// Lets the event loop run between pages of writes, in a turn that no other slice of work takes.
 QCoro::Task<> yieldToEvents() {
-  co_await sleepFor(0ms);
+  co_await TimeSlices::turn();
 }
 
 /// The member as a JSON array, or null when the body is no object or the member no array.
@@ -78,16 +75,26 @@ std::vector<QString> textKeysOf(const BoxBase& box) {
   return keys;
 }
 
-/// Every record of the box. Read in one pass, without a lookup for each key: far quicker than slices of lookups.
+/// Every record of the box, walked in key order in slices, one lookup at the start of each: a large box takes longer
+/// than a frame. A record changed during a pause is found changed when the merge stores over it, and left for the
+/// next run, as one changed after the walk is.
 template <class T>
-Locals<T> localsOf(const Box<T>& box) {
+QCoro::Task<Locals<T>> localsOf(SyncJob job, const Box<T>* box) {
   Locals<T> locals;
-  locals.reserve(size_t(box.length()));
-  for (Stored<T>& record : box.records()) {
+  locals.reserve(size_t(box->length()));
+  const auto take = [&locals](Stored<T> record) {
     // A record in a box knows its key.
     if (const auto& key = record->key(); key && key->isText()) locals.emplace_back(key->text(), std::move(record));
+  };
+  TimeSlices slices;
+  int sinceLook = 0;
+  const auto goesOn = [&] { return ++sinceLook % 64 != 0 || !slices.due(); };
+  for (std::optional<BoxKey> next = box->walkRecords({}, take, goesOn); next;
+       next = box->walkRecords(next, take, goesOn)) {
+    co_await slices.pause();
+    job.ensureCurrent();
   }
-  return locals;
+  co_return locals;
 }
 
 /// An object without a shop belongs to the step's.
@@ -190,7 +197,7 @@ QCoro::Task<> pullWhole(SyncJob job, Family<T> family) {
   co_await yieldToEvents();
   job.ensureCurrent();
   Box<T>& box = job.dovra().box(family.which);
-  Locals<T> locals = localsOf(box);
+  Locals<T> locals = co_await localsOf(job, &box);
   co_await merge(job, &box, *std::move(list), std::move(locals), std::move(family));
 }
 
@@ -564,7 +571,7 @@ QCoro::Task<> pullInstallments(SyncJob job) {
   std::optional<Json> list = takeList(body, "entries");
   if (!list || list->empty()) co_return;
   Box<InstallmentEntry>& box = job.dovra().box(boxes::installments);
-  const Locals<InstallmentEntry> locals = localsOf(box);
+  const Locals<InstallmentEntry> locals = co_await localsOf(job, &box);
   const DateTime now = Clock::now();
   std::vector<Arrived<InstallmentEntry>> arrived = co_await offUiThreadWith(
       *std::move(list), [&](const Json& received) { return differingEntries(received, locals, now); });

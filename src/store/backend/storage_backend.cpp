@@ -38,6 +38,7 @@ StorageBackend::StorageBackend(FileSystem& fileSystem, QString folder, QString n
       name_(std::move(name)),
       path_(joinPath(folder_, name_ + u".dovra"_s)),
       compactionPath_(joinPath(folder_, name_ + u".dovrac"_s)),
+      replacedPath_(joinPath(folder_, name_ + u".dovrao"_s)),
       lockPath_(joinPath(folder_, name_ + u".lock"_s)),
       cipher_(cipher) {}
 
@@ -68,6 +69,8 @@ void StorageBackend::cleanUpCompaction() {
     fileSystem_.rename(compactionPath_, path_);
     fileSystem_.flushFolder(folder_);
   }
+  // The second name of a file that was replaced, or of the box file itself when the rename had not happened.
+  if (fileSystem_.exists(replacedPath_)) fileSystem_.remove(replacedPath_);
 }
 
 void StorageBackend::openFile(const TypeRegistry& registry, Keystore& keystore) {
@@ -146,8 +149,7 @@ void StorageBackend::rewrite(Keystore& keystore, const std::function<void(qint64
     }
   }
   beforeReplacing();
-  file_.reset();  // Windows renames no open file
-  fileSystem_.rename(compactionPath_, path_);
+  replaceByCopy();
 
   // From here on the new file is the box file, whatever fails.
   qint64 position = 0;
@@ -233,8 +235,7 @@ bool StorageBackend::finishCompaction(Keystore& keystore) {
       return false;
     }
     aside.target.reset();
-    file_.reset();  // Windows renames no open file
-    fileSystem_.rename(compactionPath_, path_);
+    replaceByCopy();
   } catch (...) {
     cancelCompaction();
     throw;
@@ -255,6 +256,43 @@ bool StorageBackend::finishCompaction(Keystore& keystore) {
   fileSystem_.flushFolder(folder_);
   folderFlushPending_ = false;
   return true;
+}
+
+void StorageBackend::replaceByCopy() {
+  joinRemoval();
+  bool linked = false;
+  try {
+    if (fileSystem_.exists(replacedPath_)) fileSystem_.remove(replacedPath_);
+    fileSystem_.link(path_, replacedPath_);
+    linked = true;
+  } catch (const FileError&) {
+    // A disk without second names: the rename frees the old file itself.
+  }
+  file_.reset();  // Windows renames no open file
+  try {
+    fileSystem_.rename(compactionPath_, path_);
+  } catch (...) {
+    if (linked) {
+      try {
+        fileSystem_.remove(replacedPath_);
+      } catch (const FileError&) {
+        // Removed at the next open.
+      }
+    }
+    throw;
+  }
+  if (!linked) return;
+  removal_ = std::thread([&fileSystem = fileSystem_, path = replacedPath_] {
+    try {
+      fileSystem.remove(path);
+    } catch (const FileError&) {
+      // Removed at the next open, or before the next replacement.
+    }
+  });
+}
+
+void StorageBackend::joinRemoval() noexcept {
+  if (removal_.joinable()) removal_.join();
 }
 
 void StorageBackend::cancelCompaction() noexcept {
@@ -320,6 +358,7 @@ void StorageBackend::close() {
 
 void StorageBackend::release() noexcept {
   cancelCompaction();
+  joinRemoval();
   file_.reset();
   if (!lock_) return;
   try {

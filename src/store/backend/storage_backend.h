@@ -31,8 +31,9 @@ struct RepairReport {
   qint64 lostBytes() const;
 };
 
-/// The files of one open box in the data folder: NAME.dovra with its frames, NAME.lock held while it is open and
-/// NAME.dovrac while it is being compacted. Every write goes through the `FileSystem`, so that tests can fail it.
+/// The files of one open box in the data folder: NAME.dovra with its frames, NAME.lock held while it is open,
+/// NAME.dovrac while it is being compacted and NAME.dovrao, a second name of the file it replaces, until that file is
+/// removed. Every write goes through the `FileSystem`, so that tests can fail it.
 class StorageBackend {
 public:
   /// Nothing is touched until `open`.
@@ -89,6 +90,11 @@ private:
   /// Replaces the file by the live frames, which `copy` hands to the writer in the order of their offsets.
   void rewrite(Keystore& keystore, const std::function<void(qint64 offset, qint64 length, BufferedFileWriter&)>& copy,
                const std::function<void()>& beforeReplacing);
+  /// Puts NAME.dovrac, flushed and let go, in place of the file. The old file keeps its second name NAME.dovrao
+  /// through the rename, which then frees nothing and so returns at once; the file is removed on a thread aside.
+  void replaceByCopy();
+  /// Waits for the removal of the last replaced file.
+  void joinRemoval() noexcept;
   WritableFile& writable();
   void release() noexcept;
   /// Runs the copy of `ranges` of the file, in the order given, to the end of NAME.dovrac on the thread aside.
@@ -117,6 +123,7 @@ private:
   QString name_;
   QString path_;
   QString compactionPath_;
+  QString replacedPath_;
   QString lockPath_;
   const DovraCipher* cipher_;
   std::unique_ptr<FileLock> lock_;
@@ -126,6 +133,7 @@ private:
   bool folderFlushPending_ = false;
   std::optional<RepairReport> repair_;
   std::unique_ptr<Aside> aside_;
+  std::thread removal_;
 };
 
 }  // namespace kelvaro

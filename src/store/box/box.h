@@ -91,6 +91,24 @@ public:
     return found;
   }
 
+  /// A walk of the records in key order in pieces, between which the box may change: hands each record from the
+  /// first key not below `from` on to `take`, while `goesOn` holds, and returns the key of the first one it did not
+  /// hand over, none at the end. `goesOn` is asked before every record but the first.
+  template <class Take, class GoesOn>
+  std::optional<BoxKey> walkRecords(const std::optional<BoxKey>& from, Take&& take, GoesOn&& goesOn) const
+    requires holdsRecords
+  {
+    checkOpen();
+    const Keystore::Entries& entries = keystore().entries();
+    bool first = true;
+    for (auto entry = from ? entries.lowerBound(*from) : entries.begin(); entry != entries.end(); ++entry) {
+      if (!std::exchange(first, false) && !goesOn()) return entry->key;
+      if (!entry->value.value || entry->value.value->isNull()) continue;
+      take(recordOf(entry->value.value->template as<Value::Record>()));
+    }
+    return std::nullopt;
+  }
+
   void put(const BoxKey& key, const T& value) { putValue(key, toValue(T(value))); }
   /// Moves the value straight to where the box keeps it: a record is large, and this is the common way in.
   void put(const BoxKey& key, T&& value) { putValue(key, toValue(std::move(value))); }

@@ -201,6 +201,15 @@ public:
   iterator end() { return {}; }
   const_iterator begin() const { return const_iterator(head_[0].next); }
   const_iterator end() const { return {}; }
+  /// The first entry whose key is not below `key`, or the end.
+  const_iterator lowerBound(const K& key) const {
+    const Prefix prefix = orderPrefixOf(key);
+    const Level* levels = head_.data();
+    for (int level = height_ - 1; level >= 0; --level) {
+      while (levels[level].leadsBefore(prefix, key)) levels = levels[level].next->levels();
+    }
+    return const_iterator(levels[0].next);
+  }
 
 private:
   /// A link to the next node on one level. It carries what a search asks of that node, its key's summary, so that
