@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modules/khata/imei_ledger.h"
+#include "platform/letters.h"
 #include "platform/stable_sort.h"
 
 namespace kelvaro {
@@ -185,10 +186,12 @@ PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchL
   names_.reserve(namesLength);
   imeiText_.reserve(imeisLength);
   nameStarts_.reserve(phones_.size() + 1);
+  nameLetters_.reserve(phones_.size());
   imeiStarts_.reserve(size_t(imeis) + 1);
   imeiPhones_.reserve(size_t(imeis));
   for (size_t i = 0; i < phones_.size(); ++i) {
     nameStarts_.push_back(names_.size());
+    nameLetters_.push_back(lettersOf(keys_[i].names));
     names_ += keys_[i].names;
     names_ += u'\n';
     for (const QString& imei : keys_[i].imeis) {
@@ -207,6 +210,7 @@ void PhoneSearchList::erase(size_t at) {
   const qsizetype nameLength = nameStarts_[at + 1] - nameStart;
   names_.remove(nameStart, nameLength);
   nameStarts_.erase(nameStarts_.begin() + qsizetype(at));
+  nameLetters_.erase(nameLetters_.begin() + qsizetype(at));
   for (auto start = nameStarts_.begin() + qsizetype(at); start != nameStarts_.end(); ++start) *start -= nameLength;
 
   // The phone's IMEIs stand together.
@@ -231,6 +235,7 @@ void PhoneSearchList::insert(size_t at, Shared<PhoneRecord> phone) {
   names_.insert(nameStart, key.names + u'\n');
   for (auto start = nameStarts_.begin() + qsizetype(at); start != nameStarts_.end(); ++start) *start += nameLength;
   nameStarts_.insert(nameStarts_.begin() + qsizetype(at), nameStart);
+  nameLetters_.insert(nameLetters_.begin() + qsizetype(at), lettersOf(key.names));
 
   const auto first = std::ranges::lower_bound(imeiPhones_, at) - imeiPhones_.begin();
   for (auto later = imeiPhones_.begin() + first; later != imeiPhones_.end(); ++later) ++*later;
@@ -285,34 +290,60 @@ Shared<PhoneRecord> PhoneSearchList::single(QStringView code) const {
 }
 
 Records<PhoneRecord> PhoneSearchList::filter(QStringView search) const {
+  if (PhoneSearch::Query::of(search).isEmpty()) return phones_;
+  Records<PhoneRecord> found;
+  const std::vector<quint32> places = placesOf(search);
+  found.reserve(places.size());
+  for (const quint32 at : places) found.push_back(phones_[at]);
+  return found;
+}
+
+std::vector<quint32> PhoneSearchList::placesOf(QStringView search) const {
   const PhoneSearch::Query query = PhoneSearch::Query::of(search);
-  if (query.isEmpty()) return phones_;
   const std::vector<bool> matches = matching(search);
-  std::vector<std::pair<int, size_t>> ranked;
+  std::vector<quint32> places;
+  // Without a number to rank by, every match ranks the same and the list keeps its order.
+  if (query.number.size() < 3) {
+    for (size_t i = 0; i < phones_.size(); ++i) {
+      if (matches[i]) places.push_back(quint32(i));
+    }
+    return places;
+  }
+  std::vector<std::pair<int, quint32>> ranked;
   for (size_t i = 0; i < phones_.size(); ++i) {
-    if (matches[i]) ranked.emplace_back(PhoneSearch::rank(keys_[i], query), i);
+    if (matches[i]) ranked.emplace_back(PhoneSearch::rank(keys_[i], query), quint32(i));
   }
   stableSort(ranked, [](const auto& a, const auto& b) { return a.first < b.first; });
-  Records<PhoneRecord> found;
-  found.reserve(ranked.size());
-  for (const auto& [rankOf, i] : ranked) found.push_back(phones_[i]);
-  return found;
+  places.reserve(ranked.size());
+  for (const auto& [rankOf, i] : ranked) places.push_back(i);
+  return places;
 }
 
 std::vector<bool> PhoneSearchList::matching(QStringView search) const {
   const PhoneSearch::Query query = PhoneSearch::Query::of(search);
   if (query.isEmpty()) return std::vector<bool>(phones_.size(), true);
-  // A word without a digit matches the names alone: each is looked for in the names of all phones at once, and
-  // counted for each phone it is found in, once. Only the phones that hold them all are looked at one by one.
+  // A word without a digit matches the names alone. It is looked for only in the names that hold every letter of
+  // it, and counted for each phone it is found in, once; a word of one letter is found by its bit alone. Only the
+  // phones that hold them all are looked at one by one.
   std::vector<int> plainFound(phones_.size());
   int plainWords = 0;
   QStringList digitWords;
+  const QStringView names(names_);
   for (const QString& word : query.words) {
     if (hasDigit(word)) {
       digitWords.append(word);
       continue;
     }
     ++plainWords;
+    if (const std::optional<quint64> letters = lettersOfWord(word)) {
+      const bool byBits = word.size() == 1;
+      for (size_t phone = 0; phone < phones_.size(); ++phone) {
+        if ((nameLetters_[phone] & *letters) != *letters) continue;
+        const qsizetype start = nameStarts_[phone];
+        if (byBits || names.sliced(start, nameStarts_[phone + 1] - start).contains(word)) ++plainFound[phone];
+      }
+      continue;
+    }
     // The finds come in the order of the names, so the phone they lie in is found by walking on from the last.
     size_t phone = 0;
     for (qsizetype at = names_.indexOf(word); at >= 0; at = names_.indexOf(word, nameStarts_[phone])) {

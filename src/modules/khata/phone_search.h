@@ -69,6 +69,8 @@ public:
   void insert(size_t at, Shared<PhoneRecord> phone);
   /// As `PhoneSearch::filter`.
   Records<PhoneRecord> filter(QStringView search) const;
+  /// The places in the list of what `filter` finds, in its order; every place for an empty search.
+  std::vector<quint32> placesOf(QStringView search) const;
   /// Whether each phone of the list, in its order, is one that `PhoneSearch::matches` takes for the search.
   std::vector<bool> matching(QStringView search) const;
   /// As `PhoneSearch::single`, in one walk of the IMEIs.
@@ -77,8 +79,10 @@ public:
 private:
   Records<PhoneRecord> phones_;
   std::vector<PhoneSearch::Key> keys_;
-  /// The names of every phone in list order, each followed by a line break, which no word holds: a word is looked
-  /// for in all of them in one walk, far faster than phone by phone.
+  /// The letters and digits of each phone's names (as `lettersOf`): a word is looked for only in the names that
+  /// hold all of its letters, and a word of one letter is found by its bit alone.
+  std::vector<quint64> nameLetters_;
+  /// The names of every phone in list order, each followed by a line break, which no word holds.
   QString names_;
   /// Where the names of each phone start in `names_`, and at the end the length of `names_`.
   std::vector<qsizetype> nameStarts_;
