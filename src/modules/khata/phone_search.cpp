@@ -172,28 +172,22 @@ PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchL
     return &earlier->keys_[*found];
   };
   keys_.reserve(phones_.size());
-  qsizetype namesLength = 0;
   qsizetype imeisLength = 0;
   qsizetype imeis = 0;
   for (const Shared<PhoneRecord>& phone : phones_) {
     const PhoneSearch::Key* kept = earlierKey(phone.get());
     keys_.push_back(kept ? *kept : PhoneSearch::Key::of(*phone));
-    namesLength += keys_.back().names.size() + 1;
     for (const QString& imei : keys_.back().imeis) imeisLength += imei.size() + 1;
     imeis += keys_.back().imeis.size();
   }
   // Grown once: this runs again after every sale, over the whole stock.
-  names_.reserve(namesLength);
   imeiText_.reserve(imeisLength);
-  nameStarts_.reserve(phones_.size() + 1);
-  nameLetters_.reserve(phones_.size());
+  nameOf_.reserve(phones_.size());
+  nameStarts_.push_back(0);
   imeiStarts_.reserve(size_t(imeis) + 1);
   imeiPhones_.reserve(size_t(imeis));
   for (size_t i = 0; i < phones_.size(); ++i) {
-    nameStarts_.push_back(names_.size());
-    nameLetters_.push_back(lettersOf(keys_[i].names));
-    names_ += keys_[i].names;
-    names_ += u'\n';
+    nameOf_.push_back(nameIdOf(keys_[i].names));
     for (const QString& imei : keys_[i].imeis) {
       imeiStarts_.push_back(imeiText_.size());
       imeiPhones_.push_back(i);
@@ -201,17 +195,24 @@ PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchL
       imeiText_ += u'\n';
     }
   }
-  nameStarts_.push_back(names_.size());
   imeiStarts_.push_back(imeiText_.size());
 }
 
+quint32 PhoneSearchList::nameIdOf(const QString& names) {
+  const auto known = nameIds_.constFind(names);
+  if (known != nameIds_.cend()) return *known;
+  const auto id = quint32(nameLetters_.size());
+  nameIds_.insert(names, id);
+  nameLetters_.push_back(lettersOf(names));
+  names_ += names;
+  names_ += u'\n';
+  nameStarts_.push_back(names_.size());
+  return id;
+}
+
 void PhoneSearchList::erase(size_t at) {
-  const qsizetype nameStart = nameStarts_[at];
-  const qsizetype nameLength = nameStarts_[at + 1] - nameStart;
-  names_.remove(nameStart, nameLength);
-  nameStarts_.erase(nameStarts_.begin() + qsizetype(at));
-  nameLetters_.erase(nameLetters_.begin() + qsizetype(at));
-  for (auto start = nameStarts_.begin() + qsizetype(at); start != nameStarts_.end(); ++start) *start -= nameLength;
+  // The names stay among the different ones, which a search passes over once no phone has them.
+  nameOf_.erase(nameOf_.begin() + qsizetype(at));
 
   // The phone's IMEIs stand together.
   const auto first = std::ranges::lower_bound(imeiPhones_, at) - imeiPhones_.begin();
@@ -230,12 +231,7 @@ void PhoneSearchList::erase(size_t at) {
 
 void PhoneSearchList::insert(size_t at, Shared<PhoneRecord> phone) {
   PhoneSearch::Key key = PhoneSearch::Key::of(*phone);
-  const qsizetype nameStart = nameStarts_[at];
-  const qsizetype nameLength = key.names.size() + 1;
-  names_.insert(nameStart, key.names + u'\n');
-  for (auto start = nameStarts_.begin() + qsizetype(at); start != nameStarts_.end(); ++start) *start += nameLength;
-  nameStarts_.insert(nameStarts_.begin() + qsizetype(at), nameStart);
-  nameLetters_.insert(nameLetters_.begin() + qsizetype(at), lettersOf(key.names));
+  nameOf_.insert(nameOf_.begin() + qsizetype(at), nameIdOf(key.names));
 
   const auto first = std::ranges::lower_bound(imeiPhones_, at) - imeiPhones_.begin();
   for (auto later = imeiPhones_.begin() + first; later != imeiPhones_.end(); ++later) ++*later;
@@ -322,34 +318,28 @@ std::vector<quint32> PhoneSearchList::placesOf(QStringView search) const {
 std::vector<bool> PhoneSearchList::matching(QStringView search) const {
   const PhoneSearch::Query query = PhoneSearch::Query::of(search);
   if (query.isEmpty()) return std::vector<bool>(phones_.size(), true);
-  // A word without a digit matches the names alone. It is looked for only in the names that hold every letter of
-  // it, and counted for each phone it is found in, once; a word of one letter is found by its bit alone. Only the
-  // phones that hold them all are looked at one by one.
+  // A word without a digit matches the names alone. It is looked for once in each of the different names, and
+  // only in those that hold every letter of it; a word of one letter is found by its bit alone. Each phone then
+  // counts the words its names hold, and only the phones that hold them all are looked at one by one.
   std::vector<int> plainFound(phones_.size());
   int plainWords = 0;
   QStringList digitWords;
   const QStringView names(names_);
+  std::vector<char> inNames(nameLetters_.size());
   for (const QString& word : query.words) {
     if (hasDigit(word)) {
       digitWords.append(word);
       continue;
     }
     ++plainWords;
-    if (const std::optional<quint64> letters = lettersOfWord(word)) {
-      const bool byBits = word.size() == 1;
-      for (size_t phone = 0; phone < phones_.size(); ++phone) {
-        if ((nameLetters_[phone] & *letters) != *letters) continue;
-        const qsizetype start = nameStarts_[phone];
-        if (byBits || names.sliced(start, nameStarts_[phone + 1] - start).contains(word)) ++plainFound[phone];
-      }
-      continue;
+    const std::optional<quint64> letters = lettersOfWord(word);
+    const bool byBits = letters && word.size() == 1;
+    for (size_t name = 0; name < nameLetters_.size(); ++name) {
+      const qsizetype start = nameStarts_[name];
+      inNames[name] = (!letters || (nameLetters_[name] & *letters) == *letters) &&
+                      (byBits || names.sliced(start, nameStarts_[name + 1] - start).contains(word));
     }
-    // The finds come in the order of the names, so the phone they lie in is found by walking on from the last.
-    size_t phone = 0;
-    for (qsizetype at = names_.indexOf(word); at >= 0; at = names_.indexOf(word, nameStarts_[phone])) {
-      while (nameStarts_[phone + 1] <= at) ++phone;
-      ++plainFound[phone++];
-    }
+    for (size_t phone = 0; phone < phones_.size(); ++phone) plainFound[phone] += inNames[nameOf_[phone]];
   }
   std::vector<bool> matches(phones_.size());
   for (size_t i = 0; i < phones_.size(); ++i) {
