@@ -19,7 +19,9 @@
 #include "data/models/stock_transfer.h"
 #include "desktop/app/safety_announcement.h"
 #include "desktop/desktop_fixture.h"
+#include "desktop/products/accessories_page.h"
 #include "desktop/products/branch_transfers_page.h"
+#include "desktop/sales/invoices_page.h"
 #include "desktop/shell/desktop_shell.h"
 #include "desktop/shell/nav_button.h"
 #include "desktop/shell/sidebar.h"
@@ -384,6 +386,56 @@ TEST_F(Shell, TheTransfersReadTheItemAndTheBranchesWholeWithoutScrollingSideways
   }
 }
 
+// A bill of which a phone came back shows what came back under its net total; in either window that line, the
+// number, the customer's name and the day read whole.
+TEST_F(Shell, TheInvoicesReadWhatCameBackOfABillWhole) {
+  const QString shop = Services::find<AuthService>().shopId().value();
+  test::ShopRecords records(Services::find<DovraService>().dovra());
+  records.invoice({.id = u"partly"_s,
+                   .number = u"INV-000123"_s,
+                   .date = Clock::now(),
+                   .customer = u"Bilal Malik"_s,
+                   .customerPhone = u"03001234567"_s,
+                   .total = 250'000,
+                   .phones = {u"p1"_s, u"p2"_s},
+                   .shopId = shop});
+  records.reversal({.id = u"r1"_s, .phone = u"p1"_s, .at = Clock::now(), .salePrice = 125'000, .shopId = shop});
+  const QFontMetrics first(ui::textFont(13.5, ui::Weight::medium));
+  const QFontMetrics second(ui::textFont(12));
+  for (const QSize size : {QSize(1024, 640), QSize(1366, 768)}) {
+    SCOPED_TRACE(size.width());
+    app->resize(size);
+    navigator->resetTo(route::salesInvoices);
+    ui::TableView* table = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      table = nullptr;
+      for (auto* one : test::widgetsOf<ui::TableView>(app->currentPage())) {
+        if (one->isVisible() && one->rowCount() == 1) table = one;
+      }
+      return table != nullptr;
+    }));
+    QTest::qWait(50);
+    const auto width = [&](int column) {
+      const auto [left, right] = table->columnSpan(column, table->width());
+      return right - left;
+    };
+    const QModelIndex total = table->model()->index(0, InvoiceRows::total);
+    const QString back = total.data(ui::TableRole::secondLine).toString();
+    ASSERT_TRUE(back.startsWith(u"Returned"_s)) << back.toStdString();
+    EXPECT_LE(second.horizontalAdvance(back), width(InvoiceRows::total)) << back.toStdString();
+    EXPECT_LE(first.horizontalAdvance(total.data().toString()), width(InvoiceRows::total));
+    const QModelIndex number = table->model()->index(0, InvoiceRows::invoice);
+    EXPECT_LE(first.horizontalAdvance(number.data().toString()), width(InvoiceRows::invoice));
+    const QModelIndex customer = table->model()->index(0, InvoiceRows::customer);
+    EXPECT_LE(first.horizontalAdvance(customer.data().toString()), width(InvoiceRows::customer))
+        << customer.data().toString().toStdString();
+    EXPECT_TRUE(customer.data(Qt::ToolTipRole).toString().contains(u"03001234567"_s));
+    const QString day = table->shows(InvoiceRows::date) ? table->model()->index(0, InvoiceRows::date).data().toString()
+                                                        : number.data(ui::TableRole::secondLine).toString();
+    EXPECT_FALSE(day.isEmpty()) << "the day stands in its column or under the number";
+  }
+}
+
 TEST_F(Shell, TheAccessoriesShowTheDayAProductWasAddedWholeAt1024) {
   test::ShopRecords records(Services::find<DovraService>().dovra());
   Product charger;
@@ -391,6 +443,8 @@ TEST_F(Shell, TheAccessoriesShowTheDayAProductWasAddedWholeAt1024) {
   charger.shopId = Services::find<AuthService>().shopId().value();
   charger.name = u"Fast charger"_s;
   charger.createdAt = Clock::now();
+  charger.retailPrice = 1'500;
+  charger.costPrice = 900;
   records.put(boxes::products, charger);
   app->resize(1024, 640);
   navigator->resetTo(route::khataAccessories);
@@ -407,6 +461,16 @@ TEST_F(Shell, TheAccessoriesShowTheDayAProductWasAddedWholeAt1024) {
   ASSERT_NE(added, columns.end());
   const auto [left, right] = table->columnSpan(int(added - columns.begin()), table->width());
   EXPECT_GE(right - left, ui::TableView::dayWidth());
+  // The price with its profit under it reads whole, and the stock has what was sold under it.
+  EXPECT_GE(table->parentWidget()->width(), table->width());
+  EXPECT_FALSE(table->shows(ProductRows::profit));
+  EXPECT_FALSE(table->shows(ProductRows::sold));
+  EXPECT_EQ(table->model()->index(0, ProductRows::stock).data(ui::TableRole::secondLine).toString(), u"0 sold"_s);
+  const QModelIndex price = table->model()->index(0, ProductRows::price);
+  EXPECT_EQ(price.data(ui::TableRole::secondLine).toString(), u"\u2066+PKR 600\u2069"_s);
+  const auto [priceLeft, priceRight] = table->columnSpan(ProductRows::price, table->width());
+  EXPECT_LE(QFontMetrics(ui::textFont(13.5, ui::Weight::medium)).horizontalAdvance(price.data().toString()),
+            priceRight - priceLeft);
 }
 
 // The test shop keeps no cash book, so Add Purchase shows its notice under "Paid from".
