@@ -14,10 +14,11 @@ KhataStatusSummary KhataStatusSummary::of(const Records<PhoneRecord>& phones) {
   KhataStatusSummary summary;
   for (const Shared<PhoneRecord>& phone : phones) {
     if (phone->sellDate && phone->sellPrice) summary.profit += *phone->sellPrice - phone->buyPrice;
-    if (KhataFilter::matchesStatus(*phone, khata_status::available)) {
+    // As the status chips test them, without a test made for each phone.
+    if (!phone->sellDate) {
       ++summary.availableCount;
       summary.availableCost += phone->buyPrice;
-    } else if (KhataFilter::matchesStatus(*phone, khata_status::sold)) {
+    } else if (!phone->isInstallment) {
       ++summary.soldCount;
       summary.soldTotal += phone->sellPrice.value_or(0);
     } else {

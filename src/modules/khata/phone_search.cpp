@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modules/khata/imei_ledger.h"
+#include "platform/letters.h"
 #include "platform/stable_sort.h"
 
 namespace kelvaro {
@@ -171,26 +172,22 @@ PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchL
     return &earlier->keys_[*found];
   };
   keys_.reserve(phones_.size());
-  qsizetype namesLength = 0;
   qsizetype imeisLength = 0;
   qsizetype imeis = 0;
   for (const Shared<PhoneRecord>& phone : phones_) {
     const PhoneSearch::Key* kept = earlierKey(phone.get());
     keys_.push_back(kept ? *kept : PhoneSearch::Key::of(*phone));
-    namesLength += keys_.back().names.size() + 1;
     for (const QString& imei : keys_.back().imeis) imeisLength += imei.size() + 1;
     imeis += keys_.back().imeis.size();
   }
   // Grown once: this runs again after every sale, over the whole stock.
-  names_.reserve(namesLength);
   imeiText_.reserve(imeisLength);
-  nameStarts_.reserve(phones_.size() + 1);
+  nameOf_.reserve(phones_.size());
+  nameStarts_.push_back(0);
   imeiStarts_.reserve(size_t(imeis) + 1);
   imeiPhones_.reserve(size_t(imeis));
   for (size_t i = 0; i < phones_.size(); ++i) {
-    nameStarts_.push_back(names_.size());
-    names_ += keys_[i].names;
-    names_ += u'\n';
+    nameOf_.push_back(nameIdOf(keys_[i].names));
     for (const QString& imei : keys_[i].imeis) {
       imeiStarts_.push_back(imeiText_.size());
       imeiPhones_.push_back(i);
@@ -198,16 +195,24 @@ PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchL
       imeiText_ += u'\n';
     }
   }
-  nameStarts_.push_back(names_.size());
   imeiStarts_.push_back(imeiText_.size());
 }
 
+quint32 PhoneSearchList::nameIdOf(const QString& names) {
+  const auto known = nameIds_.constFind(names);
+  if (known != nameIds_.cend()) return *known;
+  const auto id = quint32(nameLetters_.size());
+  nameIds_.insert(names, id);
+  nameLetters_.push_back(lettersOf(names));
+  names_ += names;
+  names_ += u'\n';
+  nameStarts_.push_back(names_.size());
+  return id;
+}
+
 void PhoneSearchList::erase(size_t at) {
-  const qsizetype nameStart = nameStarts_[at];
-  const qsizetype nameLength = nameStarts_[at + 1] - nameStart;
-  names_.remove(nameStart, nameLength);
-  nameStarts_.erase(nameStarts_.begin() + qsizetype(at));
-  for (auto start = nameStarts_.begin() + qsizetype(at); start != nameStarts_.end(); ++start) *start -= nameLength;
+  // The names stay among the different ones, which a search passes over once no phone has them.
+  nameOf_.erase(nameOf_.begin() + qsizetype(at));
 
   // The phone's IMEIs stand together.
   const auto first = std::ranges::lower_bound(imeiPhones_, at) - imeiPhones_.begin();
@@ -226,11 +231,7 @@ void PhoneSearchList::erase(size_t at) {
 
 void PhoneSearchList::insert(size_t at, Shared<PhoneRecord> phone) {
   PhoneSearch::Key key = PhoneSearch::Key::of(*phone);
-  const qsizetype nameStart = nameStarts_[at];
-  const qsizetype nameLength = key.names.size() + 1;
-  names_.insert(nameStart, key.names + u'\n');
-  for (auto start = nameStarts_.begin() + qsizetype(at); start != nameStarts_.end(); ++start) *start += nameLength;
-  nameStarts_.insert(nameStarts_.begin() + qsizetype(at), nameStart);
+  nameOf_.insert(nameOf_.begin() + qsizetype(at), nameIdOf(key.names));
 
   const auto first = std::ranges::lower_bound(imeiPhones_, at) - imeiPhones_.begin();
   for (auto later = imeiPhones_.begin() + first; later != imeiPhones_.end(); ++later) ++*later;
@@ -285,40 +286,60 @@ Shared<PhoneRecord> PhoneSearchList::single(QStringView code) const {
 }
 
 Records<PhoneRecord> PhoneSearchList::filter(QStringView search) const {
+  if (PhoneSearch::Query::of(search).isEmpty()) return phones_;
+  Records<PhoneRecord> found;
+  const std::vector<quint32> places = placesOf(search);
+  found.reserve(places.size());
+  for (const quint32 at : places) found.push_back(phones_[at]);
+  return found;
+}
+
+std::vector<quint32> PhoneSearchList::placesOf(QStringView search) const {
   const PhoneSearch::Query query = PhoneSearch::Query::of(search);
-  if (query.isEmpty()) return phones_;
   const std::vector<bool> matches = matching(search);
-  std::vector<std::pair<int, size_t>> ranked;
+  std::vector<quint32> places;
+  // Without a number to rank by, every match ranks the same and the list keeps its order.
+  if (query.number.size() < 3) {
+    for (size_t i = 0; i < phones_.size(); ++i) {
+      if (matches[i]) places.push_back(quint32(i));
+    }
+    return places;
+  }
+  std::vector<std::pair<int, quint32>> ranked;
   for (size_t i = 0; i < phones_.size(); ++i) {
-    if (matches[i]) ranked.emplace_back(PhoneSearch::rank(keys_[i], query), i);
+    if (matches[i]) ranked.emplace_back(PhoneSearch::rank(keys_[i], query), quint32(i));
   }
   stableSort(ranked, [](const auto& a, const auto& b) { return a.first < b.first; });
-  Records<PhoneRecord> found;
-  found.reserve(ranked.size());
-  for (const auto& [rankOf, i] : ranked) found.push_back(phones_[i]);
-  return found;
+  places.reserve(ranked.size());
+  for (const auto& [rankOf, i] : ranked) places.push_back(i);
+  return places;
 }
 
 std::vector<bool> PhoneSearchList::matching(QStringView search) const {
   const PhoneSearch::Query query = PhoneSearch::Query::of(search);
   if (query.isEmpty()) return std::vector<bool>(phones_.size(), true);
-  // A word without a digit matches the names alone: each is looked for in the names of all phones at once, and
-  // counted for each phone it is found in, once. Only the phones that hold them all are looked at one by one.
+  // A word without a digit matches the names alone. It is looked for once in each of the different names, and
+  // only in those that hold every letter of it; a word of one letter is found by its bit alone. Each phone then
+  // counts the words its names hold, and only the phones that hold them all are looked at one by one.
   std::vector<int> plainFound(phones_.size());
   int plainWords = 0;
   QStringList digitWords;
+  const QStringView names(names_);
+  std::vector<char> inNames(nameLetters_.size());
   for (const QString& word : query.words) {
     if (hasDigit(word)) {
       digitWords.append(word);
       continue;
     }
     ++plainWords;
-    // The finds come in the order of the names, so the phone they lie in is found by walking on from the last.
-    size_t phone = 0;
-    for (qsizetype at = names_.indexOf(word); at >= 0; at = names_.indexOf(word, nameStarts_[phone])) {
-      while (nameStarts_[phone + 1] <= at) ++phone;
-      ++plainFound[phone++];
+    const std::optional<quint64> letters = lettersOfWord(word);
+    const bool byBits = letters && word.size() == 1;
+    for (size_t name = 0; name < nameLetters_.size(); ++name) {
+      const qsizetype start = nameStarts_[name];
+      inNames[name] = (!letters || (nameLetters_[name] & *letters) == *letters) &&
+                      (byBits || names.sliced(start, nameStarts_[name + 1] - start).contains(word));
     }
+    for (size_t phone = 0; phone < phones_.size(); ++phone) plainFound[phone] += inNames[nameOf_[phone]];
   }
   std::vector<bool> matches(phones_.size());
   for (size_t i = 0; i < phones_.size(); ++i) {

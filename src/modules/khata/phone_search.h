@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -69,19 +70,30 @@ public:
   void insert(size_t at, Shared<PhoneRecord> phone);
   /// As `PhoneSearch::filter`.
   Records<PhoneRecord> filter(QStringView search) const;
+  /// The places in the list of what `filter` finds, in its order; every place for an empty search.
+  std::vector<quint32> placesOf(QStringView search) const;
   /// Whether each phone of the list, in its order, is one that `PhoneSearch::matches` takes for the search.
   std::vector<bool> matching(QStringView search) const;
   /// As `PhoneSearch::single`, in one walk of the IMEIs.
   Shared<PhoneRecord> single(QStringView code) const;
 
 private:
+  /// The place of `names` among the different names, added when it is new.
+  quint32 nameIdOf(const QString& names);
+
   Records<PhoneRecord> phones_;
   std::vector<PhoneSearch::Key> keys_;
-  /// The names of every phone in list order, each followed by a line break, which no word holds: a word is looked
-  /// for in all of them in one walk, far faster than phone by phone.
+  /// Where each phone's names stand among the different names of the list: phones of one make, model and seller
+  /// have the same, so a word is looked for once in each.
+  std::vector<quint32> nameOf_;
+  QHash<QString, quint32> nameIds_;
+  /// The different names, each followed by a line break, which no word holds.
   QString names_;
-  /// Where the names of each phone start in `names_`, and at the end the length of `names_`.
+  /// Where each of them starts in `names_`, and at the end the length of `names_`.
   std::vector<qsizetype> nameStarts_;
+  /// The letters and digits of each of them (as `lettersOf`): a word is looked for only in the names that hold all
+  /// of its letters, and a word of one letter is found by its bit alone.
+  std::vector<quint64> nameLetters_;
   /// The IMEIs of every phone in list order, each followed by a line break, so that a code that is not a whole IMEI
   /// is looked for in all of them in one walk: its end then stands right before a line break.
   QString imeiText_;

@@ -240,27 +240,45 @@ const Records<PhoneRecord>& PosController::availablePhones() const {
   return stockList().phones();
 }
 
-const Records<PhoneRecord>& PosController::filteredPhones() const {
+const std::vector<quint32>& PosController::filteredPlaces() const {
   const PhoneSearchList& available = stockList();
   // The grid asks for its page, its count and whether there is more after every keystroke: one search serves all.
+  // It keeps the places of the matches, not the phones, so that a keystroke copies only the page it shows.
   FilterKey key{searchQuery_, brandFilter_, conditionFilter_, availableAt_};
-  if (filteredAt_ && *filteredAt_ == key) return filtered_;
-  Records<PhoneRecord> phones = searchQuery_.trimmed().isEmpty() ? available.phones() : available.filter(searchQuery_);
+  if (filteredAt_ && *filteredAt_ == key) return filteredPlaces_;
+  std::vector<quint32> places = available.placesOf(searchQuery_.trimmed().isEmpty() ? QString() : searchQuery_);
   if (brandFilter_ != all || conditionFilter_ != all) {
-    std::erase_if(phones, [&](const Shared<PhoneRecord>& phone) {
-      return (brandFilter_ != all && phone->brand != brandFilter_) ||
-             (conditionFilter_ != all && phone->condition != conditionFilter_);
+    std::erase_if(places, [&](quint32 at) {
+      const PhoneRecord& phone = *available.phones()[at];
+      return (brandFilter_ != all && phone.brand != brandFilter_) ||
+             (conditionFilter_ != all && phone.condition != conditionFilter_);
     });
   }
-  filtered_ = std::move(phones);
+  filteredPlaces_ = std::move(places);
   filteredAt_ = std::move(key);
-  return filtered_;
+  filtered_.reset();
+  return filteredPlaces_;
+}
+
+const Records<PhoneRecord>& PosController::filteredPhones() const {
+  const std::vector<quint32>& places = filteredPlaces();
+  if (!filtered_) {
+    const Records<PhoneRecord>& phones = available_->phones();
+    filtered_.emplace();
+    filtered_->reserve(places.size());
+    for (const quint32 at : places) filtered_->push_back(phones[at]);
+  }
+  return *filtered_;
 }
 
 Records<PhoneRecord> PosController::visibleStock() const {
-  const Records<PhoneRecord>& phones = filteredPhones();
-  const auto end = phones.begin() + std::min(qsizetype(phones.size()), visibleCount_);
-  return Records<PhoneRecord>(phones.begin(), end);
+  const std::vector<quint32>& places = filteredPlaces();
+  const Records<PhoneRecord>& phones = available_->phones();
+  Records<PhoneRecord> visible;
+  const auto shown = std::min(qsizetype(places.size()), visibleCount_);
+  visible.reserve(size_t(shown));
+  for (qsizetype n = 0; n < shown; ++n) visible.push_back(phones[places[size_t(n)]]);
+  return visible;
 }
 
 bool PosController::hasMore() const {
@@ -268,7 +286,7 @@ bool PosController::hasMore() const {
 }
 
 qsizetype PosController::phoneMatchCount() const {
-  return qsizetype(filteredPhones().size());
+  return qsizetype(filteredPlaces().size());
 }
 
 qsizetype PosController::loadMore() {

@@ -303,7 +303,11 @@ private:
   mutable std::optional<PhoneSearchList> available_;
   mutable std::optional<AvailableKey> availableAt_;
   mutable StockFrom stockFrom_;
-  mutable Records<PhoneRecord> filtered_;
+  /// The places in the available phones of those that match the search and the filters, in their order; the
+  /// phones themselves only once asked for.
+  const std::vector<quint32>& filteredPlaces() const;
+  mutable std::vector<quint32> filteredPlaces_;
+  mutable std::optional<Records<PhoneRecord>> filtered_;
   mutable std::optional<FilterKey> filteredAt_;
   /// The brands of the available phones, asked for by the grid at every keystroke.
   mutable QStringList brands_;

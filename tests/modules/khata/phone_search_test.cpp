@@ -177,9 +177,14 @@ TEST(PhoneSearch, AListChangedInPlaceFindsWhatAListMadeAnewFinds) {
   insert(now.size(), phone(u"last"_s, u"Last one"_s, u"111111111111111"_s));
   insert(0, phone(u"first"_s, u"Pro first"_s, u"222222222222222"_s));
   erase(4);
+  // A phone of the same names as another, and one whose names no phone has once it is gone.
+  insert(3, phone(u"twin"_s, u"Duo Pro"_s, u"444444444444444"_s));
+  insert(1, phone(u"gone"_s, u"Xperia"_s, u"333333333333333"_s));
+  erase(1);
   const PhoneSearchList anew(now);
   EXPECT_EQ(idsOf(list.phones()), idsOf(now));
-  for (const char* search : {"model", "pro", "duo", "last", "3237", "9999", "001710003", "1111", "first model", ""}) {
+  for (const char* search : {"model", "pro", "duo", "last", "3237", "9999", "001710003", "1111", "first model", "",
+                             "xperia", "x", "d", "q", "duo p"}) {
     EXPECT_EQ(idsOf(list.filter(QString::fromUtf8(search))), idsOf(anew.filter(QString::fromUtf8(search)))) << search;
   }
   for (const char* code : {"490154203239999", "3237518", "222222222222222", "1111", "352099001710002", "17100"}) {
