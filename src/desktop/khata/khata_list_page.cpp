@@ -234,7 +234,10 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
                   .onPress = [this] { list_.clearFilters(); },
                   .type = ButtonType::text}
                .build();
-  moreFilters_ = filtersToggle(filtersOpen_, [this] { refresh(); });
+  moreFilters_ = filtersToggle(filtersOpen_, [this] {
+    refresh();
+    if (filtersOpen_) revealWhenLaidOut(filters_);
+  });
   loadMore_ =
       Button{.label = "Load more"_tr, .onPress = [this] { list_.loadMore(); }, .type = ButtonType::text}.build();
 

@@ -260,7 +260,10 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
                         .onChange = [this](const QString& text) { setFilter(filter_.copyWith({.search = text})); },
                         .onClear = [this] { setFilter(filter_.copyWith({.search = QString()})); }}
                 .build();
-  moreFilters_ = filtersToggle(filtersOpen_, [this] { refresh(); });
+  moreFilters_ = filtersToggle(filtersOpen_, [this] {
+    refresh();
+    if (filtersOpen_) revealWhenLaidOut(fields_);
+  });
   const auto open = [this](int row) {
     AppNavigator::current().push(route::khataAccessoriesForm, rows_.levelAt(row).product);
   };

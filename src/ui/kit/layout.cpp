@@ -1,8 +1,10 @@
 #include "ui/kit/layout.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 
 #include "ui/kit/capped_scroll.h"
 #include "ui/theme/theme.h"
@@ -290,6 +292,19 @@ QWidget* Page::attachTo(QWidget* host) const {
   QScrollArea* scroll = pageScroll(content);
   hostLayout->addWidget(scroll);
   return scroll;
+}
+
+void revealWhenLaidOut(QWidget* widget) {
+  QTimer::singleShot(0, widget, [widget] {
+    // A layout that takes a new size asks those around it to do the same, one round after another.
+    for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget()) {
+      if (auto* scroll = qobject_cast<QScrollArea*>(above)) {
+        scroll->ensureWidgetVisible(widget, 0, 0);
+        return;
+      }
+    }
+  });
 }
 
 PartHolder::PartHolder(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {

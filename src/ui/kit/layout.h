@@ -205,6 +205,10 @@ QScrollArea* pageScroll(QWidget* content);
 QWidget* headAboveRows(QWidget* page, QWidget* head, QWidget* body, int roomForRows,
                        QScrollArea** bodyScroll = nullptr);
 
+/// Scrolls the scroll area that holds `widget` until it shows whole (its top, if it is taller than the area), once
+/// the layouts have taken the sizes just changed: a panel that opens in a capped head comes into sight.
+void revealWhenLaidOut(QWidget* widget);
+
 /// A place on a page whose part is made anew at each refresh, one part or several below each other. The old parts
 /// may be running the press that asked for the new ones, so they are deleted later, but leave the page at once.
 class PartHolder final : public QWidget {
