@@ -15,6 +15,7 @@
 #include "core/services/data_safety.h"
 #include "core/services/desktop_update_service.h"
 #include "core/services/dovra_service.h"
+#include "data/models/expense_entry.h"
 #include "data/models/product.h"
 #include "data/models/stock_transfer.h"
 #include "desktop/app/safety_announcement.h"
@@ -302,6 +303,10 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
   const QString saddar = Branches::add(store, u"Saddar"_s)->id;
   records.put(boxes::stockTransfers, oneFromMain(shop, saddar, u"charger"_s, u"Fast charger"_s));
 
+  store.box(boxes::expenses)
+      .putValue(u"rent"_s,
+                ExpenseEntry{u"rent"_s, shop, 45'000, u"Rent"_s, u"Rent for the shop"_s, today, false}.toMap());
+
   app->resize(1024, 640);
   // Each list and the columns that must be read whole on its first row without a scroll: what the row is, and its
   // actions where it has them.
@@ -312,6 +317,7 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
       {route::khataBranchTransfers, {u"TRANSFER"_s, u"DATE"_s, u"STATUS"_s, u"ACTION"_s}},
       {route::sales, {}},
       {route::khataPurchases, {}},
+      {route::expenses, {u"DATE"_s, u"CATEGORY"_s, u"AMOUNT"_s}},
   };
   for (const auto& [where, keys] : lists) {
     SCOPED_TRACE(where.toStdString());
@@ -327,10 +333,12 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
           return table != nullptr;
         },
         5000));
-    QTest::qWait(50);
-    const QRegion seen = table->visibleRegion();
     const int top = ui::TableView::headerHeight;
     const QRect row(0, top, 1, table->rowHeight());
+    // The page lays its head out again once its figures are in; a loaded machine may take a while over it.
+    waitUntil([&] { return (QRegion(row.translated(table->width() / 2, 0)) - table->visibleRegion()).isEmpty(); },
+              2000);
+    const QRegion seen = table->visibleRegion();
     EXPECT_TRUE((QRegion(row.translated(table->width() / 2, 0)) - seen).isEmpty()) << "the first row is in sight";
     for (const QString& title : keys) {
       const auto& columns = table->columns();

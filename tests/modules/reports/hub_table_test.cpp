@@ -56,6 +56,8 @@ TEST(HubViews, ChooseAndOrderRowsAndSumTheKeptOnes) {
        6878},
       {"every word of the search, in any case", none.withSearch(u" BILL  13 "_s), {u"bill Redmi 13"_s}, 4512},
       {"a search finds an amount as it is shown", none.withSearch(u"4,512"_s), {u"bill Redmi 13"_s}, 4512},
+      {"a row with every letter of a word but not the word", none.withSearch(u"lib"_s), {}, 0},
+      {"words of one letter each", none.withSearch(u"C a"_s), {u"Charger"_s, u"Cable"_s}, 1354},
       {"at least a grouped amount; empty cells fail",
        none.withFilter(2, u">= 1,000"_s),
        {u"Bill Galaxy A15"_s, u"bill Redmi 13"_s, u"Charger"_s},
@@ -120,6 +122,21 @@ TEST(HubViews, ChooseAndOrderRowsAndSumTheKeptOnes) {
     EXPECT_EQ(shown.summary(), table.summary());
     EXPECT_TRUE(shown.dense());
     EXPECT_EQ(shown.emptyText(), details.empty() ? u"Nothing matches the filters."_s : u"No bills."_s);
+  }
+}
+
+TEST(HubViews, FindWordsOutsideTheLatinLetters) {
+  const HubTable names({.columns = {{.label = u"Name"_s}}, .rows = {{u"علی خان"_s}, {u"Zoë Khan"_s}, {u"Ali"_s}}});
+  const std::vector<std::pair<QString, std::vector<QString>>> cases{
+      {u"خان"_s, {u"علی خان"_s}},     {u"ZOË"_s, {u"Zoë Khan"_s}}, {u"ë"_s, {u"Zoë Khan"_s}},
+      {u"khan ë"_s, {u"Zoë Khan"_s}}, {u"ali"_s, {u"Ali"_s}},
+  };
+  for (const auto& [search, kept] : cases) {
+    SCOPED_TRACE(search.toStdString());
+    const auto shown = HubView().withSearch(search).apply(names);
+    std::vector<QString> texts;
+    for (int row = 0; row < shown.rowCount(); ++row) texts.push_back(std::get<QString>(shown.cell(row, 0)));
+    EXPECT_EQ(texts, kept);
   }
 }
 

@@ -127,14 +127,18 @@ const SalesReturns& HubData::returns() const {
 OptionalText HubData::salesmanOf(const QString& saleId) const {
   const std::scoped_lock lock(making_);
   if (!salesmanOf_) {
+    // Keyed by the sale's id within the row's own id, which the snapshot holds: nothing is copied to make it, and
+    // nothing to look a sale up.
     auto& made = salesmanOf_.emplace();
     const QString prefix = Salesmen::assignmentId({});
     for (const auto& row : lists_.extras) {
-      if (!row->isDeleted && row->text && row->clientId.startsWith(prefix)) made.insert(row->clientId, *row->text);
+      if (!row->isDeleted && row->text && row->clientId.startsWith(prefix)) {
+        made.insert(QStringView(row->clientId).sliced(prefix.size()), &*row->text);
+      }
     }
   }
-  const auto found = salesmanOf_->constFind(Salesmen::assignmentId(saleId));
-  return found != salesmanOf_->cend() ? OptionalText(*found) : std::nullopt;
+  const auto found = salesmanOf_->constFind(QStringView(saleId));
+  return found != salesmanOf_->cend() ? OptionalText(**found) : std::nullopt;
 }
 
 const QHash<QString, std::vector<const InstallmentEntry*>>& HubData::installmentsByPhone() const {

@@ -182,7 +182,7 @@ private:
   mutable std::optional<QHash<QString, QString>> invoiceOfBill_;
   mutable std::optional<QHash<QString, const PhoneRecord*>> phoneById_;
   mutable std::optional<QHash<QString, const SaleReversal*>> reversalById_;
-  mutable std::optional<QHash<QString, QString>> salesmanOf_;
+  mutable std::optional<QHash<QStringView, const QString*>> salesmanOf_;
   mutable std::unique_ptr<ReturnsInRecords> returns_;
   mutable std::optional<QHash<QString, std::vector<const InstallmentEntry*>>> installmentsByPhone_;
   mutable std::optional<QHash<qint64, std::vector<const InstallmentEntry*>>> installmentsByDay_;

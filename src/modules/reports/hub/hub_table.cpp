@@ -6,6 +6,7 @@
 
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
+#include "platform/letters.h"
 #include "platform/stable_sort.h"
 #include "platform/text.h"
 
@@ -21,6 +22,7 @@ struct HubTable::Cache {
   SearchTexts searchTexts;
   bool searchTextsMade = false;
   std::map<std::pair<int, bool>, std::vector<int>> orders;
+  std::map<int, std::vector<qint64>> integers;
 };
 
 namespace {
@@ -174,6 +176,7 @@ const HubTable::SearchTexts& HubTable::searchTexts() const {
   if (!cache_->searchTextsMade) {
     SearchTexts& texts = cache_->searchTexts;
     texts.starts.reserve(static_cast<std::size_t>(rowCount()) + 1);
+    texts.letters.reserve(static_cast<std::size_t>(rowCount()));
     QString row;
     for (int at = 0; at < rowCount(); ++at) {
       row.clear();
@@ -181,21 +184,17 @@ const HubTable::SearchTexts& HubTable::searchTexts() const {
         if (column > 0) row += u' ';
         row += hubCellText(cell(at, column));
       }
+      const QString lowered = row.toLower();
       texts.starts.push_back(texts.joined.size());
-      texts.joined += row.toLower();
-      texts.joined += QChar(0);
+      texts.letters.push_back(lettersOf(lowered));
+      texts.joined += lowered.toUtf8();
+      texts.joined += '\0';
     }
     texts.starts.push_back(texts.joined.size());
     texts.joined.squeeze();
     cache_->searchTextsMade = true;
   }
   return cache_->searchTexts;
-}
-
-QStringView HubTable::searchText(int row) const {
-  const SearchTexts& texts = searchTexts();
-  const auto at = static_cast<std::size_t>(row);
-  return QStringView(texts.joined).mid(texts.starts[at], texts.starts[at + 1] - texts.starts[at] - 1);
 }
 
 const std::vector<int>& HubTable::orderBy(int column, bool ascending) const {
@@ -224,6 +223,19 @@ const std::vector<int>& HubTable::orderBy(int column, bool ascending) const {
     return ascending ? c < 0 : c > 0;
   });
   return indexes;
+}
+
+const std::vector<qint64>& HubTable::integers(int column) const {
+  const std::scoped_lock held(cache_->lock);
+  auto [found, made] = cache_->integers.try_emplace(column);
+  if (!made) return found->second;
+  auto& values = found->second;
+  values.reserve(static_cast<std::size_t>(rowCount()));
+  for (int row = 0; row < rowCount(); ++row) {
+    const auto* value = std::get_if<qint64>(&cell(row, column));
+    values.push_back(value ? *value : 0);
+  }
+  return values;
 }
 
 QString hubClock(std::optional<DateTime> time) {

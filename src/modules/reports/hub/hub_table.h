@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -143,19 +144,23 @@ public:
   /// The same rows (of the same store) at other indexes, for a view; totals and empty text replaced.
   HubTable withRows(std::vector<int> rows, std::optional<HubTotals> totals, QString emptyText) const;
 
-  /// Every row's search text (the lower-cased display texts of its cells joined by blanks), one after another in row
-  /// order, each followed by a null character; row `i`'s starts at `starts[i]`, and `starts` ends with the length.
-  /// One text, so that a search runs through it at once and stops only where a word occurs.
+  /// Every row's search text (the lower-cased display texts of its cells joined by blanks), in UTF-8, one after
+  /// another in row order, each followed by a null byte; row `i`'s starts at byte `starts[i]`, and `starts` ends with
+  /// the length. One text, so that a search runs through it at once and stops only where a word occurs, and in UTF-8,
+  /// so that a long report's text takes half the memory a search reads. Beside it, each row's letter marks
+  /// (`lettersOf` its text), so that a search passes over the rows that cannot hold a word without reading them.
   struct SearchTexts {
-    QString joined;
+    QByteArray joined;
     std::vector<qsizetype> starts;
+    std::vector<quint64> letters;
   };
   /// Made for every row at the first call.
   const SearchTexts& searchTexts() const;
-  /// Row `row`'s search text.
-  QStringView searchText(int row) const;
   /// Every row index ordered by `column` as a view sorts it, made once per column and direction.
   const std::vector<int>& orderBy(int column, bool ascending) const;
+  /// Every row's integer in `column`, 0 where it holds none, made once per column: the sums of a view read them
+  /// rather than each row's cells, which lie far apart in a long table.
+  const std::vector<qint64>& integers(int column) const;
 
 private:
   struct Head {

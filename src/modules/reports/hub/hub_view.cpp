@@ -2,8 +2,10 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 
 #include "l10n/app_trans.h"
+#include "platform/letters.h"
 #include "platform/text.h"
 
 namespace kelvaro {
@@ -43,6 +45,24 @@ HubView::Filter filterOf(const QString& trimmed) {
     }
   }
   return filter;
+}
+
+/// Where `word` next occurs in `text` from `from`, or -1. Its first byte is looked for through the text, which runs
+/// many bytes at a time, and the rest is compared where it is found: most of a search's time goes here. Both are
+/// UTF-8, in which a word occurs only where its characters do.
+qsizetype indexOfWord(QByteArrayView text, QByteArrayView word, qsizetype from = 0) {
+  const char* const begin = text.data();
+  // The places where the word could start lie below `end`.
+  const qsizetype end = text.size() - word.size() + 1;
+  for (qsizetype at = from; at < end; ++at) {
+    const void* first = std::memchr(begin + at, word.front(), static_cast<std::size_t>(end - at));
+    if (!first) return -1;
+    at = static_cast<const char*>(first) - begin;
+    qsizetype same = 1;
+    while (same < word.size() && begin[at + same] == word[same]) ++same;
+    if (same == word.size()) return at;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -115,19 +135,46 @@ HubTable HubView::apply(const HubTable& table) const {
   if (!active && !sortColumn_) return table;
 
   const auto& columns = table.columns();
-  // The rows that hold every word: the first one is looked for through all the rows' texts at once, so a row is
-  // visited only where it occurs.
+  // The rows that hold every word. A row that lacks a letter or digit of the words holds none of them, and is passed
+  // over by its marks alone; a word of one such character is found by them alone. Each run of rows that may hold the
+  // words is looked through as one text for the first word that needs a look, so a row is visited only where it
+  // occurs.
   std::vector<bool> found;
   if (!words_.isEmpty()) {
-    found.assign(static_cast<std::size_t>(table.rowCount()), false);
+    const int rowCount = table.rowCount();
+    found.assign(static_cast<std::size_t>(rowCount), false);
     const HubTable::SearchTexts& texts = table.searchTexts();
-    const QStringView all(texts.joined);
-    for (qsizetype at = all.indexOf(words_.front()); at >= 0;) {
-      const auto row = static_cast<std::size_t>(std::ranges::upper_bound(texts.starts, at) - texts.starts.begin() - 1);
-      const QStringView text = all.mid(texts.starts[row], texts.starts[row + 1] - texts.starts[row] - 1);
-      found[row] =
-          std::all_of(words_.begin() + 1, words_.end(), [&](const QString& word) { return text.contains(word); });
-      at = all.indexOf(words_.front(), texts.starts[row + 1]);
+    const QByteArrayView all(texts.joined);
+    quint64 wanted = 0;
+    std::vector<QByteArray> looked;
+    for (const QString& word : words_) {
+      wanted |= lettersOf(word);
+      if (word.size() != 1 || !letterBit(word.front().unicode())) looked.push_back(word.toUtf8());
+    }
+    const auto mayHold = [&](int row) { return (texts.letters[row] & wanted) == wanted; };
+    const auto startOf = [&](int row) { return texts.starts[static_cast<std::size_t>(row)]; };
+    for (int row = 0; row < rowCount;) {
+      if (!mayHold(row)) {
+        ++row;
+        continue;
+      }
+      int end = row + 1;
+      while (end < rowCount && mayHold(end)) ++end;
+      if (looked.empty()) {
+        std::fill(found.begin() + row, found.begin() + end, true);
+        row = end;
+        continue;
+      }
+      const QByteArrayView run = all.sliced(startOf(row), startOf(end) - startOf(row));
+      int at = row;
+      for (qsizetype hit = indexOfWord(run, looked.front()); hit >= 0;) {
+        while (startOf(at + 1) - startOf(row) <= hit) ++at;
+        const QByteArrayView text = all.sliced(startOf(at), startOf(at + 1) - startOf(at) - 1);
+        found[static_cast<std::size_t>(at)] = std::all_of(
+            looked.begin() + 1, looked.end(), [&](const QByteArray& word) { return indexOfWord(text, word) >= 0; });
+        hit = indexOfWord(run, looked.front(), startOf(at + 1) - startOf(row));
+      }
+      row = end;
     }
   }
   const auto passes = [&](int row) {
@@ -145,28 +192,23 @@ HubTable HubView::apply(const HubTable& table) const {
       if (!active || passes(row)) kept.push_back(row);
     }
   } else {
-    for (int row = 0; row < table.rowCount(); ++row) {
+    for (int row = 0, rows = table.rowCount(); row < rows; ++row) {
       if (!active || passes(row)) kept.push_back(row);
     }
   }
 
   auto totals = table.totals();
   if (totals) {
-    std::vector<int> summed;
     for (int column = 0; column < static_cast<int>(totals->cells.size()) && column < table.columnCount(); ++column) {
-      if (std::holds_alternative<qint64>(totals->cells[column]) && columns[column].isNumeric() &&
-          totals->isSum(column)) {
-        summed.push_back(column);
+      if (!std::holds_alternative<qint64>(totals->cells[column]) || !columns[column].isNumeric() ||
+          !totals->isSum(column)) {
+        continue;
       }
+      const std::vector<qint64>& values = table.integers(column);
+      qint64 sum = 0;
+      for (const auto row : kept) sum += values[static_cast<std::size_t>(row)];
+      totals->cells[column] = sum;
     }
-    // One walk of the rows for every sum: a row's cells lie together, the rows of a long table far apart.
-    std::vector<qint64> sums(summed.size(), 0);
-    for (const auto row : kept) {
-      for (std::size_t at = 0; at < summed.size(); ++at) {
-        if (const auto* value = std::get_if<qint64>(&table.cell(row, summed[at]))) sums[at] += *value;
-      }
-    }
-    for (std::size_t at = 0; at < summed.size(); ++at) totals->cells[summed[at]] = sums[at];
   }
   auto emptyText = active && kept.empty() ? QString("Nothing matches the filters."_tr) : table.emptyText();
   return table.withRows(std::move(kept), std::move(totals), std::move(emptyText));
