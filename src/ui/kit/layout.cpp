@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "ui/kit/capped_scroll.h"
@@ -300,7 +301,10 @@ void revealWhenLaidOut(QWidget* widget) {
     for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget()) {
       if (auto* scroll = qobject_cast<QScrollArea*>(above)) {
-        scroll->ensureWidgetVisible(widget, 0, 0);
+        if (scroll->widget() && widget->height() > scroll->viewport()->height())
+          scroll->verticalScrollBar()->setValue(widget->mapTo(scroll->widget(), QPoint(0, 0)).y());
+        else
+          scroll->ensureWidgetVisible(widget, 0, 0);
         return;
       }
     }
