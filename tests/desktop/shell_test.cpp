@@ -351,6 +351,51 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
   }
 }
 
+// The khata's and the accessories' heads stand above their rows: at 1024 × 640, as at 1366 × 768, with the filters
+// open or closed, at least four rows are in sight below them.
+TEST_F(Shell, TheKhataAndTheAccessoriesShowFourRowsBelowTheirHead) {
+  const QString shop = Services::find<AuthService>().shopId().value();
+  test::ShopRecords records(Services::find<DovraService>().dovra());
+  for (int i = 0; i < 8; ++i) {
+    const QString id = u"item%1"_s.arg(i);
+    records.phone({.id = id, .imei = u"35693803564380%1"_s.arg(i), .shopId = shop});
+    Product product;
+    product.clientId = id;
+    product.shopId = shop;
+    product.name = u"Charger %1"_s.arg(i);
+    product.retailPrice = 1'500;
+    records.put(boxes::products, product);
+  }
+  for (const QSize size : {QSize(1024, 640), QSize(1366, 768)}) {
+    app->resize(size);
+    for (const QString& where : {route::khata, route::khataAccessories}) {
+      SCOPED_TRACE(where.toStdString() + " at " + std::to_string(size.width()));
+      navigator->resetTo(where);
+      ui::TableView* table = nullptr;
+      ASSERT_TRUE(waitUntil([&] {
+        table = nullptr;
+        QWidget* page = app->currentPage();
+        for (auto* one : page ? test::widgetsOf<ui::TableView>(page) : std::vector<ui::TableView*>{}) {
+          if (one->isVisible() && one->rowCount() == 8) table = one;
+        }
+        return table != nullptr;
+      }));
+      for (const bool open : {false, true}) {
+        if (open) QTest::mouseClick(test::buttonOf(app->currentPage(), u"Filters"_s), Qt::LeftButton);
+        QTest::qWait(50);
+        const QRegion seen = table->visibleRegion();
+        int inSight = 0;
+        for (int row = 0; row < table->rowCount(); ++row) {
+          const QRect middle(table->width() / 2, ui::TableView::headerHeight + row * table->rowHeight(), 1,
+                             table->rowHeight());
+          if ((QRegion(middle) - seen).isEmpty()) ++inSight;
+        }
+        EXPECT_GE(inSight, 4) << (open ? "with the filters open" : "with the filters closed");
+      }
+    }
+  }
+}
+
 // A phone goes on the road named with its IMEI; in the room either window leaves, beside the form or under it, the
 // table keeps every column in sight and reads the phone's name and both branches whole.
 TEST_F(Shell, TheTransfersReadTheItemAndTheBranchesWholeWithoutScrollingSideways) {

@@ -58,6 +58,9 @@ const QString dash = u"—"_s;
 /// The table's width from which the status and the profit have columns of their own; narrower, they stand under the
 /// day bought and the price sold for, and the day bought stands alone.
 constexpr int foldedBelow = 1000;
+/// What the head leaves of the page for the rows, at the least: the table's header and four rows of two lines, with
+/// the gap above them and the page's margin below.
+constexpr int roomForRows = ui::TableView::headerHeight + 4 * 58 + ui::metric::sectionGap + ui::metric::pagePadding + 8;
 
 // "9 Mar 2026": the day without a leading zero and the month's short name in the language shown.
 QString dayText(const DateTime& moment) {
@@ -231,7 +234,10 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
                   .onPress = [this] { list_.clearFilters(); },
                   .type = ButtonType::text}
                .build();
-  moreFilters_ = filtersToggle(filtersOpen_, [this] { refresh(); });
+  moreFilters_ = filtersToggle(filtersOpen_, [this] {
+    refresh();
+    if (filtersOpen_) revealWhenLaidOut(filters_);
+  });
   loadMore_ =
       Button{.label = "Load more"_tr, .onPress = [this] { list_.loadMore(); }, .type = ButtonType::text}.build();
 
@@ -282,6 +288,7 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
       selectionBar_,
       table_,
   }
+      .rowsFrom(3, roomForRows)
       .attachTo(this);
 
   table_->table()->installEventFilter(this);

@@ -84,6 +84,9 @@ QString statusOf(const StockLevel& level) {
 
 /// The table's width from which the status, what was sold and the profit have columns of their own.
 constexpr int foldedBelow = 1000;
+/// What the head leaves of the page for the rows, at the least: the table's header and four rows of two lines, with
+/// the gap above them and the page's margin below.
+constexpr int roomForRows = ui::TableView::headerHeight + 4 * 58 + ui::metric::sectionGap + ui::metric::pagePadding + 8;
 
 const QStringList& categoryChoices() {
   static const QStringList choices{u"Chargers"_s, u"Cables"_s,  u"Handsfree"_s,   u"Protectors"_s,
@@ -257,7 +260,10 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
                         .onChange = [this](const QString& text) { setFilter(filter_.copyWith({.search = text})); },
                         .onClear = [this] { setFilter(filter_.copyWith({.search = QString()})); }}
                 .build();
-  moreFilters_ = filtersToggle(filtersOpen_, [this] { refresh(); });
+  moreFilters_ = filtersToggle(filtersOpen_, [this] {
+    refresh();
+    if (filtersOpen_) revealWhenLaidOut(fields_);
+  });
   const auto open = [this](int row) {
     AppNavigator::current().push(route::khataAccessoriesForm, rows_.levelAt(row).product);
   };
@@ -306,6 +312,7 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
       header_,       figures_, Card{Column{Row{search_, moreFilters_}.stretch(0, 1), presets_, fields_}.gap(12), 14},
       selectionBar_, table_,
   }
+      .rowsFrom(3, roomForRows)
       .attachTo(this);
 
   table_->table()->installEventFilter(this);

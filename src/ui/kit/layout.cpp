@@ -1,9 +1,13 @@
 #include "ui/kit/layout.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
+#include "ui/kit/capped_scroll.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -221,24 +225,90 @@ QWidget* Flow::build() const {
   return widget;
 }
 
-QWidget* Page::attachTo(QWidget* host) const {
-  auto* hostLayout = new QVBoxLayout(host);
-  hostLayout->setContentsMargins({});
+QScrollArea* pageScroll(QWidget* content) {
   auto* scroll = new QScrollArea;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setBackgroundRole(QPalette::Window);
-  auto* content = new QWidget;
   content->setBackgroundRole(QPalette::Window);
-  auto* layout = new QVBoxLayout(content);
+  scroll->setWidget(content);
+  return scroll;
+}
+
+QWidget* headAboveRows(QWidget* page, QWidget* head, QWidget* body, int roomForRows, QScrollArea** bodyScroll) {
+  // A capped head keeps at least its title in sight.
+  constexpr int leastHead = 120;
+  auto* capped = new CappedScroll(head);
+  // The head stands on the page, not in a card.
+  QPalette background = capped->viewport()->palette();
+  background.setColor(QPalette::Window, QColor(colour::background));
+  capped->viewport()->setPalette(background);
+  head->setPalette(background);
+  capped->followHeightOf(page, roomForRows, leastHead, QWIDGETSIZE_MAX);
+  capped->endOnWholeParts();
+
+  if (QLayout* layout = body->layout()) {
+    QMargins margins = layout->contentsMargins();
+    margins.setBottom(metric::pagePadding);
+    layout->setContentsMargins(margins);
+  }
+  QScrollArea* scroll = pageScroll(body);
+  if (bodyScroll) *bodyScroll = scroll;
+  auto* column = new QWidget;
+  auto* columnLayout = new QVBoxLayout(column);
+  columnLayout->setContentsMargins(metric::pagePadding, metric::pagePadding, metric::pagePadding, 0);
+  columnLayout->setSpacing(metric::sectionGap);
+  columnLayout->addWidget(capped);
+  columnLayout->addWidget(scroll, 1);
+  return column;
+}
+
+QWidget* Page::attachTo(QWidget* host) const {
+  auto* hostLayout = new QVBoxLayout(host);
+  hostLayout->setContentsMargins({});
+  const auto column = [](QWidget* widget) {
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins({});
+    layout->setSpacing(metric::sectionGap);
+    return layout;
+  };
+  if (rowsFrom_) {
+    auto* head = new QWidget;
+    auto* body = new QWidget;
+    QVBoxLayout* headLayout = column(head);
+    QVBoxLayout* bodyLayout = column(body);
+    for (std::size_t index = 0; index < items_.size(); ++index)
+      items_[index].addTo(index < *rowsFrom_ ? *headLayout : *bodyLayout);
+    bodyLayout->addStretch(1);
+    QScrollArea* scroll = nullptr;
+    hostLayout->addWidget(headAboveRows(host, head, body, roomForRows_, &scroll));
+    return scroll;
+  }
+  auto* content = new QWidget;
+  QVBoxLayout* layout = column(content);
   layout->setContentsMargins(metric::pagePadding, metric::pagePadding, metric::pagePadding, metric::pagePadding);
-  layout->setSpacing(metric::sectionGap);
   for (const auto& item : items_) item.addTo(*layout);
   layout->addStretch(1);
-  scroll->setWidget(content);
+  QScrollArea* scroll = pageScroll(content);
   hostLayout->addWidget(scroll);
   return scroll;
+}
+
+void revealWhenLaidOut(QWidget* widget) {
+  QTimer::singleShot(0, widget, [widget] {
+    // A layout that takes a new size asks those around it to do the same, one round after another.
+    for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget()) {
+      if (auto* scroll = qobject_cast<QScrollArea*>(above)) {
+        if (scroll->widget() && widget->height() > scroll->viewport()->height())
+          scroll->verticalScrollBar()->setValue(widget->mapTo(scroll->widget(), QPoint(0, 0)).y());
+        else
+          scroll->ensureWidgetVisible(widget, 0, 0);
+        return;
+      }
+    }
+  });
 }
 
 PartHolder::PartHolder(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {

@@ -5,10 +5,12 @@
 #include <concepts>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <variant>
 #include <vector>
 
 class QBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kelvaro::ui {
@@ -176,12 +178,36 @@ private:
 class Page {
 public:
   Page(std::initializer_list<Item> items) : items_(items) {}
-  /// Fills `host` with the page; `host` must have no layout yet. Returns the scroll area.
+  /// The item at `index` holds the page's rows. The items before it then stand above the rows and scroll on their
+  /// own once they would leave the page less than `roomForRows` below them; the rows and what follows them scroll
+  /// in the rest.
+  Page& rowsFrom(std::size_t index, int roomForRows) {
+    rowsFrom_ = index;
+    roomForRows_ = roomForRows;
+    return *this;
+  }
+  /// Fills `host` with the page; `host` must have no layout yet. Returns the scroll area (that of the rows, when
+  /// the head stands above them).
   QWidget* attachTo(QWidget* host) const;
 
 private:
   std::vector<Item> items_;
+  std::optional<std::size_t> rowsFrom_;
+  int roomForRows_ = 0;
 };
+
+/// A scroll area on the page's background that scrolls `content` up and down, never sideways.
+QScrollArea* pageScroll(QWidget* content);
+
+/// The column of a page whose head stands above its rows, with the page's margins: `head` scrolls on its own once
+/// it would leave `page` less than `roomForRows` below it, and `body` (the rows and what follows them) scrolls in
+/// the rest. Returns the column; `bodyScroll`, if given, gets the body's scroll area.
+QWidget* headAboveRows(QWidget* page, QWidget* head, QWidget* body, int roomForRows,
+                       QScrollArea** bodyScroll = nullptr);
+
+/// Scrolls the scroll area that holds `widget` until it shows whole (its top, if it is taller than the area), once
+/// the layouts have taken the sizes just changed: a panel that opens in a capped head comes into sight.
+void revealWhenLaidOut(QWidget* widget);
 
 /// A place on a page whose part is made anew at each refresh, one part or several below each other. The old parts
 /// may be running the press that asked for the new ones, so they are deleted later, but leave the page at once.

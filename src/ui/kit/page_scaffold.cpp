@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QScrollArea>
 
-#include "ui/kit/capped_scroll.h"
 #include "ui/kit/gradient_header.h"
 #include "ui/kit/header.h"
 #include "ui/theme/theme.h"
@@ -24,21 +23,8 @@ QWidget* centred(QWidget* column, int maxWidth, Qt::Alignment align) {
   return holder;
 }
 
-QScrollArea* scrollOf(QWidget* content) {
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setBackgroundRole(QPalette::Window);
-  content->setBackgroundRole(QPalette::Window);
-  scroll->setWidget(content);
-  return scroll;
-}
-
 /// The widest a page inside the shell grows, centred in a wider window.
 constexpr int widestPage = 1500;
-/// A capped head keeps at least its title in sight.
-constexpr int leastHead = 120;
 
 }  // namespace
 
@@ -68,7 +54,7 @@ void PageScaffold::attachTo(QWidget* host, bool insideShell, std::function<void(
     QWidget* page = headed(pageLayout);
     pageLayout->addWidget(contentMaxWidth ? centred(column, *contentMaxWidth, Qt::AlignLeading) : column);
     contentLayout->addWidget(centred(page, widestPage, Qt::AlignHCenter));
-    hostLayout->addWidget(scrollOf(content), 1);
+    hostLayout->addWidget(pageScroll(content), 1);
     if (bottomBar) hostLayout->addWidget(bottomBar);
     return;
   }
@@ -88,7 +74,7 @@ void PageScaffold::attachTo(QWidget* host, bool insideShell, std::function<void(
   hostLayout->addWidget(headerHolder);
   contentLayout->setContentsMargins(16, 20, 16, 24);
   contentLayout->addWidget(centred(column, maxWidth, Qt::AlignHCenter));
-  hostLayout->addWidget(scrollOf(content), 1);
+  hostLayout->addWidget(pageScroll(content), 1);
   if (bottomBar) hostLayout->addWidget(bottomBar);
 }
 
@@ -109,31 +95,16 @@ void PageScaffold::attachAboveRows(QWidget* host) const {
   QWidget* headColumn = headed(headLayout);
   auto* body = new QWidget;
   auto* bodyLayout = new QVBoxLayout(body);
-  bodyLayout->setContentsMargins(0, 0, 0, metric::pagePadding);
+  bodyLayout->setContentsMargins({});
   bodyLayout->setSpacing(metric::sectionGap);
   for (std::size_t index = 0; index < children.size(); ++index)
     children[index].addTo(index < *rowsFrom ? *headLayout : *bodyLayout);
   bodyLayout->addStretch();
 
-  auto* head = new CappedScroll(headColumn);
-  // The head stands on the page, not in a card.
-  QPalette page = head->viewport()->palette();
-  page.setColor(QPalette::Window, QColor(colour::background));
-  head->viewport()->setPalette(page);
-  headColumn->setPalette(page);
-  head->followHeightOf(host, roomForRows, leastHead, QWIDGETSIZE_MAX);
-  head->endOnWholeParts();
-
-  auto* column = new QWidget;
-  auto* columnLayout = new QVBoxLayout(column);
-  columnLayout->setContentsMargins(metric::pagePadding, metric::pagePadding, metric::pagePadding, 0);
-  columnLayout->setSpacing(metric::sectionGap);
-  columnLayout->addWidget(head);
-  columnLayout->addWidget(scrollOf(body), 1);
   auto* hostLayout = new QVBoxLayout(host);
   hostLayout->setContentsMargins({});
   hostLayout->setSpacing(0);
-  hostLayout->addWidget(centred(column, widestPage, Qt::AlignHCenter), 1);
+  hostLayout->addWidget(centred(headAboveRows(host, headColumn, body, roomForRows), widestPage, Qt::AlignHCenter), 1);
   if (bottomBar) hostLayout->addWidget(bottomBar);
 }
 
