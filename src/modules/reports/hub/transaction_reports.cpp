@@ -81,7 +81,8 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
   const auto labelOf = [](const PhoneRecord& phone) {
     return hubPhoneName(phone) + (phone.imei.isEmpty() ? QString() : u" · "_s + phone.imei);
   };
-  for (const auto& phone : data.phones()) {
+  // Only the records of the range: today's report costs what today holds, not the shop's history.
+  for (const PhoneRecord* phone : data.phonesSoldOrBought(range.from(), range.until())) {
     if (phone->sellDate && range.holds(*phone->sellDate)) {
       const qint64 price = phone->sellPrice.value_or(0);
       const qint64 profit = phone->sellPrice ? price - phone->buyPrice : 0;
@@ -100,8 +101,7 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
     }
   }
   const auto& invoiceOfBill = data.invoiceOfBill();
-  for (const auto& movement : data.movements()) {
-    if (!range.holds(movement->date)) continue;
+  for (const StockMovement* movement : data.movementsDated(range.from(), range.until())) {
     const qint64 amount = movement->total();
     const qint64 count = std::abs(movement->quantity);
     const QString details = hubAccessoryDetails(products, *movement);
@@ -132,11 +132,10 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
       figures.itemsBought += count;
     }
   }
-  for (const ExpenseEntry& entry : data.expenses()) {
-    if (!range.holds(entry.date)) continue;
-    line(entry.date, 2, {}, entry.date, expense, entry.category, entry.description.value_or(QString()), 0, 0,
-         entry.amount, std::nullopt, {});
-    figures.expenses += entry.amount;
+  for (const ExpenseEntry* entry : data.expensesDated(range.from(), range.until())) {
+    line(entry->date, 2, {}, entry->date, expense, entry->category, entry->description.value_or(QString()), 0, 0,
+         entry->amount, std::nullopt, {});
+    figures.expenses += entry->amount;
   }
   figures.sales = figures.phoneSales + figures.accessorySales;
   figures.purchases = figures.phonePurchases + figures.accessoryPurchases;
