@@ -23,6 +23,7 @@
 #include "ui/kit/kpi_strip.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/table.h"
+#include "ui/theme/theme.h"
 
 namespace kelvaro {
 namespace {
@@ -224,6 +225,33 @@ TEST_F(AccountsPage, TheLedgerShowsEachVoucherWithTheBalanceAfterIt) {
   EXPECT_EQ(rows.data(rows.index(0, ui::LedgerRows::amount), Qt::DisplayRole).toString(), u"-PKR 200"_s);
   EXPECT_EQ(rows.data(rows.index(0, ui::LedgerRows::balance), Qt::DisplayRole).toString(), u"bal PKR 300"_s);
   EXPECT_TRUE(rows.data(rows.index(0, ui::LedgerRows::voucher), Qt::DisplayRole).toString().endsWith(u" · x"_s));
+  ledger->reject();
+}
+
+// Over a 1024 by 640 window, a line of the ledger reads its number and a purchase's description whole.
+TEST_F(AccountsPage, OnASmallWindowTheLedgerReadsAVoucherWhole) {
+  host.resize(1024, 640);
+  const auto drawer = account(u"a-cash"_s, u"Cash Drawer"_s, account_type::cash, 9'480'690);
+  ASSERT_TRUE(accounting.addVoucher({.account = drawer,
+                                     .amount = 18'900,
+                                     .date = ShopFixture::startTime(),
+                                     .description = u"Bought 21 × Fast charger 25W"_s,
+                                     .type = voucher_type::payment}));
+  auto* ledger = ui::AccountLedgerDialog::open(&host, accounting, *drawer);
+  QTest::qWait(50);
+  const ui::TableView* table = nullptr;
+  for (auto* widget : ledger->findChildren<QWidget*>())
+    if (!table) table = dynamic_cast<const ui::TableView*>(widget);
+  ASSERT_NE(table, nullptr);
+  const QString line =
+      ledger->rows().data(ledger->rows().index(0, ui::LedgerRows::voucher), Qt::DisplayRole).toString();
+  ASSERT_TRUE(line.endsWith(u" · Bought 21 × Fast charger 25W"_s));
+  const QFontMetrics cells(ui::textFont(13.5, ui::Weight::medium));
+  for (const int column : {int(ui::LedgerRows::voucher), int(ui::LedgerRows::amount), int(ui::LedgerRows::balance)}) {
+    const QString shown = ledger->rows().data(ledger->rows().index(0, column), Qt::DisplayRole).toString();
+    const auto [left, right] = table->columnSpan(column, table->width());
+    EXPECT_LE(cells.horizontalAdvance(shown), right - left) << shown.toStdString();
+  }
   ledger->reject();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "support/shop_records.h"
 #include "support/signed_in.h"
 #include "support/stored_invoice_returns.h"
+#include "ui/kit/capped_scroll.h"
 #include "ui/kit/register_page.h"
 
 namespace kelvaro {
@@ -117,6 +119,24 @@ TEST_F(AuditLogPage, ListsTheEveningsEditCancelAndCloseNewestFirst) {
   EXPECT_EQ(page.rows().eventAt(0).action, u"day.close"_s);
   EXPECT_EQ(page.rows().eventAt(1).action, u"voucher.cancel"_s);
   EXPECT_EQ(page.rows().eventAt(2).action, u"voucher.edit"_s);
+}
+
+// In the room the shell leaves a page of a 1024 by 640 window, the log, which has no figures, shows its search whole
+// under its header rather than a head that scrolls to reach it.
+TEST_F(AuditLogPage, OnAShortWindowTheSearchStandsWholeUnderTheHeader) {
+  event(1, u"voucher.cancel"_s, u"Cancelled CRV-000001"_s);
+  host.resize(754, 584);
+  DesktopAuditLogPage page(shop.dovra, &host);
+  page.resize(host.size());
+  page.show();
+  QTest::qWait(50);
+  QWidget* search = page.view()->searchEdit()->parentWidget();
+  EXPECT_EQ(search->visibleRegion(), QRegion(search->rect())) << "the search box is in sight";
+  ui::CappedScroll* head = nullptr;
+  for (auto* area : page.findChildren<QScrollArea*>())
+    if (!head) head = dynamic_cast<ui::CappedScroll*>(area);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->verticalScrollBar()->maximum(), 0) << "the head needs no scroll";
 }
 
 }  // namespace

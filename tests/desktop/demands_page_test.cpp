@@ -20,7 +20,9 @@
 #include "ui/kit/dropdown.h"
 #include "ui/kit/empty_state.h"
 #include "ui/kit/register_page.h"
+#include "ui/kit/shell_scope.h"
 #include "ui/kit/table.h"
+#include "ui/theme/theme.h"
 
 namespace kelvaro {
 namespace {
@@ -102,6 +104,26 @@ TEST_F(DemandsPage, AComplaintLoggedFromTheFormKeepsItsTypeAndTheFormStartsAgain
   EXPECT_EQ(page->view()->table()->table()->model()->index(0, 2).data().toString(), u"HIGH"_s);
   EXPECT_EQ(page->view()->table()->table()->model()->index(0, 1).data(ui::TableRole::secondLine).toString(),
             u"Customer · 03001234567"_s);
+}
+
+// In the room the shell leaves a page of a 1024 by 640 window, the form stands under the list, and the summary
+// reads whole rather than cut after a word.
+TEST_F(DemandsPage, AtTheWidthOfA1024WindowTheSummaryReadsWhole) {
+  const QString summary = u"Wants iPhone 13, 128GB in blue"_s;
+  log(summary);
+  QWidget shell;
+  ui::DesktopShellScope::mark(shell);
+  shell.resize(754, 584);
+  page->setParent(&shell);
+  page->resize(shell.size());
+  shell.show();
+  page->show();
+  QTest::qWait(50);
+  const ui::TableView* table = page->view()->table()->table();
+  ASSERT_EQ(table->model()->index(0, 1).data().toString(), summary);
+  const auto [left, right] = table->columnSpan(1, table->width());
+  EXPECT_LE(QFontMetrics(ui::textFont(13.5, ui::Weight::medium)).horizontalAdvance(summary), right - left);
+  page->setParent(nullptr);
 }
 
 TEST_F(DemandsPage, ABlankSummaryIsRefusedWithNothingSent) {

@@ -32,7 +32,9 @@
 #include "ui/khata/settlement_form.h"
 #include "ui/kit/button.h"
 #include "ui/kit/chip.h"
+#include "ui/kit/shell_scope.h"
 #include "ui/kit/table.h"
+#include "ui/theme/theme.h"
 
 namespace kelvaro {
 namespace {
@@ -74,9 +76,11 @@ protected:
     shop.box(boxes::phones).put(phone.clientId, phone);
   }
   /// Opens the page over the phones stored so far.
-  void open() {
+  /// In the shell the list is a table; on its own, cards.
+  void open(bool inShell = false) {
     list = std::make_unique<KhataListNotifier>(shop.dovra, shopId, branches);
     page = std::make_unique<KhataListPage>(*list, shop.dovra, actions, shop.prompts, selection);
+    if (inShell) ui::DesktopShellScope::mark(*page);
     page->resize(1360, 840);
     page->show();
   }
@@ -132,11 +136,13 @@ TEST_F(KhataPage, AStatusChipNarrowsTheTableButNoCountOrFigure) {
   EXPECT_EQ(page->figureOf(u"STOCK VALUE"_s), u"PKR 50,000");
 }
 
-// 700 px is the room a page has in a window 1024 wide, beside the sidebar.
-TEST_F(KhataPage, AtTheRoomOfA1024WindowEveryActionAndFigureFitsAndTheTableScrollsSideways) {
-  phone({.id = u"p1"_s});
-  phone({.id = u"p2"_s, .buy = 40'000, .sold = 38'000});
-  open();
+// 700 px is the room a page has in a window 1024 wide, beside the sidebar. There the status steps under the day
+// bought, so that the phone, the day and the three amounts read whole without a sideways scroll; the rest of the day's
+// cell stays under the pointer.
+TEST_F(KhataPage, AtTheRoomOfA1024WindowEveryActionFigureAndCellFitsWithoutScrollingSideways) {
+  phone({.id = u"p1"_s, .buy = 285'000});
+  phone({.id = u"p2"_s, .buy = 285'000, .sold = 310'000});
+  open(true);
   EXPECT_LE(page->minimumSizeHint().width(), 700);
   page->resize(700, 640);
   QCoreApplication::processEvents();
@@ -146,12 +152,42 @@ TEST_F(KhataPage, AtTheRoomOfA1024WindowEveryActionAndFigureFitsAndTheTableScrol
     ASSERT_NE(action, nullptr) << label.toStdString();
     EXPECT_TRUE(room.contains(QRect(action->mapTo(page.get(), QPoint()), action->size()))) << label.toStdString();
   }
-  const auto* table = widgetsOf<ui::TableCardView>(page.get()).front();
-  EXPECT_LE(table->mapTo(page.get(), QPoint()).x() + table->width(), room.width());
-  EXPECT_TRUE(table->scrollsSideways()) << "the columns keep their width";
+  const auto* card = widgetsOf<ui::TableCardView>(page.get()).front();
+  EXPECT_LE(card->mapTo(page.get(), QPoint()).x() + card->width(), room.width());
+  EXPECT_FALSE(card->scrollsSideways());
+  const ui::TableView& table = *card->table();
+  EXPECT_FALSE(table.shows(KhataPhoneRows::status));
+  EXPECT_FALSE(table.shows(KhataPhoneRows::profit));
+  const auto& rows = page->rows();
+  const int sold = rows.phoneAt(0).sellDate ? 0 : 1;
+  EXPECT_FALSE(table.shows(KhataPhoneRows::bought));
+  EXPECT_EQ(rows.index(sold, KhataPhoneRows::day).data(ui::TableRole::secondLine).toString(), u"Sold"_s);
+  EXPECT_TRUE(rows.index(sold, KhataPhoneRows::day).data(Qt::ToolTipRole).toString().contains(u"Sold "_s));
+  EXPECT_EQ(rows.index(sold, KhataPhoneRows::soldFor).data(ui::TableRole::secondLine).toString(),
+            u"\u2066+PKR 25,000\u2069"_s)
+      << "the profit under the price";
+  // The faces the table's cells are drawn in.
+  const QFontMetrics first(ui::textFont(13.5, ui::Weight::medium));
+  const QFontMetrics second(ui::textFont(12));
+  for (const int column : {KhataPhoneRows::phone, KhataPhoneRows::day, KhataPhoneRows::cost, KhataPhoneRows::soldFor}) {
+    const auto [left, right] = table.columnSpan(column, table.width());
+    for (int row = 0; row < rows.rowCount(); ++row) {
+      const QString shown = rows.index(row, column).data().toString();
+      EXPECT_LE(first.horizontalAdvance(shown), right - left) << shown.toStdString();
+      if (column != KhataPhoneRows::day) {
+        const QString under = rows.index(row, column).data(ui::TableRole::secondLine).toString();
+        EXPECT_LE(second.horizontalAdvance(under), right - left) << under.toStdString();
+      }
+    }
+  }
+
   page->resize(1360, 840);
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(table->scrollsSideways());
+  QTest::qWait(1);
+  EXPECT_FALSE(card->scrollsSideways());
+  EXPECT_TRUE(table.shows(KhataPhoneRows::status));
+  EXPECT_TRUE(table.shows(KhataPhoneRows::bought));
+  EXPECT_FALSE(table.shows(KhataPhoneRows::day));
+  EXPECT_FALSE(rows.index(sold, KhataPhoneRows::soldFor).data(ui::TableRole::secondLine).isValid());
 }
 
 TEST_F(KhataPage, TodaysQistStripStandsOnlyOverTheQistPhonesAndOpensTheReports) {

@@ -210,7 +210,8 @@ TEST_F(MainRoad, ASaleGoesByKeyboardAloneFromTheScanToTheReceiptAndTheNextScan) 
   ASSERT_EQ(till->till().bill().accessories.size(), 2U);
   QTest::qWait(20);
 
-  // Forward from the scan field: every stop is the till's, the lines come in the bill's order, then the cash.
+  // Forward from the scan field, as a sale goes: every stop is the till's, the lines come first in the bill's order,
+  // then the buyer, then the cash; the stock waits until after the buttons.
   const auto placeholder = [](QWidget* widget) {
     auto* edit = qobject_cast<QLineEdit*>(widget);
     return edit ? edit->placeholderText() : QString();
@@ -225,9 +226,12 @@ TEST_F(MainRoad, ASaleGoesByKeyboardAloneFromTheScanToTheReceiptAndTheNextScan) 
     if (placeholder(focus).startsWith(u"PKR"_s)) cash = focus;
   }
   ASSERT_NE(cash, nullptr) << walked.join(u", "_s).toStdString();
-  EXPECT_EQ(walked.count(u"Qty"_s), 2) << "each line's quantity, once: " << walked.join(u", "_s).toStdString();
-  EXPECT_LT(walked.indexOf(u"Buyer name (optional)"_s), walked.indexOf(u"Qty"_s));
+  const std::string order = walked.join(u", "_s).toStdString();
+  EXPECT_EQ(walked.count(u"Qty"_s), 2) << "each line's quantity, once: " << order;
+  EXPECT_EQ(walked.indexOf(u"Qty"_s), 0) << "the first line's quantity comes first: " << order;
   EXPECT_LT(walked.lastIndexOf(u"Qty"_s), walked.indexOf(u"Price"_s, walked.lastIndexOf(u"Qty"_s)));
+  EXPECT_LT(walked.lastIndexOf(u"Price"_s), walked.indexOf(u"Buyer name (optional)"_s)) << order;
+  EXPECT_LT(walked.size(), 20) << "the cash is a few stops from the scan: " << order;
 
   // On from the cash through its pills to Pay Now, which shows that it has the focus, and back.
   int steps = 0;

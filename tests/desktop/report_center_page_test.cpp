@@ -294,6 +294,30 @@ TEST_F(ReportCenterPageTest, TheExportsAreMadeBesideTheWindowWithTheirButtonBusy
   EXPECT_EQ(printed.size(), 1);
 }
 
+TEST_F(ReportCenterPageTest, AWorkbookThatCannotBeWrittenIsReportedAndNoFileIsSaved) {
+  test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
+  open();
+  page->select(u"sales"_s);
+  settle();
+
+  // The workbook is written in the temporary folder first; a file in its place leaves nowhere to write it.
+  const QTemporaryDir folder;
+  QTemporaryFile notAFolder;
+  ASSERT_TRUE(notAFolder.open());
+  const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+  const QByteArray temporary = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+  shop.prompts.fileAnswers.emplace_back(folder.filePath(u"sales.xlsx"_s));
+  page->exportExcel();
+  settle();
+  wasSet ? qputenv("TMPDIR", temporary) : qunsetenv("TMPDIR");
+
+  EXPECT_FALSE(page->excelButton()->isLoading());
+  EXPECT_TRUE(shop.prompts.filesAsked.empty());
+  EXPECT_FALSE(QFile::exists(folder.filePath(u"sales.xlsx"_s)));
+  EXPECT_EQ(shop.prompts.toastTitles(), std::vector<QString>{u"Could not save the file"_s});
+}
+
 TEST_F(ReportCenterPageTest, TheColumnsDialogKeepsOneColumnAndTheTableLosesWhatItHides) {
   test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
   open();

@@ -15,11 +15,14 @@
 #include "core/services/data_safety.h"
 #include "core/services/desktop_update_service.h"
 #include "core/services/dovra_service.h"
+#include "data/models/expense_entry.h"
 #include "data/models/product.h"
 #include "data/models/stock_transfer.h"
 #include "desktop/app/safety_announcement.h"
 #include "desktop/desktop_fixture.h"
+#include "desktop/products/accessories_page.h"
 #include "desktop/products/branch_transfers_page.h"
+#include "desktop/sales/invoices_page.h"
 #include "desktop/shell/desktop_shell.h"
 #include "desktop/shell/nav_button.h"
 #include "desktop/shell/sidebar.h"
@@ -300,6 +303,10 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
   const QString saddar = Branches::add(store, u"Saddar"_s)->id;
   records.put(boxes::stockTransfers, oneFromMain(shop, saddar, u"charger"_s, u"Fast charger"_s));
 
+  store.box(boxes::expenses)
+      .putValue(u"rent"_s,
+                ExpenseEntry{u"rent"_s, shop, 45'000, u"Rent"_s, u"Rent for the shop"_s, today, false}.toMap());
+
   app->resize(1024, 640);
   // Each list and the columns that must be read whole on its first row without a scroll: what the row is, and its
   // actions where it has them.
@@ -310,6 +317,7 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
       {route::khataBranchTransfers, {u"TRANSFER"_s, u"DATE"_s, u"STATUS"_s, u"ACTION"_s}},
       {route::sales, {}},
       {route::khataPurchases, {}},
+      {route::expenses, {u"DATE"_s, u"CATEGORY"_s, u"AMOUNT"_s}},
   };
   for (const auto& [where, keys] : lists) {
     SCOPED_TRACE(where.toStdString());
@@ -325,10 +333,12 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
           return table != nullptr;
         },
         5000));
-    QTest::qWait(50);
-    const QRegion seen = table->visibleRegion();
     const int top = ui::TableView::headerHeight;
     const QRect row(0, top, 1, table->rowHeight());
+    // The page lays its head out again once its figures are in; a loaded machine may take a while over it.
+    waitUntil([&] { return (QRegion(row.translated(table->width() / 2, 0)) - table->visibleRegion()).isEmpty(); },
+              2000);
+    const QRegion seen = table->visibleRegion();
     EXPECT_TRUE((QRegion(row.translated(table->width() / 2, 0)) - seen).isEmpty()) << "the first row is in sight";
     for (const QString& title : keys) {
       const auto& columns = table->columns();
@@ -384,6 +394,56 @@ TEST_F(Shell, TheTransfersReadTheItemAndTheBranchesWholeWithoutScrollingSideways
   }
 }
 
+// A bill of which a phone came back shows what came back under its net total; in either window that line, the
+// number, the customer's name and the day read whole.
+TEST_F(Shell, TheInvoicesReadWhatCameBackOfABillWhole) {
+  const QString shop = Services::find<AuthService>().shopId().value();
+  test::ShopRecords records(Services::find<DovraService>().dovra());
+  records.invoice({.id = u"partly"_s,
+                   .number = u"INV-000123"_s,
+                   .date = Clock::now(),
+                   .customer = u"Bilal Malik"_s,
+                   .customerPhone = u"03001234567"_s,
+                   .total = 250'000,
+                   .phones = {u"p1"_s, u"p2"_s},
+                   .shopId = shop});
+  records.reversal({.id = u"r1"_s, .phone = u"p1"_s, .at = Clock::now(), .salePrice = 125'000, .shopId = shop});
+  const QFontMetrics first(ui::textFont(13.5, ui::Weight::medium));
+  const QFontMetrics second(ui::textFont(12));
+  for (const QSize size : {QSize(1024, 640), QSize(1366, 768)}) {
+    SCOPED_TRACE(size.width());
+    app->resize(size);
+    navigator->resetTo(route::salesInvoices);
+    ui::TableView* table = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      table = nullptr;
+      for (auto* one : test::widgetsOf<ui::TableView>(app->currentPage())) {
+        if (one->isVisible() && one->rowCount() == 1) table = one;
+      }
+      return table != nullptr;
+    }));
+    QTest::qWait(50);
+    const auto width = [&](int column) {
+      const auto [left, right] = table->columnSpan(column, table->width());
+      return right - left;
+    };
+    const QModelIndex total = table->model()->index(0, InvoiceRows::total);
+    const QString back = total.data(ui::TableRole::secondLine).toString();
+    ASSERT_TRUE(back.startsWith(u"Returned"_s)) << back.toStdString();
+    EXPECT_LE(second.horizontalAdvance(back), width(InvoiceRows::total)) << back.toStdString();
+    EXPECT_LE(first.horizontalAdvance(total.data().toString()), width(InvoiceRows::total));
+    const QModelIndex number = table->model()->index(0, InvoiceRows::invoice);
+    EXPECT_LE(first.horizontalAdvance(number.data().toString()), width(InvoiceRows::invoice));
+    const QModelIndex customer = table->model()->index(0, InvoiceRows::customer);
+    EXPECT_LE(first.horizontalAdvance(customer.data().toString()), width(InvoiceRows::customer))
+        << customer.data().toString().toStdString();
+    EXPECT_TRUE(customer.data(Qt::ToolTipRole).toString().contains(u"03001234567"_s));
+    const QString day = table->shows(InvoiceRows::date) ? table->model()->index(0, InvoiceRows::date).data().toString()
+                                                        : number.data(ui::TableRole::secondLine).toString();
+    EXPECT_FALSE(day.isEmpty()) << "the day stands in its column or under the number";
+  }
+}
+
 TEST_F(Shell, TheAccessoriesShowTheDayAProductWasAddedWholeAt1024) {
   test::ShopRecords records(Services::find<DovraService>().dovra());
   Product charger;
@@ -391,6 +451,8 @@ TEST_F(Shell, TheAccessoriesShowTheDayAProductWasAddedWholeAt1024) {
   charger.shopId = Services::find<AuthService>().shopId().value();
   charger.name = u"Fast charger"_s;
   charger.createdAt = Clock::now();
+  charger.retailPrice = 1'500;
+  charger.costPrice = 900;
   records.put(boxes::products, charger);
   app->resize(1024, 640);
   navigator->resetTo(route::khataAccessories);
@@ -407,6 +469,16 @@ TEST_F(Shell, TheAccessoriesShowTheDayAProductWasAddedWholeAt1024) {
   ASSERT_NE(added, columns.end());
   const auto [left, right] = table->columnSpan(int(added - columns.begin()), table->width());
   EXPECT_GE(right - left, ui::TableView::dayWidth());
+  // The price with its profit under it reads whole, and the stock has what was sold under it.
+  EXPECT_GE(table->parentWidget()->width(), table->width());
+  EXPECT_FALSE(table->shows(ProductRows::profit));
+  EXPECT_FALSE(table->shows(ProductRows::sold));
+  EXPECT_EQ(table->model()->index(0, ProductRows::stock).data(ui::TableRole::secondLine).toString(), u"0 sold"_s);
+  const QModelIndex price = table->model()->index(0, ProductRows::price);
+  EXPECT_EQ(price.data(ui::TableRole::secondLine).toString(), u"\u2066+PKR 600\u2069"_s);
+  const auto [priceLeft, priceRight] = table->columnSpan(ProductRows::price, table->width());
+  EXPECT_LE(QFontMetrics(ui::textFont(13.5, ui::Weight::medium)).horizontalAdvance(price.data().toString()),
+            priceRight - priceLeft);
 }
 
 // The test shop keeps no cash book, so Add Purchase shows its notice under "Paid from".

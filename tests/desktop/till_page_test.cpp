@@ -42,6 +42,14 @@ protected:
     QApplication::setActiveWindow(page.get());
     QCoreApplication::processEvents();
   }
+  /// Inside `shell`, below the width at which the bill stands beside the stock.
+  void openNarrow(QWidget& shell) {
+    shell.resize(780, 600);
+    open(&shell);
+    page->setGeometry(0, 0, 780, 600);
+    shell.show();
+    QApplication::setActiveWindow(&shell);
+  }
   void scan(const QString& code) {
     page->scanField()->setFocus();
     QTest::keyClicks(page->scanField(), code);
@@ -391,11 +399,7 @@ TEST_F(TillPage, TheNarrowestBillKeepsItsPaymentChoicesOnOneLineAndItsFieldsApar
 TEST_F(TillPage, ANarrowWindowOpensTheBillInASheetUntilTheSale) {
   const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
   QWidget shell;
-  shell.resize(780, 600);
-  open(&shell);
-  page->setGeometry(0, 0, 780, 600);
-  shell.show();
-  QApplication::setActiveWindow(&shell);
+  openNarrow(shell);
   QCoreApplication::processEvents();
   EXPECT_FALSE(page->payButton()->isVisible());
   page->till().toggleCart(*phone);
@@ -426,6 +430,46 @@ TEST_F(TillPage, ANarrowWindowOpensTheBillInASheetUntilTheSale) {
   EXPECT_FALSE(page->payButton()->isVisible());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(shell.focusWidget(), page->scanField());
+  page.reset();
+}
+
+// On a narrow page the bill is one Tab or F4 from the scan, and its sheet starts at the bill's line; F9 pays and
+// F2 goes back to the scan.
+TEST_F(TillPage, ANarrowTillReachesTheBillAndThePaymentByKeys) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  QWidget shell;
+  openNarrow(shell);
+  page->till().toggleCart(*phone);
+  QTest::qWait(1);
+  const auto key = [](Qt::Key pressed) {
+    QTest::keyClick(QApplication::focusWidget(), pressed);
+    QCoreApplication::processEvents();
+  };
+  page->scanField()->setFocus();
+  key(Qt::Key_Tab);
+  auto* openBill = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+  ASSERT_NE(openBill, nullptr);
+  EXPECT_EQ(openBill->text(), u"Open bill"_s);
+
+  page->scanField()->setFocus();
+  key(Qt::Key_F4);
+  auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  ASSERT_NE(sheet, nullptr) << "F4 opens the bill";
+  auto* price = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(price->placeholderText(), u"Set price"_s) << "the sheet opens at the phone's price";
+  key(Qt::Key_F2);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // A window system hands the activation back to the window under the sheet; the test's has none to do so.
+  QApplication::setActiveWindow(&shell);
+  EXPECT_EQ(shell.focusWidget(), page->scanField());
+
+  page->scanField()->setFocus();
+  key(Qt::Key_F4);
+  closeDialogs();
+  key(Qt::Key_F9);
+  QTest::qWait(20);
+  EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1) << "F9 takes the payment";
   page.reset();
 }
 

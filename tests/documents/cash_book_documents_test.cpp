@@ -1,3 +1,6 @@
+#include <QFontDatabase>
+#include <QScopeGuard>
+
 #include <gmock/gmock.h>
 
 #include "core/format/pkr_formatter.h"
@@ -114,6 +117,33 @@ TEST(CashBookDocuments, AStatementRunsOverPagesAndClosesOnTheBalance) {
   EXPECT_THAT(statement.text(3).toStdString(), AllOf(HasSubstr("V-059"), HasSubstr("20,000")))
       << "the last line's balance is the closing one";
   EXPECT_EQ(accountStatementFileName(*drawer, QDate(2025, 3, 7)), u"Kelvaro_Account_Cash_Drawer_07_03_2025.pdf"_s);
+}
+
+// The day and the number of a line are read whole, not broken over two lines that run into the next one, in the
+// program's own face, whose digits are wider than the fallback's.
+TEST(CashBookDocuments, AStatementLineKeepsItsDayAndNumberOnOneLine) {
+  const int face = QFontDatabase::addApplicationFont(QString::fromUtf8(KELVARO_FONTS_DIR) +
+                                                     u"/poppins-0.4.1/Poppins_400Regular.ttf"_s);
+  if (face < 0) GTEST_SKIP() << "the program's face is not fetched";
+  const auto faceRemoved = qScopeGuard([face] { QFontDatabase::removeApplicationFont(face); });
+  auto drawer = std::make_shared<Account>();
+  drawer->clientId = u"a-cash"_s;
+  drawer->name = u"Cash Drawer"_s;
+  Records<Voucher> vouchers;
+  for (const auto& [number, day] : {std::pair{u"CRV-000507"_s, 24}, std::pair{u"CPV-008888"_s, 28}}) {
+    auto made = std::make_shared<Voucher>(voucher(voucher_type::receive));
+    made->clientId = made->number = number;
+    made->accountClientId = drawer->clientId;
+    made->partyName = u"Madina Cell Point"_s;
+    made->description = u"Bought 27 × Data cable Type-C 21"_s;
+    made->date = made->createdAt = DateTime::local(2026, 9, day, 12);
+    vouchers.insert(vouchers.begin(), made);
+  }
+  const AccountingState state({drawer}, vouchers, AccountingState::allTypes, {});
+  const std::string text =
+      PdfReader(buildAccountStatementPdf(state, *drawer, {}, QDate(2026, 9, 30))).text().toStdString();
+  EXPECT_THAT(text, AllOf(testing::ContainsRegex("24/09/2026 +CRV-000507 +Madina"),
+                          testing::ContainsRegex("28/09/2026 +CPV-008888 +Madina")));
 }
 
 // Of the same books on the drawer's last day, the day-end report and the drawer's statement agree to the rupee.

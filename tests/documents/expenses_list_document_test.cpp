@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "documents/lists/list_document.h"
+#include "l10n/app_localizer.h"
 #include "modules/expenses/expenses_notifier.h"
 
 namespace kelvaro::documents {
@@ -36,6 +38,14 @@ TEST(ExpensesList, RowsWriteAmountsInFullAndADashForNoNote) {
   EXPECT_EQ(content.rows[1][2], u"-"_s);
   EXPECT_EQ(content.summary, (std::vector<ListSummaryPair>{{u"Entries"_s, u"2"_s}, {u"Total"_s, u"1,550"_s}}));
   EXPECT_EQ(content.title, u"Expenses"_s);
+}
+
+TEST(ExpensesList, TheFileIsNamedInEnglishInEveryLanguage) {
+  AppLocalizer::setLanguage(Language::urdu);
+  const DocumentRequest request = listPdfRequest(expensesListContent(twoExpenses()), 7);
+  AppLocalizer::setLanguage(Language::english);
+  EXPECT_EQ(request.fileName, u"Kelvaro_Expenses_7.pdf"_s);
+  EXPECT_NE(request.title, u"Expenses"_s) << "the title itself is the reader's";
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ TEST(HubExport, ThePdfTurnsForSevenColumnsAndKeepsADenseSheetPortrait) {
   const std::string text = six.text(1).simplified().toStdString();
   EXPECT_THAT(text, AllOf(HasSubstr("City Mobiles"), HasSubstr("Day book"), HasSubstr("05/03/2026"),
                           HasSubstr("-1,234,567"), HasSubstr("-2,469,134"), HasSubstr("Page 1 of 1 · Kelvaro")));
-  EXPECT_THAT(text, Not(HasSubstr("2:10")));
+  // The rows carry no time; the header's own time of printing may read anything.
+  EXPECT_THAT(text.substr(text.find("Day book")), Not(HasSubstr("2:10")));
 
   const PdfReader seven(buildHubPdf(sample(7), u"City Mobiles"_s));
   EXPECT_GT(seven.pageSize().width(), seven.pageSize().height());

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -109,6 +110,32 @@ TEST(Prompts, AQuestionIsTrueOnlyWhenConfirmedAndTheOwnerPinIsChecked) {
     }
   });
   EXPECT_TRUE(QCoro::waitFor(prompts.askOwnerApproval("Delete a sale")));
+}
+
+TEST(Prompts, TheFileDialogBelongsToTheDialogThatAskedForIt) {
+  // Owned by the main window, the system's file dialog would hand the keyboard back to it on closing and bring it
+  // over the dialog that asked, which would then wait hidden behind it.
+  QWidget window;
+  window.resize(800, 600);
+  window.show();
+  WindowPrompts prompts(&window, {});
+  QDialog sheet(&window);
+  sheet.open();
+
+  for (const bool saving : {true, false}) {
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&owner] {
+      auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(files, nullptr);
+      owner = files->parentWidget();
+      files->reject();
+    });
+    const auto chosen = QCoro::waitFor(saving ? prompts.chooseFileToSave({.title = "Download"})
+                                              : prompts.chooseFileToOpen({.title = "Import"}));
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(owner, &sheet) << (saving ? "saving" : "opening");
+    EXPECT_TRUE(sheet.isVisible());
+  }
 }
 
 TEST(Prompts, ALockAfterWrongPinsHoldsAndAnApprovalIsTold) {

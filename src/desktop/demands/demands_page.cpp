@@ -31,7 +31,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int formWidth = 340;
-constexpr int formBeside = 640;
+// Beside a narrower list the summaries would be cut after a word or two: the form stands under it then.
+constexpr int formBeside = 1000;
 const QString allStatuses = u"all"_s;
 const QString mediumPriority = u"medium"_s;
 

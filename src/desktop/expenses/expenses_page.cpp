@@ -29,6 +29,7 @@
 #include "ui/kit/page_scaffold.h"
 #include "ui/kit/pill.h"
 #include "ui/kit/refresh_on_changes.h"
+#include "ui/kit/register_page.h"
 #include "ui/kit/responsive_row.h"
 #include "ui/kit/share_bar.h"
 #include "ui/kit/sort_controls.h"
@@ -46,6 +47,9 @@ namespace {
 QString money(Rupees amount) {
   return "PKR @v1"_tr.trParams({{"v1", PkrFormatter::grouped(amount)}});
 }
+
+/// As wide as a register's filters, each in its own width rather than stretched over the line.
+constexpr int filterWidth = 200;
 
 DateTime startOf(QDate day) {
   return DateTime::local(day.year(), day.month(), day.day());
@@ -136,6 +140,12 @@ DesktopExpensesPage::DesktopExpensesPage(ExpensesNotifier& expenses, UserPrompts
                   .type = ButtonType::text}
                .build();
 
+  // As on the registers, the days and the category fold behind "Filters", so that the first expenses stand in sight
+  // under the figures on a short window; they open by themselves while one of them holds a choice.
+  more_ = filtersToggle(filtersOpen_, [this] { showFolded(); });
+  for (QWidget* filter : std::initializer_list<QWidget*>{from_, to_, categoryFilter_, sort_})
+    filter->setFixedWidth(filterWidth);
+
   shownTotal_ = Text{.text = money(0), .weight = Weight::bold, .colour = colour::error}.build();
   table_ =
       TableCard{
@@ -183,20 +193,20 @@ DesktopExpensesPage::DesktopExpensesPage(ExpensesNotifier& expenses, UserPrompts
   QObject::connect(description_, &QLineEdit::returnPressed, this, [this] { add(); });
   shares_ = new PartHolder;
 
-  auto* columns =
-      TwoCol{.main = {Card{Flow{from_, to_, categoryFilter_, sort_, clear_}.align(Qt::AlignBottom | Qt::AlignLeading)},
-                      table_},
-             .side = {SectionCard{.title = "Add expense"_tr,
-                                  .content = Column{amount, category_,
-                                                    Button{.label = "addCategory"_tr,
-                                                           .icon = Icon::add,
-                                                           .onPress = [this] { addCategory(); },
-                                                           .type = ButtonType::text},
-                                                    date_, description, add_}
-                                                 .gap(metric::rowGap)},
-                      shares_},
-             .sideWidth = 340}
-          .build();
+  auto* columns = TwoCol{.main = {Card{Flow{more_, from_, to_, categoryFilter_, sort_, clear_}.align(Qt::AlignBottom |
+                                                                                                     Qt::AlignLeading)},
+                                  table_},
+                         .side = {SectionCard{.title = "Add expense"_tr,
+                                              .content = Column{amount, category_,
+                                                                Button{.label = "addCategory"_tr,
+                                                                       .icon = Icon::add,
+                                                                       .onPress = [this] { addCategory(); },
+                                                                       .type = ButtonType::text},
+                                                                date_, description, add_}
+                                                             .gap(metric::rowGap)},
+                                  shares_},
+                         .sideWidth = 340}
+                      .build();
   PageScaffold{.title = "Expenses"_tr,
                .subtitle = "Rent, bills, salaries and every other running cost of the shop."_tr,
                .icon = Icon::wallet,
@@ -279,6 +289,15 @@ void DesktopExpensesPage::showFilters(const ExpensesState& state) {
   sort_->setPart(
       standardSort(state.sort, [this](const ListSort& sort) { expenses_.setSort(sort); }, SortLook::dropdown).build());
   clear_->setVisible((state.filterFrom && state.filterTo) || state.categoryFilter != ExpensesState::allCategories);
+  showFolded();
+}
+
+void DesktopExpensesPage::showFolded() {
+  const ExpensesState& state = expenses_.state();
+  const bool chosen = state.filterFrom || state.filterTo || state.categoryFilter != ExpensesState::allCategories;
+  for (QWidget* folded : std::initializer_list<QWidget*>{from_, to_, categoryFilter_})
+    folded->setVisible(filtersOpen_ || chosen);
+  more_->setVisible(!chosen);
 }
 
 void DesktopExpensesPage::showForm(const ExpensesState& state) {

@@ -81,6 +81,8 @@ protected:
 
 private:
   void showFilters(const ExpensesState& state);
+  /// Shows the days and the category, folded behind "Filters", while it is open or one of them holds a choice.
+  void showFolded();
   void showForm(const ExpensesState& state);
   void showShares(const std::vector<ExpenseEntry>& shown, Rupees total);
   /// The date the form saves: now, unless a day was picked.
@@ -95,6 +97,8 @@ private:
   ui::DropdownInput* categoryFilter_ = nullptr;
   ui::PartHolder* sort_ = nullptr;
   ui::PushButton* clear_ = nullptr;
+  ui::PushButton* more_ = nullptr;
+  bool filtersOpen_ = false;
   ui::TableCardView* table_ = nullptr;
   QLabel* shownTotal_ = nullptr;
   QLineEdit* amount_ = nullptr;

@@ -1,6 +1,7 @@
 #include "desktop/khata/khata_list_page.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <QCoro/QCoroTask>
 
 #include "core/access/access.h"
+#include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/routes.h"
@@ -53,6 +55,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString dash = u"—"_s;
+/// The table's width from which the status and the profit have columns of their own; narrower, they stand under the
+/// day bought and the price sold for, and the day bought stands alone.
+constexpr int foldedBelow = 1000;
 
 // "9 Mar 2026": the day without a leading zero and the month's short name in the language shown.
 QString dayText(const DateTime& moment) {
@@ -87,6 +92,21 @@ QString signedPkr(Rupees amount) {
          u'\u2069';
 }
 
+// Under the day bought: the day sold, or who sold the phone to the shop.
+QString boughtDetail(const PhoneRecord& phone) {
+  if (phone.sellDate) return "Sold"_tr + u' ' + dayText(*phone.sellDate);
+  return phone.sellerName.isEmpty() ? QString("Walk-in"_tr) : phone.sellerName;
+}
+
+// A sale without a price counts as no gain rather than as a loss of the whole cost.
+Rupees profitOf(const PhoneRecord& phone) {
+  return phone.sellPrice ? *phone.sellPrice - phone.buyPrice : 0;
+}
+
+QString profitText(const PhoneRecord& phone) {
+  return signedPkr(profitOf(phone));
+}
+
 int shareOf(qint64 part, qint64 total) {
   return total == 0 ? 0 : static_cast<int>(std::lround(100.0 * double(part) / double(total)));
 }
@@ -118,18 +138,27 @@ QVariant KhataPhoneRows::data(const QModelIndex& index, int role) const {
       if (role == Qt::CheckStateRole) return selection_.contains(phone.clientId) ? Qt::Checked : Qt::Unchecked;
       break;
     case Column::phone:
-      if (role == Qt::DisplayRole) return QString(phone.brand + u' ' + phone.model);
+      if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return QString(phone.brand + u' ' + phone.model);
       if (role == ui::TableRole::secondLine) return phone.imei.isEmpty() ? QString("No IMEI"_tr) : phone.imei;
       if (role == ui::TableRole::sortKey) return QString(phone.brand + u' ' + phone.model).toLower();
       break;
     case Column::bought:
       if (role == Qt::DisplayRole) return sold ? "Bought"_tr + u' ' + dayText(phone.buyDate) : dayText(phone.buyDate);
-      if (role == ui::TableRole::secondLine) {
-        if (sold) return QString("Sold"_tr + u' ' + dayText(*phone.sellDate));
-        return phone.sellerName.isEmpty() ? QString("Walk-in"_tr) : phone.sellerName;
-      }
+      if (role == ui::TableRole::secondLine) return boughtDetail(phone);
       if (role == ui::TableRole::sortKey) return phone.buyDate.millisecondsSinceEpoch();
       break;
+    case Column::day: {
+      // The day alone, in digits that fit in every language, over the status, and what the wide table says of it
+      // under the pointer.
+      const auto pill = ui::StatusPill::forPhone(phone);
+      if (role == Qt::DisplayRole) return DateFormatter::toDisplay(phone.buyDate);
+      if (role == ui::TableRole::secondLine) return pill.text;
+      if (role == ui::TableRole::pillTone) return static_cast<int>(pill.tone);
+      if (role == Qt::ToolTipRole)
+        return QString("Bought"_tr + u' ' + dayText(phone.buyDate) + u" · "_s + boughtDetail(phone));
+      if (role == ui::TableRole::sortKey) return phone.buyDate.millisecondsSinceEpoch();
+      break;
+    }
     case Column::status: {
       const auto pill = ui::StatusPill::forPhone(phone);
       if (role == Qt::DisplayRole) return pill.text;
@@ -143,19 +172,27 @@ QVariant KhataPhoneRows::data(const QModelIndex& index, int role) const {
     case Column::soldFor:
       if (role == Qt::DisplayRole) return sold ? pkr(sellPrice) : dash;
       if (role == ui::TableRole::sortKey) return sold ? sellPrice : -1;
+      if (folded_ && sold && seeCost_) {
+        if (role == ui::TableRole::secondLine) return profitText(phone);
+        if (role == ui::TableRole::pillTone)
+          return static_cast<int>(profitOf(phone) < 0 ? ui::PillTone::danger : ui::PillTone::success);
+        if (role == Qt::ToolTipRole) return QString("Profit"_tr.tr() + u' ' + profitText(phone));
+      }
       break;
     case Column::profit:
-      // A sale without a price counts as no gain rather than as a loss of the whole cost.
-      if (role == Qt::DisplayRole) {
-        if (!sold || !seeCost_) return dash;
-        return signedPkr(phone.sellPrice ? sellPrice - phone.buyPrice : 0);
-      }
-      if (role == ui::TableRole::sortKey) return sold && seeCost_ && phone.sellPrice ? sellPrice - phone.buyPrice : 0;
+      if (role == Qt::DisplayRole) return sold && seeCost_ ? profitText(phone) : dash;
+      if (role == ui::TableRole::sortKey) return sold && seeCost_ ? profitOf(phone) : 0;
       break;
     default:
       break;
   }
   return {};
+}
+
+void KhataPhoneRows::setFolded(bool folded) {
+  if (folded == folded_) return;
+  folded_ = folded;
+  if (rowCount() > 0) Q_EMIT dataChanged(index(0, Column::soldFor), index(rowCount() - 1, Column::soldFor));
 }
 
 Qt::ItemFlags KhataPhoneRows::flags(const QModelIndex& index) const {
@@ -201,14 +238,17 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
   table_ = TableCard{
       .columns = {{.width = 28, .kind = CellKind::tick, .sortable = false},
                   {.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
-                  {.title = "BOUGHT"_tr, .flex = 3, .kind = CellKind::twoLines},
-                  {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
+                  {.title = "BOUGHT"_tr, .flex = 3, .kind = CellKind::twoLines, .shownFrom = foldedBelow},
+                  {.title = "BOUGHT"_tr, .flex = 2, .kind = CellKind::twoLines, .shownBelow = foldedBelow},
+                  {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill, .shownFrom = foldedBelow},
                   {.title = "COST"_tr, .flex = 2, .kind = CellKind::amount},
                   {.title = "SOLD FOR"_tr, .flex = 2, .kind = CellKind::amount},
-                  {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
-                  {.width = 84, .kind = CellKind::actions, .sortable = false}},
+                  {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount, .shownFrom = foldedBelow},
+                  {.width = TableView::actionsWidth(2), .kind = CellKind::actions, .sortable = false}},
       .model = &rows_,
-      .minimumWidth = 900,
+      // Narrower than the status and profit columns need, they go under the day bought and the price sold for;
+      // narrower still, the table scrolls sideways rather than cut its amounts.
+      .minimumWidth = 600,
       .rowActions = {{.icon = Icon::moreVertical,
                       .tooltip = "More"_tr,
                       .run =
@@ -244,6 +284,9 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
   }
       .attachTo(this);
 
+  table_->table()->installEventFilter(this);
+  rows_.setFolded(!table_->table()->shows(KhataPhoneRows::status));
+
   changed_ = list_.changed().connect([this] {
     if (isVisible()) refresh();
   });
@@ -253,6 +296,12 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
 void KhataListPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   refresh();
+}
+
+bool KhataListPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == table_->table())
+    rows_.setFolded(!table_->table()->shows(KhataPhoneRows::status));
+  return QWidget::eventFilter(watched, event);
 }
 
 Records<PhoneRecord> KhataListPage::selectedPhones() const {
@@ -433,7 +482,9 @@ ui::KpiStrip KhataListPage::summary() const {
        .hint = "In stock @v1 (@v2%) · Sold @v3 (@v4%)"_tr.trParams({{"v1", counts.availableCount},
                                                                     {"v2", shareOf(counts.availableCount, total)},
                                                                     {"v3", sold},
-                                                                    {"v4", shareOf(sold, total)}})},
+                                                                    {"v4", shareOf(sold, total)}}),
+       .shortHint = "Stock @v1% · Sold @v2%"_tr.trParams(
+           {{"v1", shareOf(counts.availableCount, total)}, {"v2", shareOf(sold, total)}})},
       {.label = "STOCK VALUE"_tr,
        .value = seeCost ? pkr(counts.availableCost) : dash,
        .icon = Icon::store,

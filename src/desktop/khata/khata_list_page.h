@@ -34,13 +34,17 @@ class TableCardView;
 /// The first column ticks the phones of `selection`; a tick or an untick asks `toggle` with the phone's id.
 class KhataPhoneRows final : public QAbstractTableModel {
 public:
-  enum Column { select, phone, bought, status, cost, soldFor, profit, actions, columnCount_ };
+  /// `day` stands in for `bought` and `status` where the table is too narrow for them.
+  enum Column { select, phone, bought, day, status, cost, soldFor, profit, actions, columnCount_ };
 
   KhataPhoneRows(const QSet<QString>& selection, std::function<void(const QString&)> toggle)
       : selection_(selection), toggle_(std::move(toggle)) {}
 
   void show(Records<PhoneRecord> phones, bool seeCost);
   const PhoneRecord& phoneAt(int row) const { return *phones_.at(static_cast<size_t>(row)); }
+  /// While the table leaves out the profit column, the profit stands under the price sold for.
+  void setFolded(bool folded);
+  bool folded() const { return folded_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -53,6 +57,7 @@ private:
   std::function<void(const QString&)> toggle_;
   Records<PhoneRecord> phones_;
   bool seeCost_ = false;
+  bool folded_ = false;
 };
 
 /// The page of "/khata": the status chips with their counts and the page's actions, the split of the phones and
@@ -72,6 +77,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void refresh();

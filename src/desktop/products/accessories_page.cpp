@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -76,6 +77,14 @@ bool isLow(const StockLevel& level) {
   return level.quantity >= 1 && level.product->reorderLevel >= 1 && level.quantity <= level.product->reorderLevel;
 }
 
+QString statusOf(const StockLevel& level) {
+  if (level.quantity < 1) return "Out of stock"_tr;
+  return isLow(level) ? "Low stock"_tr : "In stock"_tr;
+}
+
+/// The table's width from which the status, what was sold and the profit have columns of their own.
+constexpr int foldedBelow = 1000;
+
 const QStringList& categoryChoices() {
   static const QStringList choices{u"Chargers"_s, u"Cables"_s,  u"Handsfree"_s,   u"Protectors"_s,
                                    u"Cases"_s,    u"Gadgets"_s, u"Spare Parts"_s, u"Other"_s};
@@ -127,10 +136,7 @@ QVariant ProductRows::data(const QModelIndex& index, int role) const {
       if (role == TableRole::sortKey) return product.createdAt.millisecondsSinceEpoch();
       break;
     case Column::status:
-      if (role == Qt::DisplayRole) {
-        if (level.quantity < 1) return QString("Out of stock"_tr);
-        return isLow(level) ? QString("Low stock"_tr) : QString("In stock"_tr);
-      }
+      if (role == Qt::DisplayRole) return statusOf(level);
       if (role == TableRole::pillTone) {
         if (level.quantity < 1) return static_cast<int>(PillTone::danger);
         return static_cast<int>(isLow(level) ? PillTone::warning : PillTone::success);
@@ -139,6 +145,10 @@ QVariant ProductRows::data(const QModelIndex& index, int role) const {
     case Column::stock:
       if (role == Qt::DisplayRole) return QString::number(level.quantity);
       if (role == TableRole::sortKey) return level.quantity;
+      if (role == Qt::ToolTipRole && folded_) return statusOf(level);
+      if (role == TableRole::secondLine && folded_) return "@v1 sold"_tr.trParams({{"v1", filter_.soldQtyOf(level)}});
+      if (role == TableRole::pillTone && folded_ && filter_.soldQtyOf(level) > 0)
+        return static_cast<int>(PillTone::success);
       if (role == Qt::ForegroundRole) {
         if (level.quantity < 1) return QColor(colour::error);
         if (isLow(level)) return QColor(colour::warning);
@@ -159,6 +169,11 @@ QVariant ProductRows::data(const QModelIndex& index, int role) const {
       const Rupees price = soldView ? filter_.soldAmountOf(level) : product.retailPrice;
       if (role == Qt::DisplayRole) return pkr(price);
       if (role == TableRole::sortKey) return price;
+      if (folded_ && seeCost_) {
+        const Rupees gain = soldView ? filter_.soldProfitOf(level) : product.retailPrice - product.costPrice;
+        if (role == TableRole::secondLine) return signedPkr(gain);
+        if (role == TableRole::pillTone) return static_cast<int>(gain < 0 ? PillTone::danger : PillTone::success);
+      }
       break;
     }
     case Column::profit: {
@@ -172,6 +187,12 @@ QVariant ProductRows::data(const QModelIndex& index, int role) const {
       break;
   }
   return {};
+}
+
+void ProductRows::setFolded(bool folded) {
+  if (folded == folded_) return;
+  folded_ = folded;
+  if (rowCount() > 0) Q_EMIT dataChanged(index(0, Column::stock), index(rowCount() - 1, Column::price));
 }
 
 QVariant ProductRows::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -247,15 +268,17 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
           .columns = {{.width = 28, .kind = CellKind::tick, .sortable = false},
                       {.title = "PRODUCT"_tr, .flex = 3, .kind = CellKind::twoLines},
                       {.title = "ADDED"_tr, .width = TableView::dayWidth(), .kind = CellKind::twoLines},
-                      {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill},
+                      {.title = "STATUS"_tr, .flex = 2, .kind = CellKind::pill, .shownFrom = foldedBelow},
                       {.title = "STOCK"_tr, .flex = 1, .kind = CellKind::amount},
-                      {.title = "SOLD"_tr, .flex = 1, .kind = CellKind::amount},
+                      {.title = "SOLD"_tr, .flex = 1, .kind = CellKind::amount, .shownFrom = foldedBelow},
                       {.title = "COST"_tr, .flex = 2, .kind = CellKind::amount},
                       {.title = "PRICE"_tr, .flex = 2, .kind = CellKind::amount},
-                      {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
-                      {.width = 120, .kind = CellKind::actions, .sortable = false}},
+                      {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount, .shownFrom = foldedBelow},
+                      {.width = TableView::actionsWidth(3), .kind = CellKind::actions, .sortable = false}},
           .model = &rows_,
-          .minimumWidth = 900,
+          // Narrower, the status is left to the stock's colour, what was sold goes under the stock and the profit
+          // under the price; narrower still, the table scrolls sideways.
+          .minimumWidth = 640,
           .rowActions = {{.icon = Icon::add,
                           .tooltip = "Receive stock"_tr,
                           .colour = colour::primary,
@@ -285,12 +308,20 @@ DesktopProductsPage::DesktopProductsPage(StockBook& stock, DovraService& dovra, 
   }
       .attachTo(this);
 
+  table_->table()->installEventFilter(this);
+  rows_.setFolded(!table_->table()->shows(ProductRows::status));
   new ui::RefreshOnChanges(*this, {&dovra_.box(boxes::products), &dovra_.box(boxes::stockMovements)},
                            [this] { refresh(); });
   refresh();
 }
 
 DesktopProductsPage::~DesktopProductsPage() = default;
+
+bool DesktopProductsPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == table_->table())
+    rows_.setFolded(!table_->table()->shows(ProductRows::status));
+  return QWidget::eventFilter(watched, event);
+}
 
 void DesktopProductsPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

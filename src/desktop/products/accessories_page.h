@@ -39,6 +39,10 @@ public:
       : TableRows(columnCount_), selection_(selection), toggle_(std::move(toggle)), tickAll_(std::move(tickAll)) {}
 
   void show(std::vector<const StockLevel*> rows, const AccessoryFilter& filter, bool seeCost);
+  /// While the table leaves out the status, sold and profit columns, the stock names its status under the pointer and
+  /// has what was sold under it, and the profit stands under the price.
+  void setFolded(bool folded);
+  bool folded() const { return folded_; }
   const StockLevel& levelAt(int row) const { return *rowAt(row); }
   const Product& productAt(int row) const { return *levelAt(row).product; }
 
@@ -54,6 +58,7 @@ private:
   std::function<void(const QStringList&, bool)> tickAll_;
   AccessoryFilter filter_;
   bool seeCost_ = false;
+  bool folded_ = false;
 };
 
 /// The page of "/khata/accessories": the shop's accessories with their stock in the branch shown, under figure
@@ -95,6 +100,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void refresh();

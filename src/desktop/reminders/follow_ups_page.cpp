@@ -28,7 +28,8 @@ namespace {
 
 /// The width of the add form beside the lists, and the page width from which it stands there.
 constexpr int formWidth = 340;
-constexpr int formBeside = 640;
+// Beside a narrower list the summaries would be cut after a word or two: the form stands under it then.
+constexpr int formBeside = 1000;
 
 ui::TickRow rowOf(const Reminder& reminder) {
   QStringList below;

@@ -1,5 +1,6 @@
 #include "desktop/reports/report_center_page.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -715,10 +716,15 @@ QCoro::Task<> ReportCenterPage::exportExcel() {
   if (!self || run != excelRun_) co_return;
   showExporting(false, false);
   UserPrompts& prompts = sources_.prompts;
+  // An empty workbook is one that could not be written: saving it would leave an empty file behind a success.
+  if (bytes.isEmpty()) {
+    prompts.error("downloadFailed"_tr, "The workbook could not be written."_tr);
+    co_return;
+  }
   const std::optional<QString> path =
       co_await documents::downloadDocument(&prompts, &FileSystem::system(), bytes, fileName, u"xlsx"_s);
   if (!path) co_return;
-  prompts.success("downloadedTitle"_tr, *path);
+  prompts.success("downloadedTitle"_tr, QDir::toNativeSeparators(*path));
   if (!self) co_return;
   try {
     documentPlace(this, prompts).system.openFile(*path);

@@ -1,6 +1,7 @@
 #include "desktop/sales/invoices_page.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLayoutItem>
 #include <QPointer>
 #include <QShowEvent>
@@ -39,6 +40,13 @@
 namespace kelvaro {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+/// The table's width from which the day has a column of its own.
+constexpr int dayFrom = 840;
+
+}  // namespace
 
 void InvoiceRows::show(Records<Invoice> invoices, DueMap owed) {
   beginResetModel();
@@ -82,16 +90,23 @@ QVariant InvoiceRows::data(const QModelIndex& index, int role) const {
   switch (index.column()) {
     case Column::invoice:
       if (role == Qt::DisplayRole) return shown.number;
+      if (role == ui::TableRole::secondLine && dayUnderNumber_) return DateFormatter::toDisplay(shown.date);
       break;
     case Column::date:
       if (role == Qt::DisplayRole) return DateFormatter::toDisplay(shown.date);
       if (role == ui::TableRole::sortKey) return shown.date.microsecondsSinceEpoch();
       break;
     case Column::customer: {
+      // The phone stands under the name, where no plan's chip does, so that the name reads whole.
+      const QString name = shown.customerName.value_or(QString()).trimmed();
+      const QString phone = shown.customerPhone.value_or(QString()).trimmed();
+      const bool phoneUnder = !known.plan && !name.isEmpty() && !phone.isEmpty();
       if (role == Qt::DisplayRole) {
-        const QString line = InvoiceRegister::customerLine(shown);
+        const QString line = phoneUnder ? name : InvoiceRegister::customerLine(shown);
         return line.isEmpty() ? QString("Walk-in"_tr) : line;
       }
+      if (role == ui::TableRole::secondLine && phoneUnder) return phone;
+      if (role == Qt::ToolTipRole && !name.isEmpty()) return InvoiceRegister::customerLine(shown);
       // The plan's chip, under the customer, only for an invoice sold on a plan; worked out for the rows in sight.
       if (role == ui::TableRole::secondLine && known.plan) return known.plan->text;
       if (role == ui::TableRole::pillTone && known.plan) return static_cast<int>(toneOf(known.plan->state));
@@ -131,6 +146,12 @@ QVariant InvoiceRows::data(const QModelIndex& index, int role) const {
   return {};
 }
 
+void InvoiceRows::setDayUnderNumber(bool under) {
+  if (under == dayUnderNumber_) return;
+  dayUnderNumber_ = under;
+  if (rowCount() > 0) Q_EMIT dataChanged(index(0, Column::invoice), index(rowCount() - 1, Column::invoice));
+}
+
 DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, InvoiceBook& book, UserPrompts& prompts,
                                          InvoiceWriters writers, QWidget* parent)
     : QWidget(parent),
@@ -155,9 +176,10 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, InvoiceBook& book,
        .sort = RegisterView::sortInto(filter_.sort, again),
        .table = TableCard{
            // The number, the day and three actions whole, the rest of the actions under "More"; the customer and
-           // the amounts share what is left alike, so that "PKR 1.4 Lac" stays whole in a window 1024 wide.
-           .columns = {{.title = "INVOICE"_tr, .width = 126},
-                       {.title = "DATE"_tr, .width = TableView::dayWidth()},
+           // the amounts share what is left alike, so that "PKR 1.4 Lac" stays whole in a window 1024 wide. On a
+           // narrower table the day goes under the number, and the amounts keep room for what came back of them.
+           .columns = {{.title = "INVOICE"_tr, .width = 126, .kind = CellKind::twoLines},
+                       {.title = "DATE"_tr, .width = TableView::dayWidth(), .shownFrom = dayFrom},
                        {.title = "CUSTOMER"_tr, .flex = 2, .kind = CellKind::twoLines},
                        {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount},
                        {.title = "OWED"_tr, .flex = 2, .kind = CellKind::amount},
@@ -229,10 +251,19 @@ DesktopInvoicesPage::DesktopInvoicesPage(DovraService& dovra, InvoiceBook& book,
                            {&dovra_.box(boxes::invoices), &dovra_.box(boxes::vouchers),
                             &dovra_.box(boxes::saleReversals), &dovra_.box(boxes::accounts)},
                            [this] { refresh(); });
+  ui::TableView* table = view_->table()->table();
+  table->installEventFilter(this);
+  rows_.setDayUnderNumber(!table->shows(InvoiceRows::date));
   refresh();
 }
 
 DesktopInvoicesPage::~DesktopInvoicesPage() = default;
+
+bool DesktopInvoicesPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == view_->table()->table())
+    rows_.setDayUnderNumber(!view_->table()->table()->shows(InvoiceRows::date));
+  return QWidget::eventFilter(watched, event);
+}
 
 void DesktopInvoicesPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

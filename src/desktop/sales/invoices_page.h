@@ -43,6 +43,9 @@ public:
   Rupees returnedValueAt(int row) const { return facts(row).returnedValue; }
   /// The chip of the bill's instalment plan; none for a bill without one.
   std::optional<PlanChipLine> planAt(int row) const { return facts(row).plan; }
+  /// While the table leaves out the date column, the day stands under the invoice's number.
+  void setDayUnderNumber(bool under);
+  bool dayUnderNumber() const { return dayUnderNumber_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -67,6 +70,7 @@ private:
   /// By row, for the rows asked for since the rows were last shown; a node map, so that what was handed out stays
   /// where it is.
   mutable std::unordered_map<int, Facts> facts_;
+  bool dayUnderNumber_ = false;
 };
 
 /// What the invoices page writes through besides the invoice book: the returns of accessories and the payments
@@ -96,6 +100,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QString shopId() const;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -135,11 +136,12 @@ void keepRoomWhenHidden(QWidget* widget) {
 }
 
 /// The widgets under `widget` that take the focus by Tab, in the order their layouts show them; a window of its own
-/// is left out, and so is what was hidden or lies inside a stop.
-void tabStopsIn(QWidget* widget, std::vector<QPointer<QWidget>>& stops) {
+/// is left out, and so is what was hidden, lies inside a stop or under one of `walked`.
+void tabStopsIn(QWidget* widget, std::vector<QPointer<QWidget>>& stops, const std::vector<QWidget*>& walked = {}) {
   if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) return;
+  if (std::ranges::find(walked, widget) != walked.end()) return;
   if (auto* scroll = qobject_cast<QScrollArea*>(widget)) {
-    if (scroll->widget()) tabStopsIn(scroll->widget(), stops);
+    if (scroll->widget()) tabStopsIn(scroll->widget(), stops, walked);
     return;
   }
   if (widget->focusPolicy() & Qt::TabFocus && !widget->focusProxy()) {
@@ -152,7 +154,7 @@ void tabStopsIn(QWidget* widget, std::vector<QPointer<QWidget>>& stops) {
       QLayoutItem* item = layout->itemAt(i);
       if (QWidget* child = item->widget()) {
         seen.push_back(child);
-        if (!child->isWindow()) tabStopsIn(child, stops);
+        if (!child->isWindow()) tabStopsIn(child, stops, walked);
       } else if (QLayout* inner = item->layout()) {
         walk(inner);
       }
@@ -162,8 +164,16 @@ void tabStopsIn(QWidget* widget, std::vector<QPointer<QWidget>>& stops) {
   // What stands outside the layout, as a scroll area's parts, comes after it.
   for (QObject* object : widget->children()) {
     auto* child = qobject_cast<QWidget*>(object);
-    if (child && !child->isWindow() && std::ranges::find(seen, child) == seen.end()) tabStopsIn(child, stops);
+    if (child && !child->isWindow() && std::ranges::find(seen, child) == seen.end()) tabStopsIn(child, stops, walked);
   }
+}
+
+/// Whether `widget` or one of its parents up to `root` was hidden on purpose.
+bool hiddenWithin(const QWidget* widget, const QWidget* root) {
+  for (; widget && widget != root; widget = widget->parentWidget()) {
+    if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) return true;
+  }
+  return false;
 }
 
 QString phoneName(const PhoneRecord& phone) {
@@ -204,11 +214,9 @@ DesktopPosPage::DesktopPosPage(std::unique_ptr<PosController> till, DovraService
   work_->addWidget(billPanel(), 0);
   billSummary_ = Text{.text = {}, .size = 12.5, .colour = colour::slate}.build();
   billPayable_ = Text{.text = {}, .size = 20, .weight = Weight::extraBold}.build();
-  billBar_ = Row{
-      Column{billSummary_, billPayable_}.gap(0), Stretch{},
-      Button{.label = "Open bill"_tr, .icon = Icon::cart, .onPress = [this] {
-               openBillSheet();
-             }}}.build();
+  auto* openBill = Button{.label = "Open bill"_tr, .icon = Icon::cart, .onPress = [this] { openBillSheet(); }}.build();
+  openBill->setToolTip("Open the bill (F4)"_tr);
+  billBar_ = Row{Column{billSummary_, billPayable_}.gap(0), Stretch{}, openBill}.build();
   billBar_->setContentsMargins(16, 0, 16, 0);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 16);
@@ -232,7 +240,37 @@ DesktopPosPage::DesktopPosPage(std::unique_ptr<PosController> till, DovraService
     if (buyerName_.value() != till_->bill().buyerName) till_->setText(PosInput::buyerName, buyerName_.value());
   }));
   refreshBill();
+  addShortcuts(this);
   ui::focusOncePlaced(scan_);
+}
+
+void DesktopPosPage::addShortcuts(QWidget* within) {
+  const auto bind = [this, within](Qt::Key key, std::function<void()> run) {
+    auto* shortcut = new QShortcut(QKeySequence(key), within);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, this, std::move(run));
+  };
+  bind(Qt::Key_F2, [this] {
+    // From the bill's sheet, the scan is on the page under it.
+    closeBillSheet();
+    scan_->setFocus(Qt::ShortcutFocusReason);
+    scan_->selectAll();
+  });
+  bind(Qt::Key_F4, [this] { goToBill(); });
+  bind(Qt::Key_F9, [this] { payByKey(); });
+}
+
+void DesktopPosPage::goToBill() {
+  if (narrow_ && !sheet_) {
+    openBillSheet();
+    return;
+  }
+  std::vector<QPointer<QWidget>> stops;
+  for (QWidget* part : tabParts()) {
+    if (part != scanBox_ && part != billBar_ && part && !hiddenWithin(part, window())) tabStopsIn(part, stops);
+    if (!stops.empty()) break;
+  }
+  if (!stops.empty()) stops.front()->setFocus(Qt::ShortcutFocusReason);
 }
 
 DesktopPosPage::~DesktopPosPage() {
@@ -246,6 +284,7 @@ QWidget* DesktopPosPage::topBar() {
   scan_ = bareLineEdit();
   scan_->setPlaceholderText(hint);
   scan_->setAccessibleName(hint);
+  scan_->setToolTip("Scan or search (F2)"_tr);
   scan_->setObjectName(u"tillScan"_s);
   // A camera scanner, where the system has one, fills the field and submits it; a reader that types needs nothing.
   const bool camera = CodeScanner::current().canScan(ScanKind::code);
@@ -304,6 +343,7 @@ QWidget* DesktopPosPage::topBar() {
   holds_->setFixedWidth(metric::controlHeight + 12);
   topClear_ = clearButton();
   topExtras_ = {afterScan, buyer, afterName, phone, afterPhone, wholesale, afterPill, afterHolds};
+  topBuyer_ = {buyer, phone};
   // The scan field, the buyer's name and the phone share the room the rest leaves, 4 to 3 to 2.
   auto* bar = Row{scanBox_,  afterScan, buyer,          afterName, phone,      afterPhone, topChips_,
                   wholesale, afterPill, topNarrowRoom_, holds_,    afterHolds, topClear_}
@@ -526,10 +566,17 @@ void DesktopPosPage::openBillSheet() {
   // A sale recorded from the sheet closes it before the sale is shown.
   afterCheckout_ = [this] { closeBillSheet(); };
   QObject::connect(sheet_, &QDialog::finished, this, [this] { putBillBack(); });
+  addShortcuts(sheet_);
   arrange();
   sheet_->open();
-  // Nothing of the bill takes a key before the cashier chooses: a Space on its first button would clear it.
-  sheet_->setFocus();
+  // The bill opens at its first input, which is a text field: a Space on a button would clear the bill, so where
+  // the first stop is one, nothing takes a key before the cashier chooses.
+  orderTabs(sheet_, sheetTabStops_);
+  QWidget* first = sheetTabStops_.empty() ? nullptr : sheetTabStops_.front().data();
+  if (qobject_cast<QLineEdit*>(first))
+    first->setFocus(Qt::TabFocusReason);
+  else
+    sheet_->setFocus();
 }
 
 void DesktopPosPage::closeBillSheet() {
@@ -548,6 +595,7 @@ void DesktopPosPage::putBillBack() {
 
 QWidget* DesktopPosPage::billPanel() {
   auto* linesHost = new QWidget;
+  linesHost_ = linesHost;
   lines_ = new QVBoxLayout(linesHost);
   lines_->setContentsMargins({});
   lines_->setSpacing(8);
@@ -612,6 +660,7 @@ QWidget* DesktopPosPage::billPanel() {
   adjustHead_->setMinimumWidth(0);
   adjustHead_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   auto* adjustments = Column{adjustHead_, adjustBody_}.gap(6).build();
+  adjustments_ = adjustments;
 
   figures_ = new PartHolder;
   figures_->setObjectName(u"tillFigures"_s);
@@ -646,6 +695,7 @@ QWidget* DesktopPosPage::billPanel() {
   bind(qistBlock_->guarantor()->address(), PosInput::guarantorAddress);
   paymentLayout_->addWidget(qistBlock_);
   auto* methods = Column{tradeInRows_, payChips_, method_}.gap(8).build();
+  methods_ = methods;
   tenders_ = new QVBoxLayout;
   tenders_->setContentsMargins({});
   tenders_->setSpacing(6);
@@ -684,6 +734,7 @@ QWidget* DesktopPosPage::billPanel() {
                 .height = 52}
              .build();
   pay_->setObjectName(u"tillPay"_s);
+  pay_->setToolTip("Take the payment (F9)"_tr);
 
   billChips_ = new PartHolder;
   const auto [buyer, phone] = buyerFields();
@@ -731,6 +782,7 @@ QWidget* DesktopPosPage::billPanel() {
           .gap(8)
           .build();
   QWidget* keep = Row{hold_, quote_}.gap(8).stretch(0, 1).stretch(1, 1).build();
+  keep_ = keep;
   // Only the lines take the room that is left.
   for (QWidget* fixed : {billHead_, keep})
     fixed->setSizePolicy(fixed->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
@@ -815,9 +867,21 @@ void DesktopPosPage::queueTabOrder() {
   });
 }
 
-void DesktopPosPage::orderTabs(QWidget* root, std::vector<QPointer<QWidget>>& shown) {
+std::vector<QWidget*> DesktopPosPage::tabParts() const {
+  std::vector<QWidget*> parts{scanBox_, billBar_, linesHost_};
+  parts.insert(parts.end(), topBuyer_.begin(), topBuyer_.end());
+  parts.insert(parts.end(), {billExtras_, adjustments_, methods_, payment_, pay_, keep_, billChips_, billHead_});
+  return parts;
+}
+
+void DesktopPosPage::orderTabs(QWidget* root, std::vector<QPointer<QWidget>>& shown) const {
   std::vector<QPointer<QWidget>> stops;
-  tabStopsIn(root, stops);
+  const std::vector<QWidget*> parts = tabParts();
+  for (QWidget* part : parts) {
+    if (part && root->isAncestorOf(part) && !hiddenWithin(part, root)) tabStopsIn(part, stops);
+  }
+  // The rest of what the root holds follows, in the order its layouts show it.
+  tabStopsIn(root, stops, parts);
   // Those that are in their places already are left there.
   size_t same = 0;
   while (same < stops.size() && same < shown.size() && stops[same] == shown[same]) ++same;
@@ -857,6 +921,7 @@ DesktopPosPage::LineInputs* DesktopPosPage::lineInputsFor(const QString& id, boo
                         .type = ButtonType::text}
                      .build();
   remove->setToolTip("Remove"_tr);
+  remove->setAccessibleName("Remove"_tr);
   auto* about = Column{inputs->name, inputs->detail, inputs->note}.gap(0).build();
   if (product) {
     inputs->qty = amountEdit("Qty"_tr, pieces);
@@ -887,7 +952,13 @@ DesktopPosPage::LineInputs* DesktopPosPage::lineInputsFor(const QString& id, boo
                         .height = 26,
                         .radius = 6}
                      .build();
-    for (QWidget* stepper : {less, more}) stepper->setFixedSize(26, 26);
+    // The quantity is typed; the steppers are for the pointer and keep out of the Tab order.
+    for (const auto& [stepper, name] : {std::pair{less, "One less"_tr}, std::pair{more, "One more"_tr}}) {
+      stepper->setFixedSize(26, 26);
+      stepper->setFocusPolicy(Qt::NoFocus);
+      stepper->setToolTip(name);
+      stepper->setAccessibleName(name);
+    }
     // The name keeps room to be read: where the bill is narrow, its inputs stand under it.
     constexpr int controlsWidth = 26 + 26 + 44 + 84 + 28 + 5 * 6;
     constexpr int nameRoom = 150;

@@ -99,6 +99,11 @@ private:
   QWidget* payChips();
   void chooseWarranty(QWidget* chip);
   void chooseSalesman(QWidget* chip, const QStringList& candidates, const QString& shown);
+  /// F2 takes the cashier to the scan, F4 to the bill and F9 pays, as the tooltips of the scan field, "Open bill"
+  /// and Pay Now say, while the focus is in `within`.
+  void addShortcuts(QWidget* within);
+  /// The bill's first input, or its sheet where the page is narrow.
+  void goToBill();
   /// The narrow page's bill, in a sheet risen over the stock until it is dismissed or a sale is recorded from it.
   void openBillSheet();
   void closeBillSheet();
@@ -116,11 +121,15 @@ private:
   void refreshPayment();
   void refreshTenders();
   void showNotice(const QString& text);
-  /// Puts the page's Tab stops in the order the page shows them, once the present changes are made: what is made
-  /// anew would otherwise come last, after the shell.
+  /// Puts the page's Tab stops in the order a sale goes, once the present changes are made: what is made anew would
+  /// otherwise come last, after the shell.
   void queueTabOrder();
-  /// Chains the stops under `root`, unless they are those of `shown` already.
-  static void orderTabs(QWidget* root, std::vector<QPointer<QWidget>>& shown);
+  /// The parts of the page in the order a cashier goes through them: the scan, the bill's lines and prices, the
+  /// buyer, the adjustments, the payment and Pay Now, then the rest of the bill; the stock and the top bar's other
+  /// controls come after them.
+  std::vector<QWidget*> tabParts() const;
+  /// Chains the stops under `root`, those of `tabParts()` first, unless they are those of `shown` already.
+  void orderTabs(QWidget* root, std::vector<QPointer<QWidget>>& shown) const;
   QCoro::Task<> checkoutFlow();
   void finishPaying();
   /// The held bills, oldest first, each taken up again by a press or deleted by its button.
@@ -196,6 +205,12 @@ private:
   /// The room between the scan field and the held bills while the page is narrow.
   QWidget* topNarrowRoom_ = nullptr;
   QWidget* billExtras_ = nullptr;
+  /// The buyer's fields of the top bar, and the parts of the bill that the tab order names.
+  std::vector<QWidget*> topBuyer_;
+  QWidget* linesHost_ = nullptr;
+  QWidget* adjustments_ = nullptr;
+  QWidget* methods_ = nullptr;
+  QWidget* keep_ = nullptr;
   QWidget* billPanel_ = nullptr;
   QWidget* billBar_ = nullptr;
   QLabel* billSummary_ = nullptr;

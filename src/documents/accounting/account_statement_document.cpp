@@ -26,6 +26,25 @@ BlockPtr summaryField(const QString& label, const QString& value, bool bold = fa
              {.padding = QMarginsF(0, 4, 0, 4)});
 }
 
+/// A column as wide as `widest` set in the table's body face, with the cell's padding: a day or a voucher number
+/// never wraps, and the lines are measured as one line each.
+Width fitting(const QString& widest, const TableStyle& style) {
+  return Width::of(text(widest, style.body)->naturalWidth() + style.padding.left() + style.padding.right() + 1);
+}
+
+/// The digit that this face sets widest.
+QChar widestDigit(const TextStyle& face) {
+  QChar widest = u'0';
+  qreal most = 0;
+  for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+    if (const qreal width = text(QString(QChar(digit)), face)->naturalWidth(); width > most) {
+      most = width;
+      widest = QChar(digit);
+    }
+  }
+  return widest;
+}
+
 QString dayText(QDate day) {
   return DateFormatter::toDisplay(DateTime::fromDate(day));
 }
@@ -64,9 +83,14 @@ QByteArray buildAccountStatementPdf(const AccountingState& state, const Account&
   Rupees paid = 0;
   for (const LedgerLine& line : ledger)
     (line.voucher->type == voucher_type::receive ? received : paid) += line.voucher->amount;
+  const TableStyle style{.zebra = colours::lightBlue};
+  // The widest of the days and of the numbers the cash book gives ("CRV-000042"), in the digits of this face.
+  const QChar digit = widestDigit(style.body);
+  const QString widestDay = QString(2, digit) + u'/' + QString(2, digit) + u'/' + QString(4, digit);
+  const QString widestNumber = u"CRV-"_s + QString(6, digit);
   TableContent lines{
-      .columns = {{.width = Width::of(58), .oneLine = true},
-                  {.width = Width::of(66), .oneLine = true},
+      .columns = {{.width = fitting(widestDay, style), .oneLine = true},
+                  {.width = fitting(widestNumber, style), .oneLine = true},
                   {.width = Width::weight(2)},
                   {.width = Width::weight(3)},
                   {.width = Width::of(62), .align = Qt::AlignRight, .oneLine = true},
@@ -74,7 +98,7 @@ QByteArray buildAccountStatementPdf(const AccountingState& state, const Account&
                   {.width = Width::of(70), .align = Qt::AlignRight, .oneLine = true}},
       .heading = {u"Date"_s, u"Voucher"_s, u"Party"_s, u"Details"_s, u"Received"_s, u"Paid"_s, u"Balance"_s},
       .source = std::make_shared<StatementLines>(std::move(ledger)),
-      .style = {.zebra = colours::lightBlue}};
+      .style = style};
 
   Document document(PageFormat::a4(false, 28));
   document.setTitle(account.name + u" — statement"_s);

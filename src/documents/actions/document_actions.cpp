@@ -1,5 +1,6 @@
 #include "documents/actions/document_actions.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -140,7 +141,7 @@ QCoro::Task<> DocumentActions::perform(Action action) {
 QCoro::Task<> DocumentActions::saveAndOpen() {
   const auto path = co_await downloadDocument(&services_.prompts, &services_.files, bytes(), fileName_);
   if (!path) co_return;
-  services_.prompts.success("downloadedTitle"_tr, *path);
+  services_.prompts.success("downloadedTitle"_tr, QDir::toNativeSeparators(*path));
   services_.system.openFile(*path);
 }
 

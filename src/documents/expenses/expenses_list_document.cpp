@@ -40,7 +40,9 @@ ListPdfContent expensesListContent(const ExpensesState& state) {
           .rows = std::move(rows),
           .subtitle = expensesListSubtitle(state),
           .summary = {{"Entries"_tr, QString::number(shown.size())}, {"Total"_tr, pdfMoney(total)}},
-          .title = "Expenses"_tr};
+          .title = "Expenses"_tr,
+          // The file keeps its English name in every language: the name keeps only Latin letters and digits.
+          .fileTitle = u"Expenses"_s};
 }
 
 }  // namespace kelvaro::documents

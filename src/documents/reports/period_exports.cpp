@@ -1,5 +1,7 @@
 #include "documents/reports/period_exports.h"
 
+#include <QDir>
+
 #include "core/interaction/user_prompts.h"
 #include "documents/actions/document_actions.h"
 #include "documents/reports/period_report_document.h"
@@ -30,7 +32,7 @@ QCoro::Task<> downloadPeriodSummaryCsv(UserPrompts* prompts, ReportsController* 
   }
   const QString name = periodExportFileName(u"Summary"_s, window.name(), Clock::now(), u"csv"_s);
   const auto path = co_await downloadDocument(prompts, &FileSystem::system(), std::move(bytes), name, u"csv"_s);
-  if (path) prompts->success("downloadedTitle"_tr, *path);
+  if (path) prompts->success("downloadedTitle"_tr, QDir::toNativeSeparators(*path));
 }
 
 QByteArray accountantCsvBytes(DovraService& dovra, const ExpenseList& expenses, const QString& shopId,
@@ -48,7 +50,7 @@ QCoro::Task<> exportAccountantCsv(UserPrompts* prompts, ShopBooks* books, Export
   }
   const QString name = AccountantExport::fileName(Clock::now());
   const auto path = co_await downloadDocument(prompts, &FileSystem::system(), std::move(bytes), name, u"csv"_s);
-  if (path) prompts->success("downloadedTitle"_tr, *path);
+  if (path) prompts->success("downloadedTitle"_tr, QDir::toNativeSeparators(*path));
 }
 
 }  // namespace kelvaro::documents

@@ -201,7 +201,8 @@ AccountLedgerDialog::AccountLedgerDialog(QWidget* parent, AccountingNotifier& ac
                             {"v2", PkrFormatter::grouped(accounting_.state().balanceOf(account))}}),
                        .colour = colour::slate}
                       .build();
-  table_ = new TableView({{.title = "VOUCHER"_tr, .flex = 4, .kind = CellKind::twoLines, .sortable = false},
+  // The number and what the voucher was for come first: the amounts are short and keep to their own columns.
+  table_ = new TableView({{.title = "VOUCHER"_tr, .flex = 7, .kind = CellKind::twoLines, .sortable = false},
                           {.title = "AMOUNT"_tr, .flex = 3, .kind = CellKind::amount, .sortable = false},
                           {.title = "BALANCE"_tr, .flex = 4, .kind = CellKind::amount, .sortable = false}});
   table_->setModel(&rows_);
@@ -213,7 +214,7 @@ AccountLedgerDialog::AccountLedgerDialog(QWidget* parent, AccountingNotifier& ac
   scroll->setWidget(table_);
   empty_ = Text{.text = "No vouchers on this account yet."_tr, .colour = colour::slate}.build();
   auto* body = Column{heading, scroll, empty_}.gap(metric::rowGap).build();
-  body->setFixedSize(window_size::dialogContentWidth(parent, 520), window_size::dialogContentHeight(parent, 440));
+  body->setFixedSize(window_size::dialogContentWidth(parent, 700), window_size::dialogContentHeight(parent, 440));
   setBody(body);
   refresh();
   following_ = accounting_.changed().connect([this] { refresh(); });

@@ -1,5 +1,6 @@
 #include "ui/feedback/window_prompts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +16,23 @@
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
+
+namespace {
+
+// Closing the system's file dialog hands the keyboard back to the window that owns it. Owned by the main window, it
+// would bring that window over a dialog that asked for the file, which then waits hidden behind it.
+QWidget* askingWindow(QWidget* window) {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal ? modal : window;
+}
+
+void giveBackTo(QWidget* asking) {
+  if (!asking || !asking->isVisible()) return;
+  asking->raise();
+  asking->activateWindow();
+}
+
+}  // namespace
 
 WindowPrompts::WindowPrompts(QWidget* window, OwnerPin ownerPin)
     : window_(window), toasts_(new ToastHost(window)), ownerPin_(std::move(ownerPin)) {}
@@ -95,20 +113,24 @@ QCoro::Task<std::optional<QString>> WindowPrompts::chooseFileToSave(FileRequest 
   if (!suggested.isEmpty() && QFileInfo(suggested).isRelative()) {
     suggested = QDir(Folders::system().documents()).filePath(suggested);
   }
-  QPointer dialog = new QFileDialog(window_, request.title, suggested, request.filter);
+  const QPointer asking = askingWindow(window_);
+  QPointer dialog = new QFileDialog(asking, request.title, suggested, request.filter);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->open();
   const int result = co_await untilFinished(dialog.data());
+  giveBackTo(asking);
   if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty()) co_return std::nullopt;
   co_return dialog->selectedFiles().constFirst();
 }
 
 QCoro::Task<std::optional<QString>> WindowPrompts::chooseFileToOpen(FileRequest request) {
-  QPointer dialog = new QFileDialog(window_, request.title, request.suggestedName, request.filter);
+  const QPointer asking = askingWindow(window_);
+  QPointer dialog = new QFileDialog(asking, request.title, request.suggestedName, request.filter);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->open();
   const int result = co_await untilFinished(dialog.data());
+  giveBackTo(asking);
   if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty()) co_return std::nullopt;
   co_return dialog->selectedFiles().constFirst();
 }

@@ -21,9 +21,10 @@ CappedScroll::CappedScroll(QWidget* content, QWidget* parent) : QScrollArea(pare
   content->setAttribute(Qt::WA_NoSystemBackground, false);
   content->setPalette(face);
   content->setAutoFillBackground(true);
-  // As wide as the area, never wider: what does not fit wraps or is cut, rather than run under the edge. Never
-  // squeezed below its height either: past the cap it scrolls.
-  content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+  // As wide as the area, never wider: what does not fit wraps or is cut, rather than run under the edge. As tall as
+  // its height at that width, which `fit` keeps: its size hint, taken at a width of its own choosing, may wrap a
+  // line more than the area shows and leave a head that fits its cap scrolling. Past the cap it scrolls.
+  content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   setWidget(content);
   content->installEventFilter(this);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);

@@ -40,9 +40,9 @@ protected:
     QFont label = textFont(10.5, Weight::bold);
     label.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     const QString caption = item_.label.toUpper();
-    // A narrow tile, four to a short row, gives the icon's room to its figure, and so does a tile whose caption
-    // would not stand whole beside the icon.
-    if (inner.width() >= iconFrom && QFontMetricsF(label).horizontalAdvance(caption) <= inner.width() - iconRoom) {
+    // A narrow tile, four to a short row, gives the icon's room to its figure, and so does a tile whose caption,
+    // figure or hint would not stand whole beside the icon.
+    if (showsIcon(inner.width())) {
       const QRectF square(mirrored ? inner.right() - 42 : inner.left(), inner.center().y() - 21, 42, 42);
       painter.setPen(Qt::NoPen);
       painter.setBrush(colour::withOpacity(item_.colour.rgb(), 0.12));
@@ -74,15 +74,36 @@ protected:
     painter.drawText(QRectF(text.left(), y, text.width(), 28), Qt::AlignLeft | Qt::AlignVCenter, item_.value);
     y += 28;
     if (!item_.hint.isEmpty()) {
-      painter.setFont(textFont(11.5));
+      // A long hint too is set smaller, a little, before it gives way to its short form or is cut.
+      const auto fitted = [&](const QString& shown) {
+        QFont font = textFont(11.5);
+        for (qreal size = 11; QFontMetricsF(font).horizontalAdvance(shown) > text.width() && size >= 10; size -= 0.5)
+          font = textFont(size);
+        return font;
+      };
+      QFont hintFont = fitted(item_.hint);
+      const bool whole =
+          item_.shortHint.isEmpty() || QFontMetricsF(hintFont).horizontalAdvance(item_.hint) <= text.width();
+      if (!whole) hintFont = fitted(item_.shortHint);
+      painter.setFont(hintFont);
       painter.setPen(QColor(colour::hint));
-      painter.drawText(QRectF(text.left(), y, text.width(), 17), align | Qt::AlignVCenter,
-                       painter.fontMetrics().elidedText(item_.hint, Qt::ElideRight, qRound(text.width())));
+      painter.drawText(
+          QRectF(text.left(), y, text.width(), 17), align | Qt::AlignVCenter,
+          painter.fontMetrics().elidedText(whole ? item_.hint : item_.shortHint, Qt::ElideRight, qRound(text.width())));
     }
   }
 
 private:
   int hint() const { return item_.hint.isEmpty() ? 84 : 100; }
+  bool showsIcon(qreal width) const {
+    const qreal beside = width - iconRoom;
+    if (width < iconFrom) return false;
+    QFont label = textFont(10.5, Weight::bold);
+    label.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    return QFontMetricsF(label).horizontalAdvance(item_.label.toUpper()) <= beside &&
+           QFontMetricsF(textFont(19, Weight::extraBold)).horizontalAdvance(item_.value) <= beside &&
+           QFontMetricsF(textFont(11.5)).horizontalAdvance(item_.hint) <= beside;
+  }
   static constexpr qreal iconFrom = 180;
   /// The icon's square and its gap to the text.
   static constexpr qreal iconRoom = 54;

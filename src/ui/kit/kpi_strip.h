@@ -17,6 +17,8 @@ struct KpiItem {
   Icon icon = Icon::trendingUp;
   QColor colour = QColor(colour::primary);
   QString hint;
+  /// What stands in place of the hint on a tile too narrow for it whole; without one, the hint is cut there.
+  QString shortHint;
 
   friend bool operator==(const KpiItem&, const KpiItem&) = default;
 };

@@ -97,6 +97,8 @@ RegisterView::Sort RegisterView::sortInto(ListSort& sort, std::function<void()> 
 RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
   QWidget* figures = holder(figures_);
   figures->setObjectName(u"registerFigures"_s);
+  // A register without figures leaves no gap for them between its header and its filters.
+  figures->hide();
 
   auto* bar = new QWidget;
   bar->setObjectName(u"registerFilters"_s);
@@ -228,6 +230,7 @@ void RegisterView::setFigures(std::vector<KpiItem> figures) {
   // A key typed in the search leaves the figures as they were: the tiles stay rather than being made again.
   if (shownFigures_ && *shownFigures_ == figures) return;
   shownFigures_ = figures;
+  figures_->parentWidget()->setVisible(!figures.empty());
   // New figures of the same kind go on the tiles there are.
   KpiStrip strip{.items = std::move(figures)};
   if (figures_->count() == 1 && strip.showOn(figures_->itemAt(0)->widget())) return;

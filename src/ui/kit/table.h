@@ -80,6 +80,9 @@ struct TableColumn {
   /// Left out, with its gap, while the table is narrower than this: a column the others can do without, so that
   /// they keep the room their cells need.
   int shownFrom = 0;
+  /// Above 0: left out, with its gap, while the table is at least this wide: a column that stands in for those that
+  /// `shownFrom` leaves out there.
+  int shownBelow = 0;
 };
 
 /// An icon in a row's actions column. `run` gets the model's row. With `shownFor`, the icon stands only on the
@@ -162,7 +165,7 @@ public:
   /// width is never narrower than its title, while the table is at least `titlesWidth()` wide. A column left out
   /// at that width has no room: both edges are where it would start.
   std::pair<qreal, qreal> columnSpan(int column, qreal width) const;
-  /// Whether the column is shown at the table's width now (`TableColumn::shownFrom`).
+  /// Whether the column is shown at the table's width now (`TableColumn::shownFrom`, `shownBelow`).
   bool shows(int column) const { return shownAt(static_cast<std::size_t>(column), width()); }
   const std::vector<TableColumn>& columns() const { return columns_; }
   /// Shows another title over the column: a table whose rows change what they are.
@@ -197,7 +200,10 @@ protected:
   bool event(QEvent* event) override;
 
 private:
-  bool shownAt(std::size_t column, qreal width) const { return columns_[column].shownFrom <= width; }
+  bool shownAt(std::size_t column, qreal width) const {
+    const TableColumn& shown = columns_[column];
+    return shown.shownFrom <= width && (shown.shownBelow == 0 || width < shown.shownBelow);
+  }
   void dataChanged();
   /// The header's, the rows' and the footer's height together.
   qint64 fullHeight() const;
