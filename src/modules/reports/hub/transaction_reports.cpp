@@ -207,7 +207,7 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
         HubPhoneRef{phone.clientId});
   };
 
-  for (const auto& phone : data.phones()) {
+  for (const PhoneRecord* phone : data.phonesSoldOrBought(range.from(), range.until())) {
     if (phone->sellDate && range.holds(*phone->sellDate)) {
       add(hubWhen(*phone->sellDate, phone->updatedAt), phone->isInstallment ? words.qistSale : words.sale,
           hubPhoneName(*phone), phone->buyerName.value_or(QString()), money.saleIn(*phone), 0, phone->imei,
@@ -215,8 +215,7 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
     }
     purchaseOf(*phone);
   }
-  for (const auto& movement : data.movements()) {
-    if (!range.holds(movement->date)) continue;
+  for (const StockMovement* movement : data.movementsDated(range.from(), range.until())) {
     const QString details = hubAccessoryDetails(products, *movement);
     const QString party = movement->partyName.value_or(QString());
     const HubRef ref = hubProductRef(products, *movement);
@@ -247,8 +246,8 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
           entry.sellerName.value_or(QString()), entry.settlementAmount, 0, entry.note.value_or(QString()));
     }
   }
-  for (const ExpenseEntry& entry : data.expenses()) {
-    add(entry.date, words.expense, entry.category, {}, 0, entry.amount, entry.description.value_or(QString()));
+  for (const ExpenseEntry* entry : data.expensesDated(range.from(), range.until())) {
+    add(entry->date, words.expense, entry->category, {}, 0, entry->amount, entry->description.value_or(QString()));
   }
   for (const auto& voucher : data.vouchers()) {
     if (isCashBookVoucher(*voucher)) continue;
