@@ -13,6 +13,7 @@
 #include "modules/branches/phone_location.h"
 #include "modules/ledger/ledger_directory.h"
 #include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/reports/hub/hub_money.h"
 #include "modules/sales/salesmen.h"
 
 namespace kelvaro {
@@ -81,6 +82,12 @@ std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& /
   lists.accounts = store.box(boxes::accounts).records();
   lists.extras = store.box(boxes::shopExtras).records();
   return std::make_shared<const HubData>(std::move(lists));
+}
+
+const HubMoneyRule& HubData::moneyRule() const {
+  const std::scoped_lock lock(making_);
+  if (!moneyRule_) moneyRule_ = std::make_unique<const HubMoneyRule>(*this);
+  return *moneyRule_;
 }
 
 QHash<QString, Shared<Product>> HubData::productById() const {

@@ -34,6 +34,7 @@ namespace kelvaro {
 
 class DovraService;
 class ExpenseList;
+class HubMoneyRule;
 class LedgerDirectory;
 class LedgerDirectoryNotifier;
 class SyncTrigger;
@@ -167,6 +168,9 @@ public:
   /// `QistDay::of` the day of `moment` over the snapshot.
   QistDay qistDay(DateTime moment) const;
 
+  /// What each invoiced phone and bill line brought in, as `HubMoneyRule` works it out; made at first use.
+  const HubMoneyRule& moneyRule() const;
+
   /// From product id to product, a later one of the same id winning; made at first use, then shared.
   QHash<QString, Shared<Product>> productById() const;
 
@@ -207,6 +211,7 @@ private:
   mutable std::optional<DueMap> due_;
   mutable std::optional<CollectionsMap> collections_;
   mutable std::optional<DateIndexes> dateIndexes_;
+  mutable std::unique_ptr<const HubMoneyRule> moneyRule_;
   mutable std::optional<QHash<QString, Shared<Product>>> productById_;
 };
 

@@ -192,7 +192,7 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
   const MoneyWords words;
   const QString onCredit = "Bought on credit"_tr;
   const auto products = data.productById();
-  const HubMoneyRule money(data);
+  const HubMoneyRule& money = data.moneyRule();
 
   std::vector<HubLine> lines;
   const auto add = [&](DateTime date, const QString& type, const QString& details, const QString& party, qint64 in,
@@ -284,7 +284,7 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
   const HubRange range(query);
   const MoneyWords words;
   const auto products = data.productById();
-  const HubMoneyRule money(data);
+  const HubMoneyRule& money = data.moneyRule();
 
   std::vector<HubLine> lines;
   const auto add = [&](DateTime time, const QString& type, const QString& reference, const QString& party, qint64 total,
