@@ -8,6 +8,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QThreadPool>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -353,6 +354,39 @@ TEST_F(ReportCenterPageTest, NarrowInTheShellItShowsTheListThenTheViewerWithAWay
   page->backToList();
   settle();
   EXPECT_FALSE(page->table());
+}
+
+// A page of 790 by 580, as the window of 1024 by 640 leaves beside the full sidebar.
+TEST_F(ReportCenterPageTest, NarrowTheSaleReportKeepsFourRowsAndItsKeyColumnsInSight) {
+  test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
+  open({790, 580});
+  page->select(u"sales"_s);
+  settle();
+  settle();
+  ui::TableView* table = page->table();
+  ASSERT_TRUE(table);
+  const QWidget* sight = table->parentWidget();
+  std::map<QString, int> at;
+  for (int column = 0; column < static_cast<int>(table->columns().size()); ++column)
+    at[table->columns()[static_cast<std::size_t>(column)].title] = column;
+  const auto whole = [&](const QString& title) {
+    const int column = at.at(title);
+    return table->shows(column) && table->columnSpan(column, table->width()).second <= sight->width();
+  };
+  for (const QString& title : {u"Date"_s, u"Type"_s, u"Customer"_s, u"Item"_s, u"Sale amount"_s})
+    EXPECT_TRUE(whole(title)) << title.toStdString();
+  for (const QString& title : {u"Time"_s, u"Qty"_s, u"Sold by"_s})
+    EXPECT_FALSE(table->shows(at.at(title))) << title.toStdString();
+  EXPECT_TRUE(table->shows(at.at(u"Profit"_s))) << "the other amounts are a scroll away";
+  EXPECT_GE(sight->height(), ui::TableView::headerHeight + 4 * table->rowHeight() + ui::TableView::footerHeight);
+
+  // With room, every column shows.
+  page->resize(1800, 900);
+  host.resize(1800, 900);
+  settle();
+  table = page->table();
+  ASSERT_TRUE(table);
+  for (int column = 0; column < static_cast<int>(table->columns().size()); ++column) EXPECT_TRUE(table->shows(column));
 }
 
 // The phone screens show only outside the shell; pictures of them are written where KELVARO_PICTURES names.

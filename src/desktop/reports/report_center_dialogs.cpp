@@ -20,6 +20,7 @@
 #include "ui/kit/layout.h"
 #include "ui/kit/table.h"
 #include "ui/kit/text.h"
+#include "ui/theme/kept_picture.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro {
@@ -70,13 +71,18 @@ QSize ReportTile::sizeHint() const {
 void ReportTile::paintEvent(QPaintEvent* /*event*/) {
   using namespace ui;
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const bool lit = selected_ || hasFocus() || underMouse();
-  painter.setPen(QPen(QColor(selected_ ? colour::primary : colour::inputBorder), selected_ ? 1.5 : 1));
-  painter.setBrush(selected_ ? QColor(colour::lightBlue)
-                             : (lit ? colour::withOpacity(colour::primary, 0.04) : QColor(colour::surface)));
-  painter.drawRoundedRect(box, metric::tileRadius, metric::tileRadius);
+  // The list is painted whole on every change beside it: each tile's face is drawn once per size and state.
+  paintKept(painter, {}, size(), selected_ ? u"reportTile|selected"_s : (lit ? u"reportTile|lit"_s : u"reportTile"_s),
+            [&](QPainter& into) {
+              into.setRenderHint(QPainter::Antialiasing);
+              into.setPen(QPen(QColor(selected_ ? colour::primary : colour::inputBorder), selected_ ? 1.5 : 1));
+              into.setBrush(selected_ ? QColor(colour::lightBlue)
+                                      : (lit ? colour::withOpacity(colour::primary, 0.04) : QColor(colour::surface)));
+              into.drawRoundedRect(box, metric::tileRadius, metric::tileRadius);
+            });
+  painter.setRenderHint(QPainter::Antialiasing);
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   const QRectF inner = box.adjusted(12, 10, -12, -10);
   const QRectF iconBox(mirrored ? inner.right() - 24 : inner.left(), inner.top(), 24, 24);

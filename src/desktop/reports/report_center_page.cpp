@@ -56,9 +56,15 @@ namespace {
 constexpr int wideFrom = 900;
 constexpr int actionsInTitleFrom = 700;
 constexpr int listWidth = 250;
-/// What the viewer keeps under its head for the table, at the least: its header, a few rows and the line of rows
-/// under it, with the gaps between them; on a short window the summary tiles above still show whole.
-constexpr int roomForRows = ui::TableView::headerHeight + 4 * 46 + 2 * 12 + 24;
+/// How tall a report's row stands: its texts take two lines.
+constexpr int reportRowHeight = 58;
+/// The scroll bar under a table wider than the page, with the card's edge.
+constexpr int sidewaysBar = 16;
+/// What the viewer keeps under its head for the table, at the least: its header, four rows, the totals row pinned
+/// below them, the scroll bar under them and the line of rows under the table, with the gaps between them. On a
+/// short window the head gives way and scrolls on its own.
+constexpr int roomForRows =
+    ui::TableView::headerHeight + 4 * reportRowHeight + ui::TableView::footerHeight + sidewaysBar + 2 * 12 + 24;
 /// The head keeps at least the report's title and description in sight.
 constexpr int leastHead = 96;
 
@@ -81,6 +87,39 @@ int columnWidth(const HubColumn& column, bool first) {
       return 110;
   }
   return 130;
+}
+
+constexpr int clockWidth = 90;
+/// The least a text column after the first narrows to, over its two lines.
+constexpr int leastText = 120;
+
+/// The time of day that a report puts beside its first column's date.
+bool isClock(const HubTable& table, int column) {
+  const auto& columns = table.columns();
+  return column == 1 && columns.size() > 1 && columns[0].kind == HubKind::date && columns[1].kind == HubKind::text &&
+         columns[1].label == "Time"_tr;
+}
+
+/// The columns that a narrow page leaves out, the first to go first: the texts after the last amount (who sold, a
+/// note), the time beside the date, then the counts among the amounts. The row's name, its other texts and its
+/// amounts stay. A report without amounts keeps every column.
+std::vector<int> leavingOrder(const HubTable& table) {
+  const auto& columns = table.columns();
+  const int count = table.columnCount();
+  int lastAmount = -1;
+  for (int column = 0; column < count; ++column) {
+    if (columns[static_cast<std::size_t>(column)].kind == HubKind::money) lastAmount = column;
+  }
+  std::vector<int> order;
+  if (lastAmount < 0) return order;
+  for (int column = count - 1; column > lastAmount; --column) {
+    if (columns[static_cast<std::size_t>(column)].kind == HubKind::text) order.push_back(column);
+  }
+  if (isClock(table, 1)) order.push_back(1);
+  for (int column = lastAmount - 1; column > 0; --column) {
+    if (columns[static_cast<std::size_t>(column)].kind == HubKind::number) order.push_back(column);
+  }
+  return order;
 }
 
 /// The tone of a summary figure: profit green, expense red, else by its place.
@@ -384,6 +423,7 @@ QWidget* ReportCenterPage::viewer(const HubReport& report, bool back) {
   // The head takes what the table's header, a few rows and the line under them leave of the pane; past that it
   // scrolls on its own, whatever the window's height.
   head->followHeightOf(pane, roomForRows, leastHead, QWIDGETSIZE_MAX);
+  head->endOnWholeParts();
   auto* layout = new QVBoxLayout(pane);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
@@ -508,19 +548,31 @@ QWidget* ReportCenterPage::reportTable(const HubReport& report) {
   }
   const std::vector<int> raw = state_.shownColumns();
   std::vector<TableColumn> columns;
+  std::vector<int> widths;
   int wanted = 2 * TableView::sidePadding;
   for (int i = 0; i < shown.columnCount(); ++i) {
     const HubColumn& column = shown.columns()[static_cast<std::size_t>(i)];
-    const int width = columnWidth(column, i == 0);
-    wanted += width + (i > 0 ? TableView::columnGap : 0);
+    const int width = isClock(shown, i) ? clockWidth : columnWidth(column, i == 0);
+    // A text after the first shares what the others leave, down to the least it wraps in: on a wide page its
+    // cells take more of their lines, on a narrow one the amounts come nearer.
+    const bool shares = i > 0 && column.kind == HubKind::text && !isClock(shown, i);
+    widths.push_back(shares ? leastText : width);
+    wanted += widths.back() + (i > 0 ? TableView::columnGap : 0);
     columns.push_back({.title = column.label,
-                       .width = width,
+                       .width = shares ? 0 : width,
                        .kind = column.isNumeric()
                                    ? CellKind::amount
                                    : (column.kind == HubKind::text ? CellKind::wrapped : CellKind::text)});
   }
+  // On a narrow page the columns that the others can do without leave, one by one, before the table scrolls
+  // sideways: the first to go is shown only while every column fits.
+  int least = wanted;
+  for (const int column : leavingOrder(shown)) {
+    columns[static_cast<std::size_t>(column)].shownFrom = least;
+    least -= widths[static_cast<std::size_t>(column)] + TableView::columnGap;
+  }
   table_ = new TableView(std::move(columns));
-  table_->setMinimumWidth(wanted);
+  table_->setMinimumWidth(least);
   table_->setPinnedEdges(true);
   table_->onHeaderPress([this, raw](int column) { sortBy(raw.at(static_cast<std::size_t>(column))); });
   table_->setFilterMarks(

@@ -9,9 +9,12 @@
 #include <QPainterPath>
 
 #include "ui/kit/text.h"
+#include "ui/theme/kept_picture.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
+
+using namespace Qt::StringLiterals;
 
 CardFrame::CardFrame(int padding, int radius, QWidget* parent) : QWidget(parent), radius_(radius) {
   auto* layout = new QVBoxLayout(this);
@@ -131,19 +134,26 @@ protected:
         QRect(0, qFloor(face.bottom() - r), qCeil(r), qCeil(r) + CardFrame::shadowRoom + 1),
         QRect(width() - qCeil(r), qFloor(face.bottom() - r), qCeil(r), qCeil(r) + CardFrame::shadowRoom + 1)};
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(face, r, r);
     for (const QRect& corner : corners) {
       if (!event->rect().intersects(corner)) continue;
-      QPainterPath outside;
-      outside.addRect(corner);
-      painter.fillPath(outside.subtracted(shape), QColor(colour::background));
-      painter.save();
-      painter.setClipRect(corner);
-      painter.setPen(QPen(QColor(colour::hairline), 1));
-      painter.drawPath(shape);
-      painter.restore();
+      // The corners are painted with everything under them, again and again: each is drawn once for where the
+      // face stands in it.
+      const QRectF local = face.translated(-corner.topLeft());
+      const QString key = u"cardCorner|%1|%2|%3|%4|%5"_s.arg(r)
+                              .arg(local.left())
+                              .arg(local.top())
+                              .arg(local.right())
+                              .arg(local.bottom());
+      paintKept(painter, corner.topLeft(), corner.size(), key, [&](QPainter& into) {
+        into.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(local, r, r);
+        QPainterPath outside;
+        outside.addRect(QRectF(QPointF(0, 0), QSizeF(corner.size())));
+        into.fillPath(outside.subtracted(shape), QColor(colour::background));
+        into.setPen(QPen(QColor(colour::hairline), 1));
+        into.drawPath(shape);
+      });
     }
   }
 

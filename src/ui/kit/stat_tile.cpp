@@ -10,9 +10,12 @@
 #include "core/format/pkr_formatter.h"
 #include "ui/kit/table.h"
 #include "ui/theme/icon.h"
+#include "ui/theme/kept_picture.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
+
+using namespace Qt::StringLiterals;
 
 StatTileView::StatTileView(QString label, Rupees amount, QColor colour, QString hint, bool isCount, QWidget* parent)
     : QWidget(parent),
@@ -75,32 +78,44 @@ void StatTileView::raiseTo(qreal end) {
 
 void StatTileView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
   QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   if (raises_) {
     // At rest the tile stands `lift` px down, over the room its shadow takes when raised.
     box.adjust(0, lift, 0, -shadowRoom);
     box.translate(0, -lift * raised_);
+  }
+  const auto face = [this, box](QPainter& into) {
+    into.setRenderHint(QPainter::Antialiasing);
     if (raised_ > 0) {
       // The wash is see-through: the shadow shows only outside the tile.
-      QPainterPath face;
-      face.addRoundedRect(box, 12, 12);
+      QPainterPath shape;
+      shape.addRoundedRect(box, 12, 12);
       QPainterPath around;
       around.addRect(rect());
-      painter.save();
-      painter.setClipPath(around.subtracted(face));
+      into.save();
+      into.setClipPath(around.subtracted(shape));
       for (int step = 1; step <= 3; ++step) {
         QPainterPath shadow;
         shadow.addRoundedRect(box.translated(0, step).adjusted(-step / 2.0, 0, step / 2.0, 0), 12 + step / 2.0,
                               12 + step / 2.0);
-        painter.fillPath(shadow, colour::withOpacity(colour_.rgb(), 0.08 * raised_));
+        into.fillPath(shadow, colour::withOpacity(colour_.rgb(), 0.08 * raised_));
       }
-      painter.restore();
+      into.restore();
     }
+    into.setPen(QPen(colour::withOpacity(colour_.rgb(), 0.35 + 0.15 * raised_), 1));
+    into.setBrush(colour::withOpacity(colour_.rgb(), 0.07 + 0.07 * raised_));
+    into.drawRoundedRect(box, 12, 12);
+  };
+  // At rest or raised, the face is the same on every frame; while it moves it is drawn as it stands.
+  if (qFuzzyIsNull(raised_) || qFuzzyCompare(raised_, 1.0)) {
+    paintKept(painter, {}, size(),
+              u"statTile|"_s + QString::number(colour_.rgba(), 16) + (raises_ ? u"|raises|"_s : u"|"_s) +
+                  (raised_ > 0.5 ? u"1"_s : u"0"_s),
+              face);
+  } else {
+    face(painter);
   }
-  painter.setPen(QPen(colour::withOpacity(colour_.rgb(), 0.35 + 0.15 * raised_), 1));
-  painter.setBrush(colour::withOpacity(colour_.rgb(), 0.07 + 0.07 * raised_));
-  painter.drawRoundedRect(box, 12, 12);
+  painter.setRenderHint(QPainter::Antialiasing);
   const QRectF inner = box.adjusted(14, 12, -14, -12);
   const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading) | Qt::AlignVCenter;
   painter.setFont(textFont(12, Weight::semiBold));

@@ -285,6 +285,60 @@ std::pair<QString, QString> twoLinesOf(const QFontMetrics& metrics, const QStrin
   return {text.left(cut), metrics.elidedText(text.mid(cut).trimmed(), Qt::ElideRight, qRound(width))};
 }
 
+namespace {
+
+/// A cell's text cut to `width` in `font`, over one line (`lines` 1) or two, worked out once: the same rows are
+/// painted again on every change around them, and measuring their texts cost as much as drawing them.
+std::pair<QString, QString> cutToWidth(const QFont& font, const QString& text, qreal width, int lines) {
+  struct Key {
+    QString text;
+    QFont font;
+    qreal width;
+    int lines;
+    bool operator==(const Key&) const = default;
+  };
+  struct Hash {
+    size_t operator()(const Key& key) const noexcept { return qHashMulti(0, key.text, key.font, key.width, key.lines); }
+  };
+  // As with the laid out texts, the cache starts again before it grows large.
+  constexpr std::size_t kept = 4096;
+  static std::unordered_map<Key, std::pair<QString, QString>, Hash> cut;
+  Key key{text, font, width, lines};
+  if (const auto found = cut.find(key); found != cut.end()) return found->second;
+  if (cut.size() >= kept) cut.clear();
+  const QFontMetrics metrics(font);
+  std::pair<QString, QString> made =
+      lines > 1 ? twoLinesOf(metrics, text, width)
+                : std::pair<QString, QString>{metrics.elidedText(text, Qt::ElideRight, qRound(width)), {}};
+  return cut.emplace(std::move(key), std::move(made)).first->second;
+}
+
+/// `text` on one line of `width` in `font`, cut with an ellipsis where it is longer.
+QString elided(const QFont& font, const QString& text, qreal width) {
+  return cutToWidth(font, text, width, 1).first;
+}
+
+/// How wide `text` stands in `font`, measured once: the header's titles are measured on every paint.
+qreal advanceOf(const QFont& font, const QString& text) {
+  struct Key {
+    QString text;
+    QFont font;
+    bool operator==(const Key&) const = default;
+  };
+  struct Hash {
+    size_t operator()(const Key& key) const noexcept { return qHashMulti(0, key.text, key.font); }
+  };
+  constexpr std::size_t kept = 1024;
+  static std::unordered_map<Key, qreal, Hash> measured;
+  Key key{text, font};
+  if (const auto found = measured.find(key); found != measured.end()) return found->second;
+  if (measured.size() >= kept) measured.clear();
+  const qreal width = QFontMetrics(font).horizontalAdvance(text);
+  return measured.emplace(std::move(key), width).first->second;
+}
+
+}  // namespace
+
 TableView::TableView(std::vector<TableColumn> columns, QWidget* parent)
     : QWidget(parent), columns_(std::move(columns)) {
   Q_ASSERT(!columns_.empty());
@@ -410,10 +464,9 @@ QRectF TableView::filterMarkRect(int column) const {
   const bool end = columns_[static_cast<std::size_t>(column)].kind == CellKind::amount;
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   // A number's mark stands before its title, which keeps to the end of the cell; a text's mark after its title.
-  const QFontMetrics metrics(headerFont());
   const qreal room = cell.width() - filterMarkRoom - (column == sortColumn_ ? sortArrowRoom : 0);
   const qreal title =
-      qBound<qreal>(0, metrics.horizontalAdvance(columns_[static_cast<std::size_t>(column)].title.toUpper()), room);
+      qBound<qreal>(0, advanceOf(headerFont(), columns_[static_cast<std::size_t>(column)].title.toUpper()), room);
   qreal x = end ? cell.right() - title - filterMarkRoom : cell.left() + title + 2;
   if (mirrored) x = cell.left() + cell.right() - x - filterMarkRoom;
   return {x, cell.center().y() - filterMarkRoom / 2.0, qreal(filterMarkRoom), qreal(filterMarkRoom)};
@@ -737,8 +790,7 @@ void TableView::paintFooter(QPainter& painter) {
     cell.moveTop(line.top());
     cell.setHeight(line.height());
     const bool end = columns_[static_cast<std::size_t>(column)].kind == CellKind::amount;
-    const QString text = painter.fontMetrics().elidedText(footer_[static_cast<std::size_t>(column)], Qt::ElideRight,
-                                                          qRound(cell.width()));
+    const QString text = elided(painter.font(), footer_[static_cast<std::size_t>(column)], cell.width());
     drawData(painter, cell,
              Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), end ? Qt::AlignTrailing : Qt::AlignLeading),
              text);
@@ -749,8 +801,8 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
   const int top = headerTop();
   painter.fillRect(QRect(0, top, width(), headerHeight), QColor(colour::tableBand));
   painter.fillRect(QRect(0, top + headerHeight - 1, width(), 1), QColor(colour::hairline));
-  painter.setFont(headerFont());
-  const QFontMetrics metrics(painter.font());
+  const QFont titleFace = headerFont();
+  painter.setFont(titleFace);
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
     if (!shows(column)) continue;
@@ -774,7 +826,7 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
       const bool filtered = isFiltered_ && isFiltered_(column);
       paintIcon(painter, mark, Icon::filter, QColor(filtered ? colour::primary : colour::hint), 15);
     }
-    title = metrics.elidedText(title, Qt::ElideRight, qRound(qMax<qreal>(0, room)));
+    title = elided(titleFace, title, qMax<qreal>(0, room));
     const bool sorted = column == sortColumn_;
     painter.setPen(QColor(sorted ? colour::primary : colour::slate));
     QRectF textBox = cell;
@@ -787,7 +839,7 @@ void TableView::paintHeader(QPainter& painter, const QRect& /*exposed*/) {
       else
         textBox.setRight(cell.right() - 16);
     }
-    painter.drawText(textBox, QStyle::visualAlignment(layoutDirection(), align), title);
+    paintTextLine(painter, textBox, align, title, layoutDirection());
   }
 }
 
@@ -815,8 +867,7 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
       case CellKind::amount: {
         painter.setFont(cellFontOf(*model_, index));
         painter.setPen(inkOf(*model_, index));
-        const QString text =
-            painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight, qRound(cell.width()));
+        const QString text = elided(painter.font(), model_->data(index).toString(), cell.width());
         const Qt::Alignment align = QStyle::visualAlignment(
             layoutDirection(), c.kind == CellKind::amount ? Qt::AlignTrailing : Qt::AlignLeading);
         const QString under =
@@ -832,13 +883,13 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         painter.setPen(tone.isValid() ? QColor(toneColour(static_cast<PillTone>(tone.toInt())))
                                       : QColor(colour::slate));
         drawData(painter, QRectF(cell.left(), middle + 1, cell.width(), 19), Qt::AlignTop | align,
-                 painter.fontMetrics().elidedText(under, Qt::ElideRight, qRound(cell.width())));
+                 elided(painter.font(), under, cell.width()));
         break;
       }
       case CellKind::wrapped: {
         painter.setFont(cellFontOf(*model_, index));
         painter.setPen(inkOf(*model_, index));
-        const auto [first, second] = twoLinesOf(painter.fontMetrics(), model_->data(index).toString(), cell.width());
+        const auto [first, second] = cutToWidth(painter.font(), model_->data(index).toString(), cell.width(), 2);
         const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
         if (second.isEmpty()) {
           drawData(painter, cell, Qt::AlignVCenter | align, first);
@@ -869,8 +920,7 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
         const QString badge = cell.width() >= badgeFrom ? model_->data(index, TableRole::badge).toString() : QString();
         const qreal badgeRoom = badge.isEmpty() ? 0 : std::min(pillWidth(badge) + 8, room.width() / 2);
-        const QString first = painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight,
-                                                               qRound(room.width() - badgeRoom));
+        const QString first = elided(painter.font(), model_->data(index).toString(), room.width() - badgeRoom);
         const QVariant tone = model_->data(index, TableRole::pillTone);
         const QString second = model_->data(index, TableRole::secondLine).toString();
         // With no second line the first stands in the middle of the row.
@@ -896,7 +946,7 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         painter.setFont(secondFont());
         painter.setPen(QColor(colour::slate));
         drawData(painter, QRectF(room.left(), middle + 1, room.width(), 19), Qt::AlignTop | align,
-                 painter.fontMetrics().elidedText(second, Qt::ElideRight, qRound(room.width())));
+                 elided(painter.font(), second, room.width()));
         break;
       }
       case CellKind::pill: {
@@ -921,15 +971,15 @@ void TableView::paintRow(QPainter& painter, int visualRow) {
         painter.setFont(markedFont());
         // The number comes first: the badge takes what it leaves, and shrinks to no less than a sixth of the cell.
         const qreal wanted = badge.isEmpty() ? 0 : pillWidth(badge) + 6;
-        const qreal numberWidth = painter.fontMetrics().horizontalAdvance(model_->data(index).toString());
+        const qreal numberWidth = advanceOf(markedFont(), model_->data(index).toString());
         const qreal badgeRoom =
             badge.isEmpty() ? 0 : std::clamp(room.width() - numberWidth - 6, qMin(wanted, room.width() / 6), wanted);
         painter.setPen(QColor(colour::ink));
-        const QString text = painter.fontMetrics().elidedText(model_->data(index).toString(), Qt::ElideRight,
-                                                              qRound(room.width() - badgeRoom));
-        const qreal used = painter.fontMetrics().horizontalAdvance(text);
+        const QString text = elided(painter.font(), model_->data(index).toString(), room.width() - badgeRoom);
+        const qreal used = advanceOf(markedFont(), text);
         painter.setLayoutDirection(Qt::LeftToRight);
-        painter.drawText(room, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading), text);
+        paintTextLine(painter, room, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading),
+                      text, Qt::LeftToRight);
         if (!badge.isEmpty()) {
           const QRectF pill = mirrored ? QRectF(room.left(), room.top(), room.width() - used - 6, room.height())
                                        : QRectF(room.left() + used + 6, room.top(), badgeRoom, room.height());

@@ -6,11 +6,15 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionMenuItem>
+#include <QStyleOptionSlider>
 
 #include "ui/theme/icon.h"
+#include "ui/theme/kept_picture.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -156,6 +160,31 @@ void KitStyle::drawControl(ControlElement element, const QStyleOption* option, Q
   const int flags = Qt::AlignVCenter | (mirrored ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextShowMnemonic;
   painter->drawText(text, flags, painter->fontMetrics().elidedText(label, Qt::ElideRight, text.width()));
   painter->restore();
+}
+
+void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                  const QWidget* widget) const {
+  const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+  if (control != CC_ScrollBar || !bar || bar->rect.isEmpty()) {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    return;
+  }
+  // Fusion's bar is gradients and rounded shapes, drawn again with every frame of the page under it; its pixels
+  // depend on nothing but what the key names.
+  QStyleOptionSlider placed = *bar;
+  placed.rect.moveTo(0, 0);
+  const QString key = u"scrollBar|%1|%2|%3|%4|%5|%6|%7|%8|%9"_s.arg(int(bar->orientation))
+                          .arg(bar->minimum)
+                          .arg(bar->maximum)
+                          .arg(bar->sliderPosition)
+                          .arg(bar->pageStep)
+                          .arg(int(bar->state))
+                          .arg(int(bar->activeSubControls))
+                          .arg(int(bar->subControls))
+                          .arg(int(bar->direction)) +
+                      u'|' + QString::number(bar->palette.cacheKey()) + (bar->upsideDown ? u"|up"_s : QString());
+  paintKept(*painter, bar->rect.topLeft(), bar->rect.size(), key,
+            [&](QPainter& into) { QProxyStyle::drawComplexControl(control, &placed, &into, widget); });
 }
 
 bool DialogScrims::eventFilter(QObject* watched, QEvent* event) {

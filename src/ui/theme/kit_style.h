@@ -6,7 +6,7 @@ namespace kelvaro::ui {
 
 /// The program's style over Fusion: every menu in the kit's look (a white panel with the input border, rows 40 px
 /// high in the kit's face, the row under the pointer tinted, the chosen one ticked), and drop-down lists that open
-/// below their field rather than over it.
+/// below their field rather than over it. Scroll bars keep Fusion's look.
 class KitStyle final : public QProxyStyle {
 public:
   explicit KitStyle(QStyle* base);
@@ -20,6 +20,9 @@ public:
                      const QWidget* widget) const override;
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override;
+  /// A scroll bar is drawn once for each size, position and state, and copied from then on.
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override;
 };
 
 /// Dims the window under every modal dialog while it is open, so that a white dialog stands out from the white
