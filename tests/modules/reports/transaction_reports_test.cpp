@@ -229,6 +229,37 @@ TEST_F(TransactionReports, TheDailyReportGivesItsFiguresByName) {
   EXPECT_EQ(plain.summary().size(), 9u);
 }
 
+TEST_F(TransactionReports, TheDailyReportOfARangeHoldsEachRecordOnce) {
+  const auto day = [&](int d) { return buildDailyReport(*data(), {.from = at(d), .to = at(d)}).figures; };
+  const DailyFigures fifth = day(5);
+  const DailyFigures sixth = day(6);
+  records.phone(
+      {.id = u"same-day"_s, .buyPrice = 1'000, .buyDate = at(6, 9), .sellDate = at(6, 15), .sellPrice = 1'500});
+  cash.expense(100, u"Tea"_s, std::nullopt, at(5, 23, 59));
+  cash.expense(200, u"Tea"_s, std::nullopt, at(6));
+
+  EXPECT_EQ(day(5).expenses - fifth.expenses, 100);
+  const DailyFigures sixthNow = day(6);
+  EXPECT_EQ(sixthNow.expenses - sixth.expenses, 200);
+  EXPECT_EQ(sixthNow.phoneSales - sixth.phoneSales, 1'500);
+  EXPECT_EQ(sixthNow.phonePurchases - sixth.phonePurchases, 1'000);
+  EXPECT_EQ(sixthNow.itemsSold - sixth.itemsSold, 1);
+  EXPECT_EQ(sixthNow.itemsBought - sixth.itemsBought, 1);
+
+  // Open ends, and a split of all dates into two ranges, count every record once.
+  const auto all = buildDailyReport(*data(), {});
+  const auto before = buildDailyReport(*data(), {.to = at(5)});
+  const auto after = buildDailyReport(*data(), {.from = at(6)});
+  EXPECT_EQ(before.table.rowCount() + after.table.rowCount(), all.table.rowCount());
+  for (const auto field : {&DailyFigures::sales, &DailyFigures::purchases, &DailyFigures::expenses,
+                           &DailyFigures::profit, &DailyFigures::itemsSold, &DailyFigures::itemsBought}) {
+    EXPECT_EQ(before.figures.*field + after.figures.*field, all.figures.*field);
+  }
+  int rows = 0;
+  for (int d = 1; d <= 31; ++d) rows += buildDailyReport(*data(), {.from = at(d), .to = at(d)}).table.rowCount();
+  EXPECT_EQ(rows, buildDailyReport(*data(), {.from = at(1), .to = at(31)}).table.rowCount());
+}
+
 TEST_F(TransactionReports, AfterMidnightTodayIsTheNextDay) {
   shop.clock.set(at(10, 0, 5));
   cash.expense(700, u"Tea"_s, std::nullopt, at(10, 0, 1));

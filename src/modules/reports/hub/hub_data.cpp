@@ -1,5 +1,7 @@
 #include "modules/reports/hub/hub_data.h"
 
+#include <algorithm>
+
 #include "core/access/access.h"
 #include "core/branches/branches.h"
 #include "core/expenses/expense_list.h"
@@ -11,6 +13,7 @@
 #include "modules/branches/phone_location.h"
 #include "modules/ledger/ledger_directory.h"
 #include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/reports/hub/hub_money.h"
 #include "modules/sales/salesmen.h"
 
 namespace kelvaro {
@@ -81,11 +84,20 @@ std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& /
   return std::make_shared<const HubData>(std::move(lists));
 }
 
+const HubMoneyRule& HubData::moneyRule() const {
+  const std::scoped_lock lock(making_);
+  if (!moneyRule_) moneyRule_ = std::make_unique<const HubMoneyRule>(*this);
+  return *moneyRule_;
+}
+
 QHash<QString, Shared<Product>> HubData::productById() const {
-  QHash<QString, Shared<Product>> byId;
-  byId.reserve(static_cast<qsizetype>(lists_.products.size()));
-  for (const auto& product : lists_.products) byId.insert(product->clientId, product);
-  return byId;
+  const std::scoped_lock lock(making_);
+  if (!productById_) {
+    auto& made = productById_.emplace();
+    made.reserve(static_cast<qsizetype>(lists_.products.size()));
+    for (const auto& product : lists_.products) made.insert(product->clientId, product);
+  }
+  return *productById_;
 }
 
 const QHash<QString, QString>& HubData::invoiceOfBill() const {
@@ -150,6 +162,73 @@ const QHash<QString, std::vector<const InstallmentEntry*>>& HubData::installment
     }
   }
   return *installmentsByPhone_;
+}
+
+namespace {
+
+/// The positions under a date from `from` until before `until`, each once and in the list's order.
+std::vector<std::size_t> positionsDated(const std::vector<std::pair<DateTime, std::size_t>>& index,
+                                        std::optional<DateTime> from, std::optional<DateTime> until) {
+  const auto first =
+      from ? std::ranges::lower_bound(index, *from, {}, &std::pair<DateTime, std::size_t>::first) : index.begin();
+  const auto last =
+      until ? std::ranges::lower_bound(index, *until, {}, &std::pair<DateTime, std::size_t>::first) : index.end();
+  std::vector<std::size_t> positions;
+  if (first >= last) return positions;
+  positions.reserve(static_cast<std::size_t>(last - first));
+  for (auto it = first; it != last; ++it) positions.push_back(it->second);
+  std::ranges::sort(positions);
+  const auto repeated = std::ranges::unique(positions);
+  positions.erase(repeated.begin(), repeated.end());
+  return positions;
+}
+
+}  // namespace
+
+const HubData::DateIndexes& HubData::dateIndexes() const {
+  const std::scoped_lock lock(making_);
+  if (!dateIndexes_) {
+    auto& made = dateIndexes_.emplace();
+    made.phones.reserve(lists_.phones.size() * 2);
+    for (std::size_t i = 0; i < lists_.phones.size(); ++i) {
+      const PhoneRecord& phone = *lists_.phones[i];
+      made.phones.emplace_back(phone.buyDate, i);
+      if (phone.sellDate) made.phones.emplace_back(*phone.sellDate, i);
+    }
+    made.movements.reserve(lists_.movements.size());
+    for (std::size_t i = 0; i < lists_.movements.size(); ++i) made.movements.emplace_back(lists_.movements[i]->date, i);
+    made.expenses.reserve(lists_.expenses.size());
+    for (std::size_t i = 0; i < lists_.expenses.size(); ++i) made.expenses.emplace_back(lists_.expenses[i].date, i);
+    std::ranges::sort(made.phones);
+    std::ranges::sort(made.movements);
+    std::ranges::sort(made.expenses);
+  }
+  return *dateIndexes_;
+}
+
+std::vector<const PhoneRecord*> HubData::phonesSoldOrBought(std::optional<DateTime> from,
+                                                            std::optional<DateTime> until) const {
+  std::vector<const PhoneRecord*> phones;
+  for (const std::size_t i : positionsDated(dateIndexes().phones, from, until))
+    phones.push_back(lists_.phones[i].get());
+  return phones;
+}
+
+std::vector<const StockMovement*> HubData::movementsDated(std::optional<DateTime> from,
+                                                          std::optional<DateTime> until) const {
+  std::vector<const StockMovement*> movements;
+  for (const std::size_t i : positionsDated(dateIndexes().movements, from, until)) {
+    movements.push_back(lists_.movements[i].get());
+  }
+  return movements;
+}
+
+std::vector<const ExpenseEntry*> HubData::expensesDated(std::optional<DateTime> from,
+                                                        std::optional<DateTime> until) const {
+  std::vector<const ExpenseEntry*> expenses;
+  for (const std::size_t i : positionsDated(dateIndexes().expenses, from, until))
+    expenses.push_back(&lists_.expenses[i]);
+  return expenses;
 }
 
 const std::vector<const InstallmentEntry*>& HubData::installmentsOn(qint64 dayNumber) const {

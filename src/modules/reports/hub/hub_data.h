@@ -34,6 +34,7 @@ namespace kelvaro {
 
 class DovraService;
 class ExpenseList;
+class HubMoneyRule;
 class LedgerDirectory;
 class LedgerDirectoryNotifier;
 class SyncTrigger;
@@ -167,14 +168,33 @@ public:
   /// `QistDay::of` the day of `moment` over the snapshot.
   QistDay qistDay(DateTime moment) const;
 
-  /// From product id to product, a later one of the same id winning.
+  /// What each invoiced phone and bill line brought in, as `HubMoneyRule` works it out; made at first use.
+  const HubMoneyRule& moneyRule() const;
+
+  /// From product id to product, a later one of the same id winning; made at first use, then shared.
   QHash<QString, Shared<Product>> productById() const;
+
+  /// The phones sold or bought, the stock movements and the expenses dated from `from` until before `until` (none
+  /// leaves that end open), in the lists' order: the rows of a few days without a pass over the whole history. The
+  /// indexes by date behind them are made at first use.
+  std::vector<const PhoneRecord*> phonesSoldOrBought(std::optional<DateTime> from, std::optional<DateTime> until) const;
+  std::vector<const StockMovement*> movementsDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
+  std::vector<const ExpenseEntry*> expensesDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
 
   /// From stock bill id to the id of the live invoice that carries it, of every shop and branch, a later invoice
   /// of the same bill winning; made at first use.
   const QHash<QString, QString>& invoiceOfBill() const;
 
 private:
+  /// Positions in a list, by the date of the record there; a record may be there under more than one date.
+  using DateIndex = std::vector<std::pair<DateTime, std::size_t>>;
+  struct DateIndexes {
+    DateIndex phones;
+    DateIndex movements;
+    DateIndex expenses;
+  };
+  const DateIndexes& dateIndexes() const;
+
   Lists lists_;
   // Made at first use, also by a report that runs on another thread; one may be made of another. Not
   // std::call_once: the Windows build's runtime lacks what it needs.
@@ -190,6 +210,9 @@ private:
   mutable std::optional<QHash<QString, QString>> accountNameById_;
   mutable std::optional<DueMap> due_;
   mutable std::optional<CollectionsMap> collections_;
+  mutable std::optional<DateIndexes> dateIndexes_;
+  mutable std::unique_ptr<const HubMoneyRule> moneyRule_;
+  mutable std::optional<QHash<QString, Shared<Product>>> productById_;
 };
 
 /// The one snapshot of the signed-in shop: the same one is handed to every caller until a box it reads, the shop,

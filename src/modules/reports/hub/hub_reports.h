@@ -34,6 +34,8 @@ class HubRange {
 public:
   explicit HubRange(const HubQuery& query);
   bool holds(DateTime time) const { return (!from_ || time >= *from_) && (!until_ || time < *until_); }
+  const std::optional<DateTime>& from() const { return from_; }
+  const std::optional<DateTime>& until() const { return until_; }
 
 private:
   /// The first moment of the first day, and the first moment after the last day.

@@ -81,7 +81,8 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
   const auto labelOf = [](const PhoneRecord& phone) {
     return hubPhoneName(phone) + (phone.imei.isEmpty() ? QString() : u" · "_s + phone.imei);
   };
-  for (const auto& phone : data.phones()) {
+  // Only the records of the range: today's report costs what today holds, not the shop's history.
+  for (const PhoneRecord* phone : data.phonesSoldOrBought(range.from(), range.until())) {
     if (phone->sellDate && range.holds(*phone->sellDate)) {
       const qint64 price = phone->sellPrice.value_or(0);
       const qint64 profit = phone->sellPrice ? price - phone->buyPrice : 0;
@@ -100,8 +101,7 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
     }
   }
   const auto& invoiceOfBill = data.invoiceOfBill();
-  for (const auto& movement : data.movements()) {
-    if (!range.holds(movement->date)) continue;
+  for (const StockMovement* movement : data.movementsDated(range.from(), range.until())) {
     const qint64 amount = movement->total();
     const qint64 count = std::abs(movement->quantity);
     const QString details = hubAccessoryDetails(products, *movement);
@@ -132,11 +132,10 @@ DailyReport buildDailyReport(const HubData& data, const HubQuery& query) {
       figures.itemsBought += count;
     }
   }
-  for (const ExpenseEntry& entry : data.expenses()) {
-    if (!range.holds(entry.date)) continue;
-    line(entry.date, 2, {}, entry.date, expense, entry.category, entry.description.value_or(QString()), 0, 0,
-         entry.amount, std::nullopt, {});
-    figures.expenses += entry.amount;
+  for (const ExpenseEntry* entry : data.expensesDated(range.from(), range.until())) {
+    line(entry->date, 2, {}, entry->date, expense, entry->category, entry->description.value_or(QString()), 0, 0,
+         entry->amount, std::nullopt, {});
+    figures.expenses += entry->amount;
   }
   figures.sales = figures.phoneSales + figures.accessorySales;
   figures.purchases = figures.phonePurchases + figures.accessoryPurchases;
@@ -193,7 +192,7 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
   const MoneyWords words;
   const QString onCredit = "Bought on credit"_tr;
   const auto products = data.productById();
-  const HubMoneyRule money(data);
+  const HubMoneyRule& money = data.moneyRule();
 
   std::vector<HubLine> lines;
   const auto add = [&](DateTime date, const QString& type, const QString& details, const QString& party, qint64 in,
@@ -208,7 +207,7 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
         HubPhoneRef{phone.clientId});
   };
 
-  for (const auto& phone : data.phones()) {
+  for (const PhoneRecord* phone : data.phonesSoldOrBought(range.from(), range.until())) {
     if (phone->sellDate && range.holds(*phone->sellDate)) {
       add(hubWhen(*phone->sellDate, phone->updatedAt), phone->isInstallment ? words.qistSale : words.sale,
           hubPhoneName(*phone), phone->buyerName.value_or(QString()), money.saleIn(*phone), 0, phone->imei,
@@ -216,8 +215,7 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
     }
     purchaseOf(*phone);
   }
-  for (const auto& movement : data.movements()) {
-    if (!range.holds(movement->date)) continue;
+  for (const StockMovement* movement : data.movementsDated(range.from(), range.until())) {
     const QString details = hubAccessoryDetails(products, *movement);
     const QString party = movement->partyName.value_or(QString());
     const HubRef ref = hubProductRef(products, *movement);
@@ -248,8 +246,8 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
           entry.sellerName.value_or(QString()), entry.settlementAmount, 0, entry.note.value_or(QString()));
     }
   }
-  for (const ExpenseEntry& entry : data.expenses()) {
-    add(entry.date, words.expense, entry.category, {}, 0, entry.amount, entry.description.value_or(QString()));
+  for (const ExpenseEntry* entry : data.expensesDated(range.from(), range.until())) {
+    add(entry->date, words.expense, entry->category, {}, 0, entry->amount, entry->description.value_or(QString()));
   }
   for (const auto& voucher : data.vouchers()) {
     if (isCashBookVoucher(*voucher)) continue;
@@ -286,7 +284,7 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
   const HubRange range(query);
   const MoneyWords words;
   const auto products = data.productById();
-  const HubMoneyRule money(data);
+  const HubMoneyRule& money = data.moneyRule();
 
   std::vector<HubLine> lines;
   const auto add = [&](DateTime time, const QString& type, const QString& reference, const QString& party, qint64 total,
