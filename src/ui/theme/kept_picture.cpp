@@ -1,9 +1,9 @@
 #include "ui/theme/kept_picture.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
-#include <QImage>
 #include <QPixmapCache>
 #include <algorithm>
 
