@@ -38,7 +38,7 @@ const QStaticText& glyphOf(Icon icon, qreal pixelSize, const QFont& font) {
     made.setTextFormat(Qt::PlainText);
     made.setPerformanceHint(QStaticText::AggressiveCaching);
     made.prepare(QTransform(), font);
-    found = laid.insert(key, std::move(made));
+    found = laid.insert(key, made);
   }
   return *found;
 }
