@@ -111,6 +111,16 @@ const QHash<QString, QString>& HubData::invoiceOfBill() const {
   return *invoiceOfBill_;
 }
 
+const PhoneRecord* HubData::phone(const QString& id) const {
+  const std::scoped_lock lock(making_);
+  if (!snapshotPhoneById_) {
+    auto& made = snapshotPhoneById_.emplace();
+    made.reserve(qsizetype(lists_.phones.size()));
+    for (const auto& phone : lists_.phones) made.insert(phone->clientId, phone.get());
+  }
+  return snapshotPhoneById_->value(id);
+}
+
 const PhoneRecord* HubData::storedPhone(const QString& id) const {
   const std::scoped_lock lock(making_);
   if (!phoneById_) {
@@ -199,9 +209,15 @@ const HubData::DateIndexes& HubData::dateIndexes() const {
     for (std::size_t i = 0; i < lists_.movements.size(); ++i) made.movements.emplace_back(lists_.movements[i]->date, i);
     made.expenses.reserve(lists_.expenses.size());
     for (std::size_t i = 0; i < lists_.expenses.size(); ++i) made.expenses.emplace_back(lists_.expenses[i].date, i);
-    std::ranges::sort(made.phones);
-    std::ranges::sort(made.movements);
-    std::ranges::sort(made.expenses);
+    made.vouchers.reserve(lists_.vouchers.size());
+    for (std::size_t i = 0; i < lists_.vouchers.size(); ++i) made.vouchers.emplace_back(lists_.vouchers[i]->date, i);
+    made.installments.reserve(lists_.installments.size());
+    for (std::size_t i = 0; i < lists_.installments.size(); ++i) {
+      made.installments.emplace_back(lists_.installments[i]->paymentDate, i);
+    }
+    for (DateIndex* index : {&made.phones, &made.movements, &made.expenses, &made.vouchers, &made.installments}) {
+      std::ranges::sort(*index);
+    }
   }
   return *dateIndexes_;
 }
@@ -229,6 +245,22 @@ std::vector<const ExpenseEntry*> HubData::expensesDated(std::optional<DateTime> 
   for (const std::size_t i : positionsDated(dateIndexes().expenses, from, until))
     expenses.push_back(&lists_.expenses[i]);
   return expenses;
+}
+
+std::vector<const Voucher*> HubData::vouchersDated(std::optional<DateTime> from, std::optional<DateTime> until) const {
+  std::vector<const Voucher*> vouchers;
+  for (const std::size_t i : positionsDated(dateIndexes().vouchers, from, until))
+    vouchers.push_back(lists_.vouchers[i].get());
+  return vouchers;
+}
+
+std::vector<const InstallmentEntry*> HubData::installmentsDated(std::optional<DateTime> from,
+                                                                std::optional<DateTime> until) const {
+  std::vector<const InstallmentEntry*> entries;
+  for (const std::size_t i : positionsDated(dateIndexes().installments, from, until)) {
+    entries.push_back(lists_.installments[i].get());
+  }
+  return entries;
 }
 
 const std::vector<const InstallmentEntry*>& HubData::installmentsOn(qint64 dayNumber) const {

@@ -139,6 +139,9 @@ public:
   /// Where each phone was then, by `PhoneLocation::map`; empty with no branch shown.
   const QHash<QString, QString>& locations() const { return lists_.locations; }
 
+  /// The snapshot's phone of that id (live, and with a branch shown at that branch); null when it has none. The map
+  /// behind it is made at first use.
+  const PhoneRecord* phone(const QString& id) const;
   /// The phone of that id as the box holds it, deleted or of another branch or shop; null when there is none. The
   /// map behind it is made at first use.
   const PhoneRecord* storedPhone(const QString& id) const;
@@ -180,6 +183,11 @@ public:
   std::vector<const PhoneRecord*> phonesSoldOrBought(std::optional<DateTime> from, std::optional<DateTime> until) const;
   std::vector<const StockMovement*> movementsDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
   std::vector<const ExpenseEntry*> expensesDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
+  /// The same for the vouchers, and for the instalments as the box holds them (deleted and reversed ones too) by
+  /// their payment day.
+  std::vector<const Voucher*> vouchersDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
+  std::vector<const InstallmentEntry*> installmentsDated(std::optional<DateTime> from,
+                                                         std::optional<DateTime> until) const;
 
   /// From stock bill id to the id of the live invoice that carries it, of every shop and branch, a later invoice
   /// of the same bill winning; made at first use.
@@ -192,6 +200,8 @@ private:
     DateIndex phones;
     DateIndex movements;
     DateIndex expenses;
+    DateIndex vouchers;
+    DateIndex installments;
   };
   const DateIndexes& dateIndexes() const;
 
@@ -201,6 +211,7 @@ private:
   mutable std::recursive_mutex making_;
   mutable std::optional<QHash<QString, QString>> invoiceOfBill_;
   mutable std::optional<QHash<QString, const PhoneRecord*>> phoneById_;
+  mutable std::optional<QHash<QString, const PhoneRecord*>> snapshotPhoneById_;
   mutable std::optional<QHash<QString, const SaleReversal*>> reversalById_;
   mutable std::optional<QHash<QStringView, const QString*>> salesmanOf_;
   mutable std::unique_ptr<ReturnsInRecords> returns_;
