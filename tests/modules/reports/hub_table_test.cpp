@@ -161,11 +161,11 @@ TEST(HubViews, FindTheSameRowsWhateverWasSearchedBefore) {
     return names;
   };
   const auto typed = sales();
-  const QStringList keys{u"s"_s,     u"sa"_s,     u"sal"_s,  u"sale"_s,   u"sal"_s,      u"salt"_s,     u"sal"_s,
-                         u"sa"_s,    u"sam"_s,    u"sams"_s, u"samsung"_s, u"sams"_s,    u"sa"_s,       u"s"_s,
-                         u""_s,      u"qist"_s,   u"qist "_s, u"qist s"_s, u"qist sa"_s, u"sa qist"_s,  u"sa"_s,
-                         u"sa 1"_s,  u"sa 13"_s,  u"sa 1"_s, u"s 1"_s,    u"re"_s,       u"red"_s,      u"re"_s,
-                         u"rec"_s,   u"13"_s,     u"'s"_s,   u"am's c"_s, u"am's"_s,     u"SAMSUNG s2"_s};
+  const QStringList keys{u"s"_s,    u"sa"_s,    u"sal"_s,   u"sale"_s,    u"sal"_s,     u"salt"_s,      u"sal"_s,
+                         u"sa"_s,   u"sam"_s,   u"sams"_s,  u"samsung"_s, u"sams"_s,    u"sa"_s,        u"s"_s,
+                         u""_s,     u"qist"_s,  u"qist "_s, u"qist s"_s,  u"qist sa"_s, u"sa qist"_s,   u"sa"_s,
+                         u"sa 1"_s, u"sa 13"_s, u"sa 1"_s,  u"s 1"_s,     u"re"_s,      u"red"_s,       u"re"_s,
+                         u"rec"_s,  u"13"_s,    u"'s"_s,    u"am's c"_s,  u"am's"_s,    u"SAMSUNG s2"_s};
   for (const bool sorted : {false, true}) {
     const HubView view = sorted ? HubView().sortedBy(1).sortedBy(1) : HubView();
     for (const QString& key : keys) {

@@ -63,9 +63,7 @@ public:
   }
 
   /// How often its rarest byte occurs in the texts.
-  qsizetype rarity(const std::array<qsizetype, 256>& counts) const {
-    return counts[static_cast<uchar>(word_[pivot_])];
-  }
+  qsizetype rarity(const std::array<qsizetype, 256>& counts) const { return counts[static_cast<uchar>(word_[pivot_])]; }
 
   /// Where the word next occurs in `text` from `from`, or -1.
   qsizetype indexIn(QByteArrayView text, qsizetype from = 0) const {
@@ -108,9 +106,8 @@ std::vector<int> rowsWithWords(const HubTable::SearchTexts& texts, const QString
     wanted |= lettersOf(word);
     if (word.size() != 1 || !letterBit(word.front().unicode())) looked.emplace_back(word.toUtf8(), texts.byteCounts);
   }
-  stableSort(looked, [&](const Needle& a, const Needle& b) {
-    return a.rarity(texts.byteCounts) < b.rarity(texts.byteCounts);
-  });
+  stableSort(looked,
+             [&](const Needle& a, const Needle& b) { return a.rarity(texts.byteCounts) < b.rarity(texts.byteCounts); });
   const auto mayHold = [&](int row) { return (texts.letters[static_cast<std::size_t>(row)] & wanted) == wanted; };
   const auto startOf = [&](int row) { return texts.starts[static_cast<std::size_t>(row)]; };
 
