@@ -209,15 +209,9 @@ const HubData::DateIndexes& HubData::dateIndexes() const {
     for (std::size_t i = 0; i < lists_.movements.size(); ++i) made.movements.emplace_back(lists_.movements[i]->date, i);
     made.expenses.reserve(lists_.expenses.size());
     for (std::size_t i = 0; i < lists_.expenses.size(); ++i) made.expenses.emplace_back(lists_.expenses[i].date, i);
-    made.vouchers.reserve(lists_.vouchers.size());
-    for (std::size_t i = 0; i < lists_.vouchers.size(); ++i) made.vouchers.emplace_back(lists_.vouchers[i]->date, i);
-    made.installments.reserve(lists_.installments.size());
-    for (std::size_t i = 0; i < lists_.installments.size(); ++i) {
-      made.installments.emplace_back(lists_.installments[i]->paymentDate, i);
-    }
-    for (DateIndex* index : {&made.phones, &made.movements, &made.expenses, &made.vouchers, &made.installments}) {
-      std::ranges::sort(*index);
-    }
+    std::ranges::sort(made.phones);
+    std::ranges::sort(made.movements);
+    std::ranges::sort(made.expenses);
   }
   return *dateIndexes_;
 }
@@ -247,17 +241,40 @@ std::vector<const ExpenseEntry*> HubData::expensesDated(std::optional<DateTime> 
   return expenses;
 }
 
+const HubData::DateIndex& HubData::voucherDates() const {
+  const std::scoped_lock lock(making_);
+  if (!voucherDates_) {
+    auto& made = voucherDates_.emplace();
+    made.reserve(lists_.vouchers.size());
+    for (std::size_t i = 0; i < lists_.vouchers.size(); ++i) made.emplace_back(lists_.vouchers[i]->date, i);
+    std::ranges::sort(made);
+  }
+  return *voucherDates_;
+}
+
+const HubData::DateIndex& HubData::installmentDates() const {
+  const std::scoped_lock lock(making_);
+  if (!installmentDates_) {
+    auto& made = installmentDates_.emplace();
+    made.reserve(lists_.installments.size());
+    for (std::size_t i = 0; i < lists_.installments.size(); ++i) {
+      made.emplace_back(lists_.installments[i]->paymentDate, i);
+    }
+    std::ranges::sort(made);
+  }
+  return *installmentDates_;
+}
+
 std::vector<const Voucher*> HubData::vouchersDated(std::optional<DateTime> from, std::optional<DateTime> until) const {
   std::vector<const Voucher*> vouchers;
-  for (const std::size_t i : positionsDated(dateIndexes().vouchers, from, until))
-    vouchers.push_back(lists_.vouchers[i].get());
+  for (const std::size_t i : positionsDated(voucherDates(), from, until)) vouchers.push_back(lists_.vouchers[i].get());
   return vouchers;
 }
 
 std::vector<const InstallmentEntry*> HubData::installmentsDated(std::optional<DateTime> from,
                                                                 std::optional<DateTime> until) const {
   std::vector<const InstallmentEntry*> entries;
-  for (const std::size_t i : positionsDated(dateIndexes().installments, from, until)) {
+  for (const std::size_t i : positionsDated(installmentDates(), from, until)) {
     entries.push_back(lists_.installments[i].get());
   }
   return entries;

@@ -200,10 +200,11 @@ private:
     DateIndex phones;
     DateIndex movements;
     DateIndex expenses;
-    DateIndex vouchers;
-    DateIndex installments;
   };
   const DateIndexes& dateIndexes() const;
+  /// Each made at first use on its own, so that a report of today's sales builds neither.
+  const DateIndex& voucherDates() const;
+  const DateIndex& installmentDates() const;
 
   Lists lists_;
   // Made at first use, also by a report that runs on another thread; one may be made of another. Not
@@ -222,6 +223,8 @@ private:
   mutable std::optional<DueMap> due_;
   mutable std::optional<CollectionsMap> collections_;
   mutable std::optional<DateIndexes> dateIndexes_;
+  mutable std::optional<DateIndex> voucherDates_;
+  mutable std::optional<DateIndex> installmentDates_;
   mutable std::unique_ptr<const HubMoneyRule> moneyRule_;
   mutable std::optional<QHash<QString, Shared<Product>>> productById_;
 };
