@@ -111,16 +111,6 @@ const QHash<QString, QString>& HubData::invoiceOfBill() const {
   return *invoiceOfBill_;
 }
 
-const PhoneRecord* HubData::phone(const QString& id) const {
-  const std::scoped_lock lock(making_);
-  if (!snapshotPhoneById_) {
-    auto& made = snapshotPhoneById_.emplace();
-    made.reserve(qsizetype(lists_.phones.size()));
-    for (const auto& phone : lists_.phones) made.insert(phone->clientId, phone.get());
-  }
-  return snapshotPhoneById_->value(id);
-}
-
 const PhoneRecord* HubData::storedPhone(const QString& id) const {
   const std::scoped_lock lock(making_);
   if (!phoneById_) {
@@ -239,45 +229,6 @@ std::vector<const ExpenseEntry*> HubData::expensesDated(std::optional<DateTime> 
   for (const std::size_t i : positionsDated(dateIndexes().expenses, from, until))
     expenses.push_back(&lists_.expenses[i]);
   return expenses;
-}
-
-const HubData::DateIndex& HubData::voucherDates() const {
-  const std::scoped_lock lock(making_);
-  if (!voucherDates_) {
-    auto& made = voucherDates_.emplace();
-    made.reserve(lists_.vouchers.size());
-    for (std::size_t i = 0; i < lists_.vouchers.size(); ++i) made.emplace_back(lists_.vouchers[i]->date, i);
-    std::ranges::sort(made);
-  }
-  return *voucherDates_;
-}
-
-const HubData::DateIndex& HubData::installmentDates() const {
-  const std::scoped_lock lock(making_);
-  if (!installmentDates_) {
-    auto& made = installmentDates_.emplace();
-    made.reserve(lists_.installments.size());
-    for (std::size_t i = 0; i < lists_.installments.size(); ++i) {
-      made.emplace_back(lists_.installments[i]->paymentDate, i);
-    }
-    std::ranges::sort(made);
-  }
-  return *installmentDates_;
-}
-
-std::vector<const Voucher*> HubData::vouchersDated(std::optional<DateTime> from, std::optional<DateTime> until) const {
-  std::vector<const Voucher*> vouchers;
-  for (const std::size_t i : positionsDated(voucherDates(), from, until)) vouchers.push_back(lists_.vouchers[i].get());
-  return vouchers;
-}
-
-std::vector<const InstallmentEntry*> HubData::installmentsDated(std::optional<DateTime> from,
-                                                                std::optional<DateTime> until) const {
-  std::vector<const InstallmentEntry*> entries;
-  for (const std::size_t i : positionsDated(installmentDates(), from, until)) {
-    entries.push_back(lists_.installments[i].get());
-  }
-  return entries;
 }
 
 const std::vector<const InstallmentEntry*>& HubData::installmentsOn(qint64 dayNumber) const {

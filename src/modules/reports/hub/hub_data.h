@@ -139,9 +139,6 @@ public:
   /// Where each phone was then, by `PhoneLocation::map`; empty with no branch shown.
   const QHash<QString, QString>& locations() const { return lists_.locations; }
 
-  /// The snapshot's phone of that id (live, and with a branch shown at that branch); null when it has none. The map
-  /// behind it is made at first use.
-  const PhoneRecord* phone(const QString& id) const;
   /// The phone of that id as the box holds it, deleted or of another branch or shop; null when there is none. The
   /// map behind it is made at first use.
   const PhoneRecord* storedPhone(const QString& id) const;
@@ -183,11 +180,6 @@ public:
   std::vector<const PhoneRecord*> phonesSoldOrBought(std::optional<DateTime> from, std::optional<DateTime> until) const;
   std::vector<const StockMovement*> movementsDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
   std::vector<const ExpenseEntry*> expensesDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
-  /// The same for the vouchers, and for the instalments as the box holds them (deleted and reversed ones too) by
-  /// their payment day.
-  std::vector<const Voucher*> vouchersDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
-  std::vector<const InstallmentEntry*> installmentsDated(std::optional<DateTime> from,
-                                                         std::optional<DateTime> until) const;
 
   /// From stock bill id to the id of the live invoice that carries it, of every shop and branch, a later invoice
   /// of the same bill winning; made at first use.
@@ -202,9 +194,6 @@ private:
     DateIndex expenses;
   };
   const DateIndexes& dateIndexes() const;
-  /// Each made at first use on its own, so that a report of today's sales builds neither.
-  const DateIndex& voucherDates() const;
-  const DateIndex& installmentDates() const;
 
   Lists lists_;
   // Made at first use, also by a report that runs on another thread; one may be made of another. Not
@@ -212,7 +201,6 @@ private:
   mutable std::recursive_mutex making_;
   mutable std::optional<QHash<QString, QString>> invoiceOfBill_;
   mutable std::optional<QHash<QString, const PhoneRecord*>> phoneById_;
-  mutable std::optional<QHash<QString, const PhoneRecord*>> snapshotPhoneById_;
   mutable std::optional<QHash<QString, const SaleReversal*>> reversalById_;
   mutable std::optional<QHash<QStringView, const QString*>> salesmanOf_;
   mutable std::unique_ptr<ReturnsInRecords> returns_;
@@ -223,8 +211,6 @@ private:
   mutable std::optional<DueMap> due_;
   mutable std::optional<CollectionsMap> collections_;
   mutable std::optional<DateIndexes> dateIndexes_;
-  mutable std::optional<DateIndex> voucherDates_;
-  mutable std::optional<DateIndex> installmentDates_;
   mutable std::unique_ptr<const HubMoneyRule> moneyRule_;
   mutable std::optional<QHash<QString, Shared<Product>>> productById_;
 };

@@ -92,11 +92,13 @@ Rupees HubMoneyRule::purchaseOut(const PhoneRecord& phone) {
 }
 
 std::vector<HubInstalment> hubInstalments(const HubData& data, const HubQuery& query) {
-  const HubRange range(query);
+  QHash<QString, const PhoneRecord*> phones;
+  phones.reserve(qsizetype(data.phones().size()));
+  for (const auto& phone : data.phones()) phones.insert(phone->clientId, phone.get());
   std::vector<HubInstalment> found;
-  for (const InstallmentEntry* entry : data.installmentsDated(range.from(), range.until())) {
-    if (entry->isDeleted || entry->reversalClientId) continue;
-    const PhoneRecord* phone = data.phone(entry->phoneClientId);
+  for (const auto& entry : data.installments()) {
+    if (entry->isDeleted || entry->reversalClientId || !query.inRange(entry->paymentDate)) continue;
+    const PhoneRecord* phone = phones.value(entry->phoneClientId);
     if (!phone) continue;
     const Rupees in = isUsedCredit(data, *entry, phone) ? 0 : entry->amount;
     found.push_back({entry, phone, in});

@@ -36,13 +36,12 @@ private:
 
 /// A counting instalment of a phone of the snapshot: live, and not one taken after its sale was returned.
 struct HubInstalment {
-  const InstallmentEntry* entry = nullptr;
+  Shared<InstallmentEntry> entry;
   const PhoneRecord* phone = nullptr;
   /// Its amount, or 0 for store credit set against the sale ("Credit applied").
   Rupees moneyIn = 0;
 };
-/// The counting instalments whose payment day the query's range holds, in the box's order: only the range's are
-/// read.
+/// The counting instalments whose payment day the query's range holds, in no particular order.
 std::vector<HubInstalment> hubInstalments(const HubData& data, const HubQuery& query);
 
 /// A money line of a returned sale: a qist payment taken after the return, a refund, or money held as credit or
