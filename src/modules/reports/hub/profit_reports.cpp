@@ -82,7 +82,7 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
     const QSet<QString> returned =
         invoice->phoneIds.isEmpty() ? QSet<QString>() : InvoiceBook::returnedPhoneIds(*invoice, returns);
     for (const QString& id : invoice->phoneIds) {
-      if (data.phone(id) && !returned.contains(id)) invoiced.insert(id);
+      if (data.shownPhone(id) && !returned.contains(id)) invoiced.insert(id);
     }
     if (!query.inRange(invoice->date)) continue;
     if (InvoiceBook::isFullyReturned(*invoice, returns)) continue;
@@ -90,7 +90,7 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
     Trade trade;
     HubRef ref;
     for (const QString& id : invoice->phoneIds) {
-      const PhoneRecord* phone = data.phone(id);
+      const PhoneRecord* phone = data.shownPhone(id);
       if (!phone) continue;
       if (!returned.contains(id)) {
         ++trade.items;
