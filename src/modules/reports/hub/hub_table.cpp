@@ -75,7 +75,10 @@ public:
       const void* hit = std::memchr(begin + at + pivot_, key, static_cast<std::size_t>(end - at));
       if (!hit) return -1;
       at = static_cast<const char*>(hit) - begin - pivot_;
-      if (std::memcmp(begin + at, word_.constData(), static_cast<std::size_t>(word_.size())) == 0) return at;
+      // Words are short: compared in place, a call would cost more than the comparison.
+      qsizetype same = 0;
+      while (same < word_.size() && begin[at + same] == word_[same]) ++same;
+      if (same == word_.size()) return at;
     }
     return -1;
   }
