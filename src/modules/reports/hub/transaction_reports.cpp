@@ -249,7 +249,7 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
   for (const ExpenseEntry* entry : data.expensesDated(range.from(), range.until())) {
     add(entry->date, words.expense, entry->category, {}, 0, entry->amount, entry->description.value_or(QString()));
   }
-  for (const auto& voucher : data.vouchers()) {
+  for (const Voucher* voucher : data.vouchersDated(range.from(), range.until())) {
     if (isCashBookVoucher(*voucher)) continue;
     const bool in = isReceipt(*voucher);
     add(hubWhen(voucher->date, voucher->createdAt), in ? words.receipt : words.payment, voucher->number,
