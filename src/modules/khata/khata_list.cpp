@@ -15,7 +15,9 @@ KhataStatusSummary::Share KhataStatusSummary::Share::of(const PhoneRecord& phone
   // As the status chips test them, without a test made for each phone.
   return {.buyPrice = phone.buyPrice,
           .sellPrice = phone.sellPrice.value_or(0),
-          .kind = !phone.sellDate ? available : phone.isInstallment ? qist : sold,
+          .kind = !phone.sellDate       ? available
+                  : phone.isInstallment ? qist
+                                        : sold,
           .priced = phone.sellDate && phone.sellPrice,
           .returned = phone.isReturned};
 }
