@@ -101,7 +101,8 @@ std::map<int, QString> HubView::filters() const {
 HubView HubView::withSearch(const QString& text) const {
   auto view = *this;
   view.search_ = text;
-  view.words_ = text.toLower().split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+  static const QRegularExpression blanks(u"\\s+"_s);
+  view.words_ = text.toLower().split(blanks, Qt::SkipEmptyParts);
   return view;
 }
 
