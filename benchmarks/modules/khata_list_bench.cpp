@@ -65,7 +65,7 @@ void searchKeystroke(benchmark::State& state) {
   bool longer = false;
   for (auto _ : state) {
     longer = !longer;
-    benchmark::DoNotOptimize(list.setSearch(longer ? u"sams"_s : u"sam"_s).phones.size());
+    benchmark::DoNotOptimize(list.setSearch(longer ? u"sams"_s : u"sam"_s).matchCount());
   }
   list.setSearch(QString());
 }

@@ -9,7 +9,8 @@ void returnFreedMemory() noexcept;
 /// Readies the allocator for several threads that each allocate much at once, as opening a store's boxes does. The
 /// allocator gives each thread a heap of its own and grows it in small steps, and each step stops every other
 /// thread that touches new memory at that moment: grown in large steps, the threads no longer wait on each other.
-/// Memory that is never touched costs nothing. Once is enough; later calls do nothing.
+/// Memory that is never touched costs nothing. Blocks of up to 32 MiB come from those heaps too, so that a large list
+/// made and dropped again and again reuses its memory. Once is enough; later calls do nothing.
 void prepareForParallelAllocation() noexcept;
 
 }  // namespace kelvaro

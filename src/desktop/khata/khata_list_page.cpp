@@ -312,18 +312,20 @@ bool KhataListPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 Records<PhoneRecord> KhataListPage::selectedPhones() const {
+  const KhataListState& state = list_.state();
   Records<PhoneRecord> chosen;
-  for (const auto& phone : list_.state().phones) {
-    if (selection_.contains(phone->clientId)) chosen.push_back(phone);
+  for (qsizetype at = 0; at < state.matchCount(); ++at) {
+    if (selection_.contains(state.match(at)->clientId)) chosen.push_back(state.match(at));
   }
   return chosen;
 }
 
 QWidget* KhataListPage::selectionBar() {
   using namespace ui;
+  const KhataListState& state = list_.state();
   QStringList inStock;
-  for (const auto& phone : list_.state().phones) {
-    if (!phone->sellDate) inStock << phone->clientId;
+  for (qsizetype at = 0; at < state.matchCount(); ++at) {
+    if (!state.match(at)->sellDate) inStock << state.match(at)->clientId;
   }
   const auto selectAll = [this, inStock] {
     selection_ = QSet<QString>(inStock.begin(), inStock.end());
@@ -397,7 +399,7 @@ void KhataListPage::deleteSelected() {
 }
 
 void KhataListPage::openPriceList() {
-  std::vector<PhoneRecord> phones = inStock(list_.state().phones);
+  std::vector<PhoneRecord> phones = inStock(list_.state().phones());
   if (documents::priceListPhones(phones).empty()) {
     prompts_.info("No priced phones"_tr,
                   "Add a retail price to your phones (Edit phone) to put them on a price list."_tr);
@@ -443,13 +445,13 @@ QWidget* KhataListPage::chipsRow() {
       {
           Button::action("pdfActions"_tr, Icon::print,
                          [this] {
-                           ui::openKhataListPdf(documentPlace(this, prompts_), copies(list_.state().phones),
+                           ui::openKhataListPdf(documentPlace(this, prompts_), copies(list_.state().phones()),
                                                 list_.state().filter.exportSubtitle());
                          }),
           Button::action("Price list"_tr, Icon::quote, [this] { openPriceList(); }),
           Button::action("Labels"_tr, Icon::tag,
                          [this] {
-                           auto phones = inStock(list_.state().phones);
+                           auto phones = inStock(list_.state().phones());
                            if (phones.empty()) {
                              prompts_.info("Nothing to print"_tr, "No in-stock phones match the current filter."_tr);
                              return;
@@ -536,7 +538,7 @@ void KhataListPage::refresh() {
   selectionBar_->setPart(selection_.isEmpty() ? nullptr : selectionBar());
   // An empty bar would leave two gaps above the table.
   selectionBar_->setVisible(!selection_.isEmpty());
-  loadMore_->setVisible(state.visibleCount < static_cast<qsizetype>(state.phones.size()));
+  loadMore_->setVisible(state.visibleCount < state.matchCount());
   const KhataFilter& filter = state.filter;
   const bool chosen = !filter.brands.isEmpty() || !filter.models.isEmpty() || !filter.categories.isEmpty() ||
                       filter.dateFrom || filter.dateTo;

@@ -7,6 +7,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <numeric>
 
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
@@ -48,12 +49,19 @@ constexpr int dayFrom = 840;
 
 }  // namespace
 
-void InvoiceRows::show(Records<Invoice> invoices, DueMap owed) {
+void InvoiceRows::show(std::shared_ptr<const Records<Invoice>> listed, std::vector<std::uint32_t> shown, DueMap owed) {
   beginResetModel();
-  invoices_ = std::move(invoices);
+  listed_ = std::move(listed);
+  shown_ = std::move(shown);
   owed_ = std::move(owed);
   facts_.clear();
   endResetModel();
+}
+
+void InvoiceRows::show(Records<Invoice> invoices, DueMap owed) {
+  std::vector<std::uint32_t> every(invoices.size());
+  std::iota(every.begin(), every.end(), std::uint32_t(0));
+  show(std::make_shared<const Records<Invoice>>(std::move(invoices)), std::move(every), std::move(owed));
 }
 
 const InvoiceRows::Facts& InvoiceRows::facts(int row) const {
@@ -75,7 +83,7 @@ std::optional<Rupees> InvoiceRows::owedAt(int row) const {
 }
 
 int InvoiceRows::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(invoices_.size());
+  return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }
 
 int InvoiceRows::columnCount(const QModelIndex& parent) const {
@@ -311,7 +319,7 @@ void DesktopInvoicesPage::refresh() {
                                        }));
   view_->setCount("@v1 shown"_tr.trParams({{"v1", static_cast<qint64>(shown.shown.size())}}));
   compact_->showFigures(shown);
-  rows_.show(std::move(shown.shown), std::move(shown.owed));
+  rows_.show(std::move(shown.listed), std::move(shown.shown), std::move(shown.owed));
 }
 
 void DesktopInvoicesPage::refreshIfShown() {

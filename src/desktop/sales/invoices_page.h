@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 #include <QWidget>
+#include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -30,8 +32,10 @@ public:
 
   /// Both must outlive the rows.
   InvoiceRows(const DovraService& dovra, const InvoiceBook& book) : dovra_(dovra), book_(book) {}
+  /// The invoices at `shown` in `listed`, in that order: a key typed in the search costs the places it keeps.
+  void show(std::shared_ptr<const Records<Invoice>> listed, std::vector<std::uint32_t> shown, DueMap owed);
   void show(Records<Invoice> invoices, DueMap owed);
-  const Invoice& invoiceAt(int row) const { return *invoices_.at(static_cast<size_t>(row)); }
+  const Invoice& invoiceAt(int row) const { return *listed_->at(shown_.at(static_cast<size_t>(row))); }
   /// What the invoice of the row still owes; none when it owes nothing.
   std::optional<Rupees> owedAt(int row) const;
   bool hasPlan(int row) const { return facts(row).plan.has_value(); }
@@ -65,7 +69,8 @@ private:
 
   const DovraService& dovra_;
   const InvoiceBook& book_;
-  Records<Invoice> invoices_;
+  std::shared_ptr<const Records<Invoice>> listed_ = std::make_shared<const Records<Invoice>>();
+  std::vector<std::uint32_t> shown_;
   DueMap owed_;
   /// By row, for the rows asked for since the rows were last shown; a node map, so that what was handed out stays
   /// where it is.

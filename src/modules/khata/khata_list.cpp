@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "core/services/dovra_service.h"
@@ -10,24 +11,60 @@
 
 namespace kelvaro {
 
+KhataStatusSummary::Share KhataStatusSummary::Share::of(const PhoneRecord& phone) {
+  // As the status chips test them, without a test made for each phone.
+  return {.buyPrice = phone.buyPrice,
+          .sellPrice = phone.sellPrice.value_or(0),
+          .kind = !phone.sellDate       ? available
+                  : phone.isInstallment ? qist
+                                        : sold,
+          .priced = phone.sellDate && phone.sellPrice,
+          .returned = phone.isReturned};
+}
+
+void KhataStatusSummary::add(const Share& share) {
+  if (share.priced) profit += share.sellPrice - share.buyPrice;
+  switch (share.kind) {
+    case Share::available:
+      ++availableCount;
+      availableCost += share.buyPrice;
+      break;
+    case Share::sold:
+      ++soldCount;
+      soldTotal += share.sellPrice;
+      break;
+    case Share::qist:
+      ++qistCount;
+      qistTotal += share.sellPrice;
+      break;
+  }
+  if (share.returned) ++returnedCount;
+}
+
 KhataStatusSummary KhataStatusSummary::of(const Records<PhoneRecord>& phones) {
   KhataStatusSummary summary;
-  for (const Shared<PhoneRecord>& phone : phones) {
-    if (phone->sellDate && phone->sellPrice) summary.profit += *phone->sellPrice - phone->buyPrice;
-    // As the status chips test them, without a test made for each phone.
-    if (!phone->sellDate) {
-      ++summary.availableCount;
-      summary.availableCost += phone->buyPrice;
-    } else if (!phone->isInstallment) {
-      ++summary.soldCount;
-      summary.soldTotal += phone->sellPrice.value_or(0);
-    } else {
-      ++summary.qistCount;
-      summary.qistTotal += phone->sellPrice.value_or(0);
-    }
-    if (phone->isReturned) ++summary.returnedCount;
-  }
+  for (const Shared<PhoneRecord>& phone : phones) summary.add(Share::of(*phone));
   return summary;
+}
+
+Records<PhoneRecord> KhataListState::phones() const {
+  Records<PhoneRecord> matches;
+  matches.reserve(places.size());
+  for (const quint32 at : places) matches.push_back((*from)[at]);
+  return matches;
+}
+
+Records<PhoneRecord> KhataListState::visible() const {
+  Records<PhoneRecord> shown;
+  shown.reserve(size_t(visibleCount));
+  for (qsizetype at = 0; at < visibleCount; ++at) shown.push_back(match(at));
+  return shown;
+}
+
+void KhataListState::take(Records<PhoneRecord> phones) {
+  places.resize(phones.size());
+  std::iota(places.begin(), places.end(), quint32(0));
+  from = std::make_shared<const Records<PhoneRecord>>(std::move(phones));
 }
 
 KhataListNotifier::KhataListNotifier(DovraService& dovra, const Observable<QString>& shopId,
@@ -60,13 +97,13 @@ void KhataListNotifier::restart() {
 void KhataListNotifier::readPhones(bool withKeys) const {
   const Box<PhoneRecord>& box = dovra_.box(boxes::phones);
   if (phonesAt_ != box.revision()) {
-    phones_ = box.records();
+    phones_ = std::make_shared<const Records<PhoneRecord>>(box.records());
     phonesAt_ = box.revision();
   }
   if (withKeys && (!searchList_ || searchListAt_ != phonesAt_)) {
     // The keys of the phones that are still the same records are taken over.
     std::optional<PhoneSearchList> earlier = std::exchange(searchList_, std::nullopt);
-    searchList_.emplace(phones_, earlier ? &*earlier : nullptr);
+    searchList_.emplace(*phones_, earlier ? &*earlier : nullptr);
     searchListAt_ = phonesAt_;
   }
 }
@@ -78,37 +115,50 @@ Records<PhoneRecord> KhataListNotifier::scopedPhones(QStringView search) const {
   const OptionalText branch = branches_.value().currentId;
   Records<PhoneRecord> scoped;
   const QHash<QString, QString> locations = branch ? PhoneLocation::map(dovra_) : QHash<QString, QString>();
-  for (size_t at = 0; at < phones_.size(); ++at) {
+  const Records<PhoneRecord>& phones = *phones_;
+  for (size_t at = 0; at < phones.size(); ++at) {
     if (searching && !found[at]) continue;
-    if (branch && !PhoneLocation::isAt(locations, *phones_[at], *branch)) continue;
-    scoped.push_back(phones_[at]);
+    if (branch && !PhoneLocation::isAt(locations, *phones[at], *branch)) continue;
+    scoped.push_back(phones[at]);
   }
   return scoped;
 }
 
-Records<PhoneRecord> KhataListNotifier::searchedInOrder(const KhataFilter& rest, const QString& shopId,
-                                                        QStringView search) const {
+void KhataListNotifier::searchInOrder(KhataListState& state, const QString& shopId) const {
+  const QString& search = state.filter.search;
   const bool searching = !PhoneSearch::Query::of(search).isEmpty();
   readPhones(searching);
+  KhataFilter rest = state.filter;
+  rest.search.clear();
   if (!unsearched_ || unsearched_->phonesAt != phonesAt_ || unsearched_->shopId != shopId ||
       unsearched_->filter != rest) {
-    Unsearched taken{.phonesAt = phonesAt_, .shopId = shopId, .filter = rest, .places = {}};
+    Unsearched taken{.phonesAt = phonesAt_, .shopId = shopId, .filter = rest};
+    const Records<PhoneRecord>& phones = *phones_;
     QHash<const PhoneRecord*, quint32> place;
-    place.reserve(qsizetype(phones_.size()));
-    for (size_t at = 0; at < phones_.size(); ++at) place.insert(phones_[at].get(), quint32(at));
-    const Records<PhoneRecord> kept = rest.applyExceptStatus(phones_, shopId, false);
+    place.reserve(qsizetype(phones.size()));
+    for (size_t at = 0; at < phones.size(); ++at) place.insert(phones[at].get(), quint32(at));
+    const Records<PhoneRecord> kept = rest.applyExceptStatus(phones, shopId, false);
+    const KhataFilter::StatusTest test = KhataFilter::statusTest(rest.status);
     taken.places.reserve(kept.size());
-    for (const Shared<PhoneRecord>& phone : kept) taken.places.push_back(place.value(phone.get()));
+    taken.shares.reserve(kept.size());
+    taken.ofStatus.reserve(kept.size());
+    for (const Shared<PhoneRecord>& phone : kept) {
+      taken.places.push_back(place.value(phone.get()));
+      taken.shares.push_back(KhataStatusSummary::Share::of(*phone));
+      taken.ofStatus.push_back(!test || test(*phone));
+    }
     unsearched_ = std::move(taken);
   }
   // The order is a stable one, so the phones found keep in it the order a sort of them alone would give.
   const std::vector<bool> found = searching ? searchList_->matching(search) : std::vector<bool>();
-  Records<PhoneRecord> narrowed;
-  narrowed.reserve(searching ? 0 : unsearched_->places.size());
-  for (const quint32 at : unsearched_->places) {
-    if (!searching || found[at]) narrowed.push_back(phones_[at]);
+  const Unsearched& kept = *unsearched_;
+  state.from = phones_;
+  state.places.reserve(searching ? 0 : kept.places.size());
+  for (size_t at = 0; at < kept.places.size(); ++at) {
+    if (searching && !found[kept.places[at]]) continue;
+    state.summary.add(kept.shares[at]);
+    if (kept.ofStatus[at]) state.places.push_back(kept.places[at]);
   }
-  return narrowed;
 }
 
 Records<PhoneRecord> KhataListNotifier::returnedToSupplier(const Records<PhoneRecord>& scoped,
@@ -126,27 +176,28 @@ Records<PhoneRecord> KhataListNotifier::returnedToSupplier(const Records<PhoneRe
 
 KhataListState KhataListNotifier::compute(const KhataFilter& filter, bool keepPage) const {
   const QString shopId = shopId_.value();
-  KhataFilter rest = filter;
-  rest.search.clear();
   KhataListState state{.filter = filter};
   const bool returned = filter.status == khata_status::supplierReturned;
-  // The search is made over the whole list at once; the other choices then narrow what it found.
-  const Records<PhoneRecord> scoped =
-      returned || branches_.value().currentId ? scopedPhones(filter.search) : Records<PhoneRecord>();
-  Records<PhoneRecord> base = returned || branches_.value().currentId ? rest.applyExceptStatus(scoped, shopId, false)
-                                                                      : searchedInOrder(rest, shopId, filter.search);
-  state.summary = KhataStatusSummary::of(base);
-  if (returned) {
-    state.phones = rest.applyExceptStatus(returnedToSupplier(scoped, shopId), shopId, true);
-  } else if (const KhataFilter::StatusTest test = KhataFilter::statusTest(filter.status)) {
-    for (const Shared<PhoneRecord>& phone : base) {
-      if (test(*phone)) state.phones.push_back(phone);
+  if (returned || branches_.value().currentId) {
+    KhataFilter rest = filter;
+    rest.search.clear();
+    // The search is made over the whole list at once; the other choices then narrow what it found.
+    const Records<PhoneRecord> scoped = scopedPhones(filter.search);
+    Records<PhoneRecord> base = rest.applyExceptStatus(scoped, shopId, false);
+    state.summary = KhataStatusSummary::of(base);
+    if (returned) {
+      state.take(rest.applyExceptStatus(returnedToSupplier(scoped, shopId), shopId, true));
+    } else if (const KhataFilter::StatusTest test = KhataFilter::statusTest(filter.status)) {
+      std::erase_if(base, [&test](const Shared<PhoneRecord>& phone) { return !test(*phone); });
+      state.take(std::move(base));
+    } else {
+      // Every status: the list is the one found.
+      state.take(std::move(base));
     }
   } else {
-    // Every status: the list is the one found.
-    state.phones = std::move(base);
+    searchInOrder(state, shopId);
   }
-  const auto matches = qsizetype(state.phones.size());
+  const qsizetype matches = state.matchCount();
   const qsizetype shown = filter.showsAllMatches() ? matches
                           : keepPage               ? std::max(state_.visibleCount, pageSize)
                                                    : pageSize;
@@ -211,7 +262,7 @@ const KhataListState& KhataListNotifier::clearFilters() {
 
 void KhataListNotifier::loadMore() {
   state();
-  const auto matches = qsizetype(state_.phones.size());
+  const qsizetype matches = state_.matchCount();
   if (state_.visibleCount >= matches) return;
   KhataListState next = state_;
   next.visibleCount = std::min(state_.visibleCount + pageSize, matches);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,20 +31,41 @@ struct KhataStatusSummary {
 
   bool operator==(const KhataStatusSummary&) const = default;
 
+  /// What the figures take of one phone, kept beside a list's places so that summing them reads no record.
+  struct Share {
+    Rupees buyPrice = 0;
+    Rupees sellPrice = 0;  ///< None reads 0.
+    enum Kind : quint8 { available, sold, qist } kind = available;
+    bool priced = false;  ///< Sold with a price: it counts for the profit.
+    bool returned = false;
+
+    static Share of(const PhoneRecord& phone);
+  };
+  void add(const Share& share);
+
   static KhataStatusSummary of(const Records<PhoneRecord>& phones);
 };
 
 /// What the khata list shows.
 struct KhataListState {
   KhataFilter filter;
-  /// Every match of the filter, status included, in its order.
-  Records<PhoneRecord> phones;
-  /// How many of `phones` the table shows; never more than there are.
+  /// The phones the matches are found in, shared with the list that found them so that they stay as they are.
+  std::shared_ptr<const Records<PhoneRecord>> from = std::make_shared<const Records<PhoneRecord>>();
+  /// Every match of the filter, status included, in its order, as places in `from`: a keystroke copies no phone.
+  std::vector<quint32> places;
+  /// How many of the matches the table shows; never more than there are.
   qsizetype visibleCount = 0;
   /// Over the phones that pass every criterion but the status, never deleted ones.
   KhataStatusSummary summary;
 
-  Records<PhoneRecord> visible() const { return {phones.begin(), phones.begin() + visibleCount}; }
+  qsizetype matchCount() const { return qsizetype(places.size()); }
+  const Shared<PhoneRecord>& match(qsizetype at) const { return (*from)[places[size_t(at)]]; }
+  /// Every match, in its order.
+  Records<PhoneRecord> phones() const;
+  /// The first `visibleCount` of them.
+  Records<PhoneRecord> visible() const;
+  /// Takes `phones` as the matches, in their order.
+  void take(Records<PhoneRecord> phones);
 };
 
 /// The khata list's controller: the filter, its matches in pages of 20 and their figures, scoped to the branch
@@ -86,9 +108,10 @@ private:
   /// change of the box, and then only for the records that changed.
   void readPhones(bool withKeys) const;
   Records<PhoneRecord> returnedToSupplier(const Records<PhoneRecord>& scoped, const QString& shopId) const;
-  /// The shop's phones under `rest`, a filter without a search, and in its order, narrowed to those `search` finds:
-  /// a keystroke filters and sorts nothing again. For the whole shop, not a branch of it.
-  Records<PhoneRecord> searchedInOrder(const KhataFilter& rest, const QString& shopId, QStringView search) const;
+  /// Fills `state`, whose filter has a status but not of phones returned to their supplier, for the whole shop,
+  /// not a branch of it: the shop's phones under the filter without its search and in its order, narrowed to those
+  /// the search finds. A keystroke filters, sorts and reads no phone again: it sums the shares kept of those found.
+  void searchInOrder(KhataListState& state, const QString& shopId) const;
 
   DovraService& dovra_;
   const Observable<QString>& shopId_;
@@ -99,17 +122,20 @@ private:
   Signal<> changed_;
   Debouncer debouncer_;
   std::vector<Connection> watching_;
-  mutable Records<PhoneRecord> phones_;
+  mutable std::shared_ptr<const Records<PhoneRecord>> phones_ = std::make_shared<const Records<PhoneRecord>>();
   mutable std::optional<PhoneSearchList> searchList_;
   mutable std::optional<quint64> phonesAt_;
   /// The revision of the phones the search list was made of.
   mutable std::optional<quint64> searchListAt_;
-  /// The places in `phones_` of those under a filter without a search, in its order.
+  /// The places in `phones_` of those under a filter without a search, in its order, with the share each has in
+  /// the figures and whether it has the filter's status.
   struct Unsearched {
     std::optional<quint64> phonesAt;
     QString shopId;
     KhataFilter filter;
     std::vector<quint32> places;
+    std::vector<KhataStatusSummary::Share> shares;
+    std::vector<bool> ofStatus;
   };
   mutable std::optional<Unsearched> unsearched_;
 };

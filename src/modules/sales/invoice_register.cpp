@@ -1,28 +1,12 @@
 #include "modules/sales/invoice_register.h"
 
+#include <numeric>
+
 #include "platform/letters.h"
 
 namespace kelvaro {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-/// `number` and `name` are the invoice's, lower-cased; `owes` whether something is still owed on it.
-bool passes(const Invoice& invoice, const QString& number, const QString& name, bool owes, const InvoiceFilter& filter,
-            const QString& query) {
-  if (filter.owedOnly && !owes) return false;
-  if (filter.paidOnly && owes) return false;
-  if (filter.from && filter.to) {
-    const QDate day = invoice.date.toLocal().date();
-    if (day < *filter.from || day > *filter.to) return false;
-  }
-  if (query.isEmpty()) return true;
-  return number.contains(query) || name.contains(query) ||
-         (invoice.customerPhone && invoice.customerPhone->contains(query));
-}
-
-}  // namespace
 
 QString InvoiceRegister::customerLine(const Invoice& invoice) {
   QStringList parts;
@@ -38,14 +22,15 @@ const InvoiceRegister::Snapshot& InvoiceRegister::snapshot(const QString& shopId
 
   Snapshot made{.shopId = shopId, .sources = std::move(sources)};
   InvoiceRegisterView& view = made.figures;
-  made.live = book_.live(shopId);
-  view.liveCount = qsizetype(made.live.size());
+  const auto live = std::make_shared<const Records<Invoice>>(book_.live(shopId));
+  view.listed = live;
+  view.liveCount = qsizetype(live->size());
   const DueMap due = book_.dueAll(shopId);
-  made.numbers.reserve(made.live.size());
-  made.names.reserve(made.live.size());
-  made.owes.reserve(made.live.size());
-  made.letters.reserve(made.live.size());
-  for (const Shared<Invoice>& invoice : made.live) {
+  made.owes.reserve(live->size());
+  made.letters.reserve(live->size());
+  made.starts.reserve(3 * live->size() + 1);
+  made.text.reserve(qsizetype(live->size()) * 40);
+  for (const Shared<Invoice>& invoice : *live) {
     view.billed += InvoiceBook::netTotal(*invoice, book_.returns());
     const Rupees owed = due.value(invoice->clientId);
     made.owes.push_back(owed > 0);
@@ -53,42 +38,79 @@ const InvoiceRegister::Snapshot& InvoiceRegister::snapshot(const QString& shopId
       view.owed.insert(invoice->clientId, owed);
       view.owedTotal += owed;
     }
-    made.numbers.push_back(invoice->number.toLower());
-    made.names.push_back(invoice->customerName.value_or(QString()).toLower());
-    made.letters.push_back(lettersOf(made.numbers.back()) | lettersOf(made.names.back()) |
-                           lettersOf(orEmpty(invoice->customerPhone)));
+    quint64 letters = 0;
+    for (const QString& field : {invoice->number.toLower(), invoice->customerName.value_or(QString()).toLower(),
+                                 orEmpty(invoice->customerPhone)}) {
+      made.starts.push_back(made.text.size());
+      made.text += field;
+      letters |= lettersOf(field);
+    }
+    made.letters.push_back(letters);
   }
+  made.starts.push_back(made.text.size());
   snapshot_ = std::move(made);
   return *snapshot_;
+}
+
+const std::vector<qint64>& InvoiceRegister::daysOf(const Snapshot& snapshot) {
+  if (snapshot.days.empty() && !snapshot.figures.listed->empty()) {
+    snapshot.days.reserve(snapshot.figures.listed->size());
+    for (const Shared<Invoice>& invoice : *snapshot.figures.listed)
+      snapshot.days.push_back(invoice->date.toLocal().date().toJulianDay());
+  }
+  return snapshot.days;
+}
+
+const std::vector<std::uint32_t>& InvoiceRegister::orderOf(const Snapshot& snapshot, ListSort sort) {
+  for (const auto& [kind, order] : snapshot.orders) {
+    if (kind == sort) return order;
+  }
+  const Records<Invoice>& live = *snapshot.figures.listed;
+  std::vector<std::uint32_t> every(live.size());
+  std::iota(every.begin(), every.end(), std::uint32_t(0));
+  std::vector<std::uint32_t> order = sort.apply(
+      every,
+      [&live](std::uint32_t at) {
+        const QString name = live[at]->customerName.value_or(QString()).trimmed();
+        return name.isEmpty() ? live[at]->number : name;
+      },
+      [&live](std::uint32_t at) { return std::optional(live[at]->date); });
+  return snapshot.orders.emplace_back(sort, std::move(order)).second;
 }
 
 InvoiceRegisterView InvoiceRegister::compute(const InvoiceFilter& filter, const QString& shopId) const {
   const Snapshot& now = snapshot(shopId);
   InvoiceRegisterView view = now.figures;
   const QString query = filter.search.trimmed().toLower();
-  view.shown.reserve(now.live.size());
+  const std::vector<qint64>* days = filter.from && filter.to ? &daysOf(now) : nullptr;
+  const qint64 first = days ? filter.from->toJulianDay() : 0;
+  const qint64 last = days ? filter.to->toJulianDay() : 0;
   // An invoice that lacks a letter of the search holds it nowhere; one letter alone is found by that alone.
   const std::optional<quint64> wanted = lettersOfWord(query);
-  for (size_t index = 0; index < now.live.size(); ++index) {
-    const Shared<Invoice>& invoice = now.live[index];
-    if (wanted && !query.isEmpty()) {
-      if ((now.letters[index] & *wanted) != *wanted) continue;
-      if (query.size() == 1) {
-        if (passes(*invoice, {}, {}, now.owes[index], filter, {})) view.shown.push_back(invoice);
-        continue;
-      }
+  const QStringView text(now.text);
+  const auto keeps = [&](size_t at) {
+    if (filter.owedOnly && !now.owes[at]) return false;
+    if (filter.paidOnly && now.owes[at]) return false;
+    if (days && ((*days)[at] < first || (*days)[at] > last)) return false;
+    if (query.isEmpty()) return true;
+    if (wanted && (now.letters[at] & *wanted) != *wanted) return false;
+    if (wanted && query.size() == 1) return true;
+    for (size_t field = 3 * at; field < 3 * at + 3; ++field) {
+      if (text.sliced(now.starts[field], now.starts[field + 1] - now.starts[field]).contains(query)) return true;
     }
-    if (passes(*invoice, now.numbers[index], now.names[index], now.owes[index], filter, query))
-      view.shown.push_back(invoice);
-  }
-  if (filter.sort != ListSort::dateNewest) {
-    view.shown = filter.sort.apply(
-        view.shown,
-        [](const Shared<Invoice>& invoice) {
-          const QString name = invoice->customerName.value_or(QString()).trimmed();
-          return name.isEmpty() ? invoice->number : name;
-        },
-        [](const Shared<Invoice>& invoice) { return std::optional(invoice->date); });
+    return false;
+  };
+  const size_t count = view.listed->size();
+  view.shown.reserve(count);
+  if (filter.sort == ListSort::dateNewest) {
+    for (size_t at = 0; at < count; ++at) {
+      if (keeps(at)) view.shown.push_back(std::uint32_t(at));
+    }
+  } else {
+    // The orders are stable, so what the filter keeps of one stands as a sort of the kept ones alone would put it.
+    for (const std::uint32_t at : orderOf(now, filter.sort)) {
+      if (keeps(at)) view.shown.push_back(at);
+    }
   }
   return view;
 }

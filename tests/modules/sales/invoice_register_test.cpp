@@ -33,8 +33,8 @@ protected:
 
   std::vector<QString> shown(const InvoiceFilter& filter) const {
     std::vector<QString> ids;
-    for (const Shared<Invoice>& invoice : invoices.compute(filter, test::testShopId).shown)
-      ids.push_back(invoice->clientId);
+    const InvoiceRegisterView view = invoices.compute(filter, test::testShopId);
+    for (size_t row = 0; row < view.shown.size(); ++row) ids.push_back(view.invoiceAt(row).clientId);
     return ids;
   }
 
@@ -76,6 +76,46 @@ TEST_F(InvoiceRegisterTest, FiltersAndSorts) {
       {"by name, number for a walk-in", {.sort = ListSort::nameAsc}, {u"amna"_s, u"walkin"_s, u"ziv"_s}},
   };
   for (const Case& test : cases) EXPECT_EQ(shown(test.filter), test.ids) << test.what;
+}
+
+// The register keeps its texts, days and orders between calls: whatever it was asked before, each filter finds what a
+// register made for it alone finds, and after a sale the new bill is in, while a view kept from before still shows
+// the bills it had.
+TEST_F(InvoiceRegisterTest, ANarrowedListWidenedAgainIsTheOneMadeAfresh) {
+  const std::vector<InvoiceFilter> turns = {
+      {.search = u"z"_s},
+      {.search = u"zi"_s, .sort = ListSort::nameAsc},
+      {.sort = ListSort::nameAsc},
+      {.search = u"inv"_s, .owedOnly = true, .sort = ListSort::dateOldest},
+      {.search = u"inv"_s, .from = day(-2).date(), .to = day(-1).date(), .sort = ListSort::nameDesc},
+      {.from = day(-1).date(), .to = day(0).date()},
+      {},
+  };
+  const auto same = [](const InvoiceRegisterView& kept, const InvoiceRegisterView& afresh) {
+    std::vector<QString> keptIds;
+    std::vector<QString> afreshIds;
+    for (size_t row = 0; row < kept.shown.size(); ++row) keptIds.push_back(kept.invoiceAt(row).clientId);
+    for (size_t row = 0; row < afresh.shown.size(); ++row) afreshIds.push_back(afresh.invoiceAt(row).clientId);
+    EXPECT_EQ(keptIds, afreshIds);
+    EXPECT_EQ(kept.liveCount, afresh.liveCount);
+    EXPECT_EQ(kept.billed, afresh.billed);
+    EXPECT_EQ(kept.owedTotal, afresh.owedTotal);
+    EXPECT_EQ(kept.owed, afresh.owed);
+  };
+  for (const InvoiceFilter& filter : turns) {
+    SCOPED_TRACE(filter.search.toStdString() + " sorted " + filter.sort.toString().toStdString());
+    same(invoices.compute(filter, test::testShopId), InvoiceRegister(book).compute(filter, test::testShopId));
+  }
+
+  const InvoiceRegisterView before = invoices.compute({}, test::testShopId);
+  records.invoice({.id = u"zara"_s, .number = u"INV-2026-0005"_s, .customer = u"Zara"_s, .total = 700});
+  for (const InvoiceFilter& filter : turns) {
+    SCOPED_TRACE(filter.search.toStdString() + " after a sale");
+    same(invoices.compute(filter, test::testShopId), InvoiceRegister(book).compute(filter, test::testShopId));
+  }
+  EXPECT_EQ(shown({.search = u"z"_s}), (std::vector<QString>{u"zara"_s, u"ziv"_s}));
+  ASSERT_EQ(before.shown.size(), 3u);
+  EXPECT_EQ(before.invoiceAt(0).clientId, u"walkin"_s) << "a view kept keeps its own bills";
 }
 
 }  // namespace
