@@ -1,6 +1,6 @@
-#include <malloc.h>
-
 #include <mutex>
+
+#include <malloc.h>
 
 #include "platform/memory.h"
 

@@ -1,5 +1,3 @@
-#include "platform/memory.h"
-
 #include <QFile>
 #include <cstddef>
 #include <memory>
@@ -7,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/memory.h"
 #include "platform/parallel.h"
 
 namespace kelvaro {
@@ -59,7 +58,8 @@ TEST(Memory, WhatThreadsAllocatedTogetherGoesBackToTheSystemOnceLetGo) {
     ASSERT_GT(held, 40) << "round " << round;
     {
       const ReleasingMemory releasing;
-      forEachInParallel(threads, [&](size_t thread) { std::vector<std::unique_ptr<char[]>>().swap(blocks[thread]); }, 2);
+      forEachInParallel(
+          threads, [&](size_t thread) { std::vector<std::unique_ptr<char[]>>().swap(blocks[thread]); }, 2);
     }
     returnFreedMemory();
     EXPECT_LT(residentMegabytes() - start, held / 4) << "round " << round << ", " << held << " MB held before";
