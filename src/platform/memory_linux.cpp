@@ -33,36 +33,24 @@ private:
 /// also what it keeps free at the top of a heap. Kept after the threads had gone, the large step would stay at the
 /// top of every heap as memory never given back.
 HeldOption growthStep(M_TOP_PAD, 128 << 10, 32 << 20);
-/// The largest of the small blocks that the allocator keeps in quick lists when freed, its usual value; none while
-/// memory is let go of.
+/// While memory is let go of, each block freed joins its neighbours at once instead of waiting in the allocator's
+/// quick lists of small blocks (at most this large otherwise, its usual value) for the next time they are sorted out.
 HeldOption quickListBytes(M_MXFAST, 64 * int(sizeof(size_t)) / 4, 0);
-
-/// Blocks this large or larger are the system's own, given back the moment they are freed.
-constexpr int ownMappingBytes = 1 << 20;
-/// Free memory at the top of a heap beyond this is given back as soon as it is freed.
-constexpr int trimBytes = 4 << 20;
-
-/// Left to itself, the allocator raises both thresholds as large blocks are freed, up to the size of a whole heap of
-/// another thread than the first; from then on such a heap keeps every byte freed at its top, which malloc_trim does
-/// not reach. The threads that opened a store kept in their heaps what its records had taken long after it closed,
-/// and the threads of the next store, handed other heaps, took as much again. Fixed, the thresholds let each heap
-/// give its top back as it is freed.
-void fixThresholds() noexcept {
-  static const bool fixed = [] {
-    return mallopt(M_MMAP_THRESHOLD, ownMappingBytes) == 1 && mallopt(M_TRIM_THRESHOLD, trimBytes) == 1;
-  }();
-  static_cast<void>(fixed);
-}
+/// While memory is let go of, the free top of every heap beyond a small margin goes back to the system as it is freed.
+/// Left to itself, the allocator raises this threshold as large blocks are freed, up to the size of a whole heap of
+/// another thread than the first, and from then on such a heap keeps every byte freed at its top, which malloc_trim
+/// does not reach: the threads that opened a store kept in their heaps what its records had taken long after it
+/// closed, and the threads of the next store, handed other heaps, took as much again. Otherwise it stays where the
+/// allocator's own raising ends, so that memory that comes and goes is kept for the next use as before.
+HeldOption trimBytes(M_TRIM_THRESHOLD, 64 << 20, 4 << 20);
 
 }  // namespace
 
 void returnFreedMemory() noexcept {
-  fixThresholds();
   malloc_trim(0);
 }
 
 ParallelAllocation::ParallelAllocation() noexcept {
-  fixThresholds();
   growthStep.hold();
 }
 
@@ -71,11 +59,12 @@ ParallelAllocation::~ParallelAllocation() {
 }
 
 ReleasingMemory::ReleasingMemory() noexcept {
-  fixThresholds();
   quickListBytes.hold();
+  trimBytes.hold();
 }
 
 ReleasingMemory::~ReleasingMemory() {
+  trimBytes.release();
   quickListBytes.release();
 }
 
