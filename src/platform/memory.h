@@ -3,14 +3,36 @@
 namespace kelvaro {
 
 /// Hands memory that the program has freed back to the system. The allocator keeps freed memory for later use, so
-/// without this the records of a closed store would go on counting as the program's own.
+/// without this the records of a closed store, or the books of a shop signed out of, would go on counting as the
+/// program's own.
 void returnFreedMemory() noexcept;
 
-/// Readies the allocator for several threads that each allocate much at once, as opening a store's boxes does. The
-/// allocator gives each thread a heap of its own and grows it in small steps, and each step stops every other
-/// thread that touches new memory at that moment: grown in large steps, the threads no longer wait on each other.
-/// Memory that is never touched costs nothing. Blocks of up to 32 MiB come from those heaps too, so that a large list
-/// made and dropped again and again reuses its memory. Once is enough; later calls do nothing.
-void prepareForParallelAllocation() noexcept;
+/// Readies the allocator, for as long as it lives, for several threads that each allocate much at once, as opening a
+/// store's boxes does. The allocator gives each thread a heap of its own and grows it in small steps, and each step
+/// stops every other thread that touches new memory at that moment: grown in large steps, the threads no longer wait
+/// on each other. Memory that is never touched costs nothing. One may live inside another, on any thread; once the
+/// last has gone, the heaps grow, and keep free memory at their tops, in the usual small steps again. From the first
+/// one on, blocks of up to 32 MiB come from the heaps too, so that a large list made and dropped again and again
+/// reuses its memory.
+class ParallelAllocation {
+public:
+  ParallelAllocation() noexcept;
+  ~ParallelAllocation();
+  ParallelAllocation(const ParallelAllocation&) = delete;
+  ParallelAllocation& operator=(const ParallelAllocation&) = delete;
+};
+
+/// Lets go of memory, for as long as it lives, the way that hands it back soonest: each block freed joins its
+/// neighbours at once, instead of waiting in the allocator's quick lists of small blocks for the next time they are
+/// sorted out. Meant for many blocks let go of together, such as a closing store's records, on any thread: each heap
+/// then gives back its free top as it grows, and `returnFreedMemory` has nothing left to sort out. Memory that comes
+/// and goes meanwhile costs more, so it should live no longer than the letting go. One may live inside another.
+class ReleasingMemory {
+public:
+  ReleasingMemory() noexcept;
+  ~ReleasingMemory();
+  ReleasingMemory(const ReleasingMemory&) = delete;
+  ReleasingMemory& operator=(const ReleasingMemory&) = delete;
+};
 
 }  // namespace kelvaro

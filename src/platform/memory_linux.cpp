@@ -1,23 +1,82 @@
+#include <mutex>
+
 #include <malloc.h>
 
 #include "platform/memory.h"
 
 namespace kelvaro {
+namespace {
+
+/// An option of the allocator set to another value while any holder of it lives, and back once the last has gone.
+class HeldOption {
+public:
+  HeldOption(int option, int usual, int held) : option_(option), usual_(usual), held_(held) {}
+
+  void hold() noexcept {
+    const std::scoped_lock lock(mutex_);
+    if (holders_++ == 0) mallopt(option_, held_);
+  }
+  void release() noexcept {
+    const std::scoped_lock lock(mutex_);
+    if (--holders_ == 0) mallopt(option_, usual_);
+  }
+
+private:
+  const int option_;
+  const int usual_;
+  const int held_;
+  std::mutex mutex_;
+  int holders_ = 0;
+};
+
+/// While threads allocate at once a heap grows in large steps; otherwise in the allocator's usual steps, which are
+/// also what it keeps free at the top of a heap. Kept after the threads had gone, the large step would stay at the
+/// top of every heap as memory never given back.
+HeldOption growthStep(M_TOP_PAD, 128 << 10, 32 << 20);
+/// While memory is let go of, each block freed joins its neighbours at once instead of waiting in the allocator's
+/// quick lists of small blocks (at most this large otherwise, its usual value) for the next time they are sorted out.
+HeldOption quickListBytes(M_MXFAST, 64 * int(sizeof(size_t)) / 4, 0);
+/// While memory is let go of, the free top of every heap beyond a small margin goes back to the system as it is freed.
+/// Left to itself, the allocator raises this threshold as large blocks are freed, up to the size of a whole heap of
+/// another thread than the first, and from then on such a heap keeps every byte freed at its top, which malloc_trim
+/// does not reach: the threads that opened a store kept in their heaps what its records had taken long after it
+/// closed, and the threads of the next store, handed other heaps, took as much again. Otherwise it stays where the
+/// allocator's own raising ends, so that memory that comes and goes is kept for the next use as before.
+HeldOption trimBytes(M_TRIM_THRESHOLD, 64 << 20, 4 << 20);
+
+/// Setting any option of the allocator stops it from raising, as it otherwise does, the size from which a block is
+/// mapped on its own: a list of a few hundred kilobytes would then be mapped, faulted in page by page and unmapped
+/// again each time it is made, as a keystroke's list of matches is. The size is set once, where the allocator's own
+/// raising ends.
+void keepLargeBlocksInHeaps() noexcept {
+  static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1;
+  static_cast<void>(kept);
+}
+
+}  // namespace
 
 void returnFreedMemory() noexcept {
   malloc_trim(0);
 }
 
-void prepareForParallelAllocation() noexcept {
-  static const bool prepared = [] {
-    constexpr int growthBytes = 32 << 20;
-    // Setting the growth stops the allocator from raising its bar for blocks of their own as it otherwise does: a
-    // list of a few hundred kilobytes would then be mapped, faulted in page by page and unmapped again each time,
-    // as a keystroke's list of matches is. The bar is set where the allocator would raise it to.
-    constexpr int ownBlockFrom = 32 << 20;
-    return mallopt(M_TOP_PAD, growthBytes) == 1 && mallopt(M_MMAP_THRESHOLD, ownBlockFrom) == 1;
-  }();
-  static_cast<void>(prepared);
+ParallelAllocation::ParallelAllocation() noexcept {
+  keepLargeBlocksInHeaps();
+  growthStep.hold();
+}
+
+ParallelAllocation::~ParallelAllocation() {
+  growthStep.release();
+}
+
+ReleasingMemory::ReleasingMemory() noexcept {
+  keepLargeBlocksInHeaps();
+  quickListBytes.hold();
+  trimBytes.hold();
+}
+
+ReleasingMemory::~ReleasingMemory() {
+  trimBytes.release();
+  quickListBytes.release();
 }
 
 }  // namespace kelvaro

@@ -8,8 +8,10 @@ void returnFreedMemory() noexcept {
   _heapmin();
 }
 
-void prepareForParallelAllocation() noexcept {
-  // Left to the system's heap.
-}
+// Left to the system's heap.
+ParallelAllocation::ParallelAllocation() noexcept = default;
+ParallelAllocation::~ParallelAllocation() = default;
+ReleasingMemory::ReleasingMemory() noexcept = default;
+ReleasingMemory::~ReleasingMemory() = default;
 
 }  // namespace kelvaro

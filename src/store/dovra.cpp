@@ -57,7 +57,6 @@ void Dovra::openBoxes(std::span<const BoxRequest> requests) {
   }
 
   // Opening is file work alone: reading, checking, decrypting and decoding, each box on its own.
-  prepareForParallelAllocation();
   std::atomic<size_t> next = 0;
   const auto work = [&] {
     for (size_t i; (i = next++) < opens.size();) {
@@ -71,6 +70,7 @@ void Dovra::openBoxes(std::span<const BoxRequest> requests) {
     }
   };
   {
+    const ParallelAllocation allocating;
     std::vector<std::jthread> workers;
     const size_t count = std::min<size_t>(opens.size(), std::max(1u, std::thread::hardware_concurrency()));
     for (size_t i = 1; i < count; ++i) workers.emplace_back(work);
@@ -158,7 +158,10 @@ void Dovra::close() {
     }
   }
   // Letting go of the records is most of closing, and each box holds its own: the boxes do it at the same time.
-  forEachInParallel(boxes.size(), [&](size_t i) { boxes[i]->releaseRecords(); });
+  {
+    const ReleasingMemory releasing;
+    forEachInParallel(boxes.size(), [&](size_t i) { boxes[i]->releaseRecords(); });
+  }
   // The records of the closed boxes are gone: a store opened next does not add its own to theirs.
   returnFreedMemory();
   if (first) std::rethrow_exception(first);

@@ -16,6 +16,7 @@
 #include "modules/reports/reports_controller.h"
 #include "modules/sales/invoice_book.h"
 #include "modules/warranty/warranty_book.h"
+#include "platform/memory.h"
 
 namespace kelvaro {
 
@@ -60,6 +61,7 @@ ShopBooks::~ShopBooks() {
     QObject::disconnect(letting.holder, nullptr, &context_, nullptr);
     delete letting.holder;
   }
+  const ReleasingMemory releasing;
   letting_.clear();
   books_.reset();
 }
@@ -96,7 +98,12 @@ void ShopBooks::drop() {
 void ShopBooks::letGo(const QObject* holder) {
   const auto found = std::ranges::find(letting_, holder, &Letting::holder);
   if (found == letting_.end()) return;
-  letting_.erase(found);
+  {
+    const ReleasingMemory releasing;
+    letting_.erase(found);
+  }
+  // What the books held would otherwise stay with the allocator, counted as the program's, until another shop used it.
+  returnFreedMemory();
   dropped_.notify();
 }
 

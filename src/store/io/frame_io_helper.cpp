@@ -89,7 +89,7 @@ bool readGoodFileInParallel(QByteArrayView bytes, std::vector<Frame>& frames, co
 
   std::vector<Frame> read(count);
   std::atomic_flag failed;
-  prepareForParallelAllocation();
+  const ParallelAllocation allocating;
   forEachInParallel(runStarts.size() - 1, [&](std::size_t run) {
     try {
       BinaryReader reader(bytes.first(runStarts[run + 1]), registry);

@@ -1,0 +1,70 @@
+#include <QFile>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/memory.h"
+#include "platform/parallel.h"
+
+namespace kelvaro {
+namespace {
+
+/// What this process holds in memory now, in megabytes.
+double residentMegabytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+  }
+  return 0;
+}
+
+bool underAddressSanitizer() {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
+
+// A store's life in small: records of many small sizes read on several threads, each into a heap of its own, and
+// let go of on other threads. Every heap must give back what it took, each time, or the next store comes on top.
+TEST(Memory, WhatThreadsAllocatedTogetherGoesBackToTheSystemOnceLetGo) {
+  if (underAddressSanitizer()) GTEST_SKIP() << "the sanitizer's allocator keeps freed memory by design";
+  constexpr size_t threads = 6;
+  constexpr size_t blocksEach = 60'000;
+  const double start = residentMegabytes();
+  ASSERT_GT(start, 0);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::vector<std::unique_ptr<char[]>>> blocks(threads);
+    {
+      const ParallelAllocation allocating;
+      forEachInParallel(
+          threads,
+          [&](size_t thread) {
+            blocks[thread].reserve(blocksEach);
+            for (size_t i = 0; i < blocksEach; ++i) {
+              const size_t size = i % 16 == 0 ? 1'500 : 24 + i % 5 * 24;
+              auto& block = blocks[thread].emplace_back(std::make_unique<char[]>(size));
+              block[size - 1] = 1;
+            }
+          },
+          threads);
+    }
+    const double held = residentMegabytes() - start;
+    ASSERT_GT(held, 40) << "round " << round;
+    {
+      const ReleasingMemory releasing;
+      forEachInParallel(
+          threads, [&](size_t thread) { std::vector<std::unique_ptr<char[]>>().swap(blocks[thread]); }, 2);
+    }
+    returnFreedMemory();
+    EXPECT_LT(residentMegabytes() - start, held / 4) << "round " << round << ", " << held << " MB held before";
+  }
+}
+
+}  // namespace
+}  // namespace kelvaro
