@@ -149,6 +149,21 @@ TEST_F(Shell, BackLeadsToTheEntryOfASubPageAndKeepsTheBranchesApart) {
   EXPECT_EQ(path(), route::dashboard) << "a path outside every entry goes back to the dashboard";
 }
 
+TEST_F(Shell, ItsShortcutsActWhileNothingInTheWindowHasTheFocus) {
+  QWidget* window = app->shell()->window();
+  window->show();
+  QApplication::setActiveWindow(window);
+  router->go(route::editPhone);
+  // A click on a sidebar entry or on a page's background leaves the focus with the window itself.
+  window->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), window);
+  QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(path(), route::khata);
+  window->setFocus();
+  QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), app->shell()->sidebar()->searchEdit());
+}
+
 TEST_F(Shell, TheBreadcrumbShowsTheTrailAndOnlyItsLastElementWhenNarrow) {
   router->go(route::salesInvoices);
   TopBar& bar = *app->shell()->topBar();

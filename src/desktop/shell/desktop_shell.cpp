@@ -120,15 +120,16 @@ DesktopShell::DesktopShell(Router& router, QWidget* parent)
   toggle_ = toggle;
   sidebar_->setOnNavigate([this] { openDrawer(false); });
 
-  // Shortcuts act while the focus is in the shell, not in a dialog over it.
+  // Shortcuts act while the shell's window is the active one, not a dialog over it, and also while nothing in it
+  // has the focus, as after a click on a sidebar entry or on a page's background.
   auto* back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
-  back->setContext(Qt::WidgetWithChildrenShortcut);
+  back->setContext(Qt::WindowShortcut);
   connect(back, &QShortcut::activated, this, [this] {
     if (NavItems::isSubPage(path_)) goBack();
   });
   for (const auto& keys : {QKeySequence(Qt::CTRL | Qt::Key_K), QKeySequence(Qt::META | Qt::Key_K)}) {
     auto* search = new QShortcut(keys, this);
-    search->setContext(Qt::WidgetWithChildrenShortcut);
+    search->setContext(Qt::WindowShortcut);
     connect(search, &QShortcut::activated, this, [this] { sidebar_->focusSearch(); });
   }
   qApp->installEventFilter(this);
