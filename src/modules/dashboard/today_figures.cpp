@@ -10,14 +10,13 @@
 #include "data/record_indexes.h"
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/books/shop_books.h"
-#include "modules/products/stock_book.h"
-#include "modules/warranty/warranty_book.h"
-#include "platform/parallel.h"
-
 #include "modules/dashboard/dashboard_stats.h"
 #include "modules/loans/loan_book.h"
+#include "modules/products/stock_book.h"
 #include "modules/reports/hub/hub_data.h"
 #include "modules/reports/hub/transaction_reports.h"
+#include "modules/warranty/warranty_book.h"
+#include "platform/parallel.h"
 
 namespace kelvaro {
 
