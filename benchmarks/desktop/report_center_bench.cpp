@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QThreadPool>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -125,17 +126,31 @@ void keystroke(benchmark::State& state, ShopSize size) {
   pressInTurn(*search, *page, Qt::Key_A, u"a"_s, state);
 }
 
-// The year's sale report as a workbook and as a PDF, bytes only.
+// The year's sale report as a workbook and as a PDF, bytes only; beside the time of both, each file's own
+// (`xlsx_ms`, `pdf_ms`, each with the making of its table), since each must be made within its own budget.
 void exportYear(benchmark::State& state, ShopSize size) {
+  using Steady = std::chrono::steady_clock;
   CentreShop& shop = shopOf(size);
   const auto page = shop.page();
   paint(*page);
   chooseYearOfSales(*page);
   settle();
+  Steady::duration workbook{};
+  Steady::duration pdf{};
   for (auto _ : state) {
+    const Steady::time_point start = Steady::now();
     benchmark::DoNotOptimize(page->workbookBytes());
+    const Steady::time_point between = Steady::now();
     benchmark::DoNotOptimize(documents::buildHubPdf(page->state().exportTable(), u"Shop"_s));
+    pdf += Steady::now() - between;
+    workbook += between - start;
   }
+  const auto milliseconds = [](Steady::duration spent) {
+    return benchmark::Counter(std::chrono::duration<double, std::milli>(spent).count(),
+                              benchmark::Counter::kAvgIterations);
+  };
+  state.counters["xlsx_ms"] = milliseconds(workbook);
+  state.counters["pdf_ms"] = milliseconds(pdf);
 }
 
 const bool registered = measureShop("page/report_center", openCentre, 200, 6) &&

@@ -490,11 +490,15 @@ protected:
     QTest::keyClicks(till->scanField(), code);
     QTest::keyClick(till->scanField(), Qt::Key_Return);
   }
-  /// Pays and closes the sale-complete dialog.
+  /// Pays and closes the sale-complete dialog once it has opened.
   void pay() {
-    MainRoad::whenDialogOpens([](QDialog& complete) { complete.accept(); });
+    bool closed = false;
+    MainRoad::whenDialogOpens([&closed](QDialog& complete) {
+      complete.accept();
+      closed = true;
+    });
     QTest::mouseClick(till->payButton(), Qt::LeftButton);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&closed] { return closed; })) << "the sale-complete dialog opened";
   }
 
   test::TillShop shop;

@@ -138,6 +138,7 @@ TEST_F(TillPage, PayNowRecordsOneSaleForADoublePressAndShowsIt) {
   EXPECT_TRUE(pay->text().endsWith(u"PKR 30,000"_s));
   QTest::mouseClick(pay, Qt::LeftButton);
   QTest::mouseClick(pay, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.isEmpty(); }));
   QCoreApplication::processEvents();
 
   EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1);
@@ -146,6 +147,43 @@ TEST_F(TillPage, PayNowRecordsOneSaleForADoublePressAndShowsIt) {
   EXPECT_TRUE(dialogs.front().contains(u"Ali"_s));
   EXPECT_TRUE(page->till().bill().isEmpty());
   EXPECT_FALSE(pay->isEnabled());
+  EXPECT_EQ(page->focusWidget(), page->scanField());
+}
+
+// The dialog opens on the turn after the sale's: it still comes up by itself, takes the keyboard, and Enter on it
+// goes back to the scan for the next sale.
+TEST_F(TillPage, TheFinishedSaleTakesTheKeyboardAndEnterGoesOnToTheNextSale) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  open();
+  page->till().toggleCart(*phone);
+  QCoreApplication::processEvents();
+
+  QString shown;
+  bool keyboardOnIt = false;
+  bool closedByEnter = false;
+  int looks = 0;
+  QTimer watching;
+  QObject::connect(&watching, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || !shown.isEmpty()) return;
+    // The window system hands the focus over once the dialog is active; a second is more than enough.
+    keyboardOnIt = dialog->isAncestorOf(QApplication::focusWidget());
+    if (!keyboardOnIt && ++looks < 100) return;
+    shown = dialog->objectName();
+    QTest::keyClick(keyboardOnIt ? QApplication::focusWidget() : dialog, Qt::Key_Return);
+    closedByEnter = !dialog->isVisible();
+    if (!closedByEnter) dialog->reject();
+  });
+  watching.start(10);
+  page->scanField()->setFocus();
+  QTest::keyClick(page->scanField(), Qt::Key_F9);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); })) << "the sale-complete dialog opened";
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1);
+  EXPECT_EQ(shown, u"saleComplete"_s);
+  EXPECT_TRUE(closedByEnter);
+  EXPECT_TRUE(keyboardOnIt);
   EXPECT_EQ(page->focusWidget(), page->scanField());
 }
 

@@ -98,6 +98,22 @@ TEST_F(AccountingNotifierTest, AnAccountsLedgerRunsOldestFirstAndIsShownNewestFi
   EXPECT_EQ(state.totalPaid(), 300);
 }
 
+TEST_F(AccountingNotifierTest, VouchersStandNewestFirstAndThoseOfOneMomentInTheirStoredOrder) {
+  const QString drawer = records.account(u"Drawer"_s);
+  const DateTime now = Clock::now();
+  // Stored out of order; the two legs of a transfer share their date and the moment they were made.
+  records.voucher(drawer, voucher_type::payment, 1, u"CPV-1"_s, now.addDays(-3), u"v-c"_s);
+  records.voucher(drawer, voucher_type::receive, 2, u"CRV-1"_s, now, u"v-b"_s);
+  records.voucher(drawer, voucher_type::payment, 3, u"CPV-2"_s, now, u"v-a"_s);
+  records.voucher(drawer, voucher_type::receive, 4, u"CRV-2"_s, now.addDays(-1), u"v-d"_s);
+  shop.clock.advance(std::chrono::minutes(1));
+  records.voucher(drawer, voucher_type::payment, 5, u"CPV-3"_s, now.addDays(-1), u"v-e"_s);
+
+  std::vector<QString> order;
+  for (const auto& voucher : accounting.state().vouchers()) order.push_back(voucher->clientId);
+  EXPECT_EQ(order, (std::vector<QString>{u"v-a"_s, u"v-b"_s, u"v-e"_s, u"v-d"_s, u"v-c"_s}));
+}
+
 TEST_F(AccountingNotifierTest, TheTypeFilterAndTheOrderSurviveANewState) {
   const QString drawer = records.account(u"Drawer"_s);
   for (const auto& [party, description] :

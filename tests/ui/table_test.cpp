@@ -77,6 +77,12 @@ TEST(Table, AModelInItsOwnOrderGetsTheHeaderPressesAndTheFilterMarks) {
   view.showSortMark(1, Qt::DescendingOrder);
   EXPECT_EQ(view.sortColumn(), 1);
   EXPECT_EQ(shownOrder(view), (std::vector{0, 1, 2, 3}));
+  // New rows from the model come in its order too, under the same mark.
+  model->appendRow({new QStandardItem("Asad"), new QStandardItem("20000")});
+  EXPECT_EQ(shownOrder(view), (std::vector{0, 1, 2, 3, 4}));
+  EXPECT_EQ(view.sortColumn(), 1);
+  EXPECT_EQ(view.sortOrder(), Qt::DescendingOrder);
+  model->removeRow(4);
 
   for (const int column : {0, 1}) {
     const QRectF mark = view.filterMarkRect(column);

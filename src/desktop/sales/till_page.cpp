@@ -21,6 +21,7 @@
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
+#include "core/util/time_slices.h"
 #include "desktop/app/app_documents.h"
 #include "desktop/sales/sale_complete_dialog.h"
 #include "desktop/sales/till_catalogue.h"
@@ -1272,7 +1273,12 @@ QCoro::Task<> DesktopPosPage::checkoutFlow() {
     std::vector<PhoneRecord> phones;
     for (const QString& id : phoneIds)
       if (const Shared<PhoneRecord> sold = dovra_.box(boxes::phones).get(id)) phones.push_back(*sold);
-    showSaleCompleteDialog(this, dovra_, invoices_, prompts_, std::move(phones), till_->lastInvoice());
+    const Shared<Invoice> invoice = till_->lastInvoice();
+    // The turn that wrote the sale has also redrawn the till; the dialog is built and shown on the next, so that
+    // the two do not keep the window from turning together.
+    co_await TimeSlices::turn();
+    if (!*alive) co_return;
+    showSaleCompleteDialog(this, dovra_, invoices_, prompts_, std::move(phones), invoice);
   } else if (result.outcome == CheckoutOutcome::refused) {
     DialogFrame dialog({.title = "This sale wasn't recorded"_tr,
                         .message = result.message,

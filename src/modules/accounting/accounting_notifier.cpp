@@ -1,6 +1,8 @@
 #include "modules/accounting/accounting_notifier.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/access/access.h"
@@ -156,29 +158,34 @@ const AccountingState& AccountingNotifier::state() const {
   accounts.clear();
   for (auto& [name, account] : byName) accounts.push_back(std::move(account));
 
-  Records<Voucher> vouchers;
-  for (const auto& voucher : recordsOf(dovra_.box(boxes::vouchers))) {
-    if (!voucher->isDeleted && belongs(voucher->shopId, shopId)) vouchers.push_back(voucher);
-  }
-  vouchers = branches_.scoped(vouchers);
-  // Newest first, sorted on their times held side by side: the records themselves lie all over memory.
+  Records<Voucher> vouchers = recordsOf(dovra_.box(boxes::vouchers));
+  std::erase_if(vouchers, [&](const Shared<Voucher>& voucher) {
+    return voucher->isDeleted || !belongs(voucher->shopId, shopId);
+  });
+  vouchers = branches_.scoped(std::move(vouchers));
+  // Newest first, sorted on their times held side by side with their places: the records themselves lie all over
+  // memory. Of two of the same times, the one met first stays first.
   struct Dated {
     qint64 date;
     qint64 created;
-    Shared<Voucher> voucher;
+    std::uint32_t at;
   };
   std::vector<Dated> dated;
   dated.reserve(vouchers.size());
-  for (Shared<Voucher>& voucher : vouchers) {
+  for (std::uint32_t at = 0; at < vouchers.size(); ++at) {
     dated.push_back(
-        {voucher->date.microsecondsSinceEpoch(), voucher->createdAt.microsecondsSinceEpoch(), std::move(voucher)});
+        {vouchers[at]->date.microsecondsSinceEpoch(), vouchers[at]->createdAt.microsecondsSinceEpoch(), at});
   }
-  stableSort(dated,
-             [](const Dated& a, const Dated& b) { return a.date != b.date ? a.date > b.date : a.created > b.created; });
-  vouchers.clear();
-  for (Dated& entry : dated) vouchers.push_back(std::move(entry.voucher));
+  std::ranges::sort(dated, [](const Dated& a, const Dated& b) {
+    if (a.date != b.date) return a.date > b.date;
+    if (a.created != b.created) return a.created > b.created;
+    return a.at < b.at;
+  });
+  Records<Voucher> newest;
+  newest.reserve(vouchers.size());
+  for (const Dated& entry : dated) newest.push_back(std::move(vouchers[entry.at]));
 
-  state_ = AccountingState(std::move(accounts), std::move(vouchers), typeFilter_, sort_);
+  state_ = AccountingState(std::move(accounts), std::move(newest), typeFilter_, sort_);
   builtFrom_ = std::move(key);
   return state_;
 }

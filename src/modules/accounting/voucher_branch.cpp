@@ -24,19 +24,18 @@ std::optional<OptionalText> mainBranch() {
 VoucherBranch::VoucherBranch(DovraService& store, const InvoiceReturns& invoiceReturns)
     : store_(store), invoiceReturns_(invoiceReturns) {}
 
-Records<Voucher> VoucherBranch::scoped(const Records<Voucher>& vouchers) const {
+Records<Voucher> VoucherBranch::scoped(Records<Voucher> vouchers) const {
   const OptionalText current = Branches::currentId(store_);
   if (!current) return vouchers;
   const Tags tags{.vouchers = RecordBranch::vouchers.map(store_),
                   .expenses = ExpenseBranch::map(store_),
                   .repairs = RecordBranch::repairs.map(store_),
                   .phones = PhoneLocation::map(store_)};
-  Records<Voucher> kept;
-  for (const Shared<Voucher>& voucher : vouchers) {
+  std::erase_if(vouchers, [&](const Shared<Voucher>& voucher) {
     const std::optional<OptionalText> branch = branchOf(*voucher, tags);
-    if (!branch || Branches::matches(*branch, current)) kept.push_back(voucher);
-  }
-  return kept;
+    return branch && !Branches::matches(*branch, current);
+  });
+  return vouchers;
 }
 
 std::optional<OptionalText> VoucherBranch::locationOf(const OptionalText& phoneId, const Tags& tags) const {

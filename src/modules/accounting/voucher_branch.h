@@ -24,7 +24,7 @@ public:
 
   /// The vouchers of the current branch, in their order; all of them while no branch is current. The tags are read
   /// once per call.
-  Records<Voucher> scoped(const Records<Voucher>& vouchers) const;
+  Records<Voucher> scoped(Records<Voucher> vouchers) const;
 
 private:
   struct Tags {

@@ -103,7 +103,7 @@ void CardFrame::paintEvent(QPaintEvent* /*event*/) {
   const QImage& image = picture.image;
   const int right = width() - e;
   const int bottom = height() - below;
-  const auto copy = [&](const QRect& to, const QRect& from) { painter.drawImage(to, image, from); };
+  const auto copy = [&](const QRect& to, const QRect& from) { drawInBands(painter, to, image, from); };
   copy({0, 0, e, e}, {0, 0, e, e});
   copy({e, 0, middleWidth, e}, {e, 0, 1, e});
   copy({right, 0, e, e}, {e + 1, 0, e, e});

@@ -389,9 +389,11 @@ void TableView::setModel(QAbstractItemModel* model) {
 
 void TableView::dataChanged() {
   order_.clear();
-  const int column = sortColumn_;
-  sortColumn_ = -1;
-  if (column >= 0) sortBy(column, sortOrder_);
+  // A model that puts its rows in order itself keeps its sort mark: its rows come in that order already.
+  if (const int column = sortColumn_; column >= 0 && !headerPress_) {
+    sortColumn_ = -1;
+    sortBy(column, sortOrder_);
+  }
   if (current_ >= rowCount()) current_ = rowCount() - 1;
   fitHeight();
 }

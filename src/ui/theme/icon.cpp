@@ -1,7 +1,9 @@
 #include "ui/theme/icon.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
+#include <QStaticText>
 
 #include "ui/theme/theme.h"
 
@@ -23,12 +25,36 @@ Icon facing(Icon icon, Qt::LayoutDirection direction) {
   }
 }
 
+namespace {
+
+/// An icon's glyph at a size, laid out once: a page paints the same few icons on every frame, and laying a glyph
+/// out costs more than drawing it.
+const QStaticText& glyphOf(Icon icon, qreal pixelSize, const QFont& font) {
+  thread_local QHash<QPair<int, qreal>, QStaticText> laid;
+  const QPair<int, qreal> key{static_cast<int>(icon), pixelSize};
+  auto found = laid.find(key);
+  if (found == laid.end()) {
+    QStaticText made(QString(QChar(static_cast<char16_t>(icon))));
+    made.setTextFormat(Qt::PlainText);
+    made.setPerformanceHint(QStaticText::AggressiveCaching);
+    made.prepare(QTransform(), font);
+    found = laid.insert(key, made);
+  }
+  return *found;
+}
+
+}  // namespace
+
 void paintIcon(QPainter& painter, const QRectF& box, Icon icon, const QColor& colour, qreal pixelSize) {
   if (icon == Icon::none) return;
   painter.save();
-  painter.setFont(iconFont(pixelSize));
+  const QFont font = iconFont(pixelSize);
+  painter.setFont(font);
   painter.setPen(colour);
-  painter.drawText(box, Qt::AlignCenter, QString(QChar(static_cast<char16_t>(icon))));
+  // In the middle of the box, as a line of text centred in it stands.
+  const QStaticText& glyph = glyphOf(icon, pixelSize, font);
+  const QSizeF size = glyph.size();
+  painter.drawStaticText(QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), glyph);
   painter.restore();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <functional>
 
+class QImage;
 class QPainter;
 
 namespace kelvaro::ui {
@@ -14,5 +16,10 @@ namespace kelvaro::ui {
 /// copying its pixels costs far less than drawing its shapes again. `key` must name everything `draw` depends on.
 void paintKept(QPainter& painter, QPointF at, QSize size, const QString& key,
                const std::function<void(QPainter&)>& draw);
+
+/// Draws `source` of `image` over `target`, stretched where their sizes differ, as bands of a few lines each. The
+/// painter hands a taller picture to threads of its own, a share of lines each, and waits for them all: for the
+/// small pictures of a page, on a busy machine, that wait is far longer than the copy.
+void drawInBands(QPainter& painter, const QRect& target, const QImage& image, const QRect& source);
 
 }  // namespace kelvaro::ui

@@ -113,6 +113,70 @@ TEST_F(HubSnapshot, IsLoadedAgainOnlyWhenWhatItReadsHasChanged) {
   EXPECT_EQ(first->phones().size(), 1u) << "a snapshot handed out stays as it was";
 }
 
+TEST_F(HubSnapshot, ASnapshotAfterAChangeHoldsWhatOneMadeAfreshHolds) {
+  // Every list of a snapshot, as the records it holds.
+  const auto contents = [](const HubData& data) {
+    std::vector<std::vector<const void*>> lists;
+    const auto add = [&](const auto& list) {
+      auto& held = lists.emplace_back();
+      for (const auto& record : list) held.push_back(record.get());
+    };
+    add(data.phones());
+    add(data.vouchers());
+    add(data.movements());
+    add(data.products());
+    add(data.everyProduct());
+    add(data.invoiceRecords());
+    add(data.invoicePlans());
+    add(data.installments());
+    add(data.reversals());
+    add(data.purchaseReturns());
+    add(data.contacts());
+    add(data.accounts());
+    QStringList expenses;
+    for (const ExpenseEntry& entry : data.expenses()) expenses << entry.id + u':' + QString::number(entry.amount);
+    return std::tuple(lists, expenses, data.locations(), data.branch(), &data.directory());
+  };
+  const auto fresh = [&] { return HubData::load(shop.dovra, sync, shopId.value(), expenseList, directory, invoices); };
+
+  records.phone({.id = u"p1"_s});
+  records.phone({.id = u"p2"_s});
+  records.voucher({.id = u"v1"_s, .amount = 500});
+  const QString tea = cash.expense(300, u"Tea"_s);
+  QString saddar;
+  const auto changes = std::vector<std::pair<const char*, std::function<void()>>>{
+      {"a phone sold in place",
+       [&] { shop.box(boxes::phones).update(u"p1"_s, [](PhoneRecord& phone) { phone.sellPrice = 9'000; }); }},
+      {"a voucher", [&] { records.voucher({.id = u"v2"_s, .amount = 700}); }},
+      {"a product", [&] { records.product(u"a1"_s, u"Cable"_s); }},
+      {"an instalment", [&] { cash.instalment(u"p2"_s, 500); }},
+      {"a branch chosen",
+       [&] {
+         saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+         Branches::select(shop.dovra, saddar);
+       }},
+      {"a phone moved to the branch shown",
+       [&] { PhoneLocation::place(shop.dovra, test::testShopId, u"p2"_s, saddar); }},
+      {"an expense stamped with it", [&] { ExpenseBranch::stamp(shop.dovra, sync, test::testShopId, tea); }},
+      {"a movement there", [&] { records.movement({.id = u"m1"_s, .quantity = -1}); }},
+      {"all branches again", [&] { Branches::select(shop.dovra, std::nullopt); }},
+  };
+  snapshots.load();
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    EXPECT_EQ(contents(*snapshots.load()), contents(*fresh()));
+  }
+  ASSERT_EQ(snapshots.load()->phones().size(), 2u);
+  EXPECT_EQ(snapshots.load()->phones().front()->sellPrice, 9'000) << "the record changed in place";
+
+  const auto before = snapshots.load();
+  records.product(u"a2"_s, u"Charger"_s);
+  const auto after = snapshots.load();
+  EXPECT_EQ(&after->vouchers(), &before->vouchers()) << "a box that did not change is not read again";
+  EXPECT_NE(&after->products(), &before->products());
+}
+
 TEST_F(HubSnapshot, FindsTheLiveInvoiceOfEachBill) {
   records.invoice({.id = u"i1"_s, .bill = u"b1"_s});
   records.invoice({.id = u"i2"_s, .bill = u"b2"_s, .cancelled = true});

@@ -140,6 +140,47 @@ TEST(HubViews, FindWordsOutsideTheLatinLetters) {
   }
 }
 
+// A table searched key by key, as a word is typed, changed and deleted, shows at each key what a table never
+// searched before shows for the same text, sorted or not.
+TEST(HubViews, FindTheSameRowsWhateverWasSearchedBefore) {
+  const auto sales = [] {
+    std::vector<HubRow> rows;
+    qint64 amount = 100;
+    for (const char* name : {"Sale Samsung A15", "Sale Samsung S24", "Salt lamp", "Qist sale Redmi 13",
+                             "Purchase Redmi 13", "Sam's cable", "Receipt Salman", "Samsung charger"}) {
+      rows.push_back({QString::fromUtf8(name), amount});
+      amount += 110;
+    }
+    return HubTable({.columns = {{.label = u"Details"_s}, {.label = u"Amount"_s, .kind = HubKind::money}},
+                     .rows = std::move(rows),
+                     .totals = HubTotals{.cells = {u"Total"_s, qint64{0}}}});
+  };
+  const auto namesOf = [](const HubTable& table) {
+    std::vector<QString> names;
+    for (int row = 0; row < table.rowCount(); ++row) names.push_back(std::get<QString>(table.cell(row, 0)));
+    return names;
+  };
+  const auto typed = sales();
+  const QStringList keys{u"s"_s,    u"sa"_s,    u"sal"_s,   u"sale"_s,    u"sal"_s,     u"salt"_s,      u"sal"_s,
+                         u"sa"_s,   u"sam"_s,   u"sams"_s,  u"samsung"_s, u"sams"_s,    u"sa"_s,        u"s"_s,
+                         u""_s,     u"qist"_s,  u"qist "_s, u"qist s"_s,  u"qist sa"_s, u"sa qist"_s,   u"sa"_s,
+                         u"sa 1"_s, u"sa 13"_s, u"sa 1"_s,  u"s 1"_s,     u"re"_s,      u"red"_s,       u"re"_s,
+                         u"rec"_s,  u"13"_s,    u"'s"_s,    u"am's c"_s,  u"am's"_s,    u"SAMSUNG s2"_s};
+  for (const bool sorted : {false, true}) {
+    const HubView view = sorted ? HubView().sortedBy(1).sortedBy(1) : HubView();
+    for (const QString& key : keys) {
+      SCOPED_TRACE((key + (sorted ? u" sorted"_s : QString())).toStdString());
+      const auto shown = view.withSearch(key).apply(typed);
+      const auto once = view.withSearch(key).apply(sales());
+      EXPECT_EQ(namesOf(shown), namesOf(once));
+      EXPECT_EQ(shown.totals()->cells, once.totals()->cells);
+    }
+  }
+  EXPECT_EQ(namesOf(HubView().withSearch(u"sal"_s).apply(typed)),
+            (std::vector{u"Sale Samsung A15"_s, u"Sale Samsung S24"_s, u"Salt lamp"_s, u"Qist sale Redmi 13"_s,
+                         u"Receipt Salman"_s}));
+}
+
 TEST(HubViews, KeepEachRowsReferenceAndLeaveTheTableAsItWas) {
   const auto table = statement();
   const auto shown = HubView().withFilter(2, u">= 1000"_s).sortedBy(2).sortedBy(2).apply(table);

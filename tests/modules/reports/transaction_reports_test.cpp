@@ -260,6 +260,32 @@ TEST_F(TransactionReports, TheDailyReportOfARangeHoldsEachRecordOnce) {
   EXPECT_EQ(rows, buildDailyReport(*data(), {.from = at(1), .to = at(31)}).table.rowCount());
 }
 
+TEST_F(TransactionReports, ARangeOfTheMoneyListsIsTheWholeHistoryCutToIt) {
+  // Records on both sides of each edge: the last minute of a day and the first of the next.
+  records.voucher({.id = u"late"_s, .amount = 700, .date = on(3, 23, 59), .number = u"CRV-8"_s});
+  records.voucher({.id = u"early"_s, .amount = 800, .date = on(4), .number = u"CRV-9"_s});
+  cash.instalment(u"p2"_s, 1'000, on(7, 23, 59));
+  cash.instalment(u"p2"_s, 2'000, on(8));
+  records.phone({.id = u"edge"_s, .buyPrice = 9'000, .buyDate = on(3, 23, 59), .sellDate = on(8), .sellPrice = 9'500});
+  records.movement({.id = u"m-edge"_s, .product = u"case"_s, .quantity = -1, .unitPrice = 900, .date = on(4)});
+  cash.expense(300, u"Tea"_s, std::nullopt, on(7, 23, 59));
+
+  const auto data = this->data();
+  for (const auto report : {&allTransactions, &dayBook}) {
+    const std::vector<HubRow> whole = rowsOf(report(*data, {}));
+    for (const HubQuery& range : {HubQuery{.from = on(4), .to = on(7)}, HubQuery{.from = on(8)}, HubQuery{.to = on(3)},
+                                  HubQuery{.from = on(9), .to = on(9)}}) {
+      SCOPED_TRACE(range.rangeText().toStdString());
+      std::vector<HubRow> cut;
+      for (const HubRow& row : whole) {
+        if (range.inRange(std::get<DateTime>(row.front()))) cut.push_back(row);
+      }
+      EXPECT_FALSE(cut.empty());
+      EXPECT_EQ(rowsOf(report(*data, range)), cut);
+    }
+  }
+}
+
 TEST_F(TransactionReports, AfterMidnightTodayIsTheNextDay) {
   shop.clock.set(at(10, 0, 5));
   cash.expense(700, u"Tea"_s, std::nullopt, at(10, 0, 1));

@@ -40,47 +40,75 @@ HubData::~HubData() = default;
 
 std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& /*sync*/, const QString& shopId,
                                              const ExpenseList& expenses, LedgerDirectoryNotifier& directory,
-                                             const InvoiceBook& /*invoices*/) {
+                                             const InvoiceBook& /*invoices*/, const HubData* previous) {
   const auto ofShop = [&](const QString& recordShop) { return shopId.isEmpty() || recordShop == shopId; };
-  Lists lists{.shopId = shopId, .directory = directory.directory()};
-
+  Lists lists{.shopId = shopId, .directory = directory.directory(), .branch = Branches::currentId(store)};
   const auto shop = store.box(boxes::shops).get(shopId);
   lists.shopName = shop ? shop->name : u"Kelvaro"_s;
-
-  lists.branch = Branches::currentId(store);
   const OptionalText& branch = lists.branch;
-  if (branch) lists.locations = PhoneLocation::map(store);
-  lists.everyPhone = store.box(boxes::phones).records();
-  for (const auto& phone : lists.everyPhone) {
-    if (!ofShop(phone->shopId) || phone->isDeleted) continue;
-    if (branch && !PhoneLocation::isAt(lists.locations, *phone, *branch)) continue;
-    lists.phones.push_back(phone);
-  }
+  if (previous && (previous->shopId() != shopId || previous->branch() != branch)) previous = nullptr;
 
-  std::vector<ExpenseEntry> shopExpenses;
-  for (const ExpenseEntry* entry : expenses.ofShop(shopId)) shopExpenses.push_back(*entry);
-  lists.expenses = ExpenseBranch::scoped(store, shopExpenses);
+  const auto boxAt = [&](const QString& name) -> const BoxBase* { return store.dovra().boxWithoutCheck(name); };
+  // Takes the previous snapshot's list while the boxes it was read from stand where they stood; else reads it.
+  const auto take = [&]<class T>(Part<T> Lists::* part, BoxRevisions now, auto read) {
+    if (previous && (previous->lists_.*part).readAt == now) {
+      lists.*part = previous->lists_.*part;
+    } else {
+      lists.*part = {.list = std::make_shared<const T>(read()), .readAt = std::move(now)};
+    }
+  };
+  // Side rows hold where phones and expenses are.
+  const BoxBase* sideRows = boxAt(boxes::shopExtras.name);
+  const auto whole = [&]<class T>(Part<Records<T>> Lists::* part, const StoreBox<T>& name) {
+    take(part, {boxAt(name.name)}, [&] { return store.box(name).records(); });
+  };
 
-  for (auto& voucher : store.box(boxes::vouchers).records()) {
-    if (ofShop(voucher->shopId) && !voucher->isDeleted) lists.vouchers.push_back(std::move(voucher));
-  }
-  lists.everyMovement = store.box(boxes::stockMovements).records();
-  for (const auto& movement : Branches::inCurrent(store, lists.everyMovement,
-                                                  [](const Shared<StockMovement>& held) { return held->branchId; })) {
-    if (ofShop(movement->shopId) && !movement->isDeleted) lists.movements.push_back(movement);
-  }
-  lists.everyProduct = store.box(boxes::products).records();
-  for (const auto& product : lists.everyProduct) {
-    if (ofShop(product->shopId) && !product->isDeleted) lists.products.push_back(product);
-  }
-  lists.invoices = store.box(boxes::invoices).records();
-  lists.invoicePlans = store.box(boxes::invoicePlans).records();
-  lists.installments = store.box(boxes::installments).records();
-  lists.reversals = store.box(boxes::saleReversals).records();
-  lists.purchaseReturns = store.box(boxes::purchaseReturns).records();
-  lists.contacts = store.box(boxes::contacts).records();
-  lists.accounts = store.box(boxes::accounts).records();
-  lists.extras = store.box(boxes::shopExtras).records();
+  take(&Lists::phones, {boxAt(boxes::phones.name), branch ? sideRows : nullptr}, [&] {
+    PhoneLists read;
+    if (branch) read.locations = PhoneLocation::map(store);
+    read.phones.every = store.box(boxes::phones).records();
+    for (const auto& phone : read.phones.every) {
+      if (!ofShop(phone->shopId) || phone->isDeleted) continue;
+      if (branch && !PhoneLocation::isAt(read.locations, *phone, *branch)) continue;
+      read.phones.shown.push_back(phone);
+    }
+    return read;
+  });
+  take(&Lists::expenses, {boxAt(boxes::expenses.name), sideRows}, [&] {
+    std::vector<ExpenseEntry> shopExpenses;
+    for (const ExpenseEntry* entry : expenses.ofShop(shopId)) shopExpenses.push_back(*entry);
+    return ExpenseBranch::scoped(store, shopExpenses);
+  });
+  take(&Lists::vouchers, {boxAt(boxes::vouchers.name)}, [&] {
+    Records<Voucher> read;
+    for (auto& voucher : store.box(boxes::vouchers).records()) {
+      if (ofShop(voucher->shopId) && !voucher->isDeleted) read.push_back(std::move(voucher));
+    }
+    return read;
+  });
+  take(&Lists::movements, {boxAt(boxes::stockMovements.name)}, [&] {
+    Shown<StockMovement> read{.every = store.box(boxes::stockMovements).records()};
+    for (const auto& movement :
+         Branches::inCurrent(store, read.every, [](const Shared<StockMovement>& held) { return held->branchId; })) {
+      if (ofShop(movement->shopId) && !movement->isDeleted) read.shown.push_back(movement);
+    }
+    return read;
+  });
+  take(&Lists::products, {boxAt(boxes::products.name)}, [&] {
+    Shown<Product> read{.every = store.box(boxes::products).records()};
+    for (const auto& product : read.every) {
+      if (ofShop(product->shopId) && !product->isDeleted) read.shown.push_back(product);
+    }
+    return read;
+  });
+  whole(&Lists::invoices, boxes::invoices);
+  whole(&Lists::invoicePlans, boxes::invoicePlans);
+  whole(&Lists::installments, boxes::installments);
+  whole(&Lists::reversals, boxes::saleReversals);
+  whole(&Lists::purchaseReturns, boxes::purchaseReturns);
+  whole(&Lists::contacts, boxes::contacts);
+  whole(&Lists::accounts, boxes::accounts);
+  whole(&Lists::extras, boxes::shopExtras);
   return std::make_shared<const HubData>(std::move(lists));
 }
 
@@ -94,8 +122,8 @@ QHash<QString, Shared<Product>> HubData::productById() const {
   const std::scoped_lock lock(making_);
   if (!productById_) {
     auto& made = productById_.emplace();
-    made.reserve(static_cast<qsizetype>(lists_.products.size()));
-    for (const auto& product : lists_.products) made.insert(product->clientId, product);
+    made.reserve(static_cast<qsizetype>(products().size()));
+    for (const auto& product : products()) made.insert(product->clientId, product);
   }
   return *productById_;
 }
@@ -104,7 +132,7 @@ const QHash<QString, QString>& HubData::invoiceOfBill() const {
   const std::scoped_lock lock(making_);
   if (!invoiceOfBill_) {
     QHash<QString, QString>& made = invoiceOfBill_.emplace();
-    for (const auto& invoice : lists_.invoices) {
+    for (const auto& invoice : invoiceRecords()) {
       if (!invoice->isCancelled && invoice->stockBillId) made.insert(*invoice->stockBillId, invoice->clientId);
     }
   }
@@ -115,8 +143,8 @@ const PhoneRecord* HubData::storedPhone(const QString& id) const {
   const std::scoped_lock lock(making_);
   if (!phoneById_) {
     auto& made = phoneById_.emplace();
-    made.reserve(qsizetype(lists_.everyPhone.size()));
-    for (const auto& phone : lists_.everyPhone) made.insert(phone->clientId, phone.get());
+    made.reserve(qsizetype(lists_.phones.list->phones.every.size()));
+    for (const auto& phone : lists_.phones.list->phones.every) made.insert(phone->clientId, phone.get());
   }
   return phoneById_->value(id);
 }
@@ -125,14 +153,14 @@ const SaleReversal* HubData::reversal(const QString& id) const {
   const std::scoped_lock lock(making_);
   if (!reversalById_) {
     auto& made = reversalById_.emplace();
-    for (const auto& reversal : lists_.reversals) made.insert(reversal->clientId, reversal.get());
+    for (const auto& reversal : reversals()) made.insert(reversal->clientId, reversal.get());
   }
   return reversalById_->value(id);
 }
 
 const SalesReturns& HubData::returns() const {
   const std::scoped_lock lock(making_);
-  if (!returns_) returns_ = std::make_unique<ReturnsInRecords>(lists_.reversals, lists_.everyMovement);
+  if (!returns_) returns_ = std::make_unique<ReturnsInRecords>(reversals(), lists_.movements.list->every);
   return *returns_;
 }
 
@@ -143,7 +171,7 @@ OptionalText HubData::salesmanOf(const QString& saleId) const {
     // nothing to look a sale up.
     auto& made = salesmanOf_.emplace();
     const QString prefix = Salesmen::assignmentId({});
-    for (const auto& row : lists_.extras) {
+    for (const auto& row : *lists_.extras.list) {
       if (!row->isDeleted && row->text && row->clientId.startsWith(prefix)) {
         made.insert(QStringView(row->clientId).sliced(prefix.size()), &*row->text);
       }
@@ -157,7 +185,7 @@ const QHash<QString, std::vector<const InstallmentEntry*>>& HubData::installment
   const std::scoped_lock lock(making_);
   if (!installmentsByPhone_) {
     auto& made = installmentsByPhone_.emplace();
-    for (const auto& entry : lists_.installments) {
+    for (const auto& entry : installments()) {
       if (!entry->isDeleted) made[entry->phoneClientId].push_back(entry.get());
     }
   }
@@ -194,16 +222,16 @@ const HubData::DateIndexes& HubData::dateIndexes() const {
   const std::scoped_lock lock(making_);
   if (!dateIndexes_) {
     auto& made = dateIndexes_.emplace();
-    made.phones.reserve(lists_.phones.size() * 2);
-    for (std::size_t i = 0; i < lists_.phones.size(); ++i) {
-      const PhoneRecord& phone = *lists_.phones[i];
+    made.phones.reserve(phones().size() * 2);
+    for (std::size_t i = 0; i < phones().size(); ++i) {
+      const PhoneRecord& phone = *phones()[i];
       made.phones.emplace_back(phone.buyDate, i);
       if (phone.sellDate) made.phones.emplace_back(*phone.sellDate, i);
     }
-    made.movements.reserve(lists_.movements.size());
-    for (std::size_t i = 0; i < lists_.movements.size(); ++i) made.movements.emplace_back(lists_.movements[i]->date, i);
-    made.expenses.reserve(lists_.expenses.size());
-    for (std::size_t i = 0; i < lists_.expenses.size(); ++i) made.expenses.emplace_back(lists_.expenses[i].date, i);
+    made.movements.reserve(movements().size());
+    for (std::size_t i = 0; i < movements().size(); ++i) made.movements.emplace_back(movements()[i]->date, i);
+    made.expenses.reserve(expenses().size());
+    for (std::size_t i = 0; i < expenses().size(); ++i) made.expenses.emplace_back(expenses()[i].date, i);
     std::ranges::sort(made.phones);
     std::ranges::sort(made.movements);
     std::ranges::sort(made.expenses);
@@ -227,7 +255,7 @@ std::vector<const PhoneRecord*> HubData::phonesSoldOrBought(std::optional<DateTi
     return phones;
   }
   for (const std::size_t i : positionsDated(dateIndexes().phones, from, until))
-    phones.push_back(lists_.phones[i].get());
+    phones.push_back(this->phones()[i].get());
   return phones;
 }
 
@@ -241,7 +269,7 @@ std::vector<const StockMovement*> HubData::movementsDated(std::optional<DateTime
     return movements;
   }
   for (const std::size_t i : positionsDated(dateIndexes().movements, from, until)) {
-    movements.push_back(lists_.movements[i].get());
+    movements.push_back(this->movements()[i].get());
   }
   return movements;
 }
@@ -256,8 +284,53 @@ std::vector<const ExpenseEntry*> HubData::expensesDated(std::optional<DateTime> 
     return expenses;
   }
   for (const std::size_t i : positionsDated(dateIndexes().expenses, from, until))
-    expenses.push_back(&lists_.expenses[i]);
+    expenses.push_back(&this->expenses()[i]);
   return expenses;
+}
+
+namespace {
+
+/// The positions of a list by the date of each of its records.
+template <class List, class DateOf>
+std::vector<std::pair<DateTime, std::size_t>> byDate(const List& list, DateOf dateOf) {
+  std::vector<std::pair<DateTime, std::size_t>> index;
+  index.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) index.emplace_back(dateOf(*list[i]), i);
+  std::ranges::sort(index);
+  return index;
+}
+
+}  // namespace
+
+std::vector<const Voucher*> HubData::vouchersDated(std::optional<DateTime> from, std::optional<DateTime> until) const {
+  std::unique_lock lock(making_);
+  if (!vouchersByDate_) vouchersByDate_ = byDate(vouchers(), [](const Voucher& voucher) { return voucher.date; });
+  lock.unlock();
+  std::vector<const Voucher*> found;
+  for (const std::size_t i : positionsDated(*vouchersByDate_, from, until)) found.push_back(vouchers()[i].get());
+  return found;
+}
+
+std::vector<Shared<InstallmentEntry>> HubData::installmentsDated(std::optional<DateTime> from,
+                                                                 std::optional<DateTime> until) const {
+  std::unique_lock lock(making_);
+  if (!installmentsByDate_) {
+    installmentsByDate_ = byDate(installments(), [](const InstallmentEntry& entry) { return entry.paymentDate; });
+  }
+  lock.unlock();
+  std::vector<Shared<InstallmentEntry>> found;
+  for (const std::size_t i : positionsDated(*installmentsByDate_, from, until)) found.push_back(installments()[i]);
+  return found;
+}
+
+const PhoneRecord* HubData::shownPhone(const QString& id) const {
+  const std::scoped_lock lock(making_);
+  if (!shownPhoneById_) {
+    auto& made = shownPhoneById_.emplace();
+    made.reserve(qsizetype(phones().size()));
+    for (const auto& phone : phones()) made.insert(phone->clientId, phone.get());
+  }
+  return shownPhoneById_->value(id);
 }
 
 const std::vector<const InstallmentEntry*>& HubData::installmentsOn(qint64 dayNumber) const {
@@ -265,7 +338,7 @@ const std::vector<const InstallmentEntry*>& HubData::installmentsOn(qint64 dayNu
   const std::scoped_lock lock(making_);
   if (!installmentsByDay_) {
     auto& made = installmentsByDay_.emplace();
-    for (const auto& entry : lists_.installments) made[entry->paymentDate.dayNumber()].push_back(entry.get());
+    for (const auto& entry : installments()) made[entry->paymentDate.dayNumber()].push_back(entry.get());
   }
   const auto found = installmentsByDay_->constFind(dayNumber);
   return found != installmentsByDay_->cend() ? *found : none;
@@ -275,7 +348,7 @@ OptionalText HubData::accountName(const QString& id) const {
   const std::scoped_lock lock(making_);
   if (!accountNameById_) {
     auto& made = accountNameById_.emplace();
-    for (const auto& account : lists_.accounts) made.insert(account->clientId, account->name);
+    for (const auto& account : accounts()) made.insert(account->clientId, account->name);
   }
   const auto found = accountNameById_->constFind(id);
   return found != accountNameById_->cend() ? OptionalText(*found) : std::nullopt;
@@ -285,36 +358,35 @@ const Invoice* HubData::storedInvoice(const QString& id) const {
   const std::scoped_lock lock(making_);
   if (!invoiceById_) {
     auto& made = invoiceById_.emplace();
-    made.reserve(qsizetype(lists_.invoices.size()));
-    for (const auto& invoice : lists_.invoices) made.insert(invoice->clientId, invoice.get());
+    made.reserve(qsizetype(invoiceRecords().size()));
+    for (const auto& invoice : invoiceRecords()) made.insert(invoice->clientId, invoice.get());
   }
   return invoiceById_->value(id);
 }
 
 const DueMap& HubData::due() const {
   const std::scoped_lock lock(making_);
-  if (!due_) due_ = InvoiceBook::dueAll(lists_.invoices, lists_.vouchers, returns(), lists_.shopId);
+  if (!due_) due_ = InvoiceBook::dueAll(invoiceRecords(), vouchers(), returns(), lists_.shopId);
   return *due_;
 }
 
 const CollectionsMap& HubData::collections() const {
   const std::scoped_lock lock(making_);
   if (!collections_) {
-    collections_ = InvoiceBook::collectionsAll(lists_.invoices, lists_.vouchers, returns(), lists_.shopId);
+    collections_ = InvoiceBook::collectionsAll(invoiceRecords(), vouchers(), returns(), lists_.shopId);
   }
   return *collections_;
 }
 
 std::vector<PlanBalance> HubData::planBalances() const {
   return InvoicePlans::withBalances(
-      lists_.invoicePlans, [this](const QString& id) { return storedInvoice(id); }, lists_.shopId, due(),
-      lists_.branch);
+      invoicePlans(), [this](const QString& id) { return storedInvoice(id); }, lists_.shopId, due(), lists_.branch);
 }
 
 QistDay HubData::qistDay(DateTime moment) const {
   std::vector<const PhoneRecord*> phones;
-  phones.reserve(lists_.phones.size());
-  for (const auto& phone : lists_.phones) phones.push_back(phone.get());
+  phones.reserve(this->phones().size());
+  for (const auto& phone : this->phones()) phones.push_back(phone.get());
   return QistDay::of(phones, installmentsOn(moment.startOfDay().dayNumber()), planBalances(), collections(), moment);
 }
 
@@ -332,7 +404,7 @@ std::shared_ptr<const HubData> HubSnapshots::load() {
       &current_->directory() == directory.get()) {
     return current_;
   }
-  current_ = HubData::load(store_, sync_, shopId, expenses_, directory_, invoices_);
+  current_ = HubData::load(store_, sync_, shopId, expenses_, directory_, invoices_, current_.get());
   shopOfCurrent_ = shopId;
   branchOfCurrent_ = branch;
   revisions_ = now;

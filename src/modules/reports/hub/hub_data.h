@@ -78,31 +78,45 @@ struct HubQuery {
 /// lists is made at first use, once, under a lock.
 class HubData {
 public:
+  /// A list read from a few boxes, with where those boxes stood then: the next snapshot shares it while they stand
+  /// there still, so that a snapshot after one change reads again only the boxes that changed.
+  template <class T>
+  struct Part {
+    std::shared_ptr<const T> list = std::make_shared<const T>();
+    BoxRevisions readAt;
+  };
+  /// The records of a box of every branch and shop, deleted ones too, and those of them the snapshot shows.
+  template <class T>
+  struct Shown {
+    Records<T> every;
+    Records<T> shown;
+  };
+  struct PhoneLists {
+    Shown<PhoneRecord> phones;
+    /// Where each phone is (`PhoneLocation::map`), with a branch shown.
+    QHash<QString, QString> locations;
+  };
+
   struct Lists {
     QString shopId;
     QString shopName;
-    Records<PhoneRecord> phones;
-    std::vector<ExpenseEntry> expenses;
-    Records<Voucher> vouchers;
-    Records<StockMovement> movements;
-    Records<Product> products;
     std::shared_ptr<const LedgerDirectory> directory;
-
-    Records<Invoice> invoices;
-    Records<InvoicePlan> invoicePlans;
-    Records<InstallmentEntry> installments;
-    Records<SaleReversal> reversals;
-    Records<PurchaseReturnEntry> purchaseReturns;
-    Records<ContactEntry> contacts;
-    Records<Account> accounts;
-    Records<PhoneRecord> everyPhone;
-    Records<Product> everyProduct;
-    Records<ShopExtra> extras;
-    /// Every stock movement of the box, of every branch, deleted ones too.
-    Records<StockMovement> everyMovement;
-    /// The branch shown when it was read, and then where each phone is (`PhoneLocation::map`).
+    /// The branch shown when it was read.
     OptionalText branch;
-    QHash<QString, QString> locations;
+
+    Part<PhoneLists> phones;
+    Part<std::vector<ExpenseEntry>> expenses;
+    Part<Records<Voucher>> vouchers;
+    Part<Shown<StockMovement>> movements;
+    Part<Shown<Product>> products;
+    Part<Records<Invoice>> invoices;
+    Part<Records<InvoicePlan>> invoicePlans;
+    Part<Records<InstallmentEntry>> installments;
+    Part<Records<SaleReversal>> reversals;
+    Part<Records<PurchaseReturnEntry>> purchaseReturns;
+    Part<Records<ContactEntry>> contacts;
+    Part<Records<Account>> accounts;
+    Part<Records<ShopExtra>> extras;
   };
 
   explicit HubData(Lists lists);
@@ -111,34 +125,35 @@ public:
   HubData& operator=(const HubData&) = delete;
 
   /// Reads the boxes now: for the snapshot that `HubSnapshots` keeps, and for a tool that wants one of its own.
-  /// What the invoices still owe is worked out from the snapshot's own records, as `invoices` works it out.
+  /// What the invoices still owe is worked out from the snapshot's own records, as `invoices` works it out. A
+  /// `previous` snapshot of the same shop and branch lends the lists of every box that has not changed since.
   static std::shared_ptr<const HubData> load(DovraService& store, SyncTrigger& sync, const QString& shopId,
                                              const ExpenseList& expenses, LedgerDirectoryNotifier& directory,
-                                             const InvoiceBook& invoices);
+                                             const InvoiceBook& invoices, const HubData* previous = nullptr);
 
   const QString& shopId() const { return lists_.shopId; }
   /// The shop's name, or "Kelvaro" when its record is missing.
   const QString& shopName() const { return lists_.shopName; }
-  const Records<PhoneRecord>& phones() const { return lists_.phones; }
-  const std::vector<ExpenseEntry>& expenses() const { return lists_.expenses; }
-  const Records<Voucher>& vouchers() const { return lists_.vouchers; }
-  const Records<StockMovement>& movements() const { return lists_.movements; }
-  const Records<Product>& products() const { return lists_.products; }
+  const Records<PhoneRecord>& phones() const { return lists_.phones.list->phones.shown; }
+  const std::vector<ExpenseEntry>& expenses() const { return *lists_.expenses.list; }
+  const Records<Voucher>& vouchers() const { return *lists_.vouchers.list; }
+  const Records<StockMovement>& movements() const { return lists_.movements.list->shown; }
+  const Records<Product>& products() const { return lists_.products.list->shown; }
   const LedgerDirectory& directory() const { return *lists_.directory; }
 
   /// The boxes' records as stored: of every shop, deleted ones too.
-  const Records<Invoice>& invoiceRecords() const { return lists_.invoices; }
-  const Records<InvoicePlan>& invoicePlans() const { return lists_.invoicePlans; }
-  const Records<InstallmentEntry>& installments() const { return lists_.installments; }
-  const Records<SaleReversal>& reversals() const { return lists_.reversals; }
-  const Records<PurchaseReturnEntry>& purchaseReturns() const { return lists_.purchaseReturns; }
-  const Records<ContactEntry>& contacts() const { return lists_.contacts; }
-  const Records<Account>& accounts() const { return lists_.accounts; }
-  const Records<Product>& everyProduct() const { return lists_.everyProduct; }
+  const Records<Invoice>& invoiceRecords() const { return *lists_.invoices.list; }
+  const Records<InvoicePlan>& invoicePlans() const { return *lists_.invoicePlans.list; }
+  const Records<InstallmentEntry>& installments() const { return *lists_.installments.list; }
+  const Records<SaleReversal>& reversals() const { return *lists_.reversals.list; }
+  const Records<PurchaseReturnEntry>& purchaseReturns() const { return *lists_.purchaseReturns.list; }
+  const Records<ContactEntry>& contacts() const { return *lists_.contacts.list; }
+  const Records<Account>& accounts() const { return *lists_.accounts.list; }
+  const Records<Product>& everyProduct() const { return lists_.products.list->every; }
   /// The branch shown when the snapshot was read; none for every branch.
   const OptionalText& branch() const { return lists_.branch; }
   /// Where each phone was then, by `PhoneLocation::map`; empty with no branch shown.
-  const QHash<QString, QString>& locations() const { return lists_.locations; }
+  const QHash<QString, QString>& locations() const { return lists_.phones.list->locations; }
 
   /// The phone of that id as the box holds it, deleted or of another branch or shop; null when there is none. The
   /// map behind it is made at first use.
@@ -183,6 +198,15 @@ public:
   std::vector<const StockMovement*> movementsDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
   std::vector<const ExpenseEntry*> expensesDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
 
+  /// The snapshot's vouchers dated from `from` until before `until`, and the instalments (deleted and reversed ones
+  /// too) paid then, in the lists' order; the indexes by date behind them are made at first use, each when first
+  /// asked for.
+  std::vector<const Voucher*> vouchersDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
+  std::vector<Shared<InstallmentEntry>> installmentsDated(std::optional<DateTime> from,
+                                                          std::optional<DateTime> until) const;
+  /// The snapshot's phone of that id; null for one it does not show. The map behind it is made at first use.
+  const PhoneRecord* shownPhone(const QString& id) const;
+
   /// From stock bill id to the id of the live invoice that carries it, of every shop and branch, a later invoice
   /// of the same bill winning; made at first use.
   const QHash<QString, QString>& invoiceOfBill() const;
@@ -217,6 +241,9 @@ private:
   mutable std::optional<CollectionsMap> collections_;
   mutable std::optional<DateIndexes> dateIndexes_;
   mutable std::array<int, 3> datedLookups_{};
+  mutable std::optional<DateIndex> vouchersByDate_;
+  mutable std::optional<DateIndex> installmentsByDate_;
+  mutable std::optional<QHash<QString, const PhoneRecord*>> shownPhoneById_;
   mutable std::unique_ptr<const HubMoneyRule> moneyRule_;
   mutable std::optional<QHash<QString, Shared<Product>>> productById_;
 };

@@ -92,16 +92,14 @@ Rupees HubMoneyRule::purchaseOut(const PhoneRecord& phone) {
 }
 
 std::vector<HubInstalment> hubInstalments(const HubData& data, const HubQuery& query) {
-  QHash<QString, const PhoneRecord*> phones;
-  phones.reserve(qsizetype(data.phones().size()));
-  for (const auto& phone : data.phones()) phones.insert(phone->clientId, phone.get());
+  const HubRange range(query);
   std::vector<HubInstalment> found;
-  for (const auto& entry : data.installments()) {
-    if (entry->isDeleted || entry->reversalClientId || !query.inRange(entry->paymentDate)) continue;
-    const PhoneRecord* phone = phones.value(entry->phoneClientId);
+  for (Shared<InstallmentEntry>& entry : data.installmentsDated(range.from(), range.until())) {
+    if (entry->isDeleted || entry->reversalClientId) continue;
+    const PhoneRecord* phone = data.shownPhone(entry->phoneClientId);
     if (!phone) continue;
     const Rupees in = isUsedCredit(data, *entry, phone) ? 0 : entry->amount;
-    found.push_back({entry, phone, in});
+    found.push_back({std::move(entry), phone, in});
   }
   return found;
 }

@@ -1,6 +1,7 @@
 #include "modules/reports/hub/hub_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -23,6 +24,12 @@ struct HubTable::Cache {
   bool searchTextsMade = false;
   std::map<std::pair<int, bool>, std::vector<int>> orders;
   std::map<int, std::vector<qint64>> integers;
+  /// The searches on the way to the last one, the last at the back.
+  struct Search {
+    QStringList words;
+    std::shared_ptr<const std::vector<int>> rows;
+  };
+  std::vector<Search> searches;
 };
 
 namespace {
@@ -42,6 +49,98 @@ int compareValues(const HubCell& x, const HubCell& y) {
     return hubCellText(cell).toLower();
   };
   return textOf(x).compare(textOf(y));
+}
+
+/// A word to look for in UTF-8 texts, where it occurs only where its characters do. Its byte that is rarest in the
+/// texts is looked for through a text, which runs many bytes at a time, and the word is compared where that is
+/// found: most of a search's time goes here, and a common first letter would stop the run at every other word.
+class Needle {
+public:
+  Needle(QByteArray word, const std::array<qsizetype, 256>& counts) : word_(std::move(word)) {
+    for (qsizetype at = 1; at < word_.size(); ++at) {
+      if (counts[static_cast<uchar>(word_[at])] < counts[static_cast<uchar>(word_[pivot_])]) pivot_ = at;
+    }
+  }
+
+  /// How often its rarest byte occurs in the texts.
+  qsizetype rarity(const std::array<qsizetype, 256>& counts) const { return counts[static_cast<uchar>(word_[pivot_])]; }
+
+  /// Where the word next occurs in `text` from `from`, or -1.
+  qsizetype indexIn(QByteArrayView text, qsizetype from = 0) const {
+    const char* const begin = text.data();
+    // The places where the word could start lie below `end`.
+    const qsizetype end = text.size() - word_.size() + 1;
+    const char key = word_[pivot_];
+    for (qsizetype at = from; at < end; ++at) {
+      const void* hit = std::memchr(begin + at + pivot_, key, static_cast<std::size_t>(end - at));
+      if (!hit) return -1;
+      at = static_cast<const char*>(hit) - begin - pivot_;
+      // Words are short: compared in place, a call would cost more than the comparison.
+      qsizetype same = 0;
+      while (same < word_.size() && begin[at + same] == word_[same]) ++same;
+      if (same == word_.size()) return at;
+    }
+    return -1;
+  }
+
+private:
+  QByteArray word_;
+  qsizetype pivot_ = 0;
+};
+
+/// Every word of `wanted` lies within one of `words`, so a text that holds all of `words` holds all of `wanted`.
+bool narrows(const QStringList& words, const QStringList& wanted) {
+  return std::ranges::all_of(wanted, [&](const QString& part) {
+    return std::ranges::any_of(words, [&](const QString& word) { return word.contains(part); });
+  });
+}
+
+/// The rows among the first `count` of `rowAt` (rising row numbers) whose text holds every word. A row that lacks a
+/// letter or digit of the words holds none of them, and is passed over by its marks alone; a word of one such
+/// character is found by them alone. Each run of next rows that may hold the words is looked through as one text for
+/// the word whose rarest byte is rarest, so a row is visited only where that word occurs.
+template <typename RowAt>
+std::vector<int> rowsWithWords(const HubTable::SearchTexts& texts, const QStringList& words, std::size_t count,
+                               RowAt rowAt) {
+  const QByteArrayView all(texts.joined);
+  quint64 wanted = 0;
+  std::vector<Needle> looked;
+  for (const QString& word : words) {
+    wanted |= lettersOf(word);
+    if (word.size() != 1 || !letterBit(word.front().unicode())) looked.emplace_back(word.toUtf8(), texts.byteCounts);
+  }
+  stableSort(looked,
+             [&](const Needle& a, const Needle& b) { return a.rarity(texts.byteCounts) < b.rarity(texts.byteCounts); });
+  const auto mayHold = [&](int row) { return (texts.letters[static_cast<std::size_t>(row)] & wanted) == wanted; };
+  const auto startOf = [&](int row) { return texts.starts[static_cast<std::size_t>(row)]; };
+
+  std::vector<int> found;
+  for (std::size_t at = 0; at < count;) {
+    const int row = rowAt(at);
+    if (!mayHold(row)) {
+      ++at;
+      continue;
+    }
+    std::size_t next = at + 1;
+    while (next < count && rowAt(next) == row + static_cast<int>(next - at) && mayHold(rowAt(next))) ++next;
+    const int end = row + static_cast<int>(next - at);
+    at = next;
+    if (looked.empty()) {
+      for (int held = row; held < end; ++held) found.push_back(held);
+      continue;
+    }
+    const QByteArrayView run = all.sliced(startOf(row), startOf(end) - startOf(row));
+    int in = row;
+    for (qsizetype hit = looked.front().indexIn(run); hit >= 0;) {
+      while (startOf(in + 1) - startOf(row) <= hit) ++in;
+      const QByteArrayView text = all.sliced(startOf(in), startOf(in + 1) - startOf(in) - 1);
+      if (std::all_of(looked.begin() + 1, looked.end(), [&](const Needle& word) { return word.indexIn(text) >= 0; })) {
+        found.push_back(in);
+      }
+      hit = looked.front().indexIn(run, startOf(in + 1) - startOf(row));
+    }
+  }
+  return found;
 }
 
 }  // namespace
@@ -187,7 +286,9 @@ const HubTable::SearchTexts& HubTable::searchTexts() const {
       const QString lowered = row.toLower();
       texts.starts.push_back(texts.joined.size());
       texts.letters.push_back(lettersOf(lowered));
-      texts.joined += lowered.toUtf8();
+      const QByteArray bytes = lowered.toUtf8();
+      for (const char byte : bytes) ++texts.byteCounts[static_cast<uchar>(byte)];
+      texts.joined += bytes;
       texts.joined += '\0';
     }
     texts.starts.push_back(texts.joined.size());
@@ -195,6 +296,27 @@ const HubTable::SearchTexts& HubTable::searchTexts() const {
     cache_->searchTextsMade = true;
   }
   return cache_->searchTexts;
+}
+
+std::shared_ptr<const std::vector<int>> HubTable::rowsHolding(const QStringList& words) const {
+  const SearchTexts& texts = searchTexts();
+  const std::scoped_lock held(cache_->lock);
+  auto& searches = cache_->searches;
+  std::erase_if(searches, [&](const Cache::Search& search) { return !narrows(words, search.words); });
+  const Cache::Search* base = nullptr;
+  for (const auto& search : searches) {
+    if (narrows(search.words, words)) return search.rows;
+    if (!base || search.rows->size() < base->rows->size()) base = &search;
+  }
+  auto rows = std::make_shared<const std::vector<int>>(
+      base ? rowsWithWords(texts, words, base->rows->size(), [&](std::size_t at) { return (*base->rows)[at]; })
+           : rowsWithWords(texts, words, static_cast<std::size_t>(rowCount()),
+                           [](std::size_t at) { return static_cast<int>(at); }));
+  // Each kept search narrows the next, so they are few; a long way typed keeps its latest steps.
+  constexpr std::size_t kept = 32;
+  if (searches.size() >= kept) searches.erase(searches.begin());
+  searches.push_back({words, rows});
+  return rows;
 }
 
 const std::vector<int>& HubTable::orderBy(int column, bool ascending) const {

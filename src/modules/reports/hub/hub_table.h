@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -153,9 +155,16 @@ public:
     QByteArray joined;
     std::vector<qsizetype> starts;
     std::vector<quint64> letters;
+    /// How often each byte occurs in `joined`, so that a search looks for a word's rarest byte.
+    std::array<qsizetype, 256> byteCounts{};
   };
   /// Made for every row at the first call.
   const SearchTexts& searchTexts() const;
+  /// The rows, in order, whose search text holds every word (lower-cased, none empty). The searches on the way to
+  /// the last one are kept: one that narrows a kept search (a letter added to a word, a word added) looks only
+  /// through the rows that search found, and one asked again (a letter deleted) is answered at once. A search that
+  /// narrows none of them starts the way again.
+  std::shared_ptr<const std::vector<int>> rowsHolding(const QStringList& words) const;
   /// Every row index ordered by `column` as a view sorts it, made once per column and direction.
   const std::vector<int>& orderBy(int column, bool ascending) const;
   /// Every row's integer in `column`, 0 where it holds none, made once per column: the sums of a view read them

@@ -2,10 +2,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <cstring>
 
 #include "l10n/app_trans.h"
-#include "platform/letters.h"
 #include "platform/text.h"
 
 namespace kelvaro {
@@ -47,24 +45,6 @@ HubView::Filter filterOf(const QString& trimmed) {
   return filter;
 }
 
-/// Where `word` next occurs in `text` from `from`, or -1. Its first byte is looked for through the text, which runs
-/// many bytes at a time, and the rest is compared where it is found: most of a search's time goes here. Both are
-/// UTF-8, in which a word occurs only where its characters do.
-qsizetype indexOfWord(QByteArrayView text, QByteArrayView word, qsizetype from = 0) {
-  const char* const begin = text.data();
-  // The places where the word could start lie below `end`.
-  const qsizetype end = text.size() - word.size() + 1;
-  for (qsizetype at = from; at < end; ++at) {
-    const void* first = std::memchr(begin + at, word.front(), static_cast<std::size_t>(end - at));
-    if (!first) return -1;
-    at = static_cast<const char*>(first) - begin;
-    qsizetype same = 1;
-    while (same < word.size() && begin[at + same] == word[same]) ++same;
-    if (same == word.size()) return at;
-  }
-  return -1;
-}
-
 }  // namespace
 
 bool HubView::Filter::matches(const HubColumn& column, const HubCell& cell) const {
@@ -101,7 +81,8 @@ std::map<int, QString> HubView::filters() const {
 HubView HubView::withSearch(const QString& text) const {
   auto view = *this;
   view.search_ = text;
-  view.words_ = text.toLower().split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+  static const QRegularExpression blanks(u"\\s+"_s);
+  view.words_ = text.toLower().split(blanks, Qt::SkipEmptyParts);
   return view;
 }
 
@@ -135,65 +116,35 @@ HubTable HubView::apply(const HubTable& table) const {
   if (!active && !sortColumn_) return table;
 
   const auto& columns = table.columns();
-  // The rows that hold every word. A row that lacks a letter or digit of the words holds none of them, and is passed
-  // over by its marks alone; a word of one such character is found by them alone. Each run of rows that may hold the
-  // words is looked through as one text for the first word that needs a look, so a row is visited only where it
-  // occurs.
-  std::vector<bool> found;
-  if (!words_.isEmpty()) {
-    const int rowCount = table.rowCount();
-    found.assign(static_cast<std::size_t>(rowCount), false);
-    const HubTable::SearchTexts& texts = table.searchTexts();
-    const QByteArrayView all(texts.joined);
-    quint64 wanted = 0;
-    std::vector<QByteArray> looked;
-    for (const QString& word : words_) {
-      wanted |= lettersOf(word);
-      if (word.size() != 1 || !letterBit(word.front().unicode())) looked.push_back(word.toUtf8());
-    }
-    const auto mayHold = [&](int row) { return (texts.letters[row] & wanted) == wanted; };
-    const auto startOf = [&](int row) { return texts.starts[static_cast<std::size_t>(row)]; };
-    for (int row = 0; row < rowCount;) {
-      if (!mayHold(row)) {
-        ++row;
-        continue;
-      }
-      int end = row + 1;
-      while (end < rowCount && mayHold(end)) ++end;
-      if (looked.empty()) {
-        std::fill(found.begin() + row, found.begin() + end, true);
-        row = end;
-        continue;
-      }
-      const QByteArrayView run = all.sliced(startOf(row), startOf(end) - startOf(row));
-      int at = row;
-      for (qsizetype hit = indexOfWord(run, looked.front()); hit >= 0;) {
-        while (startOf(at + 1) - startOf(row) <= hit) ++at;
-        const QByteArrayView text = all.sliced(startOf(at), startOf(at + 1) - startOf(at) - 1);
-        found[static_cast<std::size_t>(at)] = std::all_of(
-            looked.begin() + 1, looked.end(), [&](const QByteArray& word) { return indexOfWord(text, word) >= 0; });
-        hit = indexOfWord(run, looked.front(), startOf(at + 1) - startOf(row));
-      }
-      row = end;
-    }
-  }
   const auto passes = [&](int row) {
     for (const auto& [column, filter] : filters_) {
       if (column < 0 || column >= table.columnCount()) continue;
       if (!filter.matches(columns[column], table.cell(row, column))) return false;
     }
-    return words_.isEmpty() || found[static_cast<std::size_t>(row)];
+    return true;
   };
+  // The rows that hold every word, in order, found through the table's searches so far.
+  const auto holding = words_.isEmpty() ? nullptr : table.rowsHolding(words_);
 
   std::vector<int> kept;
   const bool sorted = sortColumn_ && *sortColumn_ >= 0 && *sortColumn_ < table.columnCount();
   if (sorted) {
+    std::vector<bool> found;
+    if (holding) {
+      found.assign(static_cast<std::size_t>(table.rowCount()), false);
+      for (const int row : *holding) found[static_cast<std::size_t>(row)] = true;
+    }
     for (const auto row : table.orderBy(*sortColumn_, ascending_)) {
-      if (!active || passes(row)) kept.push_back(row);
+      if ((!holding || found[static_cast<std::size_t>(row)]) && passes(row)) kept.push_back(row);
+    }
+  } else if (holding) {
+    kept.reserve(holding->size());
+    for (const int row : *holding) {
+      if (passes(row)) kept.push_back(row);
     }
   } else {
     for (int row = 0, rows = table.rowCount(); row < rows; ++row) {
-      if (!active || passes(row)) kept.push_back(row);
+      if (passes(row)) kept.push_back(row);
     }
   }
 

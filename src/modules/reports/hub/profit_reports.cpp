@@ -42,9 +42,7 @@ Records<Invoice> shopInvoices(const HubData& data) {
 }  // namespace
 
 HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
-  QHash<QString, const PhoneRecord*> phones;
-  phones.reserve(qsizetype(data.phones().size()));
-  for (const auto& phone : data.phones()) phones.insert(phone->clientId, phone.get());
+  const HubRange range(query);
   const auto products = data.productById();
   // The snapshot's sale and return lines of each bill, and the bills in order of their first sale line.
   QHash<QString, std::vector<const StockMovement*>> saleLines;
@@ -84,7 +82,7 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
     const QSet<QString> returned =
         invoice->phoneIds.isEmpty() ? QSet<QString>() : InvoiceBook::returnedPhoneIds(*invoice, returns);
     for (const QString& id : invoice->phoneIds) {
-      if (phones.contains(id) && !returned.contains(id)) invoiced.insert(id);
+      if (data.shownPhone(id) && !returned.contains(id)) invoiced.insert(id);
     }
     if (!query.inRange(invoice->date)) continue;
     if (InvoiceBook::isFullyReturned(*invoice, returns)) continue;
@@ -92,7 +90,7 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
     Trade trade;
     HubRef ref;
     for (const QString& id : invoice->phoneIds) {
-      const PhoneRecord* phone = phones.value(id);
+      const PhoneRecord* phone = data.shownPhone(id);
       if (!phone) continue;
       if (!returned.contains(id)) {
         ++trade.items;
@@ -123,12 +121,12 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
         trade.cost, std::move(ref));
   }
 
-  for (const auto& phone : data.phones()) {
+  for (const PhoneRecord* phone : data.phonesSoldOrBought(range.from(), range.until())) {
     if (!phone->sellDate || invoiced.contains(phone->clientId)) continue;
     add(hubWhen(*phone->sellDate, phone->updatedAt), noBill, phone->buyerName.value_or(QString()), 1,
         phone->sellPrice.value_or(0), phone->buyPrice, HubPhoneRef{phone->clientId});
   }
-  for (const auto& movement : data.movements()) {
+  for (const StockMovement* movement : data.movementsDated(range.from(), range.until())) {
     const bool loose = movement->kind == movement_kind::sale && !movement->billId;
     const bool looseReturn =
         movement->kind == movement_kind::returnIn && (!movement->billId || !invoiceBills.contains(*movement->billId));

@@ -249,7 +249,7 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
   for (const ExpenseEntry* entry : data.expensesDated(range.from(), range.until())) {
     add(entry->date, words.expense, entry->category, {}, 0, entry->amount, entry->description.value_or(QString()));
   }
-  for (const auto& voucher : data.vouchers()) {
+  for (const Voucher* voucher : data.vouchersDated(range.from(), range.until())) {
     if (isCashBookVoucher(*voucher)) continue;
     const bool in = isReceipt(*voucher);
     add(hubWhen(voucher->date, voucher->createdAt), in ? words.receipt : words.payment, voucher->number,
@@ -299,7 +299,7 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
         phone.sellerName, phone.buyPrice, 0, HubMoneyRule::purchaseOut(phone), HubPhoneRef{phone.clientId});
   };
 
-  for (const auto& phone : data.phones()) {
+  for (const PhoneRecord* phone : data.phonesSoldOrBought(range.from(), range.until())) {
     if (phone->sellDate && range.holds(*phone->sellDate)) {
       const qint64 price = phone->sellPrice.value_or(0);
       add(hubWhen(*phone->sellDate, phone->updatedAt), phone->isInstallment ? words.qistSale : words.sale,
@@ -308,8 +308,7 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
     }
     purchaseOf(*phone);
   }
-  for (const auto& movement : data.movements()) {
-    if (!range.holds(movement->date)) continue;
+  for (const StockMovement* movement : data.movementsDated(range.from(), range.until())) {
     const QString reference = hubAccessoryDetails(products, *movement);
     const QString party = movement->partyName.value_or(QString());
     const HubRef ref = hubProductRef(products, *movement);
@@ -343,11 +342,11 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
           entry.sellerName.value_or(QString()), entry.settlementAmount, entry.settlementAmount, 0);
     }
   }
-  for (const ExpenseEntry& entry : data.expenses()) {
-    add(entry.date, words.expense, entry.category, entry.description.value_or(QString()), entry.amount, 0,
-        entry.amount);
+  for (const ExpenseEntry* entry : data.expensesDated(range.from(), range.until())) {
+    add(entry->date, words.expense, entry->category, entry->description.value_or(QString()), entry->amount, 0,
+        entry->amount);
   }
-  for (const auto& voucher : data.vouchers()) {
+  for (const Voucher* voucher : data.vouchersDated(range.from(), range.until())) {
     if (isCashBookVoucher(*voucher)) continue;
     const bool in = isReceipt(*voucher);
     add(hubWhen(voucher->date, voucher->createdAt), in ? words.receipt : words.payment, voucher->number,
