@@ -248,7 +248,7 @@ std::vector<const PhoneRecord*> HubData::phonesSoldOrBought(std::optional<DateTi
                                                             std::optional<DateTime> until) const {
   std::vector<const PhoneRecord*> phones;
   if (passesOver(Dated::phones)) {
-    for (const auto& phone : lists_.phones) {
+    for (const auto& phone : this->phones()) {
       if (isWithin(phone->buyDate, from, until) || (phone->sellDate && isWithin(*phone->sellDate, from, until)))
         phones.push_back(phone.get());
     }
@@ -263,7 +263,7 @@ std::vector<const StockMovement*> HubData::movementsDated(std::optional<DateTime
                                                           std::optional<DateTime> until) const {
   std::vector<const StockMovement*> movements;
   if (passesOver(Dated::movements)) {
-    for (const auto& movement : lists_.movements) {
+    for (const auto& movement : this->movements()) {
       if (isWithin(movement->date, from, until)) movements.push_back(movement.get());
     }
     return movements;
@@ -278,7 +278,7 @@ std::vector<const ExpenseEntry*> HubData::expensesDated(std::optional<DateTime> 
                                                         std::optional<DateTime> until) const {
   std::vector<const ExpenseEntry*> expenses;
   if (passesOver(Dated::expenses)) {
-    for (const ExpenseEntry& expense : lists_.expenses) {
+    for (const ExpenseEntry& expense : this->expenses()) {
       if (isWithin(expense.date, from, until)) expenses.push_back(&expense);
     }
     return expenses;
