@@ -86,6 +86,7 @@ void TodayScreen::refresh() {
   const DateTime now = Clock::now();
   // The daily report is made on the pool while the rest is gathered here.
   runDaily(now);
+  TodayFigures::prepare(sources_.books, now);
   const auto ledger = sources_.books.directory().directory();
   const QString shopId = sources_.books.shopId().value();
   const bool seesCost = Access::can(permission::khataSeeBuyPrice);

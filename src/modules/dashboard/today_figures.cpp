@@ -1,15 +1,50 @@
 #include "modules/dashboard/today_figures.h"
 
 #include <QRegularExpression>
+#include <array>
+#include <functional>
 
+#include "core/branches/branches.h"
+#include "core/services/dovra_service.h"
+#include "core/services/store_boxes.h"
+#include "data/record_indexes.h"
+#include "modules/accounting/accounting_notifier.h"
+#include "modules/books/shop_books.h"
 #include "modules/dashboard/dashboard_stats.h"
 #include "modules/loans/loan_book.h"
+#include "modules/products/stock_book.h"
 #include "modules/reports/hub/hub_data.h"
 #include "modules/reports/hub/transaction_reports.h"
+#include "modules/warranty/warranty_book.h"
+#include "platform/parallel.h"
 
 namespace kelvaro {
 
 using namespace Qt::StringLiterals;
+
+void TodayFigures::prepare(ShopBooks& books, DateTime now) {
+  DovraService& dovra = books.store();
+  const QString shopId = books.shopId().value();
+  // The books are made, and every lookup that the four share is added to its box, here first: on the cores below
+  // each only reads its boxes and fills what its own book keeps.
+  AccountingNotifier& accounting = books.accounting();
+  StockBook& stock = books.stock();
+  const WarrantyBook& warranty = books.warranty();
+  Box<AuditEvent>& events = dovra.box(boxes::auditEvents);
+  Branches::currentId(dovra);
+  dovra.box(boxes::phones).changeJournal();
+  dovra.box(boxes::stockMovements).changeJournal();
+
+  const std::array<std::function<void()>, 4> makes = {
+      [&] { accounting.state(); },
+      [&] { warranty.counts(now); },
+      [&] { record_index::auditEventsByActionAndTime(events); },
+      [&] {
+        if (!shopId.isEmpty()) stock.levels(shopId);
+      },
+  };
+  forEachInParallel(makes.size(), [&](size_t at) { makes[at](); });
+}
 
 TodayFigures TodayFigures::gather(const Sources& sources, DateTime now) {
   TodayFigures figures;

@@ -13,6 +13,7 @@ class DovraService;
 class HubData;
 class InvoiceBook;
 class LedgerDirectory;
+class ShopBooks;
 class SyncTrigger;
 class UserPrompts;
 class WarrantyBook;
@@ -47,6 +48,11 @@ struct TodayFigures {
     /// The stock book's levels of the shop at the branch shown; worked out afresh when null.
     const std::vector<StockLevel>* stockLevels = nullptr;
   };
+  /// Brings up to date, on several cores at once, what the shared books keep for `gather` and its callers: the cash
+  /// book's accounts and vouchers, the shop's stock levels, the warranties' end days and the activity log's index by
+  /// action. Each is kept by its book from one call to the next, so only what a change made stale costs anything. The
+  /// calling thread takes its share and waits for the rest; nothing writes meanwhile.
+  static void prepare(ShopBooks& books, DateTime now);
   /// The figures of the shop (every shop for an empty id) at the branch shown at `now`; the loans are the shop's,
   /// whatever the branch, and the warranties the whole shop's. The daily report's figures stay 0: `takeDaily`
   /// gives them.

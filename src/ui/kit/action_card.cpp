@@ -48,7 +48,8 @@ void ActionCardView::paintEvent(QPaintEvent* /*event*/) {
   paintIcon(painter, tile, icon_, QColor(accent_), 20);
 
   const QRectF lines(padding, tile.bottom() + 10, width() - 2 * padding, height() - tile.bottom() - 10 - padding);
-  const Qt::Alignment side = (mirrored ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+  // Absolute: the painter of a right-to-left card would mirror the side chosen here back to the left.
+  const Qt::Alignment side = (mirrored ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignTop;
   const QFont titleFont = textFont(14, Weight::bold);
   const QFont hintFont = textFont(12);
   painter.setFont(titleFont);

@@ -203,5 +203,41 @@ TEST(HubQueries, CompareCalendarDaysAndNameTheirRange) {
   EXPECT_EQ(HubQuery{}.rangeText(), u"All dates"_s);
 }
 
+TEST_F(HubSnapshot, FindsTheSameRecordsByDateAtItsFirstLookupAsFromItsIndexesAfter) {
+  const auto at = [](int day, int hour = 0) { return DateTime::local(2026, 3, day, hour); };
+  records.phone({.id = u"bought-in"_s, .buyDate = at(5, 9)});
+  records.phone({.id = u"sold-in"_s, .buyDate = at(1), .sellDate = at(6)});
+  records.phone({.id = u"both-in"_s, .buyDate = at(5), .sellDate = at(6, 23)});
+  records.phone({.id = u"at-the-end"_s, .buyDate = at(7)});
+  records.phone({.id = u"before"_s, .buyDate = at(2), .sellDate = at(4, 23)});
+  records.movement({.id = u"m-in"_s, .quantity = -1, .date = at(5)});
+  records.movement({.id = u"m-out"_s, .quantity = -1, .date = at(7)});
+  cash.expense(700, u"Rent"_s);
+
+  const auto snapshot = snapshots.load();
+  const auto phoneIds = [&](std::optional<DateTime> from, std::optional<DateTime> until) {
+    std::vector<QString> ids;
+    for (const PhoneRecord* phone : snapshot->phonesSoldOrBought(from, until)) ids.push_back(phone->clientId);
+    return ids;
+  };
+  const auto movementIds = [&](std::optional<DateTime> from, std::optional<DateTime> until) {
+    std::vector<QString> ids;
+    for (const StockMovement* movement : snapshot->movementsDated(from, until)) ids.push_back(movement->clientId);
+    return ids;
+  };
+  // From the 5th until before the 7th: each phone once, in the snapshot's order, whichever of its days falls there.
+  const std::vector<QString> phones = phoneIds(at(5), at(7));
+  EXPECT_EQ(phones, (std::vector{u"both-in"_s, u"bought-in"_s, u"sold-in"_s}));
+  EXPECT_EQ(movementIds(at(5), at(7)), std::vector{u"m-in"_s});
+  EXPECT_EQ(snapshot->expensesDated(at(10), std::nullopt).size(), 0u);
+  for (int again = 0; again < 2; ++again) {
+    EXPECT_EQ(phoneIds(at(5), at(7)), phones);
+    EXPECT_EQ(phoneIds(std::nullopt, at(5)), (std::vector{u"before"_s, u"sold-in"_s}));
+    EXPECT_EQ(movementIds(at(5), at(7)), std::vector{u"m-in"_s});
+    EXPECT_EQ(snapshot->expensesDated(at(10), std::nullopt).size(), 0u);
+    EXPECT_EQ(snapshot->expensesDated(std::nullopt, std::nullopt).size(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace kelvaro

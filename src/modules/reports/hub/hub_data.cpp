@@ -211,6 +211,11 @@ std::vector<std::size_t> positionsDated(const std::vector<std::pair<DateTime, st
   return positions;
 }
 
+/// Whether `date` falls from `from` until before `until`, as the indexes by date find it.
+bool isWithin(DateTime date, std::optional<DateTime> from, std::optional<DateTime> until) {
+  return (!from || !(date < *from)) && (!until || date < *until);
+}
+
 }  // namespace
 
 const HubData::DateIndexes& HubData::dateIndexes() const {
@@ -234,9 +239,21 @@ const HubData::DateIndexes& HubData::dateIndexes() const {
   return *dateIndexes_;
 }
 
+bool HubData::passesOver(Dated list) const {
+  const std::scoped_lock lock(making_);
+  return !dateIndexes_ && datedLookups_[std::size_t(list)]++ == 0;
+}
+
 std::vector<const PhoneRecord*> HubData::phonesSoldOrBought(std::optional<DateTime> from,
                                                             std::optional<DateTime> until) const {
   std::vector<const PhoneRecord*> phones;
+  if (passesOver(Dated::phones)) {
+    for (const auto& phone : this->phones()) {
+      if (isWithin(phone->buyDate, from, until) || (phone->sellDate && isWithin(*phone->sellDate, from, until)))
+        phones.push_back(phone.get());
+    }
+    return phones;
+  }
   for (const std::size_t i : positionsDated(dateIndexes().phones, from, until))
     phones.push_back(this->phones()[i].get());
   return phones;
@@ -245,6 +262,12 @@ std::vector<const PhoneRecord*> HubData::phonesSoldOrBought(std::optional<DateTi
 std::vector<const StockMovement*> HubData::movementsDated(std::optional<DateTime> from,
                                                           std::optional<DateTime> until) const {
   std::vector<const StockMovement*> movements;
+  if (passesOver(Dated::movements)) {
+    for (const auto& movement : this->movements()) {
+      if (isWithin(movement->date, from, until)) movements.push_back(movement.get());
+    }
+    return movements;
+  }
   for (const std::size_t i : positionsDated(dateIndexes().movements, from, until)) {
     movements.push_back(this->movements()[i].get());
   }
@@ -254,6 +277,12 @@ std::vector<const StockMovement*> HubData::movementsDated(std::optional<DateTime
 std::vector<const ExpenseEntry*> HubData::expensesDated(std::optional<DateTime> from,
                                                         std::optional<DateTime> until) const {
   std::vector<const ExpenseEntry*> expenses;
+  if (passesOver(Dated::expenses)) {
+    for (const ExpenseEntry& expense : this->expenses()) {
+      if (isWithin(expense.date, from, until)) expenses.push_back(&expense);
+    }
+    return expenses;
+  }
   for (const std::size_t i : positionsDated(dateIndexes().expenses, from, until))
     expenses.push_back(&this->expenses()[i]);
   return expenses;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -191,7 +192,8 @@ public:
 
   /// The phones sold or bought, the stock movements and the expenses dated from `from` until before `until` (none
   /// leaves that end open), in the lists' order: the rows of a few days without a pass over the whole history. The
-  /// indexes by date behind them are made at first use.
+  /// first lookup of each list is one pass over it; the indexes by date are made at the second, and every later one
+  /// reads them. So a snapshot read once, as for today's figures after each change, costs no sort of the history.
   std::vector<const PhoneRecord*> phonesSoldOrBought(std::optional<DateTime> from, std::optional<DateTime> until) const;
   std::vector<const StockMovement*> movementsDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
   std::vector<const ExpenseEntry*> expensesDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
@@ -218,6 +220,9 @@ private:
     DateIndex expenses;
   };
   const DateIndexes& dateIndexes() const;
+  enum class Dated { phones, movements, expenses };
+  /// Whether this lookup of `list` is the first, with no index made yet, and so goes by a pass over the list.
+  bool passesOver(Dated list) const;
 
   Lists lists_;
   // Made at first use, also by a report that runs on another thread; one may be made of another. Not
@@ -235,6 +240,7 @@ private:
   mutable std::optional<DueMap> due_;
   mutable std::optional<CollectionsMap> collections_;
   mutable std::optional<DateIndexes> dateIndexes_;
+  mutable std::array<int, 3> datedLookups_{};
   mutable std::optional<DateIndex> vouchersByDate_;
   mutable std::optional<DateIndex> installmentsByDate_;
   mutable std::optional<QHash<QString, const PhoneRecord*>> shownPhoneById_;
