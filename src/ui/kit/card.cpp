@@ -85,7 +85,7 @@ const FacePicture& facePicture(int radius, const QColor& tint) {
 
 }  // namespace
 
-void CardFrame::paintEvent(QPaintEvent* /*event*/) {
+void CardFrame::paintEvent(QPaintEvent* event) {
   if (!faceShown_) return;
   QPainter painter(this);
   const FacePicture& picture = facePicture(radius_, tint_);
@@ -103,7 +103,17 @@ void CardFrame::paintEvent(QPaintEvent* /*event*/) {
   const QImage& image = picture.image;
   const int right = width() - e;
   const int bottom = height() - below;
-  const auto copy = [&](const QRect& to, const QRect& from) { drawInBands(painter, to, image, from); };
+  // Only what the paint asks for is copied: a tall card's sides would otherwise cost a band for every few lines of
+  // it, most of them out of sight. A source of one line or column is stretched over its target, any other copied
+  // as large as it is.
+  const QRect asked = event->rect();
+  const auto copy = [&](const QRect& to, QRect from) {
+    const QRect part = to & asked;
+    if (part.isEmpty()) return;
+    if (from.width() != 1) from = QRect(from.left() + part.left() - to.left(), from.top(), part.width(), from.height());
+    if (from.height() != 1) from = QRect(from.left(), from.top() + part.top() - to.top(), from.width(), part.height());
+    drawInBands(painter, part, image, from);
+  };
   copy({0, 0, e, e}, {0, 0, e, e});
   copy({e, 0, middleWidth, e}, {e, 0, 1, e});
   copy({right, 0, e, e}, {e + 1, 0, e, e});
