@@ -23,7 +23,7 @@ TEST(InvoiceRows, WhatCameBackOfABillStandsUnderItsNetTotal) {
   records.reversal({.id = u"r1"_s, .phone = u"p1"_s, .salePrice = 1'000});
   records.reversal({.id = u"r3"_s, .phone = u"p3"_s, .salePrice = 2'000});
   InvoiceRows rows(shop.dovra, book);
-  rows.show({partly, whole}, {});
+  rows.show(std::make_shared<const Records<Invoice>>(Records<Invoice>{partly, whole}), {0, 1}, {});
 
   const QModelIndex net = rows.index(0, InvoiceRows::total);
   EXPECT_EQ(net.data().toString(), PkrFormatter::format(5'000));

@@ -7,7 +7,6 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <numeric>
 
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
@@ -56,12 +55,6 @@ void InvoiceRows::show(std::shared_ptr<const Records<Invoice>> listed, std::vect
   owed_ = std::move(owed);
   facts_.clear();
   endResetModel();
-}
-
-void InvoiceRows::show(Records<Invoice> invoices, DueMap owed) {
-  std::vector<std::uint32_t> every(invoices.size());
-  std::iota(every.begin(), every.end(), std::uint32_t(0));
-  show(std::make_shared<const Records<Invoice>>(std::move(invoices)), std::move(every), std::move(owed));
 }
 
 const InvoiceRows::Facts& InvoiceRows::facts(int row) const {

@@ -34,7 +34,6 @@ public:
   InvoiceRows(const DovraService& dovra, const InvoiceBook& book) : dovra_(dovra), book_(book) {}
   /// The invoices at `shown` in `listed`, in that order: a key typed in the search costs the places it keeps.
   void show(std::shared_ptr<const Records<Invoice>> listed, std::vector<std::uint32_t> shown, DueMap owed);
-  void show(Records<Invoice> invoices, DueMap owed);
   const Invoice& invoiceAt(int row) const { return *listed_->at(shown_.at(static_cast<size_t>(row))); }
   /// What the invoice of the row still owes; none when it owes nothing.
   std::optional<Rupees> owedAt(int row) const;
