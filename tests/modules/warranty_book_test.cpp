@@ -111,6 +111,29 @@ TEST_F(Warranties, TheKeptListFollowsEachChangeAsAListMadeAfreshWould) {
   EXPECT_EQ(everyShop.counts(march1), counted);
 }
 
+TEST_F(Warranties, TheKeptCountsTakeInASyncsManyChangesAtOnce) {
+  const DateTime march1 = DateTime::local(2026, 3, 1, 10);
+  product(u"charger"_s, 30);
+  for (int n = 0; n < 12; ++n) {
+    soldPhone(u"p%1"_s.arg(n, 2, 10, QChar(u'0')), 10 + n * 5, march1.addDays(-n));
+    movement(u"m%1"_s.arg(n, 2, 10, QChar(u'0')), u"charger"_s, u"sale"_s, -1, march1.addDays(-3 * n));
+  }
+  const WarrantyBook counting(shop.dovra, u"s1"_s);
+  counting.counts(march1);
+
+  // Changed, no longer listed, gone and new, among the kept ones and on both sides of them.
+  for (int n = 0; n < 12; n += 2) soldPhone(u"p%1"_s.arg(n, 2, 10, QChar(u'0')), n % 4 == 0 ? 0 : 90, march1);
+  shop.box(boxes::phones).remove(u"p05"_s);
+  soldPhone(u"p00a"_s, 7, march1);
+  soldPhone(u"p99"_s, 7, march1.addDays(-20));
+  for (int n = 0; n < 12; n += 3) shop.box(boxes::stockMovements).remove(u"m%1"_s.arg(n, 2, 10, QChar(u'0')));
+  for (int n = 12; n < 22; ++n)
+    movement(u"m%1"_s.arg(n, 2, 10, QChar(u'0')), u"charger"_s, u"sale"_s, -1, march1.addDays(-n));
+  for (const DateTime on : {march1, march1.addDays(8), march1.addDays(40)}) {
+    EXPECT_EQ(counting.counts(on), WarrantyBook(shop.dovra, u"s1"_s).counts(on));
+  }
+}
+
 TEST(WarrantyItem, DaysLeftCountCalendarDays) {
   const WarrantyItem phone{.soldAt = DateTime::local(2026, 3, 1, 10), .days = 7};
   EXPECT_EQ(phone.daysLeft(DateTime::local(2026, 3, 1)), 7);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "core/services/dovra_service.h"
 #include "l10n/app_trans.h"
 #include "platform/lower_cased.h"
+#include "platform/parallel.h"
 #include "platform/stable_sort.h"
 
 namespace kelvaro {
@@ -115,6 +117,20 @@ bool comesBefore(const WarrantyItem& a, const WarrantyItem& b) {
 /// The key a record is stored under; a record type may name a field `key` too.
 const BoxKey& keyOf(const DovraObject& record) {
   return *record.key();
+}
+
+/// The calendar day the warranty of a phone ends; none for one the shop's list leaves out.
+std::optional<qint64> endOf(const PhoneRecord& phone, const QString& shopId) {
+  const qint64 days = listedDays(phone, shopId);
+  if (days == 0) return std::nullopt;
+  return phone.sellDate->addDays(days).dayNumber();
+}
+
+template <class Warranted>
+std::optional<qint64> endOf(const StockMovement& movement, const QString& shopId, const Warranted& warranted) {
+  const auto* product = listedProduct(movement, shopId, warranted);
+  if (!product) return std::nullopt;
+  return movement.date.addDays(product->days).dayNumber();
 }
 
 std::vector<BoxKey> uniqueKeys(std::span<const BoxKey> keys) {
@@ -229,40 +245,71 @@ WarrantyCounts WarrantyBook::counts(DateTime day) const {
       ends_,
       [this](const std::vector<BoxKey>& phones, const std::vector<BoxKey>& movements) { patchEnds(phones, movements); },
       [this] {
-        phoneEnds_.clear();
-        movementEnds_.clear();
         endsWarranted_ = warrantedOf(dovra_);
-        for (const PhoneRecord& phone : dovra_.box(boxes::phones).values()) addEnd(phone, keyOf(phone));
-        if (endsWarranted_.isEmpty()) return;
-        for (const StockMovement& movement : dovra_.box(boxes::stockMovements).values())
-          addEnd(movement, keyOf(movement));
+        const Box<PhoneRecord>& phones = dovra_.box(boxes::phones);
+        const Box<StockMovement>& movements = dovra_.box(boxes::stockMovements);
+        // The two boxes are walked at once, each in key order, so that its ends come out in that order.
+        bothInParallel(
+            [&] {
+              phoneEnds_.clear();
+              for (const PhoneRecord& phone : phones.values()) {
+                if (const auto day = endOf(phone, shopId_)) phoneEnds_.push_back({keyOf(phone), *day});
+              }
+            },
+            [&] {
+              movementEnds_.clear();
+              if (endsWarranted_.isEmpty()) return;
+              for (const StockMovement& movement : movements.values()) {
+                if (const auto day = endOf(movement, shopId_, endsWarranted_))
+                  movementEnds_.push_back({keyOf(movement), *day});
+              }
+            });
       });
-  for (const qint64 endDay : std::as_const(phoneEnds_)) count(counts, stateOf(endDay, today));
-  for (const qint64 endDay : std::as_const(movementEnds_)) count(counts, stateOf(endDay, today));
+  for (const KeptEnd& end : phoneEnds_) count(counts, stateOf(end.day, today));
+  for (const KeptEnd& end : movementEnds_) count(counts, stateOf(end.day, today));
   return counts;
-}
-
-void WarrantyBook::addEnd(const PhoneRecord& phone, const BoxKey& key) const {
-  if (const qint64 days = listedDays(phone, shopId_)) phoneEnds_.insert(key, phone.sellDate->addDays(days).dayNumber());
-}
-
-void WarrantyBook::addEnd(const StockMovement& movement, const BoxKey& key) const {
-  if (const auto* product = listedProduct(movement, shopId_, endsWarranted_))
-    movementEnds_.insert(key, movement.date.addDays(product->days).dayNumber());
 }
 
 void WarrantyBook::patchEnds(const std::vector<BoxKey>& phones, const std::vector<BoxKey>& movements) const {
   const Box<PhoneRecord>& phoneBox = dovra_.box(boxes::phones);
+  std::vector<KeptEnd> fresh;
   for (const BoxKey& key : phones) {
-    phoneEnds_.remove(key);
-    if (const auto phone = phoneBox.get(key)) addEnd(*phone, key);
+    const auto phone = phoneBox.get(key);
+    if (const auto day = phone ? endOf(*phone, shopId_) : std::nullopt) fresh.push_back({key, *day});
   }
+  replaceEnds(phoneEnds_, phones, std::move(fresh));
   if (endsWarranted_.isEmpty()) return;
   const Box<StockMovement>& movementBox = dovra_.box(boxes::stockMovements);
+  fresh.clear();
   for (const BoxKey& key : movements) {
-    movementEnds_.remove(key);
-    if (const auto movement = movementBox.get(key)) addEnd(*movement, key);
+    const auto movement = movementBox.get(key);
+    if (const auto day = movement ? endOf(*movement, shopId_, endsWarranted_) : std::nullopt)
+      fresh.push_back({key, *day});
   }
+  replaceEnds(movementEnds_, movements, std::move(fresh));
+}
+
+void WarrantyBook::replaceEnds(std::vector<KeptEnd>& ends, std::span<const BoxKey> changed,
+                               std::vector<KeptEnd> fresh) {
+  const auto byKey = [](const KeptEnd& end) -> const BoxKey& { return end.key; };
+  // A sale or two is put in its place; a sync's many are merged in one walk.
+  if (changed.size() <= 8) {
+    for (const BoxKey& key : changed) {
+      const auto at = std::ranges::lower_bound(ends, key, {}, byKey);
+      if (at != ends.end() && at->key == key) ends.erase(at);
+    }
+    for (KeptEnd& end : fresh) ends.insert(std::ranges::lower_bound(ends, end.key, {}, byKey), std::move(end));
+    return;
+  }
+  std::vector<KeptEnd> merged;
+  merged.reserve(ends.size() + fresh.size());
+  auto next = fresh.begin();
+  for (KeptEnd& end : ends) {
+    while (next != fresh.end() && next->key < end.key) merged.push_back(std::move(*next++));
+    if (!std::ranges::binary_search(changed, end.key)) merged.push_back(std::move(end));
+  }
+  std::move(next, fresh.end(), std::back_inserter(merged));
+  ends = std::move(merged);
 }
 
 WarrantyBook::WarrantedProducts WarrantyBook::warrantedOf(const DovraService& dovra) {

@@ -101,21 +101,28 @@ private:
   /// since, each once in key order; `make` makes it whole again after a change of products, or the first time.
   template <class Patch, class Make>
   void follow(Followed& followed, Patch&& patch, Make&& make) const;
+  /// The calendar day an item's warranty ends, by the key of its phone or movement.
+  struct KeptEnd {
+    BoxKey key;
+    qint64 day = 0;
+  };
   /// Takes in the phones and movements changed since the list was made or last patched.
   void patch(const std::vector<BoxKey>& phones, const std::vector<BoxKey>& movements) const;
   /// The same for the end days kept for the counts.
   void patchEnds(const std::vector<BoxKey>& phones, const std::vector<BoxKey>& movements) const;
-  void addEnd(const PhoneRecord& phone, const BoxKey& key) const;
-  void addEnd(const StockMovement& movement, const BoxKey& key) const;
+  /// Puts the ends of the records `changed` (in key order, each once) in place of what `ends` held for them: `fresh`,
+  /// in key order, holds those of them that still have one.
+  static void replaceEnds(std::vector<KeptEnd>& ends, std::span<const BoxKey> changed, std::vector<KeptEnd> fresh);
 
   const DovraService& dovra_;
   QString shopId_;
   mutable std::vector<WarrantyItem> items_;
   mutable WarrantedProducts warranted_;
   mutable Followed list_;
-  /// The calendar day each item's warranty ends, by the key of its phone or movement, while no list is kept.
-  mutable QHash<BoxKey, qint64> phoneEnds_;
-  mutable QHash<BoxKey, qint64> movementEnds_;
+  /// The ends of the phones' and the movements' items, each in key order, while no list is kept: a count is then one
+  /// walk through memory that lies together.
+  mutable std::vector<KeptEnd> phoneEnds_;
+  mutable std::vector<KeptEnd> movementEnds_;
   mutable WarrantedProducts endsWarranted_;
   mutable Followed ends_;
 };
