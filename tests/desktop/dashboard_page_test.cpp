@@ -489,6 +489,28 @@ TEST_F(DashboardPage, TodayShowsTheDaysMoneyAlertsAndTheNewDayPastMidnight) {
   EXPECT_EQ(screen->figures().expenses, 0);
 }
 
+TEST_F(DashboardPage, TodayShownFollowsASaleMadeMeanwhile) {
+  open();
+  TodayScreen screen(
+      {.dashboard = *service, .books = *books, .sync = sync, .prompts = shop.prompts, .open = [](const QString&) {}});
+  screen.resize(1200, 900);
+  screen.show();
+  QThreadPool::globalInstance()->waitForDone();
+  QApplication::processEvents();
+  const Rupees pending = screen.figures().qistPending;
+  EXPECT_EQ(screen.valueOf(u"Warranties ending soon"_s), u"0"_s);
+
+  PhoneRecord sold = *records.phone(
+      {.id = u"plan"_s, .sellDate = at(3, 9, 9, 45), .sellPrice = 30'000, .qist = true, .installmentPaid = 5'000});
+  sold.warrantyDays = 7;
+  shop.box(boxes::phones).put(sold.clientId, sold);
+  // The box tells of the sale, then the ledger directory of its change.
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(screen.figures().qistPending, pending + 25'000);
+  EXPECT_EQ(screen.valueOf(u"Warranties ending soon"_s), u"1"_s);
+}
+
 TEST_F(DashboardPage, ACashierWithoutTheBuyPriceRightSeesNoProfitAndNoCostInAnAlert) {
   EXPECT_EQ(shownAlertSummary(u"Sold A15 below cost (cost 41000)"_s, false), u"Sold A15 below cost"_s);
   EXPECT_EQ(shownAlertSummary(u"Deleted phone Vivo Y21 (bought PKR 15000)"_s, false), u"Deleted phone Vivo Y21"_s);

@@ -65,7 +65,12 @@ TodayScreen::TodayScreen(TodaySources sources, QWidget* parent) : QWidget(parent
     if (isVisible()) refresh();
   };
   watching_.push_back(sources_.dashboard.moneyChanged().connect(follow));
-  watching_.push_back(sources_.books.directory().changed().connect(follow));
+  watching_.push_back(sources_.books.directory().changed().connect([this, follow] {
+    // The figures shown already stand on this directory when the page was worked out after the change: shown
+    // right after a sale, for one.
+    if (isVisible() && !stale_ && sources_.books.directory().directory() == shownLedger_.lock()) return;
+    follow();
+  }));
   watching_.push_back(Clock::newDay().connect([this, follow] {
     daily_.reset();
     follow();
@@ -88,6 +93,7 @@ void TodayScreen::refresh() {
   runDaily(now);
   TodayFigures::prepare(sources_.books, now);
   const auto ledger = sources_.books.directory().directory();
+  shownLedger_ = ledger;
   const QString shopId = sources_.books.shopId().value();
   const bool seesCost = Access::can(permission::khataSeeBuyPrice);
   figures_ = TodayFigures::gather({.dovra = sources_.books.store(),

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace kelvaro {
 
 class DashboardService;
+class LedgerDirectory;
 class ShopBooks;
 class SyncTrigger;
 class UserPrompts;
@@ -65,6 +67,8 @@ private:
   /// Today's daily report as last made; none until it is there, or after midnight.
   std::optional<DailyFigures> daily_;
   quint64 dailyRun_ = 0;
+  /// The ledger directory the figures shown were worked out with.
+  std::weak_ptr<const LedgerDirectory> shownLedger_;
   bool stale_ = true;
   std::vector<Connection> watching_;
 };
