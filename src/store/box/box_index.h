@@ -99,6 +99,8 @@ public:
         std::set<BoxKey>& keys = entries_[std::move(indexKey)];
         keys.insert(keys.end(), *boxKey);
       }
+      // An index of few keys over many entries (by shop, by kind) keeps a table for its keys alone.
+      if (entries_.size() < given.size() / 4) entries_.rehash(0);
     } else {
       // The box keys of one index key in key order too, so that each goes last in its set, as each index key goes
       // last in the map.
