@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <compare>
 #include <concepts>
+#include <cstring>
 #include <variant>
 
 namespace kelvaro {
@@ -33,11 +34,21 @@ public:
 
 private:
   /// By UTF-16 code unit, a prefix first: QString::compare would cost a third of every lookup in a large box.
+  /// Four code units at a time while they agree: the keys of one series (a shop's documents, a customer's
+  /// rows) share long beginnings.
   static std::strong_ordering compareCodeUnits(const QString& a, const QString& b) {
     const QChar* x = a.constData();
     const QChar* y = b.constData();
     const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
+    qsizetype i = 0;
+    for (; i + 4 <= common; i += 4) {
+      quint64 left = 0;
+      quint64 right = 0;
+      std::memcpy(&left, x + i, sizeof left);
+      std::memcpy(&right, y + i, sizeof right);
+      if (left != right) break;
+    }
+    for (; i < common; ++i) {
       if (x[i] != y[i]) return x[i].unicode() <=> y[i].unicode();
     }
     return a.size() <=> b.size();

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/parallel.h"
 #include "store_fixture.h"
 
 namespace kelvaro::test {
@@ -232,6 +233,55 @@ TEST_F(Boxes, KeepTheirIndexesCurrent) {
   reopen();  // an index added to a full box starts with all of it
   const BoxIndex& reopened = phones().addIndex(u"imei"_s, [](const Phone& p) { return p.imei; });
   EXPECT_THAT(reopened.find(u"333"_s), ElementsAre("p3"));
+}
+
+// An index added to a full box is filled at once, also two of one box on two threads; each then holds what the
+// same index kept from the first write on holds: its keys in order, each with its box keys, a key given twice by one
+// value counting once.
+TEST_F(Boxes, FillAnIndexAddedLaterAsIfItHadBeenKeptAllAlong) {
+  const QString series = u"one long series of keys that share their beginning "_s;
+  const auto keysOf = [&](const Phone& p) {
+    return QStringList{series + p.imei, series + p.customer.value_or(QString()), series + p.imei};
+  };
+  const OrderedBoxIndex& keptOrdered = phones().addOrderedIndex(u"kept ordered"_s, keysOf);
+  const BoxIndex& kept = phones().addIndex(u"kept"_s, keysOf);
+  std::vector<std::pair<BoxKey, Phone>> many;
+  for (int i = 0; i < 500; ++i) {
+    many.emplace_back(u"p"_s + QString::number((i * 7919) % 500),
+                      phone(QString::number(i % 37), 0, u"customer "_s + QString::number(i % 11)));
+  }
+  phones().putAll(std::move(many));
+
+  const OrderedBoxIndex* filledOrdered = nullptr;
+  const BoxIndex* filled = nullptr;
+  bothInParallel([&] { filledOrdered = &phones().addOrderedIndex(u"filled ordered"_s, keysOf); },
+                 [&] { filled = &phones().addIndex(u"filled"_s, keysOf); });
+  const auto same = [&] {
+    EXPECT_EQ(filledOrdered->entries(), keptOrdered.entries());
+    EXPECT_EQ(filled->size(), kept.size());
+    for (const auto& [key, boxKeys] : keptOrdered.entries())
+      EXPECT_EQ(filled->find(key), boxKeys) << key.text().toStdString();
+  };
+  same();
+  EXPECT_EQ(keptOrdered.find(series + u"5"_s).size(), 14u);
+
+  phones().remove(u"p5"_s);
+  phones().put(u"p600"_s, phone(u"new"_s));
+  same();
+}
+
+TEST(BoxKeys, OrderTextsByCodeUnitWhereverTheyFirstDiffer) {
+  const QString common = u"a shared beginning of some length"_s;
+  for (qsizetype at = 0; at <= common.size(); ++at) {
+    const QString lower = common.left(at) + u'a' + common.mid(at);
+    const QString higher = common.left(at) + u'\u0101' + common.mid(at);
+    EXPECT_LT(BoxKey(lower), BoxKey(higher)) << at;
+    EXPECT_GT(BoxKey(higher), BoxKey(lower)) << at;
+    EXPECT_LT(BoxKey(common.left(at)), BoxKey(lower)) << "a beginning comes first, at " << at;
+    EXPECT_EQ(BoxKey(lower) <=> BoxKey(QString(lower)), std::strong_ordering::equal);
+  }
+  // By code unit, not by character: a character beyond the first plane comes before the last one within it.
+  EXPECT_LT(BoxKey(common + u"\U0001F600"_s), BoxKey(common + u"\uffff"_s));
 }
 
 TEST_F(Boxes, KeepAJournalOfTheKeysTheyChange) {

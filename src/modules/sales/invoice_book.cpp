@@ -1,7 +1,9 @@
 #include "modules/sales/invoice_book.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
@@ -16,6 +18,7 @@
 #include "l10n/app_trans.h"
 #include "modules/products/movement_value.h"
 #include "platform/clock.h"
+#include "platform/parallel.h"
 #include "platform/stable_sort.h"
 
 namespace kelvaro {
@@ -155,20 +158,56 @@ std::optional<std::pair<QStringView, qint64>> sequenceOf(QStringView number) {
   }
   bool ok = false;
   const qint64 sequence = tail.toLongLong(&ok);
-  if (!ok || sequence <= 0 || QString::number(sequence).size() > sequenceDigits) return std::nullopt;
+  if (!ok || sequence <= 0 || sequence > 999'999'999'999'999'999) return std::nullopt;
   return std::pair(number.sliced(4, dash - 4), sequence);
+}
+
+/// `numberKeyPrefix` and the sequence padded to its width, made in one piece: an index of every invoice makes
+/// two for each.
+QString numberKey(const std::optional<QString>& shopId, QStringView year, qint64 sequence) {
+  QString key;
+  key.reserve((shopId ? shopId->size() : 0) + year.size() + sequenceDigits + 3);
+  key.append(shopId ? u's' : u'a');
+  if (shopId) key.append(*shopId);
+  key.append(keySeparator);
+  key.append(year);
+  key.append(keySeparator);
+  std::array<char16_t, sequenceDigits> digits;
+  digits.fill(u'0');
+  for (size_t at = digits.size(); sequence > 0 && at > 0; sequence /= 10) digits[--at] = char16_t(u'0' + sequence % 10);
+  key.append(QStringView(digits.data(), qsizetype(digits.size())));
+  return key;
 }
 
 const OrderedBoxIndex& invoiceNumbers(Box<Invoice>& invoices) {
   return invoices.addOrderedIndex(u"number"_s, [](const Invoice& invoice) {
     std::vector<QString> keys;
     if (const auto sequence = sequenceOf(invoice.number)) {
-      const QString digits = QString::number(sequence->second).rightJustified(sequenceDigits, u'0');
-      keys.push_back(numberKeyPrefix(invoice.shopId, sequence->first) + digits);
-      keys.push_back(numberKeyPrefix(std::nullopt, sequence->first) + digits);
+      keys.reserve(2);
+      keys.push_back(numberKey(invoice.shopId, sequence->first, sequence->second));
+      keys.push_back(numberKey(std::nullopt, sequence->first, sequence->second));
     }
     return keys;
   });
+}
+
+/// The store, with every lookup that the book reads added to its boxes, filled side by side on several cores: on a
+/// large shop they are most of the book's making, which comes at the program's start.
+DovraService& withLookups(DovraService& dovra) {
+  Box<Invoice>& invoices = invoicesIn(dovra);
+  Box<Voucher>& vouchers = vouchersIn(dovra);
+  Box<SaleReversal>& reversals = dovra.box(boxes::saleReversals);
+  Box<StockMovement>& movements = dovra.box(boxes::stockMovements);
+  const std::array<std::function<void()>, 6> makes = {
+      [&] { invoiceNumbers(invoices); },
+      [&] { record_index::vouchersByParty(vouchers); },
+      [&] { record_index::invoicesByPhone(invoices); },
+      [&] { record_index::invoicesByCustomer(invoices); },
+      [&] { record_index::movementsByBill(movements); },
+      [&] { record_index::reversalsByPhone(reversals); },
+  };
+  forEachInParallel(makes.size(), [&](size_t at) { makes[at](); });
+  return dovra;
 }
 
 }  // namespace
@@ -179,12 +218,7 @@ QSet<QString> InvoiceReturn::phoneIds() const {
   return ids;
 }
 
-InvoiceBook::InvoiceBook(DovraService& dovra) : dovra_(dovra), returns_(dovra) {
-  record_index::invoicesByPhone(invoicesIn(dovra));
-  record_index::invoicesByCustomer(invoicesIn(dovra));
-  record_index::vouchersByParty(vouchersIn(dovra));
-  invoiceNumbers(invoicesIn(dovra));
-}
+InvoiceBook::InvoiceBook(DovraService& dovra) : dovra_(withLookups(dovra)), returns_(dovra) {}
 
 OptionalText InvoiceBook::customerKey(const OptionalText& name, const OptionalText& phone) {
   return partyKeyOf(phone, name);

@@ -145,7 +145,8 @@ public:
   auto listenable() const;
 
   /// Keeps an index of the box by what `keysOf` gives for each value: an index key, an optional one or a range
-  /// of them. An index of the same name that exists already is returned instead.
+  /// of them. An index of the same name that exists already is returned instead. Several may be added at once on
+  /// several threads while nothing writes to the box.
   template <class KeysOf>
   const BoxIndex& addIndex(const QString& name, KeysOf keysOf) {
     return dynamic_cast<const BoxIndex&>(adoptIndex(name, [&] { return std::make_unique<BoxIndex>(wrap(keysOf)); }));

@@ -196,7 +196,10 @@ void BoxBase::closeKeepingRecords() {
 
 const ChangeJournal& BoxBase::changeJournal() {
   static const QString name = QStringLiteral("~changes");
-  const bool made = std::ranges::any_of(indexes_, [](const auto& index) { return index.first == name; });
+  const bool made = [&] {
+    const std::scoped_lock lock(indexing_);
+    return std::ranges::any_of(indexes_, [](const auto& index) { return index.first == name; });
+  }();
   auto& journal = dynamic_cast<ChangeJournal&>(adoptIndex(name, [] { return std::make_unique<ChangeJournal>(); }));
   // Taking the index in told it of every entry there is; none of them is a change.
   if (!made) journal.startHere();
@@ -205,11 +208,24 @@ const ChangeJournal& BoxBase::changeJournal() {
 
 IndexMaintainer& BoxBase::adoptIndex(const QString& name,
                                      const std::function<std::unique_ptr<IndexMaintainer>()>& make) {
-  for (const auto& [existing, index] : indexes_) {
-    if (existing == name) return *index;
+  const auto existing = [&]() -> IndexMaintainer* {
+    for (const auto& [held, index] : indexes_) {
+      if (held == name) return index.get();
+    }
+    return nullptr;
+  };
+  {
+    const std::scoped_lock lock(indexing_);
+    if (IndexMaintainer* index = existing()) return *index;
   }
-  auto& [_, index] = indexes_.emplace_back(name, make());
-  keystore_.addIndex(*index);
+  // Filled outside the lock: the entries are only read, so that the indexes of one box fill on as many threads.
+  std::unique_ptr<IndexMaintainer> made = make();
+  keystore_.fill(*made);
+  const std::scoped_lock lock(indexing_);
+  // Another thread may have added the same one meanwhile.
+  if (IndexMaintainer* index = existing()) return *index;
+  auto& [_, index] = indexes_.emplace_back(name, std::move(made));
+  keystore_.keep(*index);
   return *index;
 }
 

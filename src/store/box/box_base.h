@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ranges>
 #include <span>
@@ -95,7 +96,8 @@ protected:
   const Keystore& keystore() const { return keystore_; }
   qint64 autoIncrement() { return keystore_.autoIncrement(); }
   /// Keeps the index current from now on and returns it; an index of that name that exists already is returned
-  /// instead.
+  /// instead. Unlike every other call, it may run on several threads at once, for several indexes of the box, while
+  /// nothing writes to it.
   IndexMaintainer& adoptIndex(const QString& name, const std::function<std::unique_ptr<IndexMaintainer>()>& make);
   /// Moves the frames into the index.
   void writeBatch(std::span<Frame> frames);
@@ -128,6 +130,8 @@ private:
   std::unique_ptr<StorageBackend> backend_;
   std::shared_ptr<CommitJournal> journal_;
   std::vector<std::pair<QString, std::unique_ptr<IndexMaintainer>>> indexes_;
+  /// Guards `indexes_` while indexes are added on several threads.
+  mutable std::mutex indexing_;
   std::optional<BinaryWriter> writer_;
   bool open_ = false;
 };

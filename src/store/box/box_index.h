@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -21,9 +23,21 @@ using IndexKeysOf = std::function<void(const Value& value, std::vector<IndexKey>
 /// Something that a box keeps current with every change of its entries.
 class IndexMaintainer {
 public:
+  /// An entry of the box, as the box hands its entries over when it takes the index on.
+  struct Entry {
+    const BoxKey* key = nullptr;
+    /// Null for a key without a value.
+    const Value* value = nullptr;
+  };
+
   virtual ~IndexMaintainer() = default;
   /// The entry under `key` went from `before` to `after`; either is null when the key had or has no entry.
   virtual void change(const BoxKey& key, const Value* before, const Value* after) = 0;
+  /// Takes in every entry of the box, in key order, once, before any change: what a `change` from nothing for each
+  /// would do, and may do it at once.
+  virtual void fill(std::span<const Entry> entries) {
+    for (const Entry& entry : entries) change(*entry.key, nullptr, entry.value);
+  }
 };
 
 /// The keys of a box's entries by the index keys their values give. The box keeps it current through every change,
@@ -60,6 +74,46 @@ public:
     for (IndexKey& added : after_) {
       std::set<BoxKey>& keys = keysAt(std::move(added));
       keys.insert(keys.end(), key);
+    }
+  }
+
+  /// All the index keys at once, then each group of equal ones: a large box fills its index in a fraction of the
+  /// time that entry after entry would take, with no walk down a tree and no growing of the table.
+  void fill(std::span<const Entry> entries) override {
+    if (!entries_.empty()) {
+      IndexMaintainer::fill(entries);
+      return;
+    }
+    std::vector<std::pair<IndexKey, const BoxKey*>> given;
+    given.reserve(entries.size());
+    for (const Entry& entry : entries) {
+      if (!entry.value) continue;
+      after_.clear();
+      keysOf_(*entry.value, after_);
+      for (IndexKey& indexKey : after_) given.emplace_back(std::move(indexKey), entry.key);
+    }
+    after_.clear();
+    if constexpr (requires { entries_.reserve(0); }) {
+      entries_.reserve(given.size());
+      for (auto& [indexKey, boxKey] : given) {
+        std::set<BoxKey>& keys = entries_[std::move(indexKey)];
+        keys.insert(keys.end(), *boxKey);
+      }
+      // An index of few keys over many entries (by shop, by kind) keeps a table for its keys alone.
+      if (entries_.size() < given.size() / 4) entries_.rehash(0);
+    } else {
+      // The box keys of one index key in key order too, so that each goes last in its set, as each index key goes
+      // last in the map.
+      std::ranges::sort(given, [](const auto& a, const auto& b) {
+        const auto order = a.first <=> b.first;
+        return order != 0 ? order < 0 : *a.second < *b.second;
+      });
+      for (auto& [indexKey, boxKey] : given) {
+        if (entries_.empty() || entries_.rbegin()->first != indexKey)
+          entries_.emplace_hint(entries_.end(), std::move(indexKey), std::set<BoxKey>());
+        std::set<BoxKey>& keys = entries_.rbegin()->second;
+        keys.insert(keys.end(), *boxKey);
+      }
     }
   }
 

@@ -172,8 +172,14 @@ void Keystore::release() {
   ++revision_;
 }
 
-void Keystore::addIndex(IndexMaintainer& index) {
-  for (const auto& entry : entries_) index.change(entry.key, nullptr, valueOf(&entry.value));
+void Keystore::fill(IndexMaintainer& index) const {
+  std::vector<IndexMaintainer::Entry> entries;
+  entries.reserve(size_t(entries_.length()));
+  for (const auto& entry : entries_) entries.push_back({&entry.key, valueOf(&entry.value)});
+  index.fill(entries);
+}
+
+void Keystore::keep(IndexMaintainer& index) {
   indexes_.push_back(&index);
 }
 

@@ -80,8 +80,11 @@ public:
   /// other boxes, through the lists that hold them. After it, `release` touches the box's own memory alone.
   void disposeRecords();
 
-  /// Takes on an index: it is filled from the entries now, and kept current from then on.
-  void addIndex(IndexMaintainer& index);
+  /// Fills a new index with the entries now. Reads the entries alone, so that several indexes of one box may be
+  /// filled at once on several threads while nothing writes.
+  void fill(IndexMaintainer& index) const;
+  /// Keeps a filled index current from now on.
+  void keep(IndexMaintainer& index);
 
 private:
   /// Applies one frame, checked already, and records what it displaced. `key` is the frame's, held apart by the

@@ -1,6 +1,7 @@
 #include "modules/reports/hub/hub_data.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/access/access.h"
 #include "core/branches/branches.h"
@@ -15,6 +16,7 @@
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/reports/hub/hub_money.h"
 #include "modules/sales/salesmen.h"
+#include "platform/parallel.h"
 
 namespace kelvaro {
 
@@ -114,7 +116,18 @@ std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& /
 
 const HubMoneyRule& HubData::moneyRule() const {
   const std::scoped_lock lock(making_);
-  if (!moneyRule_) moneyRule_ = std::make_unique<const HubMoneyRule>(*this);
+  if (!moneyRule_) {
+    // The rule is read by the lists of a range's money, which look up the range's vouchers and instalments and the
+    // phones those were paid for: made beside the rule, on other cores, while this thread holds the lock. The rule
+    // is made on this thread, since it asks the snapshot for more.
+    bothInParallel([&] { moneyRule_ = std::make_unique<const HubMoneyRule>(*this); },
+                   [&] {
+                     const std::array<void (HubData::*)() const, 4> makes = {
+                         &HubData::makeVouchersByDate, &HubData::makeInstallmentsByDate,
+                         &HubData::makeInstallmentsByPhone, &HubData::makeShownPhones};
+                     forEachInParallel(makes.size(), [&](size_t at) { (this->*makes[at])(); });
+                   });
+  }
   return *moneyRule_;
 }
 
@@ -183,13 +196,16 @@ OptionalText HubData::salesmanOf(const QString& saleId) const {
 
 const QHash<QString, std::vector<const InstallmentEntry*>>& HubData::installmentsByPhone() const {
   const std::scoped_lock lock(making_);
-  if (!installmentsByPhone_) {
-    auto& made = installmentsByPhone_.emplace();
-    for (const auto& entry : installments()) {
-      if (!entry->isDeleted) made[entry->phoneClientId].push_back(entry.get());
-    }
-  }
+  makeInstallmentsByPhone();
   return *installmentsByPhone_;
+}
+
+void HubData::makeInstallmentsByPhone() const {
+  if (installmentsByPhone_) return;
+  auto& made = installmentsByPhone_.emplace();
+  for (const auto& entry : installments()) {
+    if (!entry->isDeleted) made[entry->phoneClientId].push_back(entry.get());
+  }
 }
 
 namespace {
@@ -302,9 +318,19 @@ std::vector<std::pair<DateTime, std::size_t>> byDate(const List& list, DateOf da
 
 }  // namespace
 
+void HubData::makeVouchersByDate() const {
+  if (!vouchersByDate_) vouchersByDate_ = byDate(vouchers(), [](const Voucher& voucher) { return voucher.date; });
+}
+
+void HubData::makeInstallmentsByDate() const {
+  if (!installmentsByDate_) {
+    installmentsByDate_ = byDate(installments(), [](const InstallmentEntry& entry) { return entry.paymentDate; });
+  }
+}
+
 std::vector<const Voucher*> HubData::vouchersDated(std::optional<DateTime> from, std::optional<DateTime> until) const {
   std::unique_lock lock(making_);
-  if (!vouchersByDate_) vouchersByDate_ = byDate(vouchers(), [](const Voucher& voucher) { return voucher.date; });
+  makeVouchersByDate();
   lock.unlock();
   std::vector<const Voucher*> found;
   for (const std::size_t i : positionsDated(*vouchersByDate_, from, until)) found.push_back(vouchers()[i].get());
@@ -314,9 +340,7 @@ std::vector<const Voucher*> HubData::vouchersDated(std::optional<DateTime> from,
 std::vector<Shared<InstallmentEntry>> HubData::installmentsDated(std::optional<DateTime> from,
                                                                  std::optional<DateTime> until) const {
   std::unique_lock lock(making_);
-  if (!installmentsByDate_) {
-    installmentsByDate_ = byDate(installments(), [](const InstallmentEntry& entry) { return entry.paymentDate; });
-  }
+  makeInstallmentsByDate();
   lock.unlock();
   std::vector<Shared<InstallmentEntry>> found;
   for (const std::size_t i : positionsDated(*installmentsByDate_, from, until)) found.push_back(installments()[i]);
@@ -325,12 +349,15 @@ std::vector<Shared<InstallmentEntry>> HubData::installmentsDated(std::optional<D
 
 const PhoneRecord* HubData::shownPhone(const QString& id) const {
   const std::scoped_lock lock(making_);
-  if (!shownPhoneById_) {
-    auto& made = shownPhoneById_.emplace();
-    made.reserve(qsizetype(phones().size()));
-    for (const auto& phone : phones()) made.insert(phone->clientId, phone.get());
-  }
+  makeShownPhones();
   return shownPhoneById_->value(id);
+}
+
+void HubData::makeShownPhones() const {
+  if (shownPhoneById_) return;
+  auto& made = shownPhoneById_.emplace();
+  made.reserve(qsizetype(phones().size()));
+  for (const auto& phone : phones()) made.insert(phone->clientId, phone.get());
 }
 
 const std::vector<const InstallmentEntry*>& HubData::installmentsOn(qint64 dayNumber) const {

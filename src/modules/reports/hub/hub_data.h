@@ -223,6 +223,12 @@ private:
   enum class Dated { phones, movements, expenses };
   /// Whether this lookup of `list` is the first, with no index made yet, and so goes by a pass over the list.
   bool passesOver(Dated list) const;
+  /// Make what their names say, when not made yet. The caller holds `making_`; each reads the lists alone and writes
+  /// its own member, so that several may run on other threads while the caller holds it and waits for them.
+  void makeVouchersByDate() const;
+  void makeInstallmentsByDate() const;
+  void makeInstallmentsByPhone() const;
+  void makeShownPhones() const;
 
   Lists lists_;
   // Made at first use, also by a report that runs on another thread; one may be made of another. Not

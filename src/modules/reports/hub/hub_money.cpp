@@ -1,6 +1,9 @@
 #include "modules/reports/hub/hub_money.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
 
 #include "data/models/sale_reversal.h"
 #include "l10n/app_trans.h"
@@ -9,6 +12,7 @@
 #include "modules/products/movement_value.h"
 #include "modules/reports/hub/hub_reports.h"
 #include "modules/sales/invoice_book.h"
+#include "platform/parallel.h"
 
 namespace kelvaro {
 
@@ -32,45 +36,99 @@ QString labelOf(const SaleReversal& reversal) {
 }  // namespace
 
 HubMoneyRule::HubMoneyRule(const HubData& data) {
+  // Made here, under the snapshot's lock: the cores below read it and ask the snapshot nothing.
+  const SalesReturns& returns = data.returns();
   // The snapshot's own phones and bill lines, looked up once; a phone of another branch is the stored one.
   QHash<QString, const PhoneRecord*> snapshotPhones;
-  snapshotPhones.reserve(qsizetype(data.phones().size()));
-  for (const auto& phone : data.phones()) snapshotPhones.insert(phone->clientId, phone.get());
   QHash<QString, std::vector<const StockMovement*>> billLines;
-  for (const auto& movement : data.movements()) {
-    if (movement->billId && movement->kind == movement_kind::sale)
-      billLines[*movement->billId].push_back(movement.get());
-  }
   QSet<QString> everReturned;
-  for (const auto& reversal : data.reversals()) everReturned.insert(reversal->phoneClientId);
+  const std::array<std::function<void()>, 3> makes = {
+      [&] {
+        snapshotPhones.reserve(qsizetype(data.phones().size()));
+        for (const auto& phone : data.phones()) snapshotPhones.insert(phone->clientId, phone.get());
+      },
+      [&] {
+        for (const auto& movement : data.movements()) {
+          if (movement->billId && movement->kind == movement_kind::sale)
+            billLines[*movement->billId].push_back(movement.get());
+        }
+      },
+      [&] {
+        for (const auto& reversal : data.reversals()) everReturned.insert(reversal->phoneClientId);
+      },
+  };
+  forEachInParallel(makes.size(), [&](size_t at) { makes[at](); });
 
-  const SalesReturns& returns = data.returns();
-  for (const auto& invoice : data.invoiceRecords()) {
-    if (invoice->isCancelled || (!data.shopId().isEmpty() && invoice->shopId != data.shopId())) continue;
-    Rupees left = invoice->tradeInValue;
-    for (const Rupees amount : invoice->payAmounts) left += std::max<Rupees>(0, amount);
+  // What one invoice paid for each of its phones and lines, in its order; none when a phone of it is not the
+  // snapshot's, whose price only the snapshot's stored phones tell.
+  struct Share {
+    const QString* id = nullptr;
+    Rupees amount = 0;
+    bool line = false;
+  };
+  const auto sharesOf = [&](const Invoice& invoice, auto storedPrice) -> std::optional<std::vector<Share>> {
+    std::vector<Share> shares;
+    Rupees left = invoice.tradeInValue;
+    for (const Rupees amount : invoice.payAmounts) left += std::max<Rupees>(0, amount);
     const auto take = [&](Rupees amount) {
       const Rupees taken = std::clamp<Rupees>(amount, 0, std::max<Rupees>(0, left));
       left -= taken;
       return taken;
     };
     const bool mayHaveReturns =
-        std::ranges::any_of(invoice->phoneIds, [&](const QString& id) { return everReturned.contains(id); });
-    const QSet<QString> returned = mayHaveReturns ? InvoiceBook::returnedPhoneIds(*invoice, returns) : QSet<QString>();
-    for (const QString& phoneId : invoice->phoneIds) {
+        std::ranges::any_of(invoice.phoneIds, [&](const QString& id) { return everReturned.contains(id); });
+    const QSet<QString> returned = mayHaveReturns ? InvoiceBook::returnedPhoneIds(invoice, returns) : QSet<QString>();
+    for (const QString& phoneId : invoice.phoneIds) {
       if (returned.contains(phoneId)) continue;
       Rupees price = 0;
       if (const PhoneRecord* phone = snapshotPhones.value(phoneId)) {
         price = phone->sellPrice.value_or(0);
-      } else if (const PhoneRecord* stored = data.storedPhone(phoneId)) {
-        price = stored->sellPrice.value_or(0);
+      } else if (const std::optional<Rupees> stored = storedPrice(phoneId)) {
+        price = *stored;
+      } else {
+        return std::nullopt;
       }
-      invoicedPhones_.insert(phoneId, take(price));
+      shares.push_back({&phoneId, take(price)});
     }
-    if (!invoice->stockBillId) continue;
-    const auto lines = billLines.constFind(*invoice->stockBillId);
-    if (lines == billLines.cend()) continue;
-    for (const StockMovement* line : *lines) invoicedLines_.insert(line->clientId, take(line->total()));
+    if (!invoice.stockBillId) return shares;
+    const auto lines = billLines.constFind(*invoice.stockBillId);
+    if (lines == billLines.cend()) return shares;
+    for (const StockMovement* line : *lines) shares.push_back({&line->clientId, take(line->total()), true});
+    return shares;
+  };
+
+  // Each invoice on its own, in slices on several cores: looking its phones and lines up is most of the rule's
+  // making on a large shop, and waits mostly for memory.
+  const Records<Invoice>& invoices = data.invoiceRecords();
+  const auto counts = [&](const Invoice& invoice) {
+    return !invoice.isCancelled && (data.shopId().isEmpty() || invoice.shopId == data.shopId());
+  };
+  constexpr size_t slice = 4096;
+  std::vector<std::optional<std::vector<Share>>> shares(invoices.size());
+  forEachInParallel((invoices.size() + slice - 1) / slice, [&](size_t at) {
+    for (size_t i = at * slice; i < std::min(invoices.size(), (at + 1) * slice); ++i) {
+      if (!counts(*invoices[i])) continue;
+      shares[i] = sharesOf(*invoices[i], [](const QString&) { return std::optional<Rupees>(); });
+    }
+  });
+  size_t phones = 0;
+  size_t lines = 0;
+  for (const auto& found : shares) {
+    if (!found) continue;
+    for (const Share& share : *found) ++(share.line ? lines : phones);
+  }
+  invoicedPhones_.reserve(qsizetype(phones));
+  invoicedLines_.reserve(qsizetype(lines));
+  // In the invoices' order, so that a later invoice of the same phone wins.
+  const auto storedPrice = [&](const QString& phoneId) {
+    const PhoneRecord* stored = data.storedPhone(phoneId);
+    return std::optional<Rupees>(stored ? stored->sellPrice.value_or(0) : 0);
+  };
+  for (size_t i = 0; i < invoices.size(); ++i) {
+    if (!counts(*invoices[i])) continue;
+    if (!shares[i]) shares[i] = sharesOf(*invoices[i], storedPrice);
+    for (const Share& share : *shares[i])
+      (share.line ? invoicedLines_ : invoicedPhones_).insert(*share.id, share.amount);
   }
 }
 
