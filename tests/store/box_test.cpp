@@ -240,7 +240,8 @@ TEST_F(Boxes, KeepTheirIndexesCurrent) {
 // value counting once.
 TEST_F(Boxes, FillAnIndexAddedLaterAsIfItHadBeenKeptAllAlong) {
   const QString series = u"one long series of keys that share their beginning "_s;
-  const auto keysOf = [&](const Phone& p) {
+  // Held by value: the box outlives this body, and its indexes read their keys once more as the store closes.
+  const auto keysOf = [series](const Phone& p) {
     return QStringList{series + p.imei, series + p.customer.value_or(QString()), series + p.imei};
   };
   const OrderedBoxIndex& keptOrdered = phones().addOrderedIndex(u"kept ordered"_s, keysOf);
