@@ -23,6 +23,15 @@ Dovra::~Dovra() {
   } catch (...) {
     // Whatever did not reach the disk is what a crash would have lost; the next open repairs the files.
   }
+  // The closed boxes go with the store, and all that they held besides their records, such as their indexes: handed
+  // back at once, as the records were, or the blocks left among them would keep whole pages of the threads' heaps
+  // counted as the program's until a store opened next came to use them.
+  {
+    const ReleasingMemory releasing;
+    closed_.clear();
+    boxes_.clear();
+  }
+  returnFreedMemory();
 }
 
 Dovra& Dovra::instance() {
@@ -163,7 +172,7 @@ void Dovra::close() {
     forEachInParallel(boxes.size(), [&](size_t i) { boxes[i]->releaseRecords(); });
   }
   // The records of the closed boxes are gone: a store opened next does not add its own to theirs.
-  returnFreedMemory();
+  if (!boxes.empty()) returnFreedMemory();
   if (first) std::rethrow_exception(first);
 }
 
