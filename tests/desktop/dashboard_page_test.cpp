@@ -80,6 +80,17 @@ protected:
     branches.set({.currentId = branch});
     QApplication::processEvents();
   }
+  /// The Today page over the signed-in shop, shown, with its figures in.
+  std::unique_ptr<TodayScreen> shownToday() {
+    auto screen = std::make_unique<TodayScreen>(TodaySources{
+        .dashboard = *service, .books = *books, .sync = sync, .prompts = shop.prompts, .open = [](const QString&) {}});
+    screen->resize(1200, 900);
+    screen->show();
+    // Today's daily report is made on the shared pool and comes back through the event loop.
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+    return screen;
+  }
   QString figure(const QString& label) const {
     QApplication::processEvents();
     return page->figureOf(label);
@@ -450,16 +461,6 @@ TEST_F(DashboardPage, TodayShowsTheDaysMoneyAlertsAndTheNewDayPastMidnight) {
   belowCost.summary = u"Sold Apple iPhone 13 below cost (cost 41000)"_s;
   shop.box(boxes::auditEvents).put(belowCost.clientId, belowCost);
 
-  const auto today = [&] {
-    auto screen = std::make_unique<TodayScreen>(TodaySources{
-        .dashboard = *service, .books = *books, .sync = sync, .prompts = shop.prompts, .open = [](const QString&) {}});
-    screen->resize(1200, 900);
-    screen->show();
-    // Today's daily report is made on the shared pool and comes back through the event loop.
-    QThreadPool::globalInstance()->waitForDone();
-    QApplication::processEvents();
-    return screen;
-  };
   // Two cases sold at 1,000 (bought at 600) and one of them brought back.
   records.movement({.id = u"case-sold"_s, .quantity = -2, .unitPrice = 1'000, .unitCost = 600, .date = at(3, 9, 11)});
   records.movement({.id = u"case-back"_s,
@@ -469,7 +470,7 @@ TEST_F(DashboardPage, TodayShowsTheDaysMoneyAlertsAndTheNewDayPastMidnight) {
                     .unitCost = 600,
                     .date = at(3, 9, 12)});
   open();
-  auto screen = today();
+  auto screen = shownToday();
   EXPECT_EQ(screen->figures().sales, 60'000 + 2'000 - 1'000);
   EXPECT_EQ(screen->figures().purchases, 50'000);
   EXPECT_EQ(screen->figures().expenses, 3'000);
@@ -478,27 +479,22 @@ TEST_F(DashboardPage, TodayShowsTheDaysMoneyAlertsAndTheNewDayPastMidnight) {
   EXPECT_EQ(screen->figures().summary.alerts.front().summary, belowCost.summary);
 
   showBranch(saddar);
-  screen = today();
+  screen = shownToday();
   EXPECT_EQ(screen->figures().sales, 0) << "the sale was made at the main branch";
 
   shop.clock.set(at(3, 10, 0, 5));
   QApplication::processEvents();
   showBranch(std::nullopt);
-  screen = today();
+  screen = shownToday();
   EXPECT_EQ(screen->figures().sales, 0) << "past midnight the figures are the new day's";
   EXPECT_EQ(screen->figures().expenses, 0);
 }
 
 TEST_F(DashboardPage, TodayShownFollowsASaleMadeMeanwhile) {
   open();
-  TodayScreen screen(
-      {.dashboard = *service, .books = *books, .sync = sync, .prompts = shop.prompts, .open = [](const QString&) {}});
-  screen.resize(1200, 900);
-  screen.show();
-  QThreadPool::globalInstance()->waitForDone();
-  QApplication::processEvents();
-  const Rupees pending = screen.figures().qistPending;
-  EXPECT_EQ(screen.valueOf(u"Warranties ending soon"_s), u"0"_s);
+  const auto screen = shownToday();
+  const Rupees pending = screen->figures().qistPending;
+  EXPECT_EQ(screen->valueOf(u"Warranties ending soon"_s), u"0"_s);
 
   PhoneRecord sold = *records.phone(
       {.id = u"plan"_s, .sellDate = at(3, 9, 9, 45), .sellPrice = 30'000, .qist = true, .installmentPaid = 5'000});
@@ -507,8 +503,8 @@ TEST_F(DashboardPage, TodayShownFollowsASaleMadeMeanwhile) {
   // The box tells of the sale, then the ledger directory of its change.
   QApplication::processEvents();
   QApplication::processEvents();
-  EXPECT_EQ(screen.figures().qistPending, pending + 25'000);
-  EXPECT_EQ(screen.valueOf(u"Warranties ending soon"_s), u"1"_s);
+  EXPECT_EQ(screen->figures().qistPending, pending + 25'000);
+  EXPECT_EQ(screen->valueOf(u"Warranties ending soon"_s), u"1"_s);
 }
 
 TEST_F(DashboardPage, ACashierWithoutTheBuyPriceRightSeesNoProfitAndNoCostInAnAlert) {
@@ -519,14 +515,9 @@ TEST_F(DashboardPage, ACashierWithoutTheBuyPriceRightSeesNoProfitAndNoCostInAnAl
   auto cashier = userOf(u"u2"_s, u"staff"_s);
   cashier.canSeeBuyPrice = false;
   open(cashier);
-  TodayScreen screen(
-      {.dashboard = *service, .books = *books, .sync = sync, .prompts = shop.prompts, .open = [](const QString&) {}});
-  screen.resize(1200, 900);
-  screen.show();
-  QThreadPool::globalInstance()->waitForDone();
-  QApplication::processEvents();
-  EXPECT_EQ(screen.figures().profit, 0);
-  for (const QLabel* label : screen.findChildren<QLabel*>()) {
+  const auto screen = shownToday();
+  EXPECT_EQ(screen->figures().profit, 0);
+  for (const QLabel* label : screen->findChildren<QLabel*>()) {
     EXPECT_NE(label->text(), u"PROFIT TODAY"_s);
     EXPECT_NE(label->text(), u"Profit today"_s);
   }
