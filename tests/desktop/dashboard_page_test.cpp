@@ -500,8 +500,10 @@ TEST_F(DashboardPage, TodayShownFollowsASaleMadeMeanwhile) {
       {.id = u"plan"_s, .sellDate = at(3, 9, 9, 45), .sellPrice = 30'000, .qist = true, .installmentPaid = 5'000});
   sold.warrantyDays = 7;
   shop.box(boxes::phones).put(sold.clientId, sold);
-  // The box tells of the sale, then the ledger directory of its change.
+  // The box tells of the sale, then the ledger directory of its change; the day's report made again comes back.
   QApplication::processEvents();
+  QApplication::processEvents();
+  QThreadPool::globalInstance()->waitForDone();
   QApplication::processEvents();
   EXPECT_EQ(screen->figures().qistPending, pending + 25'000);
   EXPECT_EQ(screen->valueOf(u"Warranties ending soon"_s), u"1"_s);
