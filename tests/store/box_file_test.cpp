@@ -234,6 +234,8 @@ TEST_F(BoxFiles, CompactAsideWhileTheBoxIsWritten) {
       EXPECT_LT(fileBytes(settingsFile).size(), full + 200);
       EXPECT_FALSE(FileSystem::system().exists(pathOf(u"settings.dovrac"_s)));
       put(6, u"after"_s);  // lands where the compacted file ends
+      // The next compaction copies the frames where the swap said they now stand.
+      settings().compact();
     }
     reopen();
     EXPECT_FALSE(FileSystem::system().exists(pathOf(u"settings.dovrac"_s)));

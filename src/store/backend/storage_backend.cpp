@@ -173,14 +173,9 @@ void StorageBackend::rewrite(Keystore& keystore, const std::function<void(qint64
 void StorageBackend::startCompaction(const Keystore& keystore, std::function<void()> copied) {
   if (aside_) return;
   auto aside = std::make_unique<Aside>();
+  // Only the walk is done here; ordering the frames by offset is left to the thread aside.
   aside->frames.reserve(size_t(keystore.length()));
   for (const auto& entry : keystore.entries()) aside->frames.emplace_back(entry.value.offset, entry.value.length);
-  std::ranges::sort(aside->frames);
-  aside->moved.resize(aside->frames.size());
-  for (size_t i = 0; i < aside->frames.size(); ++i) {
-    aside->moved[i] = aside->framesLength;
-    aside->framesLength += aside->frames[i].second;
-  }
   aside->startLength = length_;
   aside->copiedTo = length_;
   aside->deletedBefore = keystore.deletedEntries();
@@ -189,17 +184,38 @@ void StorageBackend::startCompaction(const Keystore& keystore, std::function<voi
   aside_ = std::move(aside);
   try {
     aside_->target->truncate(0);
-    copyAside(aside_->frames);
+    copyAside([&aside = *aside_] { return aside.placeFrames(); });
   } catch (...) {
     cancelCompaction();
     throw;
   }
 }
 
-void StorageBackend::copyAside(std::vector<std::pair<qint64, qint64>> ranges) {
+std::vector<std::pair<qint64, qint64>> StorageBackend::Aside::placeFrames() {
+  struct Live {
+    qint64 offset;
+    qint64 length;
+    size_t walked;
+  };
+  std::vector<Live> live(frames.size());
+  for (size_t i = 0; i < frames.size(); ++i) live[i] = {frames[i].first, frames[i].second, i};
+  std::ranges::sort(live, {}, &Live::offset);
+  moved.resize(frames.size());
+  std::vector<std::pair<qint64, qint64>> ranges;
+  ranges.reserve(live.size());
+  for (const Live& frame : live) {
+    moved[frame.walked] = framesLength;
+    framesLength += frame.length;
+    ranges.emplace_back(frame.offset, frame.length);
+  }
+  return ranges;
+}
+
+void StorageBackend::copyAside(std::function<std::vector<std::pair<qint64, qint64>>()> rangesToCopy) {
   Aside& aside = *aside_;
-  aside.worker = std::thread([this, &aside, ranges = std::move(ranges)] {
+  aside.worker = std::thread([this, &aside, rangesToCopy = std::move(rangesToCopy)] {
     try {
+      const std::vector<std::pair<qint64, qint64>> ranges = rangesToCopy();
       const std::unique_ptr<ReadableFile> source = fileSystem_.openForRead(path_);
       BufferedFileReader reader(*source);
       BufferedFileWriter writer(*aside.target);
@@ -231,7 +247,7 @@ bool StorageBackend::finishCompaction(Keystore& keystore) {
       // Written meanwhile: those frames are copied as they are, and their copy flushed, before the swap.
       const qint64 from = aside.copiedTo;
       aside.copiedTo = length_;
-      copyAside({{from, length_ - from}});
+      copyAside([range = std::pair(from, length_ - from)] { return std::vector{range}; });
       return false;
     }
     aside.target.reset();
@@ -242,10 +258,15 @@ bool StorageBackend::finishCompaction(Keystore& keystore) {
   }
 
   // From here on the new file is the box file, whatever fails.
+  // A frame written before the start and still live was live then, under the same key: the entries that hold one
+  // are those of the walk at the start, less the ones replaced or deleted since, and in the same key order. So one
+  // walk of both, side by side, finds where each landed.
+  size_t walked = 0;
   keystore.moveFrames([&](const Frame& frame) {
     if (frame.offset >= aside.startLength) return aside.framesLength + frame.offset - aside.startLength;
-    const auto found = std::ranges::lower_bound(aside.frames, std::pair(frame.offset, qint64(0)));
-    return aside.moved[size_t(found - aside.frames.begin())];
+    while (walked < aside.frames.size() && aside.frames[walked].first != frame.offset) ++walked;
+    Q_ASSERT(walked < aside.frames.size());
+    return aside.moved[walked++];
   });
   // The frames that died meanwhile were copied with the rest.
   keystore.resetDeletedEntries(std::max<qint64>(0, keystore.deletedEntries() - aside.deletedBefore));

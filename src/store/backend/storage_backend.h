@@ -97,14 +97,18 @@ private:
   void joinRemoval() noexcept;
   WritableFile& writable();
   void release() noexcept;
-  /// Runs the copy of `ranges` of the file, in the order given, to the end of NAME.dovrac on the thread aside.
-  void copyAside(std::vector<std::pair<qint64, qint64>> ranges);
+  /// Runs the copy of the ranges of the file that `rangesToCopy` gives, in that order, to the end of NAME.dovrac on
+  /// the thread aside, which calls it first.
+  void copyAside(std::function<std::vector<std::pair<qint64, qint64>>()> rangesToCopy);
 
   /// A compaction aside under way.
   struct Aside {
-    /// The live frames when it began, offset and length in the file's order, and where each lands in the copy.
+    /// The live frames when it began, offset and length in the key order of their entries, and where each lands in
+    /// the copy, which `placeFrames` works out.
     std::vector<std::pair<qint64, qint64>> frames;
     std::vector<qint64> moved;
+    /// Places the frames in the copy in the file's order, and returns their ranges in that order.
+    std::vector<std::pair<qint64, qint64>> placeFrames();
     /// The file's length then, the dead frames it held and the length of their copy: what was appended since goes
     /// after it, as it is.
     qint64 startLength = 0;
