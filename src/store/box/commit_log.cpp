@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/parallel.h"
 #include "store/backend/commit_journal.h"
 #include "store/box/box_base.h"
 #include "store/dovra.h"
@@ -40,7 +41,8 @@ void CommitLog::leave() {
   if (--depth_ > 0) return;
   if (durable_) {
     try {
-      for (BoxBase* box : touched_) box->backend_->flush();
+      // Each box's file waits for its disk on a thread of its own, so that the waits overlap.
+      forEachInParallel(touched_.size(), [this](size_t i) { touched_[i]->backend_->flush(); }, touched_.size());
       for (CommitJournal* journal : journals_) journal->clear();
     } catch (...) {
       rollBack(0);
