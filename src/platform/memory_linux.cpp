@@ -42,14 +42,15 @@ HeldOption quickListBytes(M_MXFAST, 64 * int(sizeof(size_t)) / 4, 0);
 /// does not reach: the threads that opened a store kept in their heaps what its records had taken long after it
 /// closed, and the threads of the next store, handed other heaps, took as much again. Otherwise it stays where the
 /// allocator's own raising ends, so that memory that comes and goes is kept for the next use as before.
-HeldOption trimBytes(M_TRIM_THRESHOLD, 64 << 20, 4 << 20);
+constexpr int usualTrimBytes = 64 << 20;
+HeldOption trimBytes(M_TRIM_THRESHOLD, usualTrimBytes, 4 << 20);
 
 /// Setting any option of the allocator stops it from raising, as it otherwise does, the size from which a block is
-/// mapped on its own: a list of a few hundred kilobytes would then be mapped, faulted in page by page and unmapped
-/// again each time it is made, as a keystroke's list of matches is. The size is set once, where the allocator's own
-/// raising ends.
+/// mapped on its own and the free top from which a heap is cut back: a list of a few hundred kilobytes would then be
+/// mapped, or cut back from the top of the heap once freed, and faulted in page by page again each time it is made,
+/// as a keystroke's list of matches is. Both are set once, where the allocator's own raising ends.
 void keepLargeBlocksInHeaps() noexcept {
-  static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1;
+  static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, usualTrimBytes) == 1;
   static_cast<void>(kept);
 }
 

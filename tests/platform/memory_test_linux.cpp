@@ -1,9 +1,11 @@
 #include <QFile>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "platform/memory.h"
 #include "platform/parallel.h"
@@ -64,6 +66,30 @@ TEST(Memory, WhatThreadsAllocatedTogetherGoesBackToTheSystemOnceLetGo) {
     returnFreedMemory();
     EXPECT_LT(residentMegabytes() - start, held / 4) << "round " << round << ", " << held << " MB held before";
   }
+}
+
+// A list of a few megabytes made and dropped again and again once a store has opened, as a keystroke's matches are:
+// its memory is used again, not handed back to the system and faulted in page by page at the next key.
+TEST(Memory, ALargeListMadeAgainAndAgainReusesItsMemory) {
+  if (underAddressSanitizer()) GTEST_SKIP() << "the sanitizer's allocator keeps its own heaps";
+  {
+    const ParallelAllocation opening;
+  }
+  constexpr size_t size = 8 << 20;
+  const auto makeList = [] {
+    const auto list = std::make_unique<char[]>(size);
+    std::memset(list.get(), 1, size);
+    asm volatile("" : : "r"(list.get()) : "memory");  // the list is made and written, not left out
+  };
+  const auto pageFaults = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+  };
+  makeList();
+  const long before = pageFaults();
+  for (int i = 0; i < 20; ++i) makeList();
+  EXPECT_LT(pageFaults() - before, long(size / 4096)) << "fewer faults than one list has pages, over twenty lists";
 }
 
 }  // namespace
