@@ -91,6 +91,8 @@ void openAccessories(benchmark::State& state) {
 
 // From a key in the khata's search to the page painted with what it finds: a letter, then its removal.
 void khataKeystrokeOn(BusyPages& shop, benchmark::State& state) {
+  // The list keeps its search for the run, and the benchmark calls this more than once: each starts from none.
+  shop.list->setSearch({});
   KhataListPage page(*shop.list, shop.dovra, *shop.actions, shop.prompts, shop.selection);
   showAndGrab(page);
   QLineEdit* search = nullptr;
