@@ -116,15 +116,16 @@ int shareOf(qint64 part, qint64 total) {
 
 }  // namespace
 
-void KhataPhoneRows::show(Records<PhoneRecord> phones, bool seeCost) {
+void KhataPhoneRows::show(const KhataListState& state, bool seeCost) {
   beginResetModel();
-  phones_ = std::move(phones);
+  from_ = state.from;
+  places_.assign(state.places.begin(), state.places.begin() + state.visibleCount);
   seeCost_ = seeCost;
   endResetModel();
 }
 
 int KhataPhoneRows::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(phones_.size());
+  return parent.isValid() ? 0 : static_cast<int>(places_.size());
 }
 
 int KhataPhoneRows::columnCount(const QModelIndex& parent) const {
@@ -534,7 +535,7 @@ void KhataListPage::refresh() {
     filtersShown_ = choices;
     filters_->setPart(filterChoices());
   }
-  rows_.show(state.visible(), Access::canSeeCost());
+  rows_.show(state, Access::canSeeCost());
   selectionBar_->setPart(selection_.isEmpty() ? nullptr : selectionBar());
   // An empty bar would leave two gaps above the table.
   selectionBar_->setVisible(!selection_.isEmpty());

@@ -40,8 +40,9 @@ public:
   KhataPhoneRows(const QSet<QString>& selection, std::function<void(const QString&)> toggle)
       : selection_(selection), toggle_(std::move(toggle)) {}
 
-  void show(Records<PhoneRecord> phones, bool seeCost);
-  const PhoneRecord& phoneAt(int row) const { return *phones_.at(static_cast<size_t>(row)); }
+  /// The shown matches of `state`, read from its list where they stand: a keystroke copies no phone.
+  void show(const KhataListState& state, bool seeCost);
+  const PhoneRecord& phoneAt(int row) const { return *(*from_)[places_.at(static_cast<size_t>(row))]; }
   /// While the table leaves out the profit column, the profit stands under the price sold for.
   void setFolded(bool folded);
   bool folded() const { return folded_; }
@@ -55,7 +56,8 @@ public:
 private:
   const QSet<QString>& selection_;
   std::function<void(const QString&)> toggle_;
-  Records<PhoneRecord> phones_;
+  std::shared_ptr<const Records<PhoneRecord>> from_ = std::make_shared<const Records<PhoneRecord>>();
+  std::vector<quint32> places_;
   bool seeCost_ = false;
   bool folded_ = false;
 };
