@@ -54,13 +54,6 @@ Records<PhoneRecord> KhataListState::phones() const {
   return matches;
 }
 
-Records<PhoneRecord> KhataListState::visible() const {
-  Records<PhoneRecord> shown;
-  shown.reserve(size_t(visibleCount));
-  for (qsizetype at = 0; at < visibleCount; ++at) shown.push_back(match(at));
-  return shown;
-}
-
 void KhataListState::take(Records<PhoneRecord> phones) {
   places.resize(phones.size());
   std::iota(places.begin(), places.end(), quint32(0));

@@ -62,8 +62,6 @@ struct KhataListState {
   const Shared<PhoneRecord>& match(qsizetype at) const { return (*from)[places[size_t(at)]]; }
   /// Every match, in its order.
   Records<PhoneRecord> phones() const;
-  /// The first `visibleCount` of them.
-  Records<PhoneRecord> visible() const;
   /// Takes `phones` as the matches, in their order.
   void take(Records<PhoneRecord> phones);
 };

@@ -42,7 +42,6 @@ TEST_F(KhataList, ShowsTwentyRowsAtATimeUnlessTheFilterNarrows) {
   list->loadMore();
   list->loadMore();
   EXPECT_EQ(list->state().visibleCount, 45);
-  EXPECT_EQ(list->state().visible().size(), 45u);
   EXPECT_EQ(list->setSort(ListSort::nameAsc).visibleCount, 20);
   EXPECT_EQ(list->setSearch(u"a"_s).visibleCount, 45) << "a search shows every match";
   list->setBrand(u"Samsung"_s);
