@@ -62,17 +62,26 @@ int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
   EngineProject project = EngineProject::In(WideToUtf8(folder.c_str()));
   project.arguments = CommandLineArgumentsUtf8();
 
-  EngineWindow window(std::move(project));
-  if (!window.Create(L"Kelvaro", {10, 10}, {1280, 720})) return 1;
-  window.SetExitOnClose(true);
+  int code = 1;
+  {
+    EngineWindow window(std::move(project));
+    if (!window.Create(L"Kelvaro", {10, 10}, {1280, 720})) return 1;
+    window.SetExitOnClose(true);
 
-  MSG message;
-  BOOL got = 0;
-  while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
-    if (got == -1) break;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    MSG message;
+    BOOL got = 0;
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+      if (got == -1) break;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    code = got == 0 ? int(message.wParam) : 1;
   }
   CoUninitialize();
-  return got == 0 ? int(message.wParam) : 1;
+  // The program has closed its store and saved all it keeps: it went with the window. What is left are the
+  // libraries' unload handlers, and the threading runtime's can wait for ever on a lock whose count its own threads'
+  // endings have left behind. So the process ends here, with the output written, and without them.
+  std::fflush(nullptr);
+  TerminateProcess(GetCurrentProcess(), UINT(code));
+  return code;
 }
