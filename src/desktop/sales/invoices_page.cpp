@@ -311,7 +311,8 @@ void DesktopInvoicesPage::refresh() {
                                          QTimer::singleShot(0, this, [this] { refresh(); });
                                        }));
   view_->setCount("@v1 shown"_tr.trParams({{"v1", static_cast<qint64>(shown.shown.size())}}));
-  compact_->showFigures(shown);
+  // The compact form stands in for the wide one only outside the shell; hidden, it is brought up to date as it shows.
+  if (compact_->isVisible()) compact_->showFigures(shown);
   rows_.show(std::move(shown.listed), std::move(shown.shown), std::move(shown.owed));
 }
 
