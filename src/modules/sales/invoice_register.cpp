@@ -85,29 +85,40 @@ InvoiceRegisterView InvoiceRegister::compute(const InvoiceFilter& filter, const 
   const std::vector<qint64>* days = filter.from && filter.to ? &daysOf(now) : nullptr;
   const qint64 first = days ? filter.from->toJulianDay() : 0;
   const qint64 last = days ? filter.to->toJulianDay() : 0;
-  // An invoice that lacks a letter of the search holds it nowhere; one letter alone is found by that alone.
+  // An invoice that lacks a letter of the search holds it nowhere; one letter alone is found by that alone. So the
+  // texts are searched only for a longer search, and only through the invoices that the plain tests keep.
   const std::optional<quint64> wanted = lettersOfWord(query);
+  const quint64 letters = wanted.value_or(0);
+  const bool searchesText = !query.isEmpty() && !(wanted && query.size() == 1);
   const QStringView text(now.text);
-  const auto keeps = [&](size_t at) {
-    if (filter.owedOnly && !now.owes[at]) return false;
-    if (filter.paidOnly && now.owes[at]) return false;
-    if (days && ((*days)[at] < first || (*days)[at] > last)) return false;
-    if (query.isEmpty()) return true;
-    if (wanted && (now.letters[at] & *wanted) != *wanted) return false;
-    if (wanted && query.size() == 1) return true;
+  const auto holdsQuery = [&](size_t at) {
     for (size_t field = 3 * at; field < 3 * at + 3; ++field) {
       if (text.sliced(now.starts[field], now.starts[field + 1] - now.starts[field]).contains(query)) return true;
     }
     return false;
   };
+  const auto keeps = [&](size_t at) {
+    if ((now.letters[at] & letters) != letters) return false;
+    if (filter.owedOnly && !now.owes[at]) return false;
+    if (filter.paidOnly && now.owes[at]) return false;
+    if (days && ((*days)[at] < first || (*days)[at] > last)) return false;
+    return !searchesText || holdsQuery(at);
+  };
   const size_t count = view.listed->size();
-  view.shown.reserve(count);
-  if (filter.sort == ListSort::dateNewest) {
+  const bool keepsAll = letters == 0 && !searchesText && !filter.owedOnly && !filter.paidOnly && !days;
+  if (filter.sort == ListSort::dateNewest && keepsAll) {
+    view.shown.resize(count);
+    std::iota(view.shown.begin(), view.shown.end(), std::uint32_t(0));
+  } else if (filter.sort == ListSort::dateNewest) {
+    view.shown.reserve(count);
     for (size_t at = 0; at < count; ++at) {
       if (keeps(at)) view.shown.push_back(std::uint32_t(at));
     }
+  } else if (keepsAll) {
+    view.shown = orderOf(now, filter.sort);
   } else {
     // The orders are stable, so what the filter keeps of one stands as a sort of the kept ones alone would put it.
+    view.shown.reserve(count);
     for (const std::uint32_t at : orderOf(now, filter.sort)) {
       if (keeps(at)) view.shown.push_back(at);
     }
