@@ -36,7 +36,7 @@ protected:
   ExpenseList expenseList{shop.box(boxes::expenses)};
   LedgerDirectoryNotifier directory{shop.dovra, shopId};
   InvoiceBook invoices{shop.dovra};
-  HubSnapshots snapshots{shop.dovra, sync, shopId, expenseList, directory, invoices};
+  HubSnapshots snapshots{shop.dovra, shopId, expenseList, directory};
 };
 
 }  // namespace kelvaro::test

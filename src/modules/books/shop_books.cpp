@@ -166,9 +166,8 @@ const WarrantyBook& ShopBooks::warranty() {
 HubSnapshots& ShopBooks::hub() {
   const ExpenseList& expenses = expenseList();
   LedgerDirectoryNotifier& directory = this->directory();
-  InvoiceBook& invoices = this->invoices();
   Books& books = this->books();
-  if (!books.hub) books.hub = std::make_unique<HubSnapshots>(dovra_, sync_, shopId_, expenses, directory, invoices);
+  if (!books.hub) books.hub = std::make_unique<HubSnapshots>(dovra_, shopId_, expenses, directory);
   return *books.hub;
 }
 

@@ -137,7 +137,7 @@ TEST_F(HubSnapshot, ASnapshotAfterAChangeHoldsWhatOneMadeAfreshHolds) {
     for (const ExpenseEntry& entry : data.expenses()) expenses << entry.id + u':' + QString::number(entry.amount);
     return std::tuple(lists, expenses, data.locations(), data.branch(), &data.directory());
   };
-  const auto fresh = [&] { return HubData::load(shop.dovra, sync, shopId.value(), expenseList, directory, invoices); };
+  const auto fresh = [&] { return HubData::load(shop.dovra, shopId.value(), expenseList, directory); };
 
   records.phone({.id = u"p1"_s});
   records.phone({.id = u"p2"_s});

@@ -13,7 +13,6 @@
 #include "modules/reports/hub/transaction_reports.h"
 #include "modules/sales/invoice_book.h"
 #include "sample_shop/sample_shop.h"
-#include "support/recording_sync.h"
 #include "support/temporary_folders.h"
 
 namespace kelvaro {
@@ -45,12 +44,11 @@ TEST(HubMoneyOverASeededShop, EachDaysNetIsWhatTheCashBookMoved) {
   sample::OpenedShop opened(folder + u"/data"_s, folder + u"/credentials"_s);
   DovraService& dovra = opened.dovra();
   Branches::select(dovra, std::nullopt);
-  test::RecordingSync sync;
   const Observable<QString> shopId{opened.shopId()};
   const ExpenseList expenses(dovra.box(boxes::expenses));
   LedgerDirectoryNotifier directory(dovra, shopId);
   InvoiceBook invoices(dovra);
-  const auto data = HubData::load(dovra, sync, shopId.value(), expenses, directory, invoices);
+  const auto data = HubData::load(dovra, shopId.value(), expenses, directory);
 
   QHash<qint64, qint64> moved;
   for (const auto& voucher : dovra.box(boxes::vouchers).records()) {

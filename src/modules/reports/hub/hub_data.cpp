@@ -40,9 +40,8 @@ HubData::HubData(Lists lists) : lists_(std::move(lists)) {}
 
 HubData::~HubData() = default;
 
-std::shared_ptr<const HubData> HubData::load(DovraService& store, SyncTrigger& /*sync*/, const QString& shopId,
-                                             const ExpenseList& expenses, LedgerDirectoryNotifier& directory,
-                                             const InvoiceBook& /*invoices*/, const HubData* previous) {
+std::shared_ptr<const HubData> HubData::load(DovraService& store, const QString& shopId, const ExpenseList& expenses,
+                                             LedgerDirectoryNotifier& directory, const HubData* previous) {
   const auto ofShop = [&](const QString& recordShop) { return shopId.isEmpty() || recordShop == shopId; };
   Lists lists{.shopId = shopId, .directory = directory.directory(), .branch = Branches::currentId(store)};
   const auto shop = store.box(boxes::shops).get(shopId);
@@ -417,9 +416,9 @@ QistDay HubData::qistDay(DateTime moment) const {
   return QistDay::of(phones, installmentsOn(moment.startOfDay().dayNumber()), planBalances(), collections(), moment);
 }
 
-HubSnapshots::HubSnapshots(DovraService& store, SyncTrigger& sync, const Observable<QString>& shopId,
-                           const ExpenseList& expenses, LedgerDirectoryNotifier& directory, const InvoiceBook& invoices)
-    : store_(store), sync_(sync), shopId_(shopId), expenses_(expenses), directory_(directory), invoices_(invoices) {}
+HubSnapshots::HubSnapshots(DovraService& store, const Observable<QString>& shopId, const ExpenseList& expenses,
+                           LedgerDirectoryNotifier& directory)
+    : store_(store), shopId_(shopId), expenses_(expenses), directory_(directory) {}
 
 std::shared_ptr<const HubData> HubSnapshots::load() {
   const QString& shopId = shopId_.value();
@@ -431,7 +430,7 @@ std::shared_ptr<const HubData> HubSnapshots::load() {
       &current_->directory() == directory.get()) {
     return current_;
   }
-  current_ = HubData::load(store_, sync_, shopId, expenses_, directory_, invoices_, current_.get());
+  current_ = HubData::load(store_, shopId, expenses_, directory_, current_.get());
   shopOfCurrent_ = shopId;
   branchOfCurrent_ = branch;
   revisions_ = now;

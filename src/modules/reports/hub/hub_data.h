@@ -38,7 +38,6 @@ class ExpenseList;
 class HubMoneyRule;
 class LedgerDirectory;
 class LedgerDirectoryNotifier;
-class SyncTrigger;
 
 /// What one run of a report is asked for, from the report page's controls.
 struct HubQuery {
@@ -125,11 +124,10 @@ public:
   HubData& operator=(const HubData&) = delete;
 
   /// Reads the boxes now: for the snapshot that `HubSnapshots` keeps, and for a tool that wants one of its own.
-  /// What the invoices still owe is worked out from the snapshot's own records, as `invoices` works it out. A
+  /// What the invoices still owe is worked out from the snapshot's own records, as the invoice book works it out. A
   /// `previous` snapshot of the same shop and branch lends the lists of every box that has not changed since.
-  static std::shared_ptr<const HubData> load(DovraService& store, SyncTrigger& sync, const QString& shopId,
-                                             const ExpenseList& expenses, LedgerDirectoryNotifier& directory,
-                                             const InvoiceBook& invoices, const HubData* previous = nullptr);
+  static std::shared_ptr<const HubData> load(DovraService& store, const QString& shopId, const ExpenseList& expenses,
+                                             LedgerDirectoryNotifier& directory, const HubData* previous = nullptr);
 
   const QString& shopId() const { return lists_.shopId; }
   /// The shop's name, or "Kelvaro" when its record is missing.
@@ -260,8 +258,8 @@ private:
 class HubSnapshots {
 public:
   /// Every argument must outlive it.
-  HubSnapshots(DovraService& store, SyncTrigger& sync, const Observable<QString>& shopId, const ExpenseList& expenses,
-               LedgerDirectoryNotifier& directory, const InvoiceBook& invoices);
+  HubSnapshots(DovraService& store, const Observable<QString>& shopId, const ExpenseList& expenses,
+               LedgerDirectoryNotifier& directory);
 
   std::shared_ptr<const HubData> load();
   /// How many snapshots it has read from the boxes.
@@ -271,11 +269,9 @@ private:
   BoxRevisions revisionsNow() const;
 
   DovraService& store_;
-  SyncTrigger& sync_;
   const Observable<QString>& shopId_;
   const ExpenseList& expenses_;
   LedgerDirectoryNotifier& directory_;
-  const InvoiceBook& invoices_;
 
   std::shared_ptr<const HubData> current_;
   QString shopOfCurrent_;
