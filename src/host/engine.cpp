@@ -1,4 +1,5 @@
 // The application library's engine interface: Qt and the program inside a window that a host program owns.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
@@ -49,7 +50,41 @@ std::optional<QString> callService(const KelvaroRegistrar& service, const char* 
 
 namespace {
 class FrameWatch;
-}
+
+#if defined(_WIN32)
+// Keeps the program's dialogs above the host's window. A dialog's window has no owner: the widget it opens over is
+// inside the host's window, and Qt takes no window within another for a dialog's parent. So each window of the
+// program's own is given the host's window for its owner as it shows, as a dialog of a plain window has. And while
+// a dialog blocks the page, a click on the page (dimmed behind it) brings the dialog forward in place of the host's
+// window, as a click on a window that a dialog has disabled does.
+class DialogsAboveHost final : public QAbstractNativeEventFilter {
+public:
+  /// `host` is the host's window once it has lent it, null before.
+  explicit DialogsAboveHost(void* const& host) : host_(host) {}
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override {
+    if (type != "windows_generic_MSG" || !host_) return false;
+    const auto* msg = static_cast<const MSG*>(message);
+    const bool child = GetWindowLongPtrW(msg->hwnd, GWL_STYLE) & WS_CHILD;
+    if (msg->message == WM_SHOWWINDOW && msg->wParam && !child && !GetWindow(msg->hwnd, GW_OWNER)) {
+      const HWND owner = GetAncestor(static_cast<HWND>(host_), GA_ROOT);
+      if (owner && owner != msg->hwnd) SetWindowLongPtrW(msg->hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    } else if (msg->message == WM_MOUSEACTIVATE && child) {
+      QWindow* dialog = QGuiApplication::modalWindow();
+      if (!dialog || !dialog->isVisible()) return false;
+      dialog->raise();
+      dialog->requestActivate();
+      *result = MA_NOACTIVATEANDEAT;
+      return true;
+    }
+    return false;
+  }
+
+private:
+  void* const& host_;
+};
+#endif
+}  // namespace
 
 struct KelvaroEngine {
   std::vector<std::string> arguments;
@@ -61,6 +96,9 @@ struct KelvaroEngine {
   KelvaroView view;
   FrameWatch* frames = nullptr;
   void* hostWindow = nullptr;
+#if defined(_WIN32)
+  DialogsAboveHost dialogs{hostWindow};
+#endif
 
   // Makes the program's window a child of the host's, in Qt's eyes too (so that pop-ups and points are placed
   // through the host's window), and shows it: until then it is hidden.
@@ -186,6 +224,9 @@ KelvaroViewController* kelvaro_view_controller_create(int width, int height, con
 #endif
   // The host's window stays, and ends the run, when the program's last window of its own closes.
   QApplication::setQuitOnLastWindowClosed(false);
+#if defined(_WIN32)
+  engine->qt->installNativeEventFilter(&engine->dialogs);
+#endif
 
   engine->program = kelvaro::HostedApplication::start(QApplication::arguments(), engine->windowHost());
   if (!engine->program) return nullptr;
