@@ -141,6 +141,10 @@ int DateTime::second() const {
   return int(floorRemainder(wallTime(), perMinute) / perSecond);
 }
 
+int DateTime::secondOfDay() const {
+  return int(floorRemainder(wallTime(), perDay) / perSecond);
+}
+
 int DateTime::weekday() const {
   return int(floorRemainder(dayNumber() + 3, 7)) + 1;  // 1970 began on a Thursday.
 }

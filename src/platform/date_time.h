@@ -47,6 +47,9 @@ public:
   int hour() const;
   int minute() const;
   int second() const;
+  /// The whole seconds since the calendar day's midnight, as the time's clock shows them: hour, minute and second in
+  /// one reading.
+  int secondOfDay() const;
   /// 1 for Monday to 7 for Sunday.
   int weekday() const;
   QDate date() const;

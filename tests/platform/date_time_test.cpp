@@ -36,6 +36,9 @@ TEST(DateTime, FieldsAreThoseOfTheZoneItIsHeldIn) {
   EXPECT_EQ(night.weekday(), 1);
   EXPECT_EQ(night.toUtc().day(), 8);
   EXPECT_EQ(night.toUtc().startOfDay(), DateTime::local(2026, 3, 8));
+  EXPECT_EQ(DateTime::local(2026, 3, 9, 2, 30, 15).secondOfDay(), 2 * 3600 + 30 * 60 + 15);
+  EXPECT_EQ(night.toUtc().secondOfDay(), 21 * 3600 + 30 * 60);
+  EXPECT_EQ(DateTime::fromMicroseconds(-1, true).secondOfDay(), 24 * 3600 - 1);
 }
 
 TEST(DateTime, CalendarStepsRollOver) {

@@ -9,6 +9,7 @@
 #include "core/format/date_formatter.h"
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
+#include "data/automatic_voucher_id.h"
 #include "l10n/app_trans.h"
 #include "modules/branches/expense_branch.h"
 #include "modules/branches/phone_location.h"
@@ -122,7 +123,7 @@ const HubMoneyRule& HubData::moneyRule() const {
     bothInParallel([&] { moneyRule_ = std::make_unique<const HubMoneyRule>(*this); },
                    [&] {
                      const std::array<void (HubData::*)() const, 4> makes = {
-                         &HubData::makeVouchersByDate, &HubData::makeInstallmentsByDate,
+                         &HubData::makeManualVouchersByDate, &HubData::makeInstallmentsByDate,
                          &HubData::makeInstallmentsByPhone, &HubData::makeShownPhones};
                      forEachInParallel(makes.size(), [&](size_t at) { (this->*makes[at])(); });
                    });
@@ -305,34 +306,43 @@ std::vector<const ExpenseEntry*> HubData::expensesDated(std::optional<DateTime> 
 
 namespace {
 
-/// The positions of a list by the date of each of its records.
-template <class List, class DateOf>
-std::vector<std::pair<DateTime, std::size_t>> byDate(const List& list, DateOf dateOf) {
+/// The positions of a list's records that `keeps`, by the date of each.
+template <class List, class DateOf, class Keeps>
+std::vector<std::pair<DateTime, std::size_t>> byDate(const List& list, DateOf dateOf, Keeps keeps) {
   std::vector<std::pair<DateTime, std::size_t>> index;
   index.reserve(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) index.emplace_back(dateOf(*list[i]), i);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (keeps(*list[i])) index.emplace_back(dateOf(*list[i]), i);
+  }
   std::ranges::sort(index);
   return index;
 }
 
 }  // namespace
 
-void HubData::makeVouchersByDate() const {
-  if (!vouchersByDate_) vouchersByDate_ = byDate(vouchers(), [](const Voucher& voucher) { return voucher.date; });
+void HubData::makeManualVouchersByDate() const {
+  if (!manualVouchersByDate_) {
+    manualVouchersByDate_ = byDate(
+        vouchers(), [](const Voucher& voucher) { return voucher.date; },
+        [](const Voucher& voucher) { return !AutomaticVoucherId::isAutomatic(voucher.clientId); });
+  }
 }
 
 void HubData::makeInstallmentsByDate() const {
   if (!installmentsByDate_) {
-    installmentsByDate_ = byDate(installments(), [](const InstallmentEntry& entry) { return entry.paymentDate; });
+    installmentsByDate_ = byDate(
+        installments(), [](const InstallmentEntry& entry) { return entry.paymentDate; },
+        [](const InstallmentEntry&) { return true; });
   }
 }
 
-std::vector<const Voucher*> HubData::vouchersDated(std::optional<DateTime> from, std::optional<DateTime> until) const {
+std::vector<const Voucher*> HubData::manualVouchersDated(std::optional<DateTime> from,
+                                                         std::optional<DateTime> until) const {
   std::unique_lock lock(making_);
-  makeVouchersByDate();
+  makeManualVouchersByDate();
   lock.unlock();
   std::vector<const Voucher*> found;
-  for (const std::size_t i : positionsDated(*vouchersByDate_, from, until)) found.push_back(vouchers()[i].get());
+  for (const std::size_t i : positionsDated(*manualVouchersByDate_, from, until)) found.push_back(vouchers()[i].get());
   return found;
 }
 

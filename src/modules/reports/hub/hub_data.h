@@ -196,10 +196,11 @@ public:
   std::vector<const StockMovement*> movementsDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
   std::vector<const ExpenseEntry*> expensesDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
 
-  /// The snapshot's vouchers dated from `from` until before `until`, and the instalments (deleted and reversed ones
-  /// too) paid then, in the lists' order; the indexes by date behind them are made at first use, each when first
-  /// asked for.
-  std::vector<const Voucher*> vouchersDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
+  /// The snapshot's vouchers entered by hand (not the cash book's automatic ones, which stand for the sales and
+  /// purchases that the other lists hold) dated from `from` until before `until`, and the instalments (deleted and
+  /// reversed ones too) paid then, in the lists' order; the indexes by date behind them are made at first use, each
+  /// when first asked for.
+  std::vector<const Voucher*> manualVouchersDated(std::optional<DateTime> from, std::optional<DateTime> until) const;
   std::vector<Shared<InstallmentEntry>> installmentsDated(std::optional<DateTime> from,
                                                           std::optional<DateTime> until) const;
   /// The snapshot's phone of that id; null for one it does not show. The map behind it is made at first use.
@@ -223,7 +224,7 @@ private:
   bool passesOver(Dated list) const;
   /// Make what their names say, when not made yet. The caller holds `making_`; each reads the lists alone and writes
   /// its own member, so that several may run on other threads while the caller holds it and waits for them.
-  void makeVouchersByDate() const;
+  void makeManualVouchersByDate() const;
   void makeInstallmentsByDate() const;
   void makeInstallmentsByPhone() const;
   void makeShownPhones() const;
@@ -245,7 +246,7 @@ private:
   mutable std::optional<CollectionsMap> collections_;
   mutable std::optional<DateIndexes> dateIndexes_;
   mutable std::array<int, 3> datedLookups_{};
-  mutable std::optional<DateIndex> vouchersByDate_;
+  mutable std::optional<DateIndex> manualVouchersByDate_;
   mutable std::optional<DateIndex> installmentsByDate_;
   mutable std::optional<QHash<QString, const PhoneRecord*>> shownPhoneById_;
   mutable std::unique_ptr<const HubMoneyRule> moneyRule_;

@@ -36,9 +36,10 @@ QString labelOf(const SaleReversal& reversal) {
 }  // namespace
 
 HubMoneyRule::HubMoneyRule(const HubData& data) {
-  // Made here, under the snapshot's lock: the cores below read it and ask the snapshot nothing.
-  const SalesReturns& returns = data.returns();
-  // The snapshot's own phones and bill lines, looked up once; a phone of another branch is the stored one.
+  // The snapshot's own phones and bill lines, looked up once; a phone of another branch is the stored one. The
+  // returns are made on this thread, under the snapshot's lock, beside them: the cores below ask the snapshot
+  // nothing.
+  const SalesReturns* returns = nullptr;
   QHash<QString, const PhoneRecord*> snapshotPhones;
   QHash<QString, std::vector<const StockMovement*>> billLines;
   QSet<QString> everReturned;
@@ -57,14 +58,16 @@ HubMoneyRule::HubMoneyRule(const HubData& data) {
         for (const auto& reversal : data.reversals()) everReturned.insert(reversal->phoneClientId);
       },
   };
-  forEachInParallel(makes.size(), [&](size_t at) { makes[at](); });
+  bothInParallel([&] { returns = &data.returns(); },
+                 [&] { forEachInParallel(makes.size(), [&](size_t at) { makes[at](); }); });
 
-  // What one invoice paid for each of its phones and lines, in its order; none when a phone of it is not the
-  // snapshot's, whose price only the snapshot's stored phones tell.
+  // What one invoice paid for each of its phones and lines, in its order, by the snapshot's record (none for a
+  // phone of another branch, whose share no report asks for but which takes its part of the payment); none when a
+  // phone of it is not the snapshot's, whose price only the snapshot's stored phones tell.
   struct Share {
-    const QString* id = nullptr;
+    const PhoneRecord* phone = nullptr;
+    const StockMovement* line = nullptr;
     Rupees amount = 0;
-    bool line = false;
   };
   const auto sharesOf = [&](const Invoice& invoice, auto storedPrice) -> std::optional<std::vector<Share>> {
     std::vector<Share> shares;
@@ -77,23 +80,24 @@ HubMoneyRule::HubMoneyRule(const HubData& data) {
     };
     const bool mayHaveReturns =
         std::ranges::any_of(invoice.phoneIds, [&](const QString& id) { return everReturned.contains(id); });
-    const QSet<QString> returned = mayHaveReturns ? InvoiceBook::returnedPhoneIds(invoice, returns) : QSet<QString>();
+    const QSet<QString> returned = mayHaveReturns ? InvoiceBook::returnedPhoneIds(invoice, *returns) : QSet<QString>();
     for (const QString& phoneId : invoice.phoneIds) {
       if (returned.contains(phoneId)) continue;
+      const PhoneRecord* phone = snapshotPhones.value(phoneId);
       Rupees price = 0;
-      if (const PhoneRecord* phone = snapshotPhones.value(phoneId)) {
+      if (phone) {
         price = phone->sellPrice.value_or(0);
       } else if (const std::optional<Rupees> stored = storedPrice(phoneId)) {
         price = *stored;
       } else {
         return std::nullopt;
       }
-      shares.push_back({&phoneId, take(price)});
+      shares.push_back({.phone = phone, .amount = take(price)});
     }
     if (!invoice.stockBillId) return shares;
     const auto lines = billLines.constFind(*invoice.stockBillId);
     if (lines == billLines.cend()) return shares;
-    for (const StockMovement* line : *lines) shares.push_back({&line->clientId, take(line->total()), true});
+    for (const StockMovement* line : *lines) shares.push_back({.line = line, .amount = take(line->total())});
     return shares;
   };
 
@@ -111,36 +115,51 @@ HubMoneyRule::HubMoneyRule(const HubData& data) {
       shares[i] = sharesOf(*invoices[i], [](const QString&) { return std::optional<Rupees>(); });
     }
   });
-  size_t phones = 0;
-  size_t lines = 0;
-  for (const auto& found : shares) {
-    if (!found) continue;
-    for (const Share& share : *found) ++(share.line ? lines : phones);
-  }
-  invoicedPhones_.reserve(qsizetype(phones));
-  invoicedLines_.reserve(qsizetype(lines));
-  // In the invoices' order, so that a later invoice of the same phone wins.
   const auto storedPrice = [&](const QString& phoneId) {
     const PhoneRecord* stored = data.storedPhone(phoneId);
     return std::optional<Rupees>(stored ? stored->sellPrice.value_or(0) : 0);
   };
+  size_t phones = 0;
+  size_t lines = 0;
   for (size_t i = 0; i < invoices.size(); ++i) {
     if (!counts(*invoices[i])) continue;
     if (!shares[i]) shares[i] = sharesOf(*invoices[i], storedPrice);
-    for (const Share& share : *shares[i])
-      (share.line ? invoicedLines_ : invoicedPhones_).insert(*share.id, share.amount);
+    for (const Share& share : *shares[i]) {
+      if (share.phone) ++phones;
+      if (share.line) ++lines;
+    }
   }
+  // In the invoices' order, so that a later invoice of the same phone wins.
+  bothInParallel(
+      [&] {
+        invoicedPhones_.reserve(qsizetype(phones));
+        for (const auto& found : shares) {
+          if (!found) continue;
+          for (const Share& share : *found) {
+            if (share.phone) invoicedPhones_.insert(share.phone, share.amount);
+          }
+        }
+      },
+      [&] {
+        invoicedLines_.reserve(qsizetype(lines));
+        for (const auto& found : shares) {
+          if (!found) continue;
+          for (const Share& share : *found) {
+            if (share.line) invoicedLines_.insert(share.line, share.amount);
+          }
+        }
+      });
 }
 
 Rupees HubMoneyRule::saleIn(const PhoneRecord& phone) const {
-  const auto invoiced = invoicedPhones_.constFind(phone.clientId);
+  const auto invoiced = invoicedPhones_.constFind(&phone);
   if (invoiced != invoicedPhones_.cend()) return *invoiced;
   if (phone.isInstallment) return 0;
   return std::max<Rupees>(0, phone.sellPrice.value_or(0) - phone.creditApplied);
 }
 
 Rupees HubMoneyRule::saleIn(const StockMovement& movement) const {
-  const auto invoiced = invoicedLines_.constFind(movement.clientId);
+  const auto invoiced = invoicedLines_.constFind(&movement);
   return invoiced != invoicedLines_.cend() ? *invoiced : movementValue(movement);
 }
 

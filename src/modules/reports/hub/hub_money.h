@@ -19,19 +19,19 @@ class HubMoneyRule {
 public:
   explicit HubMoneyRule(const HubData& data);
 
-  /// A phone's sale: on a live invoice its share of what was paid there; outside one its price less the store
-  /// credit set against it; 0 for a qist sale, whose money comes in as instalments.
+  /// A phone's sale, one of the snapshot's phones: on a live invoice its share of what was paid there; outside one
+  /// its price less the store credit set against it; 0 for a qist sale, whose money comes in as instalments.
   Rupees saleIn(const PhoneRecord& phone) const;
-  /// An accessory sale line: on a live invoice its share of what was paid there, else what was paid on it.
+  /// An accessory sale line, one of the snapshot's movements: on a live invoice its share of what was paid there,
+  /// else what was paid on it.
   Rupees saleIn(const StockMovement& movement) const;
   /// A phone bought: its price less the part left on credit.
   static Rupees purchaseOut(const PhoneRecord& phone);
-  /// Whether a live invoice holds the phone's sale: it is listed there and did not come back.
-  bool isInvoiced(const QString& phoneId) const { return invoicedPhones_.contains(phoneId); }
 
 private:
-  QHash<QString, Rupees> invoicedPhones_;
-  QHash<QString, Rupees> invoicedLines_;
+  // By the snapshot's records themselves, which the reports hold: a lookup hashes an address, not an id's text.
+  QHash<const PhoneRecord*, Rupees> invoicedPhones_;
+  QHash<const StockMovement*, Rupees> invoicedLines_;
 };
 
 /// A counting instalment of a phone of the snapshot: live, and not one taken after its sale was returned.

@@ -35,8 +35,14 @@ HubCell hubAmount(qint64 amount) {
 }
 
 QString hubAccessoryDetails(const QHash<QString, Shared<Product>>& products, const StockMovement& movement) {
-  const auto product = products.value(movement.productId);
-  return (product ? product->name : QString()) + u" × "_s + QString::number(std::abs(movement.quantity));
+  // Made in one piece: a year's lists make one for each of tens of thousands of rows.
+  const auto product = products.constFind(movement.productId);
+  const QString count = QString::number(std::abs(movement.quantity));
+  const QStringView name = product != products.cend() && *product ? QStringView((*product)->name) : QStringView();
+  QString text;
+  text.reserve(name.size() + 3 + count.size());
+  text.append(name).append(u" × ").append(count);
+  return text;
 }
 
 HubRef hubProductRef(const QHash<QString, Shared<Product>>& products, const StockMovement& movement) {
@@ -62,12 +68,22 @@ QString hubSubtitle(const HubData& data, const HubQuery& query, bool withDates) 
 }
 
 DateTime hubWhen(DateTime day, DateTime stamp) {
-  if (day.hour() != 0 || day.minute() != 0 || day.second() != 0) return day;
+  if (day.secondOfDay() != 0) return day;
   return stamp.isSameDay(day) ? stamp : day;
 }
 
 QString hubPhoneName(const PhoneRecord& phone) {
   return (phone.brand + u' ' + phone.model).trimmed();
+}
+
+QString hubPhoneLabel(const PhoneRecord& phone) {
+  // Made in one piece, trimmed in place: a year's lists make one for each of tens of thousands of rows.
+  QString text;
+  text.reserve(phone.brand.size() + 1 + phone.model.size() + 3 + phone.imei.size());
+  text.append(phone.brand).append(u' ').append(phone.model);
+  text = std::move(text).trimmed();
+  text.append(u" · ").append(phone.imei);
+  return text;
 }
 
 std::optional<qint64> hubPercent(qint64 part, qint64 whole) {

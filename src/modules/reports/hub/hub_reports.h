@@ -20,6 +20,16 @@ struct HubLine {
   int order = 0;
 };
 
+/// A row of these cells with room for one more: the clock that `HubTable::withTime` puts in as the second cell,
+/// which would otherwise move every row of a long report to a larger place.
+template <class... Cells>
+HubRow hubTimedRow(Cells&&... cells) {
+  HubRow row;
+  row.reserve(sizeof...(Cells) + 1);
+  (row.emplace_back(std::forward<Cells>(cells)), ...);
+  return row;
+}
+
 /// Lines sorted once, stably, by moment and then order: the table's rows, references and times.
 struct HubSorted {
   std::vector<HubRow> rows;
@@ -61,6 +71,8 @@ QString hubSubtitle(const HubData& data, const HubQuery& query, bool withDates =
 DateTime hubWhen(DateTime day, DateTime stamp);
 /// Brand and model, joined by a blank and trimmed.
 QString hubPhoneName(const PhoneRecord& phone);
+/// `hubPhoneName`, " · " and the IMEI: a phone's reference in the lists of money.
+QString hubPhoneLabel(const PhoneRecord& phone);
 /// `part` as a whole percentage of `whole`, a half away from zero; none when `whole` is 0. The one rounding of
 /// every margin and share.
 std::optional<qint64> hubPercent(qint64 part, qint64 whole);

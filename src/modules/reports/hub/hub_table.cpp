@@ -1,6 +1,7 @@
 #include "modules/reports/hub/hub_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -200,8 +201,16 @@ HubTable HubTable::withTime(const std::vector<std::optional<DateTime>>& times, c
 
 HubTable HubTable::insertedTime(const std::vector<std::optional<DateTime>>& times, const QString& label,
                                 bool inPlace) const {
+  // One text per minute of the day, shared by every row at that minute: a year's report has a few thousand
+  // clock readings for its tens of thousands of rows.
+  std::vector<QString> clocks(24 * 60);
   const auto clockOf = [&](int row) -> HubCell {
-    return hubClock(row < static_cast<int>(times.size()) ? times[row] : std::nullopt);
+    const std::optional<DateTime> time = row < static_cast<int>(times.size()) ? times[row] : std::nullopt;
+    const int seconds = time ? time->secondOfDay() : 0;
+    if (seconds == 0) return QString();
+    QString& text = clocks[std::size_t(seconds / 60)];
+    if (text.isNull()) text = hubClock(time);
+    return text;
   };
   auto head = std::make_shared<Head>(*head_);
   head->columns.insert(head->columns.begin() + 1, HubColumn{.label = label, .kind = HubKind::text});
@@ -361,11 +370,22 @@ const std::vector<qint64>& HubTable::integers(int column) const {
 }
 
 QString hubClock(std::optional<DateTime> time) {
-  if (!time || (time->hour() == 0 && time->minute() == 0 && time->second() == 0)) return {};
-  const int hour = time->hour();
-  return u"%1:%2 %3"_s.arg(hour % 12 == 0 ? 12 : hour % 12)
-      .arg(time->minute(), 2, 10, QChar(u'0'))
-      .arg(hour <= 11 ? u"AM"_s : u"PM"_s);
+  const int seconds = time ? time->secondOfDay() : 0;
+  if (seconds == 0) return {};
+  const int hour = seconds / 3600;
+  const int minute = seconds / 60 % 60;
+  const int shown = hour % 12 == 0 ? 12 : hour % 12;
+  std::array<char16_t, 8> text{};
+  qsizetype length = 0;
+  if (shown >= 10) text[length++] = char16_t(u'0' + shown / 10);
+  text[length++] = char16_t(u'0' + shown % 10);
+  text[length++] = u':';
+  text[length++] = char16_t(u'0' + minute / 10);
+  text[length++] = char16_t(u'0' + minute % 10);
+  text[length++] = u' ';
+  text[length++] = hour <= 11 ? u'A' : u'P';
+  text[length++] = u'M';
+  return QString(reinterpret_cast<const QChar*>(text.data()), length);
 }
 
 QString hubNumber(qint64 value) {

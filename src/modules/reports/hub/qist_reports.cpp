@@ -240,10 +240,11 @@ HubTable qistReceived(const HubData& data, const HubQuery& query) {
     if (entry->reversalClientId || entry->isDeleted || !query.inRange(entry->paymentDate)) continue;
     const PhoneRecord* phone = qistPhones.value(entry->phoneClientId);
     if (!phone) continue;
-    lines.push_back({hubWhen(entry->paymentDate, entry->createdAt),
-                     {entry->paymentDate, phone->buyerName.value_or(QString()), hubPhoneName(*phone), entry->amount,
-                      paymentMethodLabel(entry->paymentMethod, accountNames), entry->note.value_or(QString())},
-                     HubPhoneRef{phone->clientId}});
+    lines.push_back(
+        {hubWhen(entry->paymentDate, entry->createdAt),
+         hubTimedRow(entry->paymentDate, phone->buyerName.value_or(QString()), hubPhoneName(*phone), entry->amount,
+                     paymentMethodLabel(entry->paymentMethod, accountNames), entry->note.value_or(QString())),
+         HubPhoneRef{phone->clientId}});
   }
   auto [rows, refs, times] = hubSorted(std::move(lines));
   const qint64 received = hubSum(rows, 3);

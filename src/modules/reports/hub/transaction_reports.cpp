@@ -14,10 +14,6 @@ namespace kelvaro {
 
 namespace {
 
-bool isCashBookVoucher(const Voucher& voucher) {
-  return voucher.clientId.startsWith(u"cb:"_s);
-}
-
 bool isReceipt(const Voucher& voucher) {
   return voucher.type == voucher_type::receive;
 }
@@ -44,15 +40,6 @@ QString translatedType(const MoneyWords& words, const QString& english) {
   if (english == u"Refund"_s) return words.refund;
   if (english == u"Held as credit"_s) return words.heldAsCredit;
   return words.adjusted;
-}
-
-HubTotals moneyTotals(const std::vector<HubRow>& rows, const QString& total, int in, int out, int columns) {
-  HubTotals totals;
-  totals.cells.resize(columns);
-  totals.cells[1] = total;
-  totals.cells[in] = hubSum(rows, in);
-  totals.cells[out] = hubSum(rows, out);
-  return totals;
 }
 
 }  // namespace
@@ -195,10 +182,16 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
   const HubMoneyRule& money = data.moneyRule();
 
   std::vector<HubLine> lines;
+  // Summed as the rows are made: a pass over a long report's rows afterwards reads each from a place of its own.
+  qint64 moneyIn = 0;
+  qint64 moneyOut = 0;
   const auto add = [&](DateTime date, const QString& type, const QString& details, const QString& party, qint64 in,
                        qint64 out, const QString& notes, HubRef ref = {}) {
     if (!range.holds(date)) return;
-    lines.push_back({date, {date, type, details, party, hubAmount(in), hubAmount(out), notes}, std::move(ref)});
+    lines.push_back(
+        {date, hubTimedRow(date, type, details, party, hubAmount(in), hubAmount(out), notes), std::move(ref)});
+    moneyIn += in;
+    moneyOut += out;
   };
   const auto purchaseOf = [&](const PhoneRecord& phone) {
     if (!range.holds(phone.buyDate)) return;
@@ -249,8 +242,7 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
   for (const ExpenseEntry* entry : data.expensesDated(range.from(), range.until())) {
     add(entry->date, words.expense, entry->category, {}, 0, entry->amount, entry->description.value_or(QString()));
   }
-  for (const Voucher* voucher : data.vouchersDated(range.from(), range.until())) {
-    if (isCashBookVoucher(*voucher)) continue;
+  for (const Voucher* voucher : data.manualVouchersDated(range.from(), range.until())) {
     const bool in = isReceipt(*voucher);
     add(hubWhen(voucher->date, voucher->createdAt), in ? words.receipt : words.payment, voucher->number,
         voucher->partyName.value_or(QString()), in ? voucher->amount : 0, in ? 0 : voucher->amount,
@@ -258,9 +250,7 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
   }
 
   auto [rows, refs, times] = hubSorted(std::move(lines));
-  const qint64 in = hubSum(rows, 4);
-  const qint64 out = hubSum(rows, 5);
-  HubTotals totals = moneyTotals(rows, words.total, 4, 5, 7);
+  HubTotals totals{.cells = {{}, QString(words.total), {}, {}, moneyIn, moneyOut, {}}};
   return HubTable({.title = "Day book"_tr,
                    .subtitle = hubSubtitle(data, query),
                    .columns = {{.label = "Date"_tr, .kind = HubKind::date},
@@ -273,9 +263,9 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
                    .rows = std::move(rows),
                    .refs = std::move(refs),
                    .totals = std::move(totals),
-                   .summary = {{"Money in"_tr, hubMoney(in)},
-                               {"Money out"_tr, hubMoney(out)},
-                               {"Net"_tr, hubMoney(in - out)}},
+                   .summary = {{"Money in"_tr, hubMoney(moneyIn)},
+                               {"Money out"_tr, hubMoney(moneyOut)},
+                               {"Net"_tr, hubMoney(moneyIn - moneyOut)}},
                    .emptyText = "Nothing was recorded in these dates."_tr})
       .withTime(times, "Time"_tr);
 }
@@ -287,24 +277,29 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
   const HubMoneyRule& money = data.moneyRule();
 
   std::vector<HubLine> lines;
+  // Summed as the rows are made, as in the day book.
+  qint64 moneyIn = 0;
+  qint64 moneyOut = 0;
   const auto add = [&](DateTime time, const QString& type, const QString& reference, const QString& party, qint64 total,
                        qint64 in, qint64 out, HubRef ref = {}) {
     if (!range.holds(time)) return;
-    lines.push_back(
-        {time, {time, type, reference, party, hubAmount(total), hubAmount(in), hubAmount(out)}, std::move(ref)});
+    lines.push_back({time, hubTimedRow(time, type, reference, party, hubAmount(total), hubAmount(in), hubAmount(out)),
+                     std::move(ref)});
+    moneyIn += in;
+    moneyOut += out;
   };
   const auto purchaseOf = [&](const PhoneRecord& phone) {
     if (!range.holds(phone.buyDate)) return;
-    add(hubWhen(phone.buyDate, phone.createdAt), words.purchase, hubPhoneName(phone) + u" · "_s + phone.imei,
-        phone.sellerName, phone.buyPrice, 0, HubMoneyRule::purchaseOut(phone), HubPhoneRef{phone.clientId});
+    add(hubWhen(phone.buyDate, phone.createdAt), words.purchase, hubPhoneLabel(phone), phone.sellerName, phone.buyPrice,
+        0, HubMoneyRule::purchaseOut(phone), HubPhoneRef{phone.clientId});
   };
 
   for (const PhoneRecord* phone : data.phonesSoldOrBought(range.from(), range.until())) {
     if (phone->sellDate && range.holds(*phone->sellDate)) {
       const qint64 price = phone->sellPrice.value_or(0);
       add(hubWhen(*phone->sellDate, phone->updatedAt), phone->isInstallment ? words.qistSale : words.sale,
-          hubPhoneName(*phone) + u" · "_s + phone->imei, phone->buyerName.value_or(QString()), price,
-          money.saleIn(*phone), 0, HubPhoneRef{phone->clientId});
+          hubPhoneLabel(*phone), phone->buyerName.value_or(QString()), price, money.saleIn(*phone), 0,
+          HubPhoneRef{phone->clientId});
     }
     purchaseOf(*phone);
   }
@@ -346,8 +341,7 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
     add(entry->date, words.expense, entry->category, entry->description.value_or(QString()), entry->amount, 0,
         entry->amount);
   }
-  for (const Voucher* voucher : data.vouchersDated(range.from(), range.until())) {
-    if (isCashBookVoucher(*voucher)) continue;
+  for (const Voucher* voucher : data.manualVouchersDated(range.from(), range.until())) {
     const bool in = isReceipt(*voucher);
     add(hubWhen(voucher->date, voucher->createdAt), in ? words.receipt : words.payment, voucher->number,
         voucher->partyName.value_or(QString()), voucher->amount, in ? voucher->amount : 0, in ? 0 : voucher->amount,
@@ -355,9 +349,7 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
   }
 
   auto [rows, refs, times] = hubSorted(std::move(lines));
-  const qint64 in = hubSum(rows, 5);
-  const qint64 out = hubSum(rows, 6);
-  HubTotals totals{.cells = {QString(words.total), {}, {}, {}, {}, in, out}};
+  HubTotals totals{.cells = {QString(words.total), {}, {}, {}, {}, moneyIn, moneyOut}};
   const auto count = static_cast<qint64>(rows.size());
   return HubTable({.title = "All transactions"_tr,
                    .subtitle = hubSubtitle(data, query),
@@ -372,9 +364,9 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
                    .refs = std::move(refs),
                    .totals = std::move(totals),
                    .summary = {{"Transactions"_tr, QString::number(count)},
-                               {"Money in"_tr, hubMoney(in)},
-                               {"Money out"_tr, hubMoney(out)},
-                               {"Net"_tr, hubMoney(in - out)}},
+                               {"Money in"_tr, hubMoney(moneyIn)},
+                               {"Money out"_tr, hubMoney(moneyOut)},
+                               {"Net"_tr, hubMoney(moneyIn - moneyOut)}},
                    .emptyText = "Nothing was recorded in these dates."_tr})
       .withTime(times, "Time"_tr);
 }
