@@ -117,16 +117,17 @@ std::shared_ptr<const HubData> HubData::load(DovraService& store, const QString&
 const HubMoneyRule& HubData::moneyRule() const {
   const std::scoped_lock lock(making_);
   if (!moneyRule_) {
-    // The rule is read by the lists of a range's money, which look up the range's vouchers and instalments and the
-    // phones those were paid for: made beside the rule, on other cores, while this thread holds the lock. The rule
-    // is made on this thread, since it asks the snapshot for more.
-    bothInParallel([&] { moneyRule_ = std::make_unique<const HubMoneyRule>(*this); },
-                   [&] {
-                     const std::array<void (HubData::*)() const, 4> makes = {
-                         &HubData::makeManualVouchersByDate, &HubData::makeInstallmentsByDate,
-                         &HubData::makeInstallmentsByPhone, &HubData::makeShownPhones};
-                     forEachInParallel(makes.size(), [&](size_t at) { (this->*makes[at])(); });
-                   });
+    // What the rule reads, and what the lists of a range's money read beside it (the range's vouchers and
+    // instalments and the phones those were paid for), made first on several cores while this thread holds the
+    // lock; then the rule, which asks the snapshot for more.
+    const std::array<void (HubData::*)() const, 6> makes = {&HubData::makeReturns,
+                                                            &HubData::makeLinesByBill,
+                                                            &HubData::makeShownPhones,
+                                                            &HubData::makeManualVouchersByDate,
+                                                            &HubData::makeInstallmentsByDate,
+                                                            &HubData::makeInstallmentsByPhone};
+    forEachInParallel(makes.size(), [&](size_t at) { (this->*makes[at])(); });
+    moneyRule_ = std::make_unique<const HubMoneyRule>(*this);
   }
   return *moneyRule_;
 }
@@ -173,8 +174,33 @@ const SaleReversal* HubData::reversal(const QString& id) const {
 
 const SalesReturns& HubData::returns() const {
   const std::scoped_lock lock(making_);
-  if (!returns_) returns_ = std::make_unique<ReturnsInRecords>(reversals(), lists_.movements.list->every);
+  makeReturns();
   return *returns_;
+}
+
+void HubData::makeReturns() const {
+  if (!returns_) returns_ = std::make_unique<ReturnsInRecords>(reversals(), lists_.movements.list->every);
+}
+
+const HubData::LinesByBill& HubData::linesByBill() const {
+  const std::scoped_lock lock(making_);
+  makeLinesByBill();
+  return *linesByBill_;
+}
+
+void HubData::makeLinesByBill() const {
+  if (linesByBill_) return;
+  auto& made = linesByBill_.emplace();
+  for (const auto& movement : movements()) {
+    if (!movement->billId) continue;
+    if (movement->kind == movement_kind::sale) {
+      auto& lines = made.of[*movement->billId].sales;
+      if (lines.empty()) made.sold.push_back(*movement->billId);
+      lines.push_back(movement.get());
+    } else if (movement->kind == movement_kind::returnIn) {
+      made.of[*movement->billId].returns.push_back(movement.get());
+    }
+  }
 }
 
 OptionalText HubData::salesmanOf(const QString& saleId) const {
@@ -357,9 +383,13 @@ std::vector<Shared<InstallmentEntry>> HubData::installmentsDated(std::optional<D
 }
 
 const PhoneRecord* HubData::shownPhone(const QString& id) const {
+  return shownPhones().value(id);
+}
+
+const QHash<QString, const PhoneRecord*>& HubData::shownPhones() const {
   const std::scoped_lock lock(making_);
   makeShownPhones();
-  return shownPhoneById_->value(id);
+  return *shownPhoneById_;
 }
 
 void HubData::makeShownPhones() const {

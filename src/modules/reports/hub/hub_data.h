@@ -210,6 +210,21 @@ public:
   /// of the same bill winning; made at first use.
   const QHash<QString, QString>& invoiceOfBill() const;
 
+  /// The snapshot's sale lines of one stock bill and the customers' returns of its lines, in the list's order.
+  struct BillLines {
+    std::vector<const StockMovement*> sales;
+    std::vector<const StockMovement*> returns;
+  };
+  struct LinesByBill {
+    QHash<QString, BillLines> of;
+    /// The bills with a sale line, in the order of their first.
+    std::vector<QString> sold;
+  };
+  /// The snapshot's movements by the stock bill they carry; made at first use.
+  const LinesByBill& linesByBill() const;
+  /// The snapshot's phones by id, as `shownPhone` finds them; made at first use.
+  const QHash<QString, const PhoneRecord*>& shownPhones() const;
+
 private:
   /// Positions in a list, by the date of the record there; a record may be there under more than one date.
   using DateIndex = std::vector<std::pair<DateTime, std::size_t>>;
@@ -225,6 +240,8 @@ private:
   /// Make what their names say, when not made yet. The caller holds `making_`; each reads the lists alone and writes
   /// its own member, so that several may run on other threads while the caller holds it and waits for them.
   void makeManualVouchersByDate() const;
+  void makeReturns() const;
+  void makeLinesByBill() const;
   void makeInstallmentsByDate() const;
   void makeInstallmentsByPhone() const;
   void makeShownPhones() const;
@@ -250,6 +267,7 @@ private:
   mutable std::optional<DateIndex> installmentsByDate_;
   mutable std::optional<QHash<QString, const PhoneRecord*>> shownPhoneById_;
   mutable std::unique_ptr<const HubMoneyRule> moneyRule_;
+  mutable std::optional<LinesByBill> linesByBill_;
   mutable std::optional<QHash<QString, Shared<Product>>> productById_;
 };
 

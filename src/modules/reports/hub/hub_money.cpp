@@ -1,8 +1,6 @@
 #include "modules/reports/hub/hub_money.h"
 
 #include <algorithm>
-#include <array>
-#include <functional>
 #include <optional>
 
 #include "data/models/sale_reversal.h"
@@ -36,30 +34,13 @@ QString labelOf(const SaleReversal& reversal) {
 }  // namespace
 
 HubMoneyRule::HubMoneyRule(const HubData& data) {
-  // The snapshot's own phones and bill lines, looked up once; a phone of another branch is the stored one. The
-  // returns are made on this thread, under the snapshot's lock, beside them: the cores below ask the snapshot
-  // nothing.
-  const SalesReturns* returns = nullptr;
-  QHash<QString, const PhoneRecord*> snapshotPhones;
-  QHash<QString, std::vector<const StockMovement*>> billLines;
+  // Asked for here, under the snapshot's lock: the cores below read them and ask the snapshot nothing. A phone of
+  // another branch is not among the snapshot's: the stored one tells its price.
+  const SalesReturns& returns = data.returns();
+  const QHash<QString, const PhoneRecord*>& snapshotPhones = data.shownPhones();
+  const QHash<QString, HubData::BillLines>& billLines = data.linesByBill().of;
   QSet<QString> everReturned;
-  const std::array<std::function<void()>, 3> makes = {
-      [&] {
-        snapshotPhones.reserve(qsizetype(data.phones().size()));
-        for (const auto& phone : data.phones()) snapshotPhones.insert(phone->clientId, phone.get());
-      },
-      [&] {
-        for (const auto& movement : data.movements()) {
-          if (movement->billId && movement->kind == movement_kind::sale)
-            billLines[*movement->billId].push_back(movement.get());
-        }
-      },
-      [&] {
-        for (const auto& reversal : data.reversals()) everReturned.insert(reversal->phoneClientId);
-      },
-  };
-  bothInParallel([&] { returns = &data.returns(); },
-                 [&] { forEachInParallel(makes.size(), [&](size_t at) { makes[at](); }); });
+  for (const auto& reversal : data.reversals()) everReturned.insert(reversal->phoneClientId);
 
   // What one invoice paid for each of its phones and lines, in its order, by the snapshot's record (none for a
   // phone of another branch, whose share no report asks for but which takes its part of the payment); none when a
@@ -80,7 +61,7 @@ HubMoneyRule::HubMoneyRule(const HubData& data) {
     };
     const bool mayHaveReturns =
         std::ranges::any_of(invoice.phoneIds, [&](const QString& id) { return everReturned.contains(id); });
-    const QSet<QString> returned = mayHaveReturns ? InvoiceBook::returnedPhoneIds(invoice, *returns) : QSet<QString>();
+    const QSet<QString> returned = mayHaveReturns ? InvoiceBook::returnedPhoneIds(invoice, returns) : QSet<QString>();
     for (const QString& phoneId : invoice.phoneIds) {
       if (returned.contains(phoneId)) continue;
       const PhoneRecord* phone = snapshotPhones.value(phoneId);
@@ -97,7 +78,7 @@ HubMoneyRule::HubMoneyRule(const HubData& data) {
     if (!invoice.stockBillId) return shares;
     const auto lines = billLines.constFind(*invoice.stockBillId);
     if (lines == billLines.cend()) return shares;
-    for (const StockMovement* line : *lines) shares.push_back({.line = line, .amount = take(line->total())});
+    for (const StockMovement* line : lines->sales) shares.push_back({.line = line, .amount = take(line->total())});
     return shares;
   };
 

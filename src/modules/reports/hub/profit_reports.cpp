@@ -45,19 +45,12 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
   const HubRange range(query);
   const auto products = data.productById();
   // The snapshot's sale and return lines of each bill, and the bills in order of their first sale line.
-  QHash<QString, std::vector<const StockMovement*>> saleLines;
-  QHash<QString, std::vector<const StockMovement*>> returnLines;
-  std::vector<QString> bills;
-  for (const auto& movement : data.movements()) {
-    if (!movement->billId) continue;
-    if (movement->kind == movement_kind::sale) {
-      auto& lines = saleLines[*movement->billId];
-      if (lines.empty()) bills.push_back(*movement->billId);
-      lines.push_back(movement.get());
-    } else if (movement->kind == movement_kind::returnIn) {
-      returnLines[*movement->billId].push_back(movement.get());
-    }
-  }
+  const HubData::LinesByBill& bills = data.linesByBill();
+  const QHash<QString, const PhoneRecord*>& shown = data.shownPhones();
+  const auto linesOf = [&](const QString& bill) -> const HubData::BillLines* {
+    const auto found = bills.of.constFind(bill);
+    return found != bills.of.cend() ? &*found : nullptr;
+  };
 
   std::vector<HubLine> lines;
   qint64 totalSale = 0;
@@ -72,17 +65,21 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
 
   const SalesReturns& returns = data.returns();
   const OptionalText& branch = data.branch();
-  QSet<QString> invoiced;
-  QSet<QString> invoiceBills;
+  // By the snapshot's records and bills, not by their ids' texts: every live invoice of the shop is looked at.
+  QSet<const PhoneRecord*> invoiced;
+  QSet<const HubData::BillLines*> invoiceBills;
   for (const auto& invoice : data.invoiceRecords()) {
     if (invoice->isCancelled || (!data.shopId().isEmpty() && invoice->shopId != data.shopId())) continue;
-    if (invoice->stockBillId) invoiceBills.insert(*invoice->stockBillId);
+    if (const HubData::BillLines* onBill = invoice->stockBillId ? linesOf(*invoice->stockBillId) : nullptr) {
+      invoiceBills.insert(onBill);
+    }
     // Another branch's invoice is that branch's bill; its phones and lines are not in the snapshot.
     if (!Branches::matches(invoice->branchId, branch)) continue;
     const QSet<QString> returned =
         invoice->phoneIds.isEmpty() ? QSet<QString>() : InvoiceBook::returnedPhoneIds(*invoice, returns);
     for (const QString& id : invoice->phoneIds) {
-      if (data.shownPhone(id) && !returned.contains(id)) invoiced.insert(id);
+      const PhoneRecord* phone = shown.value(id);
+      if (phone && !returned.contains(id)) invoiced.insert(phone);
     }
     if (!query.inRange(invoice->date)) continue;
     if (InvoiceBook::isFullyReturned(*invoice, returns)) continue;
@@ -90,7 +87,7 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
     Trade trade;
     HubRef ref;
     for (const QString& id : invoice->phoneIds) {
-      const PhoneRecord* phone = data.shownPhone(id);
+      const PhoneRecord* phone = shown.value(id);
       if (!phone) continue;
       if (!returned.contains(id)) {
         ++trade.items;
@@ -99,15 +96,15 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
       }
       if (std::holds_alternative<std::monostate>(ref)) ref = HubPhoneRef{id};
     }
-    if (invoice->stockBillId) {
-      for (const StockMovement* line : saleLines.value(*invoice->stockBillId)) {
+    if (const HubData::BillLines* onBill = invoice->stockBillId ? linesOf(*invoice->stockBillId) : nullptr) {
+      for (const StockMovement* line : onBill->sales) {
         const Trade sold = tradeOf(*line);
         trade.items += sold.items;
         trade.amount += sold.amount;
         trade.cost += sold.cost;
         if (std::holds_alternative<std::monostate>(ref)) ref = hubProductRef(products, *line);
       }
-      for (const StockMovement* line : returnLines.value(*invoice->stockBillId)) {
+      for (const StockMovement* line : onBill->returns) {
         const Trade back = tradeOf(*line);
         trade.items += back.items;
         trade.amount += back.amount;
@@ -122,22 +119,23 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
   }
 
   for (const PhoneRecord* phone : data.phonesSoldOrBought(range.from(), range.until())) {
-    if (!phone->sellDate || invoiced.contains(phone->clientId)) continue;
+    if (!phone->sellDate || invoiced.contains(phone)) continue;
     add(hubWhen(*phone->sellDate, phone->updatedAt), noBill, phone->buyerName.value_or(QString()), 1,
         phone->sellPrice.value_or(0), phone->buyPrice, HubPhoneRef{phone->clientId});
   }
   for (const StockMovement* movement : data.movementsDated(range.from(), range.until())) {
     const bool loose = movement->kind == movement_kind::sale && !movement->billId;
-    const bool looseReturn =
-        movement->kind == movement_kind::returnIn && (!movement->billId || !invoiceBills.contains(*movement->billId));
+    const bool looseReturn = movement->kind == movement_kind::returnIn &&
+                             (!movement->billId || !invoiceBills.contains(linesOf(*movement->billId)));
     if (!loose && !looseReturn) continue;
     const Trade trade = tradeOf(*movement);
     add(movement->date, noBill, movement->partyName.value_or(QString()), trade.items, trade.amount, trade.cost,
         hubProductRef(products, *movement));
   }
-  for (const QString& bill : bills) {
-    if (invoiceBills.contains(bill)) continue;
-    const auto& billLines = saleLines[bill];
+  for (const QString& bill : bills.sold) {
+    const HubData::BillLines* onBill = linesOf(bill);
+    const auto& billLines = onBill->sales;
+    if (!query.inRange(billLines.front()->date) || invoiceBills.contains(onBill)) continue;
     Trade trade;
     for (const StockMovement* line : billLines) {
       const Trade sold = tradeOf(*line);
