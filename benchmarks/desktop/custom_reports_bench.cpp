@@ -51,6 +51,7 @@ struct ReportsShop {
 
 ReportsShop& shopOf(ShopSize size) {
   static std::map<ShopSize, std::unique_ptr<ReportsShop>> open;
+  keepShopsOf(&open, [] { open.clear(); });
   auto& shop = open[size];
   if (!shop) shop = std::make_unique<ReportsShop>(size);
   return *shop;

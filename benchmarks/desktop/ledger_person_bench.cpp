@@ -78,6 +78,7 @@ struct PersonShop {
 
 PersonShop& shopOf(ShopSize size) {
   static std::map<ShopSize, std::unique_ptr<PersonShop>> open;
+  keepShopsOf(&open, [] { open.clear(); });
   auto& shop = open[size];
   if (!shop) shop = std::make_unique<PersonShop>(size);
   return *shop;

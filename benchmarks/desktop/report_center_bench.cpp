@@ -54,6 +54,7 @@ struct CentreShop {
 
 CentreShop& shopOf(ShopSize size) {
   static std::map<ShopSize, std::unique_ptr<CentreShop>> open;
+  keepShopsOf(&open, [] { open.clear(); });
   auto& shop = open[size];
   if (!shop) shop = std::make_unique<CentreShop>(size);
   return *shop;

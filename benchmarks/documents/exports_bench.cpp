@@ -12,6 +12,7 @@
 #include "modules/reports/reports_controller.h"
 #include "platform/clock.h"
 #include "support/books_shop.h"
+#include "support/sample_shops.h"
 
 namespace kelvaro::bench {
 namespace {
@@ -29,6 +30,7 @@ struct ExportShop : BooksShop {
 
 ExportShop& shopOf(ShopSize size) {
   static std::map<ShopSize, std::unique_ptr<ExportShop>> open;
+  keepShopsOf(&open, [] { open.clear(); });
   auto& shop = open[size];
   if (!shop) shop = std::make_unique<ExportShop>(size);
   return *shop;

@@ -52,6 +52,7 @@ struct HubShop : BooksShop {
 
 HubShop& shopOf(ShopSize size) {
   static std::map<ShopSize, std::unique_ptr<HubShop>> open;
+  keepShopsOf(&open, [] { open.clear(); });
   auto& shop = open[size];
   if (!shop) shop = std::make_unique<HubShop>(size);
   return *shop;

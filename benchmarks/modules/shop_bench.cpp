@@ -120,6 +120,7 @@ struct OpenShop {
 
 OpenShop& shopOf(ShopSize size) {
   static std::map<ShopSize, std::unique_ptr<OpenShop>> open;
+  keepShopsOf(&open, [] { open.clear(); });
   auto& shop = open[size];
   if (!shop) shop = std::make_unique<OpenShop>(size);
   return *shop;

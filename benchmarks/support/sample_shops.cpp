@@ -52,6 +52,15 @@ void copyFolder(const QString& from, const QString& to) {
   }
 }
 
+void keepShopsOf(const void* file, void (*release)()) {
+  static const void* keeping = nullptr;
+  static void (*releaseKept)() = nullptr;
+  if (file == keeping) return;
+  if (releaseKept) releaseKept();
+  keeping = file;
+  releaseKept = release;
+}
+
 bool measureShop(const char* name, void (*run)(benchmark::State&, ShopSize), double busyMs, double growth) {
   const std::string busy = std::string(name) + "/busy";
   const std::string huge = std::string(name) + "/huge";

@@ -18,6 +18,11 @@ QString cachedShop(sample::ShopSize size);
 /// A fresh copy of the cached shop, so that opening it changes nothing in the cache.
 void copyFolder(const QString& from, const QString& to);
 
+/// Lets go of the sample shops that another benchmark file kept, by the `release` it gave, when `file` (the address
+/// of the kept shops) asks for one: each file keeps its shops between its own benchmarks, which run one after
+/// another, and a run of every benchmark then holds one file's shops at a time rather than every file's.
+void keepShopsOf(const void* file, void (*release)());
+
 /// Registers the figure `name` of the busy shop ("/busy") within `busyMs`, and of the huge one ("/huge") within
 /// `busyMs` times `growth`.
 bool measureShop(const char* name, void (*run)(benchmark::State&, sample::ShopSize), double busyMs, double growth);

@@ -1,7 +1,6 @@
 #include "modules/reports/hub/hub_table.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -373,19 +372,9 @@ QString hubClock(std::optional<DateTime> time) {
   const int seconds = time ? time->secondOfDay() : 0;
   if (seconds == 0) return {};
   const int hour = seconds / 3600;
-  const int minute = seconds / 60 % 60;
-  const int shown = hour % 12 == 0 ? 12 : hour % 12;
-  std::array<char16_t, 8> text{};
-  qsizetype length = 0;
-  if (shown >= 10) text[length++] = char16_t(u'0' + shown / 10);
-  text[length++] = char16_t(u'0' + shown % 10);
-  text[length++] = u':';
-  text[length++] = char16_t(u'0' + minute / 10);
-  text[length++] = char16_t(u'0' + minute % 10);
-  text[length++] = u' ';
-  text[length++] = hour <= 11 ? u'A' : u'P';
-  text[length++] = u'M';
-  return QString(reinterpret_cast<const QChar*>(text.data()), length);
+  return u"%1:%2 %3"_s.arg(hour % 12 == 0 ? 12 : hour % 12)
+      .arg(seconds / 60 % 60, 2, 10, QChar(u'0'))
+      .arg(hour <= 11 ? u"AM"_s : u"PM"_s);
 }
 
 QString hubNumber(qint64 value) {
