@@ -110,26 +110,18 @@ HubMoneyRule::HubMoneyRule(const HubData& data) {
       if (share.line) ++lines;
     }
   }
-  // In the invoices' order, so that a later invoice of the same phone wins.
-  bothInParallel(
-      [&] {
-        invoicedPhones_.reserve(qsizetype(phones));
-        for (const auto& found : shares) {
-          if (!found) continue;
-          for (const Share& share : *found) {
-            if (share.phone) invoicedPhones_.insert(share.phone, share.amount);
-          }
-        }
-      },
-      [&] {
-        invoicedLines_.reserve(qsizetype(lines));
-        for (const auto& found : shares) {
-          if (!found) continue;
-          for (const Share& share : *found) {
-            if (share.line) invoicedLines_.insert(share.line, share.amount);
-          }
-        }
-      });
+  // In the invoices' order, so that a later invoice of the same phone wins; the phones and the lines on two cores.
+  const auto fill = [&](auto& invoiced, auto Share::* record, size_t count) {
+    invoiced.reserve(qsizetype(count));
+    for (const auto& found : shares) {
+      if (!found) continue;
+      for (const Share& share : *found) {
+        if (share.*record) invoiced.insert(share.*record, share.amount);
+      }
+    }
+  };
+  bothInParallel([&] { fill(invoicedPhones_, &Share::phone, phones); },
+                 [&] { fill(invoicedLines_, &Share::line, lines); });
 }
 
 Rupees HubMoneyRule::saleIn(const PhoneRecord& phone) const {
