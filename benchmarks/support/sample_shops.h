@@ -19,8 +19,8 @@ QString cachedShop(sample::ShopSize size);
 void copyFolder(const QString& from, const QString& to);
 
 /// Lets go of the sample shops that another benchmark file kept, by the `release` it gave, when `file` (the address
-/// of the kept shops) asks for one: each file keeps its shops between its own benchmarks, which run one after
-/// another, and a run of every benchmark then holds one file's shops at a time rather than every file's.
+/// of the kept shops) asks for one: each file that keeps a busy and a huge shop between its own benchmarks, which
+/// run one after another, calls it, so that a run of every benchmark holds the shops of one such file at a time.
 void keepShopsOf(const void* file, void (*release)());
 
 /// Registers the figure `name` of the busy shop ("/busy") within `busyMs`, and of the huge one ("/huge") within
