@@ -256,6 +256,38 @@ TEST(CustomReportEngine, SortsStablyWithNoneFirstAscendingAndAddsUpOnlyTheRowsKe
   EXPECT_TRUE(empty.totals.empty());
 }
 
+// A shop's worth of phones is read in stretches on several threads; the rows must come out as from one pass.
+TEST(CustomReportEngine, AManyPhonedShopKeepsStoreOrderAmongEqualKeysAndAddsUpEveryStretch) {
+  ReportInput input;
+  constexpr int count = 20'000;
+  for (int i = 0; i < count; ++i) {
+    input.phones.push_back(phone(QString::number(i), 1'000 + i % 3,
+                                 i % 5 == 0 ? std::optional<Rupees>(2'000) : std::nullopt,
+                                 i % 5 == 0 ? std::optional(day(6)) : std::nullopt));
+  }
+  const ReportFilter unsold{.field = u"status"_s, .op = ReportFilterOp::equals, .value = u"available"_s};
+  const ReportResult result =
+      ReportEngine::run(phonesQuery({u"brand"_s, u"buyPrice"_s}, {unsold}, u"buyPrice"_s, false), input, true);
+
+  ASSERT_EQ(result.rowCount(), count - count / 5);
+  qint64 wantedTotal = 0;
+  std::vector<std::pair<qint64, int>> wanted;
+  for (int i = 0; i < count; ++i) {
+    if (i % 5 == 0) continue;
+    wanted.emplace_back(1'000 + i % 3, i);
+    wantedTotal += 1'000 + i % 3;
+  }
+  std::ranges::sort(wanted);
+  for (int row = 0; row < result.rowCount(); ++row) {
+    ASSERT_EQ(result.cellText(row, 0), QString::number(wanted[static_cast<size_t>(row)].second)) << "row " << row;
+  }
+  EXPECT_EQ(result.totalOf(u"buyPrice"_s), wantedTotal);
+
+  const ReportResult unsorted = ReportEngine::run(phonesQuery({u"brand"_s}), input, true);
+  ASSERT_EQ(unsorted.rowCount(), count);
+  for (int row = 0; row < count; ++row) ASSERT_EQ(unsorted.cellText(row, 0), QString::number(row)) << "row " << row;
+}
+
 TEST(CustomReportEngine, ADayRangeTakesWholeDaysAndDropsUndatedRows) {
   ReportInput input;
   input.phones = {phone(u"Early"_s, 1, std::nullopt, std::nullopt, day(4, 0)),

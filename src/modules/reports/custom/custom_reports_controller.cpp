@@ -17,13 +17,17 @@
 namespace kelvaro {
 namespace {
 
+/// The shop's live records, chosen as the box is walked so that each record is read once.
 template <class T>
 Records<T> ofShop(const Box<T>& box, const QString& shopId) {
   Records<T> kept;
-  for (Shared<T>& record : box.records()) {
-    if (record->isDeleted || (!shopId.isEmpty() && record->shopId != shopId)) continue;
-    kept.push_back(std::move(record));
-  }
+  kept.reserve(static_cast<size_t>(box.length()));
+  box.walkRecords(
+      std::nullopt,
+      [&](Shared<T> record) {
+        if (!record->isDeleted && (shopId.isEmpty() || record->shopId == shopId)) kept.push_back(std::move(record));
+      },
+      [] { return true; });
   return kept;
 }
 

@@ -1,12 +1,17 @@
 #include "modules/reports/custom/report_engine.h"
 
 #include <QHash>
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <ranges>
 
 #include "core/format/date_formatter.h"
 #include "core/format/labels.h"
 #include "core/format/pkr_formatter.h"
 #include "modules/ledger/ledger_person.h"
 #include "modules/reports/custom/report_data_sources.h"
+#include "platform/parallel.h"
 #include "platform/stable_sort.h"
 
 namespace kelvaro {
@@ -124,51 +129,62 @@ int compareValues(const ReportValue& a, const ReportValue& b) {
   return order(textOf(a).toLower(), textOf(b).toLower());
 }
 
-ReportRowValues phoneRow(const PhoneRecord& phone) {
-  const bool sold = phone.sellDate.has_value();
-  QString status = u"sold"_s;
-  if (phone.isInstallment && sold) {
-    status = u"qist"_s;
-  } else if (!sold) {
-    status = u"available"_s;
-  }
-  ReportValue profit;
-  if (sold) profit = phone.sellPrice ? *phone.sellPrice - phone.buyPrice : qint64{0};
-  ReportValue outstanding;
-  if (phone.isInstallment) outstanding = phone.sellPrice ? *phone.sellPrice - phone.installmentPaid : qint64{0};
-  return {phone.brand,
-          phone.model,
-          phone.imei,
-          status,
-          phone.condition,
-          phone.buyDate,
-          phone.buyPrice,
-          valueOf(phone.sellDate),
-          valueOf(phone.sellPrice),
-          profit,
-          phone.sellerName,
-          valueOf(phone.sellerPhone),
-          valueOf(phone.buyerName),
-          valueOf(phone.buyerPhone),
-          valueOf(phone.paymentMethod),
-          valueOf(phone.ram),
-          valueOf(phone.storage),
-          phone.isReturned,
-          valueOf(phone.returnDate),
-          valueOf(phone.returnReason),
-          outstanding};
+/// A field of a record-based source: its value for one record.
+template <class Record>
+using FieldOf = ReportValue (*)(const Record&);
+
+QString phoneStatus(const PhoneRecord& phone) {
+  if (!phone.sellDate) return u"available"_s;
+  return phone.isInstallment ? u"qist"_s : u"sold"_s;
 }
 
-ReportRowValues installmentRow(const PhoneRecord& phone) {
-  return {valueOf(phone.buyerName),
-          valueOf(phone.buyerPhone),
-          phone.brand + u' ' + phone.model,
-          valueOf(phone.sellDate),
-          valueOf(phone.sellPrice),
-          phone.installmentPaid,
-          phone.sellPrice ? *phone.sellPrice - phone.installmentPaid : qint64{0},
-          phone.isFullyPaid()};
+qint64 outstandingOf(const PhoneRecord& phone) {
+  return phone.sellPrice ? *phone.sellPrice - phone.installmentPaid : 0;
 }
+
+/// The phones source's fields, in catalogue order. A run asks only for the fields it shows, filters or sorts by,
+/// so that a row of six columns reads six values of each phone.
+constexpr std::array<FieldOf<PhoneRecord>, 21> phoneFields{
+    [](const PhoneRecord& phone) -> ReportValue { return phone.brand; },
+    [](const PhoneRecord& phone) -> ReportValue { return phone.model; },
+    [](const PhoneRecord& phone) -> ReportValue { return phone.imei; },
+    [](const PhoneRecord& phone) -> ReportValue { return phoneStatus(phone); },
+    [](const PhoneRecord& phone) -> ReportValue { return phone.condition; },
+    [](const PhoneRecord& phone) -> ReportValue { return phone.buyDate; },
+    [](const PhoneRecord& phone) -> ReportValue { return phone.buyPrice; },
+    [](const PhoneRecord& phone) { return valueOf(phone.sellDate); },
+    [](const PhoneRecord& phone) { return valueOf(phone.sellPrice); },
+    [](const PhoneRecord& phone) -> ReportValue {
+      if (!phone.sellDate) return {};
+      return phone.sellPrice ? *phone.sellPrice - phone.buyPrice : qint64{0};
+    },
+    [](const PhoneRecord& phone) -> ReportValue { return phone.sellerName; },
+    [](const PhoneRecord& phone) { return valueOf(phone.sellerPhone); },
+    [](const PhoneRecord& phone) { return valueOf(phone.buyerName); },
+    [](const PhoneRecord& phone) { return valueOf(phone.buyerPhone); },
+    [](const PhoneRecord& phone) { return valueOf(phone.paymentMethod); },
+    [](const PhoneRecord& phone) { return valueOf(phone.ram); },
+    [](const PhoneRecord& phone) { return valueOf(phone.storage); },
+    [](const PhoneRecord& phone) -> ReportValue { return phone.isReturned; },
+    [](const PhoneRecord& phone) { return valueOf(phone.returnDate); },
+    [](const PhoneRecord& phone) { return valueOf(phone.returnReason); },
+    [](const PhoneRecord& phone) -> ReportValue {
+      if (!phone.isInstallment) return {};
+      return outstandingOf(phone);
+    },
+};
+
+/// The qist source's fields, in catalogue order.
+constexpr std::array<FieldOf<PhoneRecord>, 8> installmentFields{
+    [](const PhoneRecord& phone) { return valueOf(phone.buyerName); },
+    [](const PhoneRecord& phone) { return valueOf(phone.buyerPhone); },
+    [](const PhoneRecord& phone) -> ReportValue { return phone.brand + u' ' + phone.model; },
+    [](const PhoneRecord& phone) { return valueOf(phone.sellDate); },
+    [](const PhoneRecord& phone) { return valueOf(phone.sellPrice); },
+    [](const PhoneRecord& phone) -> ReportValue { return phone.installmentPaid; },
+    [](const PhoneRecord& phone) -> ReportValue { return outstandingOf(phone); },
+    [](const PhoneRecord& phone) -> ReportValue { return phone.isFullyPaid(); },
+};
 
 ReportRowValues reversalRow(const SaleReversal& reversal) {
   return {valueOf(reversal.buyerName),  valueOf(reversal.buyerPhone),
@@ -210,16 +226,12 @@ std::optional<ReportRowValues> personRow(const LedgerPerson& person, const Range
                          person.balance()};
 }
 
-std::vector<ReportRowValues> sourceRows(const ReportQuery& query, const ReportInput& input) {
+/// The rows of a source whose records the catalogue reads as whole rows: expenses, people, reversals and the ten
+/// sources that `ReportDataSources` builds.
+std::vector<ReportRowValues> wholeRows(const ReportQuery& query, const ReportInput& input) {
   const Range range{query.dateFrom, query.dateTo};
   std::vector<ReportRowValues> rows;
   switch (query.source) {
-    case ReportSource::phones:
-      rows.reserve(input.phones.size());
-      for (const Shared<PhoneRecord>& phone : input.phones) {
-        if (range.holds(phone->buyDate)) rows.push_back(phoneRow(*phone));
-      }
-      break;
     case ReportSource::expenses:
       for (const ExpenseEntry& expense : input.expenses) {
         if (range.holds(expense.date)) {
@@ -232,34 +244,178 @@ std::vector<ReportRowValues> sourceRows(const ReportQuery& query, const ReportIn
         if (auto row = personRow(*person, range)) rows.push_back(std::move(*row));
       }
       break;
-    case ReportSource::installments:
-      for (const Shared<PhoneRecord>& phone : input.phones) {
-        if (phone->isInstallment && phone->sellDate && range.holds(phone->sellDate)) {
-          rows.push_back(installmentRow(*phone));
-        }
-      }
-      break;
     case ReportSource::reversals:
       for (const Shared<SaleReversal>& reversal : input.reversals) {
         if (!reversal->isDeleted && range.holds(reversal->reversedAt)) rows.push_back(reversalRow(*reversal));
       }
       break;
     default: {
+      rows = input.sourceRecords ? ReportDataSources::rows(*input.sourceRecords) : input.genericRows;
       const OptionalText key = ReportDataSources::dateKey(query.source);
       const int at = key ? ReportFieldCatalog::indexOf(query.source, *key) : -1;
-      const std::vector<ReportRowValues> made =
-          input.sourceRecords ? ReportDataSources::rows(*input.sourceRecords) : std::vector<ReportRowValues>();
-      for (const ReportRowValues& row : input.sourceRecords ? made : input.genericRows) {
-        if (at >= 0 && range.isSet()) {
+      if (at >= 0 && range.isSet()) {
+        std::erase_if(rows, [&](const ReportRowValues& row) {
           const auto* date = std::get_if<DateTime>(&row[static_cast<size_t>(at)]);
-          if (!range.holds(date ? std::optional(*date) : std::nullopt)) continue;
-        }
-        rows.push_back(row);
+          return !range.holds(date ? std::optional(*date) : std::nullopt);
+        });
       }
       break;
     }
   }
   return rows;
+}
+
+/// A query's columns, filters and sort key, as indexes of its source's fields.
+struct Plan {
+  struct Test {
+    int at;
+    ReportFieldType type;
+    const ReportFilter* filter;
+  };
+  std::vector<int> columns;
+  std::vector<Test> tests;
+  std::optional<int> sortAt;
+  bool descending = false;
+};
+
+/// A sort key that is none or a whole number: nones come first, as `compareValues` puts them.
+struct NumberKey {
+  bool present = false;
+  qint64 number = 0;
+  size_t row = 0;
+};
+
+std::optional<qint64> numberKey(const ReportValue& value, size_t alternative) {
+  if (value.index() != alternative) return std::nullopt;
+  if (const auto* number = std::get_if<qint64>(&value)) return *number;
+  if (const auto* time = std::get_if<DateTime>(&value)) return time->microsecondsSinceEpoch();
+  if (const auto* flag = std::get_if<bool>(&value)) return *flag ? 1 : 0;
+  return std::nullopt;
+}
+
+/// The places of the rows in their sorted order, given each row's key; rows with equal keys keep their order.
+/// Keys that are all numbers, all moments or all truth values (or none) are sorted as plain numbers, which is most
+/// sorts and much cheaper than comparing values.
+std::vector<size_t> sortedOrder(const std::vector<ReportValue>& keys, bool descending) {
+  const auto firstValue =
+      std::ranges::find_if(keys, [](const ReportValue& key) { return !std::holds_alternative<std::monostate>(key); });
+  const size_t alternative = firstValue == keys.end() ? 0 : firstValue->index();
+  std::vector<NumberKey> numbers;
+  numbers.reserve(keys.size());
+  for (size_t row = 0; row < keys.size(); ++row) {
+    if (std::holds_alternative<std::monostate>(keys[row])) {
+      numbers.push_back({false, 0, row});
+    } else if (const std::optional<qint64> number = numberKey(keys[row], alternative)) {
+      numbers.push_back({true, *number, row});
+    } else {
+      numbers.clear();
+      break;
+    }
+  }
+
+  std::vector<size_t> order;
+  order.reserve(keys.size());
+  if (numbers.size() == keys.size()) {
+    const auto less = [](const NumberKey& a, const NumberKey& b) {
+      return std::pair(a.present, a.number) < std::pair(b.present, b.number);
+    };
+    stableSort(numbers, [&](const NumberKey& a, const NumberKey& b) { return descending ? less(b, a) : less(a, b); });
+    for (const NumberKey& key : numbers) order.push_back(key.row);
+    return order;
+  }
+  for (size_t row = 0; row < keys.size(); ++row) order.push_back(row);
+  stableSort(order, [&](size_t a, size_t b) {
+    const int compared = compareValues(keys[a], keys[b]);
+    return descending ? compared > 0 : compared < 0;
+  });
+  return order;
+}
+
+/// The rows that a stretch of a source's items gave, with their sort keys and their columns' sums.
+struct Selected {
+  std::vector<ReportRowValues> rows;
+  /// Texts are lower-cased once, not at every comparison.
+  std::vector<ReportValue> keys;
+  std::vector<std::optional<qint64>> sums;
+};
+
+/// Writes the items for which `keep` holds and that pass every filter as the result's rows, sorted stably, with the
+/// totals. `value(item, field)` gives an item's value of a field by its catalogue index. Each item is read once,
+/// and the rows made of them are sorted after. Reading the records is most of a run and waits mostly for memory,
+/// so a long source is read in stretches on several threads, whose rows are joined in their order.
+template <class Item, class Keep, class Value>
+void select(const Plan& plan, const std::vector<Item>& items, const Keep& keep, const Value& value,
+            ReportResult& result) {
+  constexpr size_t stretch = 8192;
+  std::vector<Selected> parts((items.size() + stretch - 1) / stretch);
+  forEachInParallel(parts.size(), [&](size_t part) {
+    Selected& selected = parts[part];
+    selected.sums.resize(result.fields.size());
+    const size_t end = std::min(items.size(), (part + 1) * stretch);
+    for (size_t i = part * stretch; i < end; ++i) {
+      const Item& item = items[i];
+      if (!keep(item)) continue;
+      const bool kept = std::ranges::all_of(plan.tests, [&](const Plan::Test& test) {
+        return ReportEngine::matches(value(item, test.at), test.type, *test.filter);
+      });
+      if (!kept) continue;
+      if (plan.sortAt) {
+        ReportValue& key = selected.keys.emplace_back(value(item, *plan.sortAt));
+        if (auto* text = std::get_if<QString>(&key)) *text = text->toLower();
+      }
+      ReportRowValues& row = selected.rows.emplace_back();
+      row.reserve(plan.columns.size());
+      for (size_t column = 0; column < plan.columns.size(); ++column) {
+        const ReportValue& cell = row.emplace_back(value(item, plan.columns[column]));
+        const ReportFieldType type = result.fields[column]->type;
+        if (type == ReportFieldType::money || type == ReportFieldType::number) {
+          if (const std::optional<qint64> number = asInt(cell)) {
+            selected.sums[column] = selected.sums[column].value_or(0) + *number;
+          }
+        }
+      }
+    }
+  });
+
+  std::vector<ReportRowValues> rows;
+  std::vector<ReportValue> keys;
+  std::vector<std::optional<qint64>> sums(result.fields.size());
+  size_t count = 0;
+  for (const Selected& selected : parts) count += selected.rows.size();
+  rows.reserve(count);
+  keys.reserve(plan.sortAt ? count : 0);
+  for (Selected& selected : parts) {
+    std::ranges::move(selected.rows, std::back_inserter(rows));
+    std::ranges::move(selected.keys, std::back_inserter(keys));
+    for (size_t column = 0; column < sums.size(); ++column) {
+      if (selected.sums[column]) sums[column] = sums[column].value_or(0) + *selected.sums[column];
+    }
+  }
+
+  if (plan.sortAt) {
+    result.rows.reserve(rows.size());
+    for (const size_t row : sortedOrder(keys, plan.descending)) result.rows.push_back(std::move(rows[row]));
+  } else {
+    result.rows = std::move(rows);
+  }
+  for (size_t column = 0; column < sums.size(); ++column) {
+    if (sums[column]) result.totals.emplace_back(result.fields[column]->key, *sums[column]);
+  }
+}
+
+/// Runs a query over phones, asking each phone for the fields the query reads alone.
+template <size_t count>
+void selectPhones(const Plan& plan, const ReportInput& input, const Range& range,
+                  const std::array<FieldOf<PhoneRecord>, count>& fields, bool installments, ReportResult& result) {
+  Q_ASSERT(static_cast<size_t>(ReportFieldCatalog::fieldCount(result.query.source)) == count);
+  select(
+      plan, input.phones,
+      [&](const Shared<PhoneRecord>& phone) {
+        return installments ? phone->isInstallment && phone->sellDate && range.holds(phone->sellDate)
+                            : range.holds(phone->buyDate);
+      },
+      [&fields](const Shared<PhoneRecord>& phone, int field) { return fields[static_cast<size_t>(field)](*phone); },
+      result);
 }
 
 }  // namespace
@@ -367,76 +523,40 @@ ReportResult ReportEngine::run(const ReportQuery& query, const ReportInput& inpu
   ReportResult result;
   result.query = query;
   const ReportSource source = query.source;
+  Plan plan;
   const QStringList columns =
       query.columns.isEmpty() ? ReportFieldCatalog::defaultColumns(source, seeCost) : query.columns;
-  std::vector<int> at;
   for (const QString& key : columns) {
     if (const ReportField* field = ReportFieldCatalog::field(source, key, seeCost)) {
       result.fields.push_back(field);
-      at.push_back(ReportFieldCatalog::indexOf(source, key));
+      plan.columns.push_back(ReportFieldCatalog::indexOf(source, key));
     }
   }
-
-  struct Test {
-    int at;
-    ReportFieldType type;
-    const ReportFilter* filter;
-  };
-  std::vector<Test> tests;
   for (const ReportFilter& filter : query.filters) {
     // A filter on a field the source lacks keeps every row.
     if (const ReportField* field = ReportFieldCatalog::field(source, filter.field, seeCost)) {
-      tests.push_back({ReportFieldCatalog::indexOf(source, filter.field), field->type, &filter});
+      plan.tests.push_back({ReportFieldCatalog::indexOf(source, filter.field), field->type, &filter});
     }
   }
-
-  std::vector<ReportRowValues> rows = sourceRows(query, input);
-  std::erase_if(rows, [&](const ReportRowValues& row) {
-    for (const Test& test : tests) {
-      if (!matches(row[static_cast<size_t>(test.at)], test.type, *test.filter)) return true;
-    }
-    return false;
-  });
-
-  const ReportField* sortField = query.sortBy ? ReportFieldCatalog::field(source, *query.sortBy, seeCost) : nullptr;
-  if (sortField) {
-    const auto sortAt = static_cast<size_t>(ReportFieldCatalog::indexOf(source, sortField->key));
-    // Texts are lower-cased once, not at every comparison.
-    std::vector<std::pair<ReportValue, size_t>> keys;
-    keys.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-      ReportValue key = rows[i][sortAt];
-      if (auto* text = std::get_if<QString>(&key)) *text = text->toLower();
-      keys.emplace_back(std::move(key), i);
-    }
-    const bool descending = query.sortDescending;
-    stableSort(keys, [descending](const auto& a, const auto& b) {
-      const int order = compareValues(a.first, b.first);
-      return descending ? order > 0 : order < 0;
-    });
-    std::vector<ReportRowValues> sorted;
-    sorted.reserve(rows.size());
-    for (const auto& key : keys) sorted.push_back(std::move(rows[key.second]));
-    rows = std::move(sorted);
+  if (const ReportField* field = query.sortBy ? ReportFieldCatalog::field(source, *query.sortBy, seeCost) : nullptr) {
+    plan.sortAt = ReportFieldCatalog::indexOf(source, field->key);
   }
+  plan.descending = query.sortDescending;
 
-  std::vector<std::optional<qint64>> sums(result.fields.size());
-  result.rows.reserve(rows.size());
-  for (const ReportRowValues& row : rows) {
-    ReportRowValues kept;
-    kept.reserve(at.size());
-    for (size_t column = 0; column < at.size(); ++column) {
-      const ReportValue& value = row[static_cast<size_t>(at[column])];
-      const ReportFieldType type = result.fields[column]->type;
-      if (type == ReportFieldType::money || type == ReportFieldType::number) {
-        if (const std::optional<qint64> number = asInt(value)) sums[column] = sums[column].value_or(0) + *number;
-      }
-      kept.push_back(value);
-    }
-    result.rows.push_back(std::move(kept));
-  }
-  for (size_t column = 0; column < sums.size(); ++column) {
-    if (sums[column]) result.totals.emplace_back(result.fields[column]->key, *sums[column]);
+  const Range range{query.dateFrom, query.dateTo};
+  switch (source) {
+    case ReportSource::phones:
+      selectPhones(plan, input, range, phoneFields, false, result);
+      break;
+    case ReportSource::installments:
+      selectPhones(plan, input, range, installmentFields, true, result);
+      break;
+    default:
+      select(
+          plan, wholeRows(query, input), [](const ReportRowValues&) { return true; },
+          [](const ReportRowValues& row, int field) -> const ReportValue& { return row[static_cast<size_t>(field)]; },
+          result);
+      break;
   }
   return result;
 }
