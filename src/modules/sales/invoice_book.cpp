@@ -507,22 +507,50 @@ CollectionsMap InvoiceBook::collectionsAll(const QString& shopId) const {
   return *figures.collections;
 }
 
+template <class Map, class Work>
+Map InvoiceBook::byCustomer(const QHash<QString, CustomerGroup>& groups, const Work& work) {
+  std::vector<const CustomerGroup*> each;
+  each.reserve(size_t(groups.size()));
+  for (const CustomerGroup& group : groups) each.push_back(&group);
+  std::vector<Map> made(each.size());
+  forEachInParallel(each.size(), [&](size_t at) { made[at] = work(*each[at]); });
+  Map joined;
+  for (const Map& map : made) joined.insert(map);
+  return joined;
+}
+
 DueMap InvoiceBook::dueAll(const Records<Invoice>& invoices, const Records<Voucher>& vouchers,
                            const SalesReturns& returns, const QString& shopId) {
-  DueMap due;
-  for (const CustomerGroup& group : customerGroups(invoices, vouchers, shopId)) {
-    due.insert(dueByInvoice(group.invoices, group.collections, returns));
-  }
-  return due;
+  return byCustomer<DueMap>(customerGroups(invoices, vouchers, shopId), [&](const CustomerGroup& group) {
+    return dueByInvoice(group.invoices, group.collections, returns);
+  });
 }
 
 CollectionsMap InvoiceBook::collectionsAll(const Records<Invoice>& invoices, const Records<Voucher>& vouchers,
                                            const SalesReturns& returns, const QString& shopId) {
-  CollectionsMap collections;
-  for (const CustomerGroup& group : customerGroups(invoices, vouchers, shopId)) {
-    collections.insert(collectionsByInvoice(group.invoices, group.collections, returns));
-  }
-  return collections;
+  return byCustomer<CollectionsMap>(customerGroups(invoices, vouchers, shopId), [&](const CustomerGroup& group) {
+    return collectionsByInvoice(group.invoices, group.collections, returns);
+  });
+}
+
+std::pair<DueMap, CollectionsMap> InvoiceBook::dueAndCollectionsAll(const Records<Invoice>& invoices,
+                                                                    const Records<Voucher>& vouchers,
+                                                                    const SalesReturns& returns,
+                                                                    const QString& shopId) {
+  const QHash<QString, CustomerGroup> groups = customerGroups(invoices, vouchers, shopId);
+  std::pair<DueMap, CollectionsMap> both;
+  bothInParallel(
+      [&] {
+        both.first = byCustomer<DueMap>(groups, [&](const CustomerGroup& group) {
+          return dueByInvoice(group.invoices, group.collections, returns);
+        });
+      },
+      [&] {
+        both.second = byCustomer<CollectionsMap>(groups, [&](const CustomerGroup& group) {
+          return collectionsByInvoice(group.invoices, group.collections, returns);
+        });
+      });
+  return both;
 }
 
 std::vector<Collected> InvoiceBook::collectedOn(const Invoice& invoice) const {

@@ -156,6 +156,10 @@ public:
                        const QString& shopId);
   static CollectionsMap collectionsAll(const Records<Invoice>& invoices, const Records<Voucher>& vouchers,
                                        const SalesReturns& returns, const QString& shopId);
+  /// Both at once, of one grouping of the records by customer.
+  static std::pair<DueMap, CollectionsMap> dueAndCollectionsAll(const Records<Invoice>& invoices,
+                                                                const Records<Voucher>& vouchers,
+                                                                const SalesReturns& returns, const QString& shopId);
 
   /// The collections applied to this invoice, among those of its customer in its shop; empty for a walk-in sale.
   std::vector<Collected> collectedOn(const Invoice& invoice) const;
@@ -195,6 +199,10 @@ private:
   Figures& figuresOf(const QString& shopId) const;
   /// The groups of the customers of the invoices named, as `customerGroups` makes them.
   QHash<QString, CustomerGroup> groupsOf(const QString& shopId, const QStringList& invoiceIds) const;
+  /// Works `work(group)` out for each customer's group on several threads, each customer being independent of
+  /// the others, and joins the maps that it gives.
+  template <class Map, class Work>
+  static Map byCustomer(const QHash<QString, CustomerGroup>& groups, const Work& work);
   static QHash<QString, CustomerGroup> customerGroups(const Records<Invoice>& invoices,
                                                       const Records<Voucher>& vouchers, const QString& shopId);
   /// Every reversal and stock movement, grouped once, for the figures of every invoice at once.

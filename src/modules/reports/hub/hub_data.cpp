@@ -432,16 +432,21 @@ const Invoice* HubData::storedInvoice(const QString& id) const {
 
 const DueMap& HubData::due() const {
   const std::scoped_lock lock(making_);
-  if (!due_) due_ = InvoiceBook::dueAll(invoiceRecords(), vouchers(), returns(), lists_.shopId);
+  makeDueAndCollections();
   return *due_;
 }
 
 const CollectionsMap& HubData::collections() const {
   const std::scoped_lock lock(making_);
-  if (!collections_) {
-    collections_ = InvoiceBook::collectionsAll(invoiceRecords(), vouchers(), returns(), lists_.shopId);
-  }
+  makeDueAndCollections();
   return *collections_;
+}
+
+void HubData::makeDueAndCollections() const {
+  if (due_) return;
+  auto [due, collections] = InvoiceBook::dueAndCollectionsAll(invoiceRecords(), vouchers(), returns(), lists_.shopId);
+  due_ = std::move(due);
+  collections_ = std::move(collections);
 }
 
 std::vector<PlanBalance> HubData::planBalances() const {

@@ -245,6 +245,8 @@ private:
   void makeInstallmentsByDate() const;
   void makeInstallmentsByPhone() const;
   void makeShownPhones() const;
+  /// Both at once: the reports that read one read the other.
+  void makeDueAndCollections() const;
 
   Lists lists_;
   // Made at first use, also by a report that runs on another thread; one may be made of another. Not
