@@ -433,18 +433,36 @@ QHash<QString, InvoiceBook::CustomerGroup> InvoiceBook::customerGroups(const Rec
                                                                        const Records<Voucher>& vouchers,
                                                                        const QString& shopId) {
   QHash<QString, CustomerGroup> groups;
-  for (const Shared<Invoice>& invoice : invoices) {
-    if (invoice->isCancelled || !inShop(invoice->shopId, shopId)) continue;
-    if (const OptionalText key = customerKey(invoice->customerName, invoice->customerPhone)) {
-      groups[*key].invoices.push_back(invoice);
+  // Only this shop's receipts pay this shop's invoices. They are few among the vouchers, which are looked through
+  // in stretches on other threads while the invoices are grouped.
+  constexpr size_t stretch = 16384;
+  std::vector<std::vector<std::pair<QString, const Shared<Voucher>*>>> collected((vouchers.size() + stretch - 1) /
+                                                                                 stretch);
+  bothInParallel(
+      [&] {
+        for (const Shared<Invoice>& invoice : invoices) {
+          if (invoice->isCancelled || !inShop(invoice->shopId, shopId)) continue;
+          if (const OptionalText key = customerKey(invoice->customerName, invoice->customerPhone)) {
+            groups[*key].invoices.push_back(invoice);
+          }
+        }
+      },
+      [&] {
+        forEachInParallel(collected.size(), [&](size_t part) {
+          const size_t end = std::min(vouchers.size(), (part + 1) * stretch);
+          for (size_t at = part * stretch; at < end; ++at) {
+            const Voucher& voucher = *vouchers[at];
+            if (!isCollection(voucher) || !inShop(voucher.shopId, shopId)) continue;
+            if (OptionalText key = customerKey(voucher.partyName, voucher.partyPhone)) {
+              collected[part].emplace_back(std::move(*key), &vouchers[at]);
+            }
+          }
+        });
+      });
+  for (const auto& part : collected) {
+    for (const auto& [key, voucher] : part) {
+      if (const auto group = groups.find(key); group != groups.end()) group->collections.push_back(*voucher);
     }
-  }
-  // Only this shop's receipts pay this shop's invoices.
-  for (const Shared<Voucher>& voucher : vouchers) {
-    if (!isCollection(*voucher) || !inShop(voucher->shopId, shopId)) continue;
-    const OptionalText key = customerKey(voucher->partyName, voucher->partyPhone);
-    if (!key) continue;
-    if (const auto group = groups.find(*key); group != groups.end()) group->collections.push_back(voucher);
   }
   return groups;
 }
