@@ -525,13 +525,16 @@ CollectionsMap InvoiceBook::collectionsAll(const QString& shopId) const {
   return *figures.collections;
 }
 
-template <class Map, class Work>
-Map InvoiceBook::byCustomer(const QHash<QString, CustomerGroup>& groups, const Work& work) {
+template <class Map>
+Map InvoiceBook::byCustomer(const QHash<QString, CustomerGroup>& groups,
+                            Map (*ofCustomer)(const Records<Invoice>&, const Records<Voucher>&, const SalesReturns&),
+                            const SalesReturns& returns) {
   std::vector<const CustomerGroup*> each;
   each.reserve(size_t(groups.size()));
   for (const CustomerGroup& group : groups) each.push_back(&group);
   std::vector<Map> made(each.size());
-  forEachInParallel(each.size(), [&](size_t at) { made[at] = work(*each[at]); });
+  forEachInParallel(each.size(),
+                    [&](size_t at) { made[at] = ofCustomer(each[at]->invoices, each[at]->collections, returns); });
   Map joined;
   for (const Map& map : made) joined.insert(map);
   return joined;
@@ -539,16 +542,12 @@ Map InvoiceBook::byCustomer(const QHash<QString, CustomerGroup>& groups, const W
 
 DueMap InvoiceBook::dueAll(const Records<Invoice>& invoices, const Records<Voucher>& vouchers,
                            const SalesReturns& returns, const QString& shopId) {
-  return byCustomer<DueMap>(customerGroups(invoices, vouchers, shopId), [&](const CustomerGroup& group) {
-    return dueByInvoice(group.invoices, group.collections, returns);
-  });
+  return byCustomer(customerGroups(invoices, vouchers, shopId), &dueByInvoice, returns);
 }
 
 CollectionsMap InvoiceBook::collectionsAll(const Records<Invoice>& invoices, const Records<Voucher>& vouchers,
                                            const SalesReturns& returns, const QString& shopId) {
-  return byCustomer<CollectionsMap>(customerGroups(invoices, vouchers, shopId), [&](const CustomerGroup& group) {
-    return collectionsByInvoice(group.invoices, group.collections, returns);
-  });
+  return byCustomer(customerGroups(invoices, vouchers, shopId), &collectionsByInvoice, returns);
 }
 
 std::pair<DueMap, CollectionsMap> InvoiceBook::dueAndCollectionsAll(const Records<Invoice>& invoices,
@@ -557,17 +556,8 @@ std::pair<DueMap, CollectionsMap> InvoiceBook::dueAndCollectionsAll(const Record
                                                                     const QString& shopId) {
   const QHash<QString, CustomerGroup> groups = customerGroups(invoices, vouchers, shopId);
   std::pair<DueMap, CollectionsMap> both;
-  bothInParallel(
-      [&] {
-        both.first = byCustomer<DueMap>(groups, [&](const CustomerGroup& group) {
-          return dueByInvoice(group.invoices, group.collections, returns);
-        });
-      },
-      [&] {
-        both.second = byCustomer<CollectionsMap>(groups, [&](const CustomerGroup& group) {
-          return collectionsByInvoice(group.invoices, group.collections, returns);
-        });
-      });
+  bothInParallel([&] { both.first = byCustomer(groups, &dueByInvoice, returns); },
+                 [&] { both.second = byCustomer(groups, &collectionsByInvoice, returns); });
   return both;
 }
 

@@ -199,10 +199,12 @@ private:
   Figures& figuresOf(const QString& shopId) const;
   /// The groups of the customers of the invoices named, as `customerGroups` makes them.
   QHash<QString, CustomerGroup> groupsOf(const QString& shopId, const QStringList& invoiceIds) const;
-  /// Works `work(group)` out for each customer's group on several threads, each customer being independent of
-  /// the others, and joins the maps that it gives.
-  template <class Map, class Work>
-  static Map byCustomer(const QHash<QString, CustomerGroup>& groups, const Work& work);
+  /// `dueByInvoice` or `collectionsByInvoice` of each customer's group, worked out on several threads, each
+  /// customer being independent of the others, and joined.
+  template <class Map>
+  static Map byCustomer(const QHash<QString, CustomerGroup>& groups,
+                        Map (*ofCustomer)(const Records<Invoice>&, const Records<Voucher>&, const SalesReturns&),
+                        const SalesReturns& returns);
   static QHash<QString, CustomerGroup> customerGroups(const Records<Invoice>& invoices,
                                                       const Records<Voucher>& vouchers, const QString& shopId);
   /// Every reversal and stock movement, grouped once, for the figures of every invoice at once.
