@@ -181,6 +181,41 @@ TEST(HubViews, FindTheSameRowsWhateverWasSearchedBefore) {
                          u"Receipt Salman"_s}));
 }
 
+// Rows that may hold a word are found many at a time; over a table of several hundred rows, with runs of such rows
+// across those steps, a search narrowed key by key finds what a plain look through every row finds.
+TEST(HubViews, FindEveryRowHoldingTheWordsOfALongTable) {
+  const QStringList words{u"sale"_s, u"qist"_s, u"salt"_s, u"cable"_s, u"samsung"_s, u"redmi"_s, u"return"_s};
+  std::vector<HubRow> rows;
+  for (int at = 0; at < 700; ++at) {
+    // Runs of like rows of every length, so that rows that may hold a word start and end anywhere.
+    const QString name = words[(at / (1 + at % 5)) % words.size()] + u' ' + words[(at * 7 / 3) % words.size()];
+    rows.push_back({name + u' ' + QString::number(at), qint64{at}});
+  }
+  const HubTable table({.columns = {{.label = u"Details"_s}, {.label = u"Amount"_s, .kind = HubKind::money}},
+                        .rows = rows,
+                        .totals = HubTotals{.cells = {u"Total"_s, qint64{0}}}});
+  for (const QString& key : {u"s"_s, u"sa"_s, u"sal"_s, u"sale"_s, u"samsung"_s, u"qist"_s, u"sa 1"_s, u"sa 13"_s,
+                             u"t"_s, u"re"_s, u"red"_s, u"return qist"_s, u"e 6"_s, u"z"_s}) {
+    SCOPED_TRACE(key.toStdString());
+    const QStringList wanted = key.split(u' ');
+    std::vector<qint64> expected;
+    qint64 sum = 0;
+    for (const HubRow& row : rows) {
+      const QString text = std::get<QString>(row[0]).toLower() + u' ' + QString::number(std::get<qint64>(row[1]));
+      if (std::ranges::all_of(wanted, [&](const QString& word) { return text.contains(word); })) {
+        expected.push_back(std::get<qint64>(row[1]));
+        sum += std::get<qint64>(row[1]);
+      }
+    }
+    const auto shown = HubView().withSearch(key).apply(table);
+    std::vector<qint64> amounts;
+    for (int row = 0; row < shown.rowCount(); ++row) amounts.push_back(std::get<qint64>(shown.cell(row, 1)));
+    EXPECT_EQ(amounts, expected);
+    EXPECT_EQ(shown.totals()->cells[1], HubCell(sum));
+    EXPECT_EQ(HubView().withSearch(key).apply(table).totals()->cells[1], HubCell(sum));
+  }
+}
+
 TEST(HubViews, KeepEachRowsReferenceAndLeaveTheTableAsItWas) {
   const auto table = statement();
   const auto shown = HubView().withFilter(2, u">= 1000"_s).sortedBy(2).sortedBy(2).apply(table);

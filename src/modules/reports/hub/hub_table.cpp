@@ -1,6 +1,7 @@
 #include "modules/reports/hub/hub_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -28,6 +29,10 @@ struct HubTable::Cache {
   struct Search {
     QStringList words;
     std::shared_ptr<const std::vector<int>> rows;
+    /// A bit per row of the table, set for those in `rows`.
+    std::vector<quint64> bits;
+    /// The sums of columns over `rows`, as asked for.
+    std::map<int, qint64> sums;
   };
   std::vector<Search> searches;
 };
@@ -95,50 +100,84 @@ bool narrows(const QStringList& words, const QStringList& wanted) {
   });
 }
 
-/// The rows among the first `count` of `rowAt` (rising row numbers) whose text holds every word. A row that lacks a
-/// letter or digit of the words holds none of them, and is passed over by its marks alone; a word of one such
-/// character is found by them alone. Each run of next rows that may hold the words is looked through as one text for
-/// the word whose rarest byte is rarest, so a row is visited only where that word occurs.
-template <typename RowAt>
-std::vector<int> rowsWithWords(const HubTable::SearchTexts& texts, const QStringList& words, std::size_t count,
-                               RowAt rowAt) {
-  const QByteArrayView all(texts.joined);
-  quint64 wanted = 0;
+/// Rows found by a search, and a bit per row of the table set for each of them.
+struct Found {
+  std::vector<int> rows;
+  std::vector<quint64> bits;
+};
+
+/// The first row from `from` whose bit is set, or `rows`.
+int nextSet(const std::vector<quint64>& bits, int from, int rows) {
+  auto word = static_cast<std::size_t>(from / 64);
+  if (word >= bits.size()) return rows;
+  quint64 left = bits[word] & (~quint64(0) << (from % 64));
+  while (!left) {
+    if (++word == bits.size()) return rows;
+    left = bits[word];
+  }
+  return std::min(rows, static_cast<int>(word * 64) + std::countr_zero(left));
+}
+
+/// The first row from `from` whose bit is clear, or `rows`.
+int nextClear(const std::vector<quint64>& bits, int from, int rows) {
+  auto word = static_cast<std::size_t>(from / 64);
+  if (word >= bits.size()) return rows;
+  quint64 left = ~bits[word] & (~quint64(0) << (from % 64));
+  while (!left) {
+    if (++word == bits.size()) return rows;
+    left = ~bits[word];
+  }
+  return std::min(rows, static_cast<int>(word * 64) + std::countr_zero(left));
+}
+
+/// The rows, in order, among those of `base` (every row when null) whose text holds every word, with a bit set for
+/// each. A row that lacks a letter or digit of the words holds none of them: the rows that may hold them are found
+/// a word of bits at a time, and a word of one such character is found by them alone. Each run of next rows that
+/// may is looked through as one text for the word whose rarest byte is rarest, so a row is visited only where that
+/// word occurs.
+Found rowsWithWords(const HubTable::SearchTexts& texts, const QStringList& words, int rows,
+                    const std::vector<quint64>* base) {
+  const auto wordCount = static_cast<std::size_t>((rows + 63) / 64);
+  std::vector<quint64> may = base ? *base : std::vector<quint64>(wordCount, ~quint64(0));
   std::vector<Needle> looked;
   for (const QString& word : words) {
-    wanted |= lettersOf(word);
+    for (quint64 letters = lettersOf(word); letters; letters &= letters - 1) {
+      const auto& holding = texts.rowsWithLetter[static_cast<std::size_t>(std::countr_zero(letters))];
+      if (holding.empty()) {
+        std::ranges::fill(may, 0);
+        break;
+      }
+      for (std::size_t at = 0; at < wordCount; ++at) may[at] &= holding[at];
+    }
     if (word.size() != 1 || !letterBit(word.front().unicode())) looked.emplace_back(word.toUtf8(), texts.byteCounts);
   }
   stableSort(looked,
              [&](const Needle& a, const Needle& b) { return a.rarity(texts.byteCounts) < b.rarity(texts.byteCounts); });
-  const auto mayHold = [&](int row) { return (texts.letters[static_cast<std::size_t>(row)] & wanted) == wanted; };
-  const auto startOf = [&](int row) { return texts.starts[static_cast<std::size_t>(row)]; };
+  if (looked.empty()) {
+    Found found{.bits = std::move(may)};
+    for (int row = nextSet(found.bits, 0, rows); row < rows; row = nextSet(found.bits, row + 1, rows)) {
+      found.rows.push_back(row);
+    }
+    return found;
+  }
 
-  std::vector<int> found;
-  for (std::size_t at = 0; at < count;) {
-    const int row = rowAt(at);
-    if (!mayHold(row)) {
-      ++at;
-      continue;
-    }
-    std::size_t next = at + 1;
-    while (next < count && rowAt(next) == row + static_cast<int>(next - at) && mayHold(rowAt(next))) ++next;
-    const int end = row + static_cast<int>(next - at);
-    at = next;
-    if (looked.empty()) {
-      for (int held = row; held < end; ++held) found.push_back(held);
-      continue;
-    }
+  const QByteArrayView all(texts.joined);
+  const auto startOf = [&](int row) { return texts.starts[static_cast<std::size_t>(row)]; };
+  Found found{.bits = std::vector<quint64>(wordCount, 0)};
+  for (int row = nextSet(may, 0, rows); row < rows;) {
+    const int end = nextClear(may, row + 1, rows);
     const QByteArrayView run = all.sliced(startOf(row), startOf(end) - startOf(row));
     int in = row;
     for (qsizetype hit = looked.front().indexIn(run); hit >= 0;) {
       while (startOf(in + 1) - startOf(row) <= hit) ++in;
       const QByteArrayView text = all.sliced(startOf(in), startOf(in + 1) - startOf(in) - 1);
       if (std::all_of(looked.begin() + 1, looked.end(), [&](const Needle& word) { return word.indexIn(text) >= 0; })) {
-        found.push_back(in);
+        found.rows.push_back(in);
+        found.bits[static_cast<std::size_t>(in / 64)] |= quint64(1) << (in % 64);
       }
       hit = looked.front().indexIn(run, startOf(in + 1) - startOf(row));
     }
+    row = nextSet(may, end, rows);
   }
   return found;
 }
@@ -269,13 +308,25 @@ HubTable HubTable::withoutColumns(const std::vector<int>& hidden) const {
 }
 
 HubTable HubTable::withRows(std::vector<int> rows, std::optional<HubTotals> totals, QString emptyText) const {
-  auto head = std::make_shared<Head>(*head_);
-  head->totals = std::move(totals);
-  head->emptyText = std::move(emptyText);
   if (rows_) {
     for (auto& row : rows) row = (*rows_)[row];
   }
-  return {std::move(head), store_, std::make_shared<const std::vector<int>>(std::move(rows)), columns_};
+  return withStoreRows(std::make_shared<const std::vector<int>>(std::move(rows)), std::move(totals),
+                       std::move(emptyText));
+}
+
+HubTable HubTable::withRows(std::shared_ptr<const std::vector<int>> rows, std::optional<HubTotals> totals,
+                            QString emptyText) const {
+  if (rows_) return withRows(std::vector<int>(*rows), std::move(totals), std::move(emptyText));
+  return withStoreRows(std::move(rows), std::move(totals), std::move(emptyText));
+}
+
+HubTable HubTable::withStoreRows(std::shared_ptr<const std::vector<int>> rows, std::optional<HubTotals> totals,
+                                 QString emptyText) const {
+  auto head = std::make_shared<Head>(*head_);
+  head->totals = std::move(totals);
+  head->emptyText = std::move(emptyText);
+  return {std::move(head), store_, std::move(rows), columns_};
 }
 
 const HubTable::SearchTexts& HubTable::searchTexts() const {
@@ -283,7 +334,7 @@ const HubTable::SearchTexts& HubTable::searchTexts() const {
   if (!cache_->searchTextsMade) {
     SearchTexts& texts = cache_->searchTexts;
     texts.starts.reserve(static_cast<std::size_t>(rowCount()) + 1);
-    texts.letters.reserve(static_cast<std::size_t>(rowCount()));
+    const auto wordCount = static_cast<std::size_t>((rowCount() + 63) / 64);
     QString row;
     for (int at = 0; at < rowCount(); ++at) {
       row.clear();
@@ -293,7 +344,11 @@ const HubTable::SearchTexts& HubTable::searchTexts() const {
       }
       const QString lowered = row.toLower();
       texts.starts.push_back(texts.joined.size());
-      texts.letters.push_back(lettersOf(lowered));
+      for (quint64 letters = lettersOf(lowered); letters; letters &= letters - 1) {
+        auto& holding = texts.rowsWithLetter[static_cast<std::size_t>(std::countr_zero(letters))];
+        if (holding.empty()) holding.resize(wordCount);
+        holding[static_cast<std::size_t>(at / 64)] |= quint64(1) << (at % 64);
+      }
       const QByteArray bytes = lowered.toUtf8();
       for (const char byte : bytes) ++texts.byteCounts[static_cast<uchar>(byte)];
       texts.joined += bytes;
@@ -316,15 +371,35 @@ std::shared_ptr<const std::vector<int>> HubTable::rowsHolding(const QStringList&
     if (narrows(search.words, words)) return search.rows;
     if (!base || search.rows->size() < base->rows->size()) base = &search;
   }
-  auto rows = std::make_shared<const std::vector<int>>(
-      base ? rowsWithWords(texts, words, base->rows->size(), [&](std::size_t at) { return (*base->rows)[at]; })
-           : rowsWithWords(texts, words, static_cast<std::size_t>(rowCount()),
-                           [](std::size_t at) { return static_cast<int>(at); }));
+  Found found = rowsWithWords(texts, words, rowCount(), base ? &base->bits : nullptr);
   // Each kept search narrows the next, so they are few; a long way typed keeps its latest steps.
   constexpr std::size_t kept = 32;
   if (searches.size() >= kept) searches.erase(searches.begin());
-  searches.push_back({words, rows});
+  auto rows = std::make_shared<const std::vector<int>>(std::move(found.rows));
+  searches.push_back({.words = words, .rows = rows, .bits = std::move(found.bits), .sums = {}});
   return rows;
+}
+
+qint64 HubTable::sumOf(const std::shared_ptr<const std::vector<int>>& rows, int column) const {
+  const auto keptSum = [&]() -> std::optional<qint64> {
+    for (const auto& search : cache_->searches) {
+      if (search.rows != rows) continue;
+      if (const auto sum = search.sums.find(column); sum != search.sums.end()) return sum->second;
+    }
+    return std::nullopt;
+  };
+  {
+    const std::scoped_lock held(cache_->lock);
+    if (const auto sum = keptSum()) return *sum;
+  }
+  const std::vector<qint64>& values = integers(column);
+  qint64 sum = 0;
+  for (const int row : *rows) sum += values[static_cast<std::size_t>(row)];
+  const std::scoped_lock held(cache_->lock);
+  for (auto& search : cache_->searches) {
+    if (search.rows == rows) search.sums.emplace(column, sum);
+  }
+  return sum;
 }
 
 const std::vector<int>& HubTable::orderBy(int column, bool ascending) const {

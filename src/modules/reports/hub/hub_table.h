@@ -145,16 +145,20 @@ public:
 
   /// The same rows (of the same store) at other indexes, for a view; totals and empty text replaced.
   HubTable withRows(std::vector<int> rows, std::optional<HubTotals> totals, QString emptyText) const;
+  /// The same, sharing `rows` where this table holds every row of its store, as a builder's table does.
+  HubTable withRows(std::shared_ptr<const std::vector<int>> rows, std::optional<HubTotals> totals,
+                    QString emptyText) const;
 
   /// Every row's search text (the lower-cased display texts of its cells joined by blanks), in UTF-8, one after
   /// another in row order, each followed by a null byte; row `i`'s starts at byte `starts[i]`, and `starts` ends with
   /// the length. One text, so that a search runs through it at once and stops only where a word occurs, and in UTF-8,
-  /// so that a long report's text takes half the memory a search reads. Beside it, each row's letter marks
-  /// (`lettersOf` its text), so that a search passes over the rows that cannot hold a word without reading them.
+  /// so that a long report's text takes half the memory a search reads. Beside it, for each letter and digit, a bit
+  /// per row telling whether the row's text holds it (in `letterBit`'s order; empty where no row does), so that a
+  /// search passes over the rows that cannot hold a word many at a time, without reading them.
   struct SearchTexts {
     QByteArray joined;
     std::vector<qsizetype> starts;
-    std::vector<quint64> letters;
+    std::array<std::vector<quint64>, 64> rowsWithLetter;
     /// How often each byte occurs in `joined`, so that a search looks for a word's rarest byte.
     std::array<qsizetype, 256> byteCounts{};
   };
@@ -170,6 +174,9 @@ public:
   /// Every row's integer in `column`, 0 where it holds none, made once per column: the sums of a view read them
   /// rather than each row's cells, which lie far apart in a long table.
   const std::vector<qint64>& integers(int column) const;
+  /// The sum of `column`'s integers over `rows`. For rows that `rowsHolding` gave, it is kept beside their search,
+  /// so that a search asked again adds nothing up again.
+  qint64 sumOf(const std::shared_ptr<const std::vector<int>>& rows, int column) const;
 
 private:
   struct Head {
@@ -188,6 +195,9 @@ private:
            std::shared_ptr<const std::vector<int>> columns);
   int storeRow(int row) const { return rows_ ? (*rows_)[row] : row; }
   int storeColumn(int column) const { return columns_ ? (*columns_)[column] : column; }
+  /// A table of the store's rows at `rows`, totals and empty text replaced.
+  HubTable withStoreRows(std::shared_ptr<const std::vector<int>> rows, std::optional<HubTotals> totals,
+                         QString emptyText) const;
   HubTable insertedTime(const std::vector<std::optional<DateTime>>& times, const QString& label, bool inPlace) const;
 
   std::shared_ptr<const Head> head_;

@@ -126,17 +126,21 @@ HubTable HubView::apply(const HubTable& table) const {
   // The rows that hold every word, in order, found through the table's searches so far.
   const auto holding = words_.isEmpty() ? nullptr : table.rowsHolding(words_);
 
+  std::shared_ptr<const std::vector<int>> shown;
   std::vector<int> kept;
   const bool sorted = sortColumn_ && *sortColumn_ >= 0 && *sortColumn_ < table.columnCount();
   if (sorted) {
-    std::vector<bool> found;
+    std::vector<bool> held;
     if (holding) {
-      found.assign(static_cast<std::size_t>(table.rowCount()), false);
-      for (const int row : *holding) found[static_cast<std::size_t>(row)] = true;
+      held.assign(static_cast<std::size_t>(table.rowCount()), false);
+      for (const int row : *holding) held[static_cast<std::size_t>(row)] = true;
     }
     for (const auto row : table.orderBy(*sortColumn_, ascending_)) {
-      if ((!holding || found[static_cast<std::size_t>(row)]) && passes(row)) kept.push_back(row);
+      if ((!holding || held[static_cast<std::size_t>(row)]) && passes(row)) kept.push_back(row);
     }
+  } else if (holding && filters_.empty()) {
+    // The search's own rows, shared, and their sums kept with them.
+    shown = holding;
   } else if (holding) {
     kept.reserve(holding->size());
     for (const int row : *holding) {
@@ -148,6 +152,7 @@ HubTable HubView::apply(const HubTable& table) const {
     }
   }
 
+  if (!shown) shown = std::make_shared<const std::vector<int>>(std::move(kept));
   auto totals = table.totals();
   if (totals) {
     for (int column = 0; column < static_cast<int>(totals->cells.size()) && column < table.columnCount(); ++column) {
@@ -155,14 +160,11 @@ HubTable HubView::apply(const HubTable& table) const {
           !totals->isSum(column)) {
         continue;
       }
-      const std::vector<qint64>& values = table.integers(column);
-      qint64 sum = 0;
-      for (const auto row : kept) sum += values[static_cast<std::size_t>(row)];
-      totals->cells[column] = sum;
+      totals->cells[column] = table.sumOf(shown, column);
     }
   }
-  auto emptyText = active && kept.empty() ? QString("Nothing matches the filters."_tr) : table.emptyText();
-  return table.withRows(std::move(kept), std::move(totals), std::move(emptyText));
+  auto emptyText = active && shown->empty() ? QString("Nothing matches the filters."_tr) : table.emptyText();
+  return table.withRows(std::move(shown), std::move(totals), std::move(emptyText));
 }
 
 }  // namespace kelvaro
