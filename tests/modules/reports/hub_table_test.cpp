@@ -182,7 +182,8 @@ TEST(HubViews, FindTheSameRowsWhateverWasSearchedBefore) {
 }
 
 // Rows that may hold a word are found many at a time; over a table of several hundred rows, with runs of such rows
-// across those steps, a search narrowed key by key finds what a plain look through every row finds.
+// across those steps, a search narrowed key by key, at a word's end or before its start, finds what a plain look
+// through every row finds.
 TEST(HubViews, FindEveryRowHoldingTheWordsOfALongTable) {
   const QStringList words{u"sale"_s, u"qist"_s, u"salt"_s, u"cable"_s, u"samsung"_s, u"redmi"_s, u"return"_s};
   std::vector<HubRow> rows;
@@ -194,8 +195,9 @@ TEST(HubViews, FindEveryRowHoldingTheWordsOfALongTable) {
   const HubTable table({.columns = {{.label = u"Details"_s}, {.label = u"Amount"_s, .kind = HubKind::money}},
                         .rows = rows,
                         .totals = HubTotals{.cells = {u"Total"_s, qint64{0}}}});
-  for (const QString& key : {u"s"_s, u"sa"_s, u"sal"_s, u"sale"_s, u"samsung"_s, u"qist"_s, u"sa 1"_s, u"sa 13"_s,
-                             u"t"_s, u"re"_s, u"red"_s, u"return qist"_s, u"e 6"_s, u"z"_s}) {
+  for (const QString& key : {u"s"_s,     u"sa"_s,   u"sal"_s, u"sale"_s, u"samsung"_s,     u"qist"_s, u"sa 1"_s,
+                             u"sa 13"_s, u"t"_s,    u"re"_s,  u"red"_s,  u"return qist"_s, u"e 6"_s,  u"z"_s,
+                             u"al"_s,    u"sale"_s, u"st"_s,  u"qist"_s, u"qist 4"_s,      u"e"_s,    u"e e"_s}) {
     SCOPED_TRACE(key.toStdString());
     const QStringList wanted = key.split(u' ');
     std::vector<qint64> expected;
