@@ -66,7 +66,8 @@ bool measureShop(const char* name, void (*run)(benchmark::State&, ShopSize), dou
   const std::string huge = std::string(name) + "/huge";
   benchmark::RegisterBenchmark(busy.c_str(), run, ShopSize::busy)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark(huge.c_str(), run, ShopSize::huge)->Unit(benchmark::kMillisecond)->UseRealTime();
-  return budgetAtEnd(busy, busyMs / 1000) && budgetAtEnd(huge, busyMs * growth / 1000);
+  return budgetAtEnd(busy, busyMs / 1000) && budgetAtEnd(huge, busyMs * growth / 1000) &&
+         compareAtEnd(huge, busy, growth);
 }
 
 }  // namespace kelvaro::bench

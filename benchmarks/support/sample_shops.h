@@ -24,7 +24,7 @@ void copyFolder(const QString& from, const QString& to);
 void keepShopsOf(const void* file, void (*release)());
 
 /// Registers the figure `name` of the busy shop ("/busy") within `busyMs`, and of the huge one ("/huge") within
-/// `busyMs` times `growth`.
+/// `busyMs` times `growth` and at most `growth` times the busy figure.
 bool measureShop(const char* name, void (*run)(benchmark::State&, sample::ShopSize), double busyMs, double growth);
 
 }  // namespace kelvaro::bench
