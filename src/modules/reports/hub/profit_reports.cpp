@@ -70,33 +70,31 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
   QSet<const HubData::BillLines*> invoiceBills;
   for (const auto& invoice : data.invoiceRecords()) {
     if (invoice->isCancelled || (!data.shopId().isEmpty() && invoice->shopId != data.shopId())) continue;
-    if (const HubData::BillLines* onBill = invoice->stockBillId ? linesOf(*invoice->stockBillId) : nullptr) {
-      invoiceBills.insert(onBill);
-    }
+    const HubData::BillLines* onBill = invoice->stockBillId ? linesOf(*invoice->stockBillId) : nullptr;
+    if (onBill) invoiceBills.insert(onBill);
     // Another branch's invoice is that branch's bill; its phones and lines are not in the snapshot.
     if (!Branches::matches(invoice->branchId, branch)) continue;
     const QSet<QString> returned =
         invoice->phoneIds.isEmpty() ? QSet<QString>() : InvoiceBook::returnedPhoneIds(*invoice, returns);
-    for (const QString& id : invoice->phoneIds) {
-      const PhoneRecord* phone = shown.value(id);
-      if (phone && !returned.contains(id)) invoiced.insert(phone);
-    }
-    if (!query.inRange(invoice->date)) continue;
-    if (InvoiceBook::isFullyReturned(*invoice, returns)) continue;
+    const bool counted = query.inRange(invoice->date) && !InvoiceBook::isFullyReturned(*invoice, returns);
 
     Trade trade;
     HubRef ref;
     for (const QString& id : invoice->phoneIds) {
       const PhoneRecord* phone = shown.value(id);
       if (!phone) continue;
-      if (!returned.contains(id)) {
+      const bool back = returned.contains(id);
+      if (!back) invoiced.insert(phone);
+      if (!counted) continue;
+      if (!back) {
         ++trade.items;
         trade.amount += phone->sellPrice.value_or(0);
         trade.cost += phone->buyPrice;
       }
       if (std::holds_alternative<std::monostate>(ref)) ref = HubPhoneRef{id};
     }
-    if (const HubData::BillLines* onBill = invoice->stockBillId ? linesOf(*invoice->stockBillId) : nullptr) {
+    if (!counted) continue;
+    if (onBill) {
       for (const StockMovement* line : onBill->sales) {
         const Trade sold = tradeOf(*line);
         trade.items += sold.items;
