@@ -75,24 +75,7 @@ std::vector<typename BoxSnapshot<T>::Change> BoxSnapshot<T>::look(const Box<T>& 
   const auto [last, end] = std::ranges::unique(keys);
   keys.erase(last, end);
   std::vector<Change> changes;
-  const auto byKey = [](const Entry& entry, const BoxKey& key) { return entry.key < key; };
-  for (const BoxKey& key : keys) {
-    Shared<T> now = box.get(key);
-    const auto at = std::lower_bound(records_.begin(), records_.end(), key, byKey);
-    const bool held = at != records_.end() && at->key == key;
-    // A write undone, or the same record written again, changed nothing.
-    if ((held ? at->record : nullptr) == now) continue;
-    if (!held) {
-      changes.push_back({key, nullptr, now});
-      records_.insert(at, Entry{key, std::move(now)});
-    } else if (!now) {
-      changes.push_back({key, std::move(at->record), nullptr});
-      records_.erase(at);
-    } else {
-      changes.push_back({key, at->record, now});
-      at->record = std::move(now);
-    }
-  }
+  takeIn(box, keys, &changes);
   return changes;
 }
 
@@ -103,19 +86,49 @@ void BoxSnapshot<T>::adopt(Box<T>& box, quint64 revisionBefore, const std::vecto
   std::ranges::sort(sorted);
   const auto [last, end] = std::ranges::unique(sorted);
   sorted.erase(last, end);
-  // One walk, however many were written: a first pass writes a voucher for every record of the shop.
-  std::vector<Entry> merged;
-  merged.reserve(records_.size() + sorted.size());
-  auto at = records_.begin();
-  for (const BoxKey& key : sorted) {
-    for (; at != records_.end() && at->key < key; ++at) merged.push_back(std::move(*at));
-    if (at != records_.end() && at->key == key) ++at;
-    if (Shared<T> record = box.get(key)) merged.push_back({key, std::move(record)});
-  }
-  for (; at != records_.end(); ++at) merged.push_back(std::move(*at));
-  records_ = std::move(merged);
+  takeIn(box, sorted, nullptr);
   revision_ = box.revision();
   journalAt_ = box.changeJournal().end();
+}
+
+template <class T>
+void BoxSnapshot<T>::takeIn(const Box<T>& box, std::span<const BoxKey> keys, std::vector<Change>* changes) {
+  // In place: on a box of hundreds of thousands, a copy of the entries for the two or three records of a sale kept
+  // the window from turning for longer than a frame.
+  const auto byKey = [](const Entry& entry, const BoxKey& key) { return entry.key < key; };
+  std::vector<Entry> added;
+  bool removed = false;
+  auto at = records_.begin();
+  for (const BoxKey& key : keys) {
+    Shared<T> now = box.get(key);
+    at = std::lower_bound(at, records_.end(), key, byKey);
+    const bool held = at != records_.end() && at->key == key;
+    // A write undone, or the same record written again, changed nothing.
+    if ((held ? at->record : nullptr) == now) continue;
+    if (changes) changes->push_back({key, held ? at->record : nullptr, now});
+    if (held) {
+      removed = removed || !now;
+      at->record = std::move(now);
+    } else {
+      added.push_back({key, std::move(now)});
+    }
+  }
+  // Every entry held has a record: those just emptied are the ones removed.
+  if (removed) std::erase_if(records_, [](const Entry& entry) { return !entry.record; });
+  if (added.empty()) return;
+  // Merged from the back, so that only the entries after the first new key move. Not std::inplace_merge, which
+  // this standard library builds on a deprecated function that the compiler refuses.
+  const size_t kept = records_.size();
+  records_.resize(kept + added.size());
+  auto from = records_.begin() + std::ptrdiff_t(kept);
+  auto to = records_.end();
+  for (auto next = added.end(); next != added.begin();) {
+    if (from != records_.begin() && (from - 1)->key > (next - 1)->key) {
+      *--to = std::move(*--from);
+    } else {
+      *--to = std::move(*--next);
+    }
+  }
 }
 
 /// The entries of one source record, with what they point into kept alive.

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <compare>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -68,6 +69,9 @@ private:
   std::vector<Change> walk(const Box<T>& box);
   /// Only the keys that the journal names.
   std::vector<Change> look(const Box<T>& box, std::span<const BoxKey> changed);
+  /// Brings the entries of `keys`, in order and each once, up to the box; tells `changes`, when given, of each that
+  /// differs.
+  void takeIn(const Box<T>& box, std::span<const BoxKey> keys, std::vector<Change>* changes);
 
   const Box<T>* box_ = nullptr;
   quint64 revision_ = 0;
