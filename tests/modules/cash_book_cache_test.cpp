@@ -180,5 +180,47 @@ TEST_F(CashBookCacheTest, APassThatFailedIsMadeGoodByTheNext) {
   expectPassAsWhole("a failed pass");
 }
 
+TEST_F(CashBookCacheTest, ASnapshotTakesInItsOwnWritesAndStillTellsEveryOtherChange) {
+  Box<Voucher>& vouchers = shop.box(boxes::vouchers);
+  const auto write = [&](const char* key, Rupees amount) {
+    Voucher voucher;
+    voucher.clientId = QString::fromLatin1(key);
+    voucher.shopId = records.shopId;
+    voucher.amount = amount;
+    vouchers.put(voucher.clientId, voucher);
+  };
+  for (const char* key : {"v-b", "v-d", "v-f"}) write(key, 100);
+  BoxSnapshot<Voucher> seen;
+  EXPECT_EQ(seen.update(vouchers).size(), 3u);
+
+  // Its own writes: new keys before, between and after those held, one rewritten and one removed.
+  const quint64 before = vouchers.revision();
+  for (const char* key : {"v-a", "v-e", "v-g"}) write(key, 200);
+  write("v-d", 300);
+  vouchers.remove(u"v-f"_s);
+  seen.adopt(vouchers, before, {u"v-g"_s, u"v-a"_s, u"v-e"_s, u"v-d"_s, u"v-f"_s, u"v-a"_s});
+  EXPECT_TRUE(seen.update(vouchers).empty());
+
+  // Someone else's, which must be told against the records taken in.
+  const Shared<Voucher> adoptedE = vouchers.get(u"v-e"_s);
+  const Shared<Voucher> adoptedG = vouchers.get(u"v-g"_s);
+  vouchers.remove(u"v-a"_s);
+  write("v-c", 400);
+  write("v-e", 500);
+  vouchers.remove(u"v-g"_s);
+  const auto changes = seen.update(vouchers);
+  ASSERT_EQ(changes.size(), 4u);
+  EXPECT_EQ(changes[0].key, BoxKey(u"v-a"_s));
+  EXPECT_TRUE(changes[0].before && !changes[0].after);
+  EXPECT_EQ(changes[1].key, BoxKey(u"v-c"_s));
+  EXPECT_TRUE(!changes[1].before && changes[1].after);
+  EXPECT_EQ(changes[2].key, BoxKey(u"v-e"_s));
+  EXPECT_EQ(changes[2].before, adoptedE);
+  EXPECT_EQ(changes[2].after->amount, 500);
+  EXPECT_EQ(changes[3].key, BoxKey(u"v-g"_s));
+  EXPECT_EQ(changes[3].before, adoptedG);
+  EXPECT_FALSE(changes[3].after);
+}
+
 }  // namespace
 }  // namespace kelvaro

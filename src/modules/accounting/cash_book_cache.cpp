@@ -131,6 +131,9 @@ void BoxSnapshot<T>::takeIn(const Box<T>& box, std::span<const BoxKey> keys, std
   }
 }
 
+// Spelled out for the vouchers, which the tests also look through.
+template class BoxSnapshot<Voucher>;
+
 /// The entries of one source record, with what they point into kept alive.
 struct CashBookCache::Unit {
   std::vector<CashBookEntry> entries;

@@ -80,6 +80,8 @@ private:
   std::vector<Entry> records_;  // in key order
 };
 
+extern template class BoxSnapshot<Voucher>;
+
 /// The plan of a shop's automatic cash book, kept between passes and worked out again only where the records changed:
 /// each record's entries are derived once, and again after a change of the record or of what they depend on (an
 /// invoice that takes a phone's sale, the account a phone was paid from, a return to its seller, an instalment's
