@@ -43,7 +43,9 @@ std::vector<typename BoxSnapshot<T>::Change> BoxSnapshot<T>::walk(const Box<T>& 
   std::vector<Change> changes;
   Records<T> now = box.records();
   std::vector<Entry> taken;
-  taken.reserve(now.size());
+  // With room for half as many again, for the records of the run to come: grown by the first sale after the walk
+  // instead, it would move every entry in that sale's pass.
+  taken.reserve(now.size() + now.size() / 2);
   size_t old = 0;
   for (Shared<T>& record : now) {
     // A record that is still the same object is unchanged, and under the same key: a box binds each to one.
