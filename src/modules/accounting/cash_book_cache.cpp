@@ -118,18 +118,18 @@ void BoxSnapshot<T>::takeIn(const Box<T>& box, std::span<const BoxKey> keys, std
   // Every entry held has a record: those just emptied are the ones removed.
   if (removed) std::erase_if(records_, [](const Entry& entry) { return !entry.record; });
   if (added.empty()) return;
-  // Merged from the back, so that only the entries after the first new key move. Not std::inplace_merge, which
-  // this standard library builds on a deprecated function that the compiler refuses.
+  // Merged from the back: each new entry finds its place by halving, and the entries after it move as one block.
+  // Keys compared one by one, over a box of hundreds of thousands, cost more than a frame.
   const size_t kept = records_.size();
   records_.resize(kept + added.size());
-  auto from = records_.begin() + std::ptrdiff_t(kept);
+  auto end = records_.begin() + std::ptrdiff_t(kept);
   auto to = records_.end();
   for (auto next = added.end(); next != added.begin();) {
-    if (from != records_.begin() && (from - 1)->key > (next - 1)->key) {
-      *--to = std::move(*--from);
-    } else {
-      *--to = std::move(*--next);
-    }
+    --next;
+    const auto place = std::lower_bound(records_.begin(), end, next->key, byKey);
+    to = std::move_backward(place, end, to);
+    end = place;
+    *--to = std::move(*next);
   }
 }
 
