@@ -106,26 +106,15 @@ struct Found {
   std::vector<quint64> bits;
 };
 
-/// The first row from `from` whose bit is set, or `rows`.
-int nextSet(const std::vector<quint64>& bits, int from, int rows) {
+/// The first row from `from` whose bit is `set`, or `rows`.
+int nextRow(const std::vector<quint64>& bits, int from, int rows, bool set) {
+  const quint64 flip = set ? 0 : ~quint64(0);
   auto word = static_cast<std::size_t>(from / 64);
   if (word >= bits.size()) return rows;
-  quint64 left = bits[word] & (~quint64(0) << (from % 64));
+  quint64 left = (bits[word] ^ flip) & (~quint64(0) << (from % 64));
   while (!left) {
     if (++word == bits.size()) return rows;
-    left = bits[word];
-  }
-  return std::min(rows, static_cast<int>(word * 64) + std::countr_zero(left));
-}
-
-/// The first row from `from` whose bit is clear, or `rows`.
-int nextClear(const std::vector<quint64>& bits, int from, int rows) {
-  auto word = static_cast<std::size_t>(from / 64);
-  if (word >= bits.size()) return rows;
-  quint64 left = ~bits[word] & (~quint64(0) << (from % 64));
-  while (!left) {
-    if (++word == bits.size()) return rows;
-    left = ~bits[word];
+    left = bits[word] ^ flip;
   }
   return std::min(rows, static_cast<int>(word * 64) + std::countr_zero(left));
 }
@@ -155,7 +144,7 @@ Found rowsWithWords(const HubTable::SearchTexts& texts, const QStringList& words
              [&](const Needle& a, const Needle& b) { return a.rarity(texts.byteCounts) < b.rarity(texts.byteCounts); });
   if (looked.empty()) {
     Found found{.bits = std::move(may)};
-    for (int row = nextSet(found.bits, 0, rows); row < rows; row = nextSet(found.bits, row + 1, rows)) {
+    for (int row = nextRow(found.bits, 0, rows, true); row < rows; row = nextRow(found.bits, row + 1, rows, true)) {
       found.rows.push_back(row);
     }
     return found;
@@ -164,8 +153,8 @@ Found rowsWithWords(const HubTable::SearchTexts& texts, const QStringList& words
   const QByteArrayView all(texts.joined);
   const auto startOf = [&](int row) { return texts.starts[static_cast<std::size_t>(row)]; };
   Found found{.bits = std::vector<quint64>(wordCount, 0)};
-  for (int row = nextSet(may, 0, rows); row < rows;) {
-    const int end = nextClear(may, row + 1, rows);
+  for (int row = nextRow(may, 0, rows, true); row < rows;) {
+    const int end = nextRow(may, row + 1, rows, false);
     const QByteArrayView run = all.sliced(startOf(row), startOf(end) - startOf(row));
     int in = row;
     for (qsizetype hit = looked.front().indexIn(run); hit >= 0;) {
@@ -177,7 +166,7 @@ Found rowsWithWords(const HubTable::SearchTexts& texts, const QStringList& words
       }
       hit = looked.front().indexIn(run, startOf(in + 1) - startOf(row));
     }
-    row = nextSet(may, end, rows);
+    row = nextRow(may, end, rows, true);
   }
   return found;
 }
