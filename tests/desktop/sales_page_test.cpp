@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 
 #include "core/access/access.h"
+#include "desktop/app/app_documents.h"
 #include "modules/khata/phone_actions.h"
 #include "modules/sales/invoice_book.h"
+#include "support/no_programs.h"
 #include "support/recording_sync.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
 #include "support/widget_search.h"
+#include "ui/documents/document_sheet.h"
+#include "ui/documents/window_document_views.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
 #include "ui/kit/dropdown.h"
@@ -125,6 +129,29 @@ TEST_F(SalesPage, ALossShowsOnlyToWhoMaySeeBuyPricesAndANewSaleAppearsAtOnce) {
                  .model = u"A05"_s,
                  .shopId = shopId});
   QTRY_COMPARE(page->rows().rowCount(), 3);
+}
+
+TEST_F(SalesPage, PrintOffersTheSalesShownAndSaysSoWhenThereAreNone) {
+  open(u"staff"_s);
+  test::NoPrograms programs;
+  ui::WindowDocumentViews views(page.get(), shop.prompts);
+  AppDocumentsInstalled installed(programs, views);
+
+  QAbstractButton* print = test::buttonOf(page.get(), u"Print / Download"_s);
+  ASSERT_NE(print, nullptr);
+  ui::DropdownInput* status = dropdown(u"Status"_s);
+  status->combo()->setCurrentIndex(status->combo()->findData(u"returned"_s));
+  print->click();
+  ASSERT_FALSE(shop.prompts.toasts.empty());
+  EXPECT_EQ(shop.prompts.toasts.back().title, u"Nothing to print"_s);
+  EXPECT_EQ(test::shownTopLevel<ui::DocumentSheet>(), nullptr);
+
+  page->view()->clearButton()->click();
+  print->click();
+  auto* sheet = test::shownTopLevel<ui::DocumentSheet>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->windowTitle(), u"Sales"_s);
+  sheet->close();
 }
 
 TEST_F(SalesPage, ReversingASaleAsksWhereThePaidMoneyGoesAndPutsItsRowInPlace) {

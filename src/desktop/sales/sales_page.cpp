@@ -16,7 +16,9 @@
 #include "core/services/services.h"
 #include "core/services/store_boxes.h"
 #include "data/models/account.h"
+#include "desktop/app/app_documents.h"
 #include "documents/actions/document_actions.h"
+#include "documents/sales/sales_list_document.h"
 #include "documents/stock/phone_documents.h"
 #include "l10n/app_localizer.h"
 #include "l10n/app_trans.h"
@@ -28,6 +30,7 @@
 #include "ui/kit/dropdown.h"
 #include "ui/kit/refresh_on_changes.h"
 #include "ui/kit/register_page.h"
+#include "ui/products/product_label_options.h"
 
 namespace kelvaro {
 
@@ -229,6 +232,7 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
                            &SalesFilter::warranty));
 
   const auto again = [this] { refresh(); };
+  auto* printList = Button::action("pdfActions"_tr, Icon::print, [this] { print(); }).build();
   auto* newSale = Button{
       .label = "New Sale"_tr, .icon = Icon::cart, .onPress = [] {
         AppNavigator::current().push(route::pos);
@@ -238,7 +242,7 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
       *this, {.title = "navSales"_tr,
               .subtitle = "Every phone you have sold, with receipts and invoices."_tr,
               .icon = Icon::receipt,
-              .actions = {newSale},
+              .actions = {printList, newSale},
               .search = RegisterView::searchInto("Buyer name, phone or device"_tr, filter_.search, again),
               .days = RegisterView::daysInto("SOLD FROM"_tr, "SOLD TO"_tr, filter_.from, filter_.to, again),
               .filters = std::move(filters),
@@ -334,7 +338,17 @@ void DesktopSalesPage::refresh() {
     accountNames.insert(account->clientId, account->name);
   }
   view_->setCount("@v1 shown"_tr.trParams({{"v1", static_cast<qint64>(shown.rows.size())}}));
+  printable_ = std::move(shown.sales);
   rows_.show(std::move(shown.rows), std::move(shown.owed), std::move(accountNames), seeCost);
+}
+
+void DesktopSalesPage::print() {
+  if (printable_.empty()) {
+    prompts_.info("Nothing to print"_tr, "No sales match."_tr);
+    return;
+  }
+  documents::openListPdf(ui::documentOpenerAt(documentPlace(this, prompts_)),
+                         documents::salesListContent(printable_, filter_, Access::can(permission::khataSeeBuyPrice)));
 }
 
 void DesktopSalesPage::clearFilters() {

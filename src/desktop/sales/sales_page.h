@@ -58,6 +58,8 @@ public:
   const SalesRows& rows() const { return rows_; }
   /// Reads the store afresh and redraws.
   void refresh();
+  /// What "Print / Download" does: the sales shown, in the chosen sort, as a printed list.
+  void print();
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -77,6 +79,8 @@ private:
   SalesRegister register_;
   SalesFilter filter_;
   SalesRows rows_;
+  /// The sales of the last drawing in the chosen sort, as the printed list takes them.
+  Records<PhoneRecord> printable_;
   ui::RegisterView* view_ = nullptr;
   std::vector<ui::DropdownInput*> dropdowns_;
   ui::DropdownInput* brand_ = nullptr;
