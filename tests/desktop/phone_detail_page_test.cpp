@@ -13,6 +13,7 @@
 #include "desktop/khata/khata_pages.h"
 #include "modules/khata/phone_actions.h"
 #include "modules/khata/pos_inbox.h"
+#include "modules/khata/sale_editor.h"
 #include "modules/sales/invoice_book.h"
 #include "support/no_programs.h"
 #include "support/recording_navigator.h"
@@ -213,6 +214,36 @@ TEST_F(PhoneDetail, ARefusedReversalKeepsWhatWasTypedAndAnOverlargeAmountIsHeldT
   ASSERT_EQ(reversals.size(), 1u);
   EXPECT_EQ(reversals.front()->settlement, u"refund");
   EXPECT_EQ(reversals.front()->settlementAmount, 20'000);
+}
+
+TEST_F(PhoneDetail, AfterAnEditLoweredTheSaleTheCardOffersAndRefundsOnlyWhatItNowHolds) {
+  sell(phone(), 43'000);
+  open();
+  EXPECT_TRUE(shows(u"PKR 43,000 was already paid towards this sale — decide where it goes."_s));
+  QTest::mouseClick(buttonOf(page.get(), u"Refund in cash"_s), Qt::LeftButton);
+
+  SaleEditor editor(shop.dovra, shop.prompts, sync);
+  ASSERT_TRUE(editor.update(
+      u"p1"_s,
+      {.price = 42'000, .date = DateTime::local(2025, 2, 9), .buyerName = u"Ali"_s, .paymentMethod = u"cash"_s}));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return shows(u"PKR 42,000 was already paid towards this sale — decide where it goes."_s); }));
+  EXPECT_FALSE(shows(u"PKR 43,000 was already paid towards this sale — decide where it goes."_s));
+  QTest::mouseClick(buttonOf(page.get(), u"Refund in cash"_s), Qt::LeftButton);
+  ASSERT_NE(amountField(), nullptr);
+  EXPECT_EQ(amountField()->text(), u"42000");
+
+  // A refund above what the sale as stored took is refused, whoever asks for it.
+  EXPECT_FALSE(actions.returnSale(u"p1"_s, {}, {.kind = settlement_kind::refund, .amount = 43'000}, {}));
+  EXPECT_FALSE(actions.returnSale(u"p1"_s, {}, {.kind = settlement_kind::credit, .amount = 42'001}, {}));
+  EXPECT_TRUE(shop.box(boxes::saleReversals).records().empty());
+  EXPECT_TRUE(shop.box(boxes::phones).get(u"p1"_s)->sellDate);
+
+  QTest::mouseClick(buttonOf(page.get(), u"Reverse sale"_s), Qt::LeftButton);
+  const auto reversals = shop.box(boxes::saleReversals).records();
+  ASSERT_EQ(reversals.size(), 1u);
+  EXPECT_EQ(reversals.front()->settlement, u"refund");
+  EXPECT_EQ(reversals.front()->settlementAmount, 42'000);
 }
 
 TEST_F(PhoneDetail, ASaleWithNothingPaidReversesAtOnce) {

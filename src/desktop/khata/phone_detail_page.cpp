@@ -200,12 +200,16 @@ void PhoneDetailPage::refresh() {
     return;
   }
   const bool sold = shown->sellDate.has_value();
-  if (!reversing_ && (!side_ || sold != sideForSold_)) {
+  // The side keeps what is typed into it, unless the sale it settles changed: an edit of the price, a payment or a
+  // collection changes what may go back, and the card then offers that.
+  const Rupees refundable = sold ? actions_.refundableFor(*shown) : 0;
+  if (!reversing_ && (!side_ || sold != sideForSold_ || refundable != sideRefundable_)) {
     dispose(side_);
     settlement_ = nullptr;
     reverse_ = nullptr;
     side_ = sideColumn(*shown);
     sideForSold_ = sold;
+    sideRefundable_ = refundable;
   }
   auto* body = new ResponsiveRowView(summary(*shown), side_, 901, 0);
   body->setShares(2, 1);

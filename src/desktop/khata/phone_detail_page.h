@@ -59,6 +59,8 @@ private:
   /// The side column is kept while the phone stays sold or unsold, so that what was typed on it survives a save.
   QWidget* side_ = nullptr;
   bool sideForSold_ = false;
+  /// What the return card offers to give back, as the sale stood when it was made.
+  Rupees sideRefundable_ = 0;
   SettlementForm* settlement_ = nullptr;
   ui::PushButton* reverse_ = nullptr;
   bool reversing_ = false;

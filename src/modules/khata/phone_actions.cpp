@@ -4,6 +4,7 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
+#include "core/format/pkr_formatter.h"
 #include "core/interaction/sync_trigger.h"
 #include "core/services/audit_log.h"
 #include "core/services/dovra_service.h"
@@ -120,7 +121,15 @@ Result<> PhoneActions::returnSale(const QString& phoneId, const OptionalText& re
 
   const PhoneRecord& phone = *stored;
   const OptionalText buyerKey = CustomerAccount::keyOfBuyer(phone);
-  const Settlement settled = heldTo(settlement, refundableFor(phone));
+  const Rupees refundable = refundableFor(phone);
+  // Money handed back or held as credit is never more than the sale as stored took: a card shown before an edit
+  // lowered the price may still offer the old amount. With nothing to give back the return settles nothing.
+  if ((settlement.kind == settlement_kind::refund || settlement.kind == settlement_kind::credit) && refundable >= 1 &&
+      settlement.amount > refundable) {
+    return refuse("Only PKR @v1 was paid on this sale; the refund cannot be more."_tr.trParams(
+        {{"v1", PkrFormatter::grouped(refundable)}}));
+  }
+  const Settlement settled = heldTo(settlement, refundable);
   if (settled.kind == settlement_kind::credit && settled.amount > 0 && !buyerKey) {
     return refuse("Credit needs a customer: add the buyer's name or phone to the sale first."_tr);
   }
