@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "core/services/store_boxes.h"
+#include "documents/sales/formal_invoice_document.h"
 #include "documents/sales/phone_invoice.h"
 #include "documents/sales/receipt_content.h"
+#include "documents/shared/money_text.h"
+#include "modules/khata/sale_totals.h"
 #include "modules/sales/invoice_book.h"
 #include "pdf_reader.h"
 #include "platform/text.h"
@@ -83,6 +86,57 @@ TEST_F(InvoiceLines, PhonesInOrderThenTheSaleLinesOfTheBill) {
   EXPECT_EQ(lines[2].quantity, 3);
   EXPECT_EQ(lines[2].amount, 1'500);
   EXPECT_EQ(lines[2].detail, u"Warranty until 08/03/2026"_s) << "from the invoice's date";
+}
+
+TEST_F(InvoiceLines, ADiscountedBillPrintsEachLineAtItsPriceAndTheLinesAddUpToTheSubTotal) {
+  // Two phones, then 1 × 435, 2 × 3,058 and 1 × 350, with 200 off the bill and 5% tax: each line keeps only its
+  // share of the total, as the till stores it.
+  const std::vector<Rupees> typed{39'500, 20'001, 435, 6'116, 350};
+  const std::vector<qint64> quantities{1, 1, 1, 2, 1};
+  const SaleTotalsResult totals =
+      SaleTotals::compute(discount_type::fixed, typed, 150, *parseDecimal(u"200"_s), *parseDecimal(u"5"_s));
+  ASSERT_EQ(totals.subtotal, 66'402);
+  shop.box(boxes::phones).put(u"p1"_s, phone(u"p1"_s, totals.lineAmounts[0]));
+  shop.box(boxes::phones).put(u"p2"_s, phone(u"p2"_s, totals.lineAmounts[1]));
+  for (std::size_t i = 2; i < typed.size(); ++i) {
+    StockMovement line;
+    line.clientId = u"m%1"_s.arg(i);
+    line.productId = u"charger"_s;
+    line.kind = movement_kind::sale;
+    line.quantity = -quantities[i];
+    line.unitPrice = typed[i] / quantities[i];
+    line.lineTotal = totals.lineAmounts[i];
+    line.billId = u"bill-1"_s;
+    shop.box(boxes::stockMovements).put(line.clientId, line);
+  }
+  auto sale = invoice();
+  sale.phoneIds = {u"p1"_s, u"p2"_s};
+  sale.subTotal = totals.subtotal;
+  sale.discount = totals.discount;
+  sale.tax = totals.tax;
+  sale.shipping = totals.shipping;
+  sale.total = totals.total;
+  ASSERT_NE(totals.lineAmounts[0], typed[0]) << "the shares differ from the prices";
+
+  const InvoiceBook book(shop.dovra);
+  const auto content = receiptContentOf(shop.dovra, book, sale, {.name = u"City Mobiles"_s});
+  ASSERT_EQ(content.lines.size(), typed.size());
+  Rupees sum = 0;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(content.lines[i].amount, typed[i]);
+    EXPECT_EQ(content.lines[i].amount, content.lines[i].quantity * content.lines[i].unitPrice);
+    sum += content.lines[i].amount;
+  }
+  EXPECT_EQ(sum, content.subTotal);
+
+  for (const QByteArray& pdf : {buildFormalInvoicePdf(content, {}), buildRollReceipt(content)}) {
+    const auto text = test::PdfReader(pdf).text().simplified().toStdString();
+    EXPECT_THAT(text,
+                testing::AllOf(testing::HasSubstr("39,500"), testing::HasSubstr("20,001"), testing::HasSubstr("6,116"),
+                               testing::HasSubstr("Sub total PKR 66,402"), testing::HasSubstr("Discount -PKR 200"),
+                               testing::Not(testing::HasSubstr(fullAmount(totals.lineAmounts[0]).toStdString()))));
+  }
 }
 
 TEST_F(InvoiceLines, APhoneThatCameBackIsPricedAsItWasSoldHere) {

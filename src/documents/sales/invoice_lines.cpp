@@ -19,6 +19,31 @@ QString warrantyUntil(DateTime from, qint64 days) {
                                     from.microsecondsSinceEpoch() + days * microsecondsPerDay, from.isUtc()));
 }
 
+/// `value` × `times` / `over` to the nearest whole, halves away from zero.
+Rupees scaled(Rupees value, Rupees times, Rupees over) {
+  const __int128 product = __int128(value) * times;
+  const __int128 half = over / 2;
+  return Rupees(product >= 0 ? (product + half) / over : (product - half) / over);
+}
+
+/// The phones of the first `phoneLines` lines at the prices they were sold at, before the bill's discount, tax and
+/// shipping, so that every line reads quantity × price and the lines add up to the sub total. A phone keeps only
+/// its share of the bill's total; the share is taken back to its price, and the last phone takes what the sub total
+/// leaves after the other lines, so that no rupee of rounding is lost. A bill stored without its figures, or one
+/// whose phone is no longer stored, keeps the shares, each taken back on its own.
+void atListPrices(std::vector<InvoiceLine>& lines, std::size_t phoneLines, bool everyPhone, const Invoice& invoice) {
+  if (invoice.subTotal < 1 || invoice.total < 1 || invoice.total == invoice.subTotal || phoneLines == 0) return;
+  Rupees others = 0;
+  for (std::size_t i = phoneLines; i < lines.size(); ++i) others += lines[i].amount;
+  for (std::size_t i = 0; i < phoneLines; ++i) {
+    InvoiceLine& line = lines[i];
+    line.amount = line.unitPrice = scaled(line.amount, invoice.subTotal, invoice.total);
+    if (i + 1 < phoneLines) others += line.amount;
+  }
+  const Rupees last = invoice.subTotal - others;
+  if (everyPhone && last >= 0) lines[phoneLines - 1].amount = lines[phoneLines - 1].unitPrice = last;
+}
+
 }  // namespace
 
 std::vector<InvoiceLine> invoiceLines(DovraService& dovra, const InvoiceBook& book, const Invoice& invoice) {
@@ -29,9 +54,13 @@ std::vector<InvoiceLine> invoiceLines(DovraService& dovra, const InvoiceBook& bo
 
   std::vector<InvoiceLine> lines;
   auto& phones = dovra.box(boxes::phones);
+  bool everyPhone = true;
   for (const auto& id : invoice.phoneIds) {
     const auto phone = phones.get(id);
-    if (!phone) continue;
+    if (!phone) {
+      everyPhone = false;
+      continue;
+    }
     const auto reversal = returnedPrices.constFind(id);
     const bool cameBack = reversal != returnedPrices.constEnd();
     QStringList parts;
@@ -54,7 +83,11 @@ std::vector<InvoiceLine> invoiceLines(DovraService& dovra, const InvoiceBook& bo
                      .unitPrice = price});
   }
 
-  if (!invoice.stockBillId || invoice.stockBillId->isEmpty()) return lines;
+  if (!invoice.stockBillId || invoice.stockBillId->isEmpty()) {
+    atListPrices(lines, lines.size(), everyPhone, invoice);
+    return lines;
+  }
+  const std::size_t phoneLines = lines.size();
   auto& movements = dovra.box(boxes::stockMovements);
   auto& products = dovra.box(boxes::products);
   for (const auto& key : record_index::movementsByBill(movements).find(*invoice.stockBillId)) {
@@ -65,10 +98,11 @@ std::vector<InvoiceLine> invoiceLines(DovraService& dovra, const InvoiceBook& bo
     if (product && product->warrantyDays.value_or(0) >= 1) detail = warrantyUntil(invoice.date, *product->warrantyDays);
     lines.push_back({.name = product ? product->name : u"Accessory"_s,
                      .detail = detail,
-                     .amount = movement->total(),
+                     .amount = -movement->quantity * movement->unitPrice,
                      .quantity = -movement->quantity,
                      .unitPrice = movement->unitPrice});
   }
+  atListPrices(lines, phoneLines, everyPhone, invoice);
   return lines;
 }
 
