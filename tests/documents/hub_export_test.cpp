@@ -95,6 +95,35 @@ TEST(HubExport, ThePdfTurnsForSevenColumnsAndKeepsADenseSheetPortrait) {
   EXPECT_THAT(empty.text(1).toStdString(), HasSubstr("Nothing to show."));
 }
 
+TEST(HubExport, AColumnOfLongTextsTakesTheRoomThatShortDatesAndClocksDoNotNeed) {
+  HubTableParts parts{.title = u"Sale report"_s};
+  for (const auto& [label, kind] : {std::pair{u"Date"_s, HubKind::date},
+                                    {u"Time"_s, HubKind::text},
+                                    {u"Type"_s, HubKind::text},
+                                    {u"Customer"_s, HubKind::text},
+                                    {u"Item"_s, HubKind::text},
+                                    {u"Qty"_s, HubKind::number},
+                                    {u"Sale amount"_s, HubKind::money},
+                                    {u"Cost"_s, HubKind::money},
+                                    {u"Profit"_s, HubKind::money},
+                                    {u"Sold by"_s, HubKind::text}}) {
+    parts.columns.push_back({.label = label, .kind = kind});
+  }
+  for (int row = 0; row < 30; ++row) {
+    parts.rows.push_back({DateTime::local(2026, 3, 5), u"2:10 PM"_s, u"Phone"_s, u"Ali Raza"_s,
+                          u"Samsung Galaxy A15 · 35678901234560%1"_s.arg(row % 10), qint64{1}, qint64{1'215'000},
+                          qint64{1'100'000}, qint64{115'000}, u"Bilal"_s});
+  }
+  const PdfReader pdf(buildHubPdf(HubTable(std::move(parts)), u"City Mobiles"_s));
+  const QStringList lines = pdf.text(1).split(u'\n');
+  EXPECT_TRUE(std::ranges::any_of(lines,
+                                  [](const QString& line) {
+                                    return line.contains(u"Samsung Galaxy A15 · 356789012345600"_s) &&
+                                           line.contains(u"05/03/2026"_s) && line.contains(u"1,215,000"_s);
+                                  }))
+      << "an item and its IMEI on one line with its row: " << pdf.text(1).toStdString();
+}
+
 TEST(HubExport, BothComeOutInEnglishForAUserShownUrdu) {
   AppLocalizer::setLanguage(Language::urdu);
   const HubTable table = hubTableInEnglish(

@@ -95,13 +95,40 @@ BlockPtr summaryBand(const HubTable& table, bool landscape) {
   return box(row(std::move(pairs), style), {.padding = {12, 8, 12, 8}, .fill = colours::lightBlue, .radius = 8});
 }
 
+/// The share of the width a column of a table that is not dense takes: what its longest cell or its heading needs,
+/// counted in characters, with a little room, so that an item with its IMEI stands on one line while a date or a
+/// clock keeps no more than it reads. A long heading may wrap between its words; a long note takes no more than 40.
+qreal naturalShare(const HubColumn& column, qsizetype longest) {
+  if (column.label.size() <= 12) longest = std::max(longest, column.label.size());
+  for (const QString& word : column.label.split(u' ', Qt::SkipEmptyParts)) longest = std::max(longest, word.size());
+  return qreal(std::clamp<qsizetype>(longest, 3, 40) + 2);
+}
+
 BlockPtr tableBlock(const HubTable& table) {
   const bool dense = table.dense();
   TableContent content;
+  std::vector<qsizetype> longest(size_t(table.columnCount()), 0);
+  content.rows.reserve(size_t(table.rowCount()));
+  for (int at = 0; at < table.rowCount(); ++at) {
+    std::vector<TableCell> cells;
+    cells.reserve(size_t(table.columnCount()));
+    for (int column = 0; column < table.columnCount(); ++column) {
+      cells.push_back({hubCellText(table.cell(at, column))});
+      longest[size_t(column)] = std::max(longest[size_t(column)], cells.back().text.size());
+    }
+    content.rows.push_back(std::move(cells));
+  }
+  if (table.totals()) {
+    for (const HubCell& cell : table.totals()->cells) {
+      content.totals.push_back({hubCellText(cell)});
+      const size_t column = content.totals.size() - 1;
+      if (column < longest.size()) longest[column] = std::max(longest[column], content.totals.back().text.size());
+    }
+  }
   for (int at = 0; at < table.columnCount(); ++at) {
     const HubColumn& column = table.columns()[size_t(at)];
     const Qt::Alignment align = column.isNumeric() ? Qt::AlignRight : Qt::AlignLeft;
-    Width width = Width::weight(1);
+    Width width = Width::weight(naturalShare(column, longest[size_t(at)]));
     if (dense) {
       width = column.width               ? Width::of(*column.width)
               : isEmptyColumn(table, at) ? Width::of(46)
@@ -110,17 +137,7 @@ BlockPtr tableBlock(const HubTable& table) {
     content.columns.push_back({width, align, align});
     content.heading.push_back(column.label);
   }
-  content.rows.reserve(size_t(table.rowCount()));
-  for (int at = 0; at < table.rowCount(); ++at) {
-    std::vector<TableCell> cells;
-    cells.reserve(size_t(table.columnCount()));
-    for (int column = 0; column < table.columnCount(); ++column) cells.push_back({hubCellText(table.cell(at, column))});
-    content.rows.push_back(std::move(cells));
-  }
   const qreal size = dense ? 7.5 : 8.5;
-  if (table.totals()) {
-    for (const HubCell& cell : table.totals()->cells) content.totals.push_back({hubCellText(cell)});
-  }
   content.style.heading = {.size = dense ? 7.5 : 9, .bold = true, .color = Qt::white};
   content.style.headingFill = colours::blue;
   content.style.body = {.size = size};
