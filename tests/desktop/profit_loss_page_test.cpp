@@ -177,8 +177,9 @@ TEST_F(ProfitLossPage, PrintsTheMetricOnlyWithTheRightToExport) {
   EXPECT_EQ(report.title, u"Trend sales"_s);
   EXPECT_EQ(report.totalAmount, 73'000);
   EXPECT_EQ(report.totalCount, 2);
-  ASSERT_EQ(report.phoneRows.size(), 3u) << "two models and the total";
-  EXPECT_EQ(report.phoneRows.back().cells, (QStringList{u"Total"_s, u"73,000"_s, u"2"_s, u"0"_s, u"36,500"_s}));
+  EXPECT_EQ(report.phoneRows.size(), 2u) << "two models; the total stands apart, unnumbered";
+  ASSERT_TRUE(report.phoneTotals);
+  EXPECT_EQ(report.phoneTotals->cells, (QStringList{u"Total"_s, u"73,000"_s, u"2"_s, u"0"_s, u"36,500"_s}));
 
   UserModel staff = test::userOf(u"u2"_s, u"staff"_s);
   staff.shopId = test::testShopId;

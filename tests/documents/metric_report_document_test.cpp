@@ -38,14 +38,14 @@ std::string squeezed(const QString& text) {
 TEST(MetricReport, PrintsTheModelsWhenThereAreAnyAndOnlyThen) {
   MetricReport withModels = sales();
   withModels.phoneRows = {{{u"Samsung A15"_s, u"68,000"_s, u"2"_s, u"1"_s, u"34,000"_s}},
-                          {{u"ریڈمی 13"_s, u"23,000"_s, u"1"_s, u"0"_s, u"23,000"_s}},
-                          {{u"Total"_s, u"91,000"_s, u"3"_s, u"1"_s, u"30,333"_s}}};
+                          {{u"ریڈمی 13"_s, u"23,000"_s, u"1"_s, u"0"_s, u"23,000"_s}}};
+  withModels.phoneTotals = MetricPhoneRow{{u"Total"_s, u"91,000"_s, u"3"_s, u"1"_s, u"30,333"_s}};
   const PdfReader models(buildMetricPdf(withModels, heading));
   ASSERT_TRUE(models.isSound());
   EXPECT_THAT(squeezed(models.text()),
               AllOf(HasSubstr("City Mobiles"), HasSubstr("Hall Road, Lahore"), HasSubstr("Trend sales"),
                     HasSubstr("March 2026"), HasSubstr("SOLD TREND SALES 4 PKR 90,500"),
-                    HasSubstr("1 Samsung A15 68,000 2 1 34,000"), HasSubstr("3 Total 91,000 3 1 30,333"),
+                    HasSubstr("1 Samsung A15 68,000 2 1 34,000"), HasSubstr("1 0 23,000 Total 91,000 3 1 30,333"),
                     Not(HasSubstr("Week 2")), HasSubstr("Total PKR 90,500")));
 
   // Without models the periods with figures are numbered from 1; a loss keeps its sign.

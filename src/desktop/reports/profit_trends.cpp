@@ -289,7 +289,7 @@ documents::MetricReport MetricTrendsView::report() const {
     totals.sold += row.sold;
     totals.bought += row.bought;
   }
-  if (!all.empty()) printed.phoneRows.push_back(cells(totals));
+  if (!all.empty()) printed.phoneTotals = cells(totals);
   for (const ProfitBucket& slot : buckets_) {
     const qint64 value = metricValue(metric_, slot);
     const qint64 units = metricUnits(metric_, slot);

@@ -52,6 +52,11 @@ BlockPtr modelTable(const MetricReport& report, const QColor& accent) {
     row.resize(std::size_t(columns) + 1);
     sheet.rows.push_back(std::move(row));
   }
+  if (report.phoneTotals) {
+    sheet.totals.push_back({});
+    for (const QString& cell : report.phoneTotals->cells) sheet.totals.push_back({cell});
+    sheet.totals.resize(std::size_t(columns) + 1);
+  }
   sheet.style = tableStyle(accent);
   return table(std::move(sheet));
 }

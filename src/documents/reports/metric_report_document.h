@@ -4,6 +4,7 @@
 #include <QRgb>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -37,6 +38,8 @@ struct MetricReport {
   /// set at the end of their columns.
   QStringList columns;
   std::vector<MetricPhoneRow> phoneRows;
+  /// Under the model rows, unnumbered; none for no totals row.
+  std::optional<MetricPhoneRow> phoneTotals;
   std::vector<MetricRow> metricRows;
   QString title;
   Rupees totalAmount = 0;
