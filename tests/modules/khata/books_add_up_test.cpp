@@ -14,6 +14,7 @@
 #include "core/expenses/expense_list.h"
 #include "data/models/party_type.h"
 #include "modules/accounting/accounting_notifier.h"
+#include "modules/accounting/cash_book.h"
 #include "modules/accounting/cash_book_reconciler.h"
 #include "modules/accounting/cash_book_settings.h"
 #include "modules/accounting/day_closing.h"
@@ -26,6 +27,8 @@
 #include "modules/khata/pos_controller.h"
 #include "modules/khata/sale_recorder.h"
 #include "modules/khata/till_shop.h"
+#include "modules/reports/hub/transaction_reports.h"
+#include "modules/reports/statement_books.h"
 #include "support/books_checks.h"
 #include "support/faulty_file_system.h"
 
@@ -510,13 +513,20 @@ private:
       // What was paid in money comes back; store credit used on the sale stays used.
       const Rupees refundable = model_.paidFor.take(phone->clientId);
       EXPECT_EQ(actions.refundableFor(*phone), refundable);
-      // A settlement may ask for more than was paid: the return hands back no more than that.
-      const Rupees refund = pick(0, int(std::min<Rupees>(refundable + 1'000, 1'000'000)));
+      Rupees refund = pick(0, int(std::min<Rupees>(refundable + 1'000, 1'000'000)));
       // Credit needs a customer to hold it; otherwise the money goes back in cash or is set against nothing.
       const bool named = InvoiceBook::customerKey(phone->buyerName, phone->buyerPhone).has_value();
       const QString kind = named && chance(30) ? settlement_kind::credit
                            : chance(20)        ? settlement_kind::adjust
                                                : settlement_kind::refund;
+      // Money asked back beyond what was paid is refused, and nothing changes; the shop then gives what was paid.
+      if (kind != settlement_kind::adjust && refundable >= 1 && refund > refundable) {
+        const Snapshot before = snapshot();
+        EXPECT_FALSE(actions.returnSale(phone->clientId, u"Changed mind"_s, {.kind = kind, .amount = refund}, {}));
+        EXPECT_EQ(snapshot(), before) << "a refused return changed something";
+        count(u"refund refused"_s);
+        refund = refundable;
+      }
       const Result<> returned =
           actions.returnSale(phone->clientId, u"Changed mind"_s, {.kind = kind, .amount = refund}, {});
       ASSERT_TRUE(returned) << returned.error().message.toStdString();
@@ -805,7 +815,70 @@ private:
     verifyCashBook();
     verifyCustomers();
     verifySuppliers();
+    verifyStatements();
     test::expectIndexesFresh(dovra());
+  }
+
+  /// The statements, a second way: the trial balance balances, the balance sheet's cash and bank are the accounts'
+  /// balances, and each day's day book moves what that day's vouchers moved.
+  void verifyStatements() {
+    const ShopStatementRecords records =
+        ShopStatementRecords::read(dovra(), shopId_, expenseList_, shop.directory.directory());
+    const StatementBooks books = records.books();
+    const StatementBooks::Position now = books.position(std::nullopt);
+    EXPECT_EQ(now.statements.trialDebits(), now.statements.trialCredits());
+    const Rupees cash = model_.balance[cash_->clientId];
+    const Rupees bank = model_.balance[bank_->clientId];
+    EXPECT_EQ(now.sheet.cash().amount, cash);
+    EXPECT_EQ(now.sheet.bank().amount, bank);
+    EXPECT_EQ(now.statements.inputs().cashAndBank, cash + bank);
+
+    QHash<qint64, Rupees> moved;
+    for (const Voucher& voucher : shop.shop.box(boxes::vouchers).values()) {
+      if (voucher.isDeleted) continue;
+      moved[voucher.date.dayNumber()] += voucher.type == voucher_type::receive ? voucher.amount : -voucher.amount;
+    }
+    // A returned phone sale is no row of the day book, on the day it was sold nor on the day it came back, nor are
+    // the qist payments of a sale taken back; a phone that came back from an invoice leaves the invoice's day out
+    // too. The cash book keeps what was paid on those days, so they are not compared.
+    QSet<qint64> unplaced;
+    QSet<QString> reversedSales;
+    for (const SaleReversal& reversal : shop.shop.box(boxes::saleReversals).values()) {
+      unplaced.insert(reversal.reversedAt.dayNumber());
+      reversedSales.insert(u"cb:"_s + cash_book_kind::sale + u':' + reversal.phoneClientId + u':');
+    }
+    for (const InstallmentEntry& entry : shop.shop.box(boxes::installments).values()) {
+      if (entry.reversalClientId) unplaced.insert(entry.paymentDate.dayNumber());
+    }
+    for (const Voucher& voucher : shop.shop.box(boxes::vouchers).values()) {
+      const qsizetype source = voucher.clientId.indexOf(u':', voucher.clientId.indexOf(u':', 3) + 1);
+      if (source > 0 && reversedSales.contains(voucher.clientId.left(source + 1)))
+        unplaced.insert(voucher.date.dayNumber());
+    }
+    for (const Invoice& invoice : shop.shop.box(boxes::invoices).values()) {
+      if (!invoice.isCancelled && !shop.invoices.returnedPhoneIds(invoice).isEmpty())
+        unplaced.insert(invoice.date.dayNumber());
+    }
+    // The vouchers are the whole shop's, so the day book is read with all branches shown.
+    Branches::select(dovra(), std::nullopt);
+    const auto data = HubData::load(dovra(), shopId_, expenseList_, shop.directory);
+    Branches::select(dovra(), mainBranch);
+    const HubTable book = dayBook(*data, {});
+    QHash<qint64, Rupees> booked;
+    for (int row = 0; row < book.rowCount(); ++row) {
+      const auto amount = [&](int column) {
+        const auto* value = std::get_if<qint64>(&book.cell(row, column));
+        return value ? *value : 0;
+      };
+      booked[std::get<DateTime>(book.cell(row, 0)).dayNumber()] += amount(5) - amount(6);
+    }
+    QSet<qint64> days;
+    for (const QHash<qint64, Rupees>* side : {&std::as_const(moved), &std::as_const(booked)}) {
+      for (auto day = side->cbegin(); day != side->cend(); ++day) days.insert(day.key());
+    }
+    for (const qint64 day : days) {
+      if (!unplaced.contains(day)) EXPECT_EQ(booked.value(day), moved.value(day)) << "day " << day;
+    }
   }
 
   void verifyStock() {
