@@ -46,8 +46,13 @@ TEST_F(PhoneReturns, ACashSaleGivesBackWhatWasPaidInMoneyAndNoMore) {
   shop.shop.box(boxes::phones).put(withCredit.clientId, withCredit);
   EXPECT_EQ(actions.refundableFor(withCredit), 25'000);
 
-  // One zero too many on the dialog is held to what may be refunded.
-  ASSERT_TRUE(actions.returnSale(u"p1"_s, u" screen "_s, {settlement_kind::refund, 250'000}, u""_s));
+  // One zero too many is refused, with nothing written: no more than was paid goes back.
+  const auto refused = actions.returnSale(u"p1"_s, u" screen "_s, {settlement_kind::refund, 250'000}, u""_s);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, u"Only PKR 25,000 was paid on this sale; the refund cannot be more."_s);
+  EXPECT_FALSE(onlyReversal());
+  EXPECT_TRUE(shop.shop.box(boxes::phones).get(u"p1"_s)->sellDate);
+  ASSERT_TRUE(actions.returnSale(u"p1"_s, u" screen "_s, {settlement_kind::refund, 25'000}, u""_s));
   const auto reversal = onlyReversal();
   ASSERT_TRUE(reversal);
   EXPECT_EQ(reversal->settlement, settlement_kind::refund);
@@ -122,7 +127,9 @@ TEST_F(PhoneReturns, AQistSaleGivesBackNoStoreCreditAsMoney) {
   shop.shop.box(boxes::phones).put(paid.clientId, paid);
   EXPECT_EQ(actions.refundableFor(paid), 2'000);
 
-  ASSERT_TRUE(actions.returnSale(u"p1"_s, std::nullopt, {settlement_kind::refund, 7'000}, std::nullopt));
+  EXPECT_FALSE(actions.returnSale(u"p1"_s, std::nullopt, {settlement_kind::refund, 7'000}, std::nullopt))
+      << "the store credit used is no money to give back";
+  ASSERT_TRUE(actions.returnSale(u"p1"_s, std::nullopt, {settlement_kind::refund, 2'000}, std::nullopt));
   EXPECT_EQ(onlyReversal()->settlementAmount, 2'000);
   EXPECT_EQ(onlyReversal()->creditApplied, 5'000) << "the credit stays used";
 }
