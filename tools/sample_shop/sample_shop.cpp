@@ -26,6 +26,7 @@
 #include "data/models/shop_model.h"
 #include "data/models/user_model.h"
 #include "data/record_indexes.h"
+#include "modules/accounting/account_transfer.h"
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/accounting/cash_book_runner.h"
 #include "modules/accounting/cash_book_settings.h"
@@ -250,6 +251,10 @@ public:
     cash_ = accounting_->saveAccount(
         std::nullopt, {.name = u"Cash in hand"_s, .type = account_type::cash, .openingBalance = plan_.capital});
     if (!cash_) throw std::runtime_error("The shop's cash account was refused");
+    drawer_ = plan_.capital;
+    // Where the shop banks its takings and what it pays when the drawer cannot.
+    bank_ = accounting_->saveAccount(std::nullopt, {.name = u"Meezan Bank"_s, .type = account_type::bank});
+    if (!bank_) throw std::runtime_error("The shop's bank account was refused");
     // A second branch across town, which the main branch stocks with accessories; the till works at the main one.
     const auto branch = Branches::add(dovra_, u"Saddar"_s);
     if (!branch) throw std::runtime_error("The second branch was refused");
@@ -491,6 +496,47 @@ private:
     for (int i = about(std::max(1, plan_.checkoutsPerDay / 10)); i > 0; --i) spend();
     // What was sent today arrives by the evening, or is called back.
     closeTransfers();
+    bankTheTakings();
+  }
+
+  /// What the drawer keeps overnight: enough for a day's buying in cash.
+  Rupees drawerFloat() const { return Rupees(60'000) * plan_.checkoutsPerDay; }
+
+  /// Counts `amount` out of the drawer, once the caller has made sure that it holds that much. The drawer's count is
+  /// what came in for certain less all that went out, so the cash account never holds less, and never goes below 0.
+  void takeFromDrawer(Rupees amount) { drawer_ -= std::max<Rupees>(amount, 0); }
+
+  /// Now and then the owner takes what the drawer holds beyond its float to the bank.
+  void bankTheTakings() {
+    const Rupees keep = drawerFloat();
+    if (drawer_ <= 2 * keep || !chance(40)) return;
+    const Rupees banked = (drawer_ - keep) / 1'000 * 1'000;
+    if (AccountTransfer::transfer(dovra_, *accounting_,
+                                  {.fromAccountId = cash_->clientId,
+                                   .toAccountId = bank_->clientId,
+                                   .amount = banked,
+                                   .date = Clock::now(),
+                                   .note = u"Takings deposited"_s})) {
+      drawer_ -= banked;
+    } else {
+      ++report_.refusals;
+    }
+  }
+
+  /// Money drawn from the bank into the drawer, for a payment that only cash can make.
+  bool withdraw(Rupees needed) {
+    const Rupees drawn = (needed / 10'000 + 1) * 10'000;
+    if (!AccountTransfer::transfer(dovra_, *accounting_,
+                                   {.fromAccountId = bank_->clientId,
+                                    .toAccountId = cash_->clientId,
+                                    .amount = drawn,
+                                    .date = Clock::now(),
+                                    .note = u"Cash drawn for the shop"_s})) {
+      ++report_.refusals;
+      return false;
+    }
+    drawer_ += drawn;
+    return true;
   }
 
   QString freshImei() {
@@ -525,10 +571,13 @@ private:
       if (request_.size == ShopSize::small) draft.purchaseDueDate = Clock::now().addDays(pick(-10, 40));
     }
     draft.paidFrom = chance(80) ? payment_token::cash : payment_token::bank;
+    const Rupees paidNow = draft.buyPrice - draft.purchaseCreditAmount.value_or(0);
+    if (draft.paidFrom == payment_token::cash && paidNow > drawer_) draft.paidFrom = payment_token::bank;
     try {
       if (const auto bought = purchases.add(draft, false)) {
         inStock_.push_back(bought->clientId);
         ++report_.phonesBought;
+        if (draft.paidFrom == payment_token::cash) takeFromDrawer(paidNow);
         if (draft.purchaseCreditAmount) owedTo_[{draft.sellerName, draft.sellerPhone}] += *draft.purchaseCreditAmount;
       }
     } catch (const ImeiInStockException&) {
@@ -544,7 +593,9 @@ private:
     const Customer seller = trader();
     const Rupees price = kind.cost * pick(85, 95) / 100 / 100 * 100;
     std::vector<PhoneDraft> drafts;
-    for (int i = about(std::max(6, plan_.phonesPerDay / 2)); i > 0; --i) {
+    const int count = about(std::max(6, plan_.phonesPerDay / 2));
+    const bool inCash = Rupees(count) * price <= drawer_;
+    for (int i = count; i > 0; --i) {
       PhoneDraft& draft = drafts.emplace_back();
       draft.buyDate = Clock::now();
       draft.brand = kind.brand;
@@ -557,12 +608,14 @@ private:
       draft.sellerPhone = seller.phone;
       draft.hasBox = true;
       draft.hasCharger = true;
+      draft.paidFrom = inCash ? payment_token::cash : payment_token::bank;
     }
     if (!purchases.addBatch(drafts, false)) {
       ++report_.refusals;
       return;
     }
     ++report_.shipments;
+    if (inCash) takeFromDrawer(Rupees(drafts.size()) * price);
     const BoxIndex& byImei = record_index::phonesByImei(dovra_.box(boxes::phones));
     for (const PhoneDraft& draft : drafts) {
       for (const BoxKey& key : byImei.find(draft.imei)) inStock_.push_back(key.toString());
@@ -659,7 +712,8 @@ private:
     const auto& [name, phone] = owed[size_t(pick(0, int(owed.size()) - 1))];
     Rupees& left = owedTo_[{name, phone}];
     const Rupees amount = std::min(left, Rupees(pick(5, 40)) * 1'000);
-    const Shared<Voucher> paid = accounting_->addVoucher({.account = cash_,
+    const bool inCash = amount <= drawer_;
+    const Shared<Voucher> paid = accounting_->addVoucher({.account = inCash ? cash_ : bank_,
                                                           .amount = amount,
                                                           .date = Clock::now(),
                                                           .description = u"Paid to "_s + name,
@@ -673,6 +727,7 @@ private:
     }
     ++report_.supplierPayments;
     left -= amount;
+    if (inCash) takeFromDrawer(amount);
   }
 
   /// A customer brings back some accessories of a recent bill for their money.
@@ -685,12 +740,15 @@ private:
       const auto lines = stock_.movementsOfBill(*invoice->stockBillId);
       if (lines.empty() || lines.front()->isDeleted) continue;
       const StockMovement& line = *lines.front();
-      const Rupees refund = line.total() / -line.quantity;
-      const Result<> returned = stock_.returnFromBill({.invoiceId = id,
-                                                       .refundMethod = payment_token::cash,
-                                                       .quantities = {{line.productId, 1}},
-                                                       .refund = std::max<Rupees>(refund, 0)});
+      const Rupees refund = std::max<Rupees>(line.total() / -line.quantity, 0);
+      const bool inCash = refund <= drawer_;
+      const Result<> returned =
+          stock_.returnFromBill({.invoiceId = id,
+                                 .refundMethod = inCash ? payment_token::cash : payment_token::bank,
+                                 .quantities = {{line.productId, 1}},
+                                 .refund = refund});
       returned ? ++report_.accessoryReturns : ++report_.refusals;
+      if (returned && inCash) takeFromDrawer(refund);
       return;
     }
   }
@@ -710,12 +768,15 @@ private:
     const qint64 units = pick(10, 40);
     const Customer seller = trader();
     const std::optional<Rupees> credit = chance(15) ? std::optional(product->costPrice * units / 2) : std::nullopt;
+    const Rupees paidNow = product->costPrice * units - credit.value_or(0);
+    const bool inCash = chance(70) && paidNow <= drawer_;
     stock_.move(*product, movement_kind::purchase, units,
                 {.creditAmount = credit,
                  .partyName = seller.name,
                  .partyPhone = seller.phone,
-                 .paymentMethod = chance(70) ? payment_token::cash : payment_token::bank,
+                 .paymentMethod = inCash ? payment_token::cash : payment_token::bank,
                  .unitPrice = product->costPrice});
+    if (inCash) takeFromDrawer(paidNow);
   }
 
   /// The id of a phone in stock, taken off the list; none when there is none.
@@ -806,6 +867,9 @@ private:
         for (QString& id : taken) inStock_.push_back(std::move(id));
         return;
       }
+      for (qsizetype i = 0; i < invoice->payMethods.size() && size_t(i) < invoice->payAmounts.size(); ++i) {
+        if (invoice->payMethods[i] == payment_token::cash) drawer_ += invoice->payAmounts[size_t(i)];
+      }
       if (invoice->due() > 0 && invoice->customerPhone) owing_.push_back(invoice->clientId);
       if (invoice->tradeInPhoneId) inStock_.push_back(*invoice->tradeInPhoneId);
       if (invoice->stockBillId) lastBills_.push_back(invoice->clientId);
@@ -839,8 +903,10 @@ private:
     InstallmentsNotifier payments(dovra_, phone->clientId, prompts_, sync_);
     const Rupees monthly = std::max<Rupees>(phone->installmentPerMonth.value_or(left), 1);
     const Rupees amount = std::min(left, chance(80) ? monthly : monthly / 100 * pick(30, 200) + 100);
-    if (payments.addPayment(amount, {}, Clock::now(), chance(70) ? payment_token::cash : payment_token::easypaisa)) {
+    const QString method = chance(70) ? payment_token::cash : payment_token::easypaisa;
+    if (payments.addPayment(amount, {}, Clock::now(), method)) {
       ++report_.qistPayments;
+      if (method == payment_token::cash) drawer_ += amount;
     } else {
       ++report_.refusals;
     }
@@ -857,12 +923,14 @@ private:
       const Rupees refundable = actions.refundableFor(*phone);
       const bool canCredit = phone->buyerName || phone->buyerPhone;
       const int how = pick(1, 100);
-      const Settlement settlement = how <= 60 ? Settlement{.kind = settlement_kind::refund, .amount = refundable}
-                                    : how <= 80 && canCredit
-                                        ? Settlement{.kind = settlement_kind::credit, .amount = refundable}
-                                        : Settlement{.kind = settlement_kind::adjust, .amount = 0};
+      // A refund in cash only from a drawer that holds it; else the money is kept as credit or settled outside.
+      const Settlement settlement =
+          how <= 60 && refundable <= drawer_ ? Settlement{.kind = settlement_kind::refund, .amount = refundable}
+          : how <= 80 && canCredit           ? Settlement{.kind = settlement_kind::credit, .amount = refundable}
+                                             : Settlement{.kind = settlement_kind::adjust, .amount = 0};
       if (actions.returnSale(id, u"Customer changed mind"_s, settlement, {})) {
         ++report_.returns;
+        if (settlement.kind == settlement_kind::refund) takeFromDrawer(std::max<Rupees>(refundable, 0));
         inStock_.push_back(id);
       } else {
         ++report_.refusals;
@@ -891,6 +959,7 @@ private:
                                                               .partyName = invoice->customerName,
                                                               .partyPhone = invoice->customerPhone});
         paid ? ++report_.collections : ++report_.refusals;
+        if (paid) drawer_ += amount;
         if (!paid || !settles) continue;
       }
       std::swap(owing_[at], owing_.back());
@@ -901,8 +970,11 @@ private:
   void spend() {
     const QString& category = pickOf(expenseCategories);
     const Rupees amount = category == u"Rent" ? 45'000 : category == u"Salary" ? 25'000 : 100 * pick(2, 60);
+    // Expenses are paid from the drawer: when it is short, the owner draws the cash from the bank first.
+    if (amount > drawer_ && !withdraw(amount - drawer_)) return;
     if (expenses_->add(QString::number(amount), category, Clock::now(), category + u" for the shop"_s)) {
       ++report_.expenses;
+      takeFromDrawer(amount);
     } else {
       ++report_.refusals;
     }
@@ -1026,7 +1098,8 @@ private:
     const LoanBook loans(dovra_, sync_, prompts_, shopId, false);
     const DateTime now = Clock::now();
     const auto lend = [&](const QString& direction, const Customer& person, Rupees amount, int daysAgo, int dueIn) {
-      const Result<> added = loans.addLoan({.account = cash_,
+      // Money lent goes out of the bank: the loans are dated back, to days whose drawer is not counted here.
+      const Result<> added = loans.addLoan({.account = direction == loan_direction::given ? bank_ : cash_,
                                             .amount = amount,
                                             .date = now.addDays(-daysAgo),
                                             .direction = direction,
@@ -1038,7 +1111,8 @@ private:
     };
     const auto repay = [&](const QString& direction, const Customer& person, Rupees amount) {
       const Result<> repaid =
-          loans.repayParty(direction, person.phone.trimmed(), *cash_, amount, now, std::nullopt, *accounting_);
+          loans.repayParty(direction, person.phone.trimmed(), direction == loan_direction::taken ? *bank_ : *cash_,
+                           amount, now, std::nullopt, *accounting_);
       repaid ? ++report_.loanRepayments : ++report_.refusals;
     };
     for (int i = 0; i < 4 && i < int(customers_.size()); ++i) {
@@ -1123,7 +1197,8 @@ private:
       const QString id = (*added)->clientId;
       // The first ones wait; then one clears, one clears and bounces, one is called off.
       if (i >= 4 && i != 7) {
-        if (!cheques.clear(id, *cash_, *accounting_)) ++report_.refusals;
+        // Cheques clear through the bank.
+        if (!cheques.clear(id, *bank_, *accounting_)) ++report_.refusals;
       }
       if (i == 5 && !cheques.bounce(id, *accounting_)) ++report_.refusals;
       if (i == 7 && !cheques.cancel(id, *accounting_)) ++report_.refusals;
@@ -1165,6 +1240,9 @@ private:
   std::optional<ExpensesNotifier> expenses_;
   std::optional<AccountingNotifier> accounting_;
   Shared<Account> cash_;
+  Shared<Account> bank_;
+  /// What the drawer holds for certain: the owner's money and the cash that came in, less all that went out.
+  Rupees drawer_ = 0;
   QString branch_;
   /// Invoices left partly unpaid, whose customers may come back to pay.
   std::vector<QString> owing_;

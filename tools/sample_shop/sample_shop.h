@@ -31,7 +31,7 @@ std::optional<ShopSize> sizeNamed(QStringView name);
 QString nameOf(ShopSize size);
 
 /// Goes up whenever the same seed and size would give another shop, so that cached shops are made again.
-inline constexpr int generatorVersion = 8;
+inline constexpr int generatorVersion = 9;
 
 struct SampleRequest {
   /// The data folder to make; it must not hold a store yet.

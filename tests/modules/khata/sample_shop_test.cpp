@@ -35,12 +35,40 @@ class SampleShop : public testing::Test {
 protected:
   static inline const DateTime start = DateTime::local(2026, 1, 5, 10, 0);
 
-  static sample::SampleReport make(const QString& folder, unsigned seed) {
+  static sample::SampleReport make(const QString& folder, unsigned seed,
+                                   sample::ShopSize size = sample::ShopSize::small) {
     return sample::makeSampleShop({.dataFolder = folder + u"/data"_s,
                                    .credentialsFile = folder + u"/credentials"_s,
-                                   .size = sample::ShopSize::small,
+                                   .size = size,
                                    .seed = seed,
                                    .start = start});
+  }
+
+  /// A believable shop never pays out cash it does not hold: every cash account of the shop holds 0 or more at the
+  /// end of every day it traded.
+  static void expectNoDrawerBelowZero(DovraService& dovra) {
+    std::map<QString, std::map<qint64, Rupees>> movedByDay;
+    qint64 lastDay = start.dayNumber();
+    for (const Voucher& voucher : dovra.box(boxes::vouchers).values()) {
+      if (voucher.isDeleted) continue;
+      movedByDay[voucher.accountClientId.value_or(QString())][voucher.date.dayNumber()] += voucher.signedAmount();
+      lastDay = std::max(lastDay, voucher.date.dayNumber());
+    }
+    int cashAccounts = 0;
+    for (const Account& account : dovra.box(boxes::accounts).values()) {
+      if (account.isDeleted || account.type != account_type::cash) continue;
+      ++cashAccounts;
+      const std::map<qint64, Rupees>& moved = movedByDay[account.clientId];
+      Rupees held = account.openingBalance;
+      for (const auto& [day, amount] : moved) {
+        held += amount;
+        EXPECT_GE(held, 0) << account.name.toStdString() << " at the end of day " << day - start.dayNumber();
+        if (held < 0) return;
+      }
+      EXPECT_GE(account.openingBalance, 0) << account.name.toStdString();
+    }
+    EXPECT_GT(cashAccounts, 0);
+    EXPECT_GT(lastDay, start.dayNumber());
   }
 
   test::TemporaryFolders folders;
@@ -191,6 +219,7 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
   // A shop for trying the program starts on its owner's money and keeps some of it: it never sells on money it
   // does not have.
   EXPECT_GT(books.cashOnHand(), 0);
+  expectNoDrawerBelowZero(dovra);
 
   // What the ledger says each customer owes is their invoices' dues and what their qist phones still have to come.
   const QString shopId = opened.shopId();
@@ -217,6 +246,15 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
 
   test::expectStatementsAgree(ledger);
   test::expectIndexesFresh(dovra);
+}
+
+TEST_F(SampleShop, TheBusyShopPaysOutNoCashItDoesNotHold) {
+  const QString folder = folders.applicationSupport();
+  const sample::SampleReport made = make(folder, 5, sample::ShopSize::busy);
+  EXPECT_GT(made.phonesBought, 20'000) << "the busy shop keeps its size";
+  EXPECT_GT(made.invoices, 20'000);
+  sample::OpenedShop opened(folder + u"/data"_s, folder + u"/credentials"_s);
+  expectNoDrawerBelowZero(opened.dovra());
 }
 
 TEST_F(SampleShop, IsTheSameShopFromTheSameSeed) {
