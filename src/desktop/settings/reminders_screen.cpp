@@ -77,11 +77,24 @@ public:
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setBackgroundRole(QPalette::Window);
-    content->setBackgroundRole(QPalette::Window);
+    // On the sheet's white: a see-through content would leave the scrolled area unpainted.
+    content->setAttribute(Qt::WA_TranslucentBackground, false);
+    content->setAttribute(Qt::WA_NoSystemBackground, false);
+    QPalette white = content->palette();
+    white.setColor(QPalette::Window, QColor(ui::colour::surface));
+    content->setPalette(white);
+    viewport()->setPalette(white);
     setWidget(content);
   }
-  QSize sizeHint() const override { return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0); }
+  QSize sizeHint() const override {
+    QSize hint = widget()->sizeHint();
+    // Wrapped labels, as the Urdu ones are, take their height from the width they are given.
+    if (widget()->hasHeightForWidth()) {
+      const int width = viewport()->width() > 0 ? viewport()->width() : hint.width();
+      hint.setHeight(std::max(hint.height(), widget()->heightForWidth(width)));
+    }
+    return hint + QSize(verticalScrollBar()->sizeHint().width(), 0);
+  }
   QSize minimumSizeHint() const override { return {widget()->minimumSizeHint().width(), 0}; }
 };
 
@@ -286,7 +299,9 @@ QCoro::Task<std::optional<Json>> RemindersScreen::askReminder(QWidget* over, Use
     // The sheet grows with its fields, up to the room its window gives it.
     QTimer::singleShot(0, sheet, [sheet] {
       if (!sheet->isVisible()) return;
-      if (QLayout* layout = sheet->layout()) layout->invalidate();
+      // The fields' new height reaches the sheet's layout through their scroll area's size hint.
+      if (auto* fields = sheet->findChild<QScrollArea*>()) fields->updateGeometry();
+      if (QLayout* layout = sheet->layout()) layout->activate();
       sheet->setGeometry(sheet->placement());
     });
   };
