@@ -356,6 +356,29 @@ TEST_F(SettingsScreens, TheReminderSheetKeepsItsButtonInReachAndItsHeadingClearO
   EXPECT_TRUE(page->settings().customReminders().empty()) << "closed without submitting";
 }
 
+TEST_F(SettingsScreens, AReminderThatCameDueWhileTheProgramWasClosedShowsOnceUntilDismissed) {
+  Settings settings(Services::find<DovraService>().box(boxes::settings));
+  settings.put(setting::remindersShownUntil, OptionalText((Clock::now() - std::chrono::hours(25)).toIso8601String()));
+  ReminderSettings(settings).addCustomReminder({{"title", "Pay the rent"},
+                                                {"body", "Before noon"},
+                                                {"frequency", "daily"},
+                                                {"hour", 0},
+                                                {"minute", 0},
+                                                {"enabled", true}});
+  signInAs(user_role::owner);
+  const auto shown = [&] {
+    return std::ranges::count_if(prompts.toasts, [](const Toast& toast) { return toast.title == u"Pay the rent"_s; });
+  };
+  ASSERT_TRUE(waitUntil([&] { return shown() > 0; }, 5000));
+  const auto toast =
+      std::ranges::find_if(prompts.toasts, [](const Toast& each) { return each.title == u"Pay the rent"_s; });
+  EXPECT_EQ(toast->message, u"Before noon"_s);
+  EXPECT_TRUE(toast->action.has_value()) << "stays until dismissed";
+  router->go(route::settingsNotifications);
+  waitFor<RemindersScreen>();
+  EXPECT_EQ(shown(), 1);
+}
+
 TEST_F(SettingsScreens, TheOwnerClearsTheChosenTablesAfterTypingReset) {
   signInAs(user_role::owner);
   auto* page = open();
