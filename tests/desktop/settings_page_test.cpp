@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,12 +27,15 @@
 #include "l10n/app_localizer.h"
 #include "modules/settings/message_templates.h"
 #include "modules/settings/receipt_settings.h"
+#include "platform/clock.h"
 #include "support/dialog_closer.h"
 #include "support/finish.h"
+#include "ui/feedback/bottom_sheet.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
 #include "ui/kit/check_row.h"
 #include "ui/kit/controls.h"
+#include "ui/kit/date_field.h"
 #include "ui/kit/field.h"
 #include "ui/kit/style_tiles.h"
 #include "ui/kit/swatches.h"
@@ -293,6 +297,86 @@ TEST_F(SettingsScreens, AReminderIsAddedEditedSwitchedOffDeletedAndKept) {
   EXPECT_TRUE(page->settings().customReminders().empty());
   EXPECT_TRUE(
       ReminderSettings(Settings(Services::find<DovraService>().box(boxes::settings))).customReminders().empty());
+}
+
+TEST_F(SettingsScreens, TheReminderSheetKeepsItsButtonInReachAndItsHeadingClearOfTheHandle) {
+  signInAs(user_role::owner);
+  auto* page = openRoute<RemindersScreen>(route::settingsNotifications);
+  ASSERT_NE(page, nullptr);
+  const QDate chosen(Clock::today().date().year() + 1, 1, 5);
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 640)}) {
+    page->window()->resize(size);
+    QCoreApplication::processEvents();
+    QString shownDate;
+    std::vector<bool> inReach;
+    int headingTop = -1;
+    test::answerOpenDialog([&](QDialog& sheet) {
+      const auto find = [&sheet]<class Widget>(Widget*) -> Widget* {
+        for (auto* child : sheet.findChildren<QWidget*>()) {
+          if (auto* typed = dynamic_cast<Widget*>(child)) return typed;
+        }
+        return nullptr;
+      };
+      auto* choice = find(static_cast<ui::SegmentedChoice*>(nullptr));
+      const QLabel* heading = nullptr;
+      for (auto* label : sheet.findChildren<QLabel*>()) {
+        if (label->text() == u"New Reminder"_s) heading = label;
+      }
+      headingTop = heading ? heading->mapTo(&sheet, QPoint(0, 0)).y() : -1;
+      // Weekly, Monthly and Once, the tallest.
+      for (const int segment : {1, 2, 3}) {
+        QTest::mouseClick(choice, Qt::LeftButton, {},
+                          QPoint(choice->width() * (2 * segment + 1) / 8, choice->height() / 2));
+        QTest::qWait(20);
+        QAbstractButton* submit = button(&sheet, u"Add Reminder"_s);
+        const QRect box(submit->mapTo(&sheet, QPoint(0, 0)), submit->size());
+        inReach.push_back(sheet.rect().contains(box) &&
+                          sheet.geometry().bottom() <= page->window()->geometry().bottom() &&
+                          !submit->visibleRegion().isEmpty());
+      }
+      auto* date = find(static_cast<ui::DateInput*>(nullptr));
+      ASSERT_NE(date, nullptr);
+      date->pick();
+      QTest::qWait(20);
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* picker = dynamic_cast<ui::DialogFrame*>(widget);
+        if (!picker || !picker->isVisible()) continue;
+        picker->findChild<QCalendarWidget*>()->setSelectedDate(chosen);
+        picker->accept();
+      }
+      QTest::qWait(20);
+      shownDate = date->edit()->text();
+      sheet.reject();
+    });
+    test::finish(page->edit(std::nullopt));
+    EXPECT_EQ(inReach, std::vector<bool>(3, true)) << "at " << size.width() << " x " << size.height();
+    EXPECT_GE(headingTop, ui::BottomSheet::handleRoom) << "below the drag handle";
+    EXPECT_EQ(shownDate, u"5/1/%1"_s.arg(chosen.year())) << "no leading zeros";
+  }
+  EXPECT_TRUE(page->settings().customReminders().empty()) << "closed without submitting";
+}
+
+TEST_F(SettingsScreens, AReminderThatCameDueWhileTheProgramWasClosedShowsOnceUntilDismissed) {
+  Settings settings(Services::find<DovraService>().box(boxes::settings));
+  settings.put(setting::remindersShownUntil, OptionalText((Clock::now() - std::chrono::hours(25)).toIso8601String()));
+  ReminderSettings(settings).addCustomReminder({{"title", "Pay the rent"},
+                                                {"body", "Before noon"},
+                                                {"frequency", "daily"},
+                                                {"hour", 0},
+                                                {"minute", 0},
+                                                {"enabled", true}});
+  signInAs(user_role::owner);
+  const auto shown = [&] {
+    return std::ranges::count_if(prompts.toasts, [](const Toast& toast) { return toast.title == u"Pay the rent"_s; });
+  };
+  ASSERT_TRUE(waitUntil([&] { return shown() > 0; }, 5000));
+  const auto toast =
+      std::ranges::find_if(prompts.toasts, [](const Toast& each) { return each.title == u"Pay the rent"_s; });
+  EXPECT_EQ(toast->message, u"Before noon"_s);
+  EXPECT_TRUE(toast->action.has_value()) << "stays until dismissed";
+  router->go(route::settingsNotifications);
+  waitFor<RemindersScreen>();
+  EXPECT_EQ(shown(), 1);
 }
 
 TEST_F(SettingsScreens, TheOwnerClearsTheChosenTablesAfterTypingReset) {

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -17,6 +18,8 @@
 #include "ui/kit/number_input.h"
 #include "ui/kit/style_tiles.h"
 #include "ui/kit/swatches.h"
+#include "ui/kit/text.h"
+#include "ui/kit/time_field.h"
 
 namespace kelvaro::ui {
 namespace {
@@ -48,6 +51,27 @@ TEST(DateField, APeriodNeverEndsBeforeItStarts) {
   DateRangeInput range("From", "To", QDate(2026, 3, 10), QDate(2026, 3, 1), bounds,
                        [&](QDate from, QDate to) { reported.emplace_back(from, to); });
   EXPECT_EQ(range.to(), QDate(2026, 3, 10));
+}
+
+TEST(TimeField, ReadsHourFirstInAnUrduWindowToo) {
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  std::unique_ptr<TimeInput> field(TimeField{.label = QStringLiteral("Time"), .hour = 23, .minute = 0}.build());
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+  auto* edit = field->findChild<QTimeEdit*>();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text(), QStringLiteral("11:00 PM"));
+}
+
+TEST(Text, AnUrduLineCutInsideAnEnglishNameKeepsTheEllipsisAfterTheName) {
+  const QFontMetrics metrics(textFont(13.5));
+  for (const auto& [line, marked] : {std::pair{QStringLiteral("فروخت کنندہ: Muhammad Ali Khan"), true},
+                                     std::pair{QStringLiteral("فروخت کنندہ: محمد علی خان صاحب"), false},
+                                     std::pair{QStringLiteral("Sold by: Muhammad Ali Khan"), false}}) {
+    const QString cut = elidedAtEnd(metrics, line, metrics.horizontalAdvance(line) * 2 / 3);
+    EXPECT_TRUE(cut.contains(QChar(0x2026))) << line.toStdString();
+    EXPECT_EQ(cut.endsWith(QChar(0x200E)), marked) << line.toStdString();
+    EXPECT_EQ(elidedAtEnd(metrics, line, metrics.horizontalAdvance(line) + 10), line);
+  }
 }
 
 TEST(NumberInput, FollowsItsModelUnlessItHasTheFocus) {

@@ -41,6 +41,8 @@ inline const SettingKey<bool> expenseReminderEnabled{u"expense_reminder_enabled"
 inline const SettingKey<qint64> expenseReminderHour{u"expense_reminder_hour"_s, 22};
 inline const SettingKey<qint64> expenseReminderMinute{u"expense_reminder_minute"_s, 0};
 inline const SettingKey<Json> customReminders{u"custom_reminders"_s, Json::array()};
+/// An ISO 8601 date and time: every reminder due up to it has been shown.
+inline const SettingKey<OptionalText> remindersShownUntil{u"reminders_shown_until"_s};
 
 inline const SettingKey<QStringList> sidebarExpandedGroups{u"sidebar_expanded_groups"_s};
 /// {"user": user id, "list": permission keys or null}: the grant remembered for one user.

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -61,6 +63,40 @@ bool isOn(const Json& reminder) {
     return true;
   }
 }
+
+/// The "once" date as the sheet shows it: day/month/year without leading zeros, "15/1/2027".
+QString onceDateText(QDate date) {
+  return u"%1/%2/%3"_s.arg(date.day()).arg(date.month()).arg(date.year());
+}
+
+/// The sheet's fields, scrolling once they are taller than the room the sheet has: asks for the whole height of
+/// its content, where a plain scroll area asks for a few lines.
+class SheetScroll final : public QScrollArea {
+public:
+  explicit SheetScroll(QWidget* content) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // On the sheet's white: a see-through content would leave the scrolled area unpainted.
+    content->setAttribute(Qt::WA_TranslucentBackground, false);
+    content->setAttribute(Qt::WA_NoSystemBackground, false);
+    QPalette white = content->palette();
+    white.setColor(QPalette::Window, QColor(ui::colour::surface));
+    content->setPalette(white);
+    viewport()->setPalette(white);
+    setWidget(content);
+  }
+  QSize sizeHint() const override {
+    QSize hint = widget()->sizeHint();
+    // Wrapped labels, as the Urdu ones are, take their height from the width they are given.
+    if (widget()->hasHeightForWidth()) {
+      const int width = viewport()->width() > 0 ? viewport()->width() : hint.width();
+      hint.setHeight(std::max(hint.height(), widget()->heightForWidth(width)));
+    }
+    return hint + QSize(verticalScrollBar()->sizeHint().width(), 0);
+  }
+  QSize minimumSizeHint() const override { return {widget()->minimumSizeHint().width(), 0}; }
+};
 
 QLabel* sectionTitle(const QString& text) {
   return ui::Text{.text = text, .size = 15, .weight = ui::Weight::bold}.build();
@@ -217,7 +253,7 @@ QCoro::Task<std::optional<Json>> RemindersScreen::askReminder(QWidget* over, Use
   details->setSpacing(ui::metric::rowGap);
   const QDate today = Clock::today().date();
   std::function<void()> showDetails;
-  showDetails = [state, details, today, &showDetails] {
+  showDetails = [state, details, today, sheet, &showDetails] {
     details->clearParts();
     if (state->frequency == u"weekly") {
       static const std::array<AppTrans, 7> letters{"dayLetterMon"_tr, "dayLetterTue"_tr, "dayLetterWed"_tr,
@@ -246,12 +282,28 @@ QCoro::Task<std::optional<Json>> RemindersScreen::askReminder(QWidget* over, Use
                            .gap(8)
                            .build());
     } else if (state->frequency == u"once") {
-      details->addPart(ui::DateField{.label = "selectDate"_tr,
-                                     .date = state->date,
-                                     .onChange = [state](QDate day) { state->date = day; },
-                                     .bounds = {.first = today, .last = today.addDays(onceWithinDays)}}
-                           .build());
+      auto shown = std::make_shared<QPointer<ui::DateInput>>();
+      ui::DateInput* once = ui::DateField{.label = "selectDate"_tr,
+                                          .date = state->date,
+                                          .onChange =
+                                              [state, shown](QDate day) {
+                                                state->date = day;
+                                                if (*shown) (*shown)->edit()->setText(onceDateText(day));
+                                              },
+                                          .bounds = {.first = today, .last = today.addDays(onceWithinDays)}}
+                                .build();
+      *shown = once;
+      if (state->date) once->edit()->setText(onceDateText(*state->date));
+      details->addPart(once);
     }
+    // The sheet grows with its fields, up to the room its window gives it.
+    QTimer::singleShot(0, sheet, [sheet] {
+      if (!sheet->isVisible()) return;
+      // The fields' new height reaches the sheet's layout through their scroll area's size hint.
+      if (auto* fields = sheet->findChild<QScrollArea*>()) fields->updateGeometry();
+      if (QLayout* layout = sheet->layout()) layout->activate();
+      sheet->setGeometry(sheet->placement());
+    });
   };
   auto* choice = new ui::SegmentedChoice({"freqDaily"_tr, "freqWeekly"_tr, "freqMonthly"_tr, "freqOnce"_tr},
                                          int(frequencies.indexOf(state->frequency)), [state, &showDetails](int index) {
@@ -297,19 +349,28 @@ QCoro::Task<std::optional<Json>> RemindersScreen::askReminder(QWidget* over, Use
                      },
                  .fullWidth = true}
           .build();
-  ui::Column{ui::Text{.text = isNew ? QString("newReminder"_tr) : QString("editReminder"_tr),
-                      .size = 17,
-                      .weight = ui::Weight::bold}
-                 .build(),
-             title,
-             message,
-             ui::Column{ui::fieldLabel("frequency"_tr), choice}.gap(8),
-             details,
-             time,
-             submit}
-      .gap(14)
-      .margins({ui::metric::pagePadding, 0, ui::metric::pagePadding, ui::metric::pagePadding})
-      .attachTo(sheet);
+  // The heading stands below the drag handle and the button under the fields, both in sight however far the
+  // fields scroll.
+  QWidget* heading = ui::Column{ui::Text{.text = isNew ? QString("newReminder"_tr) : QString("editReminder"_tr),
+                                         .size = 17,
+                                         .weight = ui::Weight::bold}
+                                    .build()}
+                         .margins({ui::metric::pagePadding, ui::BottomSheet::handleRoom, ui::metric::pagePadding, 0})
+                         .build();
+  auto* fields = new SheetScroll(
+      ui::Column{title, message, ui::Column{ui::fieldLabel("frequency"_tr), choice}.gap(8), details, time}
+          .gap(14)
+          .margins({ui::metric::pagePadding, 4, ui::metric::pagePadding, 4})
+          .build());
+  QWidget* foot = ui::Column{submit}
+                      .margins({ui::metric::pagePadding, 0, ui::metric::pagePadding, ui::metric::pagePadding})
+                      .build();
+  auto* layout = new QVBoxLayout(sheet);
+  layout->setContentsMargins({});
+  layout->setSpacing(10);
+  layout->addWidget(heading);
+  layout->addWidget(fields, 1);
+  layout->addWidget(foot);
   ui::focusOncePlaced(title->edit());
   sheet->open();
   co_await ui::untilFinished(sheet);

@@ -11,6 +11,7 @@
 
 #include "core/navigation/nav_items.h"
 #include "core/routing/router.h"
+#include "desktop/shell/reminder_alerts.h"
 #include "desktop/shell/sidebar.h"
 #include "desktop/shell/sidebar_state.h"
 #include "desktop/shell/top_bar.h"
@@ -140,6 +141,7 @@ DesktopShell::DesktopShell(Router& router, QWidget* parent)
           [this](const QVariant& value) { place(value.toInt()); });
   SidebarState::instance().changed().connect(this, [this] { arrange(layout_, true); });
   arrange(layoutFor(width()));
+  new ReminderAlerts(this);
 }
 
 void DesktopShell::show(const QString& path) {

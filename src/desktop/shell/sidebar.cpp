@@ -445,9 +445,21 @@ QWidget* Sidebar::userCard() {
         ->setData(u"notifications"_s);
     menu.addSeparator();
     menu.addAction(ui::toQIcon(ui::Icon::close, QColor(ui::colour::error)), "logout"_tr)->setData(u"logout"_s);
-    const bool rail = isCollapsed();
-    const QPoint at = rail ? QPoint(card->width() + 8, 0) : QPoint(0, -menu.sizeHint().height() - 6);
-    const QAction* chosen = menu.exec(card->mapToGlobal(at));
+    // Beside the rail, on the page's side of it, or above the full card; always inside the window, which in Urdu
+    // has the sidebar at its right edge.
+    const QSize size = menu.sizeHint();
+    const QRect cardBox(card->mapToGlobal(QPoint(0, 0)), card->size());
+    const bool mirrored = card->isRightToLeft();
+    QPoint at;
+    if (isCollapsed()) {
+      at = QPoint(mirrored ? cardBox.left() - 8 - size.width() : cardBox.right() + 1 + 8, cardBox.top());
+    } else {
+      at = QPoint(mirrored ? cardBox.right() + 1 - size.width() : cardBox.left(), cardBox.top() - size.height() - 6);
+    }
+    const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    const QAction* chosen = menu.exec(at);
     if (!chosen) return;
     const QString value = chosen->data().toString();
     if (onNavigate_) onNavigate_();

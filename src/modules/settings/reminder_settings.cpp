@@ -1,5 +1,7 @@
 #include "modules/settings/reminder_settings.h"
 
+#include <set>
+
 #include "core/settings/settings_keys.h"
 #include "platform/clock.h"
 
@@ -39,7 +41,16 @@ void ReminderSettings::setExpenseReminderTime(int hour, int minute) {
 }
 
 void ReminderSettings::addCustomReminder(Json reminder) {
-  reminder["id"] = Clock::now().millisecondsSinceEpoch() % 1000;
+  // The time's last three digits, moved on past any that another reminder holds: two added in the same
+  // millisecond of different seconds would otherwise share one.
+  std::set<qint64> taken;
+  for (const Json& each : custom_) {
+    if (const Json& id = json::member(each, "id"); id.is_number_integer()) taken.insert(id.get<qint64>());
+  }
+  qint64 id = Clock::now().millisecondsSinceEpoch() % 1000;
+  for (int tries = 0; tries < 1000 && taken.contains(id); ++tries) id = (id + 1) % 1000;
+  if (taken.contains(id)) id = *taken.rbegin() + 1;
+  reminder["id"] = id;
   std::vector<Json> reminders = custom_;
   reminders.push_back(std::move(reminder));
   saveCustom(std::move(reminders));

@@ -11,8 +11,8 @@ namespace kelvaro {
 
 /// The reminders this machine keeps: one daily expense reminder, on or off at a time of day, and the user's own
 /// reminders, each a JSON object ("id", "title", "body", "hour", "minute", "frequency", "weekday", "monthDay",
-/// "specificDate", "enabled"). Every change is stored at once in "settings"; nothing here shows a reminder at its
-/// time, as the program has no notifications to deliver them. UI thread only.
+/// "specificDate", "enabled"). Every change is stored at once in "settings"; `ReminderSchedule` tells when one is
+/// due. UI thread only.
 class ReminderSettings {
 public:
   /// Reads what is stored; an unreadable list of reminders reads as empty, and the next change replaces it.
@@ -26,7 +26,8 @@ public:
 
   void toggleExpenseReminder(bool enabled);
   void setExpenseReminderTime(int hour, int minute);
-  /// Appends a copy with a new "id": the time now in milliseconds, modulo 1000.
+  /// Appends a copy with a new "id": the time now in milliseconds, modulo 1000, or the next one up (round to 0)
+  /// that no other reminder holds; past a thousand reminders, one above the highest.
   void addCustomReminder(Json reminder);
   /// Replaces the reminder at `index` by a copy that keeps its "id" (the index, when it had none). Nothing for an
   /// index out of range.

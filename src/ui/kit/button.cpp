@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/kit/text.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -145,7 +146,7 @@ void PushButton::paintEvent(QPaintEvent* /*event*/) {
                                                                         : 0);
   const int trail = look_.trailingIcon != Icon::none ? iconGap + look_.iconSize : 0;
   const int room = width() - 2 * (look_.type == ButtonType::text ? 8 : 12) - lead - trail;
-  const QString label = spinnerOnly ? QString() : metrics.elidedText(text(), Qt::ElideRight, qMax(0, room));
+  const QString label = spinnerOnly ? QString() : elidedAtEnd(metrics, text(), qMax(0, room));
   const int contentWidth = lead + metrics.horizontalAdvance(label) + trail;
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   const qreal start = (width() - contentWidth) / 2.0;

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "ui/kit/layout.h"
+#include "ui/kit/text.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
@@ -113,7 +114,7 @@ void ChipView::paintEvent(QPaintEvent* /*event*/) {
   const int badgeWidth =
       count_ ? qMax(22, QFontMetrics(badgeFont).horizontalAdvance(countText(*count_)) + 12) + badgeGap : 0;
   const int room = qMax(0, width() - qRound(x) - across - badgeWidth - (remove_ ? closeRoom : 0));
-  const QString label = metrics.elidedText(text(), Qt::ElideRight, room);
+  const QString label = elidedAtEnd(metrics, text(), room);
   const qreal labelWidth = metrics.horizontalAdvance(label);
   painter.setPen(look_.text);
   painter.setFont(font());

@@ -55,7 +55,11 @@ protected:
     if (wanted > width() && wanted > 0) value.setPixelSize(qMax(12, int(26 * width() / wanted)));
     painter.setFont(value);
     painter.setPen(QColor(colour::ink));
-    painter.drawText(QRectF(0, figureTop, width(), 34), align | Qt::AlignVCenter, card_.value);
+    // The figure runs in its own direction: "-PKR 500" keeps its minus in front in Urdu.
+    painter.save();
+    painter.setLayoutDirection(card_.value.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.drawText(QRectF(0, figureTop, width(), 34), align | Qt::AlignAbsolute | Qt::AlignVCenter, card_.value);
+    painter.restore();
 
     // A long line goes on below where there is room for it, else shrinks a little before it is cut short.
     QFont line = textFont(13);

@@ -85,7 +85,11 @@ protected:
     if (wanted > room && wanted > 0) big.setPixelSize(qMax(9, int(17 * room / wanted)));
     painter.setFont(big);
     painter.setPen(Qt::white);
+    // The figure runs in its own direction: "-PKR 500" keeps its minus in front in Urdu.
+    painter.save();
+    painter.setLayoutDirection(value_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     painter.drawText(QRectF(8, 6, room, 26), Qt::AlignCenter, value_);
+    painter.restore();
     painter.setFont(textFont(11.5));
     painter.setPen(colour::withOpacity(0xFFFFFFFF, 0.8));
     painter.drawText(QRectF(8, 32, room, 18), Qt::AlignCenter,

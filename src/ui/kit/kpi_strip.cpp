@@ -71,7 +71,12 @@ protected:
     if (wanted > text.width() && wanted > 0) value.setPixelSize(qMax(9, int(19 * text.width() / wanted)));
     painter.setFont(value);
     painter.setPen(QColor(colour::ink));
-    painter.drawText(QRectF(text.left(), y, text.width(), 28), Qt::AlignLeft | Qt::AlignVCenter, item_.value);
+    // The figure runs in its own direction at the tile's leading edge: "-PKR 500" keeps its minus in front in Urdu.
+    painter.save();
+    painter.setLayoutDirection(item_.value.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.drawText(QRectF(text.left(), y, text.width(), 28), align | Qt::AlignAbsolute | Qt::AlignVCenter,
+                     item_.value);
+    painter.restore();
     y += 28;
     if (!item_.hint.isEmpty()) {
       // A long hint too is set smaller, a little, before it gives way to its short form or is cut.

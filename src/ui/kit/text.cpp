@@ -1,6 +1,7 @@
 #include "ui/kit/text.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
@@ -41,6 +42,19 @@ QLabel* Text::build() const {
   palette.setColor(QPalette::WindowText, QColor(colour));
   label->setPalette(palette);
   return label;
+}
+
+QString elidedAtEnd(const QFontMetrics& metrics, const QString& text, int width) {
+  const QString shown = metrics.elidedText(text, Qt::ElideRight, width);
+  constexpr QChar ellipsis(0x2026);
+  if (shown == text || !shown.endsWith(ellipsis) || !text.isRightToLeft()) return shown;
+  // The "…" takes the direction of the letters before it only with a left-to-right mark after it.
+  for (qsizetype i = shown.size() - 2; i >= 0; --i) {
+    const QChar::Direction direction = shown[i].direction();
+    if (direction == QChar::DirL) return shown + QChar(0x200E);
+    if (direction == QChar::DirR || direction == QChar::DirAL) break;
+  }
+  return shown;
 }
 
 QLabel* atLineStart(QLabel* label) {

@@ -5,6 +5,7 @@
 #include "ui/theme/icon.h"
 #include "ui/theme/theme.h"
 
+class QFontMetrics;
 class QLabel;
 
 namespace kelvaro::ui {
@@ -26,6 +27,10 @@ struct Text {
 /// Sets `label` at the start of its line in the language shown (the right in Urdu), whatever the direction of
 /// its text: an English word on an Urdu page stays where the page begins. Returns `label`.
 QLabel* atLineStart(QLabel* label);
+
+/// `text` cut at its end with "…" to fit `width`. Where an Urdu text is cut inside an English word, as a
+/// salesman's name on an Urdu chip, the "…" stays after that word, where it was cut, not at the far end of the line.
+QString elidedAtEnd(const QFontMetrics& metrics, const QString& text, int width);
 
 /// Gives a label made by `Text` another colour, as a figure that turns red.
 void setTextColour(QLabel* label, QRgb colour);

@@ -11,14 +11,15 @@ namespace kelvaro::ui {
 TimeInput::TimeInput(const QString& label, int hour, int minute, std::function<void(int, int)> onChange,
                      QWidget* parent)
     : QWidget(parent), edit_(new QTimeEdit) {
-  // "AM" and "PM" in every language, as the program writes times everywhere.
+  // "AM" and "PM" in every language, as the program writes times everywhere. Left to right before the format is
+  // set: a time edit that is right to left then keeps its sections in reverse, "PM 00:11".
+  edit_->setLayoutDirection(Qt::LeftToRight);
   edit_->setLocale(QLocale::c());
   edit_->setDisplayFormat(QStringLiteral("h:mm AP"));
   edit_->setFrame(false);
   edit_->setButtonSymbols(QAbstractSpinBox::NoButtons);
   edit_->setWrapping(true);
   edit_->setFont(textFont(13.5));
-  edit_->setLayoutDirection(Qt::LeftToRight);
   edit_->setAccessibleName(label);
   edit_->setTime(QTime(hour, minute));
   auto* box = new FieldBox(edit_, Icon::hourglass);
