@@ -9,6 +9,7 @@
 
 #include "platform/memory.h"
 #include "platform/parallel.h"
+#include "support/sanitizers.h"
 
 namespace kelvaro {
 namespace {
@@ -23,19 +24,10 @@ double residentMegabytes() {
   return 0;
 }
 
-bool underAddressSanitizer() {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
-}
-
 // A store's life in small: records of many small sizes read on several threads, each into a heap of its own, and
 // let go of on other threads. Every heap must give back what it took, each time, or the next store comes on top.
 TEST(Memory, WhatThreadsAllocatedTogetherGoesBackToTheSystemOnceLetGo) {
-  if (underAddressSanitizer()) GTEST_SKIP() << "the sanitizer's allocator keeps freed memory by design";
+  if (test::underAddressSanitizer()) GTEST_SKIP() << "the sanitizer's allocator keeps freed memory by design";
   constexpr size_t threads = 6;
   constexpr size_t blocksEach = 60'000;
   const double start = residentMegabytes();
@@ -71,7 +63,7 @@ TEST(Memory, WhatThreadsAllocatedTogetherGoesBackToTheSystemOnceLetGo) {
 // A list of a few megabytes made and dropped again and again once a store has opened, as a keystroke's matches are:
 // its memory is used again, not handed back to the system and faulted in page by page at the next key.
 TEST(Memory, ALargeListMadeAgainAndAgainReusesItsMemory) {
-  if (underAddressSanitizer()) GTEST_SKIP() << "the sanitizer's allocator keeps its own heaps";
+  if (test::underAddressSanitizer()) GTEST_SKIP() << "the sanitizer's allocator keeps its own heaps";
   {
     const ParallelAllocation opening;
   }

@@ -24,6 +24,7 @@
 #include "support/books_checks.h"
 #include "support/recording_prompts.h"
 #include "support/recording_sync.h"
+#include "support/sanitizers.h"
 #include "support/temporary_folders.h"
 
 namespace kelvaro {
@@ -249,6 +250,8 @@ TEST_F(SampleShop, OpensFromItsOwnFolderWithBooksThatAddUp) {
 }
 
 TEST_F(SampleShop, TheBusyShopPaysOutNoCashItDoesNotHold) {
+  // Minutes in a debug build; under the sanitizers it would outlast the test's time limit.
+  if (test::underAddressSanitizer()) GTEST_SKIP() << "the busy shop is checked by the debug build";
   const QString folder = folders.applicationSupport();
   const sample::SampleReport made = make(folder, 5, sample::ShopSize::busy);
   EXPECT_GT(made.phonesBought, 20'000) << "the busy shop keeps its size";
