@@ -15,8 +15,10 @@ namespace {
 class OneLineLabel final : public QLabel {
 public:
   explicit OneLineLabel(const QString& text) : QLabel(text) {
+    // It asks for its whole text and takes what room is left, down to nothing: beside a stretch it still gets its
+    // text's width, where an ignored size would leave it a pixel.
     setMinimumWidth(1);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   }
 
 protected:
@@ -41,6 +43,10 @@ QLabel* Text::build() const {
   palette.setColor(QPalette::WindowText, QColor(colour));
   label->setPalette(palette);
   return label;
+}
+
+bool cutsWithEllipsis(const QLabel* label) {
+  return dynamic_cast<const OneLineLabel*>(label) != nullptr;
 }
 
 QLabel* atLineStart(QLabel* label) {

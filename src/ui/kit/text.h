@@ -27,6 +27,9 @@ struct Text {
 /// its text: an English word on an Urdu page stays where the page begins. Returns `label`.
 QLabel* atLineStart(QLabel* label);
 
+/// Whether `label` is a one-line `Text`, which cuts its text with "…" where the room is short.
+bool cutsWithEllipsis(const QLabel* label);
+
 /// Gives a label made by `Text` another colour, as a figure that turns red.
 void setTextColour(QLabel* label, QRgb colour);
 
