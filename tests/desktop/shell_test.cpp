@@ -21,6 +21,7 @@
 #include "desktop/app/app_documents.h"
 #include "desktop/app/safety_announcement.h"
 #include "desktop/desktop_fixture.h"
+#include "desktop/khata/khata_list_page.h"
 #include "desktop/products/accessories_page.h"
 #include "desktop/products/branch_transfers_page.h"
 #include "desktop/sales/invoices_page.h"
@@ -595,6 +596,43 @@ namespace kelvaro {
 namespace {
 
 // The sidebar leaves 1024 × 640 a page narrow enough that the header's actions wrap: the last line shows too.
+// Under the Qist chip the figures above the khata's search grow and a short window scrolls the head: the search
+// that narrows the list stays in sight, or the list shows fewer phones for no reason seen.
+TEST_F(Shell, TheKhataSearchThatNarrowsTheListStaysInSightUnderTheQistChip) {
+  const QString shop = Services::find<AuthService>().shopId().value();
+  test::ShopRecords records(Services::find<DovraService>().dovra());
+  for (int i = 0; i < 6; ++i)
+    records.phone({.id = u"q"_s + QString::number(i),
+                   .sellDate = Clock::now(),
+                   .sellPrice = 45'000,
+                   .qist = true,
+                   .imei = u"35693803564380"_s + QString::number(i),
+                   .shopId = shop});
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 640)}) {
+    app->resize(size);
+    navigator->resetTo(route::khata);
+    KhataListPage* page = waitFor<KhataListPage>(5000);
+    ASSERT_NE(page, nullptr);
+    QLineEdit* search = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (search = test::visibleLineEdit(page)) != nullptr; }, 5000));
+    search->setFocus();
+    QTest::keyClicks(search, u"zzz"_s);
+    const auto chip = [&](const QString& label) {
+      QAbstractButton* found = nullptr;
+      for (auto* button : page->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->text().startsWith(label)) found = button;
+      }
+      return found;
+    };
+    ASSERT_TRUE(waitUntil([&] { return chip(u"Qist"_s) != nullptr; }, 2000));
+    chip(u"Qist"_s)->click();
+    EXPECT_TRUE(waitUntil([&] { return !search->visibleRegion().isEmpty(); }, 2000))
+        << size.width() << ": the search that empties the list is seen";
+    search->clear();
+    chip(u"All"_s)->click();
+  }
+}
+
 // Every page the program opens, at both window sizes: no label of it is laid out narrower than its text.
 TEST_F(Shell, NoLabelOfAPageIsNarrowerThanItsText) {
   QStringList paths;
