@@ -154,15 +154,6 @@ void paintTextLine(QPainter& painter, const QRectF& box, Qt::Alignment align, co
   else if (align & Qt::AlignVCenter)
     y = box.center().y() - size.height() / 2;
   painter.drawStaticText(QPointF(x, y), laid);
-  // A laid-out text paints its letters alone: the line through a struck-out one is drawn here.
-  if (painter.font().strikeOut()) {
-    const QFontMetricsF metrics(painter.font());
-    const qreal through = y + metrics.ascent() - metrics.strikeOutPos();
-    painter.save();
-    painter.setPen(QPen(painter.pen().color(), qMax<qreal>(1, metrics.lineWidth())));
-    painter.drawLine(QPointF(x, through), QPointF(x + size.width(), through));
-    painter.restore();
-  }
 }
 
 namespace {
