@@ -231,7 +231,7 @@ TEST(NavItems, FindsEachRoutesLeafParentTitleAndBreadcrumb) {
        {"navGroupPeople", "navCustomers"}},
       {route::reportsLedgerPerson, route::reports, route::reports, {"navReports", "pageStatement"}},
       {route::accountsDayClose, route::accounts, route::accounts, {"navAccounts", "pageDayClose"}},
-      {route::installmentsSetup, {}, route::dashboard, {"navDashboard", "navDashboard"}},
+      {route::installmentsSetup, {}, route::dashboard, {"navDashboard"}},
       {route::khataDetail, route::khata, route::khata, {"navKhata", "pagePhoneDetail"}},
       {route::editPhone, {}, route::khata, {"navKhata", "pageEditPhone"}},
       {route::reportsAging, route::reportsAging, route::reportsAging, {"navGroupFinancials", "navAging"}},
@@ -239,8 +239,10 @@ TEST(NavItems, FindsEachRoutesLeafParentTitleAndBreadcrumb) {
       {route::dashboard, route::dashboard, route::dashboard, {"navDashboard"}},
       {route::khata, route::khata, route::khata, {"navKhata"}},
       {route::settingsBackup, route::settings, route::settings, {"navSettings", "pageBackup"}},
-      {route::repairsAdd, route::repairs, route::repairs, {"navRepairs", "navRepairs"}},
-      {u"/khatax"_s, {}, route::dashboard, {"navDashboard", "navDashboard"}},
+      {route::repairsAdd, route::repairs, route::repairs, {"navRepairs"}},
+      {route::hrm, route::hrm, route::hrm, {"navHrm"}},
+      {route::repairs, route::repairs, route::repairs, {"navRepairs"}},
+      {u"/khatax"_s, {}, route::dashboard, {"navDashboard"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.route.toStdString());

@@ -174,7 +174,7 @@ TEST_F(AgingPageTest, PrintingNeedsTheRightToExportAndSomethingToPrint) {
   EXPECT_EQ(shop.prompts.toasts.back().message, u"Nobody matches."_s);
 }
 
-TEST_F(AgingPageTest, ANarrowTableKeepsTheNameTheLateBucketsAndTheTotalInSight) {
+TEST_F(AgingPageTest, ANarrowTableShowsEveryBucketAndScrollsSideways) {
   ui::TableView& table = *page->view()->table()->table();
   const auto shown = [&table] {
     QStringList titles;
@@ -182,10 +182,15 @@ TEST_F(AgingPageTest, ANarrowTableKeepsTheNameTheLateBucketsAndTheTotalInSight) 
       if (table.shows(column)) titles << table.columns()[size_t(column)].title;
     return titles;
   };
-  // About what the table gets in a window of 1024 px beside the full sidebar.
-  page->resize(700, 640);
-  settle();
-  EXPECT_EQ(shown(), (QStringList{u"CUSTOMER"_s, u"61–90 DAYS"_s, u"90+ DAYS"_s, u"TOTAL"_s, QString()}));
+  const QStringList every{u"CUSTOMER"_s,   u"CURRENT"_s,  u"1–30 DAYS"_s, u"31–60 DAYS"_s,
+                          u"61–90 DAYS"_s, u"90+ DAYS"_s, u"TOTAL"_s,     QString()};
+  // About what the table gets in a window of 1024 px beside the full sidebar, and in a wide one.
+  for (const int width : {700, 1300}) {
+    page->resize(width, 640);
+    settle();
+    EXPECT_EQ(shown(), every) << width;
+    EXPECT_GE(table.width(), 980) << width;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,11 @@
 #include "ui/kit/button.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/dropdown.h"
+#include "ui/kit/field.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/shell_scope.h"
+#include "ui/kit/table.h"
+#include "ui/theme/theme.h"
 
 namespace kelvaro {
 namespace {
@@ -79,6 +84,53 @@ protected:
     settle();
   }
 };
+
+TEST_F(ExpensesPage, ATwelveDigitAmountIsSavedAndShownWholeAndAThirteenthDigitIsRefusedWithAWord) {
+  open();
+  // In the shell the expenses are a table.
+  ui::DesktopShellScope::mark(*page);
+  page->hide();
+  page->show();
+  const auto amountField = [&] {
+    for (auto* field : test::widgetsOf<ui::TextInput>(page)) {
+      if (field->edit() == page->amountEdit()) return field;
+    }
+    return static_cast<ui::TextInput*>(nullptr);
+  };
+  ASSERT_NE(amountField(), nullptr);
+  page->amountEdit()->setFocus();
+  QTest::keyClicks(page->amountEdit(), u"9876543210987"_s);
+  EXPECT_EQ(page->amountEdit()->text(), u"987654321098"_s);
+  EXPECT_EQ(amountField()->error(), u"An amount has at most 12 digits."_s);
+  QTest::keyClick(page->amountEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(amountField()->error(), QString()) << "the word goes once the amount is shorter";
+  QTest::keyClicks(page->amountEdit(), u"8"_s);
+  EXPECT_EQ(amountField()->error(), QString()) << "twelve digits are an amount";
+
+  choose(*page->categoryInput(), u"Rent"_s);
+  page->addButton()->click();
+  settle();
+  ASSERT_EQ(list.all().size(), 4U);
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 640)}) {
+    page->resize(size);
+    settle();
+    const ui::TableView* table = nullptr;
+    for (auto* one : test::widgetsOf<ui::TableView>(page)) {
+      if (one->isVisible()) table = one;
+    }
+    ASSERT_NE(table, nullptr);
+    int row = 0;
+    while (row < table->model()->rowCount() &&
+           table->model()->index(row, ExpenseRows::amount).data(ui::TableRole::sortKey).toLongLong() != 987'654'321'098)
+      ++row;
+    ASSERT_LT(row, table->model()->rowCount());
+    const QString shown = table->model()->index(row, ExpenseRows::amount).data().toString();
+    const auto [left, right] = table->columnSpan(ExpenseRows::amount, table->width());
+    QFont bold = ui::textFont(13.5, ui::Weight::medium);
+    bold.setBold(true);
+    EXPECT_LE(QFontMetrics(bold).horizontalAdvance(shown), right - left) << size.width();
+  }
+}
 
 TEST_F(ExpensesPage, AddsFiltersAndDeletesWhileTheWeekAndTheMonthStayTheShopsOwn) {
   open();

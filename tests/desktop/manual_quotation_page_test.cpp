@@ -1,6 +1,7 @@
 #include "desktop/quotations/manual_quotation_page.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/signed_in.h"
+#include "support/widget_search.h"
 
 namespace kelvaro {
 namespace {
@@ -154,6 +156,24 @@ TEST_F(ManualQuotationPage, TypedAndPickedLinesSaveAsOneManualQuotationWhoseTota
   ASSERT_EQ(documents.size(), 1u);
   EXPECT_EQ(documents[0].clientId, saved.clientId);
   EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ManualQuotationPage, ATypedLineShowsItsNameAndDetailsWhole) {
+  for (const int width : {1366, 1024}) {
+    page->resize(width, 700);
+    page->details()->setText(u"Tempered glass, 9H"_s);
+    typeItem(u"Screen guard"_s, u"500"_s, u"2"_s);
+    QCoreApplication::processEvents();
+    for (const QString& text : {u"Screen guard"_s, u"Tempered glass, 9H"_s}) {
+      const auto labels = page->findChildren<QLabel*>();
+      const auto shown =
+          std::ranges::find_if(labels, [&](const QLabel* l) { return l->isVisible() && l->text() == text; });
+      ASSERT_NE(shown, labels.end()) << text.toStdString();
+      EXPECT_GE((*shown)->width(), (*shown)->fontMetrics().horizontalAdvance(text))
+          << text.toStdString() << " at " << width;
+    }
+    EXPECT_EQ(test::narrowLabels(page.get()), QStringList()) << width;
+  }
 }
 
 TEST_F(ManualQuotationPage, AnItemWithoutANameOrALineWithoutAPriceStopsWithNothingSaved) {

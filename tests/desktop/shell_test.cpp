@@ -18,8 +18,10 @@
 #include "data/models/expense_entry.h"
 #include "data/models/product.h"
 #include "data/models/stock_transfer.h"
+#include "desktop/app/app_documents.h"
 #include "desktop/app/safety_announcement.h"
 #include "desktop/desktop_fixture.h"
+#include "desktop/khata/khata_list_page.h"
 #include "desktop/products/accessories_page.h"
 #include "desktop/products/branch_transfers_page.h"
 #include "desktop/sales/invoices_page.h"
@@ -30,8 +32,11 @@
 #include "desktop/shell/top_bar.h"
 #include "desktop/shell/update_banner.h"
 #include "platform/clock.h"
+#include "support/no_programs.h"
 #include "support/shop_records.h"
 #include "support/widget_search.h"
+#include "ui/documents/window_document_views.h"
+#include "ui/kit/field.h"
 #include "ui/kit/header.h"
 #include "ui/kit/table.h"
 #include "ui/theme/theme.h"
@@ -591,6 +596,88 @@ namespace kelvaro {
 namespace {
 
 // The sidebar leaves 1024 × 640 a page narrow enough that the header's actions wrap: the last line shows too.
+// Under the Qist chip the figures above the khata's search grow and a short window scrolls the head: the search
+// that narrows the list stays in sight, or the list shows fewer phones for no reason seen.
+TEST_F(Shell, TheKhataSearchThatNarrowsTheListStaysInSightUnderTheQistChip) {
+  const QString shop = Services::find<AuthService>().shopId().value();
+  test::ShopRecords records(Services::find<DovraService>().dovra());
+  for (int i = 0; i < 6; ++i)
+    records.phone({.id = u"q"_s + QString::number(i),
+                   .sellDate = Clock::now(),
+                   .sellPrice = 45'000,
+                   .qist = true,
+                   .imei = u"35693803564380"_s + QString::number(i),
+                   .shopId = shop});
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 640)}) {
+    app->resize(size);
+    navigator->resetTo(route::khata);
+    KhataListPage* page = waitFor<KhataListPage>(5000);
+    ASSERT_NE(page, nullptr);
+    QLineEdit* search = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (search = test::visibleLineEdit(page)) != nullptr; }, 5000));
+    search->setFocus();
+    QTest::keyClicks(search, u"zzz"_s);
+    const auto chip = [&](const QString& label) {
+      QAbstractButton* found = nullptr;
+      for (auto* button : page->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->text().startsWith(label)) found = button;
+      }
+      return found;
+    };
+    ASSERT_TRUE(waitUntil([&] { return chip(u"Qist"_s) != nullptr; }, 2000));
+    chip(u"Qist"_s)->click();
+    EXPECT_TRUE(waitUntil([&] { return !search->visibleRegion().isEmpty(); }, 2000))
+        << size.width() << ": the search that empties the list is seen";
+    search->clear();
+    chip(u"All"_s)->click();
+  }
+}
+
+// Every page the program opens, at both window sizes: no label of it is laid out narrower than its text.
+TEST_F(Shell, NoLabelOfAPageIsNarrowerThanItsText) {
+  QStringList paths;
+  for (const NavLeaf& leaf : NavItems::all()) paths.push_back(leaf.path);
+  paths.append({route::khataDetail,          route::khataSell,           route::khataAdd,
+                route::khataAccessoriesForm, route::installmentsDetail,  route::khataEditSale,
+                route::installmentsEdit,     route::editPhone,           route::dashboardAllActions,
+                route::khataImport,          route::installmentsSetup,   route::reportsLedgerPerson,
+                route::accountsDayClose,     route::accountsAuditLog,    route::reportsLedgerContact,
+                route::reportsProfitLoss,    route::settingsProfile,     route::settingsNotifications,
+                route::settingsBackup,       route::settingsReceipt,     route::settingsShopDetails,
+                route::repairsAdd,           route::repairsDetail,       route::accountsForm,
+                route::accountsLedger,       route::vouchersForm,        route::noAccess,
+                route::quotationManual,      route::khataPurchaseReturns});
+  test::NoPrograms programs;
+  ui::WindowDocumentViews views(app.get(), prompts);
+  AppDocumentsInstalled installed(programs, views);
+  const auto check = [&](const QString& where, QSize size) {
+    const QStringList narrow = test::narrowLabels(app.get());
+    EXPECT_TRUE(narrow.isEmpty()) << where.toStdString() << " at " << size.width() << ": "
+                                  << narrow.join(u" | "_s).toStdString();
+    // A field's box stands whole inside what holds it.
+    for (const auto* box : test::widgetsOf<ui::FieldBox>(app.get())) {
+      if (box->isVisible())
+        EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry()))
+            << where.toStdString() << " at " << size.width() << ": a field is cut";
+    }
+  };
+  for (const QSize size : {QSize(1366, 768), QSize(1024, 640)}) {
+    app->resize(size);
+    for (const QString& where : paths) {
+      router->go(where);
+      QTest::qWait(30);
+      check(where, size);
+      if (where == route::hrm) {
+        QAbstractButton* salaries = test::buttonOf(app.get(), u"Salaries"_s);
+        ASSERT_NE(salaries, nullptr);
+        salaries->click();
+        QTest::qWait(30);
+        check(u"/hrm salaries"_s, size);
+      }
+    }
+  }
+}
+
 TEST_F(Shell, EveryActionOfAPageHeaderShowsAt1024By640) {
   app->resize(1024, 640);
   router->go(route::accounts);

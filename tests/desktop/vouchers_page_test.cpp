@@ -15,6 +15,7 @@
 #include "support/shop_fixture.h"
 #include "support/shop_records.h"
 #include "support/stored_invoice_returns.h"
+#include "support/table_checks.h"
 #include "ui/accounting/voucher_form_dialog.h"
 #include "ui/kit/button.h"
 #include "ui/kit/dropdown.h"
@@ -103,6 +104,32 @@ protected:
   QWidget host;
   std::unique_ptr<DesktopVouchersPage> page;
 };
+
+TEST_F(VouchersPage, TheAccountAndTheDetailsHaveTheirRoomWhileTheNumberDateAndAmountHaveTheirs) {
+  record(u"Pay"_s, u"125000"_s, u"Rent of the shop for March, paid to the landlord in cash"_s, u"Haji Rasheed"_s);
+  record(u"Receive"_s, u"45000"_s, u"Advance for two Galaxy A15 phones ordered for next week"_s);
+  for (const int width : {1300, 1000}) {
+    host.resize(width, 800);
+    settle();
+    const ui::TableView& shown = table();
+    ASSERT_GE(shown.rowCount(), 3);
+    EXPECT_GE(shown.width(), 960) << "the table keeps its least width and scrolls sideways below it";
+    EXPECT_EQ(test::squeezedColumns(shown), QStringList()) << width;
+    // The details share the most room, and every number, day and amount stands whole in its column.
+    const QFontMetrics cells(ui::textFont(13.5, ui::Weight::bold));
+    const auto spanOf = [&](int column) {
+      const auto [left, right] = shown.columnSpan(column, shown.width());
+      return right - left;
+    };
+    EXPECT_GT(spanOf(3), spanOf(2));
+    for (int column : {1, 4}) {
+      for (int row = 0; row < shown.rowCount(); ++row) {
+        const QString text = shown.model()->index(row, column).data().toString();
+        EXPECT_LE(cells.horizontalAdvance(text), spanOf(column)) << text.toStdString();
+      }
+    }
+  }
+}
 
 TEST_F(VouchersPage, TypedVouchersAreNumberedAfterTheAutomaticOnesAndOnlyTheyCanBeChanged) {
   record(u"Receive"_s, u"1500"_s, u"Advance for a repair"_s, u"Bilal"_s);

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "ui/kit/text.h"
+
 namespace kelvaro::test {
 
 /// The kit's widgets have no meta-object of their own, so findChildren cannot tell them apart.
@@ -47,11 +49,38 @@ inline QStringList cutLabels(const QWidget* root) {
     const bool tallEnough = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
                                               : wanted.height() <= label->height();
     const bool wideEnough = label->wordWrap() || wanted.width() <= label->width() ||
-                            label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored;
+                            label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored ||
+                            ui::cutsWithEllipsis(label);
     const bool inside = !label->parentWidget() || label->parentWidget()->rect().contains(label->geometry());
     if (!tallEnough || !wideEnough || !inside) cut << label->text();
   }
   return cut;
+}
+
+/// The texts of the labels under `root` that a user sees laid out narrower than their text: a line narrower than
+/// the line, a wrapped text narrower than its longest word, or a line that cuts itself with "…" squeezed so that
+/// not even its first letters show. Icons and empty labels are left out.
+inline QStringList narrowLabels(const QWidget* root) {
+  QStringList narrow;
+  for (auto* label : root->findChildren<QLabel*>()) {
+    const QString text = label->text().trimmed();
+    if (!label->isVisible() || text.size() < 2) continue;
+    if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+      continue;
+    const QFontMetrics metrics = label->fontMetrics();
+    int needed = 0;
+    if (label->wordWrap()) {
+      for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+        needed = qMax(needed, metrics.horizontalAdvance(word));
+    } else if (ui::cutsWithEllipsis(label)) {
+      needed = qMin(metrics.horizontalAdvance(text), metrics.horizontalAdvance(text.left(3) + QChar(0x2026)));
+    } else {
+      needed = metrics.horizontalAdvance(text.section(u'\n', 0, 0));
+    }
+    const QMargins margins = label->contentsMargins();
+    if (label->width() - margins.left() - margins.right() - 2 * label->margin() + 1 < needed) narrow << text;
+  }
+  return narrow;
 }
 
 }  // namespace kelvaro::test

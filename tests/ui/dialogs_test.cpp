@@ -81,6 +81,30 @@ TEST(DialogFrame, StandsInTheMiddleOfTheWindowAndStaysThereAsItGrows) {
   dialog.reject();
 }
 
+TEST(DialogFrame, IsNeverNarrowerThanTheLeastWidthOfItsScrollingBody) {
+  QWidget window;
+  window.setGeometry(200, 100, 1024, 640);
+  window.show();
+  DialogFrame dialog({.title = "Repair ticket", .confirmLabel = "Close"}, &window);
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  // Taller than the window leaves a dialog, so that it scrolls, and given a least width of its own.
+  for (int i = 0; i < 20; ++i) {
+    auto* line = new QWidget;
+    line->setMinimumHeight(40);
+    column->addWidget(line);
+  }
+  body->setMinimumWidth(520);
+  dialog.setScrollingBody(body);
+  dialog.open();
+  // The offscreen screen is narrow, and a window shown is held to two thirds of its screen: the size asked counts.
+  dialog.resize(dialog.sizeHint());
+  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+  EXPECT_GE(dialog.minimumSizeHint().width(), 520 + 48);
+  EXPECT_LE(body->width(), body->parentWidget()->width()) << "the body stands whole beside the scroll bar";
+  dialog.reject();
+}
+
 TEST(Prompts, AQuestionIsTrueOnlyWhenConfirmedAndTheOwnerPinIsChecked) {
   QWidget window;
   window.resize(800, 600);

@@ -1,7 +1,10 @@
 #include "ui/kit/filter_sheet.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include "ui/kit/sort_controls.h"
 
@@ -60,6 +63,40 @@ TEST(SortControls, ChipsReportTheirOrderEvenWhenAlreadyChosen) {
   Q_EMIT buttons[2]->clicked();
   Q_EMIT buttons[0]->clicked();
   EXPECT_EQ(chosen, (std::vector<ListSort>{ListSort::nameAsc, ListSort::dateNewest}));
+}
+
+TEST(SortControls, ThePillNamesAndTicksTheOrderChosenLast) {
+  const std::vector<SortOption<int>> options{{0, "Ending soonest first", true}, {1, "Name A to Z", true}};
+  std::vector<int> chosen;
+  QWidget window;
+  auto* pill = dynamic_cast<QAbstractButton*>(
+      SortControl<int>{0, [&](int value) { chosen.push_back(value); }, options, SortLook::pill}.build());
+  ASSERT_NE(pill, nullptr);
+  pill->setParent(&window);
+  window.show();
+  EXPECT_EQ(pill->text(), "Ending soonest first");
+  // Picks the menu's entry `label` once the menu is open, and tells which entry was ticked.
+  const auto pick = [&](const QString& label) {
+    QString ticked;
+    QTimer::singleShot(0, pill, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* action : menu->actions()) {
+        if (!action->icon().isNull()) ticked = action->text();
+      }
+      for (QAction* action : menu->actions()) {
+        if (action->text() == label) action->trigger();
+      }
+      menu->close();
+    });
+    pill->click();
+    return ticked;
+  };
+  EXPECT_EQ(pick("Name A to Z"), "Ending soonest first");
+  EXPECT_EQ(pill->text(), "Name A to Z");
+  EXPECT_EQ(pick("Ending soonest first"), "Name A to Z");
+  EXPECT_EQ(pill->text(), "Ending soonest first");
+  EXPECT_EQ(chosen, (std::vector{1, 0}));
 }
 
 }  // namespace

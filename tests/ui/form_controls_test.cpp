@@ -1,7 +1,9 @@
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -11,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "platform/clock.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/dropdown.h"
@@ -43,6 +46,31 @@ TEST(DateField, TheCalendarStartsInsideItsBounds) {
     std::unique_ptr<DateInput> field(DateField{.date = shown, .bounds = bounds}.build());
     EXPECT_EQ(field->initialDay(), start);
   }
+}
+
+TEST(DateField, AnEmptyDateOpensOnTodayAndChooseStoresToday) {
+  const ManualClock clock(DateTime::local(2026, 12, 28, 15));
+  // A due date, a reminder or a join date may lie years ahead; none of them starts there.
+  const DateBounds ahead{.first = QDate(2020, 1, 1), .last = QDate(2031, 12, 30)};
+  QWidget window;
+  window.resize(800, 600);
+  std::vector<QDate> picked;
+  auto* field =
+      DateField{.label = "Due date", .onChange = [&](QDate day) { picked.push_back(day); }, .bounds = ahead}.build();
+  field->setParent(&window);
+  window.show();
+  EXPECT_EQ(field->initialDay(), QDate(2026, 12, 28));
+  field->pick();
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = window.findChild<QDialog*>()) && dialog->isVisible(); }));
+  QAbstractButton* choose = nullptr;
+  for (auto* button : dialog->findChildren<QAbstractButton*>()) {
+    if (button->text() == u"Choose") choose = button;
+  }
+  ASSERT_NE(choose, nullptr);
+  choose->click();
+  EXPECT_EQ(picked, std::vector<QDate>{QDate(2026, 12, 28)});
+  EXPECT_EQ(field->edit()->text(), "28/12/2026");
 }
 
 TEST(DateField, APeriodNeverEndsBeforeItStarts) {

@@ -15,9 +15,13 @@
 #include "ui/kit/header.h"
 #include "ui/kit/kpi_strip.h"
 #include "ui/kit/shell_scope.h"
+#include "ui/kit/tick_rows.h"
+#include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 /// Names and amounts; the two "Ali" rows keep their order under a sort by name.
 std::unique_ptr<QStandardItemModel> ledger() {
@@ -281,6 +285,34 @@ TEST(Table, AnEmptyTableKeepsItsHeaderAndShowsItsEmptyState) {
   EXPECT_TRUE(empty->isVisible());
   model.appendRow(new QStandardItem("Ali"));
   EXPECT_FALSE(empty->isVisible());
+}
+
+TEST(Table, ADoneToDoIsStruckThroughAndAnOpenOneIsNot) {
+  TickRows rows(false, [](int) {});
+  rows.showRows({{.done = true, .title = u"Call the supplier about the Vivo Y20 order"_s},
+                 {.done = false, .title = u"Call the supplier about the Vivo Y20 order"_s}});
+  TableView view(TickRows::columns(u"To do"_s, 0, 48));
+  view.setModel(&rows);
+  view.resize(700, view.sizeHint().height());
+  const QImage shot = view.grab().toImage();
+  // Along each row, the longest run of inked pixels on one line across the title: the stroke runs through it whole.
+  const auto longestRun = [&](int row) {
+    const auto [left, right] = view.columnSpan(1, view.width());
+    const int top = TableView::headerHeight + row * view.rowHeight();
+    int longest = 0;
+    // The title stands in the middle of its row, away from the lines between the rows.
+    for (int y = top + view.rowHeight() / 2 - 9; y < top + view.rowHeight() / 2 + 9; ++y) {
+      int run = 0;
+      for (int x = int(left); x < int(right); ++x) {
+        run = qGray(shot.pixel(x, y)) < 235 ? run + 1 : 0;
+        longest = qMax(longest, run);
+      }
+    }
+    return longest;
+  };
+  const int titleWidth = QFontMetrics(textFont(13.5, Weight::medium)).horizontalAdvance(rows.rowAt(0).title);
+  EXPECT_GT(longestRun(0), titleWidth * 3 / 4) << "the done one";
+  EXPECT_LT(longestRun(1), titleWidth / 4) << "the open one";
 }
 
 TEST(Table, ScrollsSidewaysOnlyWhenNarrowerThanItsMinimumWidth) {

@@ -243,11 +243,16 @@ AppTrans NavItems::labelKeyForRoute(const QString& route) {
 }
 
 std::vector<AppTrans> NavItems::breadcrumbKeysFor(const QString& route) {
+  // A page named as what holds it ("HR" in the group "HR") is named once.
+  const auto trail = [](AppTrans outer, AppTrans page) -> std::vector<AppTrans> {
+    if (outer == page || outer.tr() == page.tr()) return {page};
+    return {outer, page};
+  };
   const std::optional<AppTrans> subPageLabel = subPageLabelOf(route);
   if (!subPageLabel && !isSubPage(route)) {
     for (const NavGroup& group : groups()) {
       for (const NavLeaf& leaf : group.leaves) {
-        if (leaf.path == route) return {group.labelKey, labelKeyForRoute(route)};
+        if (leaf.path == route) return trail(group.labelKey, labelKeyForRoute(route));
       }
     }
     return {labelKeyForRoute(route)};
@@ -255,7 +260,7 @@ std::vector<AppTrans> NavItems::breadcrumbKeysFor(const QString& route) {
   const NavLeaf* parent = leafForLocation(route);
   if (!parent) parent = leafForLocation(parentRouteFor(route));
   if (!parent) parent = &dashboardLeaf();
-  return {parent->labelKey, subPageLabel.value_or(labelKeyForRoute(route))};
+  return trail(parent->labelKey, subPageLabel.value_or(labelKeyForRoute(route)));
 }
 
 }  // namespace kelvaro

@@ -12,6 +12,7 @@
 #include "core/format/labels.h"
 #include "core/format/pkr_formatter.h"
 #include "core/interaction/user_prompts.h"
+#include "data/money.h"
 #include "desktop/app/app_documents.h"
 #include "documents/expenses/expenses_list_document.h"
 #include "l10n/app_trans.h"
@@ -152,7 +153,10 @@ DesktopExpensesPage::DesktopExpensesPage(ExpensesNotifier& expenses, UserPrompts
           .columns = {{.title = "DATE"_tr, .flex = 2},
                       {.title = "CATEGORY"_tr, .flex = 2, .kind = CellKind::pill},
                       {.title = "DESCRIPTION"_tr, .flex = 3},
-                      {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount},
+                      // As wide as the largest amount the form takes, so that no amount is cut.
+                      {.title = "AMOUNT"_tr,
+                       .width = TableView::boldTextWidth(money(999'999'999'999)),
+                       .kind = CellKind::amount},
                       {.title = {}, .width = 48, .kind = CellKind::actions, .sortable = false}},
           .model = &rows_,
           .minimumWidth = 560,
@@ -165,9 +169,18 @@ DesktopExpensesPage::DesktopExpensesPage(ExpensesNotifier& expenses, UserPrompts
               Row{Text{.text = "Expenses"_tr, .size = 15, .weight = Weight::bold}, Stretch{}, shownTotal_}.build()}
           .build();
 
-  auto* amount = TextField{.label = "AMOUNT (PKR) *"_tr, .hint = u"0"_s, .maxLength = 12}.build();
+  // One digit more than an amount may have is let in, so that the field can say why it is cut.
+  auto* amount = TextField{.label = "AMOUNT (PKR) *"_tr, .hint = u"0"_s, .maxLength = maxAmountDigits + 1}.build();
   amount_ = amount->edit();
   amount_->setInputMethodHints(Qt::ImhDigitsOnly);
+  QObject::connect(amount_, &QLineEdit::textChanged, amount, [amount](const QString& text) {
+    if (text.size() > maxAmountDigits) {
+      amount->edit()->setText(text.left(maxAmountDigits));
+      amount->setError("An amount has at most 12 digits."_tr);
+    } else if (text.size() < maxAmountDigits) {
+      amount->setError({});
+    }
+  });
   category_ = new DropdownInput("CATEGORY *"_tr, {}, new QStandardItemModel(this), false);
   category_->onChange([this](const QVariant& value) {
     if (filling_) return;

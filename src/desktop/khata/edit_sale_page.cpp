@@ -61,9 +61,9 @@ EditSaleBody::EditSaleBody(DovraService& dovra, UserPrompts& prompts, SyncTrigge
                          .maxLength = 13}
                    .build();
   digitsOnly(cnic);
-  auto* account =
-      new PaymentAccountField(PaymentAccountField::sourcesFor(PaymentAccounts(dovra_), sessionShopId(), appCashBook()),
-                              form_.paymentMethod, [this](const QString& token) { form_.paymentMethod = token; });
+  auto* account = new PaymentAccountField(
+      PaymentAccountField::sourcesFor(PaymentAccounts(dovra_), sessionShopId(), appCashBook()), form_.paymentMethod,
+      [this](const QString& token) { form_.paymentMethod = token; }, "Paid into"_tr);
   auto* day = DateField{.label = "Sold on"_tr,
                         .date = form_.saleDate.date(),
                         .onChange =

@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -275,19 +278,17 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
   }
                .build();
 
+  searchCard_ = Card{Column{Row{SearchField{.hint = "IMEI, model, brand, supplier or buyer"_tr,
+                                            .onChange = [this](const QString& text) { list_.setSearch(text); },
+                                            .onClear = [this] { list_.setSearch({}); },
+                                            .text = list_.state().filter.search},
+                                moreFilters_, clear_}
+                                .stretch(0, 1),
+                            filters_},
+                     14}
+                    .build();
   Page{
-      chips_,
-      summary_,
-      Card{Column{Row{SearchField{.hint = "IMEI, model, brand, supplier or buyer"_tr,
-                                  .onChange = [this](const QString& text) { list_.setSearch(text); },
-                                  .onClear = [this] { list_.setSearch({}); },
-                                  .text = list_.state().filter.search},
-                      moreFilters_, clear_}
-                      .stretch(0, 1),
-                  filters_},
-           14},
-      selectionBar_,
-      table_,
+      chips_, summary_, searchCard_, selectionBar_, table_,
   }
       .rowsFrom(3, roomForRows)
       .attachTo(this);
@@ -299,6 +300,23 @@ KhataListPage::KhataListPage(KhataListNotifier& list, DovraService& dovra, Phone
     if (isVisible()) refresh();
   });
   refresh();
+}
+
+void KhataListPage::revealSearch() {
+  if (!searchCard_->isVisible()) return;
+  for (QWidget* above = searchCard_->parentWidget(); above; above = above->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(above);
+    if (!area) continue;
+    if (!revealing_) {
+      // The head takes its new height after the figures above the search have changed: it is looked at again then.
+      revealing_ = true;
+      QObject::connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, area] {
+        if (!list_.state().filter.search.isEmpty()) area->ensureWidgetVisible(searchCard_, 0, 0);
+      });
+    }
+    area->ensureWidgetVisible(searchCard_, 0, 0);
+    return;
+  }
 }
 
 void KhataListPage::showEvent(QShowEvent* event) {
@@ -536,6 +554,8 @@ void KhataListPage::refresh() {
     filters_->setPart(filterChoices());
   }
   rows_.show(state, Access::canSeeCost());
+  // A search that narrows the list stays in sight, also where the head scrolls and the figures above it grew.
+  if (!state.filter.search.isEmpty()) QTimer::singleShot(0, this, [this] { revealSearch(); });
   selectionBar_->setPart(selection_.isEmpty() ? nullptr : selectionBar());
   // An empty bar would leave two gaps above the table.
   selectionBar_->setVisible(!selection_.isEmpty());

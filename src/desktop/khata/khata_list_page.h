@@ -83,6 +83,8 @@ protected:
 
 private:
   void refresh();
+  /// Scrolls the head, where it scrolls, until the search card is in sight.
+  void revealSearch();
   QWidget* chipsRow();
   /// Puts the counts on the status chips there are; false when the chips must be made again.
   bool showChipCounts();
@@ -107,6 +109,8 @@ private:
   KhataPhoneRows rows_;
   ui::PartHolder* chips_ = nullptr;
   ui::PartHolder* summary_ = nullptr;
+  QWidget* searchCard_ = nullptr;
+  bool revealing_ = false;
   /// The status chips, and the status they were made for; the tiles of the key figures, and whether today's qist
   /// stands over them.
   std::vector<QPointer<ui::ChipView>> statusChips_;

@@ -259,7 +259,8 @@ PlanCard::PlanCard(PayablesCardSources sources, OfferedPeople& people, QWidget* 
       Button{
           .label = "Save"_tr, .onPress = [this] { saveCreditDays(); }, .type = ButtonType::outlined, .fullWidth = false}
           .build();
-  terms_ = Column{Row{days, saveDays_}.align(Qt::AlignBottom).stretch(0, 1).build(), Divider{}.build()}.gap(12).build();
+  // The card stands in a narrow side column: each field takes its whole width, so that no label or box is cut.
+  terms_ = Column{days, Row{saveDays_, Stretch{}}.build(), Divider{}.build()}.gap(12).build();
   auto* total = MoneyField{.label = "Amount to schedule (PKR)"_tr}.build();
   total_ = total->edit();
   paymentsField_ = countField("Number of payments"_tr, u"3"_s);
@@ -280,12 +281,12 @@ PlanCard::PlanCard(PayablesCardSources sources, OfferedPeople& people, QWidget* 
           .build();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins({});
-  layout->addWidget(Card{Column{heading(Icon::repeat, "Payment plan & credit days"_tr), switch_, picker_, nobody_,
-                                terms_, Row{total, paymentsField_, eachField_}.align(Qt::AlignTop).gap(10),
-                                shapeSwitch_, firstInput_, everySwitch_, daysField_, button_}
-                             .gap(12),
-                         16}
-                        .build());
+  layout->addWidget(
+      Card{Column{heading(Icon::repeat, "Payment plan & credit days"_tr), switch_, picker_, nobody_, terms_, total,
+                  paymentsField_, eachField_, shapeSwitch_, firstInput_, everySwitch_, daysField_, button_}
+               .gap(12),
+           16}
+          .build());
   setSupplier(true);
   showShape();
 }

@@ -35,25 +35,6 @@ namespace {
 constexpr int nameColumn = 0;
 constexpr int totalColumn = 1 + int(agingBuckets.size());
 constexpr int agingColumns = totalColumn + 2;
-/// Below the table's full width the youngest debts give way first, so that the name, the late buckets and the
-/// total keep the room their amounts need; they are all in the figures above.
-constexpr int currentFrom = 980;
-constexpr int days1to30From = 860;
-constexpr int days31to60From = 760;
-
-/// The table's width from which a bucket's column is shown.
-int shownFrom(AgingBucket bucket) {
-  switch (bucket) {
-    case AgingBucket::current:
-      return currentFrom;
-    case AgingBucket::days1to30:
-      return days1to30From;
-    case AgingBucket::days31to60:
-      return days31to60From;
-    default:
-      return 0;
-  }
-}
 
 /// The colour that marks how late an age is.
 QRgb colourOf(AgingBucket bucket) {
@@ -169,8 +150,7 @@ AgingPage::AgingPage(AgingPageSources sources, QWidget* parent)
 
   std::vector<TableColumn> columns{{.title = capitals("CUSTOMER"_tr), .flex = 5, .kind = CellKind::twoLines}};
   for (const AgingBucket bucket : agingBuckets)
-    columns.push_back(
-        {.title = capitals(labelOf(bucket)), .flex = 2, .kind = CellKind::amount, .shownFrom = shownFrom(bucket)});
+    columns.push_back({.title = capitals(labelOf(bucket)), .flex = 2, .kind = CellKind::amount});
   columns.push_back({.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount});
   columns.push_back({.title = QString(), .flex = 0, .width = 112, .kind = CellKind::actions, .sortable = false});
 
@@ -195,7 +175,8 @@ AgingPage::AgingPage(AgingPageSources sources, QWidget* parent)
               .chips = chips_,
               .panels = {{.table = {.columns = std::move(columns),
                                     .model = shown_,
-                                    .minimumWidth = 640,
+                                    // Narrower, every bucket still shows: the table scrolls sideways.
+                                    .minimumWidth = 980,
                                     .onActivate = [this](int row) { openRow(row); }}}},
               .notes = {note_}});
   view_->table()->table()->setRowActions({

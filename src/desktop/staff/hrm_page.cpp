@@ -275,7 +275,8 @@ DesktopHrmPage::DesktopHrmPage(std::shared_ptr<HrmController> hrm, RolesControll
         if (filling_ || !value.isValid()) return;
         hrm_->setSalaryPeriod(hrm_->salaryMonth().value(), value.toInt());
       }}.build();
-  year_->setFixedWidth(150);
+  // No narrower than the kit's fields are at least, or its box is cut at the end.
+  year_->setFixedWidth(160);
   total_ = new PartHolder;
   TableCardView* salaries =
       TableCard{.columns = {{.title = "NAME"_tr, .flex = 3, .kind = CellKind::twoLines},

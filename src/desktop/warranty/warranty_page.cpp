@@ -131,7 +131,8 @@ DesktopWarrantyPage::DesktopWarrantyPage(WarrantyPageSources sources, QWidget* p
                  .rowActions = {{.icon = Icon::chat,
                                  .tooltip = "Remind on WhatsApp"_tr,
                                  .colour = colour::success,
-                                 .run = [this](int row) { remind(row); }}}}});
+                                 .run = [this](int row) { remind(row); }}}},
+       .oneColumn = true});
   if (QLineEdit* search = view_->searchEdit()) search->parentWidget()->setFixedWidth(300);
   view_->setEmptyState(
       {.icon = Icon::shield,

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 #include <QCoro/QCoroSignal>
@@ -35,8 +36,10 @@ public:
     content->setAutoFillBackground(false);
     content->installEventFilter(this);
   }
-  QSize sizeHint() const override { return {widget()->sizeHint().width(), fittedHeight()}; }
-  QSize minimumSizeHint() const override { return {widget()->minimumSizeHint().width(), 0}; }
+  // A least width the content was given counts as much as the one its layout asks: the dialog is never narrower
+  // than its content, whose end would be cut.
+  QSize sizeHint() const override { return {std::max(widget()->sizeHint().width(), leastWidth()), fittedHeight()}; }
+  QSize minimumSizeHint() const override { return {leastWidth(), 0}; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -49,6 +52,11 @@ protected:
   }
 
 private:
+  int leastWidth() const {
+    // With room for the scroll bar, which takes its width from the content once the content is the taller.
+    return std::max(widget()->minimumSizeHint().width(), widget()->minimumWidth()) +
+           verticalScrollBar()->sizeHint().width();
+  }
   int fittedHeight() const {
     const QWidget* content = widget();
     const int across = viewport()->width();

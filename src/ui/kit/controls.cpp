@@ -231,9 +231,21 @@ public:
     setAutoExclusive(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
   }
-  QSize sizeHint() const override { return {220, detail_.isEmpty() ? 52 : 66}; }
+  QSize sizeHint() const override { return {220, heightForWidth(220)}; }
+  QSize minimumSizeHint() const override { return {120, heightForWidth(120)}; }
+  bool hasHeightForWidth() const override { return true; }
+  // A title or a caption too long for one line goes on over the next ones, and the tile grows to hold them.
+  int heightForWidth(int width) const override {
+    const int least = detail_.isEmpty() ? 52 : 66;
+    const int room = qMax(1, width - 2 - textInset - textEnd);
+    int needed = titleRect(room).height();
+    if (!detail_.isEmpty()) needed += lineGap + detailRect(room).height();
+    return qMax(least, needed + 2 * padding);
+  }
 
 protected:
   void paintEvent(QPaintEvent* /*event*/) override {
@@ -254,18 +266,22 @@ protected:
       painter.setBrush(QColor(colour::primary));
       painter.drawEllipse(mark.adjusted(5, 5, -5, -5));
     }
-    QRectF text = box.adjusted(48, 0, -14, 0);
-    if (mirrored) text = box.adjusted(14, 0, -48, 0);
+    QRectF text = box.adjusted(textInset, 0, -textEnd, 0);
+    if (mirrored) text = box.adjusted(textEnd, 0, -textInset, 0);
+    const int room = qMax(1, int(text.width()));
+    const int titleHeight = titleRect(room).height();
+    const int detailHeight = detail_.isEmpty() ? 0 : lineGap + detailRect(room).height();
+    const qreal top = box.center().y() - (titleHeight + detailHeight) / 2.0;
     const auto align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading);
     painter.setPen(QColor(colour::ink));
-    painter.setFont(textFont(14, Weight::semiBold));
-    if (detail_.isEmpty()) {
-      painter.drawText(text, align | Qt::AlignVCenter, text_());
-    } else {
-      painter.drawText(QRectF(text.left(), box.center().y() - 20, text.width(), 20), align | Qt::AlignBottom, text_());
+    painter.setFont(titleFont());
+    painter.drawText(QRectF(text.left(), top, text.width(), titleHeight), align | Qt::AlignTop | Qt::TextWordWrap,
+                     text_());
+    if (!detail_.isEmpty()) {
       painter.setPen(QColor(colour::slate));
-      painter.setFont(textFont(12));
-      painter.drawText(QRectF(text.left(), box.center().y() + 1, text.width(), 18), align | Qt::AlignTop, detail_);
+      painter.setFont(detailFont());
+      painter.drawText(QRectF(text.left(), top + titleHeight + lineGap, text.width(), detailHeight - lineGap),
+                       align | Qt::AlignTop | Qt::TextWordWrap, detail_);
     }
     if (hasFocus()) {
       painter.setPen(QPen(colour::withOpacity(colour::primary, 0.5), 2));
@@ -275,6 +291,18 @@ protected:
   }
 
 private:
+  static constexpr int textInset = 48;
+  static constexpr int textEnd = 14;
+  static constexpr int padding = 12;
+  static constexpr int lineGap = 1;
+  static QFont titleFont() { return textFont(14, Weight::semiBold); }
+  static QFont detailFont() { return textFont(12); }
+  QRect titleRect(int room) const {
+    return QFontMetrics(titleFont()).boundingRect(QRect(0, 0, room, 1 << 16), Qt::TextWordWrap, text());
+  }
+  QRect detailRect(int room) const {
+    return QFontMetrics(detailFont()).boundingRect(QRect(0, 0, room, 1 << 16), Qt::TextWordWrap, detail_);
+  }
   QString text_() const { return text(); }
   QString detail_;
 };

@@ -60,7 +60,8 @@ void DateInput::setDate(std::optional<QDate> date) {
 }
 
 QDate DateInput::initialDay() const {
-  return bounds_.clamp(date_.value_or(bounds_.lastDay()));
+  // An empty date starts on today, not on the last day allowed, which may lie years ahead.
+  return bounds_.clamp(date_.value_or(Clock::today().date()));
 }
 
 DialogFrame* openDatePicker(QWidget* parent, const QString& title, const DateBounds& bounds, QDate initial,

@@ -41,7 +41,7 @@ public:
   void setDate(std::optional<QDate> date);
   /// Opens the calendar; a confirmed day is shown and reported, a cancel changes nothing.
   void pick();
-  /// What the calendar would start on: the shown date, else the last day allowed, inside the bounds.
+  /// What the calendar would start on: the shown date, else today, inside the bounds.
   QDate initialDay() const;
   const DateBounds& bounds() const { return bounds_; }
   /// For bounds that move with the days, as a year back from today.

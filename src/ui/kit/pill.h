@@ -32,6 +32,8 @@ class PillView : public QWidget {
 public:
   PillView(QString text, PillTone tone, QWidget* parent = nullptr);
   QSize sizeHint() const override;
+  /// A pill is never squeezed below its text: a long line beside it wraps instead.
+  QSize minimumSizeHint() const override { return sizeHint(); }
   const QString& text() const { return text_; }
   PillTone tone() const { return tone_; }
   /// Shown in place of the dot.

@@ -208,7 +208,7 @@ RegisterView::RegisterView(Parts parts, QWidget* parent) : QWidget(parent) {
                .icon = parts.icon,
                .children = std::move(children),
                .actions = std::move(actions),
-               .rowsFrom = rowsFrom,
+               .rowsFrom = parts.oneColumn ? std::nullopt : std::optional(rowsFrom),
                .roomForRows = roomForRows}
       .attachTo(this, true);
   showFolded();

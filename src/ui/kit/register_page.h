@@ -90,6 +90,9 @@ public:
     int sideBreakpoint = 1000;
     /// Narrower than `sideBreakpoint`, the side stands above the table rather than below it.
     bool sideAbove = false;
+    /// The header, the figures and the filters scroll with the rows in one column, rather than standing above
+    /// them in a part of their own.
+    bool oneColumn = false;
   };
 
   /// The header's "Print / Download" action, which prints the rows shown.

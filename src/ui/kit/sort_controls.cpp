@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <memory>
 
 #include "l10n/app_trans.h"
 #include "ui/kit/chip.h"
@@ -110,8 +111,16 @@ QWidget* buildSortControl(SortLook look, const std::vector<QString>& labels, con
     case SortLook::pill: {
       const QString shown = current >= 0 ? labels[static_cast<std::size_t>(current)] : QString();
       auto* pill = new SortPillView(shown, {});
+      // The pill names the order chosen last, and its menu ticks it, also where the page keeps the pill.
+      auto marked = std::make_shared<int>(current);
+      const auto pick = [pill, labels, marked, onPick](int index) {
+        *marked = index;
+        pill->setText(labels[static_cast<std::size_t>(index)]);
+        pill->updateGeometry();
+        if (onPick) onPick(index);
+      };
       QObject::connect(pill, &QAbstractButton::clicked, pill,
-                       [pill, labels, current, onPick] { openMenu(pill, labels, current, onPick); });
+                       [pill, labels, marked, pick] { openMenu(pill, labels, *marked, pick); });
       return pill;
     }
     case SortLook::chips: {
@@ -130,8 +139,13 @@ QWidget* buildSortControl(SortLook look, const std::vector<QString>& labels, con
     }
     case SortLook::menuButton: {
       auto* button = new SortIconButton({});
+      auto marked = std::make_shared<int>(current);
+      const auto pick = [marked, onPick](int index) {
+        *marked = index;
+        if (onPick) onPick(index);
+      };
       QObject::connect(button, &QAbstractButton::clicked, button,
-                       [button, labels, current, onPick] { openMenu(button, labels, current, onPick); });
+                       [button, labels, marked, pick] { openMenu(button, labels, *marked, pick); });
       return button;
     }
   }

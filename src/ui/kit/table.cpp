@@ -642,6 +642,20 @@ int TableView::dayWidth() {
   return qCeil(metrics.horizontalAdvance(sample)) + 2;
 }
 
+int TableView::boldTextWidth(const QString& widest) {
+  QFont font = cellFont();
+  font.setWeight(QFont::Bold);
+  const QFontMetricsF metrics(font);
+  // Whatever its digits: each stands as the widest of them.
+  QChar wide = u'0';
+  for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+    if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(wide)) wide = QChar(digit);
+  QString sample = widest;
+  for (QChar& c : sample)
+    if (c.isDigit()) c = wide;
+  return qCeil(metrics.horizontalAdvance(sample)) + 2;
+}
+
 int TableView::actionsWidth(int count) {
   return count * actionSize + qMax(count - 1, 0) * actionGap;
 }

@@ -159,6 +159,9 @@ public:
   static QFont titleFont();
   /// The width a fixed column needs to show a day as the shop writes it ("05/03/2025") whole, whatever its digits.
   static int dayWidth();
+  /// The width a fixed column needs to show `widest` whole in a bold cell, whatever its digits: the largest amount
+  /// it may hold, say.
+  static int boldTextWidth(const QString& widest);
   /// The width of an actions column that shows `count` row actions side by side.
   static int actionsWidth(int count);
   /// The column's left and right edges in a table `width` wide, before mirroring. A column with a share of the

@@ -16,8 +16,10 @@ namespace {
 class OneLineLabel final : public QLabel {
 public:
   explicit OneLineLabel(const QString& text) : QLabel(text) {
+    // It asks for its whole text and takes what room is left, down to nothing: beside a stretch it still gets its
+    // text's width, where an ignored size would leave it a pixel.
     setMinimumWidth(1);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   }
 
 protected:
@@ -26,8 +28,7 @@ protected:
     painter.setPen(palette().color(QPalette::WindowText));
     const QRect room = contentsRect();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    painter.drawText(room, int(align | Qt::TextSingleLine),
-                     fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    painter.drawText(room, int(align | Qt::TextSingleLine), elidedAtEnd(fontMetrics(), text(), room.width()));
   }
 };
 
@@ -55,6 +56,10 @@ QString elidedAtEnd(const QFontMetrics& metrics, const QString& text, int width)
     if (direction == QChar::DirR || direction == QChar::DirAL) break;
   }
   return shown;
+}
+
+bool cutsWithEllipsis(const QLabel* label) {
+  return dynamic_cast<const OneLineLabel*>(label) != nullptr;
 }
 
 QLabel* atLineStart(QLabel* label) {

@@ -32,6 +32,9 @@ QLabel* atLineStart(QLabel* label);
 /// salesman's name on an Urdu chip, the "…" stays after that word, where it was cut, not at the far end of the line.
 QString elidedAtEnd(const QFontMetrics& metrics, const QString& text, int width);
 
+/// Whether `label` is a one-line `Text`, which cuts its text with "…" where the room is short.
+bool cutsWithEllipsis(const QLabel* label);
+
 /// Gives a label made by `Text` another colour, as a figure that turns red.
 void setTextColour(QLabel* label, QRgb colour);
 
