@@ -340,7 +340,12 @@ QWidget* TodayScreen::build() {
   } else {
     delete qist;
   }
-  main.push_back(week);
+  // Its lines are the cash book's and the aging report's.
+  if (Access::canOpen(route::accountsPayables) || Access::canOpen(route::reportsAging)) {
+    main.push_back(week);
+  } else {
+    delete week;
+  }
   std::vector<Item> side{attention};
   if (Access::canOpen(route::accountsAuditLog)) {
     side.push_back(look);
