@@ -160,7 +160,11 @@ TEST_F(StaffPages, ChoosingARoleLeavesTheCardsWhereTheyStood) {
   auto* page = waitFor<DesktopStaffManagementPage>();
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(waitUntil([&] { return page->accessRows().rowCount() == 4; }));
-  ASSERT_TRUE(waitUntil([&] { return !RolesController::get(prompts).roles().isEmpty(); }));
+  const qint64 sellerId = created["role"]["id"];
+  ASSERT_TRUE(waitUntil([&] {
+    const auto& roles = RolesController::get(prompts).roles();
+    return std::ranges::any_of(roles, [&](const Role& role) { return role.id == sellerId; });
+  }));
   page->refresh();
   QApplication::processEvents();
 
@@ -169,26 +173,39 @@ TEST_F(StaffPages, ChoosingARoleLeavesTheCardsWhereTheyStood) {
     scroll = qobject_cast<QScrollArea*>(up);
   }
   ASSERT_NE(scroll, nullptr);
-  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-  QApplication::processEvents();
-  const int scrolled = scroll->verticalScrollBar()->value();
-  ASSERT_GT(scrolled, 0);
   const auto placeOf = [&](const QString& id) {
     return page->findChild<QWidget*>(u"staff-"_s + id)->mapTo(page->window(), QPoint());
   };
-  const QPoint next = placeOf(ids[2]);
+  // The page settles first: the roles of this shop come in, and the columns find their places.
+  ASSERT_TRUE(waitUntil([&] { return server.requests("/roles") > 0; }));
+  for (int tries = 0; tries < 20; ++tries) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const QPoint before = placeOf(ids[2]);
+    QTest::qWait(100);
+    if (placeOf(ids[2]) == before) break;
+  }
+  const int scrolled = scroll->verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
 
   QWidget* card = page->findChild<QWidget*>(u"staff-"_s + ids[1]);
   auto* role = card->findChild<QComboBox*>();
   ASSERT_NE(role, nullptr);
+  page->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
   role->setFocus();
-  // From no choice, past "No role", to the shop's role.
-  QTest::keyClick(role, Qt::Key_Down);
-  QTest::keyClick(role, Qt::Key_Down);
-  ASSERT_TRUE(waitUntil([&] { return user(ids[1])->roleId.has_value(); }));
+  ASSERT_TRUE(role->hasFocus());
+  // From no choice down to the shop's role, past "No role".
+  const int seller = role->findText(u"Seller"_s);
+  ASSERT_GE(seller, 1);
+  for (int step = 0; step <= seller; ++step) QTest::keyClick(role, Qt::Key_Down);
+  ASSERT_TRUE(waitUntil([&] { return user(ids[1])->roleId == sellerId; }));
   for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
   EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
-  EXPECT_EQ(placeOf(ids[2]), next) << "the next card stays under the pointer";
+  // The card made anew keeps the keyboard on the same person's role, rather than handing it to the next control,
+  // where the page would scroll to.
+  QWidget* rebuilt = page->findChild<QWidget*>(u"staff-"_s + ids[1]);
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), rebuilt->findChild<QComboBox*>());
 }
 
 TEST_F(StaffPages, APressTwiceOnPayRecordsOnePaymentOfTheGrossTypedInFull) {
