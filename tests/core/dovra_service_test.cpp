@@ -139,6 +139,7 @@ TEST_F(Storage, ARestoreScheduledWhileOpenTakesPlaceAtTheNextStartBeforeAnyBoxOp
   Start next(data, credentials);
   ASSERT_TRUE(next.opened);
   EXPECT_FALSE(next.service.safetyReport().restoreFailure);
+  EXPECT_TRUE(next.service.safetyReport().restoredFrom) << "the start says the restore was carried out";
   const Box<PhoneRecord>& phones = next.service.box(boxes::phones);
   EXPECT_TRUE(phones.containsKey(u"p1"_s));
   EXPECT_FALSE(phones.containsKey(u"p2"_s));

@@ -9,6 +9,7 @@
 #include "core/services/dovra_service.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
+#include "core/util/party_import.h"
 #include "support/finish.h"
 #include "support/server_shop.h"
 
@@ -168,6 +169,22 @@ TEST_F(Uploads, ExpensesGoAsStoredAndComeBackMarked) {
   meanwhile(100ms, [&] { expenses.put(u"e1"_s, edited); });
   run(sync_upload::pushExpenses);
   EXPECT_EQ(expenses.get(u"e1"_s), Value(edited));
+}
+
+TEST_F(Uploads, PartiesImportedFromAFileGoLikeTypedOnes) {
+  const PartyImportResult read =
+      PartyImport::parse(u"name,phone,type\nAli,03001234567,s\nSana,03211234567,c\n"_s, {}, u"customer"_s);
+  ASSERT_EQ(read.ready.size(), 2u);
+  PartyImport::save(server.shop.dovra, read.ready, server.shopId, DateTime::local(2026, 3, 9, 10, 0));
+
+  run(sync_upload::pushContacts);
+
+  QStringList names;
+  for (const Json& listed : serverList("/contacts", "contacts"))
+    names << QString::fromStdString(listed["name"].get<std::string>());
+  names.sort();
+  EXPECT_EQ(names, (QStringList{u"Ali"_s, u"Sana"_s}));
+  for (const ContactEntry& contact : server.shop.box(boxes::contacts).values()) EXPECT_TRUE(contact.isSynced);
 }
 
 TEST_F(Uploads, APaymentGoesWithItsPhonesShop) {

@@ -13,6 +13,7 @@
 #include "core/format/pkr_formatter.h"
 #include "desktop/cheques/cheque_rows.h"
 #include "modules/accounting/accounting_notifier.h"
+#include "modules/accounting/date_lock.h"
 #include "support/cash_records.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
@@ -138,9 +139,11 @@ TEST_F(ChequesPage, AChequeIsAddedOnceDepositedIntoTheBankAndBouncedOnlyByWhoMay
   // May post and edit vouchers, not cancel them: the cheque stays cleared, its voucher live.
   test::signIn(shop, test::userOf(u"cashier"_s, u"cashier"_s));
   Access::remember(u"cashier"_s, QStringList{u"accounting.view"_s, u"accounting.create"_s, u"accounting.edit"_s});
+  const auto toastsBefore = shop.prompts.toasts.size();
   press(u"Bounced"_s);
-  EXPECT_EQ(shop.prompts.toasts.back().message, QString());
-  EXPECT_EQ(shop.prompts.toasts.back().title, u"Your role does not allow this. Ask the shop owner."_s);
+  EXPECT_EQ(shop.prompts.toasts.size(), toastsBefore + 1) << "the refusal is told once";
+  EXPECT_EQ(shop.prompts.toasts.back().title, u"No access"_s);
+  EXPECT_EQ(shop.prompts.toasts.back().message, u"Your role does not allow this. Ask the shop owner."_s);
   EXPECT_EQ(only()->status, cheque_status::cleared);
   EXPECT_FALSE(shop.box(boxes::vouchers).get(*only()->voucherClientId)->isDeleted);
   EXPECT_EQ(balanceOf(bank), 25'000);
@@ -151,6 +154,20 @@ TEST_F(ChequesPage, AChequeIsAddedOnceDepositedIntoTheBankAndBouncedOnlyByWhoMay
   EXPECT_EQ(balanceOf(bank), 0);
   EXPECT_EQ(shop.prompts.toasts.back().title, u"Marked as bounced"_s);
   EXPECT_EQ(shop.prompts.toasts.back().message, u"The money was taken back out"_s);
+}
+
+TEST_F(ChequesPage, ADepositOnALockedDayIsRefusedWithOneToast) {
+  add(u"100300"_s, u"HBL"_s, u"12000"_s);
+  ASSERT_TRUE(only());
+  DateLock(shop.dovra).set(u"shop1"_s, Clock::now());
+  const auto before = shop.prompts.toasts.size();
+  chooseLater(u"Meezan"_s);
+  press(u"Deposit"_s);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shop.prompts.toasts.size() > before; }, 2000));
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(shop.prompts.toastTitles().back(), u"Books locked"_s);
+  EXPECT_EQ(shop.prompts.toasts.size(), before + 1);
+  EXPECT_EQ(only()->status, cheque_status::pending);
 }
 
 TEST_F(ChequesPage, FiguresCountEveryChequeWhateverIsShownAndTheSeventhDayWhole) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/access/access.h"
 #include "core/branches/branch_notifier.h"
 #include "core/branches/branches.h"
 #include "data/models/audit_event.h"
@@ -320,10 +321,55 @@ TEST_F(DashboardPage, WithoutTheRightToSeeCostsNoCostOrProfitShows) {
   EXPECT_EQ(figure(u"Samsung"_s), u"PKR —"_s);
   EXPECT_EQ(figure(u"PROFIT"_s), QString()) << "no profit card";
   EXPECT_EQ(figure(u"Net profit"_s), QString());
-  EXPECT_EQ(subLine(u"BOUGHT"_s), u"PKR 100,000"_s) << "purchase totals stay visible";
+  EXPECT_EQ(figure(u"BOUGHT"_s), u"3"_s) << "the count of phones bought stays";
+  EXPECT_EQ(subLine(u"BOUGHT"_s), u"PKR —"_s) << "what they cost is hidden, as on the purchase list";
+  const auto shows = [&](const QString& text) {
+    const auto labels = page->findChildren<QLabel*>();
+    return std::ranges::any_of(labels, [&](const QLabel* label) { return label->text() == text; });
+  };
+  EXPECT_FALSE(shows(u"Purchases"_s)) << "the trend draws no spend on stock";
+  EXPECT_FALSE(shows(u"Spend"_s));
+  int charts = 0;
+  for (const QWidget* widget : page->findChildren<QWidget*>()) {
+    if (const auto* chart = dynamic_cast<const ui::LineChart*>(widget)) {
+      ++charts;
+      EXPECT_FALSE(chart->drawn(0).empty());
+      EXPECT_TRUE(chart->drawn(1).empty()) << "the sales alone";
+    }
+  }
+  EXPECT_EQ(charts, 1);
 
   page->shareDaySummary();
-  EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(u"Profit"_s));
+  const QString shared = QGuiApplication::clipboard()->text();
+  EXPECT_FALSE(shared.contains(u"Profit"_s));
+  EXPECT_FALSE(shared.contains(u"50,000"_s)) << shared.toStdString();
+}
+
+TEST_F(DashboardPage, ACashiersDashboardAndTodayShowOnlyTheFiguresOfHisRights) {
+  auto cashier = userOf(u"u2"_s, u"staff"_s);
+  cashier.canSeeBuyPrice = false;
+  cashier.canManageExpenses = false;
+  Access::remember(u"u2"_s, QStringList{u"khata.view"_s, u"sales.view"_s});
+  open(cashier);
+
+  EXPECT_EQ(figure(u"SOLD"_s), u"1"_s);
+  EXPECT_EQ(subLine(u"SOLD"_s), u"PKR 60,000"_s);
+  EXPECT_EQ(figure(u"PENDING QIST"_s), u"PKR —"_s) << "no right to the plans";
+  EXPECT_EQ(page->todayStrip(), nullptr) << "no right to the cash book";
+
+  const auto screen = shownToday();
+  // A tile or a line names its figure, and what it reads, to the accessibility tools.
+  const auto shownOnToday = [&](const QString& label) {
+    const auto widgets = screen->findChildren<QWidget*>();
+    return std::ranges::any_of(
+        widgets, [&](const QWidget* widget) { return widget->accessibleName().startsWith(label + u": "_s); });
+  };
+  EXPECT_TRUE(shownOnToday(u"Sales today"_s));
+  EXPECT_TRUE(shownOnToday(u"Warranties ending soon"_s));
+  for (const QString& hidden : {u"Purchases today"_s, u"Profit today"_s, u"Expenses today"_s,
+                                u"Qist to collect today"_s, u"Safe to spend this week"_s, u"Qist still pending"_s}) {
+    EXPECT_FALSE(shownOnToday(hidden)) << hidden.toStdString();
+  }
 }
 
 TEST_F(DashboardPage, TheQuickLinksTabReplacesTheFiguresAndTheTabIsResetAtSignOut) {

@@ -98,8 +98,13 @@ TEST_F(DayClosePage, TheCountIsComparedToTheRupeeAndClosingTwiceLeavesOneClose) 
   ASSERT_EQ(closes.size(), 1U);
   EXPECT_EQ(closes[0]->countedCash, 5'300);
   EXPECT_EQ(closes[0]->difference, -200);
-  EXPECT_EQ(page->alreadyCountedLabel()->text(), u"Already counted: PKR 5,300 (-PKR 200)"_s);
+  EXPECT_EQ(page->alreadyCountedLabel()->text(), u"Already counted: PKR 5,300 (Short by PKR 200)"_s);
   ASSERT_EQ(page->recent().rowCount(), 1);
+  EXPECT_EQ(page->recent().index(0, 1).data().toString(), u"Short by PKR 200"_s);
+  count(u"5800"_s);
+  page->saveButton()->click();
+  EXPECT_EQ(page->alreadyCountedLabel()->text(), u"Already counted: PKR 5,800 (Extra PKR 300)"_s);
+  EXPECT_EQ(page->recent().index(0, 1).data().toString(), u"Extra PKR 300"_s);
 }
 
 TEST_F(DayClosePage, AnotherDayHasItsOwnFiguresAndKeepsWhatWasTyped) {
@@ -116,6 +121,28 @@ TEST_F(DayClosePage, AnotherDayHasItsOwnFiguresAndKeepsWhatWasTyped) {
   EXPECT_EQ(page->summary().expected(), 3'000);
   EXPECT_EQ(page->differenceLabel()->text(), u"Matches the books"_s);
   EXPECT_EQ(page->saveButton()->text(), u"Close the day"_s);
+}
+
+TEST_F(DayClosePage, ACountTypedAcrossMidnightClosesTheDayItWasBegunFor) {
+  const QDate monday = ShopFixture::startTime().toLocal().date();
+  shop.clock.advance(std::chrono::hours(13) + std::chrono::minutes(55));
+  page->countedEdit()->setFocus();
+  QTest::keyClicks(page->countedEdit(), u"55"_s);
+  shop.clock.advance(std::chrono::minutes(10));
+  settle();
+  QTest::keyClicks(page->countedEdit(), u"00"_s);
+  EXPECT_EQ(page->summary().day.toLocal().date(), monday) << "the page stays on the day being counted";
+  EXPECT_EQ(page->differenceLabel()->text(), u"Matches the books"_s);
+  QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+  const auto closes = shop.box(boxes::dayCloses).records();
+  ASSERT_EQ(closes.size(), 1U);
+  EXPECT_EQ(closes[0]->date.toLocal().date(), monday);
+  EXPECT_EQ(closes[0]->countedCash, 5'500);
+
+  // Once the count is cleared, the new day shows.
+  page->countedEdit()->selectAll();
+  QTest::keyClick(page->countedEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(page->summary().day.toLocal().date(), monday.addDays(1));
 }
 
 TEST_F(DayClosePage, ACashierWithoutTheRightToPostCannotCloseTheDay) {

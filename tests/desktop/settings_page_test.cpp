@@ -27,6 +27,7 @@
 #include "l10n/app_localizer.h"
 #include "modules/settings/message_templates.h"
 #include "modules/settings/receipt_settings.h"
+#include "modules/settings/shop_logo.h"
 #include "platform/clock.h"
 #include "support/dialog_closer.h"
 #include "support/finish.h"
@@ -100,6 +101,27 @@ TEST_F(SettingsPage, ACashierSeesFourSectionsAndTheShopAsLines) {
   EXPECT_TRUE(says(page, u"Phone: —"_s));
   EXPECT_FALSE(button(page, u"Save shop details"_s));
   EXPECT_FALSE(says(page, u"Customer credit limits"_s));
+}
+
+TEST_F(SettingsPage, OnlyWhoMayEditTheShopChangesItsLogo) {
+  signInAs(user_role::cashier);
+  const QByteArray png = QByteArray::fromBase64(
+      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+  ASSERT_TRUE(ShopLogo(Settings(Services::find<DovraService>().box(boxes::settings))).save(owner.shopId, png));
+  for (const bool mayEdit : {false, true}) {
+    SCOPED_TRACE(mayEdit ? "with settings.edit" : "without it");
+    Access::remember(owner.userId,
+                     mayEdit ? QStringList{u"settings.view"_s, u"settings.edit"_s} : QStringList{u"settings.view"_s});
+    DesktopSettingsPage* page = open();
+    ASSERT_NE(page, nullptr);
+    page->select(u"shop"_s);
+    ASSERT_TRUE(waitUntil([&] { return says(page, u"Shop logo"_s); }, 5000));
+    EXPECT_EQ(button(page, u"Change logo"_s) != nullptr, mayEdit);
+    EXPECT_EQ(button(page, u"Remove"_s) != nullptr, mayEdit);
+    EXPECT_FALSE(button(page, u"Add logo"_s));
+    router->go(route::dashboard);
+    ASSERT_TRUE(waitUntil([&] { return path() == route::dashboard; }));
+  }
 }
 
 TEST_F(SettingsPage, TheOwnersModuleSwitchesAreStoredOnlyWhenSavedAndTheSidebarFollows) {

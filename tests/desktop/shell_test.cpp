@@ -133,6 +133,17 @@ TEST_F(StartOfTheShell, ARestoreThatFailedIsAnnouncedOnceTheShellShowsAndOnlyOnc
   EXPECT_EQ(restoreFailures(), 2);
 }
 
+TEST_F(StartOfTheShell, ARestoreCarriedOutIsAnnouncedWithTheDayOfItsCopy) {
+  const SafetyReport report{.restoredFrom = DateTime::local(2026, 3, 5, 14, 30)};
+  const Connection announcing = announceOnceTheShellShows(report, *router, *app, prompts);
+  keepOwnerSession();
+  ASSERT_TRUE(waitUntil([&] { return path() == route::dashboard && app->shell(); }));
+  ASSERT_FALSE(prompts.toasts.empty());
+  EXPECT_EQ(prompts.toasts.back().title, u"Restore complete"_s);
+  EXPECT_EQ(prompts.toasts.back().message, u"Your data is back as it was on 05 Mar 2026."_s);
+  EXPECT_EQ(std::ranges::count(prompts.toastTitles(), QString(u"Restore Failed"_s)), 0);
+}
+
 TEST_F(Shell, BackLeadsToTheEntryOfASubPageAndKeepsTheBranchesApart) {
   DesktopShell& shell = *app->shell();
   EXPECT_FALSE(shell.topBar()->showsBack()) << "the dashboard is no sub-page";

@@ -1,7 +1,11 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include "core/navigation/routes.h"
 #include "core/services/auth_service.h"
@@ -14,6 +18,7 @@
 #include "modules/staff/roles_controller.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
+#include "ui/kit/field.h"
 
 namespace kelvaro {
 namespace {
@@ -95,6 +100,114 @@ TEST_F(StaffPages, TheAddFormClearsAtOnceAndListsTheCashier) {
   ASSERT_TRUE(waitUntil([&] { return page->accessRows().rowCount() == 2; }));
 }
 
+/// The text under the field that holds `edit`.
+QString errorUnder(const QLineEdit* edit) {
+  for (QWidget* up = edit->parentWidget(); up; up = up->parentWidget()) {
+    if (auto* field = dynamic_cast<ui::TextInput*>(up)) return field->error();
+  }
+  return {};
+}
+
+TEST_F(StaffPages, APinIsFourToSixDigitsInTheFormAndInTheResetDialog) {
+  signIn();
+  const QString cashierId = server.addCashier(owner, u"bilal@example.com"_s, u"4321"_s);
+  router->go(route::settingsStaff);
+  auto* page = waitFor<DesktopStaffManagementPage>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return page->accessRows().rowCount() == 2; }));
+
+  type(page->nameEdit(), u"Sana"_s);
+  type(page->emailEdit(), u"sana@example.com"_s);
+  for (const QString& typed : {u"12ab"_s, u"1234567"_s}) {
+    page->pinEdit()->clear();
+    page->pinEdit()->setFocus();
+    QTest::keyClicks(page->pinEdit(), typed);
+    QTest::keyClick(page->pinEdit(), Qt::Key_Return);
+    EXPECT_EQ(errorUnder(page->pinEdit()), "A PIN is 4 to 6 digits."_tr) << typed.toStdString();
+    EXPECT_EQ(page->nameEdit()->text(), u"Sana"_s) << "kept for another try";
+  }
+  QTest::keyClick(page->pinEdit(), Qt::Key_Backspace);
+  EXPECT_TRUE(errorUnder(page->pinEdit()).isEmpty()) << "an edit clears the message";
+  QTest::keyClick(page->pinEdit(), Qt::Key_Return);
+  EXPECT_TRUE(page->nameEdit()->text().isEmpty()) << "six digits are taken";
+  ASSERT_TRUE(waitUntil([&] { return page->accessRows().rowCount() == 3; }));
+
+  QWidget* card = page->findChild<QWidget*>(u"staff-"_s + cashierId);
+  ASSERT_NE(card, nullptr);
+  QTest::mouseClick(button(card, "Reset PIN"_tr), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([] { return openDialog() != nullptr; }));
+  ui::DialogFrame* dialog = openDialog();
+  QLineEdit* pin = dialog->findChild<QLineEdit*>();
+  QTest::keyClicks(pin, u"12"_s);
+  QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(errorUnder(pin), "A PIN is 4 to 6 digits."_tr);
+  QTest::keyClicks(pin, u"34"_s);
+  QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return prompts.toastTitles().back() == "PIN Updated"_tr; }));
+}
+
+TEST_F(StaffPages, ChoosingARoleLeavesTheCardsWhereTheyStood) {
+  signIn();
+  QStringList ids;
+  for (const QString& email : {u"asad@example.com"_s, u"bilal@example.com"_s, u"chand@example.com"_s}) {
+    ids << server.addCashier(owner, email, u"4321"_s);
+  }
+  const auto [status, created] =
+      server.call("POST", "/roles", Json{{"name", "Seller"}, {"permissions", {"sales.view"}}}, owner.token);
+  ASSERT_EQ(status, 201);
+  router->go(route::settingsStaff);
+  auto* page = waitFor<DesktopStaffManagementPage>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return page->accessRows().rowCount() == 4; }));
+  const qint64 sellerId = created["role"]["id"];
+  ASSERT_TRUE(waitUntil([&] {
+    const auto& roles = RolesController::get(prompts).roles();
+    return std::ranges::any_of(roles, [&](const Role& role) { return role.id == sellerId; });
+  }));
+  page->refresh();
+  QApplication::processEvents();
+
+  QScrollArea* scroll = nullptr;
+  for (QWidget* up = page->findChild<QWidget*>(u"staff-"_s + ids[0]); up && !scroll; up = up->parentWidget()) {
+    scroll = qobject_cast<QScrollArea*>(up);
+  }
+  ASSERT_NE(scroll, nullptr);
+  const auto placeOf = [&](const QString& id) {
+    return page->findChild<QWidget*>(u"staff-"_s + id)->mapTo(page->window(), QPoint());
+  };
+  // The page settles first: the roles of this shop come in, and the columns find their places.
+  ASSERT_TRUE(waitUntil([&] { return server.requests("/roles") > 0; }));
+  for (int tries = 0; tries < 20; ++tries) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const QPoint before = placeOf(ids[2]);
+    QTest::qWait(100);
+    if (placeOf(ids[2]) == before) break;
+  }
+  const int scrolled = scroll->verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+
+  QWidget* card = page->findChild<QWidget*>(u"staff-"_s + ids[1]);
+  auto* role = card->findChild<QComboBox*>();
+  ASSERT_NE(role, nullptr);
+  page->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+  role->setFocus();
+  ASSERT_TRUE(role->hasFocus());
+  // From no choice down to the shop's role, past "No role".
+  const int seller = role->findText(u"Seller"_s);
+  ASSERT_GE(seller, 1);
+  for (int step = 0; step <= seller; ++step) QTest::keyClick(role, Qt::Key_Down);
+  ASSERT_TRUE(waitUntil([&] { return user(ids[1])->roleId == sellerId; }));
+  for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+  EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+  // The card made anew keeps the keyboard on the same person's role, rather than handing it to the next control,
+  // where the page would scroll to.
+  QWidget* rebuilt = page->findChild<QWidget*>(u"staff-"_s + ids[1]);
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), rebuilt->findChild<QComboBox*>());
+}
+
 TEST_F(StaffPages, APressTwiceOnPayRecordsOnePaymentOfTheGrossTypedInFull) {
   signIn();
   server.call("POST", "/accounts/push", Json{{"accounts", {{{"client_id", "cash"}, {"name", "Cash"}}}}}, owner.token);
@@ -148,14 +261,45 @@ TEST_F(StaffPages, TheRoleFormCountsWhatIsTickedAndCreatesTheRole) {
 
   dialog->confirmButton()->click();
   EXPECT_TRUE(dialog->isVisible()) << "a role needs a name";
-  type(dialog->findChildren<QLineEdit*>().front(), u"Manager"_s);
+  QLineEdit* name = dialog->findChildren<QLineEdit*>().front();
+  EXPECT_EQ(errorUnder(name), "Enter a name."_tr) << "and says so";
+  EXPECT_TRUE(name->hasFocus());
+  QTest::keyClicks(name, u"Manager"_s);
+  EXPECT_TRUE(errorUnder(name).isEmpty());
   dialog->confirmButton()->click();
   ASSERT_TRUE(waitUntil([] { return !openRoleForm() || !openRoleForm()->isVisible(); }));
+  EXPECT_EQ(prompts.toastTitles().back(), "Added"_tr) << "the new role is confirmed";
   const auto& roles = RolesController::get(prompts).roles();
   ASSERT_EQ(roles.size(), 1);
   EXPECT_EQ(roles[0].name, u"Manager"_s);
   EXPECT_EQ(roles[0].permissions.size(), 47);
   EXPECT_FALSE(roles[0].permissions.contains(u"khata.view"_s));
+}
+
+TEST_F(StaffPages, TheOwnersRoleCardCountsEveryPermission) {
+  signIn();
+  // As the shop's server lists it: the owner's role names no keys.
+  server.answer("/roles", Json{{"roles",
+                                {{{"id", 1},
+                                  {"name", "Owner"},
+                                  {"is_owner", true},
+                                  {"is_system", true},
+                                  {"permissions", Json::array()},
+                                  {"module_counts", Json::object()}}}}});
+  router->go(route::hrm);
+  auto* page = waitFor<DesktopHrmPage>();
+  ASSERT_NE(page, nullptr);
+  page->showTab(DesktopHrmPage::rolesTab);
+  const auto shown = [&](const QString& text) {
+    const auto labels = page->findChildren<QLabel*>();
+    return std::ranges::any_of(labels, [&](const QLabel* label) { return label->text() == text; });
+  };
+  ASSERT_TRUE(waitUntil([&] {
+    const auto& roles = RolesController::get(prompts).roles();
+    return std::ranges::any_of(roles, [](const Role& role) { return role.isOwner; }) && shown(u"Owner"_s);
+  }));
+  EXPECT_FALSE(shown(u"0/0"_s));
+  EXPECT_TRUE(shown(u"5/5"_s)) << "the owner holds all five keys of a module";
 }
 
 }  // namespace

@@ -83,6 +83,10 @@ TEST(CashBookDocuments, TheDayEndReportStatesTheCountShortMatchedOrNone) {
               AllOf(testing::ContainsRegex("Nothing received +PKR 0"), testing::ContainsRegex("Nothing paid +PKR 0"),
                     Not(HasSubstr("Counted")), Not(HasSubstr("Matches")), Not(HasSubstr("Short"))));
 
+  EXPECT_THAT(PdfReader(buildDayClosePdf(evening(), {.branch = u"Saddar"_s}, {})).text().toStdString(),
+              HasSubstr("Branch: Saddar"));
+  EXPECT_THAT(matched, Not(HasSubstr("Branch"))) << "a shop without branches names none";
+
   const DocumentRequest request = dayCloseRequest(evening(), {});
   EXPECT_EQ(request.fileName, u"Kelvaro_DayEnd_2025-3-7.pdf"_s);
   EXPECT_EQ(request.title, u"Day-end report — 07/03/2025"_s);

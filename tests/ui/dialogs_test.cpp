@@ -204,6 +204,40 @@ TEST(Prompts, ALockAfterWrongPinsHoldsAndAnApprovalIsTold) {
   EXPECT_EQ(approved, std::vector<QString>{"Cancel invoice INV-7."});
 }
 
+TEST(Prompts, AfterAWrongPinTheCursorIsBackInTheFieldAndEnterAloneIsNoTry) {
+  QWidget window;
+  window.resize(800, 600);
+  window.show();
+  int tries = 0;
+  WindowPrompts prompts(&window, {.isEnabled = [] { return true; },
+                                  .verify =
+                                      [&](const QString& pin) {
+                                        ++tries;
+                                        return pin == "4321";
+                                      },
+                                  .lockedSeconds = [] { return 0; }});
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<DialogFrame*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto* pin = dialog->findChild<QLineEdit*>();
+    QTest::keyClicks(pin, "1111");
+    // A click moves the focus to the button, as a mouse does.
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->error(), "Wrong PIN.");
+    EXPECT_TRUE(pin->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(tries, 1) << "Enter on the emptied field is no other wrong try";
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), "4321");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_TRUE(QCoro::waitFor(prompts.askOwnerApproval("Delete a sale")));
+  EXPECT_EQ(tries, 2);
+}
+
 TEST(Prompts, OverTheLimitOnlyAnEntitledUserCanSellAnyway) {
   QWidget window;
   window.resize(800, 600);

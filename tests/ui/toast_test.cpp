@@ -54,7 +54,14 @@ TEST(Toasts, StandOnTheDialogOpenOverTheirWindow) {
   EXPECT_EQ(prompts.toasts().current()->parentWidget(), &dialog);
   EXPECT_TRUE(dialog.rect().contains(prompts.toasts().current()->geometry()));
 
-  dialog.close();
+  // Closed on its success, the dialog leaves its toast to the window, where it is still seen.
+  dialog.accept();
+  ASSERT_NE(prompts.toasts().current(), nullptr);
+  EXPECT_EQ(prompts.toasts().current()->toast().title, "Saved");
+  EXPECT_EQ(prompts.toasts().current()->parentWidget(), &window);
+  EXPECT_TRUE(prompts.toasts().current()->isVisible());
+  EXPECT_TRUE(window.rect().contains(prompts.toasts().current()->geometry()));
+
   prompts.show({.title = "Printed"});
   EXPECT_EQ(prompts.toasts().current()->parentWidget(), &window);
 

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "core/format/date_formatter.h"
 #include "core/interaction/user_prompts.h"
 #include "data/box_names.h"
 #include "data/json.h"
@@ -68,6 +69,10 @@ const std::array<const QString*, 8> DataSafety::watchedBoxes = {
 };
 
 void SafetyReport::announce(UserPrompts& prompts) const {
+  if (restoredFrom) {
+    prompts.success("Restore complete"_tr, "Your data is back as it was on @when."_tr.trParams(
+                                               {{"when", DateFormatter::toFull(*restoredFrom)}}));
+  }
   if (!restoreFailure) return;
   prompts.error("Restore Failed"_tr,
                 restoreFailure->snapshotMissing
@@ -321,8 +326,9 @@ void DataSafety::applyPendingRestore(SafetyReport& report) {
 
   std::vector<FileInfo> source;
   std::optional<QString> sourceFolder;
+  QString id;
   try {
-    const QString id = pendingRestore().value_or(QString());
+    id = pendingRestore().value_or(QString());
     // Gone first, whatever follows, so that a restore is attempted at one start only.
     files_.remove(inData(pendingRestoreFile));
     sourceFolder = snapshotFolder(id);
@@ -362,6 +368,7 @@ void DataSafety::applyPendingRestore(SafetyReport& report) {
   }
 
   finishStagedRestore();
+  report.restoredFrom = parseStamp(id).value_or(Clock::now());
   // Now that the restored files are in place; the copy restored from may go, the one taken before may not.
   prune(beforeRestore);
 }

@@ -45,8 +45,11 @@ struct SafetyReport {
   /// then boxes that were repaired when they were opened.
   QStringList warnings;
   std::optional<RestoreFailure> restoreFailure;
+  /// When the safety copy that this start went back to was taken; none when no restore was carried out.
+  std::optional<DateTime> restoredFrom;
 
-  /// Shows what the user must hear at once, an error "Restore Failed", once the window is up.
+  /// Shows what the user must hear at once, once the window is up: an error "Restore Failed", or that the scheduled
+  /// restore was carried out.
   void announce(UserPrompts& prompts) const;
 };
 

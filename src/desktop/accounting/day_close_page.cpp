@@ -10,6 +10,7 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
+#include "core/branches/branches.h"
 #include "core/format/date_formatter.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
@@ -48,6 +49,13 @@ namespace {
 constexpr int narrowestCard = 300;
 constexpr int cardGap = 16;
 
+/// The branch whose cash the page shows, as the report names it; none while the shop has no branches.
+OptionalText branchShown(DovraService& dovra) {
+  if (!Branches::isEnabled(dovra)) return std::nullopt;
+  const std::optional<Branch> branch = Branches::current(dovra);
+  return branch ? OptionalText(branch->name) : OptionalText(u"All branches"_s);
+}
+
 }  // namespace
 
 void DayCloseRows::show(Records<DayClose> closes) {
@@ -73,7 +81,9 @@ QVariant DayCloseRows::data(const QModelIndex& index, int role) const {
       return "Expected @e · Counted @c"_tr.trParams(
           {{"e", moneyText(close.expectedCash)}, {"c", moneyText(close.countedCash)}});
   } else if (index.column() == Column::difference) {
-    if (role == Qt::DisplayRole) return close.difference == 0 ? QString("Matched"_tr) : moneyText(close.difference);
+    if (role == Qt::DisplayRole) {
+      return close.difference == 0 ? QString("Matched"_tr) : DesktopDayClosePage::differenceText(close.difference);
+    }
     if (role == Qt::ForegroundRole) return QColor(close.difference == 0 ? ui::colour::success : ui::colour::error);
     if (role == Qt::FontRole) {
       QFont bold;
@@ -109,7 +119,14 @@ DesktopDayClosePage::DesktopDayClosePage(DovraService& dovra, AccountingNotifier
   counted_ = counted->edit();
   counted_->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), counted_));
   counted_->setInputMethodHints(Qt::ImhDigitsOnly);
-  QObject::connect(counted_, &QLineEdit::textChanged, this, [this] { showDifference(); });
+  QObject::connect(counted_, &QLineEdit::textChanged, this, [this] {
+    // A day passed while a count was typed shows once the count is cleared.
+    if (counted_->text().isEmpty() && dayPassed_) {
+      followNewDay();
+      return;
+    }
+    showDifference();
+  });
   difference_ = Text{.weight = Weight::semiBold}.build();
   auto* note = TextArea{.label = "NOTE (OPTIONAL)"_tr, .minLines = 1, .maxLines = 2}.build();
   note_ = note->findChild<QPlainTextEdit*>();
@@ -141,10 +158,18 @@ DesktopDayClosePage::DesktopDayClosePage(DovraService& dovra, AccountingNotifier
   new RefreshOnChanges(*this, accounting_.changed(), [this] { refresh(); });
   new RefreshOnChanges(*this, {&dovra_.box(boxes::dayCloses)}, [this] { refresh(); });
   newDay_ = Clock::newDay().connect([this] {
-    const QDate today = Clock::today().date();
-    dayInput_->setBounds({.first = today.addDays(-1'095)});
-    if (day_ == today.addDays(-1)) showDay(today);
+    dayInput_->setBounds({.first = Clock::today().date().addDays(-1'095)});
+    // A count begun before midnight closes the day it was begun for: the page stays on it while the count is typed.
+    dayPassed_ = true;
+    if (counted_->text().isEmpty()) followNewDay();
   });
+}
+
+void DesktopDayClosePage::followNewDay() {
+  if (!dayPassed_) return;
+  dayPassed_ = false;
+  const QDate today = Clock::today().date();
+  if (day_ == today.addDays(-1)) showDay(today);
 }
 
 bool DesktopDayClosePage::event(QEvent* event) {
@@ -156,6 +181,10 @@ bool DesktopDayClosePage::event(QEvent* event) {
 
 void DesktopDayClosePage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (dayPassed_ && !event->spontaneous()) {
+    counted_->clear();
+    followNewDay();
+  }
   refresh();
 }
 
@@ -210,6 +239,7 @@ Shared<DayClose> DesktopDayClosePage::storedClose() const {
 }
 
 void DesktopDayClosePage::showDay(QDate day) {
+  dayPassed_ = false;
   day_ = day;
   dayInput_->setDate(day);
   refresh();
@@ -264,7 +294,7 @@ void DesktopDayClosePage::refresh() {
   if (stored) {
     already_->setText("Already counted: @counted (@diff)"_tr.trParams(
         {{"counted", moneyText(stored->countedCash)},
-         {"diff", stored->difference == 0 ? QString("matched"_tr) : moneyText(stored->difference)}}));
+         {"diff", stored->difference == 0 ? QString("matched"_tr) : differenceText(stored->difference)}}));
   }
   recent_.show(DayClosing::recent(dovra_, shopId()));
   // Without closes the desktop says so; on its own the page leaves the section out.
@@ -315,7 +345,8 @@ void DesktopDayClosePage::report() {
                                                        : std::nullopt,
                                   .note = !typedNote.isEmpty() ? OptionalText(typedNote)
                                           : stored             ? stored->note
-                                                               : OptionalText()};
+                                                               : OptionalText(),
+                                  .branch = branchShown(dovra_)};
   ui::documentOpenerAt(documentPlace(this, prompts_))(documents::dayCloseRequest(summary_, std::move(facts)));
 }
 

@@ -78,6 +78,8 @@ private:
   std::optional<Rupees> counted() const;
   Shared<DayClose> storedClose() const;
   void showDifference();
+  /// Moves to today when midnight passed while the page stood on the day before.
+  void followNewDay();
   /// Lays the same widgets out inside the shell, or as the one narrow column of a page on its own.
   void arrange(bool insideShell);
 
@@ -103,6 +105,8 @@ private:
   QWidget* countCard_ = nullptr;
   bool alone_ = false;
   Connection newDay_;
+  /// Midnight passed while the page stood on the day before, which it keeps until the count is cleared.
+  bool dayPassed_ = false;
 };
 
 }  // namespace kelvaro

@@ -36,7 +36,7 @@ QLabel* greyLine(const QString& text, qreal size, bool italic = false) {
 
 // One line under the password: a wrapped label beside the fields would squeeze them.
 QLabel* pinHint() {
-  QLabel* hint = greyLine("Cashiers: type the 4–8 digit PIN your owner gave you."_tr, 12);
+  QLabel* hint = greyLine("Cashiers: type the 4–6 digit PIN your owner gave you."_tr, 12);
   hint->setWordWrap(false);
   return hint;
 }

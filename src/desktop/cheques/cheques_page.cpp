@@ -21,6 +21,7 @@
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/cheques/cheque_book.h"
 #include "modules/payables/payables.h"
+#include "modules/payables/voucher_posting.h"
 #include "platform/clock.h"
 #include "ui/fields/pick_account.h"
 #include "ui/kit/button.h"
@@ -43,6 +44,29 @@ namespace {
 QLineEdit* lineOf(ui::TextInput* input) {
   return input->edit();
 }
+
+/// The cash book's voucher writer, noting whether it refused: it has then shown its own toast, and the cheque's
+/// refusal that follows from it is not shown a second time.
+class WatchedPosting final : public VoucherPosting {
+public:
+  explicit WatchedPosting(VoucherPosting& posting) : posting_(posting) {}
+
+  Shared<Voucher> addVoucher(const VoucherDraft& draft) override {
+    Shared<Voucher> voucher = posting_.addVoucher(draft);
+    refused_ = refused_ || !voucher;
+    return voucher;
+  }
+  bool cancelVoucher(const QString& voucherId, const QString& reason) override {
+    const bool cancelled = posting_.cancelVoucher(voucherId, reason);
+    refused_ = refused_ || !cancelled;
+    return cancelled;
+  }
+  bool refused() const { return refused_; }
+
+private:
+  VoucherPosting& posting_;
+  bool refused_ = false;
+};
 
 }  // namespace
 
@@ -296,12 +320,13 @@ void ChequesScreen::clear(int row) {
     if (!chosen || !page) co_return;
     ChequesPageSources& sources = page->sources_;
     if (Access::deny(permission::accountingEdit, sources.prompts)) co_return;
+    WatchedPosting posting(sources.accounting);
     const Result<> done =
-        ChequeBook(sources.dovra, sources.sync, sources.shopId).clear(cheque->clientId, **chosen, sources.accounting);
+        ChequeBook(sources.dovra, sources.sync, sources.shopId).clear(cheque->clientId, **chosen, posting);
     page->reload();
     if (done) {
       sources.prompts.success("Cheque cleared"_tr, (*chosen)->name);
-    } else {
+    } else if (!posting.refused()) {
       sources.prompts.error(done.error().message);
     }
   }(this, cheque, accounts);
@@ -311,12 +336,12 @@ void ChequesScreen::bounce(int row) {
   const Shared<Cheque> cheque = rows_->rowAt(row);
   if (Access::deny(permission::accountingEdit, sources_.prompts)) return;
   const bool wasCleared = cheque->status == cheque_status::cleared;
-  const Result<> done =
-      ChequeBook(sources_.dovra, sources_.sync, sources_.shopId).bounce(cheque->clientId, sources_.accounting);
+  WatchedPosting posting(sources_.accounting);
+  const Result<> done = ChequeBook(sources_.dovra, sources_.sync, sources_.shopId).bounce(cheque->clientId, posting);
   reload();
-  // A voucher that could not be cancelled leaves the cheque cleared: say why, and nothing else.
+  // A voucher that could not be cancelled leaves the cheque cleared: say why, once, and nothing else.
   if (!done) {
-    sources_.prompts.error(done.error().message);
+    if (!posting.refused()) sources_.prompts.error(done.error().message);
     return;
   }
   sources_.prompts.info("Marked as bounced"_tr, wasCleared ? QString("The money was taken back out"_tr) : QString());
@@ -325,10 +350,10 @@ void ChequesScreen::bounce(int row) {
 void ChequesScreen::cancel(int row) {
   const Shared<Cheque> cheque = rows_->rowAt(row);
   if (Access::deny(permission::accountingDelete, sources_.prompts)) return;
-  const Result<> done =
-      ChequeBook(sources_.dovra, sources_.sync, sources_.shopId).cancel(cheque->clientId, sources_.accounting);
+  WatchedPosting posting(sources_.accounting);
+  const Result<> done = ChequeBook(sources_.dovra, sources_.sync, sources_.shopId).cancel(cheque->clientId, posting);
   reload();
-  if (!done) sources_.prompts.error(done.error().message);
+  if (!done && !posting.refused()) sources_.prompts.error(done.error().message);
 }
 
 void ChequesScreen::print() {

@@ -2,8 +2,11 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <cmath>
 
+#include "core/access/access.h"
+#include "core/access/permission_keys.h"
 #include "core/format/pkr_formatter.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
@@ -60,24 +63,51 @@ qint64 percentOf(qint64 part, qint64 total) {
   return total == 0 ? 0 : std::llround(double(part) * 100.0 / double(total));
 }
 
+/// The profit card's lines; the expenses, and the net profit that would tell them, only with their right.
+QWidget* heroLines(const DashboardStats& stats, const Rights& rights) {
+  std::vector<HeroLine> lines{{u"Sales"_s, pkr(stats.rangeRevenue)}, {u"Spend"_s, pkr(stats.rangeBoughtCost)}};
+  if (rights.expenses) {
+    lines.push_back({u"Expenses"_s, pkr(stats.rangeExpenses)});
+    lines.push_back({u"Net profit"_s, pkr(stats.rangeProfit - stats.rangeExpenses)});
+  }
+  auto* column = new QWidget;
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins({});
+  layout->setSpacing(10);
+  for (const HeroLine& line : lines) layout->addWidget(line.build());
+  return column;
+}
+
 }  // namespace
 
 QString fullAmount(Rupees amount) {
   return PkrFormatter::grouped(amount);
 }
 
-QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, bool seeCost) {
+Rights Rights::ofSession() {
+  return {.cost = Access::canSeeCost(),
+          .sales = Access::can(permission::salesView),
+          .qist = Access::can(permission::installmentsView),
+          .expenses = Access::can(permission::expensesView)};
+}
+
+QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, const Rights& rights) {
+  const bool seeCost = rights.cost;
   std::vector<double> sales;
   std::vector<double> purchases;
   for (const TrendPoint& point : stats.trend) {
-    sales.push_back(double(point.sales));
-    purchases.push_back(double(point.purchases));
+    // A hidden figure keeps its card's empty strip, so that the cards side by side stay one height.
+    sales.push_back(rights.sales ? double(point.sales) : 0.0);
+    purchases.push_back(seeCost ? double(point.purchases) : 0.0);
   }
   const bool today = isToday(range);
   // Where the line must break, it breaks at the dot: each half stays whole.
   const auto whole = [](QString text) { return text.replace(u' ', QChar::Nbsp); };
-  const QString toCollect = whole(QString::number(stats.pendingQistPlans) + u' ' + "plans"_tr) + u"  ·  "_s +
-                            whole("To collect today"_tr + u" PKR "_s + fullAmount(stats.qistDueToday + stats.qistLate));
+  const QString toCollect =
+      !rights.qist ? QString()
+                   : whole(QString::number(stats.pendingQistPlans) + u' ' + "plans"_tr) + u"  ·  "_s +
+                         whole("To collect today"_tr + u" PKR "_s + fullAmount(stats.qistDueToday + stats.qistLate));
+  const QString hidden = u"PKR "_s + dash;
   return FigureCardRow{
       {
           {.label = "IN STOCK"_tr,
@@ -87,19 +117,19 @@ QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, boo
            .colour = colour::primary,
            .tint = QColor(colour::lightBlue)},
           {.label = today ? u"SOLD TODAY"_s : u"SOLD"_s,
-           .value = QString::number(stats.rangeSoldCount),
-           .subLine = pkr(stats.rangeRevenue),
+           .value = rights.sales ? QString::number(stats.rangeSoldCount) : dash,
+           .subLine = rights.sales ? pkr(stats.rangeRevenue) : hidden,
            .icon = Icon::cart,
            .colour = salesColour,
            .trend = std::move(sales)},
           {.label = today ? u"BOUGHT TODAY"_s : u"BOUGHT"_s,
            .value = QString::number(stats.rangeBoughtCount),
-           .subLine = pkr(stats.rangeBoughtCost),
+           .subLine = seeCost ? pkr(stats.rangeBoughtCost) : hidden,
            .icon = Icon::shipping,
            .colour = purchasesColour,
            .trend = std::move(purchases)},
           {.label = "PENDING QIST"_tr,
-           .value = u"PKR "_s + fullAmount(stats.pendingQistAmount),
+           .value = rights.qist ? u"PKR "_s + fullAmount(stats.pendingQistAmount) : hidden,
            .subLine = toCollect,
            .icon = Icon::event,
            .colour = colour::warning},
@@ -107,7 +137,7 @@ QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, boo
       .build();
 }
 
-QWidget* profitCard(const DashboardStats& stats, const DashboardRange& range) {
+QWidget* profitCard(const DashboardStats& stats, const DashboardRange& range, const Rights& rights) {
   QFont spaced = textFont(11.5, Weight::bold);
   spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
   auto* heading = Text{.text = isToday(range) ? u"TODAY'S PROFIT"_s : u"PROFIT"_s,
@@ -127,17 +157,13 @@ QWidget* profitCard(const DashboardStats& stats, const DashboardRange& range) {
              Text{.text = "Sale price minus cost, on phones sold @v1."_tr.trParams({{"v1", range.lowerLabel()}}),
                   .size = 13,
                   .colour = colour::onPrimaryMuted},
-             Space{18}, divider, Space{14},
-             Column{HeroLine{u"Sales"_s, pkr(stats.rangeRevenue)}, HeroLine{u"Spend"_s, pkr(stats.rangeBoughtCost)},
-                    HeroLine{u"Expenses"_s, pkr(stats.rangeExpenses)},
-                    HeroLine{u"Net profit"_s, pkr(stats.rangeProfit - stats.rangeExpenses)}}
-                 .gap(10),
-             Stretch{}}
+             Space{18}, divider, Space{14}, heroLines(stats, rights), Stretch{}}
           .gap(0)}
       .build();
 }
 
-QWidget* trendCard(const DashboardStats& stats, const DashboardRange& range, bool seeCost) {
+QWidget* trendCard(const DashboardStats& stats, const DashboardRange& range, const Rights& rights) {
+  const bool seeCost = rights.cost;
   QStringList labels;
   LineChart::Series sales{QColor(salesColour), {}};
   LineChart::Series purchases{QColor(purchasesColour), {}};
@@ -148,29 +174,39 @@ QWidget* trendCard(const DashboardStats& stats, const DashboardRange& range, boo
     purchases.values.push_back(double(point.purchases));
     profit.values.push_back(double(point.profit));
   }
-  std::vector<LineChart::Series> series{std::move(sales), std::move(purchases)};
-  if (seeCost) series.push_back(std::move(profit));
+  // What was spent on stock is a cost: without that right the trend shows the sales alone.
+  std::vector<LineChart::Series> series;
+  std::vector<LegendDot> dots;
+  if (rights.sales) {
+    series.push_back(std::move(sales));
+    dots.push_back({salesColour, "Sales"_tr});
+  }
+  if (seeCost) {
+    series.push_back(std::move(purchases));
+    series.push_back(std::move(profit));
+    dots.push_back({purchasesColour, "Purchases"_tr});
+    dots.push_back({profitColour, "Profit"_tr});
+  }
+  if (series.empty()) return new QWidget;
   auto* chart = new LineChart(labels, std::move(series), 220);
   // A repaint of the chart stays inside it.
   chart->setAttribute(Qt::WA_OpaquePaintEvent, false);
 
-  std::vector<LegendDot> dots{{salesColour, "Sales"_tr}, {purchasesColour, "Purchases"_tr}};
-  if (seeCost) dots.push_back({profitColour, "Profit"_tr});
   QWidget* legend = Legend{std::move(dots)}.build();
 
   auto* period = note(range.lowerLabel());
   period->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-  return Card{
-      Column{Row{title(seeCost ? "Sales, purchases & profit"_tr : "Sales & purchases"_tr), period}.stretch(0, 1),
-             Space{16}, chart, Space{12}, legend, Stretch{}}
-          .gap(0)}
+  return Card{Column{Row{title(seeCost ? "Sales, purchases & profit"_tr : "Sales"_tr), period}.stretch(0, 1), Space{16},
+                     chart, Space{12}, legend, Stretch{}}
+                  .gap(0)}
       .build();
 }
 
-QWidget* profitAndTrend(const DashboardStats& stats, const DashboardRange& range, bool seeCost, bool sideBySide) {
-  if (!seeCost) return trendCard(stats, range, false);
-  QWidget* profit = profitCard(stats, range);
-  QWidget* trend = trendCard(stats, range, true);
+QWidget* profitAndTrend(const DashboardStats& stats, const DashboardRange& range, const Rights& rights,
+                        bool sideBySide) {
+  if (!rights.cost) return trendCard(stats, range, rights);
+  QWidget* profit = profitCard(stats, range, rights);
+  QWidget* trend = trendCard(stats, range, rights);
   if (!sideBySide) return Column{profit, trend}.gap(metric::sectionGap).build();
   profit->setFixedHeight(profitRowHeight);
   trend->setFixedHeight(profitRowHeight);

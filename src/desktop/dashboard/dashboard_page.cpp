@@ -178,7 +178,7 @@ void DesktopDashboardPage::resizeEvent(QResizeEvent* event) {
   if (profit_ && (top_->width() >= dashboard_cards::profitBesideTrendFrom) != profitBeside_) {
     profitBeside_ = !profitBeside_;
     replaceCharts(*profit_, dashboard_cards::profitAndTrend(service_.stats().stats(), service_.stats().range(),
-                                                            seeCost(), profitBeside_));
+                                                            dashboard_cards::Rights::ofSession(), profitBeside_));
   }
   if (links_ && quick_links::columnsFor(window()->width()) != linkColumns_) refreshLinks();
 }
@@ -303,10 +303,13 @@ void DesktopDashboardPage::rebuildBody() {
   // Closing an alert lasts as long as this tab; the stored day keeps it closed when the tab comes back.
   lowStockClosed_ = deadStockClosed_ = false;
   imei_ = new PartHolder;
-  strip_ = new TodayStripView(service_.store(), [this] {
-    return TodaySummary::gatherMoney(service_.store(), service_.shopId().value(), directory(), service_.cashOnHand(),
-                                     Clock::now());
-  });
+  // What is safe to spend is worked out from the cash book, for who may open it.
+  if (Access::can(permission::accountingView)) {
+    strip_ = new TodayStripView(service_.store(), [this] {
+      return TodaySummary::gatherMoney(service_.store(), service_.shopId().value(), directory(), service_.cashOnHand(),
+                                       Clock::now());
+    });
+  }
   lowStock_ = new PartHolder;
   deadStock_ = new PartHolder;
   figures_ = new PartHolder;
@@ -314,9 +317,9 @@ void DesktopDashboardPage::rebuildBody() {
   charts_ = new PartHolder;
   parties_ = new PartHolder;
   recent_ = new PartHolder;
-  body_->setPart(Column{imei_, strip_, Space{alertGap}, lowStock_, deadStock_, figures_, Space{metric::sectionGap},
-                        profit_, Space{metric::sectionGap}, charts_, Space{metric::sectionGap}, parties_,
-                        Space{metric::sectionGap}, recent_}
+  body_->setPart(Column{imei_, strip_ ? static_cast<QWidget*>(strip_) : new QWidget, Space{alertGap}, lowStock_,
+                        deadStock_, figures_, Space{metric::sectionGap}, profit_, Space{metric::sectionGap}, charts_,
+                        Space{metric::sectionGap}, parties_, Space{metric::sectionGap}, recent_}
                      .gap(0)
                      .build());
   refreshFigures();
@@ -381,11 +384,12 @@ void DesktopDashboardPage::refreshFigures() {
   if (!figures_ || !isVisible()) return;
   const DashboardStats& stats = service_.stats().stats();
   const DashboardRange& range = service_.stats().range();
-  const bool costs = seeCost();
+  const dashboard_cards::Rights rights = dashboard_cards::Rights::ofSession();
+  const bool costs = rights.cost;
   if (!rangeOnly_) refreshAlerts();
-  replaceCharts(*figures_, dashboard_cards::statCards(stats, range, costs));
+  replaceCharts(*figures_, dashboard_cards::statCards(stats, range, rights));
   profitBeside_ = top_->width() >= dashboard_cards::profitBesideTrendFrom;
-  replaceCharts(*profit_, dashboard_cards::profitAndTrend(stats, range, costs, profitBeside_));
+  replaceCharts(*profit_, dashboard_cards::profitAndTrend(stats, range, rights, profitBeside_));
   replaceCharts(*charts_, new ResponsiveRowView(dashboard_cards::inventorySplitCard(stats),
                                                 dashboard_cards::stockByBrandCard(stats, costs), 640, 0));
   recent_->setPart(dashboard_cards::recentlyAddedCard(stats, costs));
@@ -395,6 +399,11 @@ void DesktopDashboardPage::refreshFigures() {
 
 void DesktopDashboardPage::refreshParties() {
   if (!parties_ || !isVisible()) return;
+  // The best customers and suppliers are the parties' own figures.
+  if (!Access::can(permission::customersView)) {
+    parties_->setPart(nullptr);
+    return;
+  }
   const auto open = [this](const LedgerPerson& person) {
     if (ReportsController* reports = service_.reports()) reports->setSelectedPerson(person);
     AppNavigator::current().push(route::reportsLedgerPerson);

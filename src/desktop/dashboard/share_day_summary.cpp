@@ -17,9 +17,9 @@ namespace kelvaro {
 
 void shareDaySummary(DashboardService& service, UserPrompts& prompts) {
   const auto directory = service.directory().directory();
-  const DaySummary summary =
-      DaySummary::build(service.store(), service.invoices(), *directory, service.shopId().value(), Clock::now(),
-                        Access::can(permission::khataSeeBuyPrice));
+  DaySummary summary = DaySummary::build(service.store(), service.invoices(), *directory, service.shopId().value(),
+                                         Clock::now(), Access::can(permission::khataSeeBuyPrice));
+  summary.showsExpenses = Access::can(permission::expensesView);
   // There is no share sheet on the desktop: the text goes to the clipboard, to be pasted where it is sent.
   QGuiApplication::clipboard()->setText(summary.toText());
   prompts.success("Day summary"_tr, "Copied — paste it into a message."_tr);

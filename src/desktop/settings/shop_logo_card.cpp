@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "core/access/access.h"
+#include "core/access/permission_keys.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
@@ -56,22 +58,30 @@ private:
       tile = ui::iconLabel(ui::Icon::store, tileSize / 2.0, ui::colour::hint);
       tile->setFixedSize(tileSize, tileSize);
     }
-    ui::PushButton* pick = ui::Button{.label = logo_ ? "Change logo"_tr : "Add logo"_tr,
-                                      .onPress = [this] { choose(QPointer(this)); },
-                                      .loading = busy_}
-                               .build();
-    QWidget* remove = logo_ ? static_cast<QWidget*>(ui::Button{.label = "Remove"_tr,
-                                                               .onPress =
-                                                                   [this] {
-                                                                     logos().remove(shopId());
-                                                                     logo_.reset();
-                                                                     rebuild();
-                                                                   },
-                                                               .type = ui::ButtonType::outlined,
-                                                               .text = QColor(ui::colour::error),
-                                                               .border = QColor(ui::colour::error)}
-                                                        .build())
-                            : new QWidget;
+    // The logo prints on every invoice, so changing it is the shop's settings to edit; others only see it.
+    const bool mayChange = Access::can(permission::settingsEdit);
+    QWidget* pick = !mayChange ? new QWidget
+                               : ui::Button{.label = logo_ ? "Change logo"_tr : "Add logo"_tr,
+                                            .onPress = [this] { choose(QPointer(this)); },
+                                            .loading = busy_}
+                                     .build();
+    QWidget* remove =
+        logo_ && mayChange
+            ? static_cast<QWidget*>(ui::Button{.label = "Remove"_tr,
+                                               .onPress =
+                                                   [this] {
+                                                     if (Access::deny(permission::settingsEdit, prompts_)) {
+                                                       return;
+                                                     }
+                                                     logos().remove(shopId());
+                                                     logo_.reset();
+                                                     rebuild();
+                                                   },
+                                               .type = ui::ButtonType::outlined,
+                                               .text = QColor(ui::colour::error),
+                                               .border = QColor(ui::colour::error)}
+                                        .build())
+            : new QWidget;
     QLabel* hint = ui::Text{.text = "Shown on your invoices and receipts. PNG or JPG, under 600 KB."_tr,
                             .size = 12.5,
                             .colour = ui::colour::slate}
@@ -92,6 +102,7 @@ private:
   static QCoro::Task<> choose(QPointer<ShopLogoCard> card) {
     if (!card || card->busy_) co_return;
     UserPrompts& prompts = card->prompts_;
+    if (Access::deny(permission::settingsEdit, prompts)) co_return;
     card->busy_ = true;
     card->rebuild();
     try {

@@ -466,6 +466,8 @@ void DesktopHrmPage::showRolesTab() {
       for (const auto& [key, each] : role.moduleCounts) {
         if (key == module.key) have = each;
       }
+      // The owner's role lists no keys: it holds every one of them.
+      if (role.isOwner) have = {.have = qint64(module.actions.size()), .total = qint64(module.actions.size())};
       QWidget* line =
           Row{Text{.text = QString::fromUtf8(module.label.source()), .size = 12.5, .oneLine = true}, Stretch{},
               Text{.text = QString::number(have.have) + u'/' + QString::number(have.total),

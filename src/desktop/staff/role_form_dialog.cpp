@@ -89,6 +89,7 @@ QCoro::Task<> showRoleFormDialog(QWidget* parent, RolesController* roles, std::o
                      .gap(4)
                      .build();
   }
+  QObject::connect(name->edit(), &QLineEdit::textEdited, name, [name] { name->setError({}); });
   auto* names = new ResponsiveRowView(nameColumn, description, 640, 0);
 
   auto* choices = new PartHolder;
@@ -182,7 +183,11 @@ QCoro::Task<> showRoleFormDialog(QWidget* parent, RolesController* roles, std::o
   dialog->setFixedWidth(window_size::dialogContentWidth(parent, 640) + 48);
 
   dialog->onConfirm([dialog = dialog.data(), roles, existing, name, description, selection] {
-    if (name->edit()->text().trimmed().isEmpty()) return;
+    if (name->edit()->text().trimmed().isEmpty()) {
+      name->setError("Enter a name."_tr);
+      name->edit()->setFocus();
+      return;
+    }
     dialog->setBusy(true);
     [](QPointer<DialogFrame> dialog, RolesController* roles, std::optional<Role> existing, QString name,
        QString description, QStringList keys) -> QCoro::Task<> {

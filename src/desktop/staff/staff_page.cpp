@@ -1,6 +1,8 @@
 #include "desktop/staff/staff_page.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpressionValidator>
@@ -77,6 +79,15 @@ QLineEdit* pinEditOf(ui::TextInput* field) {
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), edit));
   edit->setInputMethodHints(Qt::ImhDigitsOnly);
   return edit;
+}
+
+/// A cashier's PIN is 4 to 6 digits, as the form and the sign-in page say; true when `pin` is one, else false after
+/// the field says so under its box.
+bool checkPin(ui::TextInput* field, const QString& pin) {
+  static const QRegularExpression shape(u"^[0-9]{4,6}$"_s);
+  const bool good = shape.match(pin).hasMatch();
+  field->setError(good ? QString() : QString("A PIN is 4 to 6 digits."_tr));
+  return good;
 }
 
 /// `colour` as a light tint behind a chip.
@@ -189,6 +200,8 @@ DesktopStaffManagementPage::DesktopStaffManagementPage(std::shared_ptr<StaffCont
   phone_ = phone->edit();
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   pin_ = pinEditOf(pin);
+  pinField_ = pin;
+  QObject::connect(pin_, &QLineEdit::textEdited, pin, [pin] { pin->setError({}); });
   role_ =
       new DropdownInput("ROLE"_tr, "No role (set permissions manually below)"_tr, new QStandardItemModel(this), false);
   role_->onChange([this](const QVariant& value) {
@@ -296,8 +309,21 @@ void DesktopStaffManagementPage::refresh() {
             .build());
   }
 
+  // A card taken away while it holds the focus hands it on, and the page would scroll to wherever it lands, moving
+  // the cards under the pointer: the list holds the focus meanwhile, and the same person's control gets it back.
+  QString focusedCard;
+  const bool focusedRole = qobject_cast<QComboBox*>(QApplication::focusWidget()) != nullptr;
+  for (QWidget* up = QApplication::focusWidget(); up && up != cards_ && cards_->isAncestorOf(up);
+       up = up->parentWidget()) {
+    if (up->objectName().startsWith(u"staff-"_s)) focusedCard = up->objectName();
+  }
+  if (!focusedCard.isEmpty()) cards_->setFocus(Qt::OtherFocusReason);
   cards_->clearParts();
   for (const auto& user : users) cards_->addPart(cardOf(*user));
+  if (QWidget* card = focusedCard.isEmpty() ? nullptr : cards_->findChild<QWidget*>(focusedCard)) {
+    auto* role = focusedRole ? card->findChild<QComboBox*>() : nullptr;
+    (role ? static_cast<QWidget*>(role) : card)->setFocus(Qt::OtherFocusReason);
+  }
   if (users.empty()) {
     cards_->addPart(Card{EmptyState{.icon = Icon::people, .title = "No staff yet"_tr}}.build());
   }
@@ -517,6 +543,10 @@ void DesktopStaffManagementPage::submit() {
     prompts_.info("Error"_tr, "Name, email and PIN are required"_tr);
     return;
   }
+  if (!checkPin(pinField_, pin)) {
+    pin_->setFocus();
+    return;
+  }
   std::optional<qint64> roleId;
   OptionalText roleName;
   for (const Role& role : roles_.roles()) {
@@ -550,8 +580,12 @@ void DesktopStaffManagementPage::resetPin(const UserModel& user) {
     QLineEdit* edit = pinEditOf(field);
     dialog->setBody(field);
     QString pin;
-    dialog->onConfirm([dialog = dialog.data(), edit, &pin] {
-      if (edit->text().trimmed().isEmpty()) return;
+    QObject::connect(edit, &QLineEdit::textEdited, field, [field] { field->setError({}); });
+    dialog->onConfirm([dialog = dialog.data(), field, edit, &pin] {
+      if (!checkPin(field, edit->text().trimmed())) {
+        edit->setFocus();
+        return;
+      }
       pin = edit->text().trimmed();
       dialog->accept();
     });

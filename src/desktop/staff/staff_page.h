@@ -27,6 +27,7 @@ class DropdownInput;
 class PartHolder;
 class PushButton;
 class TableCardView;
+class TextInput;
 }  // namespace ui
 
 /// Who may do what, one row per listed user: the person, the role, the rights and, with branches, where.
@@ -112,6 +113,7 @@ private:
   QLineEdit* email_ = nullptr;
   QLineEdit* phone_ = nullptr;
   QLineEdit* pin_ = nullptr;
+  ui::TextInput* pinField_ = nullptr;
   ui::DropdownInput* role_ = nullptr;
   QCheckBox* buyPrice_ = nullptr;
   ui::PushButton* add_ = nullptr;

@@ -46,6 +46,10 @@ struct Line {
   QRgb hintColour = ui::colour::slate;
   QString link;
   QRgb valueColour = ui::colour::ink;
+  /// The right that shows the figure elsewhere; without one, the right of the page `link` opens.
+  QString right = {};
+
+  bool mayBeSeen() const { return !right.isEmpty() ? Access::can(right) : link.isEmpty() || Access::canOpen(link); }
 };
 
 }  // namespace
@@ -135,21 +139,30 @@ std::vector<ui::KpiItem> TodayScreen::tiles() const {
   // Until today's daily report is first made, its tiles say that it is being made.
   const auto daily = [this](Rupees amount) { return daily_ ? money(amount) : QString(u"…"_s); };
 
-  std::vector<KpiItem> tiles{{.label = "Sales today"_tr, .value = daily(f.sales), .icon = Icon::trendingUp},
-                             {.label = "Purchases today"_tr,
-                              .value = daily(f.purchases),
-                              .icon = Icon::shipping,
-                              .colour = QColor(colour::secondary)}};
+  // Each tile only for who may see the same figure on its own page.
+  std::vector<KpiItem> tiles;
+  if (Access::can(permission::salesView)) {
+    tiles.push_back({.label = "Sales today"_tr, .value = daily(f.sales), .icon = Icon::trendingUp});
+  }
+  if (seesCost) {
+    tiles.push_back({.label = "Purchases today"_tr,
+                     .value = daily(f.purchases),
+                     .icon = Icon::shipping,
+                     .colour = QColor(colour::secondary)});
+  }
   if (seesCost) {
     tiles.push_back({.label = "Profit today"_tr,
                      .value = daily(f.profit),
                      .icon = Icon::money,
                      .colour = QColor(f.profit < 0 ? colour::error : colour::success)});
   }
-  tiles.push_back({.label = "Expenses today"_tr,
-                   .value = daily(f.expenses),
-                   .icon = Icon::wallet,
-                   .colour = QColor(colour::warning)});
+  if (Access::can(permission::expensesView)) {
+    tiles.push_back({.label = "Expenses today"_tr,
+                     .value = daily(f.expenses),
+                     .icon = Icon::wallet,
+                     .colour = QColor(colour::warning)});
+  }
+  if (!Access::can(permission::installmentsView)) return tiles;
   tiles.push_back({.label = "Qist to collect today"_tr,
                    .value = money(f.qist.dueToday + f.qist.overdue),
                    .icon = Icon::event,
@@ -175,6 +188,7 @@ QWidget* TodayScreen::build() {
     stack->setContentsMargins({});
     stack->setSpacing(10);
     for (const Line& line : shown) {
+      if (!line.mayBeSeen()) continue;
       QLabel* value = Text{.text = line.value, .size = 15, .weight = Weight::bold, .colour = line.valueColour}.build();
       value->setAccessibleName(line.label + u": "_s + line.value);
       std::vector<Item> parts{Column{Text{.text = line.label, .weight = Weight::semiBold}.build(),
@@ -237,18 +251,19 @@ QWidget* TodayScreen::build() {
   }
   auto* safeCard = Card{safeColumn, 18}.build();
 
-  auto* qist =
-      SectionCard{
-          "Qist"_tr,
-          lines(
-              {{"To collect today"_tr, money(f.qist.dueToday), "Falls due today"_tr, colour::slate, route::khata},
-               {"Late (overdue)"_tr, money(f.qist.overdue),
-                f.qist.overdue < 1 ? QString("Nothing late"_tr) : QString("Collect these first"_tr),
-                f.qist.overdue < 1 ? colour::hint : colour::error, route::khata},
-               {"Collected today"_tr, money(f.qist.collected), QString::number(f.qist.payments) + u' ' + "payments"_tr,
-                colour::slate, route::khata},
-               {"Qist still pending"_tr, money(f.qistPending), "All plans together"_tr, colour::slate, route::khata}})}
-          .build();
+  auto* qist = SectionCard{"Qist"_tr,
+                           lines({{"To collect today"_tr, money(f.qist.dueToday), "Falls due today"_tr, colour::slate,
+                                   route::khata, colour::ink, permission::installmentsView},
+                                  {"Late (overdue)"_tr, money(f.qist.overdue),
+                                   f.qist.overdue < 1 ? QString("Nothing late"_tr) : QString("Collect these first"_tr),
+                                   f.qist.overdue < 1 ? colour::hint : colour::error, route::khata, colour::ink,
+                                   permission::installmentsView},
+                                  {"Collected today"_tr, money(f.qist.collected),
+                                   QString::number(f.qist.payments) + u' ' + "payments"_tr, colour::slate, route::khata,
+                                   colour::ink, permission::installmentsView},
+                                  {"Qist still pending"_tr, money(f.qistPending), "All plans together"_tr,
+                                   colour::slate, route::khata, colour::ink, permission::installmentsView}})}
+                   .build();
   auto* week =
       SectionCard{
           "This week"_tr,
@@ -272,7 +287,8 @@ QWidget* TodayScreen::build() {
   auto* attention = SectionCard{"Needs attention"_tr, lines({{.label = "Low or out of stock"_tr,
                                                               .value = QString::number(s.lowStockCount),
                                                               .link = route::reportsStockInsights,
-                                                              .valueColour = count(s.lowStockCount)},
+                                                              .valueColour = count(s.lowStockCount),
+                                                              .right = permission::khataView},
                                                              {.label = "Warranties ending soon"_tr,
                                                               .value = QString::number(s.warrantiesEndingSoon),
                                                               .link = route::salesWarranty,
@@ -312,7 +328,31 @@ QWidget* TodayScreen::build() {
   }
   auto* look = SectionCard{"Worth a look (last 7 days)"_tr, alerts}.build();
 
-  auto* columns = TwoCol{.main = {safeCard, qist, week}, .side = {attention, look}, .sideWidth = 0}.build();
+  // The money at hand is the cash book's, the risky actions the activity log's: each for who may open them.
+  std::vector<Item> main;
+  if (Access::can(permission::accountingView)) {
+    main.push_back(safeCard);
+  } else {
+    delete safeCard;
+  }
+  if (Access::can(permission::installmentsView)) {
+    main.push_back(qist);
+  } else {
+    delete qist;
+  }
+  // Its lines are the cash book's and the aging report's.
+  if (Access::canOpen(route::accountsPayables) || Access::canOpen(route::reportsAging)) {
+    main.push_back(week);
+  } else {
+    delete week;
+  }
+  std::vector<Item> side{attention};
+  if (Access::canOpen(route::accountsAuditLog)) {
+    side.push_back(look);
+  } else {
+    delete look;
+  }
+  auto* columns = TwoCol{.main = std::move(main), .side = std::move(side), .sideWidth = 0}.build();
   columns->setShares(11, 9);
   strip_ = KpiStrip{.items = tiles()}.build();
   return Column{strip_, columns}.gap(metric::sectionGap).build();

@@ -39,11 +39,16 @@ QByteArray buildDayClosePdf(const DayCloseSummary& summary, const DayCloseReport
   std::vector<BlockPtr> blocks{
       text(shopName.isEmpty() ? u"Kelvaro"_s : shopName, {.size = 16, .bold = true}),
       text(u"Day-end cash report — "_s + day, {.size = 11, .color = darkGrey}),
-      rule(0.6, QColor(0xBD, 0xBD, 0xBD), 4, 4),
-      line(u"Opening cash"_s, summary.opening, true),
-      spacer(6),
-      text(u"Cash in"_s, {.size = 10, .color = inGreen}),
   };
+  if (report.branch) blocks.push_back(text(u"Branch: "_s + *report.branch, {.size = 11, .color = darkGrey}));
+  for (BlockPtr& block : std::vector<BlockPtr>{
+           rule(0.6, QColor(0xBD, 0xBD, 0xBD), 4, 4),
+           line(u"Opening cash"_s, summary.opening, true),
+           spacer(6),
+           text(u"Cash in"_s, {.size = 10, .color = inGreen}),
+       }) {
+    blocks.push_back(std::move(block));
+  }
   addLines(blocks, summary.inLines, u"Nothing received"_s);
   blocks.push_back(line(u"Total in"_s, summary.totalIn(), true));
   blocks.push_back(spacer(6));

@@ -15,6 +15,8 @@ struct DayCloseReport {
   OptionalText closedBy;
   std::optional<Rupees> counted;
   OptionalText note;
+  /// The branch the figures cover, printed under the day; none while the shop has no branches.
+  OptionalText branch;
 };
 
 /// One A5 page of the day's cash: the opening, the money in and out by source, what the drawer should hold and,

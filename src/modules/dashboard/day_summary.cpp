@@ -56,9 +56,11 @@ QString DaySummary::toText() const {
   lines << shopName + u" — "_s + DateFormatter::toDisplay(date) << QString();
   lines << u"Sold: "_s + phones(soldCount) + u" — "_s + PkrFormatter::format(soldAmount);
   if (showsCost) lines << u"Profit: "_s + PkrFormatter::format(profit);
-  lines << u"Bought: "_s + phones(boughtCount) + u" — "_s + PkrFormatter::format(boughtAmount);
-  lines << u"Expenses: "_s + PkrFormatter::format(expenses);
-  if (showsCost) {
+  // What was spent on stock is a cost.
+  lines << u"Bought: "_s + phones(boughtCount) +
+               (showsCost ? u" — "_s + PkrFormatter::format(boughtAmount) : QString());
+  if (showsExpenses) lines << u"Expenses: "_s + PkrFormatter::format(expenses);
+  if (showsCost && showsExpenses) {
     const Rupees net = profit - expenses;
     lines << u"Net for the day: "_s + (net < 0 ? u"-"_s : QString()) + PkrFormatter::format(net < 0 ? -net : net);
   }

@@ -28,6 +28,8 @@ struct DaySummary {
   Rupees payable = 0;
   /// Whether the user may see buy prices; without it the text leaves out the profit and the stock's cost.
   bool showsCost = true;
+  /// The day's expenses, and the net that would tell them, are written only with this.
+  bool showsExpenses = true;
 
   /// The figures of the shop at the branch shown, worked out for `now`, so a summary sent after midnight never
   /// reports the day before.

@@ -326,19 +326,21 @@ QCoro::Task<> ProfileController::changePassword(QString current, QString passwor
                        {"password_confirmation", password.toStdString()}};
     const std::optional<Json> answer =
         co_await OfflineOutbox::send(u"post"_s, u"/auth/password"_s, OfflineOutbox::passwordKind, {.data = body});
-    if (answer) {
-      prompts.success("Password Changed"_tr, "Your password has been updated successfully."_tr);
-      renewWith = std::optional<QString>();
-    } else {
-      prompts.success("Password Saved"_tr, "It will change on the server as soon as you are online."_tr);
-      renewWith = std::optional<QString>(current);
-    }
+    renewWith = answer ? std::optional<QString>() : std::optional<QString>(current);
   } catch (const ApiError& error) {
     prompts.info("Error"_tr, refusalMessage(error, "Could not change password. Check your current password."_tr));
   } catch (const std::exception&) {
     prompts.info("Error"_tr, "Something went wrong. Please try again."_tr);
   }
-  if (renewWith) co_await AuthNotifier::renewOwnerPassword(userId, *renewWith, password, rounds);
+  // Success is told once the offline sign-in takes the new password too, not the old one a moment longer.
+  if (renewWith) {
+    co_await AuthNotifier::renewOwnerPassword(userId, *renewWith, password, rounds);
+    if (!renewWith->has_value()) {
+      prompts.success("Password Changed"_tr, "Your password has been updated successfully."_tr);
+    } else {
+      prompts.success("Password Saved"_tr, "It will change on the server as soon as you are online."_tr);
+    }
+  }
   isLoading_.set(false);
 }
 

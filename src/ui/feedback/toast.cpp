@@ -169,6 +169,15 @@ void ToastHost::place() {
 
 bool ToastHost::eventFilter(QObject* watched, QEvent* event) {
   if (watched == host_ && event->type() == QEvent::Resize) place();
+  // A dialog that closes on its success takes its toast along: the window shows what is left of it.
+  if (watched == host_ && host_ != window_ && event->type() == QEvent::Hide && current_) {
+    host_->removeEventFilter(this);
+    host_ = window_;
+    current_->setParent(window_);
+    place();
+    current_->show();
+    current_->raise();
+  }
   return QObject::eventFilter(watched, event);
 }
 

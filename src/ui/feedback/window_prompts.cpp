@@ -91,11 +91,18 @@ QCoro::Task<bool> WindowPrompts::askOwnerApproval(QString reason) {
       dialog->setError(waitText(seconds));
       return;
     }
-    if (owner.verify(pin->edit()->text().trimmed())) {
+    // An empty field is no try: Enter pressed again after a refusal must not count towards the lock.
+    const QString typed = pin->edit()->text().trimmed();
+    if (typed.isEmpty()) {
+      pin->edit()->setFocus();
+      return;
+    }
+    if (owner.verify(typed)) {
       dialog->accept();
       return;
     }
     pin->edit()->clear();
+    pin->edit()->setFocus();
     const int seconds = locked();
     dialog->setError(seconds >= 1 ? waitText(seconds) : QString("Wrong PIN."_tr));
   });

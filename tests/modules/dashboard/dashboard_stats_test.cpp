@@ -175,17 +175,23 @@ TEST_F(DaySummaryText, TellsTheDayInElevenLines) {
             "You owe suppliers: PKR 0"_s);
 }
 
-TEST_F(DaySummaryText, LeavesOutCostsForWhoMayNotSeeThem) {
+TEST_F(DaySummaryText, LeavesOutCostsAndExpensesForWhoMayNotSeeThem) {
   EXPECT_EQ(summary(Clock::now(), false).toText(),
             u"Kelvaro — 09/03/2026\n"
             "\n"
             "Sold: 1 phone — PKR 62,000\n"
-            "Bought: 1 phone — PKR 50,000\n"
+            "Bought: 1 phone\n"
             "Expenses: PKR 3,000\n"
             "\n"
             "In stock: 2 phones\n"
             "Customers owe you: PKR 0\n"
             "You owe suppliers: PKR 0"_s);
+  DaySummary withoutExpenses = summary(Clock::now());
+  withoutExpenses.showsExpenses = false;
+  const QString text = withoutExpenses.toText();
+  EXPECT_FALSE(text.contains(u"Expenses"_s)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"Net for the day"_s)) << "the net would tell the expenses";
+  EXPECT_TRUE(text.contains(u"Profit: PKR 10,800"_s));
 }
 
 TEST_F(DaySummaryText, AfterMidnightReportsTheNewDay) {

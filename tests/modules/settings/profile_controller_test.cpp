@@ -201,6 +201,46 @@ TEST_F(OwnerPassword, AChangeTheServerTookOpensTheOfflineSessionWithTheNewPasswo
   EXPECT_TRUE(signsInOffline(u"NewSecret99"_s));
 }
 
+/// Notes the offline records' revision when the change is told a success.
+class NotingPrompts final : public UserPrompts {
+public:
+  NotingPrompts(test::ShopFixture& shop, test::RecordingPrompts& inner) : shop_(shop), inner_(inner) {}
+
+  void show(Toast toast) override {
+    if (toast.kind == ToastKind::success) revisionAtSuccess = shop_.box(boxes::syncQueue).revision();
+    inner_.show(std::move(toast));
+  }
+  QCoro::Task<bool> confirm(Confirmation question) override { return inner_.confirm(std::move(question)); }
+  QCoro::Task<bool> askOwnerApproval(QString reason) override { return inner_.askOwnerApproval(std::move(reason)); }
+  QCoro::Task<std::optional<QString>> chooseFileToSave(FileRequest request) override {
+    return inner_.chooseFileToSave(std::move(request));
+  }
+  QCoro::Task<std::optional<QString>> chooseFileToOpen(FileRequest request) override {
+    return inner_.chooseFileToOpen(std::move(request));
+  }
+
+  std::optional<quint64> revisionAtSuccess;
+
+private:
+  test::ShopFixture& shop_;
+  test::RecordingPrompts& inner_;
+};
+
+TEST_F(OwnerPassword, TheOfflineRecordIsRenewedBeforeTheChangeIsToldASuccess) {
+  for (const bool online : {true, false}) {
+    SCOPED_TRACE(online ? "online" : "queued");
+    if (!online) server.stop();
+    NotingPrompts noting(shop, prompts);
+    auto profile = std::make_shared<ProfileController>(noting, 1000);
+    const QString next = online ? u"NewSecret99"_s : u"Another123"_s;
+    test::finish(profile->changePassword(online ? owner.password : u"NewSecret99"_s, next));
+    ASSERT_TRUE(noting.revisionAtSuccess);
+    EXPECT_EQ(*noting.revisionAtSuccess, shop.box(boxes::syncQueue).revision())
+        << "nothing was left to write after the toast";
+  }
+  EXPECT_TRUE(signsInOffline(u"Another123"_s));
+}
+
 TEST_F(OwnerPassword, AQueuedChangeRenewsTheRecordOnlyWithTheRightCurrentPassword) {
   server.stop();
   auto profile = std::make_shared<ProfileController>(prompts, 1000);
