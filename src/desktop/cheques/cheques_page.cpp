@@ -12,6 +12,7 @@
 #include "core/access/permission_keys.h"
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
 #include "data/models/party_type.h"
@@ -296,8 +297,10 @@ void ChequesScreen::clear(int row) {
     if (!chosen || !page) co_return;
     ChequesPageSources& sources = page->sources_;
     if (Access::deny(permission::accountingEdit, sources.prompts)) co_return;
-    const Result<> done =
-        ChequeBook(sources.dovra, sources.sync, sources.shopId).clear(cheque->clientId, **chosen, sources.accounting);
+    const Result<> done = refusingFailure([&] {
+      return ChequeBook(sources.dovra, sources.sync, sources.shopId)
+          .clear(cheque->clientId, **chosen, sources.accounting);
+    });
     page->reload();
     if (done) {
       sources.prompts.success("Cheque cleared"_tr, (*chosen)->name);
@@ -311,8 +314,9 @@ void ChequesScreen::bounce(int row) {
   const Shared<Cheque> cheque = rows_->rowAt(row);
   if (Access::deny(permission::accountingEdit, sources_.prompts)) return;
   const bool wasCleared = cheque->status == cheque_status::cleared;
-  const Result<> done =
-      ChequeBook(sources_.dovra, sources_.sync, sources_.shopId).bounce(cheque->clientId, sources_.accounting);
+  const Result<> done = refusingFailure([&] {
+    return ChequeBook(sources_.dovra, sources_.sync, sources_.shopId).bounce(cheque->clientId, sources_.accounting);
+  });
   reload();
   // A voucher that could not be cancelled leaves the cheque cleared: say why, and nothing else.
   if (!done) {
@@ -325,8 +329,9 @@ void ChequesScreen::bounce(int row) {
 void ChequesScreen::cancel(int row) {
   const Shared<Cheque> cheque = rows_->rowAt(row);
   if (Access::deny(permission::accountingDelete, sources_.prompts)) return;
-  const Result<> done =
-      ChequeBook(sources_.dovra, sources_.sync, sources_.shopId).cancel(cheque->clientId, sources_.accounting);
+  const Result<> done = refusingFailure([&] {
+    return ChequeBook(sources_.dovra, sources_.sync, sources_.shopId).cancel(cheque->clientId, sources_.accounting);
+  });
   reload();
   if (!done) sources_.prompts.error(done.error().message);
 }

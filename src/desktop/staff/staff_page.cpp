@@ -10,6 +10,7 @@
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
 #include "core/branches/branch_access.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
@@ -504,8 +505,9 @@ void DesktopStaffManagementPage::savePermissions(const QString& userId) {
   std::optional<QStringList> ids;
   if (copy->branches) ids = QStringList(copy->branches->begin(), copy->branches->end());
   if (ids) ids->sort();
-  BranchAccess::set(store(), appSync(), sessionShop(), userId, ids);
-  staff_->updatePermissions(userId, copy->flags);
+  // The branches and the rights are one save: both are written, or neither.
+  const auto branches = [userId, ids] { BranchAccess::set(store(), appSync(), sessionShop(), userId, ids); };
+  tellingFailure(prompts_, staff_->updatePermissions(userId, copy->flags, branches));
 }
 
 void DesktopStaffManagementPage::submit() {
