@@ -12,11 +12,16 @@
 #include "core/interaction/loan_offer.h"
 #include "core/services/auth_service.h"
 #include "desktop/accounting/vouchers_page.h"
+#include "desktop/cheques/cheques_page.h"
+#include "desktop/quotations/quotation_rows.h"
+#include "desktop/quotations/quotations_page.h"
 #include "desktop/repairs/repair_rows.h"
 #include "desktop/repairs/repairs_page.h"
 #include "desktop/staff/staff_page.h"
 #include "modules/accounting/accounting_notifier.h"
+#include "modules/khata/pos_inbox.h"
 #include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/quotation/quotation_service.h"
 #include "modules/repairs/repairs_notifier.h"
 #include "modules/staff/roles_controller.h"
 #include "modules/staff/staff_controller.h"
@@ -29,6 +34,7 @@
 #include "support/stored_invoice_returns.h"
 #include "support/widget_search.h"
 #include "ui/feedback/dialog_frame.h"
+#include "ui/kit/field.h"
 #include "ui/kit/register_page.h"
 #include "ui/kit/table.h"
 
@@ -220,6 +226,85 @@ TEST_F(VouchersPageWrite, CancellingLeavesTheVoucherCounting) {
   settle();
   expectToldAsFailedSince(toasts);
   EXPECT_FALSE(shop.box(boxes::vouchers).get(u"v-rent"_s)->isDeleted);
+}
+
+class ChequesPageWrite : public FailedWrite {
+protected:
+  ChequesPageWrite() {
+    page = std::make_unique<ChequesScreen>(
+        ChequesPageSources{.dovra = shop.dovra,
+                           .sync = sync,
+                           .prompts = shop.prompts,
+                           .accounting = accounting,
+                           .shopId = u"shop1"_s,
+                           .people = [](const QString&, bool) { return std::vector<ui::PartyOption>(); },
+                           .openDocument = [](documents::DocumentRequest) -> QCoro::Task<> { co_return; }});
+    page->resize(1300, 900);
+    page->show();
+    settle();
+  }
+  QLineEdit* input(const QString& label) const {
+    for (auto* field : page->findChildren<ui::TextInput*>()) {
+      if (auto* caption = field->findChild<QLabel*>();
+          caption && caption->text().compare(label, Qt::CaseInsensitive) == 0)
+        return field->findChild<QLineEdit*>();
+    }
+    return nullptr;
+  }
+
+  test::StoredInvoiceReturns returns{shop.dovra};
+  AccountingNotifier accounting{shop.dovra, test::sessionOf(shop).shopId(), shop.prompts, sync, returns};
+  std::unique_ptr<ChequesScreen> page;
+};
+
+TEST_F(ChequesPageWrite, SavingKeepsWhatWasTypedAndAddsNoCheque) {
+  for (const auto& [label, text] : {std::pair{u"Cheque number"_s, u"100200"_s}, std::pair{u"Bank"_s, u"HBL"_s},
+                                    std::pair{u"Amount (PKR)"_s, u"25000"_s}}) {
+    QLineEdit* edit = input(label);
+    ASSERT_TRUE(edit) << label.toStdString();
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+  }
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"cheques"_s);
+  QTest::mouseClick(test::buttonOf(page.get(), u"Save cheque"_s), Qt::LeftButton);
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_TRUE(shop.box(boxes::cheques).isEmpty());
+  EXPECT_EQ(input(u"Cheque number"_s)->text(), u"100200"_s);
+}
+
+class QuotationsPageWrite : public FailedWrite {
+protected:
+  QuotationsPageWrite() {
+    const std::vector<SavedQuotationItem> lines{
+        {.kind = quotation_item_kind::phone, .id = u"phone-1"_s, .model = u"A15"_s, .price = 42'000}};
+    quotations.saveLines(lines, u"Sara"_s, u"0300 1112223"_s, {}, 7);
+    page = std::make_unique<QuotationScreen>(
+        QuotationsPageSources{.quotations = quotations,
+                              .inbox = inbox,
+                              .prompts = shop.prompts,
+                              .open = [](const QString&) {},
+                              .openDocument = [](SavedQuotation) { return []() -> QCoro::Task<> { co_return; }(); }});
+    page->resize(1300, 900);
+    page->show();
+    settle();
+  }
+
+  QuotationService quotations{shop.dovra, test::sessionOf(shop), shop.prompts, sync};
+  PosInbox inbox;
+  std::unique_ptr<QuotationScreen> page;
+};
+
+TEST_F(QuotationsPageWrite, DeletingLeavesTheQuotationListed) {
+  ASSERT_EQ(page->rows().rowCount(), 1);
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"saved_quotations"_s);
+  page->remove(0);
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_FALSE(shop.box(boxes::savedQuotations).records().front()->isDeleted);
+  EXPECT_EQ(page->rows().rowCount(), 1);
 }
 
 }  // namespace

@@ -261,15 +261,17 @@ void ChequesScreen::save() {
   saving_ = true;
   saveButton_->setLoading(true);
   const bool received = filter_.direction == cheque_direction::received;
-  const Result<Shared<Cheque>> added = book.add({.amount = amount,
-                                                 .bank = bank_->text(),
-                                                 .chequeDate = chequeDate_,
-                                                 .direction = filter_.direction,
-                                                 .note = note_->text(),
-                                                 .number = number_->text(),
-                                                 .partyName = party_->edit()->text(),
-                                                 .partyPhone = phone_->text(),
-                                                 .partyType = received ? party_type::customer : party_type::supplier});
+  const Result<Shared<Cheque>> added = refusingFailure([&] {
+    return book.add({.amount = amount,
+                     .bank = bank_->text(),
+                     .chequeDate = chequeDate_,
+                     .direction = filter_.direction,
+                     .note = note_->text(),
+                     .number = number_->text(),
+                     .partyName = party_->edit()->text(),
+                     .partyPhone = phone_->text(),
+                     .partyType = received ? party_type::customer : party_type::supplier});
+  });
   saving_ = false;
   saveButton_->setLoading(false);
   if (!added) {
