@@ -13,6 +13,7 @@
 #include "core/services/auth_service.h"
 #include "desktop/accounting/vouchers_page.h"
 #include "desktop/cheques/cheques_page.h"
+#include "desktop/products/product_form_page.h"
 #include "desktop/quotations/quotation_rows.h"
 #include "desktop/quotations/quotations_page.h"
 #include "desktop/repairs/repair_rows.h"
@@ -21,6 +22,9 @@
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/khata/pos_inbox.h"
 #include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/products/form_fields.h"
+#include "modules/products/product_catalog.h"
+#include "modules/products/stock_book.h"
 #include "modules/quotation/quotation_service.h"
 #include "modules/repairs/repairs_notifier.h"
 #include "modules/staff/roles_controller.h"
@@ -34,6 +38,7 @@
 #include "support/stored_invoice_returns.h"
 #include "support/widget_search.h"
 #include "ui/feedback/dialog_frame.h"
+#include "ui/kit/button.h"
 #include "ui/kit/field.h"
 #include "ui/kit/register_page.h"
 #include "ui/kit/table.h"
@@ -305,6 +310,41 @@ TEST_F(QuotationsPageWrite, DeletingLeavesTheQuotationListed) {
   expectToldAsFailedSince(toasts);
   EXPECT_FALSE(shop.box(boxes::savedQuotations).records().front()->isDeleted);
   EXPECT_EQ(page->rows().rowCount(), 1);
+}
+
+class ProductFormWrite : public FailedWrite {
+protected:
+  ProductFormWrite() {
+    page = std::make_unique<DesktopProductFormPage>(
+        DesktopProductFormPage::Services{
+            .catalog = catalog, .stock = stock, .prompts = shop.prompts, .sync = sync, .back = [this] { ++left; }},
+        u"shop1"_s, std::nullopt, false);
+    page->resize(1360, 900);
+    page->show();
+    settle();
+  }
+
+  StockBook stock{shop.dovra, shop.prompts, sync};
+  ProductCatalog catalog{stock, shop.prompts, sync};
+  std::unique_ptr<DesktopProductFormPage> page;
+  int left = 0;
+};
+
+TEST_F(ProductFormWrite, AFailedSaveKeepsTheFormAndTheNextSaveWrites) {
+  QTest::keyClicks(page->input(ProductInput::name), u"Fast charger 25W"_s);
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"products"_s);
+  page->saveButton()->click();
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_TRUE(shop.box(boxes::products).isEmpty());
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(page->input(ProductInput::name)->text(), u"Fast charger 25W"_s);
+
+  page->saveButton()->click();
+  settle();
+  EXPECT_EQ(shop.prompts.toasts.back().title, u"Product added"_s);
+  EXPECT_EQ(shop.box(boxes::products).length(), 1);
 }
 
 }  // namespace

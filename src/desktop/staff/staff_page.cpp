@@ -528,13 +528,13 @@ void DesktopStaffManagementPage::submit() {
     }
   }
   const QString phone = phone_->text();
-  staff_->addStaff({.name = name,
-                    .email = email,
-                    .phone = phone.trimmed().isEmpty() ? OptionalText() : OptionalText(phone),
-                    .pin = pin,
-                    .canSeeBuyPrice = buyPrice_->isChecked(),
-                    .roleId = roleId,
-                    .roleName = roleName});
+  tellingFailure(prompts_, staff_->addStaff({.name = name,
+                                             .email = email,
+                                             .phone = phone.trimmed().isEmpty() ? OptionalText() : OptionalText(phone),
+                                             .pin = pin,
+                                             .canSeeBuyPrice = buyPrice_->isChecked(),
+                                             .roleId = roleId,
+                                             .roleName = roleName}));
   for (QLineEdit* edit : {name_, email_, phone_, pin_}) edit->clear();
   buyPrice_->setChecked(false);
   chosenRole_.reset();
@@ -559,7 +559,7 @@ void DesktopStaffManagementPage::resetPin(const UserModel& user) {
     });
     edit->setFocus();
     if (!co_await ui::openAndWait(dialog) || !page) co_return;
-    page->staff_->resetPin(userId, pin);
+    tellingFailure(page->prompts_, page->staff_->resetPin(userId, pin));
   }(this, user.id, user.name);
 }
 
@@ -573,7 +573,7 @@ void DesktopStaffManagementPage::confirmRemove(const UserModel& user) {
                              .destructive = true},
                             page->window());
     if (!co_await ui::openAndWait(dialog) || !page) co_return;
-    page->staff_->removeStaff(userId);
+    tellingFailure(page->prompts_, page->staff_->removeStaff(userId));
   }(this, user.id, user.name);
 }
 
