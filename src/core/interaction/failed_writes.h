@@ -34,17 +34,26 @@ bool tellingFailure(UserPrompts& prompts, Write&& write) {
   }
 }
 
-/// As above for an action that waits, given as its task, which is awaited: a task keeps what it throws until then, so
-/// one left unawaited would drop a failure without a word. `prompts` must outlive the wait.
+namespace detail {
+
 template <class T>
-QCoro::Task<bool> tellingFailure(UserPrompts& prompts, QCoro::Task<T> write) {
+QCoro::Task<bool> awaitTellingFailure(UserPrompts* prompts, QCoro::Task<T> write) {
   try {
     co_await std::move(write);
     co_return true;
   } catch (const std::exception& failure) {
-    tellFailedWrite(prompts, failure);
+    tellFailedWrite(*prompts, failure);
     co_return false;
   }
+}
+
+}  // namespace detail
+
+/// As above for an action that waits, given as its task, which is awaited: a task keeps what it throws until then, so
+/// one left unawaited would drop a failure without a word. `prompts` must outlive the wait.
+template <class T>
+QCoro::Task<bool> tellingFailure(UserPrompts& prompts, QCoro::Task<T> write) {
+  return detail::awaitTellingFailure(&prompts, std::move(write));
 }
 
 /// Runs `write`, which returns a `Result`, for an action that already tells its refusals as error toasts: what it
