@@ -209,19 +209,20 @@ bool ExpensesNotifier::remove(const QString& expenseId) {
 void ExpensesNotifier::addCategory(const QString& name) {
   const QString trimmed = name.trimmed();
   if (trimmed.isEmpty() || containsIgnoringCase(state().categories, trimmed)) return;
-  tellingFailure(prompts_, [&] {
+  const bool written = tellingFailure(prompts_, [&] {
     dovra_.dovra().commit([&] {
       saveCategories(state().categories + QStringList{trimmed});
       (void)CatalogLists::add(dovra_, sync_, shopId_.value(), CatalogKind::expense, trimmed);
     });
   });
+  if (!written) showStoredCategories();
 }
 
 void ExpensesNotifier::removeCategory(const QString& name) {
   QStringList categories = state().categories;
   if (categories.size() <= 1) return;
   categories.removeAll(name);
-  tellingFailure(prompts_, [&] {
+  const bool written = tellingFailure(prompts_, [&] {
     dovra_.dovra().commit([&] {
       saveCategories(categories);
       for (const CatalogItem& item : CatalogLists::items(dovra_, shopId_.value(), CatalogKind::expense)) {
@@ -231,6 +232,13 @@ void ExpensesNotifier::removeCategory(const QString& name) {
       }
     });
   });
+  if (!written) showStoredCategories();
+}
+
+void ExpensesNotifier::showStoredCategories() {
+  state();
+  state_.categories = loadCategories();
+  changed_.notify();
 }
 
 void ExpensesNotifier::setCategoryFilter(const QString& category) {
