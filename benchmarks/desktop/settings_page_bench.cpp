@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <algorithm>
 #include <memory>
+
+#include <QCoro/QCoroTask>
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,7 @@
 #include "modules/settings/data_reset.h"
 #include "support/busy_shop.h"
 #include "support/busy_store.h"
+#include "support/loop_watch.h"
 #include "support/options.h"
 #include "support/page_paint.h"
 #include "support/ratios.h"
@@ -110,6 +114,24 @@ void resetAllOn(qsizetype records, benchmark::State& state) {
   }
 }
 
+// Every table cleared here as the reset screen clears them, the search on a worker: the time of an iteration is the
+// longest stretch of the UI thread between two turns of its event loop, while the whole clear takes what it takes.
+void resetAllStretchOn(qsizetype records, benchmark::State& state) {
+  std::vector<ResetTable> all;
+  for (const ResetTableInfo& table : DataReset::tables()) all.push_back(table.table);
+  double longestWork = 0;
+  for (auto _ : state) {
+    auto shop = std::make_unique<BusyStore>(shopId, records);
+    LoopWatch watch;
+    QCoro::waitFor(DataReset::clearHereAside(&shop->dovra, shopId, all));
+    watch.end();
+    state.SetIterationTime(watch.longestMilliseconds() / 1000);
+    longestWork = std::max(longestWork, watch.longestWorkMilliseconds());
+    shop.reset();
+  }
+  state.counters["longest_work_ms"] = longestWork;
+}
+
 // The settings page, from making it to its first painted frame, on its first section.
 void openSettingsOn(qsizetype records, benchmark::State& state) {
   ServicedShop& shop = ServicedShop::get(records);
@@ -143,6 +165,12 @@ void resetAll(benchmark::State& state) {
 void resetAllHuge(benchmark::State& state) {
   resetAllOn(recordCount() * 5, state);
 }
+void resetAllStretch(benchmark::State& state) {
+  resetAllStretchOn(recordCount(), state);
+}
+void resetAllStretchHuge(benchmark::State& state) {
+  resetAllStretchOn(recordCount() * 5, state);
+}
 
 BENCHMARK(openSettings)->Name("page/settings/busy")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(openSettingsHuge)->Name("page/settings/huge")->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -152,6 +180,16 @@ BENCHMARK(tick)->Name("page/settings_reset_tick/busy")->Unit(benchmark::kMillise
 BENCHMARK(tickHuge)->Name("page/settings_reset_tick/huge")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(resetAll)->Name("settings/reset_all/busy")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(resetAllHuge)->Name("settings/reset_all/huge")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(resetAllStretch)
+    ->Name("settings/reset_all_stretch/busy")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
+BENCHMARK(resetAllStretchHuge)
+    ->Name("settings/reset_all_stretch/huge")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 const bool budgets =
     budgetAtEnd("page/settings/busy", 0.100) && compareAtEnd("page/settings/huge", "page/settings/busy", 1.5) &&

@@ -9,6 +9,7 @@
 #include "modules/accounting/date_lock.h"
 #include "modules/products/catalog_lists.h"
 #include "support/cash_records.h"
+#include "support/faulty_file_system.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/signed_in.h"
@@ -139,6 +140,52 @@ TEST_F(ExpensesNotifierTest, AnotherShopStartsAfreshWithItsOwnExpenses) {
   shopId.set(u"shop2"_s);
   EXPECT_EQ(notifier.state().categoryFilter, ExpensesState::allCategories);
   EXPECT_EQ(amountsShown(), std::vector<Rupees>{700});
+}
+
+// Made before the shop that writes through it.
+struct Disk {
+  test::FaultyFileSystem files;
+};
+
+/// The owner's expenses over a disk that fails on demand, with "Fuel" among the categories.
+class ExpenseCategoriesOnAFailingDisk : protected Disk, public testing::Test {
+protected:
+  ExpenseCategoriesOnAFailingDisk() {
+    test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
+    notifier.addCategory(u"Fuel"_s);
+  }
+  QStringList catalogue() { return CatalogLists::names(shop.dovra, u"shop1"_s, CatalogKind::expense); }
+
+  test::ShopFixture shop{files};
+  ExpenseList list{shop.box(boxes::expenses)};
+  Observable<QString> shopId{u"shop1"_s};
+  test::RecordingSync sync;
+  ExpensesNotifier notifier{shop.dovra, list, shopId, shop.prompts, sync};
+};
+
+// The list and the shop's pick list change together: a failure of either leaves both, and says so.
+TEST_F(ExpenseCategoriesOnAFailingDisk, AddingOrRemovingChangesNeitherList) {
+  const QStringList categories = notifier.state().categories;
+  const QStringList picks = catalogue();
+  ASSERT_TRUE(picks.contains(u"Fuel"_s));
+  for (const QString& failing : {u"settings"_s, u"shop_extras"_s}) {
+    for (const bool adding : {true, false}) {
+      const size_t toasts = shop.prompts.toasts.size();
+      files.onlyOn(failing);
+      files.failAt(1);
+      if (adding) {
+        notifier.addCategory(u"Tea"_s);
+      } else {
+        notifier.removeCategory(u"Fuel"_s);
+      }
+      EXPECT_TRUE(files.faulted());
+      files.failAt(0);
+      ASSERT_EQ(shop.prompts.toasts.size(), toasts + 1) << failing.toStdString();
+      EXPECT_EQ(shop.prompts.toasts.back().kind, ToastKind::error);
+      EXPECT_EQ(notifier.state().categories, categories) << failing.toStdString() << adding;
+      EXPECT_EQ(catalogue(), picks) << failing.toStdString() << adding;
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
@@ -255,7 +256,7 @@ void DesktopVouchersPage::cancel(int row) {
          .cancelLabel = "Keep it"_tr});
     if (!page || !confirmed) co_return;
     // The books say so themselves when the role or the date lock refuses.
-    parts.accounting.cancelVoucher(voucher->clientId);
+    tellingFailure(parts.prompts, [&] { parts.accounting.cancelVoucher(voucher->clientId); });
   }(this, parts_, voucher);
 }
 

@@ -12,6 +12,7 @@
 #include "core/access/permission_keys.h"
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
 #include "data/models/party_type.h"
@@ -284,15 +285,17 @@ void ChequesScreen::save() {
   saving_ = true;
   saveButton_->setLoading(true);
   const bool received = filter_.direction == cheque_direction::received;
-  const Result<Shared<Cheque>> added = book.add({.amount = amount,
-                                                 .bank = bank_->text(),
-                                                 .chequeDate = chequeDate_,
-                                                 .direction = filter_.direction,
-                                                 .note = note_->text(),
-                                                 .number = number_->text(),
-                                                 .partyName = party_->edit()->text(),
-                                                 .partyPhone = phone_->text(),
-                                                 .partyType = received ? party_type::customer : party_type::supplier});
+  const Result<Shared<Cheque>> added = refusingFailure([&] {
+    return book.add({.amount = amount,
+                     .bank = bank_->text(),
+                     .chequeDate = chequeDate_,
+                     .direction = filter_.direction,
+                     .note = note_->text(),
+                     .number = number_->text(),
+                     .partyName = party_->edit()->text(),
+                     .partyPhone = phone_->text(),
+                     .partyType = received ? party_type::customer : party_type::supplier});
+  });
   saving_ = false;
   saveButton_->setLoading(false);
   if (!added) {
@@ -321,8 +324,9 @@ void ChequesScreen::clear(int row) {
     ChequesPageSources& sources = page->sources_;
     if (Access::deny(permission::accountingEdit, sources.prompts)) co_return;
     WatchedPosting posting(sources.accounting);
-    const Result<> done =
-        ChequeBook(sources.dovra, sources.sync, sources.shopId).clear(cheque->clientId, **chosen, posting);
+    const Result<> done = refusingFailure([&] {
+      return ChequeBook(sources.dovra, sources.sync, sources.shopId).clear(cheque->clientId, **chosen, posting);
+    });
     page->reload();
     if (done) {
       sources.prompts.success("Cheque cleared"_tr, (*chosen)->name);
@@ -337,7 +341,8 @@ void ChequesScreen::bounce(int row) {
   if (Access::deny(permission::accountingEdit, sources_.prompts)) return;
   const bool wasCleared = cheque->status == cheque_status::cleared;
   WatchedPosting posting(sources_.accounting);
-  const Result<> done = ChequeBook(sources_.dovra, sources_.sync, sources_.shopId).bounce(cheque->clientId, posting);
+  const Result<> done = refusingFailure(
+      [&] { return ChequeBook(sources_.dovra, sources_.sync, sources_.shopId).bounce(cheque->clientId, posting); });
   reload();
   // A voucher that could not be cancelled leaves the cheque cleared: say why, once, and nothing else.
   if (!done) {
@@ -351,7 +356,8 @@ void ChequesScreen::cancel(int row) {
   const Shared<Cheque> cheque = rows_->rowAt(row);
   if (Access::deny(permission::accountingDelete, sources_.prompts)) return;
   WatchedPosting posting(sources_.accounting);
-  const Result<> done = ChequeBook(sources_.dovra, sources_.sync, sources_.shopId).cancel(cheque->clientId, posting);
+  const Result<> done = refusingFailure(
+      [&] { return ChequeBook(sources_.dovra, sources_.sync, sources_.shopId).cancel(cheque->clientId, posting); });
   reload();
   if (!done && !posting.refused()) sources_.prompts.error(done.error().message);
 }

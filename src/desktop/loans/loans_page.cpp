@@ -8,6 +8,7 @@
 
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
 #include "core/util/whatsapp.h"
@@ -534,15 +535,17 @@ void LoansScreen::save() {
   }
   busy_ = true;
   saveButton_->setLoading(true);
-  const Result<> saved = book().addLoan({.account = account,
-                                         .amount = amountIn(amount_),
-                                         .date = loanDate_,
-                                         .direction = direction_,
-                                         .dueDate = dueDate_,
-                                         .note = unlessBlank(note_->text()),
-                                         .partyName = name_->edit()->text(),
-                                         .partyPhone = unlessBlank(phone_->text())},
-                                        sources_.accounting);
+  const Result<> saved = refusingFailure([&] {
+    return book().addLoan({.account = account,
+                           .amount = amountIn(amount_),
+                           .date = loanDate_,
+                           .direction = direction_,
+                           .dueDate = dueDate_,
+                           .note = unlessBlank(note_->text()),
+                           .partyName = name_->edit()->text(),
+                           .partyPhone = unlessBlank(phone_->text())},
+                          sources_.accounting);
+  });
   busy_ = false;
   saveButton_->setLoading(false);
   if (!saved) {
@@ -569,8 +572,10 @@ void LoansScreen::repay() {
   if (!row) return;
   busy_ = true;
   repayButton_->setLoading(true);
-  const Result<> repaid = book().repayParty(direction_, row->party.key, *account, amountIn(repayAmount_), repayDate_,
-                                            unlessBlank(repayNote_->text()), sources_.accounting);
+  const Result<> repaid = refusingFailure([&] {
+    return book().repayParty(direction_, row->party.key, *account, amountIn(repayAmount_), repayDate_,
+                             unlessBlank(repayNote_->text()), sources_.accounting);
+  });
   busy_ = false;
   repayButton_->setLoading(false);
   if (!repaid) {

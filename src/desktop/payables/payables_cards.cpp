@@ -8,6 +8,7 @@
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "data/models/party_type.h"
 #include "l10n/app_trans.h"
@@ -223,15 +224,17 @@ void PayNowCard::record() {
   button_->setLoading(true);
   const QString note = note_->text().trimmed();
   const bool supplier = supplier_;
-  const Shared<Voucher> voucher =
-      sources_.accounting.addVoucher({.account = account,
-                                      .amount = amount,
-                                      .date = Clock::now(),
-                                      .description = note,
-                                      .partyType = supplier ? party_type::supplier : party_type::customer,
-                                      .type = supplier ? voucher_type::payment : voucher_type::receive,
-                                      .partyName = person->name(),
-                                      .partyPhone = person->phone()});
+  Shared<Voucher> voucher;
+  tellingFailure(sources_.prompts, [&] {
+    voucher = sources_.accounting.addVoucher({.account = account,
+                                              .amount = amount,
+                                              .date = Clock::now(),
+                                              .description = note,
+                                              .partyType = supplier ? party_type::supplier : party_type::customer,
+                                              .type = supplier ? voucher_type::payment : voucher_type::receive,
+                                              .partyName = person->name(),
+                                              .partyPhone = person->phone()});
+  });
   busy_ = false;
   button_->setLoading(false);
   if (!voucher) return;
@@ -379,17 +382,19 @@ void PlanCard::create() {
   const qint64 days = numberIn(daysBetween_);
   busy_ = true;
   button_->setLoading(true);
-  const auto rows = Payables(sources_.dovra, sources_.sync, sources_.shopId)
-                        .createPlan({.partyKey = person->key(),
-                                     .partyName = person->name(),
-                                     .partyPhone = person->phone(),
-                                     .partyType = supplier_ ? party_type::supplier : party_type::customer,
-                                     .total = total,
-                                     .payments = payments,
-                                     .amountEach = fixed_ ? std::optional(each) : std::nullopt,
-                                     .firstDate = first_,
-                                     .monthly = monthly_,
-                                     .daysBetween = days == 0 ? 30 : days});
+  const auto rows = refusingFailure([&] {
+    return Payables(sources_.dovra, sources_.sync, sources_.shopId)
+        .createPlan({.partyKey = person->key(),
+                     .partyName = person->name(),
+                     .partyPhone = person->phone(),
+                     .partyType = supplier_ ? party_type::supplier : party_type::customer,
+                     .total = total,
+                     .payments = payments,
+                     .amountEach = fixed_ ? std::optional(each) : std::nullopt,
+                     .firstDate = first_,
+                     .monthly = monthly_,
+                     .daysBetween = days == 0 ? 30 : days});
+  });
   busy_ = false;
   button_->setLoading(false);
   // A plan refused keeps what was typed.
@@ -410,8 +415,13 @@ void PlanCard::saveCreditDays() {
   const LedgerPerson* person = party();
   if (!person) return;
   const qint64 days = numberIn(creditDays_);
-  Payables(sources_.dovra, sources_.sync, sources_.shopId)
-      .setCreditDays(person->key(), days == 0 ? std::nullopt : std::optional(days), person->name(), person->phone());
+  if (!tellingFailure(sources_.prompts, [&] {
+        Payables(sources_.dovra, sources_.sync, sources_.shopId)
+            .setCreditDays(person->key(), days == 0 ? std::nullopt : std::optional(days), person->name(),
+                           person->phone());
+      })) {
+    return;
+  }
   if (days == 0) {
     sources_.prompts.success("Credit days removed"_tr);
   } else {

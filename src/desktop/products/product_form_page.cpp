@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/store_boxes.h"
 #include "l10n/app_trans.h"
@@ -498,7 +499,8 @@ QWidget* DesktopProductFormPage::summaryPanel() {
 
 void DesktopProductFormPage::save(bool addAnother) {
   if (!form_->canSave()) return;
-  const auto saved = form_->save(addAnother);
+  Result<std::shared_ptr<const Product>> saved = refuse(QString());
+  tellingFailure(services_.prompts, [&] { saved = form_->save(addAnother); });
   if (!saved) {
     refreshLive();
     return;

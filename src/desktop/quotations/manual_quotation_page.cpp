@@ -12,6 +12,7 @@
 
 #include "core/format/phone_specs.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
 #include "data/box_names.h"
@@ -595,8 +596,12 @@ QCoro::Task<> ManualQuotationScreen::save() {
                      .price = line.unit(),
                      .qty = line.qty});
   }
-  const Shared<SavedQuotation> saved = sources_.quotations.saveLines(items, name_->edit()->text(), phone_->text(),
-                                                                     OptionalText(notes_->toPlainText()), days_, true);
+  // A failed write keeps the screen as typed, with "Save" ready again.
+  Shared<SavedQuotation> saved;
+  tellingFailure(prompts, [&] {
+    saved = sources_.quotations.saveLines(items, name_->edit()->text(), phone_->text(),
+                                          OptionalText(notes_->toPlainText()), days_, true);
+  });
   saving_ = false;
   saveButton_->setLoading(false);
   if (!saved) co_return;

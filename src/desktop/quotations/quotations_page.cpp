@@ -6,6 +6,7 @@
 
 #include "core/access/access.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/routes.h"
 #include "desktop/quotations/quotation_rows.h"
@@ -194,7 +195,8 @@ QCoro::Task<> QuotationScreen::remove(int row) {
                                                    .confirmLabel = "Delete"_tr,
                                                    .destructive = true});
   if (!confirmed) co_return;
-  const bool deleted = quotations.deleteSaved(id);
+  bool deleted = false;
+  if (!tellingFailure(prompts, [&] { deleted = quotations.deleteSaved(id); })) co_return;
   if (!page || !deleted) co_return;
   page->refresh();
   prompts.success("Deleted"_tr);

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "desktop/repairs/repair_detail_dialog.h"
 #include "desktop/repairs/repair_form.h"
@@ -181,12 +182,11 @@ ui::DialogFrame* DesktopRepairsPage::openDetail(int row) {
                                                     },
                                                 .move =
                                                     [page, id](const QString& status, std::optional<Rupees> finalCost) {
-                                                      if (page) page->sources_.repairs.setStatus(id, status, finalCost);
+                                                      if (page) page->moveTo(id, status, finalCost);
                                                     },
                                                 .cancelTicket =
                                                     [page, id] {
-                                                      if (page)
-                                                        page->sources_.repairs.setStatus(id, repair_status::cancelled);
+                                                      if (page) page->moveTo(id, repair_status::cancelled, {});
                                                     }});
   dialog->open();
   return dialog;
@@ -200,7 +200,11 @@ QCoro::Task<> DesktopRepairsPage::askToDelete(QString ticketId) {
                                                    .confirmLabel = "Delete"_tr,
                                                    .destructive = true});
   if (!confirmed || !page) co_return;
-  page->sources_.repairs.deleteTicket(ticketId);
+  tellingFailure(prompts, [&] { page->sources_.repairs.deleteTicket(ticketId); });
+}
+
+void DesktopRepairsPage::moveTo(const QString& ticketId, const QString& status, std::optional<Rupees> finalCost) {
+  tellingFailure(sources_.prompts, [&] { sources_.repairs.setStatus(ticketId, status, finalCost); });
 }
 
 }  // namespace kelvaro

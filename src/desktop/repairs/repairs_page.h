@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -64,6 +65,8 @@ private:
   void showChips();
   void formDone(Shared<RepairTicket> created);
   QCoro::Task<> askToDelete(QString ticketId);
+  /// A move forward, or the cancelling, from the ticket's dialog.
+  void moveTo(const QString& ticketId, const QString& status, std::optional<Rupees> finalCost);
 
   RepairsPageSources sources_;
   RepairRows* rows_;

@@ -4,6 +4,7 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "documents/ledger/payment_announcements.h"
 #include "l10n/app_trans.h"
@@ -85,8 +86,13 @@ void CollectInvoiceDialog::showAccounts() {
 
 void CollectInvoiceDialog::record() {
   setError({});
-  const Shared<Voucher> voucher =
-      collection_.record(amountText_->value(), chosen_, sources_.accounting.state().accounts(), Clock::now());
+  Shared<Voucher> voucher;
+  if (!tellingFailure(sources_.prompts, [&] {
+        voucher =
+            collection_.record(amountText_->value(), chosen_, sources_.accounting.state().accounts(), Clock::now());
+      })) {
+    return;
+  }
   if (!voucher) {
     // Without an error of its own the cash book refused and has said why; the dialog stays as it is.
     if (collection_.error()) setError(*collection_.error());

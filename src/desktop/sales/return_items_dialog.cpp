@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "l10n/app_trans.h"
 #include "modules/products/return_items_form.h"
 #include "platform/observable.h"
@@ -30,12 +31,14 @@ namespace {
 /// The form and what its inputs are bound to, for as long as the dialog.
 struct ReturnItemsState {
   ReturnItemsState(const ReturnItemsSources& sources, const Invoice& invoice)
-      : form(sources.stock, sources.dovra, sources.invoices, sources.prompts, invoice,
+      : prompts(sources.prompts),
+        form(sources.stock, sources.dovra, sources.invoices, sources.prompts, invoice,
              sources.invoices.dueAll(invoice.shopId).value(invoice.clientId)),
         quantities(form.lines().size()) {
     for (size_t line = 0; line < quantities.size(); ++line) quantities[line].set(form.lines()[line].quantity);
   }
 
+  UserPrompts& prompts;
   ReturnItemsForm form;
   std::vector<Observable<QString>> quantities;
   Observable<QString> refund;
@@ -146,8 +149,10 @@ DialogFrame* showReturnItemsDialog(QWidget* over, ReturnItemsSources sources, co
     if (!state->form.canRecord()) return;
     dialog->setError({});
     dialog->setBusy(true);
-    const bool recorded = state->form.save();
+    bool recorded = false;
+    const bool written = tellingFailure(state->prompts, [&] { recorded = state->form.save(); });
     dialog->setBusy(false);
+    if (!written) return;
     if (!recorded) {
       dialog->setError(state->form.error().value_or(QString()));
       dialog->confirmButton()->setEnabled(state->form.canRecord());

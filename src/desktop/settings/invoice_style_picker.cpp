@@ -1,5 +1,6 @@
 #include "desktop/settings/invoice_style_picker.h"
 
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
@@ -33,14 +34,15 @@ InvoiceStylePicker::InvoiceStylePicker(UserPrompts& prompts, bool showTitle) : p
   const ReceiptSettings settings = stored();
   const auto chosen = ui::PageLook(std::ranges::find(styles, settings.invoiceStyle()) - styles.begin());
   const auto accent = QRgb(settings.invoiceAccent());
-  tiles_ = new ui::StyleTiles({"Classic"_tr, "Modern"_tr, "Bold"_tr, "Minimal"_tr}, chosen, accent,
-                              [](ui::PageLook look) { stored().setInvoiceStyle(styles[size_t(look)]); });
+  tiles_ = new ui::StyleTiles(
+      {"Classic"_tr, "Modern"_tr, "Bold"_tr, "Minimal"_tr}, chosen, accent,
+      [this](ui::PageLook look) { tellingFailure(prompts_, [&] { stored().setInvoiceStyle(styles[size_t(look)]); }); });
   tiles_->setAccessibleName("Invoice style"_tr);
   std::vector<QRgb> colours;
   for (const qint64 each : ReceiptSettings::accents) colours.push_back(QRgb(each));
   swatches_ = new ui::ColourSwatches(colours, accent, [this](QRgb colour) {
     tiles_->setAccent(colour);
-    stored().setInvoiceAccent(qint64(colour));
+    tellingFailure(prompts_, [&] { stored().setInvoiceAccent(qint64(colour)); });
   });
   swatches_->setAccessibleName("Colour"_tr);
 

@@ -7,6 +7,7 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
@@ -119,7 +120,7 @@ void MessageTemplateEditor::follow() {
 void MessageTemplateEditor::save() {
   if (Access::deny(permission::settingsEdit, prompts_)) return;
   const MessageTemplates shop = templates();
-  shop.save(kind_, edit_->toPlainText());
+  if (!tellingFailure(prompts_, [&] { shop.save(kind_, edit_->toPlainText()); })) return;
   edit_->setPlainText(shop.text(kind_));
   follow();
   prompts_.info(MessageTemplates::titleOf(kind_), "Saved"_tr);
@@ -127,7 +128,7 @@ void MessageTemplateEditor::save() {
 
 void MessageTemplateEditor::useStandard() {
   if (Access::deny(permission::settingsEdit, prompts_)) return;
-  templates().reset(kind_);
+  if (!tellingFailure(prompts_, [&] { templates().reset(kind_); })) return;
   edit_->setPlainText(MessageTemplates::defaultText(kind_));
   follow();
 }

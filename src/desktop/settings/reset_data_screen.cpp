@@ -212,21 +212,63 @@ QCoro::Task<> ResetDataScreen::clearChosen() {
   busy_ = true;
   follow();
   std::optional<QString> refused;
+  bool clearedOnServerOnly = false;
   try {
     refused = co_await DataReset::run(&dovra_, shopId_, chosen_);
+  } catch (const DataReset::ClearedOnServerOnly&) {
+    clearedOnServerOnly = true;
   } catch (const std::exception&) {
     refused = u"Something went wrong. Please try again."_s;
   }
   if (!self) co_return;
   busy_ = false;
-  if (!refused) {
-    chosen_.clear();
-    recount();
+  if (clearedOnServerOnly) {
     follow();
-    prompts->success("Data cleared"_tr, "The selected data was removed."_tr);
+    offerToFinish(chosen_);
+  } else if (!refused) {
+    cleared();
   } else {
     follow();
     prompts->error("Nothing was cleared"_tr, AppTrans::translate(*refused));
+  }
+}
+
+void ResetDataScreen::cleared() {
+  chosen_.clear();
+  recount();
+  follow();
+  prompts_.success("Data cleared"_tr, "The selected data was removed."_tr);
+}
+
+void ResetDataScreen::offerToFinish(std::vector<ResetTable> tables) {
+  const QPointer<ResetDataScreen> self(this);
+  prompts_.show(
+      {.kind = ToastKind::error,
+       .title = "Cleared on the server only"_tr,
+       .message = "The server has cleared the selected data, but this computer could not clear its own copy."_tr,
+       .action = ToastAction{.label = "Finish clearing here"_tr, .handler = [self, tables] {
+                               if (self) self->finishHere(tables);
+                             }}});
+}
+
+QCoro::Task<> ResetDataScreen::finishHere(std::vector<ResetTable> tables) {
+  if (busy_ || !owner_) co_return;
+  const QPointer<ResetDataScreen> self(this);
+  busy_ = true;
+  follow();
+  bool failed = false;
+  try {
+    co_await DataReset::clearHereAside(&dovra_, shopId_, tables);
+  } catch (const std::exception&) {
+    failed = true;
+  }
+  if (!self) co_return;
+  busy_ = false;
+  if (failed) {
+    follow();
+    offerToFinish(std::move(tables));
+  } else {
+    cleared();
   }
 }
 

@@ -40,10 +40,15 @@ public:
   void toggleAll();
   /// Asks the owner's approval and the typed confirmation, then clears what is chosen and says how it went.
   QCoro::Task<> clearChosen();
+  /// The clear on this machine alone, of a reset that the server has taken already; offered when it failed there.
+  QCoro::Task<> finishHere(std::vector<ResetTable> tables);
 
 private:
   void recount();
   void follow();
+  void cleared();
+  /// Says that the server cleared `tables` and this machine did not, with a button that finishes the clear here.
+  void offerToFinish(std::vector<ResetTable> tables);
 
   DovraService& dovra_;
   QString shopId_;

@@ -10,6 +10,7 @@
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
 #include "core/branches/branch_notifier.h"
+#include "core/interaction/failed_writes.h"
 #include "core/providers/current_shop.h"
 #include "data/models/shop_model.h"
 #include "desktop/app/app_prompts.h"
@@ -71,7 +72,8 @@ void renameBranch(QWidget* over, const Branch& branch) {
   QObject::connect(dialog, &QDialog::accepted, dialog, [field, id = branch.id] {
     auto* notifier = Services::maybeFind<BranchNotifier>();
     if (!notifier) return;
-    if (auto renamed = notifier->rename(id, field->edit()->text()); !renamed) tellRefused(renamed.error());
+    if (auto renamed = refusingFailure([&] { return notifier->rename(id, field->edit()->text()); }); !renamed)
+      tellRefused(renamed.error());
   });
   dialog->open();
   field->edit()->setFocus();
@@ -180,7 +182,8 @@ void BranchHeader::openMenu() {
     return;
   }
   if (auto* notifier = Services::maybeFind<BranchNotifier>()) {
-    notifier->select(value == allBranches ? OptionalText() : OptionalText(value));
+    tellingFailure(appPrompts(),
+                   [&] { notifier->select(value == allBranches ? OptionalText() : OptionalText(value)); });
   }
 }
 
@@ -218,7 +221,7 @@ void showManageBranches(QWidget* over) {
     if (Access::deny(permission::settingsEdit, appPrompts())) return;
     auto* notifier = Services::maybeFind<BranchNotifier>();
     if (!notifier) return;
-    auto added = notifier->add(name->edit()->text());
+    auto added = refusingFailure([&] { return notifier->add(name->edit()->text()); });
     if (!added) {
       tellRefused(added.error());
       return;

@@ -12,6 +12,7 @@
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
 #include "core/branches/branch_access.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
@@ -530,8 +531,9 @@ void DesktopStaffManagementPage::savePermissions(const QString& userId) {
   std::optional<QStringList> ids;
   if (copy->branches) ids = QStringList(copy->branches->begin(), copy->branches->end());
   if (ids) ids->sort();
-  BranchAccess::set(store(), appSync(), sessionShop(), userId, ids);
-  staff_->updatePermissions(userId, copy->flags);
+  // The branches and the rights are one save: both are written, or neither.
+  const auto branches = [userId, ids] { BranchAccess::set(store(), appSync(), sessionShop(), userId, ids); };
+  tellingFailure(prompts_, staff_->updatePermissions(userId, copy->flags, branches));
 }
 
 void DesktopStaffManagementPage::submit() {
@@ -556,13 +558,13 @@ void DesktopStaffManagementPage::submit() {
     }
   }
   const QString phone = phone_->text();
-  staff_->addStaff({.name = name,
-                    .email = email,
-                    .phone = phone.trimmed().isEmpty() ? OptionalText() : OptionalText(phone),
-                    .pin = pin,
-                    .canSeeBuyPrice = buyPrice_->isChecked(),
-                    .roleId = roleId,
-                    .roleName = roleName});
+  tellingFailure(prompts_, staff_->addStaff({.name = name,
+                                             .email = email,
+                                             .phone = phone.trimmed().isEmpty() ? OptionalText() : OptionalText(phone),
+                                             .pin = pin,
+                                             .canSeeBuyPrice = buyPrice_->isChecked(),
+                                             .roleId = roleId,
+                                             .roleName = roleName}));
   for (QLineEdit* edit : {name_, email_, phone_, pin_}) edit->clear();
   buyPrice_->setChecked(false);
   chosenRole_.reset();
@@ -591,7 +593,7 @@ void DesktopStaffManagementPage::resetPin(const UserModel& user) {
     });
     edit->setFocus();
     if (!co_await ui::openAndWait(dialog) || !page) co_return;
-    page->staff_->resetPin(userId, pin);
+    tellingFailure(page->prompts_, page->staff_->resetPin(userId, pin));
   }(this, user.id, user.name);
 }
 
@@ -605,7 +607,7 @@ void DesktopStaffManagementPage::confirmRemove(const UserModel& user) {
                              .destructive = true},
                             page->window());
     if (!co_await ui::openAndWait(dialog) || !page) co_return;
-    page->staff_->removeStaff(userId);
+    tellingFailure(page->prompts_, page->staff_->removeStaff(userId));
   }(this, user.id, user.name);
 }
 

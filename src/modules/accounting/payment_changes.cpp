@@ -2,6 +2,7 @@
 
 #include "core/access/access.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/owner_approval.h"
@@ -62,7 +63,9 @@ QCoro::Task<bool> PaymentChanges::change(Shared<Voucher> voucher, PaymentChange 
   if (!reason || reason->trimmed().isEmpty() || !shown()) co_return false;
   const QString why = (kind == PaymentChange::correct ? u"corrected: "_s : u"reversed: "_s) + reason->trimmed();
   // The books tell their own refusal: the role, or a locked date.
-  if (!accounting_.cancelVoucher(voucher->clientId, why)) co_return false;
+  bool cancelled = false;
+  if (!tellingFailure(prompts_, [&] { cancelled = accounting_.cancelVoucher(voucher->clientId, why); }) || !cancelled)
+    co_return false;
   prompts_.success("Payment reversed"_tr, voucher->number + u" · "_s + PkrFormatter::format(voucher->amount));
   co_return true;
 }

@@ -9,6 +9,7 @@
 #include "core/expenses/deleted_expense_ids.h"
 #include "core/expenses/expense_list.h"
 #include "core/format/labels.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/sync_trigger.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
@@ -150,8 +151,9 @@ QStringList ExpensesNotifier::loadCategories() const {
 
 void ExpensesNotifier::saveCategories(const QStringList& categories) {
   state();
-  state_.categories = categories;
+  // Written first: a failed write leaves the list shown as stored.
   Settings(dovra_.box(boxes::settings)).put(setting::expenseCategories, categories);
+  state_.categories = categories;
   changed_.notify();
 }
 
@@ -207,20 +209,36 @@ bool ExpensesNotifier::remove(const QString& expenseId) {
 void ExpensesNotifier::addCategory(const QString& name) {
   const QString trimmed = name.trimmed();
   if (trimmed.isEmpty() || containsIgnoringCase(state().categories, trimmed)) return;
-  saveCategories(state().categories + QStringList{trimmed});
-  (void)CatalogLists::add(dovra_, sync_, shopId_.value(), CatalogKind::expense, trimmed);
+  const bool written = tellingFailure(prompts_, [&] {
+    dovra_.dovra().commit([&] {
+      saveCategories(state().categories + QStringList{trimmed});
+      (void)CatalogLists::add(dovra_, sync_, shopId_.value(), CatalogKind::expense, trimmed);
+    });
+  });
+  if (!written) showStoredCategories();
 }
 
 void ExpensesNotifier::removeCategory(const QString& name) {
   QStringList categories = state().categories;
   if (categories.size() <= 1) return;
   categories.removeAll(name);
-  saveCategories(categories);
-  for (const CatalogItem& item : CatalogLists::items(dovra_, shopId_.value(), CatalogKind::expense)) {
-    if (item.isOwn() && item.name.compare(name, Qt::CaseInsensitive) == 0) {
-      CatalogLists::remove(dovra_, sync_, *item.id);
-    }
-  }
+  const bool written = tellingFailure(prompts_, [&] {
+    dovra_.dovra().commit([&] {
+      saveCategories(categories);
+      for (const CatalogItem& item : CatalogLists::items(dovra_, shopId_.value(), CatalogKind::expense)) {
+        if (item.isOwn() && item.name.compare(name, Qt::CaseInsensitive) == 0) {
+          CatalogLists::remove(dovra_, sync_, *item.id);
+        }
+      }
+    });
+  });
+  if (!written) showStoredCategories();
+}
+
+void ExpensesNotifier::showStoredCategories() {
+  state();
+  state_.categories = loadCategories();
+  changed_.notify();
 }
 
 void ExpensesNotifier::setCategoryFilter(const QString& category) {

@@ -86,6 +86,8 @@ public:
 private:
   std::vector<ExpenseEntry> load() const;
   QStringList loadCategories() const;
+  /// After a failed write, whose commit put the stored list back.
+  void showStoredCategories();
   void saveCategories(const QStringList& categories);
 
   DovraService& dovra_;

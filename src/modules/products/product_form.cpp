@@ -207,7 +207,14 @@ Result<std::shared_ptr<const Product>> ProductForm::save(bool addAnother) {
   if (saving_) return refuse(QString());
   saving_ = true;
   saveError_.reset();
-  auto saved = catalog_.save(shopId_, draft(), editing_ ? OptionalText(productId_) : std::nullopt);
+  Result<std::shared_ptr<const Product>> saved = refuse(QString());
+  try {
+    saved = catalog_.save(shopId_, draft(), editing_ ? OptionalText(productId_) : std::nullopt);
+  } catch (...) {
+    // Nothing was written: the form can be saved again.
+    saving_ = false;
+    throw;
+  }
   saving_ = false;
   if (!saved) {
     saveError_ = saved.error().message;

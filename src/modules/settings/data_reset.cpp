@@ -1,6 +1,8 @@
 #include "modules/settings/data_reset.h"
 
+#include <QHash>
 #include <QSet>
+#include <memory>
 
 #include "core/services/api_service.h"
 #include "core/services/data_safety.h"
@@ -10,7 +12,7 @@
 #include "core/sync/acknowledged_records.h"
 #include "core/sync/offline_outbox.h"
 #include "core/sync/record_kind.h"
-#include "core/util/time_slices.h"
+#include "core/util/off_thread.h"
 #include "data/records.h"
 #include "modules/accounting/cash_book_reconciler.h"
 #include "modules/accounting/cleared_sales.h"
@@ -37,6 +39,25 @@ QString shopOfMap(const Value& value) {
   return {};
 }
 
+/// Whether a record of its box belongs to the shop. `phoneShop` gives the shop of a phone by its key, none when the
+/// phone is unknown.
+template <class T, class PhoneShop>
+bool belongs(const T& record, const QString& shopId, const PhoneShop& phoneShop) {
+  if constexpr (std::same_as<T, InstallmentEntry>) {
+    return phoneShop(record.phoneClientId).value_or(shopId) == shopId;
+  } else if constexpr (std::same_as<T, ShopExtra>) {
+    // What paid for a phone bought, and the sales of invoices cleared before, are facts of the records the cash
+    // book follows: without them it would post those purchases from the drawer and those sales anew.
+    return record.shopId == shopId && record.kind != shop_extra_kind::buyAccount && record.kind != ClearedSales::kind;
+  } else if constexpr (std::same_as<T, Value>) {
+    return shopOfMap(record) == shopId;
+  } else if constexpr (requires { record.shopId; }) {
+    return record.shopId == shopId;
+  } else {
+    return false;
+  }
+}
+
 /// Walks keys and values side by side: both come from the same index, in the same order.
 template <class T, class Owns>
 Keys collect(const Box<T>& box, Owns owns) {
@@ -57,27 +78,73 @@ Keys collect(const Box<T>& box, Owns owns) {
 template <class T>
 Keys keysOfBox(const DovraService& dovra, const StoreBox<T>& which, const QString& shopId) {
   const Box<T>& box = dovra.box(which);
-  if constexpr (std::same_as<T, Reminder>) {
-    // Reminders belong to this machine.
-    return Keys(box.keys().begin(), box.keys().end());
-  } else if constexpr (std::same_as<T, InstallmentEntry>) {
-    const Box<PhoneRecord>& phones = dovra.box(boxes::phones);
-    return collect(box, [&](const InstallmentEntry& payment) {
-      const auto phone = phones.get(payment.phoneClientId);
-      return (phone ? phone->shopId : shopId) == shopId;
-    });
-  } else if constexpr (std::same_as<T, ShopExtra>) {
-    // What paid for a phone bought, and the sales of invoices cleared before, are facts of the records the cash
-    // book follows: without them it would post those purchases from the drawer and those sales anew.
-    return collect(box, [&](const ShopExtra& row) {
-      return row.shopId == shopId && row.kind != shop_extra_kind::buyAccount && row.kind != ClearedSales::kind;
-    });
-  } else if constexpr (std::same_as<T, Value>) {
-    return collect(box, [&](const Value& value) { return shopOfMap(value) == shopId; });
-  } else if constexpr (requires(const T& record) { record.shopId; }) {
-    return collect(box, [&](const T& record) { return record.shopId == shopId; });
+  // Reminders belong to this machine.
+  if constexpr (std::same_as<T, Reminder>) return Keys(box.keys().begin(), box.keys().end());
+  const Box<PhoneRecord>& phones = dovra.box(boxes::phones);
+  const auto phoneShop = [&](const QString& phoneId) -> std::optional<QString> {
+    const auto phone = phones.get(phoneId);
+    return phone ? std::optional(phone->shopId) : std::nullopt;
+  };
+  return collect(box, [&](const T& record) { return belongs(record, shopId, phoneShop); });
+}
+
+/// Each key of a box with its value as it was when copied. Records are shared with the box and never change, so
+/// another thread may read the copy while the box moves on.
+template <class T>
+using Copied =
+    std::vector<std::pair<BoxKey, std::conditional_t<Box<T>::holdsRecords, std::shared_ptr<const T>, Value>>>;
+
+template <class T>
+Copied<T> copyOf(const Box<T>& box) {
+  Copied<T> copy;
+  copy.reserve(size_t(box.length()));
+  if constexpr (Box<T>::holdsRecords) {
+    // A record in its box knows its key; read here, where the box binds it.
+    for (auto& record : box.records()) {
+      // Some records have a field of that name.
+      if (const auto& key = record->DovraObject::key()) copy.emplace_back(*key, std::move(record));
+    }
   } else {
-    return {};
+    const auto keys = box.keys();
+    const auto values = box.values();
+    auto value = values.begin();
+    for (auto key = keys.begin(); key != keys.end(); ++key, ++value) copy.emplace_back(*key, *value);
+  }
+  return copy;
+}
+
+/// The search of one box for the shop's keys, over a copy of the box taken now: pure, so it may run on any thread.
+using Search = std::function<Keys()>;
+
+template <class T>
+Search searchOf(const DovraService& dovra, const StoreBox<T>& which, const QString& shopId) {
+  const Box<T>& box = dovra.box(which);
+  if constexpr (std::same_as<T, Reminder>) {
+    return [keys = Keys(box.keys().begin(), box.keys().end())] { return keys; };
+  } else {
+    std::optional<Copied<PhoneRecord>> phones;
+    if constexpr (std::same_as<T, InstallmentEntry>) phones = copyOf(dovra.box(boxes::phones));
+    return [entries = copyOf(box), phones = std::move(phones), shopId] {
+      QHash<QString, QString> shopOfPhone;
+      if (phones) {
+        for (const auto& [key, phone] : *phones) {
+          if (key.isText()) shopOfPhone.insert(key.text(), phone->shopId);
+        }
+      }
+      const auto phoneShop = [&](const QString& phoneId) -> std::optional<QString> {
+        const auto found = shopOfPhone.constFind(phoneId);
+        return found == shopOfPhone.cend() ? std::nullopt : std::optional(*found);
+      };
+      Keys found;
+      for (const auto& [key, value] : entries) {
+        if constexpr (Box<T>::holdsRecords) {
+          if (belongs(*value, shopId, phoneShop)) found.push_back(key);
+        } else if (belongs(value, shopId, phoneShop)) {
+          found.push_back(key);
+        }
+      }
+      return found;
+    };
   }
 }
 
@@ -104,12 +171,17 @@ struct CachedLists {
       prefixes << cache + u"_demands"_s;
     }
     if (std::ranges::find(chosen, ResetTable::hrm) != chosen.end()) prefixes << cache + u"_hrm"_s;
+    // The report layouts saved on this machine.
+    if (std::ranges::find(chosen, ResetTable::reportPresets) != chosen.end()) {
+      keys << setting::customReports(shopId).name;
+    }
   }
 
-  Keys in(const Box<Value>& box) const {
+  /// Those of `all`, the keys of a box, that are cached lists of the chosen tables.
+  Keys in(const Keys& all) const {
     Keys found;
     if (keys.isEmpty() && prefixes.isEmpty()) return found;
-    for (const BoxKey& key : box.keys()) {
+    for (const BoxKey& key : all) {
       if (!key.isText()) continue;
       const QString& text = key.text();
       if (keys.contains(text) ||
@@ -187,41 +259,79 @@ DataReset::Counts DataReset::counts(const DovraService& dovra, const QString& sh
   return counts;
 }
 
-void DataReset::clearHere(DovraService& dovra, const QString& shopId, const std::vector<ResetTable>& chosen) {
-  // Everything is found before anything is written.
+namespace {
+
+/// What the reset clears here, found before anything is written.
+struct ClearPlan {
   std::vector<std::pair<QString, Keys>> records;
   Keys settingsKeys;
-  for (const ResetTable table : chosen) {
-    for (const QString& box : info(table).boxes) {
-      Keys keys = keysOf(dovra, box, shopId);
+  Keys queueKeys;
+};
+
+/// The copies that the search for the shop's records reads, taken on the window's thread in one turn. `find` is pure
+/// work over them, and may run on another thread while the boxes move on: a record added meanwhile stays, as one
+/// added after the reset would, and a key gone meanwhile is skipped by the deletion.
+struct ClearLook {
+  QString shopId;
+  std::vector<ResetTable> chosen;
+  std::vector<std::pair<QString, Search>> searches;
+  Keys settings;
+  Keys queue;
+
+  ClearLook(const DovraService& dovra, QString shop, std::vector<ResetTable> tables)
+      : shopId(std::move(shop)), chosen(std::move(tables)) {
+    for (const ResetTable table : chosen) {
+      for (const QString& box : DataReset::info(table).boxes) {
+        Search search = [] { return Keys(); };
+        if (!shopId.isEmpty()) {
+          boxes::forEach([&](const auto& which) {
+            if (which.name == box) search = searchOf(dovra, which, shopId);
+          });
+        }
+        searches.emplace_back(box, std::move(search));
+      }
+    }
+    const auto keysOf = [](const BoxBase& box) { return Keys(box.keys().begin(), box.keys().end()); };
+    settings = keysOf(dovra.box(boxes::settings));
+    queue = keysOf(dovra.box(boxes::syncQueue));
+  }
+
+  ClearPlan find() const {
+    ClearPlan plan;
+    for (const auto& [box, search] : searches) {
+      Keys keys = search();
       if (isGenericKind(box)) {
         // The cleared records' acknowledgements, so that one restored later goes up again, and the cursors, so
         // that the next download after a refused reset brings them back.
         for (const BoxKey& key : keys) {
-          if (key.isText()) settingsKeys.emplace_back(AcknowledgedRecords::keyFor(box, key.text()));
+          if (key.isText()) plan.settingsKeys.emplace_back(AcknowledgedRecords::keyFor(box, key.text()));
         }
-        settingsKeys.emplace_back(setting::rsSince(box, shopId).name);
-        settingsKeys.emplace_back(setting::rsAfter(box, shopId).name);
+        plan.settingsKeys.emplace_back(setting::rsSince(box, shopId).name);
+        plan.settingsKeys.emplace_back(setting::rsAfter(box, shopId).name);
       }
       if (box == box_name::phones) {
-        settingsKeys.emplace_back(setting::phonesPullSinceOf(shopId).name);
-        settingsKeys.emplace_back(setting::phonesPullFullAtOf(shopId).name);
+        plan.settingsKeys.emplace_back(setting::phonesPullSinceOf(shopId).name);
+        plan.settingsKeys.emplace_back(setting::phonesPullFullAtOf(shopId).name);
       }
-      records.emplace_back(box, std::move(keys));
+      plan.records.emplace_back(box, std::move(keys));
     }
+    const CachedLists cached(shopId, chosen);
+    for (BoxKey& key : cached.in(settings)) plan.settingsKeys.push_back(std::move(key));
+    // The copy of the keys is in key order.
+    std::erase_if(plan.settingsKeys, [&](const BoxKey& key) { return !std::ranges::binary_search(settings, key); });
+    plan.queueKeys = cached.in(queue);
+    return plan;
   }
-  Box<Value>& settings = dovra.box(boxes::settings);
-  const CachedLists cached(shopId, chosen);
-  for (BoxKey& key : cached.in(settings)) settingsKeys.push_back(std::move(key));
-  std::erase_if(settingsKeys, [&](const BoxKey& key) { return !settings.containsKey(key); });
-  Box<Value>& queue = dovra.box(boxes::syncQueue);
-  const Keys queueKeys = cached.in(queue);
+};
 
+/// Writes the plan in one commit, on the window's thread.
+void clearAsPlanned(DovraService& dovra, const QString& shopId, const std::vector<ResetTable>& chosen,
+                    const ClearPlan& plan) {
   // The phones and bills sold on the cleared invoices still say they were sold: without a word of it the cash book
   // would take them for sales outside an invoice and post their money again.
   std::vector<ShopExtra> clearedSales;
-  if (const auto invoiceKeys = std::ranges::find(records, box_name::invoices, &std::pair<QString, Keys>::first);
-      invoiceKeys != records.end()) {
+  if (const auto invoiceKeys = std::ranges::find(plan.records, box_name::invoices, &std::pair<QString, Keys>::first);
+      invoiceKeys != plan.records.end()) {
     const Box<Invoice>& box = dovra.box(boxes::invoices);
     Records<Invoice> invoices;
     std::vector<const Invoice*> held;
@@ -235,13 +345,26 @@ void DataReset::clearHere(DovraService& dovra, const QString& shopId, const std:
 
   Dovra& root = dovra.dovra();
   root.commit([&] {
-    for (const auto& [box, keys] : records) removeAll(*root.boxWithoutCheck(box), keys);
+    for (const auto& [box, keys] : plan.records) removeAll(*root.boxWithoutCheck(box), keys);
     for (ShopExtra& row : clearedSales) SideRows::putNew(dovra, std::move(row));
-    removeAll(settings, settingsKeys);
-    removeAll(queue, queueKeys);
+    removeAll(dovra.box(boxes::settings), plan.settingsKeys);
+    removeAll(dovra.box(boxes::syncQueue), plan.queueKeys);
     CashBookReconciler::ensureDefaultAccounts(dovra, shopId);
   });
   if (DataSafety* safety = dovra.dataSafety()) safety->forgetCounts();
+}
+
+}  // namespace
+
+void DataReset::clearHere(DovraService& dovra, const QString& shopId, const std::vector<ResetTable>& chosen) {
+  clearAsPlanned(dovra, shopId, chosen, ClearLook(dovra, shopId, chosen).find());
+}
+
+QCoro::Task<> DataReset::clearHereAside(DovraService* dovra, QString shopId, std::vector<ResetTable> chosen) {
+  // Copied here, searched on a worker while the window paints its busy state, written here in one commit.
+  auto look = std::make_shared<const ClearLook>(*dovra, shopId, chosen);
+  const ClearPlan plan = co_await offUiThread([look] { return look->find(); });
+  clearAsPlanned(*dovra, shopId, chosen, plan);
 }
 
 QCoro::Task<std::optional<QString>> DataReset::run(DovraService* dovra, QString shopId,
@@ -256,10 +379,11 @@ QCoro::Task<std::optional<QString>> DataReset::run(DovraService* dovra, QString 
     if (error.status() == 403 || error.status() == 404) co_return u"Only the shop owner can clear the data."_s;
     co_return u"The server refused to clear the data — nothing was cleared."_s;
   }
-  // Let the event loop paint the busy state before the long look through the boxes.
-  TimeSlices slices(std::chrono::milliseconds(0));
-  co_await slices.pause();
-  clearHere(*dovra, shopId, chosen);
+  try {
+    co_await clearHereAside(dovra, shopId, chosen);
+  } catch (const std::exception& failure) {
+    throw ClearedOnServerOnly(failure.what());
+  }
   co_return std::nullopt;
 }
 

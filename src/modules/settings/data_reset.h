@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -64,7 +65,7 @@ struct ResetTableInfo {
 ///
 /// A record belongs to the shop when its shop id equals the shop's (an empty one belongs to none); an instalment
 /// payment goes by the shop of its phone, the given shop's when the phone is unknown; reminders belong to this
-/// machine and all go with their table. UI thread only.
+/// machine and all go with their table. Called on the UI thread.
 class DataReset {
 public:
   using Counts = std::map<ResetTable, qint64>;
@@ -79,17 +80,27 @@ public:
   /// The keys of `box` whose records belong to the shop, in key order.
   static std::vector<BoxKey> keysOf(const DovraService& dovra, const QString& box, const QString& shopId);
 
+  /// Thrown by `run` when the server took the reset, or it waits in the outbox, and the clear here then failed: this
+  /// machine still holds what the server is to drop, until `clearHere` runs through. Its text is the store's.
+  class ClearedOnServerOnly : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+  };
+
   /// Asks the server to clear the chosen tables (queued while it cannot be reached, as a "reset" write that holds
-  /// the sync of those tables back until it is sent), then clears them here in one commit: the shop's records, the
-  /// cached lists of demands and HR, what the sync remembers of the cleared records and the shop's download cursors
-  /// of those tables, and the baseline of the start-up count check; then makes the default cash and bank accounts
-  /// again when they are gone. `between` runs between the steps of looking for the records, which lets the event
-  /// loop run. None when done, else the English text of why nothing was cleared. Throws what the store throws,
-  /// with nothing cleared here.
+  /// the sync of those tables back until it is sent), then clears them here as `clearHereAside` does. None when
+  /// done, else the English text of why nothing was cleared anywhere. Throws what the store throws while the request
+  /// is made, and `ClearedOnServerOnly` when the clear here fails after it; nothing is cleared here either way.
   static QCoro::Task<std::optional<QString>> run(DovraService* dovra, QString shopId, std::vector<ResetTable> chosen);
 
-  /// The local part of `run` alone, in one commit.
+  /// The local part of `run` alone, in one commit: the shop's records, the cached lists of demands and HR, the saved
+  /// report layouts, what the sync remembers of the cleared records and the shop's download cursors of those tables,
+  /// and the baseline of the start-up count check; then the default cash and bank accounts again when they are gone.
+  /// Throws what the store throws, with nothing cleared.
   static void clearHere(DovraService& dovra, const QString& shopId, const std::vector<ResetTable>& chosen);
+  /// As `clearHere`, with the search for the shop's records on a worker thread over a copy of the boxes, so that the
+  /// window paints meanwhile; the copy and the commit are made on the calling thread.
+  static QCoro::Task<> clearHereAside(DovraService* dovra, QString shopId, std::vector<ResetTable> chosen);
 };
 
 }  // namespace kelvaro

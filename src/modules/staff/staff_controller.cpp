@@ -17,6 +17,7 @@
 #include "data/models/role.h"
 #include "l10n/app_trans.h"
 #include "platform/stable_sort.h"
+#include "store/dovra.h"
 
 namespace kelvaro {
 
@@ -220,20 +221,23 @@ QCoro::Task<> StaffController::removeStaff(QString userId) {
   prompts_.info("Removed"_tr, "@v1 has been removed"_tr.trParams({{"v1", name}}));
 }
 
-QCoro::Task<> StaffController::updatePermissions(QString userId, StaffFlags flags) {
+QCoro::Task<> StaffController::updatePermissions(QString userId, StaffFlags flags, std::function<void()> alongside) {
   if (Access::deny(u"staff.edit"_s, prompts_)) co_return;
   const auto self = shared_from_this();
   auto& users = store().box(boxes::users);
   const auto user = users.get(userId);
   if (!user) co_return;
   const QString name = user->name;
-  users.update(userId, [&](UserModel& u) {
-    u.canDownloadReports = flags.canDownloadReports;
-    u.canEditShop = flags.canEditShop;
-    u.canManageExpenses = flags.canManageExpenses;
-    u.canManageStaff = flags.canManageStaff;
-    u.canSeeBuyPrice = flags.canSeeBuyPrice;
-    u.canViewReports = flags.canViewReports;
+  store().dovra().commit([&] {
+    users.update(userId, [&](UserModel& u) {
+      u.canDownloadReports = flags.canDownloadReports;
+      u.canEditShop = flags.canEditShop;
+      u.canManageExpenses = flags.canManageExpenses;
+      u.canManageStaff = flags.canManageStaff;
+      u.canSeeBuyPrice = flags.canSeeBuyPrice;
+      u.canViewReports = flags.canViewReports;
+    });
+    if (alongside) alongside();
   });
   loadStaff();
   if (const auto path = pathOf(userId, u"/permissions"_s); path && serverKnown(userId)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -58,7 +59,9 @@ public:
   QCoro::Task<> resetPin(QString userId, QString pin);
   /// Takes the user off the list at once; a refusal of the server puts them back.
   QCoro::Task<> removeStaff(QString userId);
-  QCoro::Task<> updatePermissions(QString userId, StaffFlags flags);
+  /// Writes the user's rights here, and `alongside` (what else the same save writes) in the same commit, then sends
+  /// the rights to the server. Throws what the store throws, with neither written.
+  QCoro::Task<> updatePermissions(QString userId, StaffFlags flags, std::function<void()> alongside = {});
   /// True when assigned; false, with nothing changed, when refused here or by the server.
   QCoro::Task<bool> assignRole(QString userId, qint64 roleId, QString roleName);
 

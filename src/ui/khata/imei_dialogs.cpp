@@ -9,6 +9,7 @@
 #include "core/access/permission_keys.h"
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
 #include "l10n/app_trans.h"
@@ -151,7 +152,7 @@ void listConflicts(QVBoxLayout* layout, QPointer<ui::DialogFrame> dialog, DovraS
           if (Access::deny(permission::khataDelete, *asked)) co_return;
           const bool confirmed = co_await asked->confirm(removeCopyQuestion(copyShown));
           if (!confirmed || !frame) co_return;
-          const auto done = removeDuplicateCopy(*store, *asked, copyShown.clientId);
+          const auto done = refusingFailure([&] { return removeDuplicateCopy(*store, *asked, copyShown.clientId); });
           // A right taken away meanwhile was already told by the refusal itself.
           if (!done && done.error().message != Access::deniedMessage()) asked->error("Error"_tr, done.error().message);
           if (frame) listConflicts(list, frame, *store, *asked, shop);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "data/models/voucher.h"
 #include "l10n/app_trans.h"
@@ -77,8 +78,10 @@ QCoro::Task<Rupees> offerLoanRepayment(QPointer<QWidget> view, LoanOfferSources 
   if (!co_await ui::openAndWait(dialog)) co_return 0;
   if (chosen < 1 || !view) co_return 0;
 
-  const Result<> repaid = book.repayParty(direction, party->key, *request.account, chosen, request.date,
-                                          QString("Repaid with a voucher"_tr), sources.accounting);
+  const Result<> repaid = refusingFailure([&] {
+    return book.repayParty(direction, party->key, *request.account, chosen, request.date,
+                           QString("Repaid with a voucher"_tr), sources.accounting);
+  });
   if (!repaid) {
     sources.prompts.error("error"_tr, repaid.error().message);
     co_return 0;

@@ -1,5 +1,6 @@
 #include "ui/payables/settle_due.h"
 
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "documents/ledger/payment_announcements.h"
 #include "modules/accounting/accounting_notifier.h"
@@ -16,8 +17,8 @@ QCoro::Task<bool> settleDue(QPointer<QWidget> page, SettleSources sources, DueRo
   const auto chosen =
       co_await ui::pickAccount(page, {accounts.begin(), accounts.end()}, row.settleQuestion(), row.settleTitle());
   if (!chosen || !*chosen) co_return false;
-  const Result<Shared<Voucher>> voucher =
-      Payables(sources.dovra, sources.sync, sources.shopId).settle(row, **chosen, sources.accounting);
+  const Result<Shared<Voucher>> voucher = refusingFailure(
+      [&] { return Payables(sources.dovra, sources.sync, sources.shopId).settle(row, **chosen, sources.accounting); });
   if (!voucher) {
     if (!voucher.error().message.isEmpty()) sources.prompts.error(voucher.error().message);
     co_return false;

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "l10n/app_trans.h"
 #include "ui/feedback/dialog_frame.h"
@@ -89,7 +90,9 @@ void CatalogListPanel::rename(const CatalogItem& item) {
     const QString typed = dialog ? name->edit()->text() : QString();
     if (dialog) dialog->deleteLater();
     if (answer != QDialog::Accepted || !panel) co_return;
-    if (const auto renamed = CatalogLists::rename(panel->store_, panel->sync_, *item.id, typed); !renamed) {
+    if (const auto renamed =
+            refusingFailure([&] { return CatalogLists::rename(panel->store_, panel->sync_, *item.id, typed); });
+        !renamed) {
       panel->prompts_.error(renamed.error().message);
     }
     panel->refresh();
@@ -106,7 +109,7 @@ void CatalogListPanel::remove(const CatalogItem& item) {
          .confirmLabel = "Delete"_tr,
          .destructive = true});
     if (!yes || !panel) co_return;
-    CatalogLists::remove(panel->store_, panel->sync_, *item.id);
+    tellingFailure(panel->prompts_, [&] { CatalogLists::remove(panel->store_, panel->sync_, *item.id); });
     panel->refresh();
   }(this, item);
 }

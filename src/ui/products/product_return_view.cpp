@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/interaction/failed_writes.h"
 #include "l10n/app_trans.h"
 #include "modules/products/product_return_form.h"
 #include "platform/observable.h"
@@ -162,11 +163,13 @@ DialogFrame* openProductReturnDialog(QWidget* over, StockBook& stock, const Invo
 
   setScrollingBody(dialog, body, formDialogWidth(over, 460));
 
-  dialog->onConfirm([dialog, state, onRecorded = std::move(onRecorded)] {
+  dialog->onConfirm([dialog, state, &prompts, onRecorded = std::move(onRecorded)] {
     dialog->setError({});
     dialog->setBusy(true);
-    const bool recorded = state->form.save();
+    bool recorded = false;
+    const bool written = tellingFailure(prompts, [&] { recorded = state->form.save(); });
     dialog->setBusy(false);
+    if (!written) return;
     if (!recorded) {
       dialog->setError(state->form.error().value_or(QString()));
       return;

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "core/interaction/failed_writes.h"
 #include "l10n/app_trans.h"
 #include "platform/observable.h"
 #include "ui/feedback/dialog_frame.h"
@@ -131,8 +132,10 @@ DialogFrame* openStockDialog(QWidget* over, StockBook& stock, UserPrompts& promp
   setScrollingBody(dialog, body, formDialogWidth(over));
 
   // The form lives in the dialog's confirm handler, so as long as the dialog.
-  dialog->onConfirm([dialog, form, onSaved = std::move(onSaved)] {
-    if (!form->dialog.save()) {
+  dialog->onConfirm([dialog, form, &prompts, onSaved = std::move(onSaved)] {
+    bool saved = false;
+    if (!tellingFailure(prompts, [&] { saved = form->dialog.save(); })) return;
+    if (!saved) {
       dialog->setError(form->dialog.error().value_or(QString()));
       return;
     }

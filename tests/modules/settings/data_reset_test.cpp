@@ -116,6 +116,15 @@ TEST_F(TwoShops, ClearingShopOneLeavesEveryRecordAndCacheOfShopTwelve) {
   EXPECT_EQ(defaults, (QStringList{account_type::bank, account_type::cash}));
 }
 
+TEST_F(TwoShops, TheSavedReportLayoutsGoWithTheirTableAndTheirShop) {
+  for (const QString& shopId : {u"1"_s, u"12"_s}) settings.putValue(setting::customReports(shopId).name, u"[]"_s);
+  DataReset::clearHere(shop.dovra, u"1"_s, {ResetTable::phones});
+  EXPECT_TRUE(settings.containsKey(u"custom_reports_1"_s)) << "another table leaves them";
+  DataReset::clearHere(shop.dovra, u"1"_s, {ResetTable::reportPresets});
+  EXPECT_FALSE(settings.containsKey(u"custom_reports_1"_s));
+  EXPECT_TRUE(settings.containsKey(u"custom_reports_12"_s));
+}
+
 TEST_F(TwoShops, RemindersBelongToTheMachineAndGoWhole) {
   Reminder reminder;
   shop.box(boxes::reminders).put(u"r1"_s, reminder);

@@ -1,0 +1,351 @@
+#include "core/interaction/failed_writes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "core/branches/branch_access.h"
+#include "core/interaction/loan_offer.h"
+#include "core/services/auth_service.h"
+#include "desktop/accounting/vouchers_page.h"
+#include "desktop/cheques/cheques_page.h"
+#include "desktop/products/product_form_page.h"
+#include "desktop/quotations/quotation_rows.h"
+#include "desktop/quotations/quotations_page.h"
+#include "desktop/repairs/repair_rows.h"
+#include "desktop/repairs/repairs_page.h"
+#include "desktop/staff/staff_page.h"
+#include "modules/accounting/accounting_notifier.h"
+#include "modules/khata/pos_inbox.h"
+#include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/products/form_fields.h"
+#include "modules/products/product_catalog.h"
+#include "modules/products/stock_book.h"
+#include "modules/quotation/quotation_service.h"
+#include "modules/repairs/repairs_notifier.h"
+#include "modules/staff/roles_controller.h"
+#include "modules/staff/staff_controller.h"
+#include "support/faulty_file_system.h"
+#include "support/finish.h"
+#include "support/recording_sync.h"
+#include "support/shop_fixture.h"
+#include "support/shop_records.h"
+#include "support/signed_in.h"
+#include "support/stored_invoice_returns.h"
+#include "support/widget_search.h"
+#include "ui/feedback/dialog_frame.h"
+#include "ui/kit/button.h"
+#include "ui/kit/field.h"
+#include "ui/kit/register_page.h"
+#include "ui/kit/table.h"
+
+namespace kelvaro {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+void settle() {
+  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+}
+
+TEST(FailedWrites, AFailureThrownIsToldAndWhatTheActionReturnsStaysItsOwn) {
+  test::RecordingPrompts prompts;
+  EXPECT_TRUE(tellingFailure(prompts, [] {}));
+  EXPECT_TRUE(prompts.toasts.empty());
+  EXPECT_FALSE(tellingFailure(prompts, [] { throw std::runtime_error("The disk is full."); }));
+  ASSERT_EQ(prompts.toasts.size(), 1u);
+  EXPECT_EQ(prompts.toasts.back().kind, ToastKind::error);
+  EXPECT_EQ(prompts.toasts.back().message, u"The disk is full."_s);
+
+  // A task keeps what it throws until it is awaited.
+  const auto failing = []() -> QCoro::Task<> {
+    throw std::runtime_error("The disk is full.");
+    co_return;
+  };
+  EXPECT_FALSE(test::finish(tellingFailure(prompts, failing())));
+  EXPECT_EQ(prompts.toasts.size(), 2u);
+
+  const Result<int> refused = refusingFailure([]() -> Result<int> { throw std::runtime_error("The disk is full."); });
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, u"The disk is full."_s);
+  EXPECT_EQ(refusingFailure([]() -> Result<int> { return 7; }), Result<int>(7));
+  EXPECT_EQ(prompts.toasts.size(), 2u) << "a refusal is the action's to tell";
+}
+
+// Made before the shop that writes through it.
+struct Disk {
+  test::FaultyFileSystem files;
+};
+
+/// A shop whose disk fails on demand, its owner signed in. Each test fails the first write of one box file under a
+/// page's action, and then finds the error toast, no toast of success and the box as it was.
+class FailedWrite : protected Disk, public testing::Test {
+protected:
+  FailedWrite() { test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s)); }
+
+  /// The next write to a file of `box` fails.
+  void failNextWriteOf(const QString& box) {
+    files.onlyOn(box);
+    files.failAt(1);
+  }
+  /// The failed write was told as an error, and nothing was told as done since `from`.
+  void expectToldAsFailedSince(size_t from) {
+    EXPECT_TRUE(files.faulted());
+    ASSERT_GT(shop.prompts.toasts.size(), from) << "no toast";
+    for (size_t each = from; each < shop.prompts.toasts.size(); ++each) {
+      EXPECT_NE(shop.prompts.toasts[each].kind, ToastKind::success) << shop.prompts.toasts[each].title.toStdString();
+    }
+    EXPECT_EQ(shop.prompts.toasts.back().kind, ToastKind::error);
+    files.failAt(0);
+  }
+
+  test::ShopFixture shop{files};
+  test::RecordingSync sync;
+};
+
+class RepairsPageWrite : public FailedWrite, public testing::WithParamInterface<const char*> {
+protected:
+  RepairsPageWrite() {
+    RepairTicket ticket;
+    ticket.clientId = u"t-1"_s;
+    ticket.shopId = u"shop1"_s;
+    ticket.customerName = u"Sana"_s;
+    ticket.issueDescription = u"Screen cracked"_s;
+    ticket.status = repair_status::received;
+    ticket.receivedDate = ticket.createdAt = ticket.updatedAt = Clock::now();
+    shop.box(boxes::repairTickets).put(ticket.clientId, ticket);
+    page = std::make_unique<DesktopRepairsPage>(
+        RepairsPageSources{.repairs = repairs,
+                           .prompts = shop.prompts,
+                           .customers = [](const QString&) { return std::vector<ui::PartyOption>(); },
+                           .openSlip = [](RepairTicket) { return []() -> QCoro::Task<> { co_return; }(); }});
+    page->resize(1300, 900);
+    page->show();
+    settle();
+  }
+
+  RepairsNotifier repairs{shop.dovra, test::sessionOf(shop), shop.prompts, sync};
+  std::unique_ptr<DesktopRepairsPage> page;
+};
+
+TEST_P(RepairsPageWrite, LeavesTheTicketAsItWas) {
+  const Shared<RepairTicket> before = shop.box(boxes::repairTickets).get(u"t-1"_s);
+  ui::DialogFrame* dialog = page->openDetail(0);
+  QAbstractButton* button = test::buttonOf(dialog, QString::fromUtf8(GetParam()));
+  ASSERT_TRUE(button);
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"repair_tickets"_s);
+  QTest::mouseClick(button, Qt::LeftButton);
+  settle();
+  expectToldAsFailedSince(toasts);
+  const Shared<RepairTicket> after = shop.box(boxes::repairTickets).get(u"t-1"_s);
+  EXPECT_EQ(after->status, before->status);
+  EXPECT_FALSE(after->isDeleted);
+  EXPECT_EQ(page->rows().rowCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RepairsPageWrite, testing::Values("Start work", "Cancel ticket", "Delete"));
+
+class StaffPageWrite : public FailedWrite, public testing::WithParamInterface<const char*> {
+protected:
+  StaffPageWrite() {
+    shop.box(boxes::users).put(u"cashier-1"_s, test::userOf(u"cashier-1"_s, u"cashier"_s));
+    staff->loadStaff();
+    page = std::make_unique<DesktopStaffManagementPage>(staff, RolesController::get(shop.prompts), shop.prompts);
+    page->resize(1300, 900);
+    page->show();
+    settle();
+  }
+  ~StaffPageWrite() override {
+    page.reset();
+    settle();
+  }
+
+  std::shared_ptr<StaffController> staff = std::make_shared<StaffController>(shop.prompts);
+  std::unique_ptr<DesktopStaffManagementPage> page;
+};
+
+// The rights and the branches of one save are written together: a failure of either leaves both.
+TEST_P(StaffPageWrite, SavingPermissionsLeavesTheRightsAndTheBranchesAsTheyWere) {
+  QWidget* card = page->findChild<QWidget*>(u"staff-cashier-1"_s);
+  ASSERT_TRUE(card);
+  QAbstractButton* reports = test::buttonOf(card, "View reports"_tr);
+  ASSERT_TRUE(reports);
+  reports->click();
+  settle();
+  ASSERT_TRUE(page->copyOf(u"cashier-1"_s)->flags.canViewReports);
+  card = page->findChild<QWidget*>(u"staff-cashier-1"_s);
+  QAbstractButton* save = test::buttonOf(card, "Save permissions"_tr);
+  ASSERT_TRUE(save);
+  const size_t toasts = shop.prompts.toasts.size();
+  const qint64 extras = shop.box(boxes::shopExtras).length();
+  failNextWriteOf(QString::fromUtf8(GetParam()));
+  save->click();
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_FALSE(shop.box(boxes::users).get(u"cashier-1"_s)->canViewReports);
+  EXPECT_EQ(shop.box(boxes::shopExtras).length(), extras);
+}
+
+INSTANTIATE_TEST_SUITE_P(, StaffPageWrite, testing::Values("users", "shop_extras"));
+
+class VouchersPageWrite : public FailedWrite {
+protected:
+  VouchersPageWrite() {
+    Voucher rent;
+    rent.clientId = u"v-rent"_s;
+    rent.shopId = test::testShopId;
+    rent.accountClientId = u"a-cash"_s;
+    rent.accountName = u"Cash Drawer"_s;
+    rent.number = u"CPV-000001"_s;
+    rent.type = voucher_type::payment;
+    rent.amount = 20'000;
+    rent.date = rent.createdAt = Clock::now();
+    shop.box(boxes::vouchers).put(rent.clientId, rent);
+    page = std::make_unique<DesktopVouchersPage>(
+        VoucherForm::Parts{.accounting = accounting, .ledgers = ledgers, .prompts = shop.prompts, .loans = loans});
+    page->resize(1300, 800);
+    page->show();
+    settle();
+  }
+
+  test::StoredInvoiceReturns returns{shop.dovra};
+  Observable<QString> shopId{test::testShopId};
+  AccountingNotifier accounting{shop.dovra, shopId, shop.prompts, sync, returns};
+  LedgerDirectoryNotifier ledgers{shop.dovra, shopId};
+  NoLoanOffer loans;
+  std::unique_ptr<DesktopVouchersPage> page;
+};
+
+TEST_F(VouchersPageWrite, CancellingLeavesTheVoucherCounting) {
+  ASSERT_EQ(page->rows().rowCount(), 1);
+  const std::vector<ui::RowAction>& actions = page->view()->table()->table()->rowActions();
+  ASSERT_EQ(actions.size(), 4U);
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"vouchers"_s);
+  actions[3].run(0);
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_FALSE(shop.box(boxes::vouchers).get(u"v-rent"_s)->isDeleted);
+}
+
+class ChequesPageWrite : public FailedWrite {
+protected:
+  ChequesPageWrite() {
+    page = std::make_unique<ChequesScreen>(
+        ChequesPageSources{.dovra = shop.dovra,
+                           .sync = sync,
+                           .prompts = shop.prompts,
+                           .accounting = accounting,
+                           .shopId = u"shop1"_s,
+                           .people = [](const QString&, bool) { return std::vector<ui::PartyOption>(); },
+                           .openDocument = [](documents::DocumentRequest) -> QCoro::Task<> { co_return; }});
+    page->resize(1300, 900);
+    page->show();
+    settle();
+  }
+  QLineEdit* input(const QString& label) const {
+    for (auto* field : page->findChildren<ui::TextInput*>()) {
+      if (auto* caption = field->findChild<QLabel*>();
+          caption && caption->text().compare(label, Qt::CaseInsensitive) == 0)
+        return field->findChild<QLineEdit*>();
+    }
+    return nullptr;
+  }
+
+  test::StoredInvoiceReturns returns{shop.dovra};
+  AccountingNotifier accounting{shop.dovra, test::sessionOf(shop).shopId(), shop.prompts, sync, returns};
+  std::unique_ptr<ChequesScreen> page;
+};
+
+TEST_F(ChequesPageWrite, SavingKeepsWhatWasTypedAndAddsNoCheque) {
+  for (const auto& [label, text] : {std::pair{u"Cheque number"_s, u"100200"_s}, std::pair{u"Bank"_s, u"HBL"_s},
+                                    std::pair{u"Amount (PKR)"_s, u"25000"_s}}) {
+    QLineEdit* edit = input(label);
+    ASSERT_TRUE(edit) << label.toStdString();
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+  }
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"cheques"_s);
+  QTest::mouseClick(test::buttonOf(page.get(), u"Save cheque"_s), Qt::LeftButton);
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_TRUE(shop.box(boxes::cheques).isEmpty());
+  EXPECT_EQ(input(u"Cheque number"_s)->text(), u"100200"_s);
+}
+
+class QuotationsPageWrite : public FailedWrite {
+protected:
+  QuotationsPageWrite() {
+    const std::vector<SavedQuotationItem> lines{
+        {.kind = quotation_item_kind::phone, .id = u"phone-1"_s, .model = u"A15"_s, .price = 42'000}};
+    quotations.saveLines(lines, u"Sara"_s, u"0300 1112223"_s, {}, 7);
+    page = std::make_unique<QuotationScreen>(
+        QuotationsPageSources{.quotations = quotations,
+                              .inbox = inbox,
+                              .prompts = shop.prompts,
+                              .open = [](const QString&) {},
+                              .openDocument = [](SavedQuotation) { return []() -> QCoro::Task<> { co_return; }(); }});
+    page->resize(1300, 900);
+    page->show();
+    settle();
+  }
+
+  QuotationService quotations{shop.dovra, test::sessionOf(shop), shop.prompts, sync};
+  PosInbox inbox;
+  std::unique_ptr<QuotationScreen> page;
+};
+
+TEST_F(QuotationsPageWrite, DeletingLeavesTheQuotationListed) {
+  ASSERT_EQ(page->rows().rowCount(), 1);
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"saved_quotations"_s);
+  page->remove(0);
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_FALSE(shop.box(boxes::savedQuotations).records().front()->isDeleted);
+  EXPECT_EQ(page->rows().rowCount(), 1);
+}
+
+class ProductFormWrite : public FailedWrite {
+protected:
+  ProductFormWrite() {
+    page = std::make_unique<DesktopProductFormPage>(
+        DesktopProductFormPage::Services{
+            .catalog = catalog, .stock = stock, .prompts = shop.prompts, .sync = sync, .back = [this] { ++left; }},
+        u"shop1"_s, std::nullopt, false);
+    page->resize(1360, 900);
+    page->show();
+    settle();
+  }
+
+  StockBook stock{shop.dovra, shop.prompts, sync};
+  ProductCatalog catalog{stock, shop.prompts, sync};
+  std::unique_ptr<DesktopProductFormPage> page;
+  int left = 0;
+};
+
+TEST_F(ProductFormWrite, AFailedSaveKeepsTheFormAndTheNextSaveWrites) {
+  QTest::keyClicks(page->input(ProductInput::name), u"Fast charger 25W"_s);
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"products"_s);
+  page->saveButton()->click();
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_TRUE(shop.box(boxes::products).isEmpty());
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(page->input(ProductInput::name)->text(), u"Fast charger 25W"_s);
+
+  page->saveButton()->click();
+  settle();
+  EXPECT_EQ(shop.prompts.toasts.back().title, u"Product added"_s);
+  EXPECT_EQ(shop.box(boxes::products).length(), 1);
+}
+
+}  // namespace
+}  // namespace kelvaro
