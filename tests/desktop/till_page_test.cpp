@@ -612,6 +612,8 @@ TEST_F(TillPage, TheBuyerListOpensWhenANameIsTypedAndLetsTheNextClickThrough) {
   QCoreApplication::processEvents();
   auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
   ASSERT_NE(sheet, nullptr);
+  // As a window system makes the sheet the window that takes the keys.
+  QApplication::setActiveWindow(sheet);
   const auto inSheet = [&](const QString& hint) -> QLineEdit* {
     for (auto* edit : sheet->findChildren<QLineEdit*>())
       if (edit->isVisible() && edit->placeholderText() == hint) return edit;
@@ -641,8 +643,8 @@ TEST_F(TillPage, TheBuyerListOpensWhenANameIsTypedAndLetsTheNextClickThrough) {
   QTest::mouseClick(sheet->windowHandle(), Qt::LeftButton, {}, number->mapTo(sheet, QPoint(10, number->height() / 2)));
   QCoreApplication::processEvents();
   EXPECT_FALSE(list->isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), number) << "the click went on to the phone";
-  QTest::keyClicks(QApplication::focusWidget(), u"0300"_s);
+  ASSERT_EQ(sheet->focusWidget(), number) << "the click went on to the phone";
+  QTest::keyClicks(number, u"0300"_s);
   EXPECT_EQ(page->till().bill().buyerPhone, u"0300"_s);
   EXPECT_EQ(page->till().bill().buyerName, u"Zz"_s);
   page.reset();

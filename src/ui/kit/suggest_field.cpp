@@ -1,9 +1,9 @@
 #include "ui/kit/suggest_field.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -73,13 +73,16 @@ bool SuggestInput::eventFilter(QObject* watched, QEvent* event) {
     const QPoint global = press->globalPosition().toPoint();
     if (!popup->rect().contains(popup->mapFromGlobal(global))) {
       popup->hide();
-      QPointer<QWidget> under = QApplication::widgetAt(global);
-      if (under && under != edit() && !popup->isAncestorOf(under) && under->window() == edit()->window()) {
+      // What lies there in the field's own window; a press beside the window only closes the list.
+      QWidget* window = edit()->window();
+      const QPoint inWindow = window->mapFromGlobal(global);
+      QPointer<QWidget> under = window->rect().contains(inWindow) ? window->childAt(inWindow) : nullptr;
+      if (under && under != edit()) {
         // Once the list has handed the focus back, as it does when it closes.
         QTimer::singleShot(
             0, under,
             [under, global = press->globalPosition(), button = press->button(), modifiers = press->modifiers()] {
-              if (!under || !under->isVisible()) return;
+          if (!under || !under->isVisible()) return;
               const QPointF local = under->mapFromGlobal(global);
               if (under->focusPolicy() & Qt::ClickFocus) under->setFocus(Qt::MouseFocusReason);
               QMouseEvent again(QEvent::MouseButtonPress, local, global, button, button, modifiers);
