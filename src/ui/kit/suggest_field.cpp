@@ -82,7 +82,7 @@ bool SuggestInput::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(
             0, under,
             [under, global = press->globalPosition(), button = press->button(), modifiers = press->modifiers()] {
-          if (!under || !under->isVisible()) return;
+              if (!under || !under->isVisible()) return;
               const QPointF local = under->mapFromGlobal(global);
               if (under->focusPolicy() & Qt::ClickFocus) under->setFocus(Qt::MouseFocusReason);
               QMouseEvent again(QEvent::MouseButtonPress, local, global, button, button, modifiers);
