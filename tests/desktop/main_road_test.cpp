@@ -304,6 +304,49 @@ TEST_F(MainRoad, ASaleGoesByKeyboardAloneFromTheScanToTheReceiptAndTheNextScan) 
   EXPECT_TRUE(waitUntil([&] { return path() == route::dashboard; }));
 }
 
+// The sidebar's search by keys: arrows choose among what it found and Enter opens the one chosen, the first until
+// an arrow moves; the till, opened so a second time, has its scan field ready for the next code.
+TEST_F(MainRoad, TheSidebarSearchGoesByArrowsAndTheTillComesBackReadyToScan) {
+  signIn();
+  navigator->push(route::pos);
+  auto* till = waitFor<DesktopPosPage>();
+  ASSERT_TRUE(till);
+  ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == till->scanField(); }));
+  const auto key = [](Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "no focus for key " << pressed;
+    QTest::keyClick(QApplication::focusWidget(), pressed, modifiers);
+    QCoreApplication::processEvents();
+  };
+  const auto search = [&](const QString& text) {
+    key(Qt::Key_K, Qt::ControlModifier);
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr);
+    field->clear();
+    QTest::keyClicks(field, text);
+    QTest::qWait(1);
+  };
+
+  search(u"day"_s);
+  key(Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return path() == route::today; })) << "\"day\" finds Today, first";
+  search(u"re"_s);
+  key(Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return path() != route::today; })) << "Enter opens the first of many";
+  const QString first = path();
+  search(u"re"_s);
+  key(Qt::Key_Down);
+  key(Qt::Key_Up);
+  key(Qt::Key_Down);
+  key(Qt::Key_Return);
+  EXPECT_TRUE(waitUntil([&] { return path() != first; })) << "Down chose the next entry";
+
+  search(u"point"_s);
+  key(Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return path() == route::pos; }));
+  EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == till->scanField(); }))
+      << "the next scan goes into the till, not the sidebar";
+}
+
 TEST_F(MainRoad, ASaleFromPurchaseToReturnLeavesTheBooksAgreeing) {
   signIn();
   NoPrograms programs;

@@ -1,6 +1,9 @@
 #include "desktop/sales/till_page.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +23,10 @@
 #include "support/widget_search.h"
 #include "ui/fields/guarantor_fields.h"
 #include "ui/kit/button.h"
+#include "ui/kit/card_grid.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/shell_scope.h"
+#include "ui/theme/theme.h"
 
 namespace kelvaro {
 namespace {
@@ -468,6 +475,178 @@ TEST_F(TillPage, ANarrowWindowOpensTheBillInASheetUntilTheSale) {
   EXPECT_FALSE(page->payButton()->isVisible());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(shell.focusWidget(), page->scanField());
+  page.reset();
+}
+
+// The search leads by keys into what it found: Down takes the keyboard to the cards, on the other tab where only
+// that one has matches, the card shows its focus ring, arrows choose and Enter adds the chosen one; Up goes back to
+// the search, and Enter alone adds what a search found alone. A tab changed by keys keeps the keyboard in the stock.
+TEST_F(TillPage, TheSearchLeadsIntoItsMatchesByKeys) {
+  shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  shop.product(u"Car charger"_s, 900);
+  shop.product(u"USB charger"_s, 600);
+  shop.product(u"Cable"_s, 500);
+  open();
+  TillCatalogue* catalogue = page->catalogue();
+  const auto key = [](Qt::Key pressed) {
+    QTest::keyClick(QApplication::focusWidget(), pressed);
+    QCoreApplication::processEvents();
+  };
+  page->scanField()->setFocus();
+  QTest::keyClicks(page->scanField(), u"charger"_s);
+  ASSERT_EQ(catalogue->tab(), TillCatalogue::Tab::phones);
+  ASSERT_NE(test::buttonOf(catalogue, u"2 accessories match →"_s), nullptr);
+  key(Qt::Key_Return);
+  EXPECT_TRUE(page->till().bill().isEmpty()) << "two matches: Enter chooses none";
+
+  key(Qt::Key_Down);
+  ui::CardGrid* products = catalogue->productGrid();
+  EXPECT_EQ(catalogue->tab(), TillCatalogue::Tab::accessories);
+  ASSERT_EQ(QApplication::focusWidget(), products);
+  EXPECT_EQ(products->currentRow(), 0);
+  // The kit's ring: dark on the card's white edge.
+  const QRect card = products->cardRect(0);
+  const QImage face = products->grab(card).toImage();
+  int darkest = 255;
+  for (int x = 0; x < 5; ++x) darkest = std::min(darkest, face.pixelColor(x, face.height() / 2).lightness());
+  EXPECT_LT(darkest, 120);
+  key(Qt::Key_Right);
+  EXPECT_EQ(products->currentRow(), 1);
+  key(Qt::Key_Return);
+  ASSERT_EQ(page->till().bill().accessories.size(), 1U);
+  EXPECT_EQ(page->till().bill().accessories.front().product->name, u"USB charger"_s);
+  EXPECT_EQ(QApplication::focusWidget(), page->scanField());
+  key(Qt::Key_Down);
+  ASSERT_EQ(QApplication::focusWidget(), products);
+  key(Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), page->scanField());
+
+  page->scanField()->selectAll();
+  QTest::keyClicks(page->scanField(), u"cable"_s);
+  key(Qt::Key_Return);
+  EXPECT_EQ(page->till().bill().accessories.size(), 2U) << "one match alone: Enter adds it";
+  EXPECT_TRUE(page->scanField()->text().isEmpty());
+  QTest::keyClicks(page->scanField(), u"A15"_s);
+  key(Qt::Key_Return);
+  EXPECT_EQ(page->till().bill().cart.size(), 1U);
+
+  // The tabs and the way across, pressed by keys.
+  QTest::keyClicks(page->scanField(), u"charger"_s);
+  catalogue->selectTab(TillCatalogue::Tab::phones);
+  QCoreApplication::processEvents();
+  QAbstractButton* across = test::buttonOf(catalogue, u"2 accessories match →"_s);
+  ASSERT_NE(across, nullptr);
+  across->setFocus();
+  key(Qt::Key_Return);
+  EXPECT_EQ(catalogue->tab(), TillCatalogue::Tab::accessories);
+  EXPECT_EQ(QApplication::focusWidget(), products) << "the keyboard stays in the stock";
+  QAbstractButton* phonesTab = test::buttonOf(catalogue, u"Phones"_s);
+  ASSERT_NE(phonesTab, nullptr);
+  phonesTab->setFocus();
+  key(Qt::Key_Space);
+  EXPECT_EQ(catalogue->tab(), TillCatalogue::Tab::phones);
+  EXPECT_TRUE(catalogue->isAncestorOf(QApplication::focusWidget()));
+
+  // Tab from the last of the bill comes to the cards before the long line of filter pills.
+  page->scanField()->clear();
+  page->till().setSearch({});
+  QCoreApplication::processEvents();
+  QTest::qWait(1);
+  page->scanField()->setFocus();
+  QStringList walked;
+  for (int step = 0; step < 60 && QApplication::focusWidget() != catalogue->phoneGrid(); ++step) {
+    key(Qt::Key_Tab);
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (button) walked << button->text();
+  }
+  ASSERT_EQ(QApplication::focusWidget(), catalogue->phoneGrid()) << walked.join(u", "_s).toStdString();
+  EXPECT_FALSE(walked.contains(u"ALL CONDITIONS"_s)) << walked.join(u", "_s).toStdString();
+  page.reset();
+}
+
+// Space on Split goes on to the amount it opened; Space on Qist keeps the keyboard on the chip, so that a roll of
+// the wheel over the page changes no account on the way; no drop-down takes the wheel without the focus.
+TEST_F(TillPage, ThePaymentChipsKeepTheKeyboardWhereTheCashierIsGoing) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  open();
+  page->till().toggleCart(*phone);
+  QTest::qWait(1);
+  const auto press = [&](const QString& chip) {
+    QAbstractButton* button = test::buttonOf(page.get(), chip);
+    ASSERT_NE(button, nullptr) << chip.toStdString();
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    QCoreApplication::processEvents();
+  };
+  press(u"Split"_s);
+  ASSERT_TRUE(page->till().bill().splitPayment);
+  auto* amount = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->placeholderText(), u"Amount"_s);
+  press(u"Split"_s);
+  ASSERT_FALSE(page->till().bill().splitPayment);
+  EXPECT_EQ(qobject_cast<QAbstractButton*>(QApplication::focusWidget()), test::buttonOf(page.get(), u"Split"_s));
+
+  press(u"Qist"_s);
+  ASSERT_TRUE(page->till().bill().isInstallment);
+  auto* chip = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(chip->text(), u"Qist"_s);
+  const QString account = page->till().bill().paymentMethod;
+  for (auto* combo : page->findChildren<QComboBox*>()) {
+    if (!combo->isVisible()) continue;
+    QWheelEvent roll(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &roll);
+  }
+  EXPECT_EQ(page->till().bill().paymentMethod, account);
+  page.reset();
+}
+
+// In a window of 1024 x 640 the bill's sheet opens without the list of people over it; the list opens as a name is
+// typed, tells in whole when nobody matches, and a click on the phone beside it reaches the phone.
+TEST_F(TillPage, TheBuyerListOpensWhenANameIsTypedAndLetsTheNextClickThrough) {
+  QWidget shell;
+  openNarrow(shell);
+  QTest::mouseClick(test::buttonOf(page.get(), u"Open bill"_s), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  ASSERT_NE(sheet, nullptr);
+  // As a window system makes the sheet the window that takes the keys.
+  QApplication::setActiveWindow(sheet);
+  const auto inSheet = [&](const QString& hint) -> QLineEdit* {
+    for (auto* edit : sheet->findChildren<QLineEdit*>())
+      if (edit->isVisible() && edit->placeholderText() == hint) return edit;
+    return nullptr;
+  };
+  QLineEdit* buyer = inSheet(u"Buyer name (optional)"_s);
+  QLineEdit* number = inSheet(u"Phone"_s);
+  ASSERT_TRUE(buyer && number);
+  QAbstractItemView* list = buyer->completer()->popup();
+  buyer->setFocus(Qt::TabFocusReason);
+  QTest::qWait(20);
+  EXPECT_FALSE(list->isVisible()) << "passing through the field opens nothing";
+
+  QTest::keyClicks(buyer, u"Zz"_s);
+  QTest::qWait(20);
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_EQ(list->model()->rowCount(), 1);
+  const QModelIndex nobody = list->model()->index(0, 0);
+  const QString note = nobody.data().toString();
+  EXPECT_EQ(note, u"No matches — keep typing to add a new buyer."_s);
+  const QRect row = list->visualRect(nobody);
+  const QRect needed = QFontMetrics(ui::textFont(13.5, ui::Weight::medium))
+                           .boundingRect(QRect(0, 0, row.width() - 28, 1000), Qt::TextWordWrap, note);
+  EXPECT_LE(needed.height(), row.height()) << "the note reads whole in its row";
+
+  // Through the window, as the system hands a click over while the list holds the pointer.
+  QTest::mouseClick(sheet->windowHandle(), Qt::LeftButton, {}, number->mapTo(sheet, QPoint(10, number->height() / 2)));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(list->isVisible());
+  ASSERT_EQ(sheet->focusWidget(), number) << "the click went on to the phone";
+  QTest::keyClicks(number, u"0300"_s);
+  EXPECT_EQ(page->till().bill().buyerPhone, u"0300"_s);
+  EXPECT_EQ(page->till().bill().buyerName, u"Zz"_s);
   page.reset();
 }
 

@@ -4,9 +4,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include "ui/kit/empty_state.h"
 #include "ui/kit/field.h"
 #include "ui/theme/theme.h"
 
@@ -67,6 +70,38 @@ TEST(Card, ALatinTitleOnAnUrduPageStandsAtTheLineStart) {
   for (const QLabel* shown : {title, static_cast<const QLabel*>(label.get())}) {
     EXPECT_EQ(shown->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute)
         << shown->text().toStdString();
+  }
+}
+
+// An empty list's message shows every line it wraps to, in a scrolling page as the till's stock has it and in
+// every language's face.
+TEST(EmptyState, ShowsEveryLineOfItsMessage) {
+  const QString texts[] = {
+      QStringLiteral("No accessory matches. Add products from the Accessories page."),
+      QStringLiteral("Record money received or paid out to keep your cash book complete, every day of the year."),
+      QStringLiteral(
+          "کوئی ایکسیسری نہیں ملی۔ ایکسیسریز کے صفحے سے پروڈکٹس شامل کریں، پھر یہاں سے بیچیں اور بل بنائیں۔"),
+  };
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    QScrollArea page;
+    page.setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->addWidget(EmptyState{.icon = Icon::inbox, .title = text, .message = text}.build());
+    column->addStretch(1);
+    page.setWidget(content);
+    page.resize(700, 500);
+    page.show();
+    QApplication::processEvents();
+    const auto labels = content->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    for (const QLabel* label : labels) {
+      const QRect needed =
+          label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100'000), Qt::TextWordWrap, label->text());
+      EXPECT_GE(label->height(), needed.height()) << label->width();
+      EXPECT_GT(needed.height(), label->fontMetrics().lineSpacing()) << "the text wraps to two lines";
+    }
   }
 }
 

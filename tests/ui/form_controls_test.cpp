@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -214,6 +215,50 @@ TEST(Dropdown, AWheelPassingOverItOnTheWayDownTheFormLeavesTheChoice) {
   QApplication::sendEvent(combo, &wheel);
   EXPECT_EQ(grade->value(), "a");
   EXPECT_FALSE(combo->hasFocus());
+}
+
+// Every page alike: a drop-down or a spin field takes the wheel only while it has the focus, and the wheel gives it
+// none; otherwise the wheel goes on to the page, which scrolls past it.
+TEST(Dropdown, NoFieldTakesTheWheelWithoutTheFocusAndThePageScrollsPastIt) {
+  QScrollArea form;
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  auto* typing = new QLineEdit;
+  layout->addWidget(typing);
+  auto* plain = new QComboBox;
+  plain->addItems({"Cash in hand", "Bank"});
+  layout->addWidget(plain);
+  TimeInput* time = TimeField{.label = "Time", .hour = 9, .minute = 30}.build();
+  layout->addWidget(time);
+  layout->addSpacing(1200);
+  form.setWidget(content);
+  form.setWidgetResizable(true);
+  form.resize(320, 400);
+  form.show();
+  typing->setFocus();
+  QApplication::processEvents();
+  QAbstractSpinBox* spin = time->edit();
+  ASSERT_NE(spin, nullptr);
+  EXPECT_NE(spin->focusPolicy(), Qt::WheelFocus);
+  const QTime before = time->edit()->time();
+  for (QWidget* under : {static_cast<QWidget*>(plain), static_cast<QWidget*>(spin)}) {
+    const QPointF at = under->rect().center();
+    QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(under, &wheel);
+    // Left to the parents, which scroll the page.
+    EXPECT_FALSE(wheel.isAccepted());
+  }
+  EXPECT_EQ(plain->currentIndex(), 0);
+  EXPECT_EQ(time->edit()->time(), before);
+
+  // With the focus, the field is the user's to turn.
+  plain->setFocus();
+  const QPointF at = plain->rect().center();
+  QWheelEvent wheel(at, plain->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(plain, &wheel);
+  EXPECT_EQ(plain->currentIndex(), 1);
 }
 
 TEST(Dropdown, ALongListCanBeTypedInto) {

@@ -1,6 +1,7 @@
 #include "ui/feedback/toast.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 
 #include "ui/feedback/window_prompts.h"
@@ -8,7 +9,9 @@
 namespace kelvaro::ui {
 namespace {
 
-TEST(Toasts, ANewOneReplacesTheOldAndOneWithAnActionStaysUntilUsed) {
+using namespace Qt::StringLiterals;
+
+TEST(Toasts, ANewOneReplacesTheOldAndOneWithAnActionGoesWithItsPage) {
   QWidget window;
   window.resize(1024, 640);
   window.show();
@@ -20,16 +23,32 @@ TEST(Toasts, ANewOneReplacesTheOldAndOneWithAnActionStaysUntilUsed) {
   EXPECT_TRUE(first->closesByItself());
   EXPECT_TRUE(QTest::qWaitFor([&] { return prompts.toasts().current() == nullptr; }, 2000));
 
+  // A toast with a button times out as well; a move to another page takes it with the page it belongs to, unless
+  // it was raised for that very move.
   int undone = 0;
-  prompts.show({.kind = ToastKind::warning,
-                .title = "Sale deleted",
-                .duration = std::chrono::milliseconds(30),
-                .action = ToastAction{.label = "Undo", .handler = [&] { ++undone; }}});
+  const Toast undo{.kind = ToastKind::warning,
+                   .title = "Sale deleted",
+                   .duration = std::chrono::milliseconds(60),
+                   .action = ToastAction{.label = "Undo", .handler = [&] { ++undone; }}};
+  prompts.show(undo);
+  ASSERT_NE(prompts.toasts().current(), nullptr);
+  EXPECT_TRUE(prompts.toasts().current()->closesByItself());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return prompts.toasts().current() == nullptr; }, 2000));
+  Toast lasting = undo;
+  lasting.duration = std::chrono::seconds(30);
+  prompts.show(lasting);
+  prompts.toasts().leavePage();
+  ASSERT_NE(prompts.toasts().current(), nullptr) << "raised for the move";
+  QTest::qWait(600);
+  prompts.toasts().leavePage();
+  EXPECT_EQ(prompts.toasts().current(), nullptr);
+  prompts.show({.title = "Saved", .duration = std::chrono::seconds(30)});
+  QTest::qWait(600);
+  prompts.toasts().leavePage();
+  EXPECT_NE(prompts.toasts().current(), nullptr) << "a toast without a button tells what was done, on any page";
+
+  prompts.show(lasting);
   auto* withAction = prompts.toasts().current();
-  ASSERT_NE(withAction, nullptr);
-  EXPECT_FALSE(withAction->closesByItself());
-  QTest::qWait(120);
-  ASSERT_EQ(prompts.toasts().current(), withAction);
 
   prompts.error("Could not print");
   EXPECT_NE(prompts.toasts().current(), withAction);
@@ -71,6 +90,40 @@ TEST(Toasts, StandOnTheDialogOpenOverTheirWindow) {
   prompts.show({.title = "Sent"});
   EXPECT_EQ(prompts.toasts().current()->parentWidget(), &window);
   elsewhere.close();
+}
+
+// A toast keeps clear of the buttons at the foot of a dialog, and of its part that runs past the window.
+TEST(Toasts, StandClearOfTheButtonsAtTheFootAndWithinTheWindow) {
+  QWidget window;
+  window.resize(1024, 640);
+  window.show();
+  WindowPrompts prompts(&window);
+
+  QDialog dialog(&window);
+  dialog.setGeometry(QRect(window.mapToGlobal(QPoint(262, 100)), QSize(500, 400)));
+  auto* button = new QPushButton(u"Start a new sale"_s, &dialog);
+  button->setGeometry(20, 340, 460, 44);
+  dialog.open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  prompts.show({.title = "Saved"});
+  ToastView* toast = prompts.toasts().current();
+  ASSERT_NE(toast, nullptr);
+  EXPECT_FALSE(toast->geometry().intersects(button->geometry()));
+  EXPECT_TRUE(dialog.rect().contains(toast->geometry()));
+  dialog.close();
+
+  // A sheet taller than the window: the toast stands within what the window shows of it.
+  QDialog sheet(&window);
+  sheet.setGeometry(QRect(window.mapToGlobal(QPoint(0, 200)), QSize(1024, 640)));
+  sheet.open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+  prompts.show({.title = "Missing date", .message = "Please choose the date of the reminder."});
+  toast = prompts.toasts().current();
+  ASSERT_NE(toast, nullptr);
+  ASSERT_EQ(toast->parentWidget(), &sheet);
+  const QRect onWindow(window.mapFromGlobal(sheet.mapToGlobal(toast->geometry().topLeft())), toast->size());
+  EXPECT_TRUE(window.rect().contains(onWindow)) << onWindow.bottom();
+  sheet.close();
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace kelvaro {
 
 enum class ToastKind { info, success, error, warning };
 
-/// A button on a toast. A toast with one stays until it is used or replaced.
+/// A button on a toast. Using it closes the toast, as does a move to another page.
 struct ToastAction {
   QString label;
   std::function<void()> handler;

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 #include "core/config/build_options.h"
 #include "core/navigation/nav_items.h"
@@ -34,6 +35,7 @@
 #include "platform/credential_store.h"
 #include "platform/folders.h"
 #include "ui/documents/window_document_views.h"
+#include "ui/feedback/toast.h"
 #include "ui/feedback/window_prompts.h"
 #include "ui/system/desktop_system_actions.h"
 #include "ui/theme/brand_mark.h"
@@ -134,6 +136,7 @@ public:
   explicit Application(StartOptions options, std::optional<WindowHost> host = std::nullopt)
       : options_(std::move(options)), host_(std::move(host)) {}
   ~Application() {
+    pageChanges_.disconnect();
     navigatorInstalled_.reset();
     documentsInstalled_.reset();
     promptsInstalled_.reset();
@@ -199,6 +202,11 @@ public:
     for (const NavLeaf& leaf : NavItems::all()) roots.insert(leaf.path);
     navigator_ = std::make_unique<RouterAppNavigator>(*router_, std::move(roots), *prompts_);
     navigatorInstalled_.emplace(*navigator_);
+    // A toast's button acts on the page that raised it: another page takes the toast away.
+    pageChanges_ = router_->changed().connect([this, shown = QString()]() mutable {
+      const QString now = router_->current().path;
+      if (std::exchange(shown, now) != now) prompts_->toasts().leavePage();
+    });
     Services::find<ApiService>().setSignedOutHook([router = router_.get()] { router->go(route::login); });
 
     registerPages(pages_, {.shownSince = shownSince_, .preferences = parts_.preferences.get()});
@@ -299,6 +307,7 @@ private:
   Connection safetyAnnounced_;
   DesktopApp* app_ = nullptr;
   Connection rebuild_;
+  Connection pageChanges_;
 };
 
 class HostedProgram final : public HostedApplication {

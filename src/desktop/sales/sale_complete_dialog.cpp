@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/format/pkr_formatter.h"
 #include "desktop/app/app_documents.h"
@@ -20,8 +21,14 @@ namespace kelvaro {
 using namespace Qt::StringLiterals;
 using namespace ui;
 
+namespace {
+/// The tallest the list of goods grows before it scrolls.
+constexpr int goodsMostHeight = 280;
+}  // namespace
+
 void showSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBook& invoices, UserPrompts& prompts,
-                            std::vector<PhoneRecord> phones, const Shared<Invoice>& invoice) {
+                            std::vector<PhoneRecord> phones, const Shared<Invoice>& invoice,
+                            std::vector<SoldAccessory> accessories) {
   DialogFrame dialog({.title = "Sale completed"_tr,
                       .confirmLabel = "Start a new sale"_tr,
                       .icon = Icon::checkCircle,
@@ -47,7 +54,7 @@ void showSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBoo
     number->setAlignment(Qt::AlignCenter);
     column->addWidget(number);
     if (invoice->due() > 0) {
-      auto* due = Text{.text = "On account: @v1"_tr.trParams({{"v1", PkrFormatter::format(invoice->due())}}),
+      auto* due = Text{.text = "On account: @v1"_tr.trParams({{"v1", PkrFormatter::formatFull(invoice->due())}}),
                        .weight = Weight::semiBold,
                        .colour = colour::error}
                       .build();
@@ -69,9 +76,14 @@ void showSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBoo
                           .align(Qt::AlignCenter)
                           .build());
   }
+  // The goods sold, in a list of their own that scrolls once it is long.
+  auto* goods = new QWidget;
+  auto* rows = new QVBoxLayout(goods);
+  rows->setContentsMargins({});
+  rows->setSpacing(8);
   for (const PhoneRecord& phone : phones) {
     auto* name = Text{.text = (phone.brand + u' ' + phone.model).trimmed() + u'\n' +
-                              PkrFormatter::format(phone.sellPrice.value_or(0))}
+                              PkrFormatter::formatFull(phone.sellPrice.value_or(0))}
                      .build();
     auto* receipt =
         Button{
@@ -87,7 +99,27 @@ void showSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBoo
             .type = ButtonType::text}
             .build();
     bill->setToolTip("invoiceTitle"_tr);
-    column->addWidget(Row{name, receipt, bill}.gap(6).stretch(0, 1).build());
+    rows->addWidget(Row{name, receipt, bill}.gap(6).stretch(0, 1).build());
+  }
+  // A product has no document of its own: the invoice above carries its lines.
+  for (const SoldAccessory& accessory : accessories) {
+    const QString count = accessory.quantity == 1 ? QString() : u" × "_s + QString::number(accessory.quantity);
+    rows->addWidget(Text{.text = accessory.name + count + u'\n' + PkrFormatter::formatFull(accessory.amount)}.build());
+  }
+  if (!phones.empty() || !accessories.empty()) {
+    auto* list = new QScrollArea;
+    list->setObjectName(u"saleCompleteGoods"_s);
+    list->setWidgetResizable(true);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setWidget(goods);
+    // Tab walks the buttons of the rows, and the list follows them.
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setMaximumHeight(goodsMostHeight);
+    list->setMinimumHeight(std::min(goodsMostHeight, goods->sizeHint().height()));
+    column->addWidget(list);
+  } else {
+    delete goods;
   }
   dialog.cancelButton()->hide();
   dialog.setBody(body);

@@ -1,6 +1,7 @@
 #include "desktop/sales/till_catalogue.h"
 
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -170,8 +171,63 @@ TillCatalogue::~TillCatalogue() {
 
 void TillCatalogue::selectTab(Tab tab) {
   if (tab == tab_) return;
+  // The tab or the hint that was pressed goes as the head is made again; the keyboard stays in the catalogue
+  // rather than go on to the next field.
+  QWidget* focus = QApplication::focusWidget();
+  const bool keyboardHere = focus && isAncestorOf(focus);
+  if (keyboardHere) setFocus(Qt::OtherFocusReason);
   tab_ = tab;
   refresh();
+  if (!keyboardHere) return;
+  CardGrid* cards = tab_ == Tab::phones ? phoneGrid_ : productGrid_;
+  QWidget* chip = tab_ == Tab::phones ? phonesTab_.data() : productsTab_.data();
+  if (cards->model() && cards->model()->rowCount() > 0)
+    cards->setFocus(Qt::OtherFocusReason);
+  else if (chip)
+    chip->setFocus(Qt::OtherFocusReason);
+}
+
+bool TillCatalogue::focusCards() {
+  const auto has = [](CardGrid* grid) { return grid->model() && grid->model()->rowCount() > 0; };
+  CardGrid* shown = tab_ == Tab::phones ? phoneGrid_ : productGrid_;
+  if (!has(shown)) {
+    const Tab other = tab_ == Tab::phones ? Tab::accessories : Tab::phones;
+    if (!has(other == Tab::phones ? phoneGrid_ : productGrid_)) return false;
+    tab_ = other;
+    refresh();
+    shown = tab_ == Tab::phones ? phoneGrid_ : productGrid_;
+  }
+  shown->setFocus(Qt::OtherFocusReason);
+  shown->setCurrentRow(0);
+  return true;
+}
+
+OptionalText TillCatalogue::addSingleMatch() {
+  if (till_.searchQuery().trimmed().isEmpty()) return std::nullopt;
+  const qint64 phones = till_.phoneMatchCount();
+  const auto products = qint64(products_.size());
+  if (phones == 1 && products == 0 && phones_.size() == 1) {
+    const Shared<PhoneRecord> phone = phones_.front();
+    if (!till_.inCart(phone->clientId)) till_.toggleCart(*phone);
+    return u"phone"_s;
+  }
+  if (phones == 0 && products == 1) {
+    const Shared<Product> product = products_.front();
+    if (till_.stockOfProduct(*product) < 1) return std::nullopt;
+    till_.addAccessory(*product);
+    return u"accessory"_s;
+  }
+  return std::nullopt;
+}
+
+std::vector<QWidget*> TillCatalogue::tabParts() const {
+  // The cards before the pills: a long line of brands would otherwise stand between the tabs and the stock.
+  return {head_, scroll_, filters_};
+}
+
+void TillCatalogue::onUpFromCards(std::function<void()> handler) {
+  phoneGrid_->onUpFromTop(handler);
+  productGrid_->onUpFromTop(std::move(handler));
 }
 
 void TillCatalogue::refresh() {

@@ -11,6 +11,7 @@
 #include "data/models/phone_record.h"
 #include "data/models/product.h"
 #include "data/records.h"
+#include "platform/text.h"
 #include "ui/khata/till_cards.h"
 
 class QScrollArea;
@@ -38,7 +39,18 @@ public:
   ~TillCatalogue() override;
 
   Tab tab() const { return tab_; }
+  /// Shows the tab; where the keyboard was in the catalogue it stays there, on the tab's cards.
   void selectTab(Tab tab);
+  /// Takes the keyboard into the cards of what the search found: those of the tab shown, else those of the other
+  /// tab, which it then shows. False when neither has any.
+  bool focusCards();
+  /// What a press of Enter in the search adds when the search finds one item alone, on either tab: "phone",
+  /// "accessory", or none when it finds more or none. A phone already on the bill stays on it.
+  OptionalText addSingleMatch();
+  /// The parts of the catalogue in the order Tab walks them: the tabs, the cards, then the filters.
+  std::vector<QWidget*> tabParts() const;
+  /// Runs `handler` when Up leaves the first line of cards.
+  void onUpFromCards(std::function<void()> handler);
   /// Reads the controller again; the page calls it whenever the controller tells of a change.
   void refresh();
   /// Paints the cards again, for a change of the bill: what is on it, and at which prices.

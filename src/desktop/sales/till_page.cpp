@@ -1,5 +1,6 @@
 #include "desktop/sales/till_page.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +212,7 @@ DesktopPosPage::DesktopPosPage(std::unique_ptr<PosController> till, DovraService
   work_->setContentsMargins(16, 0, 16, 0);
   work_->setSpacing(16);
   catalogue_ = new TillCatalogue(*till_, [this] { scan_->setFocus(); });
+  catalogue_->onUpFromCards([this] { scan_->setFocus(Qt::OtherFocusReason); });
   work_->addWidget(catalogue_, 1);
   work_->addWidget(billPanel(), 0);
   billSummary_ = Text{.text = {}, .size = 12.5, .colour = colour::slate}.build();
@@ -299,6 +301,8 @@ QWidget* DesktopPosPage::topBar() {
   }
   QObject::connect(scan_, &QLineEdit::textEdited, this, [this](const QString& text) { till_->setSearch(text); });
   QObject::connect(scan_, &QLineEdit::returnPressed, this, [this] { submitScan(); });
+  // Down goes on from the search into what it found.
+  onKey(scan_, Qt::Key_Down, [this] { return catalogue_->focusCards(); });
   noticeText_ = Text{.text = {}, .size = 12.5, .weight = Weight::semiBold, .colour = colour::success}.build();
   notice_ = Row{iconLabel(Icon::checkCircle, 16, colour::success), noticeText_}.gap(4).build();
   notice_->hide();
@@ -382,6 +386,9 @@ DesktopPosPage::BuyerFields DesktopPosPage::buyerFields() {
           },
       .noMatches = "No matches — keep typing to add a new buyer."_tr,
       .popupWidth = 300,
+      // The cashier passes through the field on the way to the phone or the payment: the list of people opens when
+      // a name is typed, or asked for by Down or the arrow.
+      .openOnFocus = false,
   });
   auto* phone = TextField{.hint = "Phone"_tr}.build();
   phone->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
@@ -449,7 +456,15 @@ QWidget* DesktopPosPage::payChips() {
   const PosBill& bill = till_->bill();
   const bool qist = bill.isInstallment && !bill.isEmpty();
   // Pills like "Wholesale", small enough for the three to share one line.
-  QWidget* split = pill("Split"_tr, bill.splitPayment, [this] { till_->setSplit(!till_->bill().splitPayment); });
+  QWidget* split = pill("Split"_tr, bill.splitPayment, [this] {
+    const bool on = !till_->bill().splitPayment;
+    till_->setSplit(on);
+    // The cashier goes on to the amounts just opened, not past them to Pay Now.
+    if (on && !tenderInputs_.empty() && tenderInputs_.front().row->isVisibleTo(this)) {
+      tenderInputs_.front().amount->setFocus(Qt::TabFocusReason);
+      tenderInputs_.front().amount->selectAll();
+    }
+  });
   QWidget* tradeIn = pill(bill.tradeIn ? "Change trade-in"_tr : "Trade-in"_tr, bill.tradeIn.has_value(), [this] {
     if (auto taken = askTradeIn(this, [this](const QString& imei) { return till_->tradeInProblem(imei); }))
       till_->setTradeIn(*taken);
@@ -501,6 +516,11 @@ void DesktopPosPage::chooseSalesman(QWidget* chip, const QStringList& candidates
 void DesktopPosPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   queueTabOrder();
+  // Each time the till comes up the next scan goes into its field, wherever the keys were before: in the sidebar's
+  // search that opened it, say. After the turn, once whoever showed the page is done with the focus.
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible() && !sheet_ && !QApplication::activeModalWidget()) scan_->setFocus(Qt::OtherFocusReason);
+  });
   // An account added while the till was hidden is offered on coming back; the bill's own changes leave the
   // drop-downs as they are.
   method_->refresh();
@@ -872,6 +892,8 @@ std::vector<QWidget*> DesktopPosPage::tabParts() const {
   std::vector<QWidget*> parts{scanBox_, billBar_, linesHost_};
   parts.insert(parts.end(), topBuyer_.begin(), topBuyer_.end());
   parts.insert(parts.end(), {billExtras_, adjustments_, methods_, payment_, pay_, keep_, billChips_, billHead_});
+  const std::vector<QWidget*> stock = catalogue_->tabParts();
+  parts.insert(parts.end(), stock.begin(), stock.end());
   return parts;
 }
 
@@ -1209,7 +1231,9 @@ void DesktopPosPage::saveQuotation() {
 }
 
 void DesktopPosPage::submitScan() {
-  const auto found = till_->scan(scan_->text());
+  auto found = till_->scan(scan_->text());
+  // A search that finds one item alone, on either tab, puts it on the bill as its code would.
+  if (!found) found = catalogue_->addSingleMatch();
   if (found) {
     scan_->clear();
     till_->setSearch({});
@@ -1265,6 +1289,9 @@ QCoro::Task<> DesktopPosPage::checkoutFlow() {
   // Taken before checkout, which empties the bill; read again afterwards, as sold.
   QStringList phoneIds;
   for (const PosCartItem& line : till_->bill().cart) phoneIds << line.id();
+  std::vector<SoldAccessory> accessories;
+  for (const PosAccessoryLine& line : till_->bill().accessories)
+    accessories.push_back({.name = line.product->name, .quantity = line.qty(), .amount = line.lineTotal()});
   const CheckoutResult result = co_await till_->checkout();
   if (!*alive) co_return;
   finishPaying();
@@ -1278,7 +1305,7 @@ QCoro::Task<> DesktopPosPage::checkoutFlow() {
     // the two do not keep the window from turning together.
     co_await TimeSlices::turn();
     if (!*alive) co_return;
-    showSaleCompleteDialog(this, dovra_, invoices_, prompts_, std::move(phones), invoice);
+    showSaleCompleteDialog(this, dovra_, invoices_, prompts_, std::move(phones), invoice, std::move(accessories));
   } else if (result.outcome == CheckoutOutcome::refused) {
     DialogFrame dialog({.title = "This sale wasn't recorded"_tr,
                         .message = result.message,

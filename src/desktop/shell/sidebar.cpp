@@ -1,6 +1,7 @@
 #include "desktop/shell/sidebar.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "core/navigation/nav_items.h"
 #include "core/navigation/routes.h"
@@ -260,11 +262,13 @@ Sidebar::Sidebar(Router& router, QWidget* parent) : QWidget(parent), router_(rou
                    .build();
   search_ = qobject_cast<QLineEdit*>(static_cast<ui::FieldBox*>(searchBox_)->input());
   if (auto* row = qobject_cast<QHBoxLayout*>(searchBox_->layout())) row->addWidget(new ShortcutBadge);
-  // Enter opens what the search found when it found one entry alone.
+  // Enter opens the entry chosen among what the search found, the first until an arrow key chooses another.
   connect(search_, &QLineEdit::returnPressed, this, [this] {
     const auto found = sidebarSearch(search_->text(), NavAudience::current(), shop_ ? shop_->value().get() : nullptr);
-    if (found.size() == 1) go(found.front()->path);
+    if (chosen_ >= 0 && size_t(chosen_) < found.size()) go(found[size_t(chosen_)]->path);
   });
+  connect(search_, &QLineEdit::textChanged, this, [this] { chosen_ = 0; });
+  search_->installEventFilter(this);
   layout_->addWidget(searchBox_);
 
   const auto later = [this] {
@@ -353,6 +357,13 @@ QWidget* Sidebar::entryList() {
   if (!collapsed && !query.trimmed().isEmpty()) {
     const auto found = sidebarSearch(query, audience, shop);
     for (const NavLeaf* leaf : found) addLeaf(*leaf, false);
+    // The entry Enter opens stands out from the rest.
+    if (chosen_ >= 0 && size_t(chosen_) < found.size()) {
+      if (auto* chosen = dynamic_cast<NavButton*>(column->itemAt(chosen_)->widget())) {
+        chosen->setHighlighted(true);
+        chosen->setAccessibleDescription(u"chosen"_s);
+      }
+    }
     if (found.empty()) {
       auto* nothing = new NavButton(QString(), "Nothing matches"_tr, list);
       nothing->setEnabled(false);
@@ -525,6 +536,16 @@ void Sidebar::setOpenFlyout(const QString& key) {
 }
 
 bool Sidebar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == search_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Down && key != Qt::Key_Up) return QWidget::eventFilter(watched, event);
+    const auto found = sidebarSearch(search_->text(), NavAudience::current(), shop_ ? shop_->value().get() : nullptr);
+    if (found.empty()) return true;
+    const int last = int(found.size()) - 1;
+    chosen_ = std::clamp(chosen_ + (key == Qt::Key_Down ? 1 : -1), 0, last);
+    rebuild();
+    return true;
+  }
   if (event->type() == QEvent::Enter) {
     for (const RailGroup& group : railGroups_) {
       if (group.icon == watched) setOpenFlyout(group.key);
@@ -563,6 +584,10 @@ void Sidebar::rebuild() {
   // The scroll area fills what it holds; the panel's gradient must show through.
   list->setAutoFillBackground(false);
   layout_->addWidget(scroll, 1);
+  if (!collapsed && !SidebarState::instance().query().trimmed().isEmpty() && chosen_ > 0 &&
+      chosen_ < list->layout()->count()) {
+    if (QWidget* chosen = list->layout()->itemAt(chosen_)->widget()) scroll->ensureWidgetVisible(chosen);
+  }
 
   if (QWidget* line = syncLine()) layout_->addWidget(line);
   const auto settings = std::ranges::find(NavItems::all(), route::settings, &NavLeaf::path);

@@ -89,6 +89,8 @@ private:
   QPointer<QScrollArea> entries_;
   QString listedFor_;
   bool rebuildQueued_ = false;
+  /// Which of the entries the search found Enter opens.
+  int chosen_ = 0;
   std::vector<Connection> connections_;
   std::vector<RailGroup> railGroups_;
   QPointer<QWidget> flyout_;

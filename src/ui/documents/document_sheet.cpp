@@ -110,6 +110,7 @@ void ActionTile::paintEvent(QPaintEvent* /*event*/) {
   painter.setPen(QPen(border, 1));
   painter.setBrush(fill);
   painter.drawRoundedRect(box, metric::tileRadius, metric::tileRadius);
+  if (hasFocus()) paintFocusRing(painter, box, metric::tileRadius);
 
   const QFont font = textFont(13.5, Weight::bold);
   const QFontMetrics metrics(font);

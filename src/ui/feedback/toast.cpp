@@ -1,12 +1,18 @@
 #include "ui/feedback/toast.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "l10n/app_trans.h"
 #include "ui/kit/button.h"
@@ -48,6 +54,40 @@ Icon iconOf(ToastKind kind) {
 
 constexpr int maxWidth = 520;
 constexpr int bottomGap = 24;
+/// The room kept between a toast and a control it stands clear of, and from the host's edges.
+constexpr int clearance = 8;
+/// A toast shown less than this before the page changes was raised for the change, and stays.
+constexpr qint64 raisedForTheMoveMs = 500;
+
+/// Where the controls of `host` stand that a toast must not cover: its buttons and input fields in sight, in its
+/// coordinates. What lies in `toast` itself does not count.
+std::vector<QRect> controlsOf(const QWidget* host, const QWidget* toast) {
+  std::vector<QRect> found;
+  for (QWidget* widget : host->findChildren<QWidget*>()) {
+    const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+                         qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget);
+    if (!control || !widget->isVisible() || widget->window() != host->window()) continue;
+    if (toast && (widget == toast || toast->isAncestorOf(widget))) continue;
+    // Only what is in sight: a row scrolled out of its list is not covered.
+    const QRect seen = widget->visibleRegion().boundingRect();
+    if (!seen.isEmpty()) found.push_back(seen.translated(widget->mapTo(host, QPoint(0, 0))));
+  }
+  return found;
+}
+
+/// The place of a toast of `size` at the foot of `area`, moved up past every control it would cover; none when no
+/// place clear of them is left.
+std::optional<QRect> clearPlace(QSize size, const QRect& area, const std::vector<QRect>& controls) {
+  QRect spot(area.center().x() - size.width() / 2, area.bottom() + 1 - bottomGap - size.height(), size.width(),
+             size.height());
+  for (size_t tries = 0; tries <= controls.size(); ++tries) {
+    const auto covered = std::ranges::find_if(controls, [&](const QRect& control) { return control.intersects(spot); });
+    if (covered == controls.end()) return spot;
+    spot.moveBottom(covered->top() - clearance);
+    if (spot.top() < area.top() + clearance) return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -141,6 +181,7 @@ void ToastHost::show(Toast toast) {
   if (view->closesByItself()) {
     QTimer::singleShot(view->toast().duration, view, [view] { view->deleteLater(); });
   }
+  shownFor_.start();
   if (view->toast().action) {
     // Using the action also closes the toast.
     for (auto* button : view->findChildren<QAbstractButton*>()) {
@@ -152,6 +193,12 @@ void ToastHost::show(Toast toast) {
   view->raise();
 }
 
+void ToastHost::leavePage() {
+  if (!current_ || !current_->toast().action) return;
+  if (shownFor_.isValid() && shownFor_.elapsed() < raisedForTheMoveMs) return;
+  dismiss();
+}
+
 void ToastHost::dismiss() {
   if (!current_) return;
   current_->hide();
@@ -161,10 +208,20 @@ void ToastHost::dismiss() {
 
 void ToastHost::place() {
   if (!current_ || !host_) return;
+  // A dialog that runs past the foot of the window shows only the part within it.
+  QRect area = host_->rect();
+  if (host_ != window_) {
+    const QRect inWindow(host_->mapFromGlobal(window_->mapToGlobal(QPoint(0, 0))), window_->size());
+    if (const QRect shown = area.intersected(inWindow); shown.height() > 0) area = shown;
+  }
   const QSize size = current_->sizeHint();
-  const int width = qMin(size.width(), host_->width() - 32);
-  const int height = current_->layout()->heightForWidth(width);
-  current_->setGeometry((host_->width() - width) / 2, host_->height() - height - bottomGap, width, height);
+  const int width = qMax(1, qMin(size.width(), area.width() - 32));
+  const int height = qMin(qMax(current_->layout()->heightForWidth(width), current_->minimumSizeHint().height()),
+                          qMax(1, area.height() - 2 * clearance));
+  const QSize shape(width, height);
+  const QRect foot(area.center().x() - width / 2, qMax(area.top(), area.bottom() + 1 - bottomGap - height), width,
+                   height);
+  current_->setGeometry(clearPlace(shape, area, controlsOf(host_, current_)).value_or(foot));
 }
 
 bool ToastHost::eventFilter(QObject* watched, QEvent* event) {

@@ -38,6 +38,7 @@ void ActionCardView::paintEvent(QPaintEvent* /*event*/) {
   painter.setPen(QPen(QColor(hasFocus() || hovered_ ? accent_ : colour::hairline), hasFocus() ? 2 : 1));
   painter.setBrush(QColor(colour::surface));
   painter.drawRoundedRect(card, metric::tileRadius, metric::tileRadius);
+  if (hasFocus()) paintFocusRing(painter, card, metric::tileRadius);
 
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   const qreal left = mirrored ? width() - padding - tileSide : padding;

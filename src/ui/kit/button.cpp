@@ -127,15 +127,7 @@ void PushButton::paintEvent(QPaintEvent* /*event*/) {
     painter.setPen(QPen(border, look_.borderWidth));
     painter.drawPath(shape);
   }
-  if (hasFocus()) {
-    painter.setPen(QPen(colour::withOpacity(colour::primary, 0.6), 2));
-    painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), look_.radius - 1, look_.radius - 1);
-    // On a filled face of any colour the ring alone would hardly show: a light line inside it does.
-    if (look_.type == ButtonType::filled) {
-      painter.setPen(QPen(QColor(colour::surface), 2));
-      painter.drawRoundedRect(box.adjusted(4, 4, -4, -4), look_.radius - 3, look_.radius - 3);
-    }
-  }
+  if (hasFocus()) paintFocusRing(painter, box, look_.radius);
 
   // The content, centred: spinner or icon, then the label cut to the room left.
   const QFontMetrics metrics(font());

@@ -110,6 +110,7 @@ void CardGrid::paintEvent(QPaintEvent* event) {
                        : row == hovered_ && look.enabled ? QColor(0xFFFAFCFF)
                                                          : QColor(colour::surface));
       painter.drawRoundedRect(face, metric::cardRadius, metric::cardRadius);
+      if (current) paintFocusRing(painter, face, metric::cardRadius);
       painter.save();
       if (!look.enabled) painter.setOpacity(0.5);
       paintCard_(painter, face.adjusted(padding, padding, -padding, -padding), model_->index(row, 0));
@@ -160,6 +161,18 @@ void CardGrid::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
 }
 
+void CardGrid::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // The keyboard has a card from the first moment: the first one, until it chooses another.
+  if (current_ < 0 && rowCount() > 0) current_ = 0;
+  if (current_ >= 0) update(cardRect(current_));
+}
+
+void CardGrid::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  if (current_ >= 0) update(cardRect(current_));
+}
+
 void CardGrid::keyPressEvent(QKeyEvent* event) {
   const int across = columns();
   const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
@@ -171,6 +184,7 @@ void CardGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
       return setCurrent(current_ < 0 ? 0 : current_ + across);
     case Qt::Key_Up:
+      if (current_ < across && upFromTop_) return upFromTop_();
       return setCurrent(qMax(0, current_ - across));
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -46,6 +46,10 @@ public:
 
   int columns() const;
   int currentRow() const { return current_; }
+  /// Makes the card of `row` the current one, the one Enter opens, and brings it into sight.
+  void setCurrentRow(int row) { setCurrent(row); }
+  /// Up on the first line of cards leaves the grid through `handler`, as to the field that led into it.
+  void onUpFromTop(std::function<void()> handler) { upFromTop_ = std::move(handler); }
   /// The card of `row`, in the grid's own coordinates.
   QRect cardRect(int row) const;
   int rowAt(QPoint point) const;
@@ -61,6 +65,8 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   int rowCount() const { return model_ ? model_->rowCount() : 0; }
@@ -81,6 +87,7 @@ private:
   std::vector<QMetaObject::Connection> connections_;
   std::function<void(int)> activate_;
   std::function<bool(int, QPointF, QPoint)> pressAt_;
+  std::function<void()> upFromTop_;
   int current_ = -1;
   int hovered_ = -1;
 };

@@ -95,11 +95,7 @@ void ChipView::paintEvent(QPaintEvent* /*event*/) {
     painter.setBrush(colour::withOpacity(colour::primary, 0.05));
     painter.drawRoundedRect(box, radius, radius);
   }
-  if (hasFocus()) {
-    painter.setPen(QPen(colour::withOpacity(colour::primary, 0.6), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), radius - 1.5, radius - 1.5);
-  }
+  if (hasFocus()) paintFocusRing(painter, box, radius);
 
   const bool mirrored = layoutDirection() == Qt::RightToLeft;
   auto place = [&](qreal x, qreal w) { return mirrored ? width() - x - w : x; };

@@ -36,11 +36,7 @@ void Switch::paintEvent(QPaintEvent* /*event*/) {
   const qreal x = atEnd ? track.right() - 3 - knob : track.left() + 3;
   painter.setBrush(Qt::white);
   painter.drawEllipse(QRectF(x, track.top() + 3, knob, knob));
-  if (hasFocus()) {
-    painter.setPen(QPen(colour::withOpacity(colour::primary, 0.5), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(track.adjusted(-0.5, -0.5, 0.5, 0.5), track.height() / 2, track.height() / 2);
-  }
+  if (hasFocus()) paintFocusRing(painter, track.adjusted(-2, -2, 2, 2), track.height() / 2 + 2);
 }
 
 Stepper::Stepper(qint64 value, qint64 minimum, qint64 maximum, std::function<void(qint64)> onChange, QWidget* parent)
@@ -200,11 +196,7 @@ void SegmentedChoice::paintEvent(QPaintEvent* /*event*/) {
     painter.drawText(QRectF(textX, box.top(), textWidth + 1, box.height()), Qt::AlignVCenter | Qt::AlignHCenter,
                      metrics.elidedText(options_[i], Qt::ElideRight, textWidth + 1));
   }
-  if (hasFocus() && current_ >= 0) {
-    painter.setPen(QPen(colour::withOpacity(colour::primary, 0.5), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(segment(current_).adjusted(1, 1, -1, -1), 8, 8);
-  }
+  if (hasFocus() && current_ >= 0) paintFocusRing(painter, segment(current_), 9);
 }
 
 void SegmentedChoice::mousePressEvent(QMouseEvent* event) {
@@ -283,11 +275,7 @@ protected:
       painter.drawText(QRectF(text.left(), top + titleHeight + lineGap, text.width(), detailHeight - lineGap),
                        align | Qt::AlignTop | Qt::TextWordWrap, detail_);
     }
-    if (hasFocus()) {
-      painter.setPen(QPen(colour::withOpacity(colour::primary, 0.5), 2));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 11, 11);
-    }
+    if (hasFocus()) paintFocusRing(painter, box, 12);
   }
 
 private:

@@ -58,6 +58,15 @@ public:
     const QRect box = option.rect.adjusted(14, 0, -14, 0);
     const auto align = QStyle::visualAlignment(option.direction, Qt::AlignLeading);
     painter->save();
+    const QString detail = index.data(TableRole::secondLine).toString();
+    if (detail.isEmpty()) {
+      // A row of one line, as the note that nothing matches, takes both lines where it is long.
+      painter->setFont(textFont(13.5, Weight::medium));
+      painter->setPen(QColor(index.flags() & Qt::ItemIsEnabled ? colour::ink : colour::slate));
+      painter->drawText(box, align | Qt::AlignVCenter | Qt::TextWordWrap, index.data().toString());
+      painter->restore();
+      return;
+    }
     painter->setFont(textFont(13.5, Weight::medium));
     painter->setPen(QColor(colour::ink));
     painter->drawText(QRect(box.left(), box.top() + 7, box.width(), 20), align | Qt::AlignVCenter,

@@ -36,7 +36,12 @@ QLabel* centred(const QString& text, const QFont& font, QRgb colour) {
   label->setFont(font);
   label->setMaximumWidth(420);
   // A wrapping label asks for little width; give it the width of its text, up to the 420 it may take.
-  label->setMinimumWidth(qMin(420, QFontMetrics(font).horizontalAdvance(text) + 4));
+  const int least = qMin(420, QFontMetrics(font).horizontalAdvance(text) + 4);
+  label->setMinimumWidth(least);
+  // And the height of every line it makes at that width: a layout that reads the label's own size hint would give
+  // it one line and cut the rest.
+  label->setMinimumHeight(
+      QFontMetrics(font).boundingRect(QRect(0, 0, least, 100'000), Qt::TextWordWrap | Qt::AlignHCenter, text).height());
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor(colour));
   label->setPalette(palette);

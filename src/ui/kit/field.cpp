@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -142,10 +143,33 @@ private:
   std::function<void()> run_;
 };
 
+class KeyWatch : public QObject {
+public:
+  KeyWatch(QObject* parent, Qt::Key key, std::function<bool()> run)
+      : QObject(parent), key_(key), run_(std::move(run)) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* press = static_cast<QKeyEvent*>(event);
+      if (press->key() == key_ && (press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && run_()) return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  Qt::Key key_;
+  std::function<bool()> run_;
+};
+
 }  // namespace
 
 void onFocusIn(QWidget* widget, std::function<void()> run) {
   widget->installEventFilter(new FocusInWatch(widget, std::move(run)));
+}
+
+void onKey(QWidget* widget, Qt::Key key, std::function<bool()> run) {
+  widget->installEventFilter(new KeyWatch(widget, key, std::move(run)));
 }
 
 QLineEdit* bareLineEdit() {

@@ -60,6 +60,9 @@ private:
 /// the focus back.
 void onFocusIn(QWidget* widget, std::function<void()> run);
 
+/// Runs `run` when `key` is pressed in `widget` without a modifier; the key goes no further when `run` answers true.
+void onKey(QWidget* widget, Qt::Key key, std::function<bool()> run);
+
 /// A line edit without a frame of its own, for a `FieldBox`.
 QLineEdit* bareLineEdit();
 /// Each word typed into `edit` starts with a capital ("shop rent" becomes "Shop Rent").

@@ -50,11 +50,7 @@ protected:
     if (selected_)
       paintIcon(painter, QRectF(place(width() - 30, 18), 0, 18, height()), Icon::checkCircle, QColor(colour::primary),
                 18);
-    if (hasFocus()) {
-      painter.setPen(QPen(colour::withOpacity(colour::primary, 0.5), 2));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), 12.5, 12.5);
-    }
+    if (hasFocus()) paintFocusRing(painter, box, 14);
   }
 
 private:
@@ -90,6 +86,7 @@ protected:
     painter.setPen(selected_ ? QColor(Qt::white) : QColor(colour::ink));
     const qreal w = QFontMetricsF(font()).horizontalAdvance(text()) + 1;
     painter.drawText(QRectF(place(34, w), 0, w, height()), Qt::AlignVCenter, text());
+    if (hasFocus()) paintFocusRing(painter, box, box.height() / 2);
   }
 
 private:

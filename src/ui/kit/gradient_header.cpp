@@ -30,9 +30,10 @@ protected:
   void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(hasFocus() ? QPen(Qt::white, 1.5) : Qt::NoPen);
+    painter.setPen(Qt::NoPen);
     painter.setBrush(colour::withOpacity(0xFFFFFFFF, underMouse() ? 0.28 : 0.18));
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    if (hasFocus()) paintFocusRing(painter, QRectF(rect()), 11);
     paintIcon(painter, QRectF(rect()), icon_, Qt::white, 20);
   }
 
@@ -127,6 +128,7 @@ protected:
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(box, 10, 10);
     paintIcon(painter, box, Icon::filter, QColor(colour::primary), 20);
+    if (hasFocus()) paintFocusRing(painter, box, 10);
     if (active_ > 0) {
       const QRectF badge(width() - 20, 0, 20, 20);
       painter.setBrush(QColor(colour::error));

@@ -36,10 +36,7 @@ void HeroCloseButton::paintEvent(QPaintEvent* /*event*/) {
   tile.addRoundedRect(QRectF(rect()), radius, radius);
   const double opacity = isDown() ? 0.32 : (underMouse() ? 0.26 : 0.2);
   painter.fillPath(tile, colour::withOpacity(colour::onPrimary, opacity));
-  if (hasFocus()) {
-    painter.setPen(QPen(QColor(colour::onPrimary), 1.5));
-    painter.drawPath(tile);
-  }
+  if (hasFocus()) paintFocusRing(painter, QRectF(rect()), radius);
   paintIcon(painter, QRectF(rect()), Icon::close, QColor(colour::onPrimary), crossSize);
 }
 

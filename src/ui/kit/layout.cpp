@@ -1,11 +1,14 @@
 #include "ui/kit/layout.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <typeinfo>
 
 #include "ui/kit/capped_scroll.h"
 #include "ui/theme/theme.h"
@@ -316,9 +319,32 @@ PartHolder::PartHolder(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayo
   layout_->setSpacing(metric::rowGap);
 }
 
+namespace {
+
+/// What tells a control apart from the others of its part: its kind and its name or label.
+QString controlKey(QWidget* widget) {
+  QString label = widget->accessibleName();
+  if (auto* button = qobject_cast<QAbstractButton*>(widget); button && label.isEmpty()) label = button->text();
+  return QString::fromLatin1(typeid(*widget).name()) + u'|' + label;
+}
+
+}  // namespace
+
 void PartHolder::setPart(QWidget* part) {
+  QWidget* focus = QApplication::focusWidget();
+  const bool keyboardHere = focus && isAncestorOf(focus);
+  const QString key = keyboardHere ? controlKey(focus) : QString();
   clearParts();
-  if (part) addPart(part);
+  if (!part) return;
+  addPart(part);
+  if (!keyboardHere) return;
+  // Shown now rather than on the next turn, so that a control of it can take the focus at once.
+  part->show();
+  for (QWidget* control : part->findChildren<QWidget*>()) {
+    if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(this) || controlKey(control) != key) continue;
+    control->setFocus(Qt::OtherFocusReason);
+    return;
+  }
 }
 
 void PartHolder::addPart(QWidget* part) {

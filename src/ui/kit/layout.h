@@ -211,6 +211,8 @@ void revealWhenLaidOut(QWidget* widget);
 
 /// A place on a page whose part is made anew at each refresh, one part or several below each other. The old parts
 /// may be running the press that asked for the new ones, so they are deleted later, but leave the page at once.
+/// Where the keyboard was on a control of the old part, it goes on to the same control of the new one (the chip
+/// just pressed, made anew), rather than on to whatever follows in the Tab order.
 class PartHolder final : public QWidget {
 public:
   explicit PartHolder(QWidget* parent = nullptr);

@@ -111,6 +111,7 @@ void LinkTile::paintEvent(QPaintEvent* /*event*/) {
     painter.setPen(picked_ ? QPen(ink, 1.6) : QPen(QColor(colour::inputBorder), hasFocus() ? 1.6 : 1));
   }
   painter.drawPath(shape);
+  if (hasFocus()) paintFocusRing(painter, face, radius);
 
   // A small cell (six across a narrow window) shrinks the icon rather than cut it.
   const qreal square = large ? std::clamp(face.height() * 0.42, 28.0, 60.0) : 36;

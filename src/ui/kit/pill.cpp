@@ -107,9 +107,7 @@ void PillView::paintEvent(QPaintEvent* /*event*/) {
   paintPill(painter, QRectF(rect()), text_, tone_, layoutDirection() == Qt::RightToLeft, icon_);
   if (hasFocus() && tap_) {
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(toneColour(tone_)), 1.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), pillHeight / 2, pillHeight / 2);
+    paintFocusRing(painter, QRectF(rect()), pillHeight / 2.0);
   }
 }
 

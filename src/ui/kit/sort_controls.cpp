@@ -53,6 +53,7 @@ protected:
     painter.setPen(QPen(QColor(hasFocus() ? colour::primary : colour::hairline), hasFocus() ? 1.5 : 1));
     painter.setBrush(underMouse() ? QColor(colour::chip) : QColor(Qt::white));
     painter.drawRoundedRect(box, 20, 20);
+    if (hasFocus()) paintFocusRing(painter, box, 20);
     const bool mirrored = layoutDirection() == Qt::RightToLeft;
     auto place = [&](qreal x, qreal w) { return mirrored ? width() - x - w : x; };
     paintIcon(painter, QRectF(place(14, 18), 0, 18, height()), Icon::swapVertical, QColor(colour::slate), 18);
@@ -85,6 +86,7 @@ protected:
       painter.drawRoundedRect(QRectF(rect()), 10, 10);
     }
     paintIcon(painter, QRectF(rect()), Icon::sort, QColor(colour::slate), 22);
+    if (hasFocus()) paintFocusRing(painter, QRectF(rect()), 10);
   }
 };
 

@@ -3,9 +3,13 @@
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QStandardItemModel>
+#include <QTimer>
 
 #include "ui/kit/dropdown.h"
 #include "ui/kit/field.h"
@@ -20,7 +24,11 @@ SuggestInput::SuggestInput(Options options, QWidget* parent)
   field_ = new TextInput(options_.label, edit, Icon::none);
   // The arrow is for the pointer: the keyboard opens the list from the input itself, one Tab stop for the field.
   field_->box()
-      ->addTrailing(Icon::arrowDropDown, options_.label, [edit] { edit->setFocus(Qt::MouseFocusReason); })
+      ->addTrailing(Icon::arrowDropDown, options_.label,
+                    [this, edit] {
+                      edit->setFocus(Qt::MouseFocusReason);
+                      if (!options_.openOnFocus) offer();
+                    })
       ->setFocusPolicy(Qt::NoFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins({});
@@ -46,12 +54,46 @@ SuggestInput::SuggestInput(Options options, QWidget* parent)
   model->changed().connect(this, [edit, model] {
     if (edit->text() != model->value()) edit->setText(model->value());
   });
-  onFocusIn(edit, [this] { offer(); });
+  if (options_.openOnFocus) onFocusIn(edit, [this] { offer(); });
+  onKey(edit, Qt::Key_Down, [this] {
+    if (completer_->popup()->isVisible()) return false;
+    offer();
+    return true;
+  });
 }
 
 bool SuggestInput::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Hide && watched == completer_->popup() && edit()->text() != options_.model->value())
+  QAbstractItemView* popup = completer_->popup();
+  if (event->type() == QEvent::Hide && watched == popup && edit()->text() != options_.model->value())
     edit()->setText(options_.model->value());
+  // The list holds the pointer while it is open; a press beside it closes it and goes on to what is under it, so
+  // that a click on the next field is not lost.
+  if (event->type() == QEvent::MouseButtonPress && watched == popup) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    const QPoint global = press->globalPosition().toPoint();
+    if (!popup->rect().contains(popup->mapFromGlobal(global))) {
+      popup->hide();
+      // What lies there in the field's own window; a press beside the window only closes the list.
+      QWidget* window = edit()->window();
+      const QPoint inWindow = window->mapFromGlobal(global);
+      QPointer<QWidget> under = window->rect().contains(inWindow) ? window->childAt(inWindow) : nullptr;
+      if (under && under != edit()) {
+        // Once the list has handed the focus back, as it does when it closes.
+        QTimer::singleShot(
+            0, under,
+            [under, global = press->globalPosition(), button = press->button(), modifiers = press->modifiers()] {
+              if (!under || !under->isVisible()) return;
+              const QPointF local = under->mapFromGlobal(global);
+              if (under->focusPolicy() & Qt::ClickFocus) under->setFocus(Qt::MouseFocusReason);
+              QMouseEvent again(QEvent::MouseButtonPress, local, global, button, button, modifiers);
+              QCoreApplication::sendEvent(under, &again);
+              QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, modifiers);
+              QCoreApplication::sendEvent(under, &release);
+            });
+      }
+      return true;
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 

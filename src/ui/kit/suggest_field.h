@@ -23,9 +23,10 @@ struct Suggestion {
 };
 
 /// A text input bound to `model` with a drop-down arrow and a list of suggestions under it, asked afresh at every
-/// edit and whenever the input takes the focus (the arrow puts it there). A text that is not suggested may be typed
-/// freely. With nothing to suggest the list shows `noMatches`, which cannot be picked. Picking a row puts its text
-/// into the input and the model, then calls `onPick` with its index among the suggestions.
+/// edit, at the arrow, at Down and, unless `openOnFocus` is off, whenever the input takes the focus. A text that is
+/// not suggested may be typed freely. With nothing to suggest the list shows `noMatches`, which cannot be picked.
+/// Picking a row puts its text into the input and the model, then calls `onPick` with its index among the
+/// suggestions. A press outside the open list closes it and still reaches what it fell on.
 class SuggestInput : public QWidget {
 public:
   struct Options {
@@ -37,6 +38,8 @@ public:
     QString noMatches;
     int popupWidth = 300;
     int popupMaxHeight = 260;
+    /// Off where the field is passed through on the way to others, so that the list opens only when asked.
+    bool openOnFocus = true;
   };
 
   explicit SuggestInput(Options options, QWidget* parent = nullptr);

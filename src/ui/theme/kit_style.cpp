@@ -1,10 +1,15 @@
 #include "ui/theme/kit_style.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QStyleOptionMenuItem>
 #include <QStyleOptionSlider>
 
@@ -199,6 +204,65 @@ bool DialogScrims::eventFilter(QObject* watched, QEvent* event) {
     delete scrimOf(window, dialog);
   }
   return false;
+}
+
+namespace {
+
+/// The drop-down or spin field that `widget` is, or is a part of (the line of a spin field), up to its window.
+QWidget* wheelTaker(QWidget* widget) {
+  for (int depth = 0; widget && depth < 3 && !widget->isWindow(); ++depth, widget = widget->parentWidget()) {
+    if (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)) return widget;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool KitInput::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+      if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+      auto* button = qobject_cast<QAbstractButton*>(watched);
+      // Qt's own push buttons keep a dialog's default-button rules.
+      if (!button || qobject_cast<QPushButton*>(button) || !button->hasFocus()) return false;
+      if (!key->isAutoRepeat() && button->isEnabled()) button->click();
+      event->accept();
+      return true;
+    }
+    case QEvent::Polish: {
+      // The wheel gives no focus: one passing over the field on its way down the page would take it, and then the
+      // value with it.
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)) &&
+          widget->focusPolicy() == Qt::WheelFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
+      return false;
+    }
+    case QEvent::Wheel: {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      QWidget* taker = widget ? wheelTaker(widget) : nullptr;
+      if (!taker || taker->hasFocus()) return false;
+      // Left to the parents, which scroll; the value stays as it was.
+      event->ignore();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius) {
+  painter.save();
+  painter.setBrush(Qt::NoBrush);
+  // A dark ring shows on white, a light one inside it on the program's blue: together they show on both.
+  painter.setPen(QPen(QColor(colour::deepBlue), 2));
+  painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), qMax<qreal>(0, radius - 1), qMax<qreal>(0, radius - 1));
+  painter.setPen(QPen(QColor(colour::surface), 1.5));
+  painter.drawRoundedRect(box.adjusted(2.75, 2.75, -2.75, -2.75), qMax<qreal>(0, radius - 2.75),
+                          qMax<qreal>(0, radius - 2.75));
+  painter.restore();
 }
 
 }  // namespace kelvaro::ui

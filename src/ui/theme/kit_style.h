@@ -33,4 +33,13 @@ public:
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+/// What every control of the kit does alike, on every page, installed once on the application by `applyTheme`:
+/// Enter presses the button that has the focus as Space does, and a drop-down or a spin field takes the wheel only
+/// while it has the focus; otherwise the wheel scrolls what holds it.
+class KitInput final : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 }  // namespace kelvaro::ui

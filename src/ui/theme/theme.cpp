@@ -82,7 +82,10 @@ void applyTheme(QApplication& application) {
   loadFonts();
   if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) application.setStyle(new KitStyle(fusion));
   static bool scrims = false;
-  if (!std::exchange(scrims, true)) application.installEventFilter(new DialogScrims(&application));
+  if (!std::exchange(scrims, true)) {
+    application.installEventFilter(new DialogScrims(&application));
+    application.installEventFilter(new KitInput(&application));
+  }
 
   QPalette palette;
   palette.setColor(QPalette::Window, QColor(colour::background));

@@ -5,6 +5,8 @@
 #include <QMargins>
 
 class QApplication;
+class QPainter;
+class QRectF;
 
 namespace kelvaro::ui {
 
@@ -83,6 +85,10 @@ QFont iconFont(qreal pixelSize);
 /// Loads the fonts compiled into the program, and gives `application` the program's style, palette and default
 /// font. Call once, before the first window; calling again changes nothing.
 void applyTheme(QApplication& application);
+
+/// The kit's focus ring, drawn just inside `box` with corners of `radius`: plain to see on white and on the
+/// program's blue alike.
+void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius);
 
 /// Whether the program's own text face was found; false only in a build made without tools/setup's fonts.
 bool hasTextFace();
