@@ -46,6 +46,13 @@ TEST(Toasts, ANewOneReplacesTheOldAndOneWithAnActionGoesWithItsPage) {
   QTest::qWait(600);
   prompts.toasts().leavePage();
   EXPECT_NE(prompts.toasts().current(), nullptr) << "a toast without a button tells what was done, on any page";
+  Toast untilSeen = undo;
+  untilSeen.duration = std::chrono::milliseconds(0);
+  prompts.show(untilSeen);
+  QTest::qWait(600);
+  prompts.toasts().leavePage();
+  EXPECT_NE(prompts.toasts().current(), nullptr) << "one that stays until closed, as a reminder, goes along";
+  EXPECT_FALSE(prompts.toasts().current()->closesByItself());
 
   prompts.show(lasting);
   auto* withAction = prompts.toasts().current();

@@ -246,6 +246,8 @@ void ResetDataScreen::offerToFinish(std::vector<ResetTable> tables) {
       {.kind = ToastKind::error,
        .title = "Cleared on the server only"_tr,
        .message = "The server has cleared the selected data, but this computer could not clear its own copy."_tr,
+       // The offer stays until it is taken or closed.
+       .duration = std::chrono::milliseconds(0),
        .action = ToastAction{.label = "Finish clearing here"_tr, .handler = [self, tables] {
                                if (self) self->finishHere(tables);
                              }}});

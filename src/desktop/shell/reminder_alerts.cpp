@@ -52,8 +52,12 @@ void ReminderAlerts::look() {
     message = titles.join(QStringLiteral(" · "));
   }
   try {
-    appPrompts().show(
-        {.kind = ToastKind::info, .title = title, .message = message, .action = ToastAction{"OK"_tr, [] {}}});
+    appPrompts().show({.kind = ToastKind::info,
+                       .title = title,
+                       .message = message,
+                       // A reminder stays until it is seen to, on whichever page.
+                       .duration = std::chrono::milliseconds(0),
+                       .action = ToastAction{"OK"_tr, [] {}}});
   } catch (const std::logic_error&) {
     // No window to show it in: the notification below still tells it.
   }

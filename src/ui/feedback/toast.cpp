@@ -194,7 +194,8 @@ void ToastHost::show(Toast toast) {
 }
 
 void ToastHost::leavePage() {
-  if (!current_ || !current_->toast().action) return;
+  // A toast that stays until closed, as a reminder, goes along to the next page.
+  if (!current_ || !current_->toast().action || !current_->closesByItself()) return;
   if (shownFor_.isValid() && shownFor_.elapsed() < raisedForTheMoveMs) return;
   dismiss();
 }

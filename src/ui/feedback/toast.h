@@ -38,7 +38,7 @@ public:
 
   void show(Toast toast);
   /// The window shows another page: a toast whose button belongs to the page before goes with it. One raised just
-  /// before the move, for the move, stays.
+  /// before the move, for the move, stays, and so does one that stays until closed.
   void leavePage();
   /// The toast on screen, if any.
   ToastView* current() const { return current_; }
