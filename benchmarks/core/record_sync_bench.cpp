@@ -11,6 +11,7 @@
 #include "core/util/signal_wait.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
+#include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
@@ -105,8 +106,11 @@ struct SyncedShop {
 };
 
 SyncedShop& syncedShop() {
-  static SyncedShop shop;
-  return shop;
+  // Let go when another file makes its shops, as it lets go of theirs first.
+  static std::unique_ptr<SyncedShop> shop;
+  keepShopsOf(&shop, [] { shop.reset(); });
+  if (!shop) shop = std::make_unique<SyncedShop>();
+  return *shop;
 }
 
 // The first upload after a start: every record encoded and compared with its acknowledgement, in slices.

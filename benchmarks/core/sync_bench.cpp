@@ -15,6 +15,7 @@
 #include "support/busy_shop.h"
 #include "support/loop_watch.h"
 #include "support/options.h"
+#include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
@@ -35,6 +36,8 @@ T finish(QCoro::Task<T> task) {
 class SyncedShop {
 public:
   static SyncedShop& get() {
+    // Let go when another file makes its shops, as it lets go of theirs first.
+    keepShopsOf(&instance, [] { delete std::exchange(instance, nullptr); });
     if (!instance) {
       instance = new SyncedShop;
       instance->settle();

@@ -28,6 +28,7 @@
 #include "support/options.h"
 #include "support/page_paint.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 #include "ui/accounting/voucher_form_dialog.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/dropdown.h"
@@ -76,6 +77,7 @@ struct MoneyShop : BusyStore {
 /// One shop at a time, of `records` in place of --records.
 MoneyShop& shop(qsizetype records = recordCount()) {
   static std::unique_ptr<MoneyShop> made;
+  keepShopsOf(&made, [] { made.reset(); });
   if (!made || made->records != records) {
     made.reset();
     made = std::make_unique<MoneyShop>(records);

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "support/busy_store.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 
 namespace kelvaro::bench {
 namespace {
@@ -45,8 +46,11 @@ struct DashboardShop : BusyStore {
 };
 
 DashboardShop& shop() {
-  static DashboardShop made;
-  return made;
+  // Let go when another file makes its shops, as it lets go of theirs first.
+  static std::unique_ptr<DashboardShop> made;
+  keepShopsOf(&made, [] { made.reset(); });
+  if (!made) made = std::make_unique<DashboardShop>();
+  return *made;
 }
 
 // From making the page to its first painted frame, the figures worked out afresh for it.

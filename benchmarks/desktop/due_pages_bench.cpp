@@ -29,6 +29,7 @@
 #include "support/options.h"
 #include "support/page_paint.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 #include "ui/kit/register_page.h"
 
 namespace kelvaro::bench {
@@ -197,6 +198,7 @@ struct DueShop : BusyStore {
 
 DueShop& dueShop(qsizetype records = recordCount()) {
   static std::unique_ptr<DueShop> made;
+  keepShopsOf(&made, [] { made.reset(); });
   if (!made || made->records != records) {
     made.reset();
     made = std::make_unique<DueShop>(records);

@@ -16,6 +16,7 @@
 #include "support/options.h"
 #include "support/page_paint.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 #include "ui/products/stock_dialog_view.h"
 
 namespace kelvaro::bench {
@@ -64,6 +65,7 @@ struct BusyPages : BusyStore {
 /// One shop at a time, of `records` in place of --records.
 BusyPages& busy(qsizetype records = recordCount()) {
   static std::unique_ptr<BusyPages> made;
+  keepShopsOf(&made, [] { made.reset(); });
   if (!made || made->records != records) {
     made.reset();
     made = std::make_unique<BusyPages>(records);

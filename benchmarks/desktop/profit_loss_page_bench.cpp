@@ -1,4 +1,5 @@
-// Profit and loss on the busy shop: opening it on this month, and a change to all time, each to the painted page.
+// Profit and loss on the busy shop and on the huge one (five times its records): opening it on this month, and a
+// change to all time, each to the painted page.
 #include <QApplication>
 #include <QThreadPool>
 
@@ -10,7 +11,9 @@
 #include "desktop/reports/profit_loss_page.h"
 #include "modules/books/shop_books.h"
 #include "support/busy_store.h"
+#include "support/options.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 
 namespace kelvaro::bench {
 namespace {
@@ -19,9 +22,9 @@ using namespace Qt::StringLiterals;
 
 const QString shopId = u"shop-1"_s;
 
-/// The busy shop signed in as its owner, with its books.
+/// The busy shop of `records` signed in as its owner, with its books.
 struct ProfitLossShop : BusyStore {
-  ProfitLossShop() : BusyStore(shopId) {
+  explicit ProfitLossShop(qsizetype records) : BusyStore(shopId, records), records(records) {
     books.emplace(dovra, &Services::find<AuthService>(), branches, prompts, sync);
   }
 
@@ -42,24 +45,32 @@ struct ProfitLossShop : BusyStore {
     benchmark::DoNotOptimize(page.grab());
   }
 
+  qsizetype records;
   Observable<BranchState> branches;
   std::optional<ShopBooks> books;
 };
 
-ProfitLossShop& shop() {
-  static ProfitLossShop made;
-  return made;
+/// One shop at a time, of `records` in place of --records; let go when another file makes its shops, as it lets go
+/// of theirs first.
+ProfitLossShop& shop(qsizetype records) {
+  static std::unique_ptr<ProfitLossShop> made;
+  keepShopsOf(&made, [] { made.reset(); });
+  if (!made || made->records != records) {
+    made.reset();
+    made = std::make_unique<ProfitLossShop>(records);
+  }
+  return *made;
 }
 
 // From making the page to its first painted frame on this month.
-void openProfitLoss(benchmark::State& state) {
-  ProfitLossShop& measured = shop();
+void openProfitLoss(benchmark::State& state, qsizetype records) {
+  ProfitLossShop& measured = shop(records);
   for (auto _ : state) benchmark::DoNotOptimize(measured.openPage().get());
 }
 
 // All time chosen on the open page showing this month: worked out and painted.
-void changePeriod(benchmark::State& state) {
-  ProfitLossShop& measured = shop();
+void changePeriod(benchmark::State& state, qsizetype records) {
+  ProfitLossShop& measured = shop(records);
   auto page = measured.openPage();
   for (auto _ : state) {
     state.PauseTiming();
@@ -71,10 +82,30 @@ void changePeriod(benchmark::State& state) {
   }
 }
 
-BENCHMARK(openProfitLoss)->Name("page/profit_loss/busy")->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(changePeriod)->Name("page/profit_loss_period/busy")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+void openOnBusy(benchmark::State& state) {
+  openProfitLoss(state, recordCount());
+}
+void openOnHuge(benchmark::State& state) {
+  openProfitLoss(state, recordCount() * 5);
+}
+void periodOnBusy(benchmark::State& state) {
+  changePeriod(state, recordCount());
+}
+void periodOnHuge(benchmark::State& state) {
+  changePeriod(state, recordCount() * 5);
+}
 
-const bool budgets = budgetAtEnd("page/profit_loss/busy", 0.150) && budgetAtEnd("page/profit_loss_period/busy", 0.200);
+BENCHMARK(openOnBusy)->Name("page/profit_loss/busy")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(periodOnBusy)->Name("page/profit_loss_period/busy")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(openOnHuge)->Name("page/profit_loss/huge")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(periodOnHuge)->Name("page/profit_loss_period/huge")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The page opens on this month, whose figures grow with the shop's day rather than its years; all time grows with
+// the records, and is worked out off the window's thread.
+const bool budgets = budgetAtEnd("page/profit_loss/busy", 0.150) &&
+                     budgetAtEnd("page/profit_loss_period/busy", 0.200) &&
+                     budgetAtEnd("page/profit_loss/huge", 0.150) &&
+                     compareAtEnd("page/profit_loss_period/huge", "page/profit_loss_period/busy", 6);
 
 }  // namespace
 }  // namespace kelvaro::bench

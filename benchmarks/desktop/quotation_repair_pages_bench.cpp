@@ -37,6 +37,7 @@
 #include "support/options.h"
 #include "support/page_paint.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 #include "ui/kit/register_page.h"
 
 namespace kelvaro::bench {
@@ -177,6 +178,7 @@ struct QuoteShop : BusyStore {
 
 QuoteShop& quoteShop(qsizetype records = recordCount()) {
   static std::unique_ptr<QuoteShop> made;
+  keepShopsOf(&made, [] { made.reset(); });
   if (!made || made->records != records) {
     made.reset();
     made = std::make_unique<QuoteShop>(records);
@@ -341,6 +343,7 @@ BENCHMARK(onBusy<warrantyKeystrokeOn>)
 BENCHMARK(onBusy<openTodayOn>)->Name("page/today/busy")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(onBusy<repairSlipOn>)->Name("documents/repair_slip")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(onBusy<warrantyListOn>)->Name("documents/warranty_list/busy")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(onHuge<openQuotationsOn>)->Name("page/quotations/huge")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(onHuge<repairsKeystrokeOn>)
     ->Name("page/repairs_keystroke/huge")
     ->Unit(benchmark::kMillisecond)
@@ -357,8 +360,8 @@ BENCHMARK(onHuge<warrantyKeystrokeOn>)
 BENCHMARK(onHuge<openTodayOn>)->Name("page/today/huge")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 const bool budgets =
-    budgetAtEnd("page/quotations/busy", 0.1) && budgetAtEnd("page/repairs/busy", 0.1) &&
-    budgetAtEnd("page/repairs_keystroke/busy", 0.008) &&
+    budgetAtEnd("page/quotations/busy", 0.1) && budgetAtEnd("page/quotations/huge", 0.1) &&
+    budgetAtEnd("page/repairs/busy", 0.1) && budgetAtEnd("page/repairs_keystroke/busy", 0.008) &&
     compareAtEnd("page/repairs_keystroke/huge", "page/repairs_keystroke/busy", 1.5) &&
     budgetAtEnd("page/manual_quotation_picker_keystroke/busy", 0.008) &&
     compareAtEnd("page/manual_quotation_picker_keystroke/huge", "page/manual_quotation_picker_keystroke/busy", 2) &&

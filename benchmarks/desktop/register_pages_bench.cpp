@@ -15,6 +15,7 @@
 #include "support/options.h"
 #include "support/page_paint.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 #include "ui/kit/shell_scope.h"
@@ -37,6 +38,7 @@ struct OpenShop {
   /// One shop at a time.
   static OpenShop& get(qsizetype records = recordCount()) {
     static std::unique_ptr<OpenShop> made;
+    keepShopsOf(&made, [] { made.reset(); });
     if (!made || made->records != records) {
       made.reset();
       made = std::make_unique<OpenShop>(records);

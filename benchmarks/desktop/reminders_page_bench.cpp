@@ -10,6 +10,7 @@
 #include "support/options.h"
 #include "support/ratios.h"
 #include "support/reminder_fill.h"
+#include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
@@ -35,6 +36,7 @@ struct RemindersShop {
   /// One shop at a time.
   static RemindersShop& get(qsizetype records) {
     static std::unique_ptr<RemindersShop> made;
+    keepShopsOf(&made, [] { made.reset(); });
     if (!made || made->records != records) {
       made.reset();
       made = std::make_unique<RemindersShop>(records);

@@ -26,6 +26,7 @@
 #include "support/options.h"
 #include "support/page_paint.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 
 namespace kelvaro::bench {
 namespace {
@@ -70,6 +71,7 @@ struct ReportsShop : BusyStore {
 
 ReportsShop& shop(qsizetype records) {
   static std::unique_ptr<ReportsShop> made;
+  keepShopsOf(&made, [] { made.reset(); });
   if (!made || made->records != records) {
     made.reset();
     made = std::make_unique<ReportsShop>(records);
@@ -172,6 +174,15 @@ BENCHMARK(onHuge<customersKeystrokeOn>)
     ->Name("page/customers_keystroke/huge")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK(onHuge<exportPdfOn>)->Name("page/reports_export/huge")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(onHuge<exportSummaryOn>)
+    ->Name("page/reports_export_summary/huge")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(onHuge<exportAccountantOn>)
+    ->Name("page/reports_export_accountant/huge")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 const bool budgets =
     budgetAtEnd("page/reports/busy", 0.1) && compareAtEnd("page/reports/huge", "page/reports/busy", 6) &&

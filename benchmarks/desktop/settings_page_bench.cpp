@@ -19,6 +19,7 @@
 #include "support/options.h"
 #include "support/page_paint.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
@@ -32,6 +33,7 @@ const QString shopId = u"shop-1"_s;
 /// One busy shop at a time, of `records` in place of --records.
 BusyStore& busy(qsizetype records = recordCount()) {
   static std::unique_ptr<BusyStore> made;
+  keepShopsOf(&made, [] { made.reset(); });
   static qsizetype madeFor = 0;
   if (!made || madeFor != records) {
     made.reset();
@@ -61,6 +63,7 @@ struct ServicedShop {
 
   static ServicedShop& get(qsizetype records = recordCount()) {
     static std::unique_ptr<ServicedShop> made;
+    keepShopsOf(&made, [] { made.reset(); });
     if (!made || made->records != records) {
       made.reset();
       made = std::make_unique<ServicedShop>(records);

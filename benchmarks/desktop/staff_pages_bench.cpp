@@ -17,6 +17,7 @@
 #include "support/options.h"
 #include "support/page_paint.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 #include "support/till_store.h"
 #include "ui/kit/shell_scope.h"
 
@@ -83,6 +84,7 @@ struct StaffShop {
   }
   static StaffShop& get(qsizetype records = recordCount()) {
     static std::unique_ptr<StaffShop> made;
+    keepShopsOf(&made, [] { made.reset(); });
     if (!made || made->records != records) {
       made.reset();
       made = std::make_unique<StaffShop>(records);

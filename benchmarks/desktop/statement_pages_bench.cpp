@@ -20,6 +20,7 @@
 #include "support/options.h"
 #include "support/page_paint.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 #include "ui/kit/shell_scope.h"
 
 namespace kelvaro::bench {
@@ -54,6 +55,7 @@ struct StatementShop : BusyStore {
 
 StatementShop& shop(qsizetype records = recordCount()) {
   static std::unique_ptr<StatementShop> made;
+  keepShopsOf(&made, [] { made.reset(); });
   if (!made || made->records != records) {
     made.reset();
     made = std::make_unique<StatementShop>(records);

@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -36,6 +38,7 @@
 #include "support/loop_watch.h"
 #include "support/options.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
@@ -69,14 +72,37 @@ struct Stretches {
   double longestWorkMs = 0;
 };
 
+const QString ownerEmail = u"owner@example.com"_s;
+const QString ownerPassword = u"secret-pass"_s;
+const QString serverFile = u"server.sqlite"_s;
+/// Raised whenever what the kept shops hold changes, so that older ones are made again.
+constexpr int keptVersion = 1;
+
 /// The program as its start builds it, over the busy shop of `records` signed in to a development server in this
 /// process and synced with it, its cash book on, in a window of 1360 × 840. The dashboard, the khata and the sales
 /// register have each been shown once; the till is shown.
+///
+/// Sending a large shop to the server takes minutes, so the two sides are made once for each size, synced, and kept
+/// beside the sample shops: each run starts from a copy of them.
 class SellingShop {
 public:
-  explicit SellingShop(qsizetype records)
-      : records_(records),
-        server_({.dataFile = ":memory:", .port = 0, .passwordIterations = 1000, .console = [](auto&) {}}) {
+  /// Makes the kept pair in `folder`: the server's database and the shop's data, signed up, filled and synced.
+  static void make(const QString& folder, qsizetype records) { SellingShop(records, folder, true); }
+
+  /// Over a copy of the pair kept in `kept`.
+  SellingShop(qsizetype records, const QString& kept) : SellingShop(records, kept, false) {}
+
+  SellingShop(const SellingShop&) = delete;
+  SellingShop& operator=(const SellingShop&) = delete;
+
+private:
+  SellingShop(qsizetype records, const QString& kept, bool making)
+      : root_(making ? kept : copyOf(folder_, kept)),
+        records_(records),
+        server_({.dataFile = (root_ + u'/' + serverFile).toStdString(),
+                 .port = 0,
+                 .passwordIterations = 1000,
+                 .console = [](auto&) {}}) {
     // What the benchmarks before left registered would stand in for the program's own services.
     Services::clear();
     server_.start();
@@ -84,12 +110,18 @@ public:
     parts_.credentials = &credentials_;
     parts_.prompts = &prompts_;
     promptsInstalled_.emplace(prompts_);
-    if (auto started = bootstrapCore(folder_.path(u"data"_s), parts_); !started) {
+    if (auto started = bootstrapCore(root_ + u"/data"_s, parts_); !started) {
       throw std::runtime_error(started.error().message.toStdString());
     }
-    signUp();
-    fill();
+    if (making) {
+      signUp();
+      fill();
+    } else {
+      signIn();
+      findAccessories();
+    }
     settle();
+    if (making) return;
     if (CashBookRunner* cashBook = appCashBook()) cashBook->enable();
 
     auto& session = Services::find<AuthService>();
@@ -113,6 +145,15 @@ public:
     if (!till_) throw std::runtime_error("the till did not open");
     quieten();
   }
+
+  /// A copy of the kept pair in `folder`, which goes with the shop.
+  static QString copyOf(const TemporaryFolder& folder, const QString& kept) {
+    const QString copy = folder.path(u"shop"_s);
+    copyFolder(kept, copy);
+    return copy;
+  }
+
+public:
   ~SellingShop() {
     quieten();
     app_.reset();
@@ -172,7 +213,8 @@ private:
     auto& api = Services::find<ApiService>();
     auto& session = Services::find<AuthService>();
     const ApiResult signedUp = QCoro::waitFor(api.post(
-        u"/auth/register"_s, Json{{"name", "Owner"}, {"email", "owner@example.com"}, {"password", "secret-pass"}}));
+        u"/auth/register"_s,
+        Json{{"name", "Owner"}, {"email", ownerEmail.toStdString()}, {"password", ownerPassword.toStdString()}}));
     if (!signedUp) throw std::runtime_error("no owner");
     const QString token = QString::fromStdString(signedUp->body["token"].get<std::string>());
     const QString userId = json::textOf(signedUp->body["user"]["id"]);
@@ -183,11 +225,41 @@ private:
     session.saveSession({.token = token, .userId = userId, .shopId = shopId_, .role = u"owner"_s});
   }
 
+  /// The owner of the kept shop, signed in again: the server's sessions are its own.
+  void signIn() {
+    auto& api = Services::find<ApiService>();
+    auto& session = Services::find<AuthService>();
+    const ApiResult signedIn = QCoro::waitFor(api.post(
+        u"/auth/login"_s, Json{{"email", ownerEmail.toStdString()}, {"password", ownerPassword.toStdString()}}));
+    if (!signedIn) throw std::runtime_error("the kept owner cannot sign in");
+    const QString token = QString::fromStdString(signedIn->body["token"].get<std::string>());
+    const QString userId = json::textOf(signedIn->body["user"]["id"]);
+    shopId_ = json::textOf(signedIn->body["user"]["shop_id"]);
+    if (shopId_.isEmpty()) throw std::runtime_error("the kept owner has no shop");
+    session.saveSession({.token = token, .userId = userId, .shopId = shopId_, .role = u"owner"_s});
+  }
+
+  /// The two accessories that `fill` added.
+  void findAccessories() {
+    for (const char* name : accessoryNames) {
+      for (const auto& product : dovra().box(boxes::products).records()) {
+        if (product->name == QLatin1StringView(name)) {
+          accessories_.push_back(product);
+          break;
+        }
+      }
+    }
+    if (accessories_.size() != std::size(accessoryNames))
+      throw std::runtime_error("the kept shop lost its accessories");
+  }
+
+  static constexpr const char* accessoryNames[] = {"Fast charger", "Silicone cover"};
+
   /// The busy shop, and two accessories with enough stock for every sale of the run.
   void fill() {
     fillBusyShop(dovra(), shopId_, records_);
     StockBook stock(dovra(), prompts_, noSync_);
-    for (const char* name : {"Fast charger", "Silicone cover"}) {
+    for (const char* name : accessoryNames) {
       Product product;
       product.clientId = StockBook::newId(u"pr"_s);
       product.shopId = shopId_;
@@ -237,9 +309,11 @@ private:
     return nullptr;
   }
 
+  // The copy's folder comes first: the server opens its database in it.
+  TemporaryFolder folder_;
+  QString root_;
   qsizetype records_;
   dev::DevServer server_;
-  TemporaryFolder folder_;
   KeptCredentials credentials_;
   NoPrompts prompts_;
   NoSync noSync_;
@@ -255,10 +329,28 @@ private:
   DesktopPosPage* till_ = nullptr;
 };
 
+/// The folder of the kept pair of `records`, beside the sample shops, made first when it is missing.
+QString keptShop(qsizetype records) {
+  const QString folder =
+      QCoreApplication::applicationDirPath() + u"/../sample_shops/after_sale-%1-v%2"_s.arg(records).arg(keptVersion);
+  if (QDir(folder).exists()) return folder;
+  const QString making = folder + u".making"_s;
+  QDir(making).removeRecursively();
+  QDir().mkpath(making);
+  std::fprintf(stderr, "Making the shop synced with its server for the sales of %lld records in %s\n",
+               static_cast<long long>(records), qPrintable(folder));
+  SellingShop::make(making, records);
+  if (!QDir().rename(making, folder)) throw std::runtime_error("the made shop could not be kept");
+  return folder;
+}
+
 // The time of an iteration is the longest stretch of the UI thread's work after the press. The shop is made for
 // each run, since the program's services are the process's: it is gone before the next benchmark makes its own.
 void afterSale(benchmark::State& state, qsizetype records) {
-  SellingShop selling(records);
+  // The shops that another file keeps go first: this one is made afresh each time, and is gone at the end.
+  static const char file = 0;
+  keepShopsOf(&file, [] {});
+  SellingShop selling(records, keptShop(records));
   double longest = 0;
   double longestWork = 0;
   for (auto _ : state) {

@@ -14,6 +14,7 @@
 #include "support/busy_shop.h"
 #include "support/options.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 #include "support/till_store.h"
 #include "ui/kit/shell_scope.h"
 
@@ -56,6 +57,7 @@ struct TillPageShop {
 /// One shop at a time: the store registers itself for the services to find.
 TillPageShop& shop(qsizetype records = recordCount()) {
   static std::unique_ptr<TillPageShop> made;
+  keepShopsOf(&made, [] { made.reset(); });
   if (!made || made->records != records) {
     made.reset();
     made = std::make_unique<TillPageShop>(records);

@@ -6,6 +6,7 @@
 #include "modules/sales/invoice_book.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
+#include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
@@ -131,8 +132,11 @@ struct BooksShop {
 };
 
 BooksShop& shop() {
-  static BooksShop shop;
-  return shop;
+  // Let go when another file makes its shops, as it lets go of theirs first.
+  static std::unique_ptr<BooksShop> shop;
+  keepShopsOf(&shop, [] { shop.reset(); });
+  if (!shop) shop = std::make_unique<BooksShop>();
+  return *shop;
 }
 
 // What the invoices page and the customer ledgers wait for after a collection: every customer's dues again.

@@ -13,6 +13,7 @@
 #include "modules/sales/invoice_book.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
+#include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
@@ -157,10 +158,14 @@ struct CashShop {
 
 /// A shop whose cash book has run once.
 CashShop& postedShop() {
-  static CashShop shop;
-  static const bool posted = (shop.pass(), true);
-  (void)posted;
-  return shop;
+  // Let go when another file makes its shops, as it lets go of theirs first.
+  static std::unique_ptr<CashShop> shop;
+  keepShopsOf(&shop, [] { shop.reset(); });
+  if (!shop) {
+    shop = std::make_unique<CashShop>();
+    shop->pass();
+  }
+  return *shop;
 }
 
 // Turning the cash book on over the whole history: every voucher made, numbered and written in one commit.

@@ -5,6 +5,7 @@
 #include "modules/khata/phone_search.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
+#include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
@@ -54,8 +55,11 @@ struct KhataShop {
 };
 
 KhataShop& shop() {
-  static KhataShop shop;
-  return shop;
+  // Let go when another file makes its shops, as it lets go of theirs first.
+  static std::unique_ptr<KhataShop> shop;
+  keepShopsOf(&shop, [] { shop.reset(); });
+  if (!shop) shop = std::make_unique<KhataShop>();
+  return *shop;
 }
 
 // What a typed or scanned IMEI asks before a purchase, a trade-in or a shipment unit.

@@ -5,6 +5,7 @@
 #include "modules/khata/khata_list.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
+#include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
@@ -53,8 +54,11 @@ struct KhataShop {
 };
 
 KhataShop& shop() {
-  static KhataShop shop;
-  return shop;
+  // Let go when another file makes its shops, as it lets go of theirs first.
+  static std::unique_ptr<KhataShop> shop;
+  keepShopsOf(&shop, [] { shop.reset(); });
+  if (!shop) shop = std::make_unique<KhataShop>();
+  return *shop;
 }
 
 /// One keystroke in the khata list's search box, as the page feels it: the matches, their order, the page and the

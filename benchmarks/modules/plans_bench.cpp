@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
+#include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
@@ -104,8 +105,11 @@ struct PlansShop {
 };
 
 PlansShop& shop() {
-  static PlansShop shop;
-  return shop;
+  // Let go when another file makes its shops, as it lets go of theirs first.
+  static std::unique_ptr<PlansShop> shop;
+  keepShopsOf(&shop, [] { shop.reset(); });
+  if (!shop) shop = std::make_unique<PlansShop>();
+  return *shop;
 }
 
 // What the phone list's qist strip and the Today page show: every plan's day, and what came in today.

@@ -6,6 +6,7 @@
 #include "modules/products/stock_book.h"
 #include "platform/credential_store.h"
 #include "support/options.h"
+#include "support/sample_shops.h"
 #include "support/stand_ins.h"
 #include "support/temporary_folder.h"
 
@@ -64,8 +65,11 @@ struct StockShop {
 };
 
 StockShop& shop() {
-  static StockShop shop;
-  return shop;
+  // Let go when another file makes its shops, as it lets go of theirs first.
+  static std::unique_ptr<StockShop> shop;
+  keepShopsOf(&shop, [] { shop.reset(); });
+  if (!shop) shop = std::make_unique<StockShop>();
+  return *shop;
 }
 
 // What the accessories page and the stock figures wait for after a sale: every level folded again from all movements.

@@ -5,6 +5,7 @@
 #include "core/services/dovra_service.h"
 #include "modules/khata/pos_controller.h"
 #include "support/options.h"
+#include "support/sample_shops.h"
 #include "support/till_store.h"
 
 namespace kelvaro::bench {
@@ -82,8 +83,11 @@ struct TillShop {
 };
 
 TillShop& shop() {
-  static TillShop shop;
-  return shop;
+  // Let go when another file makes its shops, as it lets go of theirs first.
+  static std::unique_ptr<TillShop> shop;
+  keepShopsOf(&shop, [] { shop.reset(); });
+  if (!shop) shop = std::make_unique<TillShop>();
+  return *shop;
 }
 
 // One keystroke in the till's search box: the grid's page, its count and whether there is more.

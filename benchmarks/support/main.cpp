@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "platform/text.h"
 #include "support/options.h"
@@ -69,5 +70,11 @@ int main(int argc, char** argv) {
   kelvaro::bench::ComparingReporter comparing;
   benchmark::RunSpecifiedBenchmarks(table ? &comparing : nullptr);
   benchmark::Shutdown();
+  // What the run needed of the computer's memory at most: the shops of one file at a time, and of one benchmark.
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) == 0) {
+    std::fprintf(table ? stdout : stderr, "Peak resident memory: %.2f GB\n",
+                 double(usage.ru_maxrss) / (1024.0 * 1024.0));
+  }
   return 0;
 }

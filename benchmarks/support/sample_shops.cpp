@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/memory.h"
 #include "support/options.h"
 #include "support/ratios.h"
 
@@ -56,7 +57,11 @@ void keepShopsOf(const void* file, void (*release)()) {
   static const void* keeping = nullptr;
   static void (*releaseKept)() = nullptr;
   if (file == keeping) return;
-  if (releaseKept) releaseKept();
+  if (releaseKept) {
+    releaseKept();
+    // Handed back, so that the next file's shops take the place of these rather than come on top of them.
+    returnFreedMemory();
+  }
   keeping = file;
   releaseKept = release;
 }

@@ -144,6 +144,7 @@ void Dovra::throwWrongType(const QString& name, const BoxBase& box) {
 }
 
 void Dovra::flush() {
+  commits_.awaitSaving();
   std::exception_ptr first;
   for (BoxBase* box : openBoxes()) {
     try {
@@ -157,6 +158,7 @@ void Dovra::flush() {
 
 void Dovra::close() {
   if (isCommitting()) throw DovraError(u"The store cannot be closed inside a commit."_s);
+  commits_.awaitSaving();
   std::exception_ptr first;
   const std::vector<BoxBase*> boxes = openBoxes();
   for (BoxBase* box : boxes) {

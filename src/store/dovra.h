@@ -78,6 +78,18 @@ public:
   }
   bool isCommitting() const { return commits_.isOpen(); }
 
+  /// `commit`, but the disk's part of it runs on a thread of its own: it returns once its writes are made in
+  /// memory, and `saved` is called on this thread after the turn in which they reached the disk, with null, or with
+  /// the error for which the commit was taken back, in memory too. Until then no box delivers its events, and the
+  /// next write, flush or close waits for it. Not called when `work` throws or refuses; inside another commit, it
+  /// joins it and is told once that one is on the disk.
+  template <class Work>
+  std::invoke_result_t<Work> commitAside(Work&& work, CommitLog::Saved saved) {
+    return commits_.run(std::forward<Work>(work), true, std::move(saved));
+  }
+  /// Whether a commit aside is still on its way to the disk.
+  bool isSaving() const { return commits_.isSaving(); }
+
   /// Whether a box that is worth compacting after a write has its file copied on a thread of its own, while the
   /// event loop turns, rather than before the write returns. Off at first; the program turns it on.
   bool compactsAside() const { return compactsAside_; }

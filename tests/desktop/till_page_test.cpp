@@ -470,6 +470,8 @@ TEST_F(TillPage, ANarrowWindowOpensTheBillInASheetUntilTheSale) {
   QCoreApplication::processEvents();
   closeDialogs();
   QTest::mouseClick(page->payButton(), Qt::LeftButton);
+  // The sale reaches the disk on a thread aside; the sheet waits for it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->till().isCheckingOut(); }));
   QCoreApplication::processEvents();
   EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1);
   EXPECT_FALSE(page->payButton()->isVisible());
@@ -756,7 +758,8 @@ TEST_F(TillPageOnAFailingDisk, AFailedWriteSaysSoAndFreesTheButton) {
   closeDialogs();
   disk.failAt(1);
   QTest::mouseClick(page->payButton(), Qt::LeftButton);
-  QCoreApplication::processEvents();
+  EXPECT_FALSE(page->payButton()->isEnabled()) << "busy while the sale goes to the disk";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.empty(); }));
 
   ASSERT_EQ(dialogs.size(), 1);
   EXPECT_TRUE(dialogs.front().contains(u"This sale wasn't recorded"_s));

@@ -97,6 +97,50 @@ TEST_F(Commits, DeliverTheirEventsOnceTheyAreOver) {
   EXPECT_THAT(heard, ElementsAre(BoxEvent{"a", Value(1)}));
 }
 
+// Saved aside: memory at once, the disk afterwards; nothing hears of it, and nothing is written after it, until it
+// is on the disk.
+TEST_F(Commits, SavedAsideAreHeardOfAndWrittenAfterOnlyOnceOnTheDisk) {
+  std::vector<bool> savingWhenHeard;
+  const Connection connection =
+      settings().changed().connect([&](std::span<const BoxEvent>) { savingWhenHeard.push_back(store->isSaving()); });
+  std::optional<std::exception_ptr> told;
+  store->commitAside(
+      [&] {
+        settings().put("sale", 1);
+        phones().put("p1", phone("111", 100, u"Ali"_s));
+      },
+      [&](std::exception_ptr error) { told = error; });
+  EXPECT_EQ(settings().get("sale"), Value(1));
+  EXPECT_TRUE(savingWhenHeard.empty());
+
+  settings().put("after", 2);  // waits for the sale to be on the disk before it lands behind it
+  EXPECT_FALSE(store->isSaving());
+  EXPECT_FALSE(told.has_value());  // told on a later turn, never inside the write that waited
+  for (int turn = 0; turn < 100 && (!told || savingWhenHeard.empty()); ++turn) deliverEvents();
+  ASSERT_TRUE(told.has_value());
+  EXPECT_EQ(*told, nullptr);
+  EXPECT_THAT(savingWhenHeard, testing::Each(false));
+
+  reopen();
+  EXPECT_EQ(phones().get("p1")->customer, u"Ali"_s);
+  EXPECT_EQ(settings().get("after"), Value(2));
+}
+
+TEST_F(Commits, SavedAsideTellNothingWhenTheirWorkFails) {
+  bool told = false;
+  EXPECT_THROW(store->commitAside(
+                   [&] {
+                     settings().put("sale", 1);
+                     throw std::runtime_error("the printer jammed");
+                   },
+                   [&](std::exception_ptr) { told = true; }),
+               std::runtime_error);
+  EXPECT_FALSE(store->isSaving());
+  EXPECT_FALSE(settings().containsKey("sale"));
+  deliverEvents();
+  EXPECT_FALSE(told);
+}
+
 // A batch applied record by record: a record that is refused midway leaves the records before it unbound.
 TEST_F(Commits, RefuseARecordStoredElsewhereWithNothingChanged) {
   Box<Phone>& others = store->openBox<Phone>(u"returned"_s);

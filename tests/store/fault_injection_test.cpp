@@ -117,6 +117,37 @@ TEST_P(Faults, LeaveACommitOverSeveralBoxesWholeOrAbsent) {
   });
 }
 
+// Its disk work on a thread aside: done only once it is all on the disk, and taken back, in memory too, when the disk
+// fails.
+TEST_P(Faults, LeaveACommitSavedAsideWholeOrAbsentAndTellHowItEnded) {
+  const auto prepare = [&] {
+    phones().put("p1", phone("111"));
+    stock().put("p1", u"in stock"_s);
+  };
+  const auto sell = [&] {
+    std::optional<std::exception_ptr> told;
+    store->commitAside(
+        [&] {
+          phones().update("p1", [](Phone& p) { p.customer = u"Ali"_s; });
+          stock().put("p1", u"sold"_s);
+          settings().putAll({{"sales", 2}, {"last", u"p1"_s}});
+        },
+        [&](std::exception_ptr error) { told = error; });
+    QElapsedTimer waited;
+    waited.start();
+    while (!told && waited.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(told.has_value());
+    if (*told) std::rethrow_exception(*told);
+  };
+  atEveryOperation(prepare, sell, [&](Outcome outcome) {
+    const bool sold = phones().get("p1")->customer == u"Ali"_s;
+    EXPECT_EQ(stock().get("p1"), Value(sold ? u"sold"_s : u"in stock"_s));
+    EXPECT_EQ(settings().containsKey("sales"), sold);
+    EXPECT_EQ(settings().containsKey("last"), sold);
+    EXPECT_EQ(sold, outcome.returned);
+  });
+}
+
 TEST_P(Faults, LeaveAWriteThatCompactsWholeOrAbsent) {
   const auto prepare = [&] {
     std::vector<std::pair<BoxKey, Value>> entries;

@@ -620,6 +620,9 @@ DevServer::DevServer(DevServerOptions options) {
   // Stopping waits for idle kept-alive connections to time out.
   s.http.set_keep_alive_timeout(1);
   s.http.set_payload_max_length(64 * 1024 * 1024);
+  // An answer goes out as its head and then its body: held back until the head is acknowledged, which the client
+  // delays by up to 40 ms, the body made every request of a sync wait that long.
+  s.http.set_tcp_nodelay(true);
 
   // A route: the method, the pattern below "/api/v1", who may call it, and the work.
   using Work = std::function<Answer(Call&)>;

@@ -10,6 +10,7 @@
 #include "core/sync/offline_outbox.h"
 #include "core/sync/record_changes.h"
 #include "core/sync/record_kind.h"
+#include "core/sync/saved_to_disk.h"
 #include "core/util/signal_wait.h"
 #include "core/util/time_slices.h"
 
@@ -127,6 +128,8 @@ QCoro::Task<> RecordSync::push(const RecordKind* kind) {
 
   std::exception_ptr firstFailure;
   for (size_t start = 0; start < changed.size(); start += batchSize) {
+    co_await savedToDisk(&dovra_.dovra());
+    if (!scope_.holds()) co_return;
     // Encoded again as they are now: what goes up is what gets acknowledged.
     const quint64 sentAt = known ? known->serial() : 0;
     std::vector<std::pair<BoxKey, EncodedRecord>> batch;
@@ -160,7 +163,8 @@ QCoro::Task<> RecordSync::push(const RecordKind* kind) {
       entries.push_back(acknowledged.entry(record.clientId, std::move(record.digest)));
       if (known) known->settle(key, sentAt);
     }
-    if (!entries.empty()) settings.putAllValues(std::move(entries));
+    // Not flushed: an acknowledgement that a crash loses only sends its record again.
+    if (!entries.empty()) settings.putAllValues(std::move(entries), Durability::unflushed);
   }
   if (firstFailure) std::rethrow_exception(firstFailure);
 }

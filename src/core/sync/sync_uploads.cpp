@@ -10,6 +10,7 @@
 #include "core/services/dovra_service.h"
 #include "core/settings/settings.h"
 #include "core/sync/pending_edits.h"
+#include "core/sync/saved_to_disk.h"
 #include "core/sync/sync_records.h"
 #include "core/util/json_value.h"
 #include "core/util/time_slices.h"
@@ -52,6 +53,7 @@ QSet<QString> confirmedIds(const Json& body) {
 QCoro::Task<> pushInBatches(SyncJob job, std::vector<BoxKey> keys, PushFamily family) {
   std::exception_ptr firstFailure;
   for (size_t start = 0; start < keys.size(); start += batchSize) {
+    co_await savedToDisk(&job.dovra().dovra());
     job.ensureCurrent();
     // Read when the batch goes, so that an edit made while earlier batches were out goes in its newest form.
     std::vector<std::tuple<BoxKey, QString, Json>> batch;
@@ -108,7 +110,9 @@ PushFamily typedFamily(Box<T>& box, QString path, std::string bodyKey, JsonOf<T>
               copy.isSynced = true;
               marked.emplace_back(key, std::move(copy));
             }
-            if (!marked.empty()) box.putAll(std::move(marked));
+            // Not flushed: a mark that a crash loses only sends its record again, which the server takes as it
+            // took it the first time. A flush for each page kept the upload waiting on the disk between pages.
+            if (!marked.empty()) box.putAll(std::move(marked), Durability::unflushed);
           },
   };
 }
@@ -258,7 +262,7 @@ QCoro::Task<> pushExpenses(SyncJob job) {
               }
               marked.emplace_back(key, std::move(copy));
             }
-            if (!marked.empty()) box.putAll(std::move(marked));
+            if (!marked.empty()) box.putAll(std::move(marked), Durability::unflushed);
           },
   };
   co_await pushInBatches(job, std::move(keys), std::move(family));

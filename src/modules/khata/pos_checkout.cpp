@@ -1,5 +1,6 @@
 #include <QDebug>
 #include <algorithm>
+#include <coroutine>
 #include <exception>
 #include <memory>
 
@@ -38,6 +39,43 @@ public:
 
 QString joined(const QStringList& texts) {
   return texts.join(u", "_s);
+}
+
+/// A commit saved aside, for a coroutine to wait on until its writes are on the disk; it throws the error for which
+/// they were taken back.
+class DiskSave {
+public:
+  CommitLog::Saved told() {
+    return [state = state_](std::exception_ptr error) {
+      state->done = true;
+      state->error = error;
+      if (state->waiting) std::exchange(state->waiting, {}).resume();
+    };
+  }
+
+  bool await_ready() const noexcept { return state_->done; }
+  void await_suspend(std::coroutine_handle<> waiting) { state_->waiting = waiting; }
+  void await_resume() const {
+    if (state_->error) std::rethrow_exception(state_->error);
+  }
+
+private:
+  struct State {
+    bool done = false;
+    std::exception_ptr error;
+    std::coroutine_handle<> waiting;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+QString messageOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& thrown) {
+    return QString::fromUtf8(thrown.what());
+  } catch (...) {
+    return u"unknown error"_s;
+  }
 }
 
 }  // namespace
@@ -140,7 +178,8 @@ QCoro::Task<CheckoutResult> PosController::checkout() {
     phones.push_back(*std::move(stored));
   }
 
-  Recording sale;
+  auto recording = std::make_shared<Recording>();
+  Recording& sale = *recording;
   sale.now = Clock::now();
   // Two bills in one microsecond (a clock that stands still) must not share their movements.
   for (qint64 micros = sale.now.microsecondsSinceEpoch(); sale.billId.isEmpty(); ++micros) {
@@ -176,13 +215,29 @@ QCoro::Task<CheckoutResult> PosController::checkout() {
   sale.perMonth = perInstallmentAmount();
   sale.phones = std::move(phones);
 
+  // The sale is written in memory at once and reaches the disk on a thread aside, the till waiting meanwhile; it is
+  // done only once it is there. What follows it is done then even if the till has gone meanwhile.
   OptionalText failure;
+  DiskSave saving;
   try {
-    store_.dovra().commit([&] { record(sale); });
-  } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
+    store_.dovra().commitAside([&] { record(sale); },
+                               [told = saving.told(), recording, &sync = sync_](std::exception_ptr error) {
+                                 if (!error) afterRecording(*recording, sync);
+                                 told(error);
+                               });
   } catch (...) {
-    failure = u"unknown error"_s;
+    failure = messageOf(std::current_exception());
+  }
+  if (!failure) {
+    try {
+      co_await saving;
+    } catch (...) {
+      failure = messageOf(std::current_exception());
+    }
+    if (alive.expired()) {
+      co_return CheckoutResult{.outcome = failure ? CheckoutOutcome::refused : CheckoutOutcome::recorded,
+                               .message = {}};
+    }
   }
   if (failure) {
     // The commit took back everything it wrote, so the message is true and the bill can be tried again.
@@ -193,7 +248,6 @@ QCoro::Task<CheckoutResult> PosController::checkout() {
              {{"v1", *failure}})});
   }
   lastInvoice_ = sale.invoice;
-  afterRecording(sale);
   reset();
   co_return finish({});
 }
@@ -379,7 +433,7 @@ void PosController::record(Recording& sale) {
   for (const Shared<PhoneRecord>& phone : sale.phones) salesmen.assign(phone->clientId, sale.salesman);
 }
 
-void PosController::afterRecording(const Recording& sale) {
+void PosController::afterRecording(const Recording& sale, SyncTrigger& sync) {
   if (const Shared<Invoice>& invoice = sale.invoice) {
     QString summary = invoice->number + u": PKR "_s + QString::number(invoice->total);
     if (const Rupees due = invoice->due(); due >= 1)
@@ -395,7 +449,7 @@ void PosController::afterRecording(const Recording& sale) {
                        phone.clientId);
     }
   }
-  sync_.triggerSync();
+  sync.triggerSync();
 }
 
 }  // namespace kelvaro

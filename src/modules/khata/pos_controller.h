@@ -261,7 +261,7 @@ private:
   OptionalText checkBill() const;
   QCoro::Task<bool> passesCreditLimit();
   void record(Recording& sale);
-  void afterRecording(const Recording& sale);
+  static void afterRecording(const Recording& sale, SyncTrigger& sync);
 
   DovraService& store_;
   AuthService& session_;

@@ -348,6 +348,15 @@ void StorageBackend::append(QByteArrayView frames) {
   length_ += frames.size();
 }
 
+void StorageBackend::writeReserved(qint64 at, QByteArrayView frames) {
+  if (!file_) file_ = fileSystem_.openForAppend(path_);
+  if (cutPending_) {
+    file_->truncate(at);
+    cutPending_ = false;
+  }
+  file_->append(frames);
+}
+
 bool StorageBackend::cutBack(qint64 length) noexcept {
   length_ = length;
   cutPending_ = true;

@@ -57,6 +57,12 @@ public:
   /// Appends frames in one write. A failure cuts the file back, or, when even that fails, before the next write,
   /// so that no part of a failed append can ever be read.
   void append(QByteArrayView frames);
+  /// Moves the end of the file on by `length` bytes that are written later, by `writeReserved`: for a commit whose
+  /// disk work runs on a thread aside. Nothing else may touch the file in between.
+  void reserve(qint64 length) { length_ += length; }
+  /// Writes the frames reserved from `at` on, on any thread while the box's own thread leaves the file alone. A
+  /// failure throws and leaves the cut to `cutBack`, on the box's thread.
+  void writeReserved(qint64 at, QByteArrayView frames);
   /// Drops everything from `length` on. False when the file could not be cut yet; it is then cut before the next
   /// append or flush.
   bool cutBack(qint64 length) noexcept;

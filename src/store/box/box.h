@@ -114,11 +114,11 @@ public:
   void put(const BoxKey& key, T&& value) { putValue(key, toValue(std::move(value))); }
 
   /// All or nothing, in the order given.
-  void putAll(std::vector<std::pair<BoxKey, T>> entries) {
+  void putAll(std::vector<std::pair<BoxKey, T>> entries, Durability durability = Durability::flushed) {
     std::vector<std::pair<BoxKey, Value>> values;
     values.reserve(entries.size());
     for (auto& [key, value] : entries) values.emplace_back(std::move(key), toValue(std::move(value)));
-    putAllValues(std::move(values));
+    putAllValues(std::move(values), durability);
   }
 
   /// Stores the value under the next free integer key and returns that key.

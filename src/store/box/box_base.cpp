@@ -77,11 +77,11 @@ void BoxBase::putValue(const BoxKey& key, Value value) {
   writeBatch(std::span(&frame, 1));
 }
 
-void BoxBase::putAllValues(std::vector<std::pair<BoxKey, Value>> entries) {
+void BoxBase::putAllValues(std::vector<std::pair<BoxKey, Value>> entries, Durability durability) {
   std::vector<Frame> frames;
   frames.reserve(entries.size());
   for (auto& [key, value] : entries) frames.push_back(Frame::put(std::move(key), std::move(value)));
-  writeBatch(frames);
+  writeBatch(frames, durability);
 }
 
 void BoxBase::remove(const BoxKey& key) {
@@ -99,7 +99,7 @@ void BoxBase::removeAll(std::span<const BoxKey> keys) {
   writeBatch(frames);
 }
 
-void BoxBase::writeBatch(std::span<Frame> frames) {
+void BoxBase::writeBatch(std::span<Frame> frames, Durability durability) {
   checkOpen();
   if (frames.empty()) return;
   for (const Frame& frame : frames) checkKey(frame.key);
@@ -110,11 +110,12 @@ void BoxBase::writeBatch(std::span<Frame> frames) {
   writer.truncate(0);
   for (Frame& frame : frames) frame.length = writer.writeFrame(frame, cipher_);
   CommitLog& log = root_.commitLog();
-  log.run([&] { log.write(*this, frames, writer.bytes()); }, frames.size() > 1);
+  log.run([&] { log.write(*this, frames, writer.bytes()); }, frames.size() > 1 && durability == Durability::flushed);
 }
 
 void BoxBase::flush() {
   if (!open_) return;
+  root_.commitLog().awaitSaving();
   root_.commitLog().settle(*journal_);
   backend_->flush();
 }
@@ -122,6 +123,7 @@ void BoxBase::flush() {
 void BoxBase::compact() {
   checkOpen();
   if (root_.commitLog().isOpen()) throw DovraError(u"A box cannot be compacted inside a commit."_s);
+  root_.commitLog().awaitSaving();
   root_.commitLog().settle(*journal_);
   backend_->cancelCompaction();
   if (keystore_.deletedEntries() == 0) return;
@@ -152,6 +154,11 @@ void BoxBase::finishCompaction() noexcept {
     QTimer::singleShot(0, compactionHome_.get(), [this] { finishCompaction(); });
     return;
   }
+  if (root_.commitLog().isSaving()) {
+    // What a commit saving aside appends is not in the file yet: the copy could not take it.
+    QTimer::singleShot(1, compactionHome_.get(), [this] { finishCompaction(); });
+    return;
+  }
   if (!journal_->isClear()) {
     // A commit still to be settled, at the next write; that write asks for a compaction again.
     backend_->cancelCompaction();
@@ -167,6 +174,7 @@ void BoxBase::finishCompaction() noexcept {
 void BoxBase::close() {
   if (!open_) return;
   if (root_.commitLog().isOpen()) throw DovraError(u"A box cannot be closed inside a commit."_s);
+  root_.commitLog().awaitSaving();
   try {
     closeKeepingRecords();
   } catch (...) {

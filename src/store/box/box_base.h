@@ -25,6 +25,12 @@ namespace kelvaro {
 class CommitJournal;
 class Dovra;
 
+/// How a batch of several entries reaches the disk. `flushed`: before the write returns, so that it is whole or
+/// absent after a crash or a power cut too. `unflushed`: when the system gets to it, as a single put does; a crash
+/// may keep some of its entries and lose the rest, for writes that can be made again, such as the marks of what the
+/// server has taken.
+enum class Durability { flushed, unflushed };
+
 /// A named collection of entries, each a key with a value, kept in one box file and held whole in memory. Reads
 /// come from memory and never fail but on a closed box. A write changes memory and reaches the file before it
 /// returns; when it throws, memory and file are as they were. Everything runs on the UI thread.
@@ -71,7 +77,7 @@ public:
   /// disk's `FileError` when the write fails. Nothing has changed then.
   void putValue(const BoxKey& key, Value value);
   /// All or nothing, in the order given.
-  void putAllValues(std::vector<std::pair<BoxKey, Value>> entries);
+  void putAllValues(std::vector<std::pair<BoxKey, Value>> entries, Durability durability = Durability::flushed);
   /// Deleting an absent key does nothing.
   void remove(const BoxKey& key);
   /// The present keys among `keys`, all or nothing.
@@ -100,7 +106,7 @@ protected:
   /// nothing writes to it.
   IndexMaintainer& adoptIndex(const QString& name, const std::function<std::unique_ptr<IndexMaintainer>()>& make);
   /// Moves the frames into the index.
-  void writeBatch(std::span<Frame> frames);
+  void writeBatch(std::span<Frame> frames, Durability durability = Durability::flushed);
 
 private:
   friend class CommitLog;

@@ -174,6 +174,30 @@ TEST_F(Checkout, AccessoriesGoOutOnTheInvoicesBill) {
   EXPECT_EQ(till.lastInvoice()->stockBillId, std::nullopt);
 }
 
+// The sale is written in memory at once and reaches the disk aside: until it is there the till stays busy with the
+// bill on it, and only then is it done, audited and its sync asked for.
+TEST_F(Checkout, ASaleIsDoneOnlyOnceItIsOnTheDisk) {
+  const auto phone = shop.phone({.buyPrice = 40'000, .retail = 30'000});
+  till.toggleCart(*phone);
+  const int syncsBefore = shop.sync.requests;
+  QCoro::Task<CheckoutResult> paying = till.checkout();
+  EXPECT_TRUE(shop.shop.dovra.dovra().isSaving());
+  EXPECT_TRUE(till.isCheckingOut());
+  EXPECT_EQ(till.bill().cart.size(), 1u);
+  EXPECT_EQ(till.lastInvoice(), nullptr);
+  EXPECT_THAT(auditActions(), IsEmpty());
+  EXPECT_EQ(shop.sync.requests, syncsBefore);
+
+  const CheckoutResult result = test::finish(std::move(paying));
+  ASSERT_TRUE(result.recorded()) << result.message.toStdString();
+  EXPECT_FALSE(till.isCheckingOut());
+  EXPECT_TRUE(till.bill().isEmpty());
+  ASSERT_NE(till.lastInvoice(), nullptr);
+  EXPECT_THAT(auditActions(), ElementsAre(u"invoice.create"_s, u"sale.below_cost"_s));
+  EXPECT_GT(shop.sync.requests, syncsBefore);
+  EXPECT_FALSE(shop.shop.dovra.dovra().isSaving());
+}
+
 TEST_F(Checkout, TwoBillsInOneInstantKeepTheirOwnMovements) {
   const auto cable = shop.product(u"Cable"_s, 500, 10);
   QStringList bills;
