@@ -661,7 +661,15 @@ TEST_F(Shell, NoLabelOfAPageIsNarrowerThanItsText) {
   test::NoPrograms programs;
   ui::WindowDocumentViews views(app.get(), prompts);
   AppDocumentsInstalled installed(programs, views);
+  const auto boxesWhole = [&] {
+    for (const auto* box : test::widgetsOf<ui::FieldBox>(app.get())) {
+      if (box->isVisible() && !box->parentWidget()->rect().contains(box->geometry())) return false;
+    }
+    return true;
+  };
   const auto check = [&](const QString& where, QSize size) {
+    // A page lays itself out over a few turns, later on a busy machine: what is still wrong after them is a fault.
+    waitUntil([&] { return test::narrowLabels(app.get()).isEmpty() && boxesWhole(); }, 1000);
     const QStringList narrow = test::narrowLabels(app.get());
     EXPECT_TRUE(narrow.isEmpty()) << where.toStdString() << " at " << size.width() << ": "
                                   << narrow.join(u" | "_s).toStdString();
