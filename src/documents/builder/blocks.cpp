@@ -13,12 +13,8 @@ namespace {
 /// is written on a worker and then shown by the window).
 class TextBlock final : public Block {
 public:
-  TextBlock(QString content, TextStyle style, QFont font, int firstLine = 0, int lineCount = -1)
-      : content_(std::move(content)),
-        style_(style),
-        font_(std::move(font)),
-        firstLine_(firstLine),
-        lineCount_(lineCount) {}
+  TextBlock(QString content, TextStyle style, const QFont& font, int firstLine = 0, int lineCount = -1)
+      : content_(std::move(content)), style_(style), font_(font), firstLine_(firstLine), lineCount_(lineCount) {}
 
   qreal heightFor(qreal width) const override {
     layOut(width);
@@ -430,8 +426,7 @@ private:
 }  // namespace
 
 BlockPtr text(QString content, TextStyle style) {
-  QFont font = documentFont(style);
-  return std::make_shared<TextBlock>(std::move(content), style, std::move(font));
+  return std::make_shared<TextBlock>(std::move(content), style, documentFont(style));
 }
 BlockPtr text(QString content, TextStyle style, const QFont& font) {
   return std::make_shared<TextBlock>(std::move(content), style, font);
