@@ -98,13 +98,8 @@ void printWatched(benchmark::State& state, const std::function<DocumentBuilder()
 void stockListWait(benchmark::State& state) {
   BooksShop& shop = shopOf(ShopSize::busy);
   const Records<PhoneRecord> phones = shop.opened->dovra().box(boxes::phones).records();
-  printWatched(state, [&] {
-    // As the khata list hands its phones over.
-    std::vector<PhoneRecord> copies;
-    copies.reserve(phones.size());
-    for (const auto& phone : phones) copies.push_back(*phone);
-    return khataListBuilder(std::move(copies), u"All phones"_s);
-  });
+  // As the khata list hands its phones over.
+  printWatched(state, [&] { return khataListBuilder(phones, u"All phones"_s); });
   state.counters["phones"] = double(phones.size());
 }
 

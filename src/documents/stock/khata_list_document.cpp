@@ -128,6 +128,18 @@ DocumentBuilder khataListBuilder(std::vector<PhoneRecord> phones, QString subtit
   });
 }
 
+DocumentBuilder khataListBuilder(Records<PhoneRecord> phones, QString subtitle) {
+  return readThenMake([shared = std::make_shared<const Records<PhoneRecord>>(std::move(phones)),
+                       subtitle = std::move(subtitle)]() -> DocumentWork {
+    return [shared, subtitle, context = currentKhataListContext()] {
+      std::vector<PhoneRecord> list;
+      list.reserve(shared->size());
+      for (const auto& phone : *shared) list.push_back(*phone);
+      return buildKhataListPdf(list, subtitle, context);
+    };
+  });
+}
+
 QString khataListFileName(qint64 epochMilliseconds) {
   return u"Kelvaro_Stock_"_s + QString::number(epochMilliseconds) + u".pdf"_s;
 }

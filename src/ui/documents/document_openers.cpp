@@ -50,6 +50,12 @@ QCoro::Task<> openKhataListPdf(DocumentPlace place, std::vector<PhoneRecord> pho
                                      .title = "Stock List"_tr});
 }
 
+QCoro::Task<> openKhataListPdf(DocumentPlace place, Records<PhoneRecord> phones, QString subtitle) {
+  return showDocumentActions(place, {.builder = khataListBuilder(std::move(phones), std::move(subtitle)),
+                                     .fileName = khataListFileName(Clock::now().millisecondsSinceEpoch()),
+                                     .title = "Stock List"_tr});
+}
+
 QCoro::Task<> openPriceListPdf(DocumentPlace place, std::vector<PhoneRecord> phones) {
   const QDate today = Clock::today().date();
   return showDocumentActions(
