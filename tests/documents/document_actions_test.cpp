@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <atomic>
 
 #include <gmock/gmock.h>
 
@@ -173,6 +175,89 @@ TEST_F(DocumentActionsTest, ThePreviewAndPrinterGetThePagesTheBytesWerePaintedFr
   EXPECT_TRUE(made.pdf.startsWith("%PDF"));
   // An empty list of labels makes no pages at all.
   EXPECT_EQ(actions([] { return QByteArray(); }, FileSystem::system())->document().pages, nullptr);
+}
+
+/// A block that notes the thread it is painted on, and that can hold its layout until it is let go.
+class WatchedBlock final : public Block {
+public:
+  mutable std::atomic<QThread*> paintedOn = nullptr;
+  mutable std::atomic<bool> measuring = false;
+  std::atomic<bool> held = false;
+  qreal heightFor(qreal /*width*/) const override {
+    measuring = true;
+    while (held) QThread::msleep(1);
+    return 20;
+  }
+  void paint(QPainter& /*painter*/, const QRectF& /*area*/) const override { paintedOn = QThread::currentThread(); }
+};
+
+TEST_F(DocumentActionsTest, TheBuilderReadsOnTheWindowsThreadAndTheLayoutAndWritingRunOnAWorker) {
+  const auto block = std::make_shared<WatchedBlock>();
+  QThread* builtOn = nullptr;
+  const auto sheet = actions(
+      [&] {
+        builtOn = QThread::currentThread();
+        Document document(PageFormat::a4());
+        document.add(block);
+        return document.toPdf();
+      },
+      FileSystem::system());
+  test::finish(sheet->print());
+  EXPECT_EQ(builtOn, QThread::currentThread());
+  EXPECT_NE(block->paintedOn.load(), nullptr);
+  EXPECT_NE(block->paintedOn.load(), QThread::currentThread());
+  ASSERT_EQ(views.printed.size(), 1U);
+  EXPECT_TRUE(views.printed[0].startsWith("%PDF"));
+  EXPECT_EQ(sheet->document().pages->pages.size(), 1U);
+  EXPECT_EQ(sheet->progress(), std::nullopt) << "nothing is being made any more";
+}
+
+TEST_F(DocumentActionsTest, ATwoStepBuilderReadsHereAndMakesTheWholeDocumentOnAWorker) {
+  QThread* readOn = nullptr;
+  std::atomic<QThread*> madeOn = nullptr;
+  const auto sheet = actions(readThenMake([&]() -> DocumentWork {
+                               readOn = QThread::currentThread();
+                               return [&madeOn] {
+                                 madeOn = QThread::currentThread();
+                                 Document document(PageFormat::a4());
+                                 document.add(text(u"Stock"_s));
+                                 return document.toPdf();
+                               };
+                             }),
+                             FileSystem::system());
+  test::finish(sheet->print());
+  EXPECT_EQ(readOn, QThread::currentThread());
+  EXPECT_NE(madeOn.load(), nullptr);
+  EXPECT_NE(madeOn.load(), QThread::currentThread());
+  ASSERT_EQ(views.printed.size(), 1U);
+  ASSERT_NE(sheet->document().pages, nullptr) << "the pages come back from the worker with the bytes";
+  EXPECT_EQ(sheet->document().pages->pages.size(), 1U);
+}
+
+TEST_F(DocumentActionsTest, DroppingTheSheetWhileTheDocumentIsMadeEndsTheActionWithoutAWord) {
+  const auto block = std::make_shared<WatchedBlock>();
+  block->held = true;
+  const auto sheet = actions(
+      [&] {
+        Document document(PageFormat::a4());
+        document.add(block);
+        return document.toPdf();
+      },
+      FileSystem::system());
+  bool over = false;
+  [](std::shared_ptr<DocumentActions> actions, bool* done) -> QCoro::Task<> {
+    co_await actions->print();
+    *done = true;
+  }(sheet, &over);
+  while (!block->measuring) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(sheet->busy(), u"print"_s) << "the window turns while the worker lays the document out";
+  sheet->drop();
+  block->held = false;
+  while (!over) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_TRUE(views.printed.empty());
+  EXPECT_THAT(prompts.toasts, IsEmpty());
+  EXPECT_EQ(block->paintedOn.load(), nullptr) << "the worker stopped before writing";
+  EXPECT_TRUE(sheet->busy().isEmpty());
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 
 #include <gmock/gmock.h>
 
@@ -155,6 +157,47 @@ TEST_F(DocumentDialogs, WhilePrintRunsItsTileSpinsAndShareDoesNothingThenViewClo
   ASSERT_NE(views.previewed, nullptr);
   EXPECT_EQ(views.previewed->fileName(), u"Invoice_INV-001.pdf"_s);
   EXPECT_EQ(builds, 1);
+}
+
+// A block that takes its time to measure, as a long list does, and tells when it has started.
+class SlowBlock final : public documents::Block {
+public:
+  mutable std::atomic<bool> started = false;
+  qreal heightFor(qreal /*width*/) const override {
+    started = true;
+    QThread::msleep(300);
+    return 20;
+  }
+  void paint(QPainter& /*painter*/, const QRectF& /*area*/) const override {}
+};
+
+TEST_F(DocumentDialogs, ClosingTheSheetWhileItsDocumentIsMadeDropsItAndPrintsNothing) {
+  const auto slow = std::make_shared<SlowBlock>();
+  bool closed = false;
+  [](DocumentPlace place, DocumentRequest request, bool* over) -> QCoro::Task<> {
+    co_await showDocumentActions(place, std::move(request));
+    *over = true;
+  }(place(),
+                                                               {.builder =
+                                                                    [slow] {
+                                                                      Document document(PageFormat::a4());
+                                                                      document.add(slow);
+                                                                      return document.toPdf();
+                                                                    },
+                                                                .fileName = u"List.pdf"_s,
+                                                                .title = u"Stock List"_s},
+                                                               &closed);
+  DocumentSheet* sheet = shownSheet();
+  ASSERT_NE(sheet, nullptr);
+  const std::weak_ptr<documents::DocumentActions> actions = sheet->actions();
+  Q_EMIT sheet->tile(u"print"_s)->clicked();
+  // The window goes on turning while the list is laid out elsewhere.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return slow->started.load(); }, 5000));
+  EXPECT_TRUE(sheet->tile(u"print"_s)->isBusy());
+  sheet->reject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closed && actions.expired(); }, 5000));
+  EXPECT_TRUE(views.printedPages.empty());
+  EXPECT_TRUE(prompts.toasts.empty());
 }
 
 TEST_F(DocumentDialogs, AClickOnTheWindowBesideTheSheetClosesIt) {

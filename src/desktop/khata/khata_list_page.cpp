@@ -464,7 +464,7 @@ QWidget* KhataListPage::chipsRow() {
       {
           Button::action("pdfActions"_tr, Icon::print,
                          [this] {
-                           ui::openKhataListPdf(documentPlace(this, prompts_), copies(list_.state().phones()),
+                           ui::openKhataListPdf(documentPlace(this, prompts_), list_.state().phones(),
                                                 list_.state().filter.exportSubtitle());
                          }),
           Button::action("Price list"_tr, Icon::quote, [this] { openPriceList(); }),

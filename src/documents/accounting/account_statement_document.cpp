@@ -1,5 +1,7 @@
 #include "documents/accounting/account_statement_document.h"
 
+#include <memory>
+
 #include "core/format/date_formatter.h"
 #include "documents/accounting/voucher_document.h"
 #include "documents/builder/blocks.h"
@@ -127,9 +129,14 @@ DocumentRequest accountStatementRequest(AccountingState state, Account account) 
   return {.title = std::move(title),
           .fileName = std::move(fileName),
           .format = PageFormat::a4(false, 28),
-          .builder = [state = std::move(state), account = std::move(account), today] {
-            return buildAccountStatementPdf(state, account, currentShopBlock(), today);
-          }};
+          // A statement of years of a drawer reckons its balances for a while: all but the shop's heading is
+          // done on a worker.
+          .builder = readThenMake([books = std::make_shared<const AccountingState>(std::move(state)),
+                                   account = std::move(account), today]() -> DocumentWork {
+            return [books, account, today, shop = currentShopBlock()] {
+              return buildAccountStatementPdf(*books, account, shop, today);
+            };
+          })};
 }
 
 }  // namespace kelvaro::documents

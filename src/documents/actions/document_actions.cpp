@@ -1,14 +1,12 @@
 #include "documents/actions/document_actions.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <chrono>
 #include <stdexcept>
 
 #include "core/interaction/system_actions.h"
 #include "core/interaction/user_prompts.h"
+#include "core/util/off_thread.h"
 #include "core/util/signal_wait.h"
 #include "l10n/app_localizer.h"
 #include "l10n/app_trans.h"
@@ -17,13 +15,6 @@
 #include "platform/text.h"
 
 namespace kelvaro::documents {
-
-namespace {
-
-// Long enough for the window to draw the busy mark once.
-constexpr std::chrono::milliseconds markShows{30};
-
-}  // namespace
 
 QString safeFileName(const QString& name) {
   QString clean;
@@ -73,23 +64,114 @@ DocumentActions::DocumentActions(DocumentBuilder builder, QString fileName, QStr
       format_(format),
       services_(services) {}
 
-const MadeDocument& DocumentActions::document() {
-  if (!built_) {
-    built_ = true;
-    // A long list takes a moment; the pointer says so while the window cannot.
-    const bool onScreen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (onScreen) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([onScreen] {
-      if (onScreen) QGuiApplication::restoreOverrideCursor();
-    });
-    try {
+DocumentActions::~DocumentActions() = default;
+
+namespace {
+
+struct ReadThenMake {
+  std::function<DocumentWork()> read;
+  QByteArray operator()() const { return read()(); }
+};
+
+}  // namespace
+
+DocumentBuilder readThenMake(std::function<DocumentWork()> read) {
+  return ReadThenMake{std::move(read)};
+}
+
+DocumentWork DocumentActions::declare() {
+  if (const auto* twoSteps = builder_.target<ReadThenMake>()) return AppLocalizer::inEnglish(twoSteps->read);
+  DeferredPdf deferred;
+  const PaintedPages painted;
+  made_.pdf = AppLocalizer::inEnglish(builder_);
+  made_.pages = painted.last();
+  std::optional<Document> declared = deferred.take();
+  if (!declared) return {};
+  return [document = std::make_shared<const Document>(std::move(*declared))] { return document->toPdf(); };
+}
+
+void DocumentActions::finish(MadeDocument made) {
+  made_ = std::move(made);
+  built_ = true;
+  building_ = false;
+  progress_.reset();
+  if (done_) done_->start(0);
+}
+
+void DocumentActions::fail(const QString& failure) {
+  failure_ = failure;
+  finish({});
+}
+
+QCoro::Task<> DocumentActions::make() {
+  if (built_) co_return;
+  // Whoever asked may let go of the actions meanwhile (the sheet closes); the build still ends in order.
+  const auto self = shared_from_this();
+  if (building_) {
+    co_await nextSignal(done_.get(), &QTimer::timeout);
+    co_return;
+  }
+  building_ = true;
+  if (!done_) {
+    done_ = std::make_unique<QTimer>();
+    done_->setSingleShot(true);
+  }
+  DocumentWork work;
+  try {
+    work = declare();
+  } catch (const std::exception& failure) {
+    fail(QString::fromUtf8(failure.what()));
+    co_return;
+  }
+  if (!work) {
+    finish(std::move(made_));
+    co_return;
+  }
+  progress_ = std::make_shared<PdfProgress>();
+  if (dropped_) progress_->dropped = true;
+  try {
+    // Only what was read here goes to the worker: the blocks, or the records the work holds.
+    MadeDocument made = co_await offUiThread([work = std::move(work), progress = progress_] {
+      const CountedPdf counted(*progress);
       const PaintedPages painted;
-      made_.pdf = AppLocalizer::inEnglish(builder_);
-      made_.pages = painted.last();
+      MadeDocument result;
+      result.pdf = AppLocalizer::inEnglish(work);
+      result.pages = painted.last();
+      return result;
+    });
+    finish(std::move(made));
+  } catch (const std::exception& failure) {
+    fail(QString::fromUtf8(failure.what()));
+  }
+}
+
+std::optional<double> DocumentActions::progress() const {
+  if (!progress_) return std::nullopt;
+  const int pages = progress_->pages.load();
+  if (pages <= 0) return std::nullopt;
+  return std::min(1.0, double(progress_->written.load()) / pages);
+}
+
+void DocumentActions::drop() {
+  dropped_ = true;
+  if (progress_) progress_->dropped = true;
+}
+
+const MadeDocument& DocumentActions::document() {
+  if (!built_ && !building_) {
+    building_ = true;
+    try {
+      if (const DocumentWork work = declare()) {
+        const PaintedPages painted;
+        made_.pdf = AppLocalizer::inEnglish(work);
+        made_.pages = painted.last();
+      }
+      finish(std::move(made_));
     } catch (const std::exception& failure) {
-      failure_ = QString::fromUtf8(failure.what());
+      fail(QString::fromUtf8(failure.what()));
     }
   }
+  if (!built_) throw std::logic_error("The document is still being made");
   if (failure_) throw std::runtime_error(failure_->toStdString());
   return made_;
 }
@@ -106,8 +188,13 @@ QCoro::Task<> DocumentActions::run(Action action) {
   static const QString keys[] = {u"download"_s, u"print"_s, u"share"_s};
   setBusy(keys[static_cast<int>(action)]);
   try {
-    // A long document takes a moment to make: the busy mark is drawn before the work holds the window.
-    if (!built_) co_await sleepFor(markShows);
+    const bool madeBefore = built_;
+    co_await make();
+    // Closed while it was being made: nobody is there to see the action or its failure.
+    if (dropped_ && !madeBefore) {
+      setBusy({});
+      co_return;
+    }
     co_await perform(action);
   } catch (const std::exception& failure) {
     services_.prompts.error("error"_tr, QString::fromUtf8(failure.what()));
@@ -162,10 +249,14 @@ void DocumentActions::view() {
 }
 
 QCoro::Task<> DocumentActions::downloadFromPreview() {
+  const auto self = shared_from_this();
+  co_await make();
   co_await saveAndOpen();
 }
 
 QCoro::Task<> DocumentActions::printFromPreview() {
+  const auto self = shared_from_this();
+  co_await make();
   co_await services_.views.print(document(), format_, fileName_);
 }
 

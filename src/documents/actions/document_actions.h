@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,14 @@ namespace kelvaro::documents {
 
 /// A function that makes a document's PDF bytes. It may throw; the failure's text is shown to the user.
 using DocumentBuilder = std::function<QByteArray()>;
+
+/// The making of a document's bytes from what it holds alone, so that it may run on any thread.
+using DocumentWork = std::function<QByteArray()>;
+
+/// A builder in two steps, for a document whose own reckoning is long (a statement's balances): `read` runs on the
+/// window's thread when the document is first needed and takes what it shows from the shop; the work it gives runs
+/// whole on a worker. Called as a plain builder, it runs both at once.
+DocumentBuilder readThenMake(std::function<DocumentWork()> read);
 
 /// `name` with each of \ / : * ? " < > | replaced by "-" and every run of white space by one "_"; letters of any
 /// script, digits, dots and dashes stay.
@@ -53,7 +62,9 @@ public:
 
 /// What the user can do with one document: view, download, print and share it. The document is built the first time
 /// an action needs it, in English, and never again while this lives, also after a failure, which every later action
-/// reports again. One action runs at a time; a tap while one runs is ignored.
+/// reports again. The builder runs on the window's thread and reads what the document shows; the layout and the
+/// writing of the PDF run on a worker meanwhile, so that the window keeps painting. One action runs at a time; a tap
+/// while one runs is ignored.
 class DocumentActions : public std::enable_shared_from_this<DocumentActions> {
 public:
   struct Services {
@@ -66,6 +77,7 @@ public:
 
   static std::shared_ptr<DocumentActions> create(DocumentBuilder builder, QString fileName, QString title,
                                                  PageFormat format, Services services);
+  ~DocumentActions();
 
   const QString& fileName() const { return fileName_; }
   const QString& title() const { return title_; }
@@ -75,12 +87,21 @@ public:
   /// Called whenever `busy` changes, so that the tiles can be redrawn.
   void onBusyChanged(std::function<void()> listener) { busyChanged_ = std::move(listener); }
 
-  /// The document, built now if no action has needed it yet, with the busy pointer shown meanwhile. Throws the
+  /// Builds the document unless that is done or under way, and completes once it is made or has failed; it never
+  /// throws. Every action waits for it.
+  QCoro::Task<> make();
+  /// Whether the document has been built (or failed to be): a later action then waits for nothing.
+  bool isBuilt() const { return built_; }
+  /// The share of the pages written, once the layout has counted them; none before or when nothing is being made.
+  std::optional<double> progress() const;
+  /// Nobody waits for the document any more (its sheet was closed): a build under way stops, and the actions that
+  /// waited for it end without a word. A document already made stays, and an action past its build runs on.
+  void drop();
+
+  /// The document once `make` is over; made now, on this thread, if nothing has asked for it yet. Throws the
   /// build's failure.
   const MadeDocument& document();
   const QByteArray& bytes() { return document().pdf; }
-  /// Whether the document has been built (or failed to be): a later action then waits for nothing.
-  bool isBuilt() const { return built_; }
 
   /// Saves through the save dialog, says "Saved" with the path and opens the saved file.
   QCoro::Task<> download();
@@ -103,6 +124,11 @@ private:
   QCoro::Task<> perform(Action action);
   QCoro::Task<> saveAndOpen();
   void setBusy(QString key);
+  /// Runs the builder here, or the reading of a two-step one; gives the work still to be done on a worker, or none
+  /// when the builder made its bytes itself.
+  DocumentWork declare();
+  void finish(MadeDocument made);
+  void fail(const QString& failure);
 
   DocumentBuilder builder_;
   QString fileName_;
@@ -110,8 +136,13 @@ private:
   PageFormat format_;
   Services services_;
   bool built_ = false;
+  bool building_ = false;
+  bool dropped_ = false;
   MadeDocument made_;
   std::optional<QString> failure_;
+  std::shared_ptr<PdfProgress> progress_;
+  /// Fires once the build under way is over, for every action that waits for it.
+  std::unique_ptr<QTimer> done_;
   QString busy_;
   std::function<void()> busyChanged_;
 };

@@ -2,21 +2,19 @@
 
 #include <QPainter>
 #include <QTextLayout>
+#include <QThread>
 #include <cmath>
 
 namespace kelvaro::documents {
 namespace {
 
 /// Wrapped text. The lines of the last width asked for are kept, since a block is measured and then painted at the
-/// same width.
+/// same width; on the thread that laid them out alone, since the shaped glyphs hold that thread's fonts (a document
+/// is written on a worker and then shown by the window).
 class TextBlock final : public Block {
 public:
-  TextBlock(QString content, TextStyle style, int firstLine = 0, int lineCount = -1)
-      : content_(std::move(content)),
-        style_(style),
-        font_(documentFont(style_)),
-        firstLine_(firstLine),
-        lineCount_(lineCount) {}
+  TextBlock(QString content, TextStyle style, const QFont& font, int firstLine = 0, int lineCount = -1)
+      : content_(std::move(content)), style_(style), font_(font), firstLine_(firstLine), lineCount_(lineCount) {}
 
   qreal heightFor(qreal width) const override {
     layOut(width);
@@ -65,15 +63,17 @@ public:
     }
     if (fit == first && atTop && first < last) fit = first + 1;
     if (fit == first) return {};
-    if (fit == last) return {std::make_shared<TextBlock>(content_, style_, first, last - first), nullptr};
-    return {std::make_shared<TextBlock>(content_, style_, first, fit - first),
-            std::make_shared<TextBlock>(content_, style_, fit, last - fit)};
+    if (fit == last) return {std::make_shared<TextBlock>(content_, style_, font_, first, last - first), nullptr};
+    return {std::make_shared<TextBlock>(content_, style_, font_, first, fit - first),
+            std::make_shared<TextBlock>(content_, style_, font_, fit, last - fit)};
   }
 
 private:
   void layOut(qreal width) const {
-    if (layout_ && width == width_) return;
+    QThread* const here = QThread::currentThread();
+    if (layout_ && width == width_ && laidOutOn_ == here) return;
     width_ = width;
+    laidOutOn_ = here;
     layout_ = std::make_unique<QTextLayout>(content_, font_, pointDevice());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -110,6 +110,7 @@ private:
   int firstLine_;
   int lineCount_;
   mutable std::unique_ptr<QTextLayout> layout_;
+  mutable QThread* laidOutOn_ = nullptr;
   mutable qreal width_ = -1;
   mutable qreal natural_ = -1;
 };
@@ -425,7 +426,10 @@ private:
 }  // namespace
 
 BlockPtr text(QString content, TextStyle style) {
-  return std::make_shared<TextBlock>(std::move(content), style);
+  return std::make_shared<TextBlock>(std::move(content), style, documentFont(style));
+}
+BlockPtr text(QString content, TextStyle style, const QFont& font) {
+  return std::make_shared<TextBlock>(std::move(content), style, font);
 }
 BlockPtr spacer(qreal height, qreal width) {
   return std::make_shared<SpacerBlock>(height, width);

@@ -13,6 +13,9 @@ namespace kelvaro::documents {
 
 /// Wrapped text in one style. Splits between lines.
 BlockPtr text(QString content, TextStyle style = {});
+/// The same in `font`, which must be `documentFont(style)` made once for many texts: a table sets thousands of cells
+/// in a few faces, and one font finds its glyphs once.
+BlockPtr text(QString content, TextStyle style, const QFont& font);
 
 /// Empty space: `height` tall in a column, `width` wide in a row.
 BlockPtr spacer(qreal height, qreal width = 0);

@@ -13,6 +13,12 @@ namespace {
 constexpr qreal pointsPerMillimetre = 72 / 25.4;
 
 thread_local PaintedPages* capturing = nullptr;
+thread_local DeferredPdf* deferring = nullptr;
+thread_local PdfProgress* counting = nullptr;
+
+void goOnUnlessDropped(const PdfProgress* progress) {
+  if (progress && progress->dropped.load(std::memory_order_relaxed)) throw DocumentDropped();
+}
 
 QSizeF turned(QSizeF size, bool landscape) {
   return landscape ? size.transposed() : size;
@@ -76,7 +82,7 @@ Document& Document::setTitle(QString title) {
   return *this;
 }
 
-Layout Document::layout() const {
+Layout Document::layout(const PdfProgress* progress) const {
   const auto& margins = format_.margins;
   const qreal width = format_.size.width() - margins.left() - margins.right();
   Layout result;
@@ -107,6 +113,7 @@ Layout Document::layout() const {
     y += height;
   };
   for (const auto& item : items_) {
+    goOnUnlessDropped(progress);
     if (!item.block) {
       startPage();
       y = margins.top();
@@ -129,6 +136,7 @@ Layout Document::layout() const {
         place(block, room);
         break;
       }
+      goOnUnlessDropped(progress);
       startPage();
       y = margins.top();
     }
@@ -160,10 +168,16 @@ void Document::paintPage(QPainter& painter, const Layout& layout, std::size_t in
 }
 
 QByteArray Document::toPdf() const {
-  return toPdf(layout());
+  if (deferring) {
+    deferring->kept_ = *this;
+    return {};
+  }
+  return toPdf(layout(counting), counting);
 }
 
-QByteArray Document::toPdf(const Layout& layout) const {
+QByteArray Document::toPdf(const Layout& layout, PdfProgress* progress) const {
+  goOnUnlessDropped(progress);
+  if (progress) progress->pages.store(static_cast<int>(layout.pages.size()));
   if (capturing) capturing->keep(layout);
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -181,7 +195,9 @@ QByteArray Document::toPdf(const Layout& layout) const {
       writer.setPageSize(pageSize(layout.pages[i].size));
       writer.newPage();
     }
+    goOnUnlessDropped(progress);
     paintPage(painter, layout, i);
+    if (progress) progress->written.store(static_cast<int>(i + 1));
   }
   painter.end();
   writeExactPageSizes(bytes, layout);
@@ -198,6 +214,26 @@ PaintedPages::~PaintedPages() {
 
 void PaintedPages::offer(std::shared_ptr<const Layout> pages) {
   if (capturing) capturing->last_ = std::move(pages);
+}
+
+}  // namespace kelvaro::documents
+
+namespace kelvaro::documents {
+
+CountedPdf::CountedPdf(PdfProgress& progress) : outer_(counting) {
+  counting = &progress;
+}
+
+CountedPdf::~CountedPdf() {
+  counting = outer_;
+}
+
+DeferredPdf::DeferredPdf() : outer_(deferring) {
+  deferring = this;
+}
+
+DeferredPdf::~DeferredPdf() {
+  deferring = outer_;
 }
 
 }  // namespace kelvaro::documents

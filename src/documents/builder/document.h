@@ -4,8 +4,12 @@
 #include <QMarginsF>
 #include <QSizeF>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "documents/builder/block.h"
@@ -46,6 +50,20 @@ struct Layout {
   std::vector<Page> pages;
 };
 
+/// How far the making of a document has come, read by the window while a worker lays it out and writes it, and the
+/// window's way to tell that worker that nobody waits for the document any more.
+struct PdfProgress {
+  std::atomic<int> pages{0};    ///< The pages of the layout, once it is done; 0 while it runs.
+  std::atomic<int> written{0};  ///< The pages written so far.
+  std::atomic<bool> dropped{false};
+};
+
+/// Thrown by a layout or a writing whose progress was dropped on the way.
+class DocumentDropped final : public std::runtime_error {
+public:
+  DocumentDropped() : std::runtime_error("The document was no longer wanted") {}
+};
+
 /// A document declared as blocks from top to bottom. Layout happens once, in `layout`; the PDF, the preview and the
 /// printer all paint that one layout at the page's own size.
 class Document {
@@ -60,10 +78,13 @@ public:
   Document& setFooter(std::function<BlockPtr(int page, int pages)> footer, qreal gap = 8);
   Document& setTitle(QString title);
 
-  Layout layout() const;
-  /// The PDF of the layout: text stays text in embedded fonts, codes and rules stay vectors.
+  /// The pages; with `progress`, it stops with `DocumentDropped` once that is dropped.
+  Layout layout(const PdfProgress* progress = nullptr) const;
+  /// The PDF of the layout: text stays text in embedded fonts, codes and rules stay vectors. Under a `DeferredPdf`
+  /// of this thread, the document is handed to it instead and the bytes are empty; under a `CountedPdf`, its pages
+  /// are counted there.
   QByteArray toPdf() const;
-  QByteArray toPdf(const Layout& layout) const;
+  QByteArray toPdf(const Layout& layout, PdfProgress* progress = nullptr) const;
   /// Paints page `index` of `layout` with its top left at the painter's origin, one unit to a point.
   static void paintPage(QPainter& painter, const Layout& layout, std::size_t index);
 
@@ -100,6 +121,43 @@ private:
 
   PaintedPages* outer_;
   std::shared_ptr<const Layout> last_;
+};
+
+}  // namespace kelvaro::documents
+
+namespace kelvaro::documents {
+
+/// While it lives, every document laid out and written by `toPdf()` on this thread counts its pages in `progress`,
+/// and stops once that is dropped.
+class CountedPdf {
+public:
+  explicit CountedPdf(PdfProgress& progress);
+  ~CountedPdf();
+  CountedPdf(const CountedPdf&) = delete;
+  CountedPdf& operator=(const CountedPdf&) = delete;
+
+private:
+  PdfProgress* outer_;
+};
+
+/// While it lives, a document asked for its PDF on this thread is kept here rather than laid out, and gives empty
+/// bytes: a builder reads what it needs on the window's thread, and the long part, the layout and the writing, can
+/// then be done on a worker from the blocks alone. Blocks hold what they show, so the kept document needs nothing
+/// else. Captures nest like `PaintedPages`.
+class DeferredPdf {
+public:
+  DeferredPdf();
+  ~DeferredPdf();
+  DeferredPdf(const DeferredPdf&) = delete;
+  DeferredPdf& operator=(const DeferredPdf&) = delete;
+
+  /// The document that asked last, or none when the builder made its bytes itself.
+  std::optional<Document> take() { return std::exchange(kept_, std::nullopt); }
+
+private:
+  friend class Document;
+  DeferredPdf* outer_;
+  std::optional<Document> kept_;
 };
 
 }  // namespace kelvaro::documents

@@ -1,15 +1,53 @@
 #include "documents/builder/table.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <array>
+#include <deque>
 
 #include "platform/text.h"
 
 namespace kelvaro::documents {
 namespace {
 
+/// The advances of the Latin-1 characters that a face sets itself, so that a text of those alone that is plainly
+/// narrower than its cell is known to take one line without being laid out.
+struct OneLineWidths {
+  std::array<qreal, 256> advance{};  ///< Negative for a character the face lacks, or a control.
+
+  explicit OneLineWidths(const QFont& font) {
+    const QFontMetricsF metrics(font, pointDevice());
+    for (char16_t c = 0; c < 256; ++c) {
+      const QChar character(c);
+      const bool plain = c >= 0x20 && (c < 0x7F || c > 0x9F) && c != 0xAD && metrics.inFont(character);
+      advance[c] = plain ? metrics.horizontalAdvance(character) : -1;
+    }
+  }
+
+  /// Whether `text` surely fits on one line `width` wide: a tenth and a point of room are left for kerning.
+  bool fit(const QString& text, qreal width) const {
+    if (text.isEmpty()) return false;
+    qreal sum = 0;
+    for (const QChar c : text) {
+      if (c.unicode() > 0xFF) return false;
+      const qreal one = advance[c.unicode()];
+      if (one < 0) return false;
+      sum += one;
+    }
+    return sum * 1.1 + 1 < width;
+  }
+};
+
 struct Sheet {
   TableContent content;
+  /// The faces of the table's styles, made once and shared by its cells.
+  mutable std::deque<std::pair<TextStyle, QFont>> fonts;
+  mutable std::optional<OneLineWidths> bodyWidths;  ///< Of the body's face, when it is set without extra spacing.
+  /// The blocks of the body texts painted lately, by column: a long table repeats its days, names and amounts, and
+  /// each is then laid out once. A bounded memo, not a copy of the rows.
+  mutable std::vector<QHash<QString, BlockPtr>> paintedTexts;
+  static constexpr qsizetype maxPaintedTexts = 1'024;
   mutable qreal measuredFor = -1;
   mutable std::vector<qreal> widths;
   mutable std::vector<qreal> rowHeights;  ///< Body rows, then the totals row.
@@ -35,14 +73,33 @@ struct Sheet {
     return cell.style ? *cell.style : fallback;
   }
 
+  QFont fontOf(const TextStyle& style) const {
+    for (const auto& [known, font] : fonts) {
+      if (known.size == style.size && known.bold == style.bold && known.italic == style.italic &&
+          known.letterSpacing == style.letterSpacing)
+        return font;
+    }
+    return fonts.emplace_back(style, documentFont(style)).second;
+  }
+
   BlockPtr cellBlock(const TableCell& cell, const TextStyle& base, Qt::Alignment align) const {
     auto style = styleOf(cell, base);
     style.align = align;
-    auto main = text(cell.text, style);
+    auto main = text(cell.text, style, fontOf(style));
     if (!cell.detail) return main;
     auto second = content.style.detail;
     second.align = align;
-    return column({main, text(*cell.detail, second)}, 1);
+    return column({main, text(*cell.detail, second, fontOf(second))}, 1);
+  }
+
+  /// The block of a body cell, laid out once for the texts that its column repeats.
+  BlockPtr bodyBlock(std::size_t column, const TableCell& cell) const {
+    const Qt::Alignment align = content.columns[column].align;
+    if (cell.detail || cell.style) return cellBlock(cell, content.style.body, align);
+    auto& known = paintedTexts[column];
+    if (const auto found = known.constFind(cell.text); found != known.cend()) return *found;
+    if (known.size() >= maxPaintedTexts) known.clear();
+    return *known.insert(cell.text, cellBlock(cell, content.style.body, align));
   }
 
   qreal measureCells(const std::vector<TableCell>& cells, const TextStyle& base, bool body = false) const {
@@ -50,7 +107,8 @@ struct Sheet {
     qreal height = 0;
     for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
       const bool plain = body && !cells[c].detail && !cells[c].style;
-      if (plain && content.columns[c].oneLine) {
+      if (plain && (content.columns[c].oneLine ||
+                    (bodyWidths && bodyWidths->fit(cells[c].text, widths[c] - pad.left() - pad.right())))) {
         height = std::max(height, bodyLineHeight);
         continue;
       }
@@ -111,8 +169,10 @@ struct Sheet {
     std::vector<TableCell> heading;
     for (const auto& title : content.heading) heading.push_back({title});
     headingHeight = heading.empty() ? 0 : measureCells(heading, content.style.heading);
-    bodyLineHeight = text(u"0"_s, content.style.body)->heightFor(width);
+    bodyLineHeight = text(u"0"_s, content.style.body, fontOf(content.style.body))->heightFor(width);
+    if (content.style.body.letterSpacing == 0) bodyWidths.emplace(fontOf(content.style.body));
     bodyHeights.assign(count, {});
+    paintedTexts.assign(count, {});
     rowHeights.clear();
     rowHeights.reserve(bodyCount() + 1);
     for (std::size_t r = 0; r < bodyCount(); ++r) {
@@ -128,7 +188,7 @@ struct Sheet {
   }
 
   void paintCells(QPainter& painter, const std::vector<TableCell>& cells, const TextStyle& base, qreal top,
-                  qreal height, qreal left, QColor fill, bool heading) const {
+                  qreal height, qreal left, QColor fill, bool heading, bool body = false) const {
     const auto& pad = content.style.padding;
     qreal total = 0;
     for (const auto w : widths) total += w;
@@ -137,7 +197,8 @@ struct Sheet {
     for (std::size_t c = 0; c < widths.size(); ++c) {
       if (c < cells.size()) {
         const auto& column = content.columns[c];
-        const auto block = cellBlock(cells[c], base, heading ? column.headingAlign : column.align);
+        const auto block =
+            body ? bodyBlock(c, cells[c]) : cellBlock(cells[c], base, heading ? column.headingAlign : column.align);
         const qreal inner = widths[c] - pad.left() - pad.right();
         block->paint(painter, QRectF(x + pad.left(), top + pad.top(), inner, block->heightFor(inner)));
       }
@@ -189,7 +250,7 @@ public:
       if (i < bodyRows) {
         const QColor fill = i % 2 == 1 ? content.style.zebra : QColor(Qt::transparent);
         sheet_->withBodyRow(i, [&](const std::vector<TableCell>& cells) {
-          sheet_->paintCells(painter, cells, content.style.body, y, height, area.left(), fill, false);
+          sheet_->paintCells(painter, cells, content.style.body, y, height, area.left(), fill, false, true);
         });
       } else {
         sheet_->paintCells(painter, content.totals, content.style.totals, y, height, area.left(),

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "data/models/phone_record.h"
+#include "data/records.h"
+#include "documents/actions/document_actions.h"
 #include "documents/shared/document_blocks.h"
 
 namespace kelvaro::documents {
@@ -23,6 +25,13 @@ KhataListContext currentKhataListContext();
 /// the qist still outstanding, one table row per phone and a numbered footer. Returns the PDF bytes.
 QByteArray buildKhataListPdf(const std::vector<PhoneRecord>& phones, const QString& subtitle,
                              const KhataListContext& context);
+
+/// The builder of the stock list of `phones`: the context is read when the list is first needed, and the rows are
+/// made and laid out on a worker.
+DocumentBuilder khataListBuilder(std::vector<PhoneRecord> phones, QString subtitle);
+/// The same over the shared records of a list: the window's thread keeps only their pointers, and the worker copies
+/// the phones.
+DocumentBuilder khataListBuilder(Records<PhoneRecord> phones, QString subtitle);
 
 /// The file name of a stock list made at `epochMilliseconds`.
 QString khataListFileName(qint64 epochMilliseconds);

@@ -45,10 +45,13 @@ DocumentBuilder invoiceBuilder(DovraService& dovra, const InvoiceBook& book, Inv
 }  // namespace
 
 QCoro::Task<> openKhataListPdf(DocumentPlace place, std::vector<PhoneRecord> phones, QString subtitle) {
-  return showDocumentActions(place, {.builder =
-                                         [phones = std::move(phones), subtitle = std::move(subtitle)] {
-                                           return buildKhataListPdf(phones, subtitle, currentKhataListContext());
-                                         },
+  return showDocumentActions(place, {.builder = khataListBuilder(std::move(phones), std::move(subtitle)),
+                                     .fileName = khataListFileName(Clock::now().millisecondsSinceEpoch()),
+                                     .title = "Stock List"_tr});
+}
+
+QCoro::Task<> openKhataListPdf(DocumentPlace place, Records<PhoneRecord> phones, QString subtitle) {
+  return showDocumentActions(place, {.builder = khataListBuilder(std::move(phones), std::move(subtitle)),
                                      .fileName = khataListFileName(Clock::now().millisecondsSinceEpoch()),
                                      .title = "Stock List"_tr});
 }

@@ -8,6 +8,7 @@
 #include "data/models/phone_record.h"
 #include "data/models/repair_ticket.h"
 #include "data/models/saved_quotation.h"
+#include "data/records.h"
 #include "ui/documents/document_sheet.h"
 
 namespace kelvaro {
@@ -23,6 +24,7 @@ namespace kelvaro::ui {
 
 /// The stock list of `phones`, in their order, under `subtitle`.
 QCoro::Task<> openKhataListPdf(DocumentPlace place, std::vector<PhoneRecord> phones, QString subtitle);
+QCoro::Task<> openKhataListPdf(DocumentPlace place, Records<PhoneRecord> phones, QString subtitle);
 /// The price list of the priced phones in stock among `phones`.
 QCoro::Task<> openPriceListPdf(DocumentPlace place, std::vector<PhoneRecord> phones);
 /// Asks what goes on the labels, stores the answer for next time and opens the labels, one page each at the

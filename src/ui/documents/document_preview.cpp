@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -24,8 +23,6 @@ namespace {
 
 constexpr int barHeight = 60;
 constexpr int barButtonHeight = 36;
-// Time for the window to draw "being made" before the work holds it.
-constexpr auto drawnFirst = std::chrono::milliseconds(30);
 
 /// The window a preview asked for over `widget` covers: the program's window also when asked from a dialog.
 QWidget* coveredWindow(QWidget* widget) {
@@ -141,19 +138,21 @@ void DocumentPreview::showEvent(QShowEvent* event) {
   pages_->setFocus();
   if (made_) return;
   made_ = true;
-  if (actions_->isBuilt()) {
-    make();
-    return;
-  }
-  QTimer::singleShot(drawnFirst, this, [this] { make(); });
+  make();
 }
 
 void DocumentPreview::make() {
-  try {
-    pages_->showPages(actions_->document().pages);
-  } catch (const std::exception& failure) {
-    pages_->showMessage("The document could not be made: @v1"_tr.trParams({{"v1", QString::fromUtf8(failure.what())}}));
-  }
+  // The pages are laid out on a worker; the preview may be closed before they come.
+  [](QPointer<DocumentPreview> self, std::shared_ptr<documents::DocumentActions> actions) -> QCoro::Task<> {
+    co_await actions->make();
+    if (!self) co_return;
+    try {
+      self->pages_->showPages(actions->document().pages);
+    } catch (const std::exception& failure) {
+      self->pages_->showMessage(
+          "The document could not be made: @v1"_tr.trParams({{"v1", QString::fromUtf8(failure.what())}}));
+    }
+  }(this, actions_);
 }
 
 void DocumentPreview::run(Action action) {

@@ -125,9 +125,20 @@ void ActionTile::paintEvent(QPaintEvent* /*event*/) {
   const int textLeft = mirrored ? start : start + tileIconSize + gap;
   const QRectF iconBox(iconLeft, (height() - tileIconSize) / 2.0, tileIconSize, tileIconSize);
   if (busy_) {
-    painter.setPen(QPen(colour_, 2.2, Qt::SolidLine, Qt::RoundCap));
+    const QRectF ring = iconBox.adjusted(2, 2, -2, -2);
     painter.setBrush(Qt::NoBrush);
-    painter.drawArc(iconBox.adjusted(2, 2, -2, -2), -spinnerAngle_ * 16, 270 * 16);
+    // The pages written so far, once they are counted: a ring that fills from the top, clockwise.
+    if (const std::optional<double> done = progress_ ? progress_() : std::nullopt) {
+      QColor track = colour_;
+      track.setAlphaF(0.25F);
+      painter.setPen(QPen(track, 2.2));
+      painter.drawEllipse(ring);
+      painter.setPen(QPen(colour_, 2.2, Qt::SolidLine, Qt::RoundCap));
+      painter.drawArc(ring, 90 * 16, -qRound(*done * 360 * 16));
+    } else {
+      painter.setPen(QPen(colour_, 2.2, Qt::SolidLine, Qt::RoundCap));
+      painter.drawArc(ring, -spinnerAngle_ * 16, 270 * 16);
+    }
   } else {
     paintIcon(painter, iconBox, icon_, colour_, tileIconSize);
   }
@@ -153,6 +164,7 @@ DocumentSheet::DocumentSheet(std::shared_ptr<documents::DocumentActions> actions
   // The sheet may be gone when an action ends; the actions live on in the task that runs them.
   connect(view_, &QAbstractButton::clicked, this, [this] {
     const auto actions = actions_;
+    viewed_ = true;
     accept();
     actions->view();
   });
@@ -160,6 +172,8 @@ DocumentSheet::DocumentSheet(std::shared_ptr<documents::DocumentActions> actions
   connect(print_, &QAbstractButton::clicked, this, [actions = actions_] { actions->print(); });
   connect(share_, &QAbstractButton::clicked, this, [actions = actions_] { actions->share(); });
   actions_->onBusyChanged([this] { follow(); });
+  for (ActionTile* tile : {download_, print_, share_})
+    tile->setProgress([actions = actions_.get()] { return actions->progress(); });
 
   auto* heading = new QHBoxLayout;
   heading->setSpacing(12);
@@ -197,6 +211,8 @@ DocumentSheet::DocumentSheet(std::shared_ptr<documents::DocumentActions> actions
 
 DocumentSheet::~DocumentSheet() {
   actions_->onBusyChanged({});
+  // Closed without View: the preview does not need the document, and nobody else waits for it.
+  if (!viewed_) actions_->drop();
 }
 
 ActionTile* DocumentSheet::tile(const QString& key) const {

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <QCoro/QCoroTask>
 
@@ -40,6 +42,8 @@ public:
   /// While busy the tile spins and cannot be pressed.
   void setBusy(bool busy);
   bool isBusy() const { return busy_; }
+  /// While busy, where the spinner reads its share of the work done; none keeps it spinning.
+  void setProgress(std::function<std::optional<double>()> progress) { progress_ = std::move(progress); }
   QSize sizeHint() const override;
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
@@ -54,10 +58,12 @@ private:
   bool busy_ = false;
   int spinnerTimer_ = 0;
   int spinnerAngle_ = 0;
+  std::function<std::optional<double>()> progress_;
 };
 
 /// The sheet of a document's actions: the title and file name, then View, Download, Print and Share, and Close. It
-/// closes on Close, on View, on Escape and on a click outside it. An action still running when it closes runs on.
+/// closes on Close, on View, on Escape and on a click outside it. Closed otherwise than by View while the document is
+/// being made, it drops that work; an action past the making runs on.
 class DocumentSheet final : public QDialog {
 public:
   DocumentSheet(std::shared_ptr<documents::DocumentActions> actions, QWidget* window);
@@ -80,6 +86,7 @@ private:
   ActionTile* download_;
   ActionTile* print_;
   ActionTile* share_;
+  bool viewed_ = false;
 };
 
 /// Opens the actions sheet of the document over the place's window, with the file name cleaned. Completes when the
