@@ -9,8 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "core/branches/branch_access.h"
+#include "core/format/pkr_formatter.h"
 #include "core/interaction/loan_offer.h"
 #include "core/services/auth_service.h"
+#include "core/services/owner_approval.h"
+#include "core/settings/app_preferences.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_keys.h"
 #include "desktop/accounting/vouchers_page.h"
 #include "desktop/cheques/cheques_page.h"
 #include "desktop/products/product_form_page.h"
@@ -18,7 +23,11 @@
 #include "desktop/quotations/quotations_page.h"
 #include "desktop/repairs/repair_rows.h"
 #include "desktop/repairs/repairs_page.h"
+#include "desktop/settings/desktop_settings_page.h"
+#include "desktop/settings/reminders_screen.h"
+#include "desktop/settings/shop_logo_card.h"
 #include "desktop/staff/staff_page.h"
+#include "l10n/app_localizer.h"
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/khata/pos_inbox.h"
 #include "modules/ledger/ledger_directory_notifier.h"
@@ -27,8 +36,10 @@
 #include "modules/products/stock_book.h"
 #include "modules/quotation/quotation_service.h"
 #include "modules/repairs/repairs_notifier.h"
+#include "modules/settings/shop_logo.h"
 #include "modules/staff/roles_controller.h"
 #include "modules/staff/staff_controller.h"
+#include "support/dialog_closer.h"
 #include "support/faulty_file_system.h"
 #include "support/finish.h"
 #include "support/recording_sync.h"
@@ -39,6 +50,7 @@
 #include "support/widget_search.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
+#include "ui/kit/controls.h"
 #include "ui/kit/field.h"
 #include "ui/kit/register_page.h"
 #include "ui/kit/table.h"
@@ -311,6 +323,146 @@ TEST_F(QuotationsPageWrite, DeletingLeavesTheQuotationListed) {
   EXPECT_FALSE(shop.box(boxes::savedQuotations).records().front()->isDeleted);
   EXPECT_EQ(page->rows().rowCount(), 1);
 }
+
+/// One action of a page that writes the settings: how the page is opened, how the user fires the action, and what
+/// the settings hold that the action changes.
+struct SettingsAction {
+  const char* name;
+  std::function<void(Settings)> prepare;
+  std::function<QWidget*(UserPrompts&, AppPreferences&)> open;
+  std::function<void(QWidget*)> fire;
+  std::function<QString(Settings)> stored;
+};
+
+/// The switch of the page named `name`.
+void flip(QWidget* page, const QString& name) {
+  for (auto* each : page->findChildren<ui::Switch*>()) {
+    if (each->accessibleName() == name) return QTest::mouseClick(each, Qt::LeftButton);
+  }
+  ADD_FAILURE() << "no switch " << name.toStdString();
+}
+
+/// The settings page, at its display section.
+QWidget* displaySettings(UserPrompts& prompts, AppPreferences& preferences) {
+  if (!Services::maybeFind<OwnerApproval>())
+    Services::put(std::make_unique<OwnerApproval>(Services::find<DovraService>()));
+  return new DesktopSettingsPage(preferences, prompts, u"display"_s);
+}
+
+void putReminder(Settings settings) {
+  settings.put(setting::customReminders,
+               Json::array({Json{{"id", 1}, {"title", "Pay the rent"}, {"frequency", "monthly"}, {"enabled", true}}}));
+}
+
+QString reminders(Settings settings) {
+  return QString::fromStdString(settings.get(setting::customReminders).dump());
+}
+
+/// The tile of a choice of the page that reads `title`.
+void tap(QWidget* page, const QString& title) {
+  for (auto* tiles : page->findChildren<ui::RadioTiles*>()) {
+    for (auto* tile : tiles->findChildren<QAbstractButton*>()) {
+      if (tile->isVisible() && tile->text() == title) return QTest::mouseClick(tile, Qt::LeftButton);
+    }
+  }
+  ADD_FAILURE() << "no tile " << title.toStdString();
+}
+
+const QByteArray onePixelPng = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+
+const SettingsAction settingsActions[] = {
+    {.name = "RemindersDailyExpenseSwitch",
+     .open = [](UserPrompts& prompts, AppPreferences&) -> QWidget* { return new RemindersScreen(prompts); },
+     .fire = [](QWidget* page) { flip(page, "dailyExpenseReminder"_tr); },
+     .stored = [](Settings settings) { return QString::number(settings.get(setting::expenseReminderEnabled)); }},
+    {.name = "RemindersOwnSwitch",
+     .prepare = putReminder,
+     .open = [](UserPrompts& prompts, AppPreferences&) -> QWidget* { return new RemindersScreen(prompts); },
+     .fire = [](QWidget* page) { flip(page, u"Pay the rent"_s); },
+     .stored = reminders},
+    {.name = "RemindersDelete",
+     .prepare = putReminder,
+     .open = [](UserPrompts& prompts, AppPreferences&) -> QWidget* { return new RemindersScreen(prompts); },
+     .fire = [](QWidget* page) { QTest::mouseClick(test::buttonOf(page, "delete"_tr), Qt::LeftButton); },
+     .stored = reminders},
+    {.name = "RemindersAdd",
+     .open = [](UserPrompts& prompts, AppPreferences&) -> QWidget* { return new RemindersScreen(prompts); },
+     .fire =
+         [](QWidget* page) {
+           test::answerOpenDialog([](QDialog& sheet) {
+             QTest::keyClicks(sheet.findChildren<QLineEdit*>().front(), u"Pay the rent"_s);
+             QTest::mouseClick(test::buttonOf(&sheet, u"Add Reminder"_s), Qt::LeftButton);
+           });
+           test::finish(static_cast<RemindersScreen*>(page)->edit(std::nullopt));
+         },
+     .stored = reminders},
+    {.name = "ShopLogoRemove",
+     .prepare = [](Settings settings) { ASSERT_TRUE(ShopLogo(settings).save(u"shop1"_s, onePixelPng)); },
+     .open = [](UserPrompts& prompts, AppPreferences&) { return shopLogoCard(prompts); },
+     .fire = [](QWidget* page) { QTest::mouseClick(test::buttonOf(page, "Remove"_tr), Qt::LeftButton); },
+     .stored = [](Settings settings) { return ShopLogo(settings).read(u"shop1"_s) ? u"logo"_s : u"none"_s; }},
+    {.name = "DisplayAmounts",
+     .open = displaySettings,
+     .fire = [](QWidget* page) { tap(page, PkrFormatter::usesLacCrore() ? "Full amount"_tr : "Lac / Crore"_tr); },
+     .stored =
+         [](Settings settings) {
+           return settings.get(setting::amountFormat) + QString::number(PkrFormatter::usesLacCrore());
+         }},
+    {.name = "DisplayLanguage",
+     .open = displaySettings,
+     .fire =
+         [](QWidget* page) {
+           tap(page, AppLocalizer::language() == Language::romanUrdu ? "English"_tr : "Roman Urdu"_tr);
+         },
+     .stored =
+         [](Settings settings) {
+           return settings.get(setting::lang) + AppLocalizer::codeFor(AppLocalizer::language());
+         }},
+};
+
+class SettingsWrite : public FailedWrite, public testing::WithParamInterface<SettingsAction> {
+protected:
+  ~SettingsWrite() override {
+    page.reset();
+    AppLocalizer::setLanguage(language);
+    PkrFormatter::setUsesLacCrore(lacCrore);
+    settle();
+  }
+
+  Settings settings{shop.box(boxes::settings)};
+  AppPreferences preferences{settings};
+  Language language = AppLocalizer::language();
+  bool lacCrore = PkrFormatter::usesLacCrore();
+  std::unique_ptr<QWidget> page;
+};
+
+// A failed write keeps the settings and what the page shows of them, and the same action then writes.
+TEST_P(SettingsWrite, KeepsTheSettingsAndTheActionWritesOnTheNextTry) {
+  const SettingsAction& action = GetParam();
+  if (action.prepare) action.prepare(settings);
+  page.reset(action.open(shop.prompts, preferences));
+  page->resize(1300, 900);
+  page->show();
+  settle();
+  const QString before = action.stored(settings);
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"settings"_s);
+  action.fire(page.get());
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_EQ(action.stored(settings), before);
+
+  const size_t retried = shop.prompts.toasts.size();
+  action.fire(page.get());
+  settle();
+  EXPECT_NE(action.stored(settings), before) << "the page no longer writes";
+  for (size_t each = retried; each < shop.prompts.toasts.size(); ++each)
+    EXPECT_NE(shop.prompts.toasts[each].kind, ToastKind::error) << shop.prompts.toasts[each].message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, SettingsWrite, testing::ValuesIn(settingsActions),
+                         [](const testing::TestParamInfo<SettingsAction>& info) { return info.param.name; });
 
 class ProductFormWrite : public FailedWrite {
 protected:

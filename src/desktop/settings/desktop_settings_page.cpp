@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "core/access/access.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/module_catalog.h"
 #include "core/navigation/routes.h"
@@ -500,22 +501,26 @@ QWidget* DesktopSettingsPage::remindersBody() {
 }
 
 QWidget* DesktopSettingsPage::displayBody() {
-  const auto remember = [this] { sectionAfterRebuild() = shown_; };
+  // The window is built again in the new way once the choice is stored; one that was not goes back on the tiles,
+  // after the tap that made it.
+  const auto choose = [this](const std::function<void()>& change) {
+    sectionAfterRebuild() = shown_;
+    if (tellingFailure(prompts_, change)) return;
+    sectionAfterRebuild().clear();
+    QTimer::singleShot(0, this, [this] { rebuild(); });
+  };
   auto* amounts = new ui::RadioTiles(
       {{"Full amount"_tr, "PKR 1,250,000"_tr}, {"Lac / Crore"_tr, "PKR 12.5 Lac"_tr}},
-      preferences_.amountFormat().value() == AmountFormat::full ? 0 : 1, [this, remember](int index) {
-        remember();
-        preferences_.setAmountFormat(index == 0 ? AmountFormat::full : AmountFormat::lacCrore);
+      preferences_.amountFormat().value() == AmountFormat::full ? 0 : 1, [this, choose](int index) {
+        choose([&] { preferences_.setAmountFormat(index == 0 ? AmountFormat::full : AmountFormat::lacCrore); });
       });
   const std::array languages{Language::english, Language::urdu, Language::romanUrdu};
-  auto* language = new ui::RadioTiles({{"English"_tr, "Left to right"_tr},
-                                       {"اردو"_tr, "Right to left"_tr},
-                                       {"Roman Urdu"_tr, "Urdu in English letters"_tr}},
-                                      int(std::ranges::find(languages, AppPreferences::language()) - languages.begin()),
-                                      [this, remember, languages](int index) {
-                                        remember();
-                                        preferences_.setLanguage(languages[size_t(index)]);
-                                      });
+  auto* language = new ui::RadioTiles(
+      {{"English"_tr, "Left to right"_tr},
+       {"اردو"_tr, "Right to left"_tr},
+       {"Roman Urdu"_tr, "Urdu in English letters"_tr}},
+      int(std::ranges::find(languages, AppPreferences::language()) - languages.begin()),
+      [this, choose, languages](int index) { choose([&] { preferences_.setLanguage(languages[size_t(index)]); }); });
   const auto title = [](const QString& text) {
     return ui::Text{.text = text, .size = 14.5, .weight = ui::Weight::bold}.build();
   };

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
 #include "l10n/app_trans.h"
@@ -123,6 +124,10 @@ void RemindersScreen::queueRebuild() {
   });
 }
 
+void RemindersScreen::store(const std::function<void()>& change) {
+  if (!tellingFailure(prompts_, change)) queueRebuild();
+}
+
 void RemindersScreen::rebuild() {
   content_->clearParts();
   content_->addPart(sectionTitle("expenseReminder"_tr));
@@ -142,8 +147,8 @@ void RemindersScreen::rebuild() {
 
 QWidget* RemindersScreen::expenseCard() {
   const bool on = settings_.expenseReminderEnabled();
-  auto* toggle =
-      new ui::Switch("dailyExpenseReminder"_tr, on, [this](bool enabled) { settings_.toggleExpenseReminder(enabled); });
+  auto* toggle = new ui::Switch("dailyExpenseReminder"_tr, on,
+                                [this](bool enabled) { store([&] { settings_.toggleExpenseReminder(enabled); }); });
   auto* column = new QVBoxLayout;
   column->setSpacing(12);
   column->addWidget(ui::Row{
@@ -160,7 +165,7 @@ QWidget* RemindersScreen::expenseCard() {
         .hour = settings_.expenseReminderHour(),
         .minute = settings_.expenseReminderMinute(),
         .onChange = [this](int hour, int minute) {
-          settings_.setExpenseReminderTime(hour, minute);
+          store([&] { settings_.setExpenseReminderTime(hour, minute); });
         }}.build());
   }
   return ui::Card{column, 16}.build();
@@ -172,8 +177,8 @@ QWidget* RemindersScreen::reminderCard(size_t index, const Json& reminder) {
   const QString frequency = json::textOrAbsent(reminder, "frequency").value_or(u"daily"_s);
   const QString time =
       ReminderSettings::timeText(int(numberIn(reminder, "hour", 9)), int(numberIn(reminder, "minute", 0)));
-  auto* toggle =
-      new ui::Switch(title, on, [this, index](bool enabled) { settings_.toggleCustomReminder(index, enabled); });
+  auto* toggle = new ui::Switch(
+      title, on, [this, index](bool enabled) { store([&] { settings_.toggleCustomReminder(index, enabled); }); });
   QLabel* name = ui::Text{.text = title, .weight = ui::Weight::semiBold, .oneLine = true}.build();
   name->setTextFormat(Qt::PlainText);
   ui::CardFrame* card =
@@ -191,7 +196,7 @@ QWidget* RemindersScreen::reminderCard(size_t index, const Json& reminder) {
                              .type = ui::ButtonType::text},
                   ui::Button{.label = "delete"_tr,
                              .icon = ui::Icon::trash,
-                             .onPress = [this, index] { settings_.deleteCustomReminder(index); },
+                             .onPress = [this, index] { store([&] { settings_.deleteCustomReminder(index); }); },
                              .type = ui::ButtonType::text,
                              .text = QColor(ui::colour::error)},
                   toggle}
@@ -209,11 +214,13 @@ QCoro::Task<> RemindersScreen::edit(std::optional<size_t> index) {
   const Json start = index ? reminders[*index] : Json::object();
   const std::optional<Json> given = co_await askReminder(this, &prompts_, start, !index);
   if (!self || !given) co_return;
-  if (index) {
-    settings_.updateCustomReminder(*index, *given);
-  } else {
-    settings_.addCustomReminder(*given);
-  }
+  store([&] {
+    if (index) {
+      settings_.updateCustomReminder(*index, *given);
+    } else {
+      settings_.addCustomReminder(*given);
+    }
+  });
 }
 
 QCoro::Task<std::optional<Json>> RemindersScreen::askReminder(QWidget* over, UserPrompts* prompts, Json start,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include <QCoro/QCoroTask>
@@ -33,6 +34,8 @@ public:
 private:
   void rebuild();
   void queueRebuild();
+  /// Runs a change of the reminders; a failed write is told, and the cards go back to what is stored.
+  void store(const std::function<void()>& change);
   QWidget* expenseCard();
   QWidget* reminderCard(size_t index, const Json& reminder);
 

@@ -7,6 +7,7 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
@@ -73,7 +74,8 @@ private:
                                                      if (Access::deny(permission::settingsEdit, prompts_)) {
                                                        return;
                                                      }
-                                                     logos().remove(shopId());
+                                                     if (!tellingFailure(prompts_, [] { logos().remove(shopId()); }))
+                                                       return;
                                                      logo_.reset();
                                                      rebuild();
                                                    },

@@ -26,18 +26,23 @@ ReminderSettings::ReminderSettings(Settings settings)
   }
 }
 
+// Each change is written before it is taken: a write that throws leaves the reminders as they are stored.
 void ReminderSettings::toggleExpenseReminder(bool enabled) {
+  settings_.put(setting::expenseReminderEnabled, enabled);
   expenseEnabled_ = enabled;
   changed_.notify();
-  settings_.put(setting::expenseReminderEnabled, enabled);
 }
 
 void ReminderSettings::setExpenseReminderTime(int hour, int minute) {
-  expenseHour_ = std::clamp(hour, 0, 23);
-  expenseMinute_ = std::clamp(minute, 0, 59);
+  const int clampedHour = std::clamp(hour, 0, 23);
+  const int clampedMinute = std::clamp(minute, 0, 59);
+  // The hour and the minute together, so that a failure keeps neither.
+  settings_.box().putAllValues(
+      {{setting::expenseReminderHour.name, detail::SettingForm<qint64>::write(clampedHour)},
+       {setting::expenseReminderMinute.name, detail::SettingForm<qint64>::write(clampedMinute)}});
+  expenseHour_ = clampedHour;
+  expenseMinute_ = clampedMinute;
   changed_.notify();
-  settings_.put(setting::expenseReminderHour, qint64(expenseHour_));
-  settings_.put(setting::expenseReminderMinute, qint64(expenseMinute_));
 }
 
 void ReminderSettings::addCustomReminder(Json reminder) {
@@ -80,11 +85,11 @@ void ReminderSettings::toggleCustomReminder(size_t index, bool enabled) {
 }
 
 void ReminderSettings::saveCustom(std::vector<Json> reminders) {
+  Json stored = Json::array();
+  for (const Json& each : reminders) stored.push_back(each);
+  settings_.put(setting::customReminders, stored);
   custom_ = std::move(reminders);
   changed_.notify();
-  Json stored = Json::array();
-  for (const Json& each : custom_) stored.push_back(each);
-  settings_.put(setting::customReminders, stored);
 }
 
 QString ReminderSettings::timeText(int hour, int minute) {
