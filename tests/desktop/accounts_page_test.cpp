@@ -238,7 +238,7 @@ TEST_F(AccountsPage, OnASmallWindowTheLedgerReadsAVoucherWhole) {
                                      .description = u"Bought 21 × Fast charger 25W"_s,
                                      .type = voucher_type::payment}));
   auto* ledger = ui::AccountLedgerDialog::open(&host, accounting, *drawer);
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ledger->rows().rowCount() > 0; }));
   const ui::TableView* table = nullptr;
   for (auto* widget : ledger->findChildren<QWidget*>())
     if (!table) table = dynamic_cast<const ui::TableView*>(widget);

@@ -228,9 +228,7 @@ TEST_F(CustomersPage, AContactAddedThroughThePanelIsListedWithItsAbsentFields) {
   EXPECT_EQ(saved.notes, std::nullopt);
   EXPECT_EQ(sync.requests, 1);
   // Once the directory is built again, the contact is listed.
-  QTest::qWait(50);
-  settle();
-  EXPECT_TRUE(cells(LedgerRows::name).contains(u"Chaudhry Traders"_s))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cells(LedgerRows::name).contains(u"Chaudhry Traders"_s); }))
       << cells(LedgerRows::name).join(u',').toStdString();
 
   // Switching sides with the panel open shows an empty panel of the other side.

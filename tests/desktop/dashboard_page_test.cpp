@@ -372,6 +372,57 @@ TEST_F(DashboardPage, ACashiersDashboardAndTodayShowOnlyTheFiguresOfHisRights) {
   }
 }
 
+TEST_F(DashboardPage, WithoutTheKhataNoStockShowsOnTheDashboardTodayOrTheSharedSummary) {
+  // A second copy of an IMEI in stock, which the owner is warned of.
+  records.phone({.id = u"twin"_s, .buyPrice = 21'000, .buyDate = at(3, 2), .imei = u"356938035643809"_s});
+  auto cashier = userOf(u"u2"_s, u"staff"_s);
+  cashier.canSeeBuyPrice = false;
+  cashier.canManageExpenses = false;
+  Access::remember(u"u2"_s, QStringList{u"sales.view"_s});
+  open(cashier);
+
+  EXPECT_EQ(figure(u"SOLD"_s), u"1"_s) << "his own right stays";
+  EXPECT_EQ(figure(u"IN STOCK"_s), u"—"_s);
+  EXPECT_EQ(figure(u"BOUGHT"_s), u"—"_s);
+  EXPECT_EQ(figure(u"Samsung"_s), QString()) << "no stock by brand";
+  const auto shows = [&](const QString& text) {
+    const auto labels = page->findChildren<QLabel*>();
+    return std::ranges::any_of(labels, [&](const QLabel* label) { return label->text() == text; });
+  };
+  for (const QString& title : {u"Inventory split"_s, u"Stock value by brand"_s, u"Recently Added"_s}) {
+    EXPECT_FALSE(shows(title)) << title.toStdString();
+  }
+  const auto alerts = [&] {
+    const auto widgets = page->findChildren<QWidget*>();
+    return std::ranges::count_if(widgets, [](QWidget* widget) { return dynamic_cast<ui::AlertCardView*>(widget); });
+  };
+  EXPECT_EQ(alerts(), 0) << "no stock alert";
+
+  page->shareDaySummary();
+  const QString shared = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(shared.contains(u"Sold: 1 phone"_s)) << shared.toStdString();
+  for (const QString& hidden : {u"In stock"_s, u"Bought"_s, u"Customers owe you"_s, u"You owe suppliers"_s}) {
+    EXPECT_FALSE(shared.contains(hidden)) << shared.toStdString();
+  }
+
+  {
+    const auto screen = shownToday();
+    EXPECT_EQ(screen->valueOf(u"Low or out of stock"_s), QString());
+    EXPECT_NE(screen->valueOf(u"Warranties ending soon"_s), QString());
+  }
+
+  // With the khata the counts and the warning come back; the costs stay hidden.
+  page.reset();
+  service.reset();
+  books.reset();
+  Access::remember(u"u2"_s, QStringList{u"sales.view"_s, u"khata.view"_s});
+  open(cashier);
+  EXPECT_EQ(figure(u"IN STOCK"_s), u"3"_s);
+  EXPECT_EQ(subLine(u"IN STOCK"_s), u"PKR — at cost"_s);
+  EXPECT_TRUE(shows(u"Recently Added"_s));
+  EXPECT_EQ(alerts(), 1) << "the copies of the IMEI";
+}
+
 TEST_F(DashboardPage, TheQuickLinksTabReplacesTheFiguresAndTheTabIsResetAtSignOut) {
   open();
   ASSERT_NE(page->todayStrip(), nullptr);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -52,19 +53,27 @@ protected:
     QTest::keyClicks(page->titleEdit(), title);
     if (!details.isEmpty()) QTest::keyClicks(page->detailsEdit(), details);
     if (!phone.isEmpty()) QTest::keyClicks(page->phoneEdit(), phone);
+    const size_t listed = page->open().size();
+    const size_t told = shop.prompts.toasts.size();
     QTest::mouseClick(test::buttonOf(page.get(), u"Add reminder"_s), Qt::LeftButton);
-    settle();
+    // Listed, or refused with a toast and the form kept.
+    settle([&] {
+      return page->open().size() != listed ||
+             (shop.prompts.toasts.size() != told && !page->titleEdit()->text().isEmpty());
+    });
     shop.clock.advance(std::chrono::minutes(1));
   }
-  /// Lets the deferred tick and the list's refresh after each change run.
-  static void settle() { QTest::qWait(20); }
+  /// Lets the deferred tick and the list's refresh after a change run, however long the machine takes for them.
+  static void settle(const std::function<bool()>& done) { EXPECT_TRUE(QTest::qWaitFor(done, 10'000)); }
   ui::TableView& toDo() const { return *page->view()->table()->table(); }
   ui::TableView& done() const { return *page->doneCard()->table(); }
   /// A click on the mark of the row shown at `row`.
   void tick(ui::TableView& table, int row) {
     const int y = ui::TableView::headerHeight + row * table.rowHeight() + table.rowHeight() / 2;
+    const size_t open = page->open().size();
     QTest::mouseClick(&table, Qt::LeftButton, {}, QPoint(ui::TableView::sidePadding + 10, y));
-    settle();
+    // The reminder moves from one list to the other.
+    settle([&] { return page->open().size() != open; });
   }
   QString subtitle() const {
     for (QLabel* label : page->findChildren<QLabel*>()) {
@@ -108,7 +117,7 @@ TEST_F(FollowUpsPage, AddedFromTheFormTickedDoneReopenedAndDeleted) {
   EXPECT_EQ(page->open().front()->completedAt, std::nullopt);
 
   page->view()->table()->table()->rowActions().back().run(0);
-  settle();
+  settle([&] { return page->open().empty(); });
   EXPECT_TRUE(page->open().empty());
   EXPECT_EQ(shop.box(boxes::reminders).length(), 0);
 }

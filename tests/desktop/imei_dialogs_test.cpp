@@ -146,7 +146,7 @@ TEST_F(ImeiDialogs, WithoutTheRightToRemoveNothingIsAskedAndOneToastSaysSo) {
   ASSERT_NE(dialog, nullptr);
   QCoreApplication::processEvents();
   QTest::mouseClick(buttonOf(dialog, u"Remove this copy"_s), Qt::LeftButton);
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shop.prompts.toasts.empty(); }));
 
   EXPECT_TRUE(shop.prompts.confirmations.empty());
   EXPECT_EQ(shop.prompts.toasts.size(), 1u);

@@ -118,9 +118,10 @@ TEST_F(ProfitLossPage, OpensOnThisMonthAndFollowsASaleAndABranchSwitch) {
                  .brand = u"Vivo"_s,
                  .model = u"Y20"_s});
   // The box tells once the write is over, and the page works its figures out after that.
-  QTest::qWait(50);
-  settle();
-  EXPECT_EQ(phonesShown().front(), u"Vivo Y20"_s) << "a sale while shown is counted";
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    settle();
+    return !phonesShown().isEmpty() && phonesShown().front() == u"Vivo Y20"_s;
+  })) << "a sale while shown is counted";
 
   Branches::select(shop.dovra, saddar);
   branches.set({.currentId = saddar});

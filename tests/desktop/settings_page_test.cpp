@@ -359,14 +359,20 @@ TEST_F(SettingsScreens, TheReminderSheetKeepsItsButtonInReachAndItsHeadingClearO
       auto* date = find(static_cast<ui::DateInput*>(nullptr));
       ASSERT_NE(date, nullptr);
       date->pick();
-      QTest::qWait(20);
+      const auto shownPicker = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+          if (dynamic_cast<ui::DialogFrame*>(widget) && widget->isVisible()) return true;
+        }
+        return false;
+      };
+      EXPECT_TRUE(QTest::qWaitFor(shownPicker));
       for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* picker = dynamic_cast<ui::DialogFrame*>(widget);
         if (!picker || !picker->isVisible()) continue;
         picker->findChild<QCalendarWidget*>()->setSelectedDate(chosen);
         picker->accept();
       }
-      QTest::qWait(20);
+      static_cast<void>(QTest::qWaitFor([&] { return date->edit()->text() == u"5/1/%1"_s.arg(chosen.year()); }));
       shownDate = date->edit()->text();
       sheet.reject();
     });

@@ -10,6 +10,7 @@
 #include "core/navigation/routes.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
+#include "desktop/auth/sign_in_pages.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/staff/hrm_page.h"
 #include "desktop/staff/role_form_dialog.h"
@@ -43,6 +44,18 @@ protected:
     return nullptr;
   }
   static ui::DialogFrame* openDialog() { return dynamic_cast<ui::DialogFrame*>(QApplication::activeModalWidget()); }
+  bool hasRole(qint64 id) {
+    const auto& roles = RolesController::get(prompts).roles();
+    return std::ranges::any_of(roles, [&](const Role& role) { return role.id == id; });
+  }
+  /// The role choices of the add form and of every card of `page`.
+  static QStringList roleChoices(const DesktopStaffManagementPage& page) {
+    QStringList names;
+    for (const QComboBox* box : page.findChildren<QComboBox*>()) {
+      for (int i = 0; i < box->count(); ++i) names << box->itemText(i);
+    }
+    return names;
+  }
   std::shared_ptr<const UserModel> user(const QString& id) const {
     return Services::find<DovraService>().box(boxes::users).get(id);
   }
@@ -62,7 +75,8 @@ TEST_F(StaffPages, ARoleAssignedOnACardThenSavedLeavesTheRolesRights) {
   auto* page = waitFor<DesktopStaffManagementPage>();
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(waitUntil([&] { return page->copyOf(cashierId) && page->accessRows().rowCount() == 2; }));
-  ASSERT_TRUE(waitUntil([&] { return !RolesController::get(prompts).roles().isEmpty(); }));
+  // The role made just now, not only those the sign-in cached before it.
+  ASSERT_TRUE(waitUntil([&] { return hasRole(roleId); }));
 
   // A right turned on in the card, not saved, then a role chosen.
   QWidget* card = page->findChild<QWidget*>(u"staff-"_s + cashierId);
@@ -77,9 +91,52 @@ TEST_F(StaffPages, ARoleAssignedOnACardThenSavedLeavesTheRolesRights) {
 
   card = page->findChild<QWidget*>(u"staff-"_s + cashierId);
   button(card, "Save permissions"_tr)->click();
-  ASSERT_TRUE(waitUntil([&] { return prompts.toastTitles().back() == "Permissions Updated"_tr; }));
+  ASSERT_TRUE(waitUntil([&] {
+    const auto titles = prompts.toastTitles();
+    return std::ranges::find(titles, "Permissions Updated"_tr) != titles.end();
+  }));
   EXPECT_FALSE(user(cashierId)->canViewReports);
   EXPECT_EQ(user(cashierId)->roleName, u"Seller"_s);
+}
+
+TEST_F(StaffPages, AfterSigningInToAnotherShopOnlyItsRolesAreOffered) {
+  signIn();
+  server.addCashier(owner, u"bilal@example.com"_s, u"4321"_s);
+  const auto [status, first] =
+      server.call("POST", "/roles", Json{{"name", "First shop's role"}, {"permissions", {"sales.view"}}}, owner.token);
+  ASSERT_EQ(status, 201);
+  router->go(route::settingsStaff);
+  auto* page = waitFor<DesktopStaffManagementPage>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return hasRole(first["role"]["id"]); }));
+  page->refresh();
+  ASSERT_TRUE(roleChoices(*page).contains(u"First shop's role"_s));
+
+  auto& session = Services::find<AuthService>();
+  session.clearSession();
+  ASSERT_TRUE(waitUntil([&] { return path() == route::login; }));
+  const auto second = server.createOwner(u"second@example.com"_s, u"Saddar Mobiles"_s);
+  server.addCashier(second, u"sana@example.com"_s, u"4321"_s);
+  const auto [created, own] = server.call(
+      "POST", "/roles", Json{{"name", "Second shop's role"}, {"permissions", {"sales.view"}}}, second.token);
+  ASSERT_EQ(created, 201);
+  auto* login = waitFor<LoginPage>();
+  ASSERT_NE(login, nullptr);
+  type(login->email()->edit(), second.email);
+  type(login->password()->edit(), second.password);
+  QTest::mouseClick(login->submit(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return path() == route::dashboard && app->shell(); }));
+  ASSERT_EQ(session.shopId().value(), second.shopId);
+
+  router->go(route::settingsStaff);
+  page = waitFor<DesktopStaffManagementPage>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return page->accessRows().rowCount() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return hasRole(own["role"]["id"]); }));
+  page->refresh();
+  const QStringList offered = roleChoices(*page);
+  EXPECT_TRUE(offered.contains(u"Second shop's role"_s)) << offered.join(u", "_s).toStdString();
+  EXPECT_FALSE(offered.contains(u"First shop's role"_s)) << offered.join(u", "_s).toStdString();
 }
 
 TEST_F(StaffPages, TheAddFormClearsAtOnceAndListsTheCashier) {

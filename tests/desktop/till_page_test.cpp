@@ -687,7 +687,7 @@ TEST_F(TillPage, ANarrowTillReachesTheBillAndThePaymentByKeys) {
   key(Qt::Key_F4);
   closeDialogs();
   key(Qt::Key_F9);
-  QTest::qWait(20);
+  static_cast<void>(QTest::qWaitFor([&] { return shop.shop.box(boxes::invoices).length() >= 1; }));
   EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1) << "F9 takes the payment";
   page.reset();
 }

@@ -65,7 +65,9 @@ qint64 percentOf(qint64 part, qint64 total) {
 
 /// The profit card's lines; the expenses, and the net profit that would tell them, only with their right.
 QWidget* heroLines(const DashboardStats& stats, const Rights& rights) {
-  std::vector<HeroLine> lines{{u"Sales"_s, pkr(stats.rangeRevenue)}, {u"Spend"_s, pkr(stats.rangeBoughtCost)}};
+  std::vector<HeroLine> lines;
+  if (rights.sales) lines.push_back({u"Sales"_s, pkr(stats.rangeRevenue)});
+  lines.push_back({u"Spend"_s, pkr(stats.rangeBoughtCost)});
   if (rights.expenses) {
     lines.push_back({u"Expenses"_s, pkr(stats.rangeExpenses)});
     lines.push_back({u"Net profit"_s, pkr(stats.rangeProfit - stats.rangeExpenses)});
@@ -88,11 +90,13 @@ Rights Rights::ofSession() {
   return {.cost = Access::canSeeCost(),
           .sales = Access::can(permission::salesView),
           .qist = Access::can(permission::installmentsView),
-          .expenses = Access::can(permission::expensesView)};
+          .expenses = Access::can(permission::expensesView),
+          .stock = Access::can(permission::khataView)};
 }
 
 QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, const Rights& rights) {
-  const bool seeCost = rights.cost;
+  // What the stock cost is shown where the stock itself is.
+  const bool seeCost = rights.cost && rights.stock;
   std::vector<double> sales;
   std::vector<double> purchases;
   for (const TrendPoint& point : stats.trend) {
@@ -111,7 +115,7 @@ QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, con
   return FigureCardRow{
       {
           {.label = "IN STOCK"_tr,
-           .value = QString::number(stats.inStockCount),
+           .value = rights.stock ? QString::number(stats.inStockCount) : dash,
            .subLine = "PKR @v1 at cost"_tr.trParams({{"v1", seeCost ? fullAmount(stats.inStockCost) : dash}}),
            .icon = Icon::store,
            .colour = colour::primary,
@@ -123,7 +127,7 @@ QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, con
            .colour = salesColour,
            .trend = std::move(sales)},
           {.label = today ? u"BOUGHT TODAY"_s : u"BOUGHT"_s,
-           .value = QString::number(stats.rangeBoughtCount),
+           .value = rights.stock ? QString::number(stats.rangeBoughtCount) : dash,
            .subLine = seeCost ? pkr(stats.rangeBoughtCost) : hidden,
            .icon = Icon::shipping,
            .colour = purchasesColour,

@@ -19,16 +19,18 @@ struct Rights {
   bool sales = true;     ///< what was sold and for how much
   bool qist = true;      ///< the plans and what they still owe
   bool expenses = true;  ///< the expenses of the range
+  bool stock = true;     ///< the phones in stock and bought, as the khata lists them
 
   /// The signed-in user's.
   static Rights ofSession();
 };
 
 /// The four figure cards: phones in stock (their cost only with `rights.cost`), sold and bought in the range with
-/// their trends, and the qist still to come in; a figure the user may not see reads "—".
+/// their trends, and the qist still to come in; a figure the user may not see reads "—". The counts of phones in
+/// stock and bought need `rights.stock`, their costs that and `rights.cost`.
 QWidget* statCards(const DashboardStats& stats, const DashboardRange& range, const Rights& rights);
-/// The profit of the range with its sales, spend and, with `rights.expenses`, expenses and net; only for those who
-/// may see costs.
+/// The profit of the range with its sales (with `rights.sales`), spend and, with `rights.expenses`, expenses and net;
+/// only for those who may see costs.
 QWidget* profitCard(const DashboardStats& stats, const DashboardRange& range, const Rights& rights);
 /// Sales (with `rights.sales`), purchases and profit (with `rights.cost`) over the range's trend.
 QWidget* trendCard(const DashboardStats& stats, const DashboardRange& range, const Rights& rights);

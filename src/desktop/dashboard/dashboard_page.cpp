@@ -328,6 +328,13 @@ void DesktopDashboardPage::rebuildBody() {
 
 void DesktopDashboardPage::refreshAlerts() {
   if (!imei_) return;
+  // The copies of an IMEI, the phones running low and those unsold for long are the khata's own.
+  if (!Access::can(permission::khataView)) {
+    imei_->setPart(nullptr);
+    lowStock_->setPart(nullptr);
+    deadStock_->setPart(nullptr);
+    return;
+  }
   DovraService& dovra = service_.store();
   const QString& shopId = service_.shopId().value();
   const DateTime now = Clock::now();
@@ -390,9 +397,15 @@ void DesktopDashboardPage::refreshFigures() {
   replaceCharts(*figures_, dashboard_cards::statCards(stats, range, rights));
   profitBeside_ = top_->width() >= dashboard_cards::profitBesideTrendFrom;
   replaceCharts(*profit_, dashboard_cards::profitAndTrend(stats, range, rights, profitBeside_));
-  replaceCharts(*charts_, new ResponsiveRowView(dashboard_cards::inventorySplitCard(stats),
-                                                dashboard_cards::stockByBrandCard(stats, costs), 640, 0));
-  recent_->setPart(dashboard_cards::recentlyAddedCard(stats, costs));
+  // The stock's split, its brands and the newest phones only for who may open the khata.
+  if (rights.stock) {
+    replaceCharts(*charts_, new ResponsiveRowView(dashboard_cards::inventorySplitCard(stats),
+                                                  dashboard_cards::stockByBrandCard(stats, costs), 640, 0));
+    recent_->setPart(dashboard_cards::recentlyAddedCard(stats, costs));
+  } else {
+    charts_->setPart(nullptr);
+    recent_->setPart(nullptr);
+  }
   // A range renewed at midnight shows its new label.
   if (!rangeOnly_) rebuildTop();
 }

@@ -20,6 +20,9 @@ void shareDaySummary(DashboardService& service, UserPrompts& prompts) {
   DaySummary summary = DaySummary::build(service.store(), service.invoices(), *directory, service.shopId().value(),
                                          Clock::now(), Access::can(permission::khataSeeBuyPrice));
   summary.showsExpenses = Access::can(permission::expensesView);
+  summary.showsSales = Access::can(permission::salesView);
+  summary.showsStock = Access::can(permission::khataView);
+  summary.showsParties = Access::can(permission::customersView);
   // There is no share sheet on the desktop: the text goes to the clipboard, to be pasted where it is sent.
   QGuiApplication::clipboard()->setText(summary.toText());
   prompts.success("Day summary"_tr, "Copied — paste it into a message."_tr);

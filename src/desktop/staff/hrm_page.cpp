@@ -331,6 +331,7 @@ void DesktopHrmPage::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   refresh();
   hrm_->open();
+  roles_.loadRoles();
 }
 
 void DesktopHrmPage::showTab(Tab tab) {

@@ -244,6 +244,8 @@ void DesktopStaffManagementPage::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   refresh();
   staff_->open();
+  // The roles offered are the signed-in shop's as they stand now, not those of whoever was signed in before.
+  roles_.loadRoles();
 }
 
 const DesktopStaffManagementPage::CardCopy* DesktopStaffManagementPage::copyOf(const QString& userId) const {

@@ -54,22 +54,28 @@ DaySummary DaySummary::build(DovraService& dovra, const InvoiceBook& invoices, c
 QString DaySummary::toText() const {
   QStringList lines;
   lines << shopName + u" — "_s + DateFormatter::toDisplay(date) << QString();
-  lines << u"Sold: "_s + phones(soldCount) + u" — "_s + PkrFormatter::format(soldAmount);
+  if (showsSales) lines << u"Sold: "_s + phones(soldCount) + u" — "_s + PkrFormatter::format(soldAmount);
   if (showsCost) lines << u"Profit: "_s + PkrFormatter::format(profit);
   // What was spent on stock is a cost.
-  lines << u"Bought: "_s + phones(boughtCount) +
-               (showsCost ? u" — "_s + PkrFormatter::format(boughtAmount) : QString());
+  if (showsStock) {
+    lines << u"Bought: "_s + phones(boughtCount) +
+                 (showsCost ? u" — "_s + PkrFormatter::format(boughtAmount) : QString());
+  }
   if (showsExpenses) lines << u"Expenses: "_s + PkrFormatter::format(expenses);
   if (showsCost && showsExpenses) {
     const Rupees net = profit - expenses;
     lines << u"Net for the day: "_s + (net < 0 ? u"-"_s : QString()) + PkrFormatter::format(net < 0 ? -net : net);
   }
   lines << QString();
-  QString stock = u"In stock: "_s + phones(stockCount);
-  if (showsCost) stock += u" ("_s + PkrFormatter::format(stockCost) + u" at cost)"_s;
-  lines << stock;
-  lines << u"Customers owe you: "_s + PkrFormatter::format(receivable);
-  lines << u"You owe suppliers: "_s + PkrFormatter::format(payable);
+  if (showsStock) {
+    QString stock = u"In stock: "_s + phones(stockCount);
+    if (showsCost) stock += u" ("_s + PkrFormatter::format(stockCost) + u" at cost)"_s;
+    lines << stock;
+  }
+  if (showsParties) {
+    lines << u"Customers owe you: "_s + PkrFormatter::format(receivable);
+    lines << u"You owe suppliers: "_s + PkrFormatter::format(payable);
+  }
   return lines.join(u'\n');
 }
 

@@ -30,13 +30,19 @@ struct DaySummary {
   bool showsCost = true;
   /// The day's expenses, and the net that would tell them, are written only with this.
   bool showsExpenses = true;
+  /// What was sold is written only with this.
+  bool showsSales = true;
+  /// The phones bought and in stock are written only with this.
+  bool showsStock = true;
+  /// What customers and suppliers owe is written only with this.
+  bool showsParties = true;
 
   /// The figures of the shop at the branch shown, worked out for `now`, so a summary sent after midnight never
   /// reports the day before.
   static DaySummary build(DovraService& dovra, const InvoiceBook& invoices, const LedgerDirectory& ledger,
                           const QString& shopId, DateTime now, bool showsCost);
 
-  /// Eleven lines joined by line feeds, nine without the cost lines.
+  /// Eleven lines joined by line feeds, fewer without the rights to some of them.
   QString toText() const;
 };
 
