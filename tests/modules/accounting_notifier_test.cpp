@@ -1,5 +1,7 @@
 #include "modules/accounting/accounting_notifier.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "core/access/access.h"
@@ -112,6 +114,61 @@ TEST_F(AccountingNotifierTest, VouchersStandNewestFirstAndThoseOfOneMomentInThei
   std::vector<QString> order;
   for (const auto& voucher : accounting.state().vouchers()) order.push_back(voucher->clientId);
   EXPECT_EQ(order, (std::vector<QString>{u"v-a"_s, u"v-b"_s, u"v-e"_s, u"v-d"_s, u"v-c"_s}));
+}
+
+// A state brought up to a few changed vouchers reads as one built from the box, before anyone hears of the change.
+TEST_F(AccountingNotifierTest, AStateFollowingChangedVouchersReadsAsOneBuiltAnew) {
+  const QString drawer = records.account(u"Drawer"_s, account_type::cash, 1'000);
+  const QString bank = records.account(u"Bank"_s, account_type::bank, 500);
+  const DateTime now = Clock::now();
+  for (int day = 0; day < 6; ++day) {
+    records.voucher(day % 2 ? bank : drawer, voucher_type::receive, 100 * (day + 1), u"CRV-%1"_s.arg(day),
+                    now.addDays(-day), u"v-%1"_s.arg(day));
+    shop.clock.advance(std::chrono::seconds(1));
+  }
+  VoucherRegister register_(accounting);
+  accounting.state();
+  Box<Voucher>& vouchers = shop.box(boxes::vouchers);
+  const auto moved = [&](const QString& id, auto change) { vouchers.update(id, change); };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"a new voucher", [&] { records.voucher(bank, voucher_type::payment, 70, u"CPV-1"_s, now.addDays(-2)); }},
+      {"one moved to another day and account",
+       [&] {
+         moved(u"v-4"_s, [&](Voucher& voucher) {
+           voucher.date = now.addDays(1);
+           voucher.accountClientId = bank;
+           voucher.amount = 900;
+         });
+       }},
+      {"one cancelled", [&] { records.markDeleted(boxes::vouchers, u"v-1"_s); }},
+      {"one of another shop",
+       [&] { test::CashRecords(shop, u"shop2"_s, u"x-"_s).voucher(drawer, voucher_type::receive, 5, u"CRV-9"_s); }},
+      {"one of the same times as another",
+       [&] {
+         const auto twin = vouchers.get(u"v-2"_s);
+         records.voucher(drawer, voucher_type::payment, 30, u"CPV-2"_s, twin->date, u"v-20"_s);
+         moved(u"v-20"_s, [&](Voucher& voucher) { voucher.createdAt = twin->createdAt; });
+       }},
+      {"one taken out of the box", [&] { vouchers.remove(u"v-3"_s); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    const AccountingState& followed = accounting.state();
+    AccountingNotifier fresh{shop.dovra, shopId, shop.prompts, sync, returns};
+    const AccountingState& built = fresh.state();
+    const auto ids = [](const Records<Voucher>& list) {
+      std::vector<QString> found;
+      for (const auto& voucher : list) found.push_back(voucher->clientId);
+      return found;
+    };
+    EXPECT_EQ(ids(followed.vouchers()), ids(built.vouchers()));
+    for (const auto& account : built.accounts()) {
+      EXPECT_EQ(followed.balanceOf(*account), built.balanceOf(*account)) << account->name.toStdString();
+      EXPECT_EQ(followed.entriesOf(account->clientId), built.entriesOf(account->clientId));
+    }
+    EXPECT_EQ(register_.compute({}).shown.size(), built.vouchers().size()) << "the register takes the state again";
+  }
 }
 
 TEST_F(AccountingNotifierTest, TheTypeFilterAndTheOrderSurviveANewState) {

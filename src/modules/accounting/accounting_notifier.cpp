@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <stdexcept>
 
@@ -35,6 +36,15 @@ bool earlier(const Shared<Voucher>& a, const Shared<Voucher>& b) {
   return a->createdAt < b->createdAt;
 }
 
+/// Newest first; of two of the same times, the one of the lower key.
+bool listedBefore(const Voucher& a, const Voucher& b) {
+  if (a.date != b.date) return a.date > b.date;
+  return a.createdAt > b.createdAt;
+}
+
+/// More changed vouchers than this are met by building the state anew.
+constexpr size_t patchedAtMost = 64;
+
 QString orDash(const OptionalText& text) {
   return text && !text->isEmpty() ? *text : u"-"_s;
 }
@@ -49,6 +59,40 @@ AccountingState::AccountingState(Records<Account> accounts, Records<Voucher> vou
     posted_[*voucher->accountClientId] += voucher->signedAmount();
     ++entries_[*voucher->accountClientId];
   }
+  newGeneration();
+}
+
+void AccountingState::newGeneration() {
+  static std::atomic<quint64> last = 0;
+  generation_ = ++last;
+}
+
+bool AccountingState::patch(const Records<Voucher>& removed, const Records<Voucher>& added, const QString& shopId) {
+  for (const Shared<Voucher>& gone : removed) {
+    const auto found = std::ranges::find(vouchers_, gone);
+    if (found == vouchers_.end()) continue;
+    if (gone->accountClientId) {
+      posted_[*gone->accountClientId] -= gone->signedAmount();
+      --entries_[*gone->accountClientId];
+    }
+    vouchers_.erase(found);
+  }
+  for (const Shared<Voucher>& voucher : added) {
+    if (voucher->isDeleted || !belongs(voucher->shopId, shopId)) continue;
+    const auto at = std::ranges::lower_bound(
+        vouchers_, voucher, [](const Shared<Voucher>& a, const Shared<Voucher>& b) { return listedBefore(*a, *b); });
+    const auto ties = [&](const Shared<Voucher>& other) {
+      return other->date == voucher->date && other->createdAt == voucher->createdAt;
+    };
+    if (at != vouchers_.end() && ties(*at)) return false;
+    vouchers_.insert(at, voucher);
+    if (voucher->accountClientId) {
+      posted_[*voucher->accountClientId] += voucher->signedAmount();
+      ++entries_[*voucher->accountClientId];
+    }
+  }
+  newGeneration();
+  return true;
 }
 
 Records<Voucher> AccountingState::filteredVouchers() const {
@@ -115,12 +159,14 @@ std::vector<LedgerLine> AccountingState::ledgerFor(const Account& account) const
 AccountingState AccountingState::withSort(ListSort sort) const {
   AccountingState changed = *this;
   changed.sort_ = sort;
+  changed.newGeneration();
   return changed;
 }
 
 AccountingState AccountingState::withTypeFilter(QString typeFilter) const {
   AccountingState changed = *this;
   changed.typeFilter_ = std::move(typeFilter);
+  changed.newGeneration();
   return changed;
 }
 
@@ -143,10 +189,57 @@ BoxRevisions AccountingNotifier::sources() const {
           &dovra_.box(boxes::stockMovements)};
 }
 
+BoxRevisions AccountingNotifier::othersThanVouchers() const {
+  return {&dovra_.box(boxes::accounts), &dovra_.box(boxes::shopExtras), &dovra_.box(boxes::settings)};
+}
+
+bool AccountingNotifier::patchVouchers(const Records<Voucher>& vouchers) const {
+  // Both lists are in key order, and a record that did not change is the same record in both.
+  const Records<Voucher>& before = keyedVouchers_;
+  Records<Voucher> removed;
+  Records<Voucher> added;
+  size_t old = 0;
+  size_t now = 0;
+  while (old < before.size() || now < vouchers.size()) {
+    if (old < before.size() && now < vouchers.size()) {
+      if (before[old] == vouchers[now]) {
+        ++old;
+        ++now;
+        continue;
+      }
+      if (before[old]->clientId == vouchers[now]->clientId) {
+        removed.push_back(before[old++]);
+        added.push_back(vouchers[now++]);
+      } else if (BoxKey(before[old]->clientId) < BoxKey(vouchers[now]->clientId)) {
+        removed.push_back(before[old++]);
+      } else {
+        added.push_back(vouchers[now++]);
+      }
+    } else if (old < before.size()) {
+      removed.push_back(before[old++]);
+    } else {
+      added.push_back(vouchers[now++]);
+    }
+    if (removed.size() + added.size() > patchedAtMost) return false;
+  }
+  return state_.patch(removed, added, shopId_.value());
+}
+
 const AccountingState& AccountingNotifier::state() const {
   const QString& shopId = shopId_.value();
-  auto key = std::pair(sources(), std::pair(shopId, Branches::currentId(dovra_)));
+  const OptionalText branch = Branches::currentId(dovra_);
+  auto key = std::pair(sources(), std::pair(shopId, branch));
   if (builtFrom_ && *builtFrom_ == key) return state_;
+
+  // While no branch is chosen the vouchers are all shown, whatever the records they were posted from say: when only
+  // the vouchers changed, the few that did are taken out of the list and put back where they now belong.
+  Records<Voucher> stored = recordsOf(dovra_.box(boxes::vouchers));
+  BoxRevisions others = othersThanVouchers();
+  if (builtFrom_ && !branch && builtFrom_->second == key.second && othersFrom_ == others && patchVouchers(stored)) {
+    keyedVouchers_ = std::move(stored);
+    builtFrom_ = std::move(key);
+    return state_;
+  }
 
   Records<Account> accounts;
   for (const auto& account : recordsOf(dovra_.box(boxes::accounts))) {
@@ -158,10 +251,13 @@ const AccountingState& AccountingNotifier::state() const {
   accounts.clear();
   for (auto& [name, account] : byName) accounts.push_back(std::move(account));
 
-  Records<Voucher> vouchers = recordsOf(dovra_.box(boxes::vouchers));
-  std::erase_if(vouchers, [&](const Shared<Voucher>& voucher) {
-    return voucher->isDeleted || !belongs(voucher->shopId, shopId);
+  Records<Voucher> vouchers;
+  vouchers.reserve(stored.size());
+  std::ranges::copy_if(stored, std::back_inserter(vouchers), [&](const Shared<Voucher>& voucher) {
+    return !voucher->isDeleted && belongs(voucher->shopId, shopId);
   });
+  keyedVouchers_ = std::move(stored);
+  othersFrom_ = std::move(others);
   vouchers = branches_.scoped(std::move(vouchers));
   // Newest first, sorted on their times held side by side with their places: the records themselves lie all over
   // memory. Of two of the same times, the one met first stays first.

@@ -66,7 +66,18 @@ public:
   AccountingState withSort(ListSort sort) const;
   AccountingState withTypeFilter(QString typeFilter) const;
 
+  /// Tells one state from another: a state built or changed since differs, a copy does not.
+  quint64 generation() const { return generation_; }
+
 private:
+  friend class AccountingNotifier;
+
+  /// Takes the `removed` vouchers out and places the `added` live ones of `shopId` where their dates put them. False,
+  /// with the state left half-changed, when an added voucher ties with another on both of its times: only a rebuild
+  /// orders those as it would.
+  bool patch(const Records<Voucher>& removed, const Records<Voucher>& added, const QString& shopId);
+  void newGeneration();
+
   Records<Account> accounts_;
   Records<Voucher> vouchers_;
   QString typeFilter_ = allTypes;
@@ -74,6 +85,7 @@ private:
   /// What the vouchers of each account come to.
   QHash<QString, Rupees> posted_;
   QHash<QString, int> entries_;
+  quint64 generation_ = 0;
 };
 
 /// An account as its form gives it.
@@ -99,7 +111,8 @@ public:
   AccountingNotifier(DovraService& dovra, const Observable<QString>& shopId, UserPrompts& prompts, SyncTrigger& sync,
                      const InvoiceReturns& invoiceReturns);
 
-  /// Rebuilt when next read after a change of the accounts, the vouchers, the branch tags, the shop or the branch.
+  /// Rebuilt when next read after a change of the accounts, the vouchers, the branch tags, the shop or the branch;
+  /// a few vouchers changed while no branch is chosen are moved into place instead.
   const AccountingState& state() const;
   /// After a change of what the state is made of, or of its order or filter.
   const Signal<>& changed() const { return changed_; }
@@ -133,6 +146,10 @@ public:
 private:
   bool isLocked(DateTime date) const;
   BoxRevisions sources() const;
+  /// What the state is made of but the vouchers, while no branch is chosen.
+  BoxRevisions othersThanVouchers() const;
+  /// Brings the state built before up to `vouchers`, the box's records now, when only a few changed.
+  bool patchVouchers(const Records<Voucher>& vouchers) const;
 
   DovraService& dovra_;
   const Observable<QString>& shopId_;
@@ -144,6 +161,9 @@ private:
 
   mutable AccountingState state_;
   mutable std::optional<std::pair<BoxRevisions, std::pair<QString, OptionalText>>> builtFrom_;
+  /// The box's records the state was last made of, in key order, and where the rest stood then.
+  mutable Records<Voucher> keyedVouchers_;
+  mutable BoxRevisions othersFrom_;
   ListSort sort_;
   QString typeFilter_ = AccountingState::allTypes;
 };

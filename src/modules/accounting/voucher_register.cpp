@@ -64,12 +64,13 @@ void VoucherRegister::take() const {
   }
   starts_.push_back(text_.size());
   stale_ = false;
-  takenFrom_ = state.vouchers().data();
+  takenFrom_ = state.generation();
 }
 
 VoucherRegisterView VoucherRegister::compute(const QString& search) const {
-  // The books tell most changes; a state built anew from records they do not watch shows by its new list.
-  if (stale_ || takenFrom_ != accounting_.state().vouchers().data()) take();
+  // The books tell most changes; a state built or changed since, from records they do not watch or
+  // before their word arrives, shows by its generation.
+  if (stale_ || takenFrom_ != accounting_.state().generation()) take();
   VoucherRegisterView view{.listed = &listed_, .received = received_, .paid = paid_};
   const QString needle = search.trimmed().toLower();
   if (needle.isEmpty()) {

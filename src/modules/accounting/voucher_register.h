@@ -42,8 +42,8 @@ private:
   const AccountingNotifier& accounting_;
   Connection following_;
   mutable bool stale_ = true;
-  /// The list of the state taken, to tell a state built anew since.
-  mutable const void* takenFrom_ = nullptr;
+  /// The generation of the state taken, to tell a state built or changed since.
+  mutable quint64 takenFrom_ = 0;
   mutable Records<Voucher> listed_;
   /// The lower-cased search text of every voucher listed, one after the other, and where each begins, with the
   /// end of the last.
