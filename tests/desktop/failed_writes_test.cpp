@@ -402,23 +402,6 @@ const SettingsAction settingsActions[] = {
      .open = [](UserPrompts& prompts, AppPreferences&) { return shopLogoCard(prompts); },
      .fire = [](QWidget* page) { QTest::mouseClick(test::buttonOf(page, "Remove"_tr), Qt::LeftButton); },
      .stored = [](Settings settings) { return ShopLogo(settings).read(u"shop1"_s) ? u"logo"_s : u"none"_s; }},
-    {.name = "DisplayAmounts",
-     .open = displaySettings,
-     .fire = [](QWidget* page) { tap(page, PkrFormatter::usesLacCrore() ? "Full amount"_tr : "Lac / Crore"_tr); },
-     .stored =
-         [](Settings settings) {
-           return settings.get(setting::amountFormat) + QString::number(PkrFormatter::usesLacCrore());
-         }},
-    {.name = "DisplayLanguage",
-     .open = displaySettings,
-     .fire =
-         [](QWidget* page) {
-           tap(page, AppLocalizer::language() == Language::romanUrdu ? "English"_tr : "Roman Urdu"_tr);
-         },
-     .stored =
-         [](Settings settings) {
-           return settings.get(setting::lang) + AppLocalizer::codeFor(AppLocalizer::language());
-         }},
 };
 
 class SettingsWrite : public FailedWrite, public testing::WithParamInterface<SettingsAction> {
@@ -463,6 +446,47 @@ TEST_P(SettingsWrite, KeepsTheSettingsAndTheActionWritesOnTheNextTry) {
 
 INSTANTIATE_TEST_SUITE_P(, SettingsWrite, testing::ValuesIn(settingsActions),
                          [](const testing::TestParamInfo<SettingsAction>& info) { return info.param.name; });
+
+class DisplayWrite : public FailedWrite {
+protected:
+  DisplayWrite() {
+    page.reset(displaySettings(shop.prompts, preferences));
+    page->resize(1300, 900);
+    page->show();
+    settle();
+  }
+  ~DisplayWrite() override {
+    page.reset();
+    AppLocalizer::setLanguage(language);
+    PkrFormatter::setUsesLacCrore(lacCrore);
+    settle();
+  }
+
+  Settings settings{shop.box(boxes::settings)};
+  AppPreferences preferences{settings};
+  Language language = AppLocalizer::language();
+  bool lacCrore = PkrFormatter::usesLacCrore();
+  std::unique_ptr<QWidget> page;
+};
+
+// A display choice is taken at once and then stored: one whose write fails holds for this run only, and says so.
+TEST_F(DisplayWrite, AChoiceThatCannotBeStoredIsToldAndHoldsForThisRunOnly) {
+  const QString format = settings.get(setting::amountFormat);
+  const QString lang = settings.get(setting::lang);
+  size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"settings"_s);
+  tap(page.get(), PkrFormatter::usesLacCrore() ? "Full amount"_tr : "Lac / Crore"_tr);
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_EQ(settings.get(setting::amountFormat), format);
+
+  toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"settings"_s);
+  tap(page.get(), AppLocalizer::language() == Language::romanUrdu ? "English"_tr : "Roman Urdu"_tr);
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_EQ(settings.get(setting::lang), lang);
+}
 
 class ProductFormWrite : public FailedWrite {
 protected:

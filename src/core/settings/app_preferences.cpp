@@ -12,19 +12,18 @@ void AppPreferences::load() {
   AppLocalizer::setLanguage(AppLocalizer::languageFor(settings_.get(setting::lang)));
 }
 
-// Each choice is stored before it is taken: a write that throws leaves the window as it was.
 void AppPreferences::setAmountFormat(AmountFormat format) {
-  settings_.put(setting::amountFormat, codeFor(format));
   // The formatter first, so that whoever redraws on the change already formats the new way.
   PkrFormatter::setUsesLacCrore(format == AmountFormat::lacCrore);
   amountFormat_.set(format);
   rebuildRequested_.notify();
+  settings_.put(setting::amountFormat, codeFor(format));
 }
 
 void AppPreferences::setLanguage(Language language) {
-  settings_.put(setting::lang, AppLocalizer::codeFor(language));
   AppLocalizer::setLanguage(language);
   rebuildRequested_.notify();
+  settings_.put(setting::lang, AppLocalizer::codeFor(language));
 }
 
 QString AppPreferences::codeFor(AmountFormat format) {

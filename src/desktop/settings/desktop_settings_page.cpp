@@ -501,8 +501,8 @@ QWidget* DesktopSettingsPage::remindersBody() {
 }
 
 QWidget* DesktopSettingsPage::displayBody() {
-  // The window is built again in the new way once the choice is stored; one that was not goes back on the tiles,
-  // after the tap that made it.
+  // A choice is taken at once and then stored; one whose write fails holds for this run only, and the failure is
+  // told. The page is built again in the new way after the tap that made it.
   const auto choose = [this](const std::function<void()>& change) {
     sectionAfterRebuild() = shown_;
     if (tellingFailure(prompts_, change)) return;
