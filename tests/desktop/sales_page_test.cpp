@@ -151,7 +151,8 @@ TEST_F(SalesPage, PrintOffersTheSalesShownAndSaysSoWhenThereAreNone) {
   auto* sheet = test::shownTopLevel<ui::DocumentSheet>();
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->windowTitle(), u"Sales"_s);
-  sheet->close();
+  sheet->reject();
+  QCoreApplication::processEvents();
 }
 
 TEST_F(SalesPage, ReversingASaleAsksWhereThePaidMoneyGoesAndPutsItsRowInPlace) {

@@ -258,6 +258,7 @@ TEST_F(TillPage, SellingBelowCostWaitsForTheOwnerAndARefusalRecordsNothing) {
   QTest::mouseClick(page->payButton(), Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !page->payButton()->isLoading(); })) << "the sale reaches the disk";
 }
 
 // The change is counted out by what the page says, so it is written in full whatever the amount format.
@@ -689,6 +690,7 @@ TEST_F(TillPage, ANarrowTillReachesTheBillAndThePaymentByKeys) {
   key(Qt::Key_F9);
   static_cast<void>(QTest::qWaitFor([&] { return shop.shop.box(boxes::invoices).length() >= 1; }));
   EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1) << "F9 takes the payment";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !page->payButton()->isLoading(); })) << "the sale reaches the disk";
   page.reset();
 }
 
