@@ -123,6 +123,7 @@ TEST_P(Faults, LeaveACommitSavedAsideWholeOrAbsentAndTellHowItEnded) {
   const auto prepare = [&] {
     phones().put("p1", phone("111"));
     stock().put("p1", u"in stock"_s);
+    settings().put("sales", 1);
   };
   const auto sell = [&] {
     std::optional<std::exception_ptr> told;
@@ -142,7 +143,7 @@ TEST_P(Faults, LeaveACommitSavedAsideWholeOrAbsentAndTellHowItEnded) {
   atEveryOperation(prepare, sell, [&](Outcome outcome) {
     const bool sold = phones().get("p1")->customer == u"Ali"_s;
     EXPECT_EQ(stock().get("p1"), Value(sold ? u"sold"_s : u"in stock"_s));
-    EXPECT_EQ(settings().containsKey("sales"), sold);
+    EXPECT_EQ(settings().get("sales"), Value(sold ? 2 : 1));
     EXPECT_EQ(settings().containsKey("last"), sold);
     EXPECT_EQ(sold, outcome.returned);
   });
