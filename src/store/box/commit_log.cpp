@@ -51,26 +51,8 @@ std::size_t CommitLog::enter(bool durable, Saved saved) {
 
 void CommitLog::write(BoxBase& box, std::span<Frame> frames, QByteArrayView bytes) {
   settle(*box.journal_);
-  if (aside_) {
-    // Memory alone: the journal, the appends and the flushes follow on the thread aside.
-    StorageBackend& backend = *box.backend_;
-    const qint64 lengthBefore = backend.length();
-    qint64 offset = lengthBefore;
-    for (Frame& frame : frames) {
-      frame.offset = offset;
-      offset += frame.length;
-    }
-    Keystore::Transaction transaction = box.keystore_.beginTransaction(frames);
-    if (transaction.isEmpty()) return;
-    steps_.push_back({&box, std::move(transaction), lengthBefore});
-    if (std::ranges::find(touched_, &box) == touched_.end()) touched_.push_back(&box);
-    auto unwritten = std::ranges::find(unwritten_, &box, &std::pair<BoxBase*, QByteArray>::first);
-    if (unwritten == unwritten_.end()) unwritten = unwritten_.insert(unwritten_.end(), {&box, QByteArray()});
-    unwritten->second.append(bytes);
-    backend.reserve(bytes.size());
-    return;
-  }
-  if (durable_) {
+  // A commit saved aside records its journal on the thread aside.
+  if (durable_ && !aside_) {
     for (BoxBase* touched : touched_) record(*touched);
     record(box);
   }
@@ -85,7 +67,15 @@ void CommitLog::write(BoxBase& box, std::span<Frame> frames, QByteArrayView byte
   if (transaction.isEmpty()) return;
   steps_.push_back({&box, std::move(transaction), lengthBefore});
   if (std::ranges::find(touched_, &box) == touched_.end()) touched_.push_back(&box);
-  backend.append(bytes);
+  if (!aside_) {
+    backend.append(bytes);
+    return;
+  }
+  // Memory alone: the appends and the flushes follow on the thread aside, at the place kept for them here.
+  auto unwritten = std::ranges::find(unwritten_, &box, &std::pair<BoxBase*, QByteArray>::first);
+  if (unwritten == unwritten_.end()) unwritten = unwritten_.insert(unwritten_.end(), {&box, QByteArray()});
+  unwritten->second.append(bytes);
+  backend.reserve(bytes.size());
 }
 
 void CommitLog::leave() {
