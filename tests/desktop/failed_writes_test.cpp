@@ -404,9 +404,10 @@ const SettingsAction settingsActions[] = {
      .stored = [](Settings settings) { return ShopLogo(settings).read(u"shop1"_s) ? u"logo"_s : u"none"_s; }},
 };
 
-class SettingsWrite : public FailedWrite, public testing::WithParamInterface<SettingsAction> {
+/// A page over the settings, which puts the language and the amount format back as they were when it goes.
+class SettingsPageWrite : public FailedWrite {
 protected:
-  ~SettingsWrite() override {
+  ~SettingsPageWrite() override {
     page.reset();
     AppLocalizer::setLanguage(language);
     PkrFormatter::setUsesLacCrore(lacCrore);
@@ -419,6 +420,8 @@ protected:
   bool lacCrore = PkrFormatter::usesLacCrore();
   std::unique_ptr<QWidget> page;
 };
+
+class SettingsWrite : public SettingsPageWrite, public testing::WithParamInterface<SettingsAction> {};
 
 // A failed write keeps the settings and what the page shows of them, and the same action then writes.
 TEST_P(SettingsWrite, KeepsTheSettingsAndTheActionWritesOnTheNextTry) {
@@ -447,7 +450,7 @@ TEST_P(SettingsWrite, KeepsTheSettingsAndTheActionWritesOnTheNextTry) {
 INSTANTIATE_TEST_SUITE_P(, SettingsWrite, testing::ValuesIn(settingsActions),
                          [](const testing::TestParamInfo<SettingsAction>& info) { return info.param.name; });
 
-class DisplayWrite : public FailedWrite {
+class DisplayWrite : public SettingsPageWrite {
 protected:
   DisplayWrite() {
     page.reset(displaySettings(shop.prompts, preferences));
@@ -455,18 +458,6 @@ protected:
     page->show();
     settle();
   }
-  ~DisplayWrite() override {
-    page.reset();
-    AppLocalizer::setLanguage(language);
-    PkrFormatter::setUsesLacCrore(lacCrore);
-    settle();
-  }
-
-  Settings settings{shop.box(boxes::settings)};
-  AppPreferences preferences{settings};
-  Language language = AppLocalizer::language();
-  bool lacCrore = PkrFormatter::usesLacCrore();
-  std::unique_ptr<QWidget> page;
 };
 
 // A display choice is taken at once and then stored: one whose write fails holds for this run only, and says so.
