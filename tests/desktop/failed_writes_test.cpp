@@ -40,10 +40,8 @@
 #include "modules/staff/roles_controller.h"
 #include "modules/staff/staff_controller.h"
 #include "support/dialog_closer.h"
-#include "support/faulty_file_system.h"
+#include "support/failed_write.h"
 #include "support/finish.h"
-#include "support/recording_sync.h"
-#include "support/shop_fixture.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
 #include "support/stored_invoice_returns.h"
@@ -88,36 +86,7 @@ TEST(FailedWrites, AFailureThrownIsToldAndWhatTheActionReturnsStaysItsOwn) {
   EXPECT_EQ(prompts.toasts.size(), 2u) << "a refusal is the action's to tell";
 }
 
-// Made before the shop that writes through it.
-struct Disk {
-  test::FaultyFileSystem files;
-};
-
-/// A shop whose disk fails on demand, its owner signed in. Each test fails the first write of one box file under a
-/// page's action, and then finds the error toast, no toast of success and the box as it was.
-class FailedWrite : protected Disk, public testing::Test {
-protected:
-  FailedWrite() { test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s)); }
-
-  /// The next write to a file of `box` fails.
-  void failNextWriteOf(const QString& box) {
-    files.onlyOn(box);
-    files.failAt(1);
-  }
-  /// The failed write was told as an error, and nothing was told as done since `from`.
-  void expectToldAsFailedSince(size_t from) {
-    EXPECT_TRUE(files.faulted());
-    ASSERT_GT(shop.prompts.toasts.size(), from) << "no toast";
-    for (size_t each = from; each < shop.prompts.toasts.size(); ++each) {
-      EXPECT_NE(shop.prompts.toasts[each].kind, ToastKind::success) << shop.prompts.toasts[each].title.toStdString();
-    }
-    EXPECT_EQ(shop.prompts.toasts.back().kind, ToastKind::error);
-    files.failAt(0);
-  }
-
-  test::ShopFixture shop{files};
-  test::RecordingSync sync;
-};
+using test::FailedWrite;
 
 class RepairsPageWrite : public FailedWrite, public testing::WithParamInterface<const char*> {
 protected:
