@@ -74,6 +74,17 @@ protected:
     }
   }
 
+  /// Commits aside and waits until it is told how that ended; throws what it was told.
+  void commitAside(const std::function<void()>& writes) {
+    std::optional<std::exception_ptr> told;
+    store->commitAside(writes, [&](std::exception_ptr error) { told = error; });
+    QElapsedTimer waited;
+    waited.start();
+    while (!told && waited.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(told.has_value());
+    if (*told) std::rethrow_exception(*told);
+  }
+
   /// A write that did not return is absent; one that returned is present once it is flushed, or once the power
   /// stays on. A write that returned but whose flush failed before a power cut may be either.
   static std::optional<bool> expectedPresence(Outcome outcome) {
@@ -126,19 +137,11 @@ TEST_P(Faults, LeaveACommitSavedAsideWholeOrAbsentAndTellHowItEnded) {
     settings().put("sales", 1);
   };
   const auto sell = [&] {
-    std::optional<std::exception_ptr> told;
-    store->commitAside(
-        [&] {
-          phones().update("p1", [](Phone& p) { p.customer = u"Ali"_s; });
-          stock().put("p1", u"sold"_s);
-          settings().putAll({{"sales", 2}, {"last", u"p1"_s}});
-        },
-        [&](std::exception_ptr error) { told = error; });
-    QElapsedTimer waited;
-    waited.start();
-    while (!told && waited.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_TRUE(told.has_value());
-    if (*told) std::rethrow_exception(*told);
+    commitAside([&] {
+      phones().update("p1", [](Phone& p) { p.customer = u"Ali"_s; });
+      stock().put("p1", u"sold"_s);
+      settings().putAll({{"sales", 2}, {"last", u"p1"_s}});
+    });
   };
   atEveryOperation(prepare, sell, [&](Outcome outcome) {
     const bool sold = phones().get("p1")->customer == u"Ali"_s;
@@ -147,6 +150,33 @@ TEST_P(Faults, LeaveACommitSavedAsideWholeOrAbsentAndTellHowItEnded) {
     EXPECT_EQ(settings().containsKey("last"), sold);
     EXPECT_EQ(sold, outcome.returned);
   });
+}
+
+// The first records of a box, in one commit with changes to boxes that have records: the new box file is held as
+// theirs are, whether the commit is saved at once or aside.
+TEST_P(Faults, LeaveACommitThatStartsABoxWholeOrAbsent) {
+  const auto prepare = [&] {
+    phones().put("p1", phone("111"));
+    stock().put("p1", u"in stock"_s);
+  };
+  for (const bool aside : {false, true}) {
+    SCOPED_TRACE(aside ? "saved aside" : "saved at once");
+    const auto sell = [&] {
+      const auto writes = [&] {
+        phones().update("p1", [](Phone& p) { p.customer = u"Ali"_s; });
+        stock().put("p1", u"sold"_s);
+        settings().putAll({{"sales", 1}, {"last", u"p1"_s}});
+      };
+      aside ? commitAside(writes) : store->commit(writes);
+    };
+    atEveryOperation(prepare, sell, [&](Outcome outcome) {
+      const bool sold = phones().get("p1")->customer == u"Ali"_s;
+      EXPECT_EQ(stock().get("p1"), Value(sold ? u"sold"_s : u"in stock"_s));
+      EXPECT_EQ(settings().containsKey("sales"), sold);
+      EXPECT_EQ(settings().containsKey("last"), sold);
+      EXPECT_EQ(sold, outcome.returned);
+    });
+  }
 }
 
 TEST_P(Faults, LeaveAWriteThatCompactsWholeOrAbsent) {

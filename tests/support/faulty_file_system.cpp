@@ -1,6 +1,5 @@
 #include "support/faulty_file_system.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace kelvaro::test {
@@ -64,8 +63,10 @@ private:
   std::unique_ptr<ReadableFile> real_;
 };
 
+// By the separator that paths are joined with on every system, not by the native one: on Windows that one is
+// found in no path, and no name would be safe after a power cut however often its folder was flushed.
 QString folderOf(const QString& path) {
-  return path.left(path.lastIndexOf(QDir::separator()));
+  return path.left(path.lastIndexOf(u'/'));
 }
 
 }  // namespace
