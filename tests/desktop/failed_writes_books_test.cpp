@@ -19,6 +19,8 @@
 #include "core/branches/branches.h"
 #include "core/expenses/expense_list.h"
 #include "core/interaction/loan_offer.h"
+#include "core/services/backup_service.h"
+#include "core/services/data_safety.h"
 #include "data/box_names.h"
 #include "desktop/accounting/account_transfer_page.h"
 #include "desktop/accounting/accounts_page.h"
@@ -26,6 +28,7 @@
 #include "desktop/accounting/day_close_page.h"
 #include "desktop/accounting/vouchers_page.h"
 #include "desktop/app/app_prompts.h"
+#include "desktop/backup/backup_page.h"
 #include "desktop/cheques/cheque_rows.h"
 #include "desktop/cheques/cheques_page.h"
 #include "desktop/khata/edit_phone_page.h"
@@ -49,6 +52,7 @@
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/accounting/cash_book_runner.h"
 #include "modules/accounting/date_lock.h"
+#include "modules/backup/backup_controller.h"
 #include "modules/books/shop_books.h"
 #include "modules/khata/khata_list.h"
 #include "modules/khata/phone_actions.h"
@@ -1138,6 +1142,62 @@ TEST_F(BooksWrite, AddingABranchKeepsTheNameTyped) {
   EXPECT_EQ(Branches::all(shop.dovra).size(), 2u);
   dialog->accept();
   settle();
+}
+
+// ---- The backups
+
+/// The backup page of a shop with one safety copy.
+class BackupWrite : public BooksWrite {
+protected:
+  BackupWrite() {
+    EXPECT_TRUE(shop.dovra.snapshotNow());
+    Services::put(std::make_unique<BackupService>());
+  }
+  void open() {
+    shown(page, std::make_unique<BackupPage>());
+    settle();
+  }
+  DataSafety& safety() const { return *shop.dovra.dataSafety(); }
+  /// The page's button or row that reads `label`, as it is drawn now.
+  QAbstractButton* control(const QString& label) const {
+    settle();
+    return test::buttonOf(page.get(), label);
+  }
+
+  AppPromptsInstalled prompts{shop.prompts};
+  std::unique_ptr<BackupPage> page;
+};
+
+TEST_F(BackupWrite, RestoringACopyThatCannotBeScheduledSaysSo) {
+  open();
+  failsWritingNothing(u"pending_restore"_s, [&] { QTest::mouseClick(control("restoreThisCopy"_tr), Qt::LeftButton); });
+  EXPECT_FALSE(safety().pendingRestore());
+  QTest::mouseClick(control("restoreThisCopy"_tr), Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(safety().pendingRestore());
+}
+
+TEST_F(BackupWrite, CancellingARestoreThatCannotBeUndoneLeavesItScheduled) {
+  ASSERT_TRUE(safety().requestRestore(safety().listSnapshots().front().id));
+  open();
+  failsWritingNothing(u"pending_restore"_s, [&] { QTest::mouseClick(control("cancelRestore"_tr), Qt::LeftButton); });
+  EXPECT_TRUE(safety().pendingRestore());
+}
+
+TEST_F(BackupWrite, AFrequencyThatCannotBeStoredLeavesTheOneInForce) {
+  open();
+  const BackupFrequency was = BackupController::backup().frequency().value();
+  QTest::mouseClick(control("backupFrequency"_tr), Qt::LeftButton);
+  auto* sheet = dialogOpen();
+  ASSERT_TRUE(sheet);
+  failsWritingNothing(box_name::settings, [&] {
+    for (auto* tile : sheet->findChildren<QAbstractButton*>()) {
+      if (tile->text() == "backupFreqMonthly"_tr) return QTest::mouseClick(tile, Qt::LeftButton);
+    }
+    ADD_FAILURE() << "no monthly tile";
+  });
+  EXPECT_EQ(BackupController::backup().frequency().value(), was);
+  EXPECT_EQ(dialogOpen(), sheet) << "the sheet stays for another choice";
 }
 
 }  // namespace
