@@ -795,5 +795,19 @@ TEST_F(TillPageOnAFailingDisk, AHoldThatCannotBeStoredOrTakenBackLeavesTheBillAn
   disk.failAt(0);
 }
 
+TEST_F(TillPageOnAFailingDisk, AQuotationThatCannotBeStoredKeepsTheBill) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  open();
+  page->till().toggleCart(*phone);
+  disk.onlyOn(u"saved_quotations"_s);
+  disk.failAt(1);
+  QTest::mouseClick(test::buttonOf(page.get(), u"Quotation"_s), Qt::LeftButton);
+  ASSERT_FALSE(shop.shop.prompts.toasts.empty());
+  EXPECT_EQ(shop.shop.prompts.toasts.back().kind, ToastKind::error);
+  EXPECT_EQ(page->till().bill().cart.size(), 1U);
+  EXPECT_TRUE(shop.shop.box(boxes::savedQuotations).isEmpty());
+  disk.failAt(0);
+}
+
 }  // namespace
 }  // namespace kelvaro

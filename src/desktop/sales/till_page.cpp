@@ -1225,8 +1225,9 @@ void DesktopPosPage::saveQuotation() {
     prompts_.show({.kind = ToastKind::error, .title = *problem});
     return;
   }
-  const Shared<SavedQuotation> saved = till_->saveAsQuotation();
-  if (!saved) return;
+  Shared<SavedQuotation> saved;
+  // A failed write is told, and the bill stays for another try.
+  if (!tellingFailure(prompts_, [&] { saved = till_->saveAsQuotation(); }) || !saved) return;
   prompts_.show(
       {.kind = ToastKind::success, .title = "Quotation saved"_tr, .message = PkrFormatter::format(saved->total)});
   ui::openSavedQuotationPdf(documentPlace(this, prompts_), *saved);
