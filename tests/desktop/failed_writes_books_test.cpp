@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +34,7 @@
 #include "desktop/cheques/cheques_page.h"
 #include "desktop/khata/edit_phone_page.h"
 #include "desktop/khata/edit_sale_page.h"
+#include "desktop/khata/import_screen.h"
 #include "desktop/khata/khata_forms.h"
 #include "desktop/khata/khata_list_page.h"
 #include "desktop/khata/models_page.h"
@@ -56,6 +58,7 @@
 #include "modules/books/shop_books.h"
 #include "modules/khata/khata_list.h"
 #include "modules/khata/phone_actions.h"
+#include "modules/khata/stock_import.h"
 #include "modules/ledger/ledger_directory_notifier.h"
 #include "modules/products/catalog_lists.h"
 #include "modules/products/stock_book.h"
@@ -725,6 +728,28 @@ TEST_F(KhataWrite, EditingASaleKeepsWhatWasTyped) {
   EXPECT_EQ(shop.box(boxes::phones).get(u"p3"_s)->sellPrice, 19'000);
 }
 
+TEST_F(KhataWrite, ImportingAFileAddsNoPhoneAndKeepsTheRowsToImport) {
+  StockImport importer{shop.dovra, test::sessionOf(shop), shop.prompts, sync};
+  ImportScreen page(importer, shop.prompts);
+  page.resize(1000, 900);
+  page.show();
+  const QString path = shop.folders.applicationSupport() + u"/stock.csv"_s;
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("Brand,Model,IMEI,Purchase Price\nTecno,Spark 20,,18000\nOppo,A18,,22000\n");
+  file.close();
+  shop.prompts.fileAnswers = {path};
+  QTest::mouseClick(page.fileButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !importer.isBusy() && page.importButton(); }));
+  settle();
+  const auto import = [&] { QTest::mouseClick(page.importButton(), Qt::LeftButton); };
+  failsWritingNothing(box_name::phones, import);
+  EXPECT_EQ(shop.box(boxes::phones).length(), 3);
+  EXPECT_EQ(page.readyRows().rowCount(), 2);
+  writesOnTheNextTry(import);
+  EXPECT_EQ(shop.box(boxes::phones).length(), 5);
+}
+
 class ModelsWrite : public KhataWrite {
 protected:
   ModelsWrite() {
@@ -1123,7 +1148,7 @@ TEST_F(ReportsWrite, ARateThatCannotBeStoredKeepsTheDialog) {
 
 // ---- The branches
 
-TEST_F(BooksWrite, AddingABranchKeepsTheNameTyped) {
+TEST_F(BooksWrite, AddingOrRenamingABranchKeepsTheBranches) {
   AppPromptsInstalled prompts(shop.prompts);
   Services::put(std::make_unique<BranchNotifier>());
   QWidget host;
@@ -1139,7 +1164,24 @@ TEST_F(BooksWrite, AddingABranchKeepsTheNameTyped) {
   EXPECT_EQ(name->text(), u"Saddar"_s);
   EXPECT_EQ(Branches::all(shop.dovra).size(), 1u) << "the main branch alone";
   writesOnTheNextTry(add);
-  EXPECT_EQ(Branches::all(shop.dovra).size(), 2u);
+  ASSERT_EQ(Branches::all(shop.dovra).size(), 2u);
+
+  QAbstractButton* rename = nullptr;
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+    if (button->text() == "Rename branch"_tr && button->isVisible()) rename = button;
+  }
+  ASSERT_TRUE(rename) << "the new branch is the last one listed";
+  failsWritingNothing(box_name::settings, [&] {
+    QTest::mouseClick(rename, Qt::LeftButton);
+    QDialog* naming = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* shown = qobject_cast<QDialog*>(widget); shown && shown != dialog && shown->isVisible()) naming = shown;
+    }
+    ASSERT_TRUE(naming);
+    test::visibleLineEdit(naming)->setText(u"Saddar Bazaar"_s);
+    QTest::mouseClick(test::buttonOf(naming, "Save"_tr), Qt::LeftButton);
+  });
+  EXPECT_EQ(Branches::all(shop.dovra).back().name, u"Saddar"_s);
   dialog->accept();
   settle();
 }
