@@ -112,9 +112,8 @@ Dialog* dialogOpen() {
 /// compares equal only when it holds the very records it held before.
 using Contents = std::map<QString, std::vector<std::pair<BoxKey, Value>>>;
 
-/// A page of the shop's books over a disk that fails on demand. Each test fails the first write of a box under one
-/// action of the page, and then finds the failure told, nothing told as done and every record of every box as it
-/// was.
+/// A page of the shop's books over a disk that fails on demand. Each test fails a write of one box under an action
+/// of the page, and then finds the failure told, nothing told as done and every record of every box as it was.
 class BooksWrite : public test::FailedWrite {
 protected:
   Contents contents() const {
