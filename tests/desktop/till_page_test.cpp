@@ -770,5 +770,44 @@ TEST_F(TillPageOnAFailingDisk, AFailedWriteSaysSoAndFreesTheButton) {
   EXPECT_FALSE(page->payButton()->isLoading());
 }
 
+// A hold is stored before the till takes it or gives it back: a failed write leaves the bill and the holds as they
+// were.
+TEST_F(TillPageOnAFailingDisk, AHoldThatCannotBeStoredOrTakenBackLeavesTheBillAndTheHolds) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  open();
+  page->till().toggleCart(*phone);
+  disk.onlyOn(u"settings"_s);
+  disk.failAt(1);
+  QTest::mouseClick(test::buttonOf(page.get(), u"Hold"_s), Qt::LeftButton);
+  ASSERT_FALSE(shop.shop.prompts.toasts.empty());
+  EXPECT_EQ(shop.shop.prompts.toasts.back().kind, ToastKind::error);
+  EXPECT_EQ(page->till().bill().cart.size(), 1U);
+  EXPECT_TRUE(page->till().holds().empty());
+
+  disk.failAt(0);
+  QTest::mouseClick(test::buttonOf(page.get(), u"Hold"_s), Qt::LeftButton);
+  ASSERT_EQ(page->till().holds().size(), 1U);
+  EXPECT_TRUE(page->till().bill().cart.empty());
+  disk.failAt(1);
+  EXPECT_ANY_THROW(page->till().resumeHold(page->till().holds().front()));
+  EXPECT_EQ(page->till().holds().size(), 1U) << "the hold is kept";
+  EXPECT_TRUE(page->till().bill().cart.empty()) << "and not also on the bill";
+  disk.failAt(0);
+}
+
+TEST_F(TillPageOnAFailingDisk, AQuotationThatCannotBeStoredKeepsTheBill) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  open();
+  page->till().toggleCart(*phone);
+  disk.onlyOn(u"saved_quotations"_s);
+  disk.failAt(1);
+  QTest::mouseClick(test::buttonOf(page.get(), u"Quotation"_s), Qt::LeftButton);
+  ASSERT_FALSE(shop.shop.prompts.toasts.empty());
+  EXPECT_EQ(shop.shop.prompts.toasts.back().kind, ToastKind::error);
+  EXPECT_EQ(page->till().bill().cart.size(), 1U);
+  EXPECT_TRUE(shop.shop.box(boxes::savedQuotations).isEmpty());
+  disk.failAt(0);
+}
+
 }  // namespace
 }  // namespace kelvaro

@@ -174,8 +174,9 @@ void BackupService::onInit() {
 }
 
 void BackupService::setFrequency(BackupFrequency frequency) {
-  frequency_.set(frequency);
+  // Stored first: a failed write leaves the frequency in force as it was.
   Settings(Services::find<DovraService>().box(boxes::settings)).put(setting::backupFrequency, nameOf(frequency));
+  frequency_.set(frequency);
 }
 
 QCoro::Task<Result<QString>> BackupService::restoreFromFile(QString text) {

@@ -7,6 +7,7 @@
 
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "l10n/app_trans.h"
 #include "modules/accounting/cash_book_runner.h"
@@ -100,7 +101,7 @@ ui::DialogFrame* CashBookCard::turnOn() {
 }
 
 void CashBookCard::turnOff() {
-  runner_.disable();
+  tellingFailure(prompts_, [this] { runner_.disable(); });
 }
 
 }  // namespace kelvaro

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/format/date_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/services/dovra_service.h"
 #include "core/sync/sync_service.h"
 #include "desktop/app/app_prompts.h"
@@ -262,7 +263,7 @@ QWidget* BackupPage::safetySection() {
          .message = "restoreNeedsRestart"_tr,
          .actionLabel = "cancelRestore"_tr.tr(),
          .onAction = [this, safety] {
-           safety->cancelRestore();
+           tellingFailure(appPrompts(), [safety] { safety->cancelRestore(); });
            rebuild();
          }}}.build());
   }
@@ -310,7 +311,8 @@ QWidget* BackupPage::frequencyCard() {
     const int index = int(std::ranges::find(order, current) - order.begin());
     QPointer<QDialog> closing = sheet;
     sheet->setBody(new ui::RadioTiles(options, index, [this, order, closing](int chosen) {
-      controller_.setFrequency(order.at(size_t(chosen)));
+      // A choice that could not be stored is told, and the sheet stays for another.
+      if (!tellingFailure(appPrompts(), [&] { controller_.setFrequency(order.at(size_t(chosen))); })) return;
       if (closing) closing->accept();
     }));
     sheet->confirmButton()->hide();
@@ -361,7 +363,8 @@ void BackupPage::restoreSnapshot(const SnapshotInfo& snapshot) {
          .destructive = true});
     if (!confirmed || !page) co_return;
     DataSafety* safety = Services::find<DovraService>().dataSafety();
-    if (auto scheduled = safety ? safety->requestRestore(chosen.id) : Result<>{}; !scheduled) {
+    if (auto scheduled = safety ? refusingFailure([&] { return safety->requestRestore(chosen.id); }) : Result<>{};
+        !scheduled) {
       appPrompts().error("error"_tr, scheduled.error().message);
       co_return;
     }

@@ -5,6 +5,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "core/interaction/failed_writes.h"
 #include "core/services/dovra_service.h"
 #include "desktop/app/app_cash_book.h"
 #include "l10n/app_trans.h"
@@ -34,6 +35,7 @@ EditSaleBody::EditSaleBody(DovraService& dovra, UserPrompts& prompts, SyncTrigge
                            QWidget* parent)
     : QWidget(parent),
       dovra_(dovra),
+      prompts_(prompts),
       editor_(dovra, prompts, sync),
       form_(dovra, editor_, prompts, std::move(phoneId)) {
   using namespace ui;
@@ -99,15 +101,10 @@ void EditSaleBody::save() {
   if (form_.isSaving()) return;
   save_->setLoading(true);
   bool saved = false;
-  try {
-    saved = form_.save();
-  } catch (const std::exception& failure) {
-    error_->setText(QString::fromUtf8(failure.what()));
-    error_->show();
-    save_->setLoading(false);
-    return;
-  }
+  // A failed write is told as an error; what was typed stays for another try.
+  const bool written = tellingFailure(prompts_, [&] { saved = form_.save(); });
   save_->setLoading(false);
+  if (!written) return;
   error_->setText(form_.error());
   error_->setVisible(!saved && !form_.error().isEmpty());
   showChanges();

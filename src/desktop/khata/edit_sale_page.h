@@ -35,6 +35,7 @@ private:
   void showChanges();
 
   DovraService& dovra_;
+  UserPrompts& prompts_;
   SaleEditor editor_;
   EditSaleForm form_;
   QLabel* error_ = nullptr;

@@ -18,6 +18,7 @@
 #include "core/access/access.h"
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
@@ -397,23 +398,22 @@ void KhataListPage::deleteSelected() {
     const bool confirmed = co_await prompts.confirm(
         {.title = title, .message = message, .confirmLabel = "Delete"_tr, .destructive = true});
     if (!page || !confirmed) co_return;
-    qint64 deleted = 0;
-    for (const QString& id : ids) {
-      Result<> done;
-      try {
-        done = page->actions_.remove(id);
-      } catch (const std::exception& failure) {
-        done = refuse(QString::fromUtf8(failure.what()));
-      }
-      if (!done) {
-        prompts.error("Error"_tr, done.error().message);
-        break;
-      }
-      ++deleted;
+    // One commit for them all: a refusal or a failure part-way deletes none, and the selection stays.
+    const Result<> done = refusingFailure([&] {
+      return page->dovra_.dovra().commit([&]() -> Result<> {
+        for (const QString& id : ids) {
+          if (Result<> one = page->actions_.remove(id); !one) return one;
+        }
+        return {};
+      });
+    });
+    if (!done) {
+      prompts.error("Error"_tr, done.error().message);
+      co_return;
     }
     page->selection_.clear();
     page->refresh();
-    if (deleted > 0) prompts.success("Deleted"_tr, trCount(deleted, "@n phone deleted."_tr, "@n phones deleted."_tr));
+    prompts.success("Deleted"_tr, trCount(qint64(ids.size()), "@n phone deleted."_tr, "@n phones deleted."_tr));
   }(this, ids, trCount(qint64(chosen.size()), "Delete @n phone?"_tr, "Delete @n phones?"_tr), message);
 }
 

@@ -19,6 +19,7 @@
 #include "core/branches/branches.h"
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
@@ -725,12 +726,7 @@ void DesktopProductsPage::removeProduct(int row) {
                                                      .confirmLabel = "Remove"_tr,
                                                      .destructive = true});
     if (!page || !confirmed) co_return;
-    try {
-      page->writeRemoval(*product);
-    } catch (const std::exception& failure) {
-      prompts.error("Error"_tr, QString::fromUtf8(failure.what()));
-      co_return;
-    }
+    if (!tellingFailure(prompts, [&] { page->writeRemoval(*product); })) co_return;
     if (!page->isVisible()) co_return;
     prompts.success("Removed"_tr, product->name);
     page->refresh();
@@ -748,19 +744,16 @@ void DesktopProductsPage::removeSelected() {
                                   .confirmLabel = "Remove"_tr,
                                   .destructive = true});
     if (!page || !confirmed) co_return;
-    qint64 removed = 0;
-    for (const auto& product : chosen) {
-      try {
-        page->writeRemoval(*product);
-      } catch (const std::exception& failure) {
-        prompts.error("Error"_tr, QString::fromUtf8(failure.what()));
-        break;
-      }
-      ++removed;
-    }
+    // One commit for them all: a failure part-way removes none, and the selection stays for another try.
+    if (!tellingFailure(prompts, [&] {
+          page->dovra_.dovra().commit([&] {
+            for (const auto& product : chosen) page->writeRemoval(*product);
+          });
+        }))
+      co_return;
     if (!page->isVisible()) co_return;
     page->selection_.clear();
-    prompts.success("Removed"_tr, QString::number(removed));
+    prompts.success("Removed"_tr, QString::number(qint64(chosen.size())));
     page->refresh();
   }(this, chosen);
 }

@@ -354,7 +354,8 @@ ui::DialogFrame* CommissionScreen::editRate(int row) {
       // Stored also when the page has gone meanwhile.
       Salesmen(dovra, shopId, sync).setRate(salesman.name, *bps);
     } catch (const std::exception& failure) {
-      field->setError("The rate was not saved"_tr.tr() + u": "_s + QString::fromUtf8(failure.what()));
+      // Told as an error; the dialog stays with the rate typed for another try.
+      prompts.error("The rate was not saved"_tr, QString::fromUtf8(failure.what()));
       return;
     }
     dialog->accept();

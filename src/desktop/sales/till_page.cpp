@@ -19,6 +19,7 @@
 #include <QCoro/QCoroTask>
 
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
@@ -741,7 +742,7 @@ QWidget* DesktopPosPage::billPanel() {
                  .icon = Icon::inbox,
                  .onPress =
                      [this] {
-                       till_->holdCart();
+                       tellingFailure(prompts_, [this] { till_->holdCart(); });
                        scan_->setFocus();
                      },
                  .type = ButtonType::outlined,
@@ -1201,7 +1202,7 @@ void DesktopPosPage::showHolds() {
                           .onPress =
                               [this, &menu, id = hold.id] {
                                 menu.close();
-                                till_->deleteHold(id);
+                                tellingFailure(prompts_, [this, id] { till_->deleteHold(id); });
                               },
                           .type = ButtonType::text}
                        .build();
@@ -1211,7 +1212,8 @@ void DesktopPosPage::showHolds() {
     row->setContentsMargins(12, 4, 8, 4);
     row->setMinimumWidth(240);
     entry->setDefaultWidget(row);
-    QObject::connect(entry, &QAction::triggered, this, [this, hold] { till_->resumeHold(hold); });
+    QObject::connect(entry, &QAction::triggered, this,
+                     [this, hold] { tellingFailure(prompts_, [&] { till_->resumeHold(hold); }); });
     menu.addAction(entry);
   }
   menu.exec(holds_->mapToGlobal(QPoint(0, holds_->height())));
@@ -1223,8 +1225,9 @@ void DesktopPosPage::saveQuotation() {
     prompts_.show({.kind = ToastKind::error, .title = *problem});
     return;
   }
-  const Shared<SavedQuotation> saved = till_->saveAsQuotation();
-  if (!saved) return;
+  Shared<SavedQuotation> saved;
+  // A failed write is told, and the bill stays for another try.
+  if (!tellingFailure(prompts_, [&] { saved = till_->saveAsQuotation(); }) || !saved) return;
   prompts_.show(
       {.kind = ToastKind::success, .title = "Quotation saved"_tr, .message = PkrFormatter::format(saved->total)});
   ui::openSavedQuotationPdf(documentPlace(this, prompts_), *saved);

@@ -229,8 +229,8 @@ public:
   const std::vector<PosHold>& holds() const { return holds_; }
   /// Parks the bill and clears the till; nothing for an empty bill.
   void holdCart();
-  /// Clears the till and brings the held bill back, without the lines whose phone was sold or deleted or whose
-  /// product was deleted since; the hold is then dropped.
+  /// Drops the hold, then clears the till and brings the held bill back, without the lines whose phone was sold or
+  /// deleted or whose product was deleted since. A failed write throws with both the bill and the hold as they were.
   void resumeHold(const PosHold& hold);
   void deleteHold(qint64 id);
   /// Puts the inbox's lines on the bill.

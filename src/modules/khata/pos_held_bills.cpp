@@ -77,6 +77,8 @@ void PosController::holdCart() {
 void PosController::resumeHold(const PosHold& hold) {
   // A copy: the hold may be one of `holds_`, which changes below.
   const PosHold held = hold;
+  // Taken off the list first: a failed write leaves both the bill and the hold as they were.
+  deleteHold(held.id);
   reset();
   bill_.buyerName = held.buyerName;
   bill_.buyerPhone = held.buyerPhone;
@@ -100,7 +102,6 @@ void PosController::resumeHold(const PosHold& hold) {
     line.priceText = entry.price;
     bill_.accessories.push_back(std::move(line));
   }
-  deleteHold(held.id);
   notifyBill();
 }
 

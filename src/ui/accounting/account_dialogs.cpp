@@ -8,6 +8,7 @@
 
 #include "core/format/date_formatter.h"
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "l10n/app_trans.h"
 #include "ui/accounting/account_types.h"
@@ -112,17 +113,13 @@ void AccountFormDialog::save() {
                            .isActive = !active_ || active_->isChecked()};
   setError({});
   setBusy(true);
-  try {
+  // A failed write is told as an error: nothing was written, and what was typed stays for another try.
+  const bool written = tellingFailure(parts_.prompts, [&] {
     parts_.accounting.saveAccount(existing_ ? std::optional(existing_->clientId) : std::nullopt, draft);
-  } catch (const std::exception& failure) {
-    // The disk failed: nothing was written, and what was typed stays for another try.
-    setBusy(false);
-    setError(QString::fromUtf8(failure.what()));
-    return;
-  }
-  // Saved, or refused by the role, whose toast has said so: either way the form is done.
+  });
   setBusy(false);
-  accept();
+  // Saved, or refused by the role, whose toast has said so: either way the form is done.
+  if (written) accept();
 }
 
 void AccountFormDialog::remove() {
@@ -239,7 +236,9 @@ QCoro::Task<bool> confirmRemoveAccount(CashBookParts parts, Account account) {
   const bool yes = co_await parts.prompts.confirm(
       {.title = "removeAccount"_tr, .message = message, .confirmLabel = "Remove"_tr, .destructive = true});
   if (!yes) co_return false;
-  if (!parts.accounting.deleteAccount(account.clientId)) co_return false;
+  bool removed = false;
+  if (!tellingFailure(parts.prompts, [&] { removed = parts.accounting.deleteAccount(account.clientId); }) || !removed)
+    co_return false;
   parts.prompts.success("Account removed"_tr, account.name);
   co_return true;
 }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "data/models/party_type.h"
 #include "documents/ledger/payment_announcements.h"
@@ -265,16 +266,14 @@ void VoucherFormDialog::refreshNotes() {
 void VoucherFormDialog::save() {
   setError({});
   setBusy(true);
-  [](QPointer<VoucherFormDialog> dialog, VoucherFormFields fields) -> QCoro::Task<> {
+  [](QPointer<VoucherFormDialog> dialog, UserPrompts* prompts, VoucherFormFields fields) -> QCoro::Task<> {
     VoucherSave outcome = VoucherSave::stays;
     try {
       outcome = co_await dialog->form_.save(std::move(fields), [dialog] { return dialog && dialog->isVisible(); });
     } catch (const std::exception& failure) {
-      // The disk failed and nothing was written: what was typed stays for another try.
-      if (dialog) {
-        dialog->setBusy(false);
-        dialog->setError(QString::fromUtf8(failure.what()));
-      }
+      // Told as an error, and nothing was written: what was typed stays for another try.
+      tellFailedWrite(*prompts, failure);
+      if (dialog) dialog->setBusy(false);
       co_return;
     }
     if (!dialog) co_return;
@@ -286,7 +285,7 @@ void VoucherFormDialog::save() {
           dialog->form_.isReceipt() ? QString("Receipt recorded"_tr) : QString("Payment recorded"_tr));
     }
     dialog->accept();
-  }(this, fields());
+  }(this, &sources_.parts.prompts, fields());
 }
 
 }  // namespace kelvaro::ui

@@ -58,19 +58,19 @@ ui::DialogFrame* openPhoneReturnDialog(QWidget* over, const PhoneRecord& phone, 
     const Settlement chosen{.kind = settle->choice().value_or(settlement_kind::adjust), .amount = settle->amount()};
     const OptionalText why = settle->reason();
     const OptionalText said = settle->note();
-    guard->accept();
     Result<> done;
     try {
       done =
           sale ? actions.returnSale(phoneId, why, chosen, said) : actions.returnToSupplier(phoneId, why, chosen, said);
     } catch (const std::exception& failure) {
-      prompts.error("Error"_tr, QString::fromUtf8(failure.what()));
-      return;
+      done = refuse(QString::fromUtf8(failure.what()));
     }
+    // Closed only once written: a refusal or a failed write keeps what was chosen for another try.
     if (!done) {
       prompts.error("Error"_tr, done.error().message);
       return;
     }
+    if (guard) guard->accept();
     prompts.success("Returned"_tr, sale ? "@v1 @v2 sent back to In-Stock."_tr.trParams({{"v1", brand}, {"v2", model}})
                                         : "@v1 @v2 sent back to supplier."_tr.trParams({{"v1", brand}, {"v2", model}}));
   });

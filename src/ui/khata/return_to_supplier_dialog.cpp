@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "l10n/app_trans.h"
 #include "modules/khata/phone_sale.h"
@@ -45,7 +46,7 @@ QCoro::Task<bool> returnToSupplier(QWidget* over, PhoneRecord phone, PhoneAction
                       .gap(metric::rowGap)
                       .build());
   dialog->setMinimumWidth(460);
-  dialog->onConfirm([dialog, settle, &form] {
+  dialog->onConfirm([dialog, settle, &form, &prompts] {
     if (!dialog) return;
     form.reason = settle->reason().value_or(QString());
     form.note = settle->note().value_or(QString());
@@ -54,13 +55,9 @@ QCoro::Task<bool> returnToSupplier(QWidget* over, PhoneRecord phone, PhoneAction
     if (!form.canConfirm()) return;
     dialog->setBusy(true);
     bool returned = false;
-    try {
-      returned = form.confirm();
-    } catch (const std::exception& failure) {
-      dialog->setError(QString::fromUtf8(failure.what()));
-    }
+    tellingFailure(prompts, [&] { returned = form.confirm(); });
     if (!dialog) return;
-    // A refusal has been shown as a toast; what was typed stays for another try.
+    // A refusal or a failed write has been shown as a toast; what was typed stays for another try.
     dialog->setBusy(false);
     if (returned) dialog->accept();
   });

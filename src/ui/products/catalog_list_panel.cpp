@@ -68,7 +68,9 @@ CatalogListPanel::CatalogListPanel(DovraService& store, SyncTrigger& sync, UserP
 }
 
 void CatalogListPanel::add() {
-  if (const auto added = CatalogLists::add(store_, sync_, shopId_, kind_, typed_->text()); !added) {
+  if (const auto added =
+          refusingFailure([&] { return CatalogLists::add(store_, sync_, shopId_, kind_, typed_->text()); });
+      !added) {
     prompts_.error(added.error().message);
     return;
   }
