@@ -4,9 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -26,6 +28,8 @@
 #include "desktop/installments/edit_qist_page.h"
 #include "desktop/installments/installment_detail_page.h"
 #include "desktop/loans/loans_page.h"
+#include "desktop/payables/payables_cards.h"
+#include "desktop/payables/payables_page.h"
 #include "desktop/reminders/follow_ups_page.h"
 #include "desktop/settings/desktop_settings_page.h"
 #include "desktop/settings/profile_screen.h"
@@ -351,6 +355,121 @@ TEST_P(LoansWrite, ALoanOrARepaymentNotStoredKeepsWhatWasTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, LoansWrite, testing::Values("loans", "vouchers"));
+
+const QString aliPhone = u"03111111111"_s;
+
+/// The payables page: Ali Traders sold the shop a phone of 100,000, 40,000 of it on credit due in ten days.
+class PayablesWrite : public FailedWrite {
+public:
+  PayablesWrite() {
+    records.account(u"Cash Drawer"_s, account_type::cash, 500'000);
+    test::ShopRecords(shop).phone({.id = u"p1"_s,
+                                   .buyPrice = 100'000,
+                                   .buyDate = Clock::now(),
+                                   .seller = u"Ali Traders"_s,
+                                   .sellerPhone = aliPhone,
+                                   .credit = 40'000,
+                                   .shopId = u"shop1"_s});
+    shop.box(boxes::phones).update(u"p1"_s, [](PhoneRecord& phone) {
+      phone.purchaseDueDate = Clock::now().addDays(10);
+    });
+    page = std::make_unique<PayablesScreen>(
+        PayablesPageSources{.dovra = shop.dovra,
+                            .sync = sync,
+                            .prompts = shop.prompts,
+                            .accounting = accounting,
+                            .directory = directory,
+                            .shopId = u"shop1"_s,
+                            .openDocument = [](documents::DocumentRequest) -> QCoro::Task<> { co_return; },
+                            .openStatement = [](const LedgerPerson&) {}});
+    page->resize(1366, 900);
+    page->show();
+    settle();
+  }
+  /// The plans and terms, the vouchers, and the amounts due as the page lists them.
+  std::tuple<qint64, qint64, std::vector<Rupees>> stored() const {
+    std::vector<Rupees> due;
+    for (const DueRow& row : page->allRows()) due.push_back(row.amount);
+    return {shop.box(boxes::payPlans).length(), shop.box(boxes::vouchers).length(), due};
+  }
+
+  test::CashRecords records{shop, u"shop1"_s};
+  test::StoredInvoiceReturns returns{shop.dovra};
+  Observable<QString> shopId{u"shop1"_s};
+  AccountingNotifier accounting{shop.dovra, shopId, shop.prompts, sync, returns};
+  LedgerDirectoryNotifier directory{shop.dovra, shopId};
+  std::unique_ptr<PayablesScreen> page;
+};
+
+/// One action of the payables page, the box that its write fails and the field whose text it keeps, if any.
+struct PayablesAction {
+  const char* name;
+  const char* box;
+  std::function<void(PayablesWrite&)> fire;
+  std::function<QLineEdit*(PayablesWrite&)> typed;
+};
+
+const PayablesAction payablesActions[] = {
+    {.name = "PayingADueRow",
+     .box = "vouchers",
+     .fire =
+         [](PayablesWrite& shop) {
+           // The sheet that opens asks for the account to pay from.
+           QTimer::singleShot(0, [] {
+             for (auto* widget : QApplication::topLevelWidgets()) {
+               if (!qobject_cast<QDialog*>(widget) || !widget->isVisible()) continue;
+               for (auto* button : widget->findChildren<QAbstractButton*>()) {
+                 if (button->text() == u"Cash Drawer"_s) Q_EMIT button->clicked();
+               }
+             }
+           });
+           runRowAction(*shop.page->view()->table()->table(), "Pay"_tr, 0);
+         }},
+    {.name = "PayingNow",
+     .box = "vouchers",
+     .fire =
+         [](PayablesWrite& shop) {
+           shop.page->payNow().choose(aliPhone);
+           typeInto(shop.page->payNow().amount(), u"15000"_s);
+           shop.page->payNow().record();
+         },
+     .typed = [](PayablesWrite& shop) { return shop.page->payNow().amount(); }},
+    {.name = "CreatingAPlan",
+     .box = "pay_plans",
+     .fire =
+         [](PayablesWrite& shop) {
+           shop.page->plan().choose(aliPhone);
+           typeInto(shop.page->plan().payments(), u"3"_s);
+           QTest::mouseClick(test::buttonOf(shop.page.get(), "Create payment plan"_tr), Qt::LeftButton);
+         },
+     .typed = [](PayablesWrite& shop) { return shop.page->plan().payments(); }},
+    {.name = "SavingCreditDays",
+     .box = "pay_plans",
+     .fire =
+         [](PayablesWrite& shop) {
+           shop.page->plan().choose(aliPhone);
+           typeInto(shop.page->plan().creditDays(), u"15"_s);
+           shop.page->plan().saveCreditDays();
+         },
+     .typed = [](PayablesWrite& shop) { return shop.page->plan().creditDays(); }},
+};
+
+class PayablesPageWrite : public PayablesWrite, public testing::WithParamInterface<PayablesAction> {};
+
+TEST_P(PayablesPageWrite, LeavesWhatIsDueAndWhatWasTyped) {
+  const auto before = stored();
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(QString::fromUtf8(GetParam().box));
+  GetParam().fire(*this);
+  QTest::qWait(20);
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_EQ(stored(), before);
+  if (GetParam().typed) EXPECT_FALSE(GetParam().typed(*this)->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, PayablesPageWrite, testing::ValuesIn(payablesActions),
+                         [](const testing::TestParamInfo<PayablesAction>& info) { return info.param.name; });
 
 /// The follow-ups page with one reminder to do.
 class FollowUpsWrite : public FailedWrite {
