@@ -616,11 +616,30 @@ TEST_F(StaffWrite, ACashierNotQueuedIsNotAddedAndTheFormGetsBackWhatWasTyped) {
   EXPECT_EQ(page->pinEdit()->text(), u"7531"_s);
 }
 
-TEST_F(StaffWrite, APinNotStoredKeepsTheOldOne) {
-  QAbstractButton* reset = onCard("Reset PIN"_tr);
+/// The case's name, the cashier and the box whose write fails.
+using PinCase = std::tuple<const char*, const char*, const char*>;
+
+class StaffPinWrite : public StaffWrite, public testing::WithParamInterface<PinCase> {};
+
+// A PIN is changed here first and then queued for the server, for a cashier the server knows: a queue that cannot be
+// written keeps the old PIN here too.
+TEST_P(StaffPinWrite, APinNotStoredKeepsTheOldOne) {
+  const QString cashier = QString::fromUtf8(std::get<1>(GetParam()));
+  if (cashier != u"cashier-1"_s) {
+    UserModel known = test::userOf(cashier, u"cashier"_s);
+    known.isActive = true;
+    shop.box(boxes::users).put(known.id, known);
+    Settings(shop.box(boxes::settings)).put(setting::staffPin(cashier), OptionalText(u"old-check"_s));
+    staff->loadStaff();
+    settle();
+  }
+  QWidget* card = page->findChild<QWidget*>(u"staff-"_s + cashier);
+  ASSERT_TRUE(card);
+  QAbstractButton* reset = test::buttonOf(card, "Reset PIN"_tr);
   ASSERT_TRUE(reset);
+  const auto before = queued();
   const size_t toasts = shop.prompts.toasts.size();
-  failNextWriteOf(u"settings"_s);
+  failNextWriteOf(QString::fromUtf8(std::get<2>(GetParam())));
   test::answerOpenDialog([](QDialog& dialog) {
     QTest::keyClicks(dialog.findChildren<QLineEdit*>().front(), u"2468"_s);
     static_cast<ui::DialogFrame&>(dialog).confirmButton()->click();
@@ -629,8 +648,15 @@ TEST_F(StaffWrite, APinNotStoredKeepsTheOldOne) {
   QTest::qWait(20);
   settle();
   expectToldAsFailedSince(toasts);
-  EXPECT_EQ(Settings(shop.box(boxes::settings)).get(setting::staffPin(u"cashier-1"_s)), OptionalText(u"old-check"_s));
+  EXPECT_EQ(Settings(shop.box(boxes::settings)).get(setting::staffPin(cashier)), OptionalText(u"old-check"_s));
+  EXPECT_EQ(queued(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(, StaffPinWrite,
+                         testing::Values(PinCase{"OnThisDevice", "cashier-1", "settings"},
+                                         PinCase{"KnownToTheServer", "41", "settings"},
+                                         PinCase{"QueuedForTheServer", "41", "sync_queue"}),
+                         [](const testing::TestParamInfo<PinCase>& info) { return std::get<0>(info.param); });
 
 class StaffRemovalWrite : public StaffWrite, public testing::WithParamInterface<const char*> {};
 

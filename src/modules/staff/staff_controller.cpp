@@ -189,14 +189,19 @@ QCoro::Task<> StaffController::resetPin(QString userId, QString pin) {
   const auto self = shared_from_this();
   const auto user = store().box(boxes::users).get(userId);
   const QString name = user ? user->name : QString();
-  Settings(store().box(boxes::settings))
-      .put(setting::staffPin(userId), OptionalText(OwnerApproval::pinCheckValue(pin)));
+  Settings settings(store().box(boxes::settings));
+  const OptionalText previous = settings.get(setting::staffPin(userId));
+  settings.put(setting::staffPin(userId), OptionalText(OwnerApproval::pinCheckValue(pin)));
   if (const auto path = pathOf(userId, u"/reset-pin"_s); path && serverKnown(userId)) {
     try {
       co_await OfflineOutbox::send(u"patch"_s, *path, staffKind, {.data = Json{{"pin", pin.trimmed().toStdString()}}});
     } catch (const ApiError& error) {
       prompts_.info("Warning"_tr, refusalMessage(error, "Could not update PIN on server."_tr));
       co_return;
+    } catch (const std::exception&) {
+      // Not queued for the server: the old PIN stays here too, so that both keep one PIN.
+      Settings(store().box(boxes::settings)).put(setting::staffPin(userId), previous);
+      throw;
     }
   }
   prompts_.info("PIN Updated"_tr, "@v1's PIN has been changed"_tr.trParams({{"v1", name}}));

@@ -57,6 +57,7 @@ public:
   /// Stores the user and the check value of the PIN together and lists them at once, then or later on the server.
   /// True once stored; false, after the toast that says why, when refused or not written.
   QCoro::Task<bool> addStaff(NewCashier cashier);
+  /// Throws what the store throws, with the old PIN kept here and nothing queued for the server.
   QCoro::Task<> resetPin(QString userId, QString pin);
   /// Takes the user off the list at once; a refusal of the server, or a failure to queue the removal, puts them back.
   QCoro::Task<> removeStaff(QString userId);
