@@ -53,6 +53,7 @@
 #include "support/stored_invoice_returns.h"
 #include "support/widget_search.h"
 #include "ui/feedback/dialog_frame.h"
+#include "ui/khata/imei_dialogs.h"
 #include "ui/kit/card_grid.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/register_page.h"
@@ -470,6 +471,42 @@ TEST_P(PayablesPageWrite, LeavesWhatIsDueAndWhatWasTyped) {
 
 INSTANTIATE_TEST_SUITE_P(, PayablesPageWrite, testing::ValuesIn(payablesActions),
                          [](const testing::TestParamInfo<PayablesAction>& info) { return info.param.name; });
+
+class DashboardWrite : public FailedWrite {};
+
+// The dashboard's alert of a phone in stock twice opens a list of the copies, each with its removal.
+TEST_F(DashboardWrite, ACopyOfAPhoneInStockTwiceThatIsNotRemovedStaysListed) {
+  for (const QString& id : {u"p1"_s, u"p2"_s}) {
+    test::ShopRecords(shop).phone({.id = id, .imei = u"356938035643809"_s, .shopId = u"shop1"_s});
+  }
+  QWidget window;
+  window.resize(900, 700);
+  window.show();
+  [](QWidget* over, DovraService* dovra, UserPrompts* prompts) -> QCoro::Task<> {
+    co_await showImeiConflictsDialog(over, *dovra, *prompts, u"shop1"_s);
+  }(&window, &shop.dovra, &shop.prompts);
+  auto* dialog = window.findChild<QDialog*>();
+  ASSERT_TRUE(dialog);
+  settle();
+  const auto copies = [&] {
+    int listed = 0;
+    for (auto* button : dialog->findChildren<QAbstractButton*>())
+      listed += button->isVisible() && button->text() == "Remove this copy"_tr;
+    return listed;
+  };
+  ASSERT_EQ(copies(), 2);
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"phones"_s);
+  QTest::mouseClick(test::buttonOf(dialog, "Remove this copy"_tr), Qt::LeftButton);
+  QTest::qWait(20);
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_FALSE(shop.box(boxes::phones).get(u"p1"_s)->isDeleted);
+  EXPECT_FALSE(shop.box(boxes::phones).get(u"p2"_s)->isDeleted);
+  EXPECT_EQ(copies(), 2);
+  QTest::mouseClick(test::buttonOf(dialog, "Close"_tr), Qt::LeftButton);
+  settle();
+}
 
 /// The follow-ups page with one reminder to do.
 class FollowUpsWrite : public FailedWrite {
