@@ -32,6 +32,7 @@
 #include "desktop/payables/payables_page.h"
 #include "desktop/reminders/follow_ups_page.h"
 #include "desktop/settings/desktop_settings_page.h"
+#include "desktop/settings/owner_pin_card.h"
 #include "desktop/settings/profile_screen.h"
 #include "desktop/staff/staff_page.h"
 #include "modules/accounting/accounting_notifier.h"
@@ -873,6 +874,32 @@ TEST_F(ProfileWrite, ModulesNotStoredLeaveTheShopsModulesAndTheNextSaveStoresThe
   EXPECT_EQ(shop.prompts.toasts.back().kind, ToastKind::success);
   ASSERT_TRUE(shop.box(boxes::shops).get(u"shop1"_s)->enabledModules);
   EXPECT_FALSE(shop.box(boxes::shops).get(u"shop1"_s)->enabledModules->contains(off));
+}
+
+// Setting the owner's PIN and turning it off each write its salt and digest together: a failure leaves the PIN as
+// it was, and the card says what holds.
+TEST_F(ProfileWrite, AnOwnerPinNotStoredLeavesApprovalsAsTheyWere) {
+  OwnerApproval& approval = Services::find<OwnerApproval>();
+  for (const bool on : {false, true}) {
+    if (on) ASSERT_TRUE(approval.setPin(u"1357"));
+    open(ownerPinCard(shop.prompts));
+    const size_t toasts = shop.prompts.toasts.size();
+    failNextWriteOf(u"settings"_s);
+    if (on) {
+      QTest::mouseClick(test::buttonOf(page.get(), "Turn off"_tr), Qt::LeftButton);
+    } else {
+      test::answerOpenDialog([](QDialog& dialog) {
+        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) QTest::keyClicks(edit, u"2468"_s);
+        static_cast<ui::DialogFrame&>(dialog).confirmButton()->click();
+      });
+      QTest::mouseClick(test::buttonOf(page.get(), "Set PIN"_tr), Qt::LeftButton);
+    }
+    QTest::qWait(20);
+    settle();
+    expectToldAsFailedSince(toasts);
+    EXPECT_EQ(approval.isEnabled(), on);
+    EXPECT_TRUE(test::buttonOf(page.get(), on ? "Change PIN"_tr : "Set PIN"_tr));
+  }
 }
 
 class PasswordWrite : public OfflineFailedWrite {};
