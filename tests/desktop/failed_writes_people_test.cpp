@@ -34,6 +34,8 @@
 #include "desktop/settings/desktop_settings_page.h"
 #include "desktop/settings/owner_pin_card.h"
 #include "desktop/settings/profile_screen.h"
+#include "desktop/staff/hrm_dialogs.h"
+#include "desktop/staff/role_form_dialog.h"
 #include "desktop/staff/staff_page.h"
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/accounting/cash_book_runner.h"
@@ -728,6 +730,29 @@ TEST_F(StaffWrite, ARoleNotStoredLeavesTheCashiersRole) {
   EXPECT_EQ(shop.box(boxes::users).get(u"cashier-1"_s)->roleId, std::nullopt);
 }
 
+/// Types `typed` at the end of the first field of the dialog that `open` shows over a window and confirms it: a save
+/// that fails keeps the dialog open with what was typed. Then cancels it.
+void confirmKeepsTyped(const std::function<QCoro::Task<>(QWidget*)>& open, const QString& typed) {
+  QWidget window;
+  window.resize(900, 700);
+  window.show();
+  QCoro::Task<> shown = open(&window);
+  settle();
+  auto* dialog = window.findChild<ui::DialogFrame*>();
+  ASSERT_TRUE(dialog);
+  QLineEdit* field = dialog->findChildren<QLineEdit*>().front();
+  field->end(false);
+  QTest::keyClicks(field, typed);
+  const QString text = field->text();
+  dialog->confirmButton()->click();
+  QTest::qWait(20);
+  settle();
+  EXPECT_TRUE(dialog->isVisible()) << "a save that failed keeps the dialog open";
+  EXPECT_EQ(field->text(), text);
+  dialog->cancelButton()->click();
+  test::finish(std::move(shown));
+}
+
 /// The HR records and the roles, offline, with one designation and one employee.
 class HrWrite : public OfflineFailedWrite,
                 public testing::WithParamInterface<std::pair<const char*, std::function<void(HrWrite&)>>> {
@@ -740,9 +765,9 @@ protected:
 
 public:
   /// What the controllers list.
-  std::tuple<qsizetype, qsizetype, qsizetype, qsizetype, bool> listed() const {
-    return {hrm->designations().size(), hrm->employees().size(), hrm->salaryHistory().size(), roles.roles().size(),
-            hrm->employees().size() == 1 && hrm->employees()[0].isActive};
+  std::tuple<qsizetype, qsizetype, qsizetype, qsizetype, bool, QString, QString> listed() const {
+    return {hrm->designations().size(),   hrm->employees().size(),  hrm->salaryHistory().size(), roles.roles().size(),
+            hrm->employees()[0].isActive, hrm->employees()[0].name, roles.roles()[0].name};
   }
 
   std::shared_ptr<HrmController> hrm = std::make_shared<HrmController>(shop.prompts);
@@ -764,8 +789,20 @@ TEST_P(HrWrite, AChangeThatCannotBeQueuedIsToldAndListsNothingNew) {
 INSTANTIATE_TEST_SUITE_P(
     , HrWrite,
     testing::Values(
-        std::pair{"AddingADesignation", [](HrWrite& hr) { test::finish(hr.hrm->addDesignation(u"Cashier"_s, {})); }},
-        std::pair{"AddingAnEmployee", [](HrWrite& hr) { test::finish(hr.hrm->saveEmployee({.name = u"Usman"_s})); }},
+        std::pair{"AddingADesignation",
+                  [](HrWrite& hr) {
+                    confirmKeepsTyped([&](QWidget* over) { return showDesignationDialog(over, hr.hrm); }, u"Cashier"_s);
+                  }},
+        std::pair{"AddingAnEmployee",
+                  [](HrWrite& hr) {
+                    confirmKeepsTyped([&](QWidget* over) { return showEmployeeDialog(over, hr.hrm); }, u"Usman"_s);
+                  }},
+        std::pair{"EditingAnEmployee",
+                  [](HrWrite& hr) {
+                    confirmKeepsTyped(
+                        [&](QWidget* over) { return showEmployeeDialog(over, hr.hrm, hr.hrm->employees()[0]); },
+                        u" Khan"_s);
+                  }},
         std::pair{"PayingASalary",
                   [](HrWrite& hr) {
                     test::finish(
@@ -775,7 +812,16 @@ INSTANTIATE_TEST_SUITE_P(
                   [](HrWrite& hr) { test::finish(hr.hrm->deactivateEmployee(hr.hrm->employees()[0])); }},
         std::pair{"RemovingADesignation",
                   [](HrWrite& hr) { test::finish(hr.hrm->deleteDesignation(hr.hrm->designations()[0])); }},
-        std::pair{"CreatingARole", [](HrWrite& hr) { test::finish(hr.roles.createRole({}, u"Helper"_s, {})); }},
+        std::pair{"CreatingARole",
+                  [](HrWrite& hr) {
+                    confirmKeepsTyped([&](QWidget* over) { return showRoleFormDialog(over, &hr.roles); }, u"Helper"_s);
+                  }},
+        std::pair{"EditingARole",
+                  [](HrWrite& hr) {
+                    confirmKeepsTyped(
+                        [&](QWidget* over) { return showRoleFormDialog(over, &hr.roles, hr.roles.roles()[0]); },
+                        u" of the day"_s);
+                  }},
         std::pair{"DuplicatingARole", [](HrWrite& hr) { test::finish(hr.roles.duplicateRole(hr.roles.roles()[0])); }}),
     [](const auto& info) { return std::string(info.param.first); });
 
