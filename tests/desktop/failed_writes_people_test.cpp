@@ -1,11 +1,10 @@
-// The pages of expenses, qist, follow-ups, demands, staff, HR and the owner's profile over a disk that fails the next
-// write of one box: each action that writes says so as an error and leaves the records, and what the page shows, as
-// they were.
+// The pages of expenses, qist, loans, payables, follow-ups, demands, staff, HR and roles, the dashboard's alert of a
+// phone in stock twice and the owner's profile, over a disk that fails the next write of one box: each action that
+// writes says so as an error and leaves the records, and what the page shows, as they were.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -21,7 +20,6 @@
 #include "core/settings/app_preferences.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
-#include "core/sync/offline_outbox.h"
 #include "data/models/shop_model.h"
 #include "desktop/demands/demands_page.h"
 #include "desktop/expenses/expenses_page.h"
