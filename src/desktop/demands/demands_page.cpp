@@ -244,7 +244,7 @@ void DemandsScreen::save() {
     try {
       added = co_await demands->addDemand(std::move(demand));
     } catch (const std::exception&) {
-      prompts->info("Error"_tr, "Could not save. Check your connection and try again."_tr);
+      prompts->error("Error"_tr, "Could not save. Check your connection and try again."_tr);
     }
     if (!page) co_return;
     page->saving_ = false;

@@ -379,7 +379,11 @@ QWidget* DesktopSettingsPage::creditLimitBody() {
        {"Warn — show a warning but allow the sale"_tr, {}},
        {"Block — refuse the sale unless overridden"_tr, {}}},
       int(modes.indexOf(profile_->creditLimitMode().value())),
-      [profile = profile_, modes](int index) { profile->saveCreditLimitMode(modes.value(index)); }, Qt::Vertical);
+      [this, modes](int index) {
+        // A mode that could not be stored is not shown as chosen; the tiles go after their own click.
+        if (!profile_->saveCreditLimitMode(modes.value(index))) QTimer::singleShot(0, this, [this] { rebuild(); });
+      },
+      Qt::Vertical);
   return ui::Column{
       paragraph("What happens when a qist sale would put a customer over the limit set on their page."_tr,
                 ui::colour::ink),

@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QStandardItemModel>
+#include <algorithm>
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
@@ -560,17 +561,33 @@ void DesktopStaffManagementPage::submit() {
     }
   }
   const QString phone = phone_->text();
-  tellingFailure(prompts_, staff_->addStaff({.name = name,
-                                             .email = email,
-                                             .phone = phone.trimmed().isEmpty() ? OptionalText() : OptionalText(phone),
-                                             .pin = pin,
-                                             .canSeeBuyPrice = buyPrice_->isChecked(),
-                                             .roleId = roleId,
-                                             .roleName = roleName}));
+  NewCashier cashier{.name = name,
+                     .email = email,
+                     .phone = phone.trimmed().isEmpty() ? OptionalText() : OptionalText(phone),
+                     .pin = pin,
+                     .canSeeBuyPrice = buyPrice_->isChecked(),
+                     .roleId = roleId,
+                     .roleName = roleName};
+  // The form clears at once, and gets back what was typed when the cashier was refused or not stored.
+  const std::optional<qint64> chosen = chosenRole_;
   for (QLineEdit* edit : {name_, email_, phone_, pin_}) edit->clear();
   buyPrice_->setChecked(false);
   chosenRole_.reset();
   if (isVisible()) refresh();
+  [](QPointer<DesktopStaffManagementPage> page, std::shared_ptr<StaffController> staff, NewCashier cashier,
+     std::optional<qint64> chosen) -> QCoro::Task<> {
+    const NewCashier typed = cashier;
+    if (co_await staff->addStaff(std::move(cashier)) || !page) co_return;
+    const std::vector<QLineEdit*> edits{page->name_, page->email_, page->phone_, page->pin_};
+    if (std::ranges::any_of(edits, [](const QLineEdit* edit) { return !edit->text().isEmpty(); })) co_return;
+    page->name_->setText(typed.name);
+    page->email_->setText(typed.email);
+    page->phone_->setText(typed.phone.value_or(QString()));
+    page->pin_->setText(typed.pin);
+    page->buyPrice_->setChecked(typed.canSeeBuyPrice);
+    page->chosenRole_ = chosen;
+    if (page->isVisible()) page->refresh();
+  }(this, staff_, std::move(cashier), chosen);
 }
 
 void DesktopStaffManagementPage::resetPin(const UserModel& user) {

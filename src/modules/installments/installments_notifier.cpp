@@ -4,6 +4,7 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/sync_trigger.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
@@ -252,7 +253,8 @@ OptionalText InstallmentsNotifier::updatePlan(const QistPlanChange& change) {
   }
   try {
     dovra_.box(boxes::phones).put(next.clientId, settled(next, changes.join(u"; "_s)));
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
+    tellFailedWrite(prompts_, failure);
     return "error"_tr;
   }
   sync_.triggerSync();

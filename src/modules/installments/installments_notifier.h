@@ -72,8 +72,9 @@ public:
   /// Soft-deletes a payment; true when deleted. Needs "installments.delete".
   bool deletePayment(const QString& entryId);
 
-  /// Changes the plan; none when saved or nothing changed. Needs "installments.edit". The monthly amount is worked
-  /// out again (the rest over the count, rounded up) only when the total or the count changes.
+  /// Changes the plan; none when saved or nothing changed, else the text to show (a failed write is also told as an
+  /// error toast). Needs "installments.edit". The monthly amount is worked out again (the rest over the count,
+  /// rounded up) only when the total or the count changes.
   OptionalText updatePlan(const QistPlanChange& change);
   /// The reason the plan cannot take these terms. A count other than the stored one must be 1 to 36.
   OptionalText planProblem(qint64 count, Rupees total) const;

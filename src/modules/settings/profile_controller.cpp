@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/module_catalog.h"
 #include "core/services/api_service.h"
@@ -184,7 +185,7 @@ bool ProfileController::save() {
     isLoading_.set(false);
     return true;
   } catch (const std::exception&) {
-    prompts_.info("Error"_tr, "Could not save profile. Please try again."_tr);
+    prompts_.error("Error"_tr, "Could not save profile. Please try again."_tr);
     isLoading_.set(false);
     return false;
   }
@@ -279,38 +280,46 @@ void ProfileController::saveModules() {
   if (!session.isOwner() || !dovra.box(boxes::shops).containsKey(shopId)) return;
   const std::optional<QStringList> list = normalisedModules();
   Settings settings = settingsBox();
-  dovra.dovra().commit([&] {
-    dovra.box(boxes::shops).update(shopId, [&](ShopModel& shop) { shop.enabledModules = list; });
-    leaveEdit(settings, pendingShopEdit(settings, shopId), setting::pendingShopOf(shopId), setting::pendingShop,
-              {{u"name"_s, fields_[shopNameField].value().trimmed()},
-               {u"city"_s, fields_[cityField].value().trimmed()},
-               {u"address"_s, fields_[addressField].value().trimmed()},
-               {u"phone"_s, fields_[shopPhoneField].value().trimmed()},
-               {u"enabled_modules"_s, valuesOf(list ? *list : allModuleKeys() + allPageKeys())}});
+  const bool written = tellingFailure(prompts_, [&] {
+    dovra.dovra().commit([&] {
+      dovra.box(boxes::shops).update(shopId, [&](ShopModel& shop) { shop.enabledModules = list; });
+      leaveEdit(settings, pendingShopEdit(settings, shopId), setting::pendingShopOf(shopId), setting::pendingShop,
+                {{u"name"_s, fields_[shopNameField].value().trimmed()},
+                 {u"city"_s, fields_[cityField].value().trimmed()},
+                 {u"address"_s, fields_[addressField].value().trimmed()},
+                 {u"phone"_s, fields_[shopPhoneField].value().trimmed()},
+                 {u"enabled_modules"_s, valuesOf(list ? *list : allModuleKeys() + allPageKeys())}});
+    });
   });
+  // The switches keep what was chosen, for another try.
+  if (!written) return;
   switchedSinceFill_ = false;
   askForSync();
   prompts_.success("Modules updated"_tr, "Changes are saved and will sync automatically."_tr);
 }
 
-void ProfileController::saveCreditLimitMode(const QString& mode) {
+bool ProfileController::saveCreditLimitMode(const QString& mode) {
   auto& session = Services::find<AuthService>();
   auto& dovra = Services::find<DovraService>();
   const QString shopId = session.shopId().value();
-  if (!session.isOwner() || !dovra.box(boxes::shops).containsKey(shopId)) return;
+  if (!session.isOwner() || !dovra.box(boxes::shops).containsKey(shopId)) return false;
   Settings settings = settingsBox();
-  dovra.dovra().commit([&] {
-    dovra.box(boxes::shops).update(shopId, [&](ShopModel& shop) { shop.creditLimitMode = mode; });
-    leaveEdit(settings, pendingShopEdit(settings, shopId), setting::pendingShopOf(shopId), setting::pendingShop,
-              {{u"name"_s, fields_[shopNameField].value().trimmed()},
-               {u"city"_s, fields_[cityField].value().trimmed()},
-               {u"address"_s, fields_[addressField].value().trimmed()},
-               {u"phone"_s, fields_[shopPhoneField].value().trimmed()},
-               {u"credit_limit_mode"_s, mode}});
+  const bool written = tellingFailure(prompts_, [&] {
+    dovra.dovra().commit([&] {
+      dovra.box(boxes::shops).update(shopId, [&](ShopModel& shop) { shop.creditLimitMode = mode; });
+      leaveEdit(settings, pendingShopEdit(settings, shopId), setting::pendingShopOf(shopId), setting::pendingShop,
+                {{u"name"_s, fields_[shopNameField].value().trimmed()},
+                 {u"city"_s, fields_[cityField].value().trimmed()},
+                 {u"address"_s, fields_[addressField].value().trimmed()},
+                 {u"phone"_s, fields_[shopPhoneField].value().trimmed()},
+                 {u"credit_limit_mode"_s, mode}});
+    });
   });
+  if (!written) return false;
   creditLimitMode_.set(mode);
   askForSync();
   prompts_.success("Credit limit updated"_tr, "Changes are saved and will sync automatically."_tr);
+  return true;
 }
 
 QCoro::Task<> ProfileController::changePassword(QString current, QString password) {
@@ -330,7 +339,7 @@ QCoro::Task<> ProfileController::changePassword(QString current, QString passwor
   } catch (const ApiError& error) {
     prompts.info("Error"_tr, refusalMessage(error, "Could not change password. Check your current password."_tr));
   } catch (const std::exception&) {
-    prompts.info("Error"_tr, "Something went wrong. Please try again."_tr);
+    prompts.error("Error"_tr, "Something went wrong. Please try again."_tr);
   }
   // Success is told once the offline sign-in takes the new password too, not the old one a moment longer.
   if (renewWith) {

@@ -54,10 +54,12 @@ public:
   /// Change the switches only; nothing is stored until `saveModules`.
   void toggleModule(const QString& moduleKey, bool on);
   void togglePage(const QString& pageKey, bool on);
-  /// The owner's: stores the switches on the shop and for the upload. Nothing without a shop or for anyone else.
+  /// The owner's: stores the switches on the shop and for the upload. Nothing without a shop or for anyone else. A
+  /// failed write is told as an error, with nothing stored and the switches as they were chosen.
   void saveModules();
-  /// The owner's: "off", "warn" or "block", stored at once. Nothing without a shop or for anyone else.
-  void saveCreditLimitMode(const QString& mode);
+  /// The owner's: "off", "warn" or "block", stored at once. Nothing without a shop or for anyone else. True when
+  /// stored; a failed write is told as an error and leaves the mode as it was.
+  bool saveCreditLimitMode(const QString& mode);
 
   /// Sends the change through the outbox (queued while offline) and says how it went; never throws. Once the
   /// server took it, or it was queued with a current password that opens the offline owner record, that record

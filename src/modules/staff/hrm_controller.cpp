@@ -83,8 +83,12 @@ bool HrmController::isSelected(int year, int month) const {
 }
 
 void HrmController::error(const std::exception& failure, const QString& fallback) {
-  const auto* refused = dynamic_cast<const ApiError*>(&failure);
-  prompts_.info("Error"_tr, refused ? refusalMessage(*refused, fallback) : fallback);
+  if (const auto* refused = dynamic_cast<const ApiError*>(&failure)) {
+    prompts_.info("Error"_tr, refusalMessage(*refused, fallback));
+  } else {
+    // Neither sent nor queued: the store failed.
+    prompts_.error("Error"_tr, fallback);
+  }
 }
 
 void HrmController::open() {

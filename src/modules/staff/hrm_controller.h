@@ -106,7 +106,7 @@ private:
   void saveSalaries(const QString& key);
   QString employeeName(qint64 id, const QString& otherwise) const;
   bool isSelected(int year, int month) const;
-  /// Shows the server's reason for a refusal, or `fallback`.
+  /// Shows the server's reason for a refusal, or `fallback` as an error when nothing could be sent or queued.
   void error(const std::exception& failure, const QString& fallback);
 
   UserPrompts& prompts_;

@@ -4,6 +4,7 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/api_service.h"
 #include "core/services/auth_service.h"
@@ -147,9 +148,11 @@ QCoro::Task<bool> RolesController::createRole(QString description, QString name,
     isLoading_.set(false);
     prompts_.info("Error"_tr, refusalMessage(error, "Could not create the role."_tr));
     co_return false;
-  } catch (...) {
+  } catch (const std::exception& failure) {
+    // Neither sent nor queued: the store failed.
     isLoading_.set(false);
-    throw;
+    tellFailedWrite(prompts_, failure);
+    co_return false;
   }
 }
 
@@ -179,9 +182,11 @@ QCoro::Task<bool> RolesController::updateRole(Role role, QString description, QS
     isLoading_.set(false);
     prompts_.info("Error"_tr, refusalMessage(error, "Could not save the role."_tr));
     co_return false;
-  } catch (...) {
+  } catch (const std::exception& failure) {
+    // Neither sent nor queued: the store failed.
     isLoading_.set(false);
-    throw;
+    tellFailedWrite(prompts_, failure);
+    co_return false;
   }
 }
 
@@ -205,6 +210,8 @@ QCoro::Task<> RolesController::duplicateRole(Role role) {
     prompts_.info("Copied"_tr, "Duplicated \"@v1\"."_tr.trParams({{"v1", role.name}}));
   } catch (const ApiError& error) {
     prompts_.info("Error"_tr, refusalMessage(error, "Could not duplicate the role."_tr));
+  } catch (const std::exception& failure) {
+    tellFailedWrite(prompts_, failure);
   }
 }
 

@@ -36,7 +36,8 @@ public:
   /// Replaces the list from the server, or else the cache; with neither, the list stays.
   QCoro::Task<> loadRoles();
   /// True when the role was created or queued; false when the user may not ("staff.create"), with nothing sent,
-  /// queued or cached, or when the server refused it. Texts as typed; they are trimmed here.
+  /// queued or cached, when the server refused it, or when it could not be queued (told as an error). Texts as
+  /// typed; they are trimmed here.
   QCoro::Task<bool> createRole(QString description, QString name, QStringList permissions);
   /// As `createRole`, asking "staff.edit".
   QCoro::Task<bool> updateRole(Role role, QString description, QString name, QStringList permissions);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/access/access.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/api_service.h"
 #include "core/services/auth_service.h"
@@ -117,8 +118,8 @@ std::vector<std::pair<QString, bool>> StaffController::roleFlags(std::optional<q
   return {};
 }
 
-QCoro::Task<> StaffController::addStaff(NewCashier cashier) {
-  if (Access::deny(u"staff.create"_s, prompts_)) co_return;
+QCoro::Task<bool> StaffController::addStaff(NewCashier cashier) {
+  if (Access::deny(u"staff.create"_s, prompts_)) co_return false;
   const auto self = shared_from_this();
   isLoading_.set(true);
   const QString name = cashier.name.trimmed();
@@ -172,12 +173,15 @@ QCoro::Task<> StaffController::addStaff(NewCashier cashier) {
     prompts_.info("Staff Added"_tr, answer ? "@v1 can now log in with their PIN."_tr.trParams({{"v1", cashier.name}})
                                            : "@v1 can log in on this device now, and on other devices after the next "
                                              "sync."_tr.trParams({{"v1", cashier.name}}));
+    isLoading_.set(false);
+    co_return true;
   } catch (const ApiError& error) {
     prompts_.info("Error"_tr, refusalMessage(error, "Failed to add staff."_tr));
   } catch (const std::exception& failure) {
-    prompts_.info("Error"_tr, "Failed to add staff: @v1"_tr.trParams({{"v1", QString::fromUtf8(failure.what())}}));
+    prompts_.error("Error"_tr, "Failed to add staff: @v1"_tr.trParams({{"v1", QString::fromUtf8(failure.what())}}));
   }
   isLoading_.set(false);
+  co_return false;
 }
 
 QCoro::Task<> StaffController::resetPin(QString userId, QString pin) {
@@ -185,14 +189,19 @@ QCoro::Task<> StaffController::resetPin(QString userId, QString pin) {
   const auto self = shared_from_this();
   const auto user = store().box(boxes::users).get(userId);
   const QString name = user ? user->name : QString();
-  Settings(store().box(boxes::settings))
-      .put(setting::staffPin(userId), OptionalText(OwnerApproval::pinCheckValue(pin)));
+  Settings settings(store().box(boxes::settings));
+  const OptionalText previous = settings.get(setting::staffPin(userId));
+  settings.put(setting::staffPin(userId), OptionalText(OwnerApproval::pinCheckValue(pin)));
   if (const auto path = pathOf(userId, u"/reset-pin"_s); path && serverKnown(userId)) {
     try {
       co_await OfflineOutbox::send(u"patch"_s, *path, staffKind, {.data = Json{{"pin", pin.trimmed().toStdString()}}});
     } catch (const ApiError& error) {
       prompts_.info("Warning"_tr, refusalMessage(error, "Could not update PIN on server."_tr));
       co_return;
+    } catch (const std::exception&) {
+      // Not queued for the server: the old PIN stays here too, so that both keep one PIN.
+      Settings(store().box(boxes::settings)).put(setting::staffPin(userId), previous);
+      throw;
     }
   }
   prompts_.info("PIN Updated"_tr, "@v1's PIN has been changed"_tr.trParams({{"v1", name}}));
@@ -210,11 +219,14 @@ QCoro::Task<> StaffController::removeStaff(QString userId) {
   if (const auto path = pathOf(userId)) {
     try {
       co_await OfflineOutbox::send(u"delete"_s, *path, staffKind);
-    } catch (const ApiError& error) {
+    } catch (const std::exception& failure) {
+      // Refused by the server, or not queued for it: the user keeps their access here too.
       store().box(boxes::users).update(userId, [](UserModel& u) { u.isActive = true; });
       loadStaff();
+      const auto* refused = dynamic_cast<const ApiError*>(&failure);
       prompts_.error("Could not remove"_tr,
-                     refusalMessage(error, "The server did not accept it. Try again."_tr).trimmed());
+                     refused ? refusalMessage(*refused, "The server did not accept it. Try again."_tr).trimmed()
+                             : QString::fromUtf8(failure.what()));
       co_return;
     }
   }
@@ -272,11 +284,14 @@ QCoro::Task<bool> StaffController::assignRole(QString userId, qint64 roleId, QSt
     }
   }
   const auto role = details.empty() ? roleFlags(roleId) : std::vector<std::pair<QString, bool>>();
-  store().box(boxes::users).update(userId, [&](UserModel& u) {
-    u.roleId = roleId;
-    u.roleName = roleName;
-    setFlags(u, details, role);
+  const bool written = tellingFailure(prompts_, [&] {
+    store().box(boxes::users).update(userId, [&](UserModel& u) {
+      u.roleId = roleId;
+      u.roleName = roleName;
+      setFlags(u, details, role);
+    });
   });
+  if (!written) co_return false;
   loadStaff();
   prompts_.info("Role updated"_tr, "@v1 is now @v2."_tr.trParams({{"v1", name}, {"v2", roleName}}));
   co_return true;

@@ -55,14 +55,16 @@ public:
   void loadStaff();
 
   /// Stores the user and the check value of the PIN together and lists them at once, then or later on the server.
-  QCoro::Task<> addStaff(NewCashier cashier);
+  /// True once stored; false, after the toast that says why, when refused or not written.
+  QCoro::Task<bool> addStaff(NewCashier cashier);
+  /// Throws what the store throws, with the old PIN kept here and nothing queued for the server.
   QCoro::Task<> resetPin(QString userId, QString pin);
-  /// Takes the user off the list at once; a refusal of the server puts them back.
+  /// Takes the user off the list at once; a refusal of the server, or a failure to queue the removal, puts them back.
   QCoro::Task<> removeStaff(QString userId);
   /// Writes the user's rights here, and `alongside` (what else the same save writes) in the same commit, then sends
   /// the rights to the server. Throws what the store throws, with neither written.
   QCoro::Task<> updatePermissions(QString userId, StaffFlags flags, std::function<void()> alongside = {});
-  /// True when assigned; false, with nothing changed, when refused here or by the server.
+  /// True when assigned; false, with nothing changed here, when refused here or by the server or not written.
   QCoro::Task<bool> assignRole(QString userId, qint64 roleId, QString roleName);
 
   /// The role's flags of the older per-user scheme, from the cached roles of the session's shop; empty when it is
