@@ -1,12 +1,10 @@
 #include "documents/builder/line_setter.h"
 
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextLayout>
 #include <atomic>
-#include <cmath>
 #include <memory>
 
 #include "documents/builder/fonts.h"
@@ -156,9 +154,6 @@ void LineSetter::learn(const QFont& font) {
   if (!digit.inFace || digit.glyphs.size() != 1) return;
   lineHeight_ = digit.height;
   ascent_ = sixtyFourths(digit.ascent);
-  // Near its end the layout weighs the ink that any glyph may put past its advance; a line short of that by a point
-  // is laid out as one whatever it holds.
-  room_ = 64 + static_cast<int>(std::ceil(std::abs(QFontMetricsF(font, pointDevice()).minRightBearing()) * 64));
   for (char16_t c = first; c <= last; ++c) {
     const Laid alone = laid(QString(QChar(c)), font, face);
     // A character set apart from the others, or on a line of another height, is left to the layout.
@@ -173,7 +168,7 @@ void LineSetter::learn(const QFont& font) {
 }
 
 int LineSetter::advanceBefore(int left, int right, const QFont& font) {
-  int& known = pairs_[static_cast<std::size_t>(left * count + right)];
+  int& known = pairs_[static_cast<std::size_t>(left) * count + static_cast<std::size_t>(right)];
   if (known != unknown) return known;
   QString text(2, Qt::Uninitialized);
   text[0] = QChar(char16_t(first + left));
@@ -190,12 +185,14 @@ int LineSetter::advanceBefore(int left, int right, const QFont& font) {
 }
 
 template <class Use>
-bool LineSetter::walk(QStringView text, const QFont& font, int& overhang, Use&& use) {
+bool LineSetter::walk(QStringView text, const QFont& font, int& end, int& most, Use&& use) {
   if (!usable_ || text.isEmpty() || text.back() == u' ') return false;
   int previous = -1;
+  most = 0;
   for (const QChar c : text) {
     const int at = c.unicode() - first;
     if (at < 0 || at >= count || glyph_[static_cast<std::size_t>(at)] == 0) return false;
+    most = std::max(most, overhang_[static_cast<std::size_t>(at)]);
     if (previous >= 0) {
       const int advance = advanceBefore(previous, at, font);
       if (advance == joined) return false;
@@ -204,7 +201,7 @@ bool LineSetter::walk(QStringView text, const QFont& font, int& overhang, Use&& 
     previous = at;
   }
   use(glyph_[static_cast<std::size_t>(previous)], alone_[static_cast<std::size_t>(previous)]);
-  overhang = overhang_[static_cast<std::size_t>(previous)];
+  end = overhang_[static_cast<std::size_t>(previous)];
   return true;
 }
 
@@ -212,23 +209,27 @@ bool LineSetter::set(QStringView text, const QFont& font, Line& line) {
   line.glyphs.clear();
   line.advances.clear();
   line.width = 0;
+  line.reach = 0;
   line.glyphs.reserve(text.size());
   line.advances.reserve(static_cast<std::size_t>(text.size()));
-  int overhang = 0;
-  const bool set = walk(text, font, overhang, [&](quint32 glyph, int advance) {
+  int end = 0;
+  int most = 0;
+  const bool set = walk(text, font, end, most, [&](quint32 glyph, int advance) {
     line.glyphs.append(glyph);
     line.advances.push_back(advance);
     line.width += advance;
   });
-  line.width += overhang;
+  line.reach = line.width + most;
+  line.width += end;
   return set;
 }
 
 bool LineSetter::fits(QStringView text, const QFont& font, qreal width) {
   int sum = 0;
-  int overhang = 0;
-  return walk(text, font, overhang, [&](quint32, int advance) { sum += advance; }) &&
-         sum + overhang + room_ <= sixtyFourths(width);
+  int end = 0;
+  int most = 0;
+  return walk(text, font, end, most, [&](quint32, int advance) { sum += advance; }) &&
+         sum + most + 64 <= sixtyFourths(width);
 }
 
 bool LineSetter::paint(QPainter& painter, QStringView text, const QFont& font, const QRectF& area,
@@ -243,7 +244,7 @@ bool LineSetter::paint(QPainter& painter, QStringView text, const QFont& font, c
 }
 
 bool LineSetter::fits(const Line& line, qreal width) const {
-  return line.width + room_ <= sixtyFourths(width);
+  return line.reach + 64 <= sixtyFourths(width);
 }
 
 void LineSetter::paint(QPainter& painter, const QFont& font, const Line& line, QPointF topLeft) {

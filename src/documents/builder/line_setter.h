@@ -48,6 +48,9 @@ public:
     std::vector<int> advances;
     /// The sum of the advances and, as the layout counts a line's width, the ink of the last glyph past its advance.
     int width = 0;
+    /// The sum and the farthest any glyph's ink reaches past its advance: the layout breaks a line that would not
+    /// hold a glyph's ink, and keeps on one line a text that holds all of them with a point to spare.
+    int reach = 0;
     qreal points() const { return width / 64.0; }
   };
 
@@ -91,10 +94,10 @@ private:
   static constexpr char16_t first = 0x20;
   static constexpr char16_t last = 0x7E;
   static constexpr int count = last - first + 1;
-  /// Walks the glyphs of `text`, handing each with its advance to `use`, and gives the last glyph's overhang; false
-  /// when the layout must set it.
+  /// Walks the glyphs of `text`, handing each with its advance to `use`, and gives the last glyph's overhang and the
+  /// largest; false when the layout must set it.
   template <class Use>
-  bool walk(QStringView text, const QFont& font, int& overhang, Use&& use);
+  bool walk(QStringView text, const QFont& font, int& end, int& most, Use&& use);
   /// The advance of a character before another, learnt when first needed.
   int advanceBefore(int left, int right, const QFont& font);
 
@@ -107,7 +110,6 @@ private:
   std::array<quint32, count> glyph_{};  ///< 0 for a character that the face does not set alone.
   std::array<int, count> alone_{};      ///< The advance of a character at the end of a line.
   std::array<int, count> overhang_{};   ///< How far its ink reaches past that advance.
-  int room_ = 64;                       ///< What a line must leave free of its width to be sure to fit.
   static constexpr int unknown = -1'000'000;
   static constexpr int joined = -1'000'001;
   std::vector<int> pairs_;  ///< By left * count + right: the left's advance, `unknown`, or `joined`.
