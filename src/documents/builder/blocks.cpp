@@ -4,13 +4,17 @@
 #include <QTextLayout>
 #include <QThread>
 #include <cmath>
+#include <optional>
+
+#include "documents/builder/line_setter.h"
 
 namespace kelvaro::documents {
 namespace {
 
 /// Wrapped text. The lines of the last width asked for are kept, since a block is measured and then painted at the
 /// same width; on the thread that laid them out alone, since the shaped glyphs hold that thread's fonts (a document
-/// is written on a worker and then shown by the window).
+/// is written on a worker and then shown by the window). A short plain text that fits is set as one line without the
+/// layout, which a long table asks of nearly every cell.
 class TextBlock final : public Block {
 public:
   TextBlock(QString content, TextStyle style, const QFont& font, int firstLine = 0, int lineCount = -1)
@@ -23,14 +27,19 @@ public:
 
   qreal naturalWidth() const override {
     if (natural_ < 0) {
-      QTextLayout layout(content_, font_, pointDevice());
-      layout.beginLayout();
       qreal widest = 0;
-      for (auto line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(1e6);
-        widest = std::max(widest, line.naturalTextWidth());
+      LineSetter::Line line;
+      if (LineSetter::of(style_, font_).set(content_, font_, line)) {
+        widest = line.points();
+      } else {
+        QTextLayout layout(content_, font_, pointDevice());
+        layout.beginLayout();
+        for (auto each = layout.createLine(); each.isValid(); each = layout.createLine()) {
+          each.setLineWidth(1e6);
+          widest = std::max(widest, each.naturalTextWidth());
+        }
+        layout.endLayout();
       }
-      layout.endLayout();
       natural_ = std::ceil(widest * 100) / 100 + 0.5;
     }
     return natural_;
@@ -41,24 +50,28 @@ public:
     painter.setPen(style_.color);
     const auto [first, last] = range();
     if (first >= last) return;
-    const qreal top = layout_->lineAt(first).y();
+    const qreal top = lineY(first);
     for (int i = first; i < last; ++i) {
-      const auto line = layout_->lineAt(i);
+      const qreal width = lineWidth(i);
       qreal x = 0;
-      if (style_.align & Qt::AlignRight) x = area.width() - line.naturalTextWidth();
-      if (style_.align & Qt::AlignHCenter) x = (area.width() - line.naturalTextWidth()) / 2;
-      line.draw(&painter, area.topLeft() + QPointF(x - line.x(), -top));
+      if (style_.align & Qt::AlignRight) x = area.width() - width;
+      if (style_.align & Qt::AlignHCenter) x = (area.width() - width) / 2;
+      if (setter_) {
+        setter_->paint(painter, font_, *plain_, area.topLeft() + QPointF(x, -top));
+      } else {
+        const auto line = layout_->lineAt(i);
+        line.draw(&painter, area.topLeft() + QPointF(x - line.x(), -top));
+      }
     }
   }
 
   Split split(qreal width, qreal height, bool atTop) const override {
     layOut(width);
     const auto [first, last] = range();
-    const qreal top = first < last ? layout_->lineAt(first).y() : 0;
+    const qreal top = first < last ? lineY(first) : 0;
     int fit = first;
     while (fit < last) {
-      const auto line = layout_->lineAt(fit);
-      if (line.y() + line.height() - top > height) break;
+      if (lineY(fit) + lineHeight(fit) - top > height) break;
       ++fit;
     }
     if (fit == first && atTop && first < last) fit = first + 1;
@@ -71,15 +84,25 @@ public:
 private:
   void layOut(qreal width) const {
     QThread* const here = QThread::currentThread();
-    if (layout_ && width == width_ && laidOutOn_ == here) return;
+    const unsigned fonts = LineSetter::fontsChanged();
+    if ((layout_ || setter_) && width == width_ && laidOutOn_ == here && fonts == fonts_) return;
     width_ = width;
     laidOutOn_ = here;
+    fonts_ = fonts;
+    layout_.reset();
+    setter_ = nullptr;
+    // The whole text on one line that it fills short of its end reads the same set by hand as laid out.
+    if (firstLine_ == 0) {
+      auto& setter = LineSetter::of(style_, font_);
+      if (!plain_) plain_.emplace();
+      if (setter.set(content_, font_, *plain_) && setter.fits(*plain_, std::max<qreal>(width, 1))) {
+        setter_ = &setter;
+        return;
+      }
+      plain_.reset();
+    }
     layout_ = std::make_unique<QTextLayout>(content_, font_, pointDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // Documents never mirror: a paragraph runs left to right, and an Urdu name inside it still reads from the right.
-    option.setTextDirection(Qt::LeftToRight);
-    layout_->setTextOption(option);
+    layout_->setTextOption(paragraphOption());
     layout_->beginLayout();
     qreal y = 0;
     for (auto line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
@@ -90,8 +113,13 @@ private:
     layout_->endLayout();
   }
 
+  int lineCount() const { return setter_ ? 1 : layout_->lineCount(); }
+  qreal lineY(int i) const { return setter_ ? 0 : layout_->lineAt(i).y(); }
+  qreal lineHeight(int i) const { return setter_ ? setter_->lineHeight() : layout_->lineAt(i).height(); }
+  qreal lineWidth(int i) const { return setter_ ? plain_->points() : layout_->lineAt(i).naturalTextWidth(); }
+
   std::pair<int, int> range() const {
-    const int count = layout_->lineCount();
+    const int count = lineCount();
     const int first = std::min(firstLine_, count);
     const int last = lineCount_ < 0 ? count : std::min(count, first + lineCount_);
     return {first, last};
@@ -100,8 +128,7 @@ private:
   qreal rangeHeight() const {
     const auto [first, last] = range();
     if (first >= last) return content_.isEmpty() ? 0 : QFontMetricsF(font_, pointDevice()).height();
-    const auto lastLine = layout_->lineAt(last - 1);
-    return lastLine.y() + lastLine.height() - layout_->lineAt(first).y();
+    return lineY(last - 1) + lineHeight(last - 1) - lineY(first);
   }
 
   QString content_;
@@ -110,7 +137,10 @@ private:
   int firstLine_;
   int lineCount_;
   mutable std::unique_ptr<QTextLayout> layout_;
+  mutable LineSetter* setter_ = nullptr;  ///< Set when the text is one plain line, in `plain_`.
+  mutable std::optional<LineSetter::Line> plain_;
   mutable QThread* laidOutOn_ = nullptr;
+  mutable unsigned fonts_ = 0;
   mutable qreal width_ = -1;
   mutable qreal natural_ = -1;
 };

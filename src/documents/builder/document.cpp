@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "documents/builder/line_setter.h"
 #include "platform/text.h"
 
 namespace kelvaro::documents {
@@ -156,6 +157,7 @@ Layout Document::layout(const PdfProgress* progress) const {
 
 void Document::paintPage(QPainter& painter, const Layout& layout, std::size_t index) {
   const auto& page = layout.pages.at(index);
+  const LineSetter::Painting painting;
   painter.save();
   painter.setClipRect(QRectF(QPointF(0, 0), page.size));
   for (const auto& placed : page.blocks) {

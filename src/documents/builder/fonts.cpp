@@ -21,6 +21,14 @@ QFont documentFont(const TextStyle& style) {
   return font;
 }
 
+QTextOption paragraphOption() {
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // Documents never mirror: a paragraph runs left to right, and an Urdu name inside it still reads from the right.
+  option.setTextDirection(Qt::LeftToRight);
+  return option;
+}
+
 QPaintDevice* pointDevice() {
   static QImage device = [] {
     QImage image(1, 1, QImage::Format_ARGB32);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QTextOption>
 
 class QPaintDevice;
 
@@ -20,6 +21,10 @@ struct TextStyle {
 /// The document font at `style`: the Latin face first, then a face with Arabic script so that Urdu names are
 /// shaped. This is the one place that chooses the documents' fonts.
 QFont documentFont(const TextStyle& style);
+
+/// How every text of a document is laid out: wrapped at words, or inside a word too long for its line, and left to
+/// right.
+QTextOption paragraphOption();
 
 /// A device of 72 dots per inch, on which every text is measured so that one unit is one point.
 QPaintDevice* pointDevice();

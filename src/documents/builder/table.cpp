@@ -3,47 +3,19 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
-#include <array>
 #include <deque>
 
+#include "documents/builder/line_setter.h"
 #include "platform/text.h"
 
 namespace kelvaro::documents {
 namespace {
 
-/// The advances of the Latin-1 characters that a face sets itself, so that a text of those alone that is plainly
-/// narrower than its cell is known to take one line without being laid out.
-struct OneLineWidths {
-  std::array<qreal, 256> advance{};  ///< Negative for a character the face lacks, or a control.
-
-  explicit OneLineWidths(const QFont& font) {
-    const QFontMetricsF metrics(font, pointDevice());
-    for (char16_t c = 0; c < 256; ++c) {
-      const QChar character(c);
-      const bool plain = c >= 0x20 && (c < 0x7F || c > 0x9F) && c != 0xAD && metrics.inFont(character);
-      advance[c] = plain ? metrics.horizontalAdvance(character) : -1;
-    }
-  }
-
-  /// Whether `text` surely fits on one line `width` wide: a tenth and a point of room are left for kerning.
-  bool fit(const QString& text, qreal width) const {
-    if (text.isEmpty()) return false;
-    qreal sum = 0;
-    for (const QChar c : text) {
-      if (c.unicode() > 0xFF) return false;
-      const qreal one = advance[c.unicode()];
-      if (one < 0) return false;
-      sum += one;
-    }
-    return sum * 1.1 + 1 < width;
-  }
-};
-
 struct Sheet {
   TableContent content;
   /// The faces of the table's styles, made once and shared by its cells.
   mutable std::deque<std::pair<TextStyle, QFont>> fonts;
-  mutable std::optional<OneLineWidths> bodyWidths;  ///< Of the body's face, when it is set without extra spacing.
+  mutable std::optional<QFont> bodyFace;
   /// The blocks of the body texts painted lately, by column: a long table repeats its days, names and amounts, and
   /// each is then laid out once. A bounded memo, not a copy of the rows.
   mutable std::vector<QHash<QString, BlockPtr>> paintedTexts;
@@ -82,6 +54,11 @@ struct Sheet {
     return fonts.emplace_back(style, documentFont(style)).second;
   }
 
+  const QFont& bodyFont() const {
+    if (!bodyFace) bodyFace = fontOf(content.style.body);
+    return *bodyFace;
+  }
+
   BlockPtr cellBlock(const TableCell& cell, const TextStyle& base, Qt::Alignment align) const {
     auto style = styleOf(cell, base);
     style.align = align;
@@ -102,13 +79,14 @@ struct Sheet {
     return *known.insert(cell.text, cellBlock(cell, content.style.body, align));
   }
 
-  qreal measureCells(const std::vector<TableCell>& cells, const TextStyle& base, bool body = false) const {
+  /// The height of a row; `body` is the setter of the body's face, for a body row.
+  qreal measureCells(const std::vector<TableCell>& cells, const TextStyle& base, LineSetter* body = nullptr) const {
     const auto& pad = content.style.padding;
     qreal height = 0;
     for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
       const bool plain = body && !cells[c].detail && !cells[c].style;
-      if (plain && (content.columns[c].oneLine ||
-                    (bodyWidths && bodyWidths->fit(cells[c].text, widths[c] - pad.left() - pad.right())))) {
+      if (plain &&
+          (content.columns[c].oneLine || body->fits(cells[c].text, bodyFont(), widths[c] - pad.left() - pad.right()))) {
         height = std::max(height, bodyLineHeight);
         continue;
       }
@@ -170,14 +148,14 @@ struct Sheet {
     for (const auto& title : content.heading) heading.push_back({title});
     headingHeight = heading.empty() ? 0 : measureCells(heading, content.style.heading);
     bodyLineHeight = text(u"0"_s, content.style.body, fontOf(content.style.body))->heightFor(width);
-    if (content.style.body.letterSpacing == 0) bodyWidths.emplace(fontOf(content.style.body));
+    LineSetter& bodySetter = LineSetter::of(content.style.body, bodyFont());
     bodyHeights.assign(count, {});
     paintedTexts.assign(count, {});
     rowHeights.clear();
     rowHeights.reserve(bodyCount() + 1);
     for (std::size_t r = 0; r < bodyCount(); ++r) {
       withBodyRow(r, [&](const std::vector<TableCell>& cells) {
-        rowHeights.push_back(measureCells(cells, content.style.body, true));
+        rowHeights.push_back(measureCells(cells, content.style.body, &bodySetter));
       });
     }
     if (!content.totals.empty()) rowHeights.push_back(measureCells(content.totals, content.style.totals));
@@ -194,15 +172,30 @@ struct Sheet {
     for (const auto w : widths) total += w;
     if (fill.alpha() != 0) painter.fillRect(QRectF(left, top, total, height), fill);
     qreal x = left;
-    for (std::size_t c = 0; c < widths.size(); ++c) {
-      if (c < cells.size()) {
-        const auto& column = content.columns[c];
-        const auto block =
-            body ? bodyBlock(c, cells[c]) : cellBlock(cells[c], base, heading ? column.headingAlign : column.align);
-        const qreal inner = widths[c] - pad.left() - pad.right();
-        block->paint(painter, QRectF(x + pad.left(), top + pad.top(), inner, block->heightFor(inner)));
+    {
+      // The cells of a row keep apart, so that their plain lines can go out as one run.
+      const LineSetter::Batch row(painter);
+      LineSetter* const plain = body ? &LineSetter::of(content.style.body, bodyFont()) : nullptr;
+      for (std::size_t c = 0; c < widths.size(); ++c) {
+        if (c < cells.size()) {
+          const auto& cell = cells[c];
+          const auto& column = content.columns[c];
+          const qreal inner = widths[c] - pad.left() - pad.right();
+          // A plain body cell is painted as its text block would paint it, without making one.
+          bool painted = false;
+          if (plain && !cell.detail && !cell.style) {
+            painter.setPen(content.style.body.color);
+            painted = plain->paint(painter, cell.text, bodyFont(),
+                                   QRectF(x + pad.left(), top + pad.top(), inner, bodyLineHeight), column.align);
+          }
+          if (!painted) {
+            const auto block =
+                body ? bodyBlock(c, cell) : cellBlock(cell, base, heading ? column.headingAlign : column.align);
+            block->paint(painter, QRectF(x + pad.left(), top + pad.top(), inner, block->heightFor(inner)));
+          }
+        }
+        x += widths[c];
       }
-      x += widths[c];
     }
     if (content.style.gridWidth > 0) {
       painter.save();
@@ -211,11 +204,14 @@ struct Sheet {
       if (content.style.rulesUnderRowsOnly) {
         painter.drawLine(QLineF(left, top + height, left + total, top + height));
       } else {
+        std::vector<QRectF> frames;
+        frames.reserve(widths.size());
         x = left;
         for (const auto w : widths) {
-          painter.drawRect(QRectF(x, top, w, height));
+          frames.emplace_back(x, top, w, height);
           x += w;
         }
+        painter.drawRects(frames.data(), static_cast<int>(frames.size()));
       }
       painter.restore();
     }
