@@ -8,6 +8,7 @@
 #include "core/settings/settings_keys.h"
 #include "core/sync/acknowledged_records.h"
 #include "core/sync/offline_outbox.h"
+#include "core/sync/pages_in_flight.h"
 #include "core/sync/record_changes.h"
 #include "core/sync/record_kind.h"
 #include "core/sync/saved_to_disk.h"
@@ -127,7 +128,10 @@ QCoro::Task<> RecordSync::push(const RecordKind* kind) {
   if (known && comparesAll) known->markComparedFor(shopId);
 
   std::exception_ptr firstFailure;
-  for (size_t start = 0; start < changed.size(); start += batchSize) {
+  size_t firstFailed = changed.size();
+  const size_t pages = (changed.size() + size_t(batchSize) - 1) / size_t(batchSize);
+  co_await sendPages(pages, pagesInFlight, [&](size_t page) -> QCoro::Task<> {
+    const size_t start = page * size_t(batchSize);
     co_await savedToDisk(&dovra_.dovra());
     if (!scope_.holds()) co_return;
     // Encoded again as they are now: what goes up is what gets acknowledged.
@@ -141,16 +145,18 @@ QCoro::Task<> RecordSync::push(const RecordKind* kind) {
       records.push_back(record->json);
       batch.emplace_back(changed[i], *std::move(record));
     }
-    if (batch.empty()) continue;
+    if (batch.empty()) co_return;
 
     std::optional<Json> answer;
     try {
       answer = co_await transport_.post(pushPath, Json{{"kind", kind->text().toStdString()}, {"records", records}});
     } catch (...) {
-      if (!firstFailure) firstFailure = std::current_exception();
+      if (start < firstFailed) {
+        firstFailed = start;
+        firstFailure = std::current_exception();
+      }
     }
-    if (!scope_.holds()) co_return;
-    if (!answer) continue;
+    if (!scope_.holds() || !answer) co_return;
 
     const Json& listed = json::member(*answer, "synced");
     QSet<QString> synced;
@@ -165,7 +171,8 @@ QCoro::Task<> RecordSync::push(const RecordKind* kind) {
     }
     // Not flushed: an acknowledgement that a crash loses only sends its record again.
     if (!entries.empty()) settings.putAllValues(std::move(entries), Durability::unflushed);
-  }
+  });
+  if (!scope_.holds()) co_return;
   if (firstFailure) std::rethrow_exception(firstFailure);
 }
 

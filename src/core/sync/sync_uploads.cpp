@@ -9,6 +9,7 @@
 #include "core/expenses/deleted_expense_ids.h"
 #include "core/services/dovra_service.h"
 #include "core/settings/settings.h"
+#include "core/sync/pages_in_flight.h"
 #include "core/sync/pending_edits.h"
 #include "core/sync/saved_to_disk.h"
 #include "core/sync/sync_records.h"
@@ -48,11 +49,14 @@ QSet<QString> confirmedIds(const Json& body) {
   return ids;
 }
 
-/// Sends the records under `keys`, in that order, `batchSize` to a request, one request at a time. A failed batch
-/// does not stop the later ones; the first failure is thrown at the end.
+/// Sends the records under `keys`, in that order, `batchSize` to a request, a few requests out at once. A failed
+/// batch does not stop the later ones; the failure of the earliest is thrown at the end.
 QCoro::Task<> pushInBatches(SyncJob job, std::vector<BoxKey> keys, PushFamily family) {
   std::exception_ptr firstFailure;
-  for (size_t start = 0; start < keys.size(); start += batchSize) {
+  size_t firstFailed = keys.size();
+  const size_t pages = (keys.size() + batchSize - 1) / batchSize;
+  co_await sendPages(pages, pagesInFlight, [&](size_t page) -> QCoro::Task<> {
+    const size_t start = page * batchSize;
     co_await savedToDisk(&job.dovra().dovra());
     job.ensureCurrent();
     // Read when the batch goes, so that an edit made while earlier batches were out goes in its newest form.
@@ -64,7 +68,7 @@ QCoro::Task<> pushInBatches(SyncJob job, std::vector<BoxKey> keys, PushFamily fa
       elements.push_back(element->second);
       batch.emplace_back(keys[i], std::move(element->first), std::move(element->second));
     }
-    if (batch.empty()) continue;
+    if (batch.empty()) co_return;
 
     try {
       Json body = Json::object();
@@ -80,9 +84,12 @@ QCoro::Task<> pushInBatches(SyncJob job, std::vector<BoxKey> keys, PushFamily fa
     } catch (const SessionChanged&) {
       throw;
     } catch (...) {
-      if (!firstFailure) firstFailure = std::current_exception();
+      if (start < firstFailed) {
+        firstFailed = start;
+        firstFailure = std::current_exception();
+      }
     }
-  }
+  });
   if (firstFailure) std::rethrow_exception(firstFailure);
 }
 
