@@ -72,6 +72,10 @@ private:
   /// Runs `step` for every kind, and throws the first failure that is not tolerated.
   QCoro::Task<> eachKind(QCoro::Task<> (RecordSync::*step)(const RecordKind*));
   QCoro::Task<> push(const RecordKind* kind);
+  /// One kind's upload under way.
+  struct Upload;
+  /// Sends page `page` of the upload and acknowledges what the answer lists.
+  QCoro::Task<> pushPage(Upload* upload, size_t page);
   QCoro::Task<> pull(const RecordKind* kind);
 
   DovraService& dovra_;
