@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -39,7 +40,7 @@ public:
     // Let go when another file makes its shops, as it lets go of theirs first.
     keepShopsOf(&instance, [] { delete std::exchange(instance, nullptr); });
     if (!instance) {
-      instance = new SyncedShop;
+      instance = new SyncedShop(recordCount());
       instance->settle();
       // Before the application object goes, with the services and the event loop still there.
       qAddPostRoutine([] { delete std::exchange(instance, nullptr); });
@@ -47,14 +48,9 @@ public:
     return *instance;
   }
 
-  void sync() { finish(service->sync()); }
-
-  Box<Voucher>& vouchers() const { return dovra->box(boxes::vouchers); }
-  Box<Invoice>& invoices() const { return dovra->box(boxes::invoices); }
-  DovraService& store() const { return *dovra; }
-
-private:
-  SyncedShop() : server({.dataFile = ":memory:", .port = 0, .passwordIterations = 1000, .console = [](auto&) {}}) {
+  /// The shop of `records` (as --records) filled, signed in to its own server, and never synced.
+  explicit SyncedShop(qsizetype records)
+      : server({.dataFile = ":memory:", .port = 0, .passwordIterations = 1000, .console = [](auto&) {}}) {
     server.start();
     dovra = &Services::put(std::make_unique<DovraService>(root, credentials));
     if (!dovra->initDovra(folder.path(u"data"_s))) throw std::runtime_error("the measured shop did not open");
@@ -62,17 +58,27 @@ private:
     ApiService& api = Services::put(
         std::make_unique<ApiService>(ApiService::Options{.baseUrl = QUrl(QString::fromStdString(server.baseUrl()))}));
     signUp(api);
-    fill();
+    fill(records);
     service = &Services::put(std::make_unique<SyncService>());
   }
-
-  /// The first runs send everything and take the server's copies back, twenty pages of each generic kind at a
-  /// time, until a run finds nothing to write. Nothing of it is measured.
-  void settle();
   ~SyncedShop() {
     Services::clear();
     server.stop();
   }
+
+  void sync() { finish(service->sync()); }
+  void setStepTimeLimit(std::chrono::milliseconds limit) { service->setStepTimeLimit(limit); }
+  /// The requests that sent records.
+  int pushes() const { return server.requestCount("/push"); }
+
+  Box<Voucher>& vouchers() const { return dovra->box(boxes::vouchers); }
+  Box<Invoice>& invoices() const { return dovra->box(boxes::invoices); }
+  DovraService& store() const { return *dovra; }
+
+private:
+  /// The first runs send everything and take the server's copies back, twenty pages of each generic kind at a
+  /// time, until a run finds nothing to write. Nothing of it is measured.
+  void settle();
 
   void signUp(ApiService& api) {
     const ApiResult signedUp = finish(api.post(
@@ -87,9 +93,9 @@ private:
     session->saveSession({.token = token, .userId = userId, .shopId = shopId, .role = u"owner"_s});
   }
 
-  void fill() {
-    dovra->box(boxes::invoices).putAll(busyInvoices(shopId));
-    dovra->box(boxes::vouchers).putAll(busyVouchers(shopId));
+  void fill(qsizetype records) {
+    dovra->box(boxes::invoices).putAll(busyInvoices(shopId, records));
+    dovra->box(boxes::vouchers).putAll(busyVouchers(shopId, records));
   }
 
   static inline SyncedShop* instance = nullptr;
@@ -204,8 +210,39 @@ void afterOneChange(benchmark::State& state) {
   worst.report(state);
 }
 
+// A shop's first run, which sends everything it holds: a tenth of the busy shop's vouchers and invoices, sent to a
+// server that has none of them. The time is the run's; the counters say how fast the records went.
+void firstUpload(benchmark::State& state) {
+  // The shops that another file keeps go first: this one is made afresh each time.
+  static const char file = 0;
+  keepShopsOf(&file, [] {});
+  double seconds = 0;
+  qint64 requests = 0;
+  qint64 records = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto shop = std::make_unique<SyncedShop>(recordCount() / 10);
+    shop->setStepTimeLimit(1h);
+    const qint64 held = shop->vouchers().length() + shop->invoices().length();
+    const int before = shop->pushes();
+    QElapsedTimer took;
+    state.ResumeTiming();
+    took.start();
+    shop->sync();
+    seconds += double(took.nsecsElapsed()) / 1e9;
+    state.PauseTiming();
+    requests += shop->pushes() - before;
+    records += held;
+    shop.reset();
+    state.ResumeTiming();
+  }
+  state.counters["requests_per_s"] = double(requests) / seconds;
+  state.counters["records_per_s"] = double(records) / seconds;
+}
+
 BENCHMARK(idle)->Name("sync/idle")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(afterOneChange)->Name("sync/after_one_change")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(firstUpload)->Name("sync/first_upload")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 }  // namespace kelvaro::bench

@@ -9,6 +9,7 @@
 #include "core/services/dovra_service.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
+#include "core/sync/pages_in_flight.h"
 #include "core/util/party_import.h"
 #include "support/finish.h"
 #include "support/server_shop.h"
@@ -79,7 +80,14 @@ TEST_F(Uploads, PhonesGoFiftyToARequestOldestFirstAndOnlyTheShopsOwn) {
   EXPECT_EQ(server.server.requests("/phones/push"), 3);
   const Json pulled = server.call("GET", "/phones/pull?limit=1000")["phones"];
   ASSERT_EQ(pulled.size(), 120u);
-  EXPECT_EQ(pulled.front()["client_id"], "p999") << "the server keeps them in the order they came";
+  // The server keeps them in the order they came: each request in one piece, whichever of those out together came
+  // first. A request holds the phones that follow each other in time, oldest first.
+  std::vector<int> ages;
+  for (const Json& stored : pulled) ages.push_back(999 - std::stoi(stored["client_id"].get<std::string>().substr(1)));
+  for (size_t i = 0; i < ages.size(); ++i) {
+    if (ages[i] % 50 == 0) continue;
+    EXPECT_EQ(ages[i], i > 0 ? ages[i - 1] + 1 : -1) << "the phone of day " << ages[i];
+  }
   for (const PhoneRecord& stored : phones.values()) {
     EXPECT_EQ(stored.isSynced, stored.clientId != u"other"_s) << stored.clientId.toStdString();
   }
@@ -129,15 +137,33 @@ TEST_F(Uploads, TheAnswerDecidesWhatIsMarked) {
 }
 
 TEST_F(Uploads, AFailedBatchLetsTheOthersGoAndFailsTheStepAfterwards) {
-  for (int i = 0; i < 60; ++i)
-    phones.put(u"p%1"_s.arg(i, 2, 10, QChar(u'0')),
-               phone(u"p%1"_s.arg(i, 2, 10, QChar(u'0')), server.shopId, DateTime::local(2026, 3, 1).addDays(i)));
+  for (int i = 0; i < 160; ++i)
+    phones.put(u"p%1"_s.arg(i, 3, 10, QChar(u'0')),
+               phone(u"p%1"_s.arg(i, 3, 10, QChar(u'0')), server.shopId, DateTime::local(2026, 3, 1).addDays(i)));
+  // Whichever of the requests out together reaches the server first.
   server.server.fail("/phones/push", 503, 1);
 
   EXPECT_THAT(failureOf(sync_upload::pushPhones), testing::HasSubstr("503"));
-  EXPECT_EQ(server.server.requests("/phones/push"), 2);
-  EXPECT_FALSE(phones.get(u"p00"_s)->isSynced);
-  EXPECT_TRUE(phones.get(u"p59"_s)->isSynced);
+  EXPECT_EQ(server.server.requests("/phones/push"), 4) << "every batch was tried";
+  const auto unsynced = [&] {
+    QStringList ids;
+    for (const PhoneRecord& stored : phones.values()) {
+      if (!stored.isSynced) ids.push_back(stored.clientId);
+    }
+    return ids;
+  };
+  const QStringList refused = unsynced();
+  ASSERT_TRUE(refused.size() == 50 || refused.size() == 10) << refused.join(u' ').toStdString();
+  const Json pulled = server.call("GET", "/phones/pull?limit=1000")["phones"];
+  EXPECT_EQ(pulled.size(), size_t(160 - refused.size())) << "the server has exactly what was marked";
+  for (const Json& stored : pulled) {
+    EXPECT_FALSE(refused.contains(QString::fromStdString(stored["client_id"].get<std::string>())));
+  }
+
+  server.server.clearFaults();
+  run(sync_upload::pushPhones);
+  EXPECT_EQ(server.server.requests("/phones/push"), 5) << "only the refused batch goes again";
+  EXPECT_TRUE(unsynced().isEmpty());
 }
 
 TEST_F(Uploads, ExpensesGoAsStoredAndComeBackMarked) {
@@ -329,14 +355,16 @@ TEST_F(Uploads, ExpenseDeletionsLeaveTheListWhenDoneOrGone) {
 }
 
 TEST_F(Uploads, ASessionThatChangesStopsTheStep) {
-  for (int i = 0; i < 60; ++i)
-    phones.put(u"p%1"_s.arg(i, 2, 10, QChar(u'0')),
-               phone(u"p%1"_s.arg(i, 2, 10, QChar(u'0')), QString(), DateTime::local(2026, 3, 1).addDays(i)));
-  server.server.stall("/phones/push", 300ms, 1);
+  // One batch more than go out at once.
+  const int count = int(pagesInFlight + 1) * sync_upload::batchSize;
+  for (int i = 0; i < count; ++i)
+    phones.put(u"p%1"_s.arg(i, 3, 10, QChar(u'0')),
+               phone(u"p%1"_s.arg(i, 3, 10, QChar(u'0')), QString(), DateTime::local(2026, 3, 1).addDays(i)));
+  server.server.stall("/phones/push", 300ms);
   meanwhile(100ms, [&] { server.signUpOwner(u"second@example.com"_s); });
 
   EXPECT_THAT(failureOf(sync_upload::pushPhones), testing::HasSubstr("session"));
-  EXPECT_EQ(server.server.requests("/phones/push"), 1) << "no further batch";
+  EXPECT_EQ(server.server.requests("/phones/push"), int(pagesInFlight)) << "no further batch";
   for (const PhoneRecord& stored : phones.values()) EXPECT_FALSE(stored.isSynced);
 }
 

@@ -8,6 +8,7 @@
 #include "core/settings/settings_keys.h"
 #include "core/sync/acknowledged_records.h"
 #include "core/sync/offline_outbox.h"
+#include "core/sync/pages_in_flight.h"
 #include "core/sync/record_changes.h"
 #include "core/sync/record_kind.h"
 #include "core/sync/saved_to_disk.h"
@@ -28,6 +29,11 @@ Json objectOf(ApiResult result) {
   if (!result) throw std::move(result.error());
   if (!result->body.is_object()) throw std::runtime_error("The server's answer is not a JSON object.");
   return std::move(result->body);
+}
+
+/// A record of the shop that an upload for `shopId` sends (every shop's, when it is empty).
+bool isOurs(const EncodedRecord& record, const QString& shopId) {
+  return !record.clientId.isEmpty() && (shopId.isEmpty() || record.shopId == shopId);
 }
 
 QCoro::Task<Json> postThrough(ApiService* api, QString path, Json body) {
@@ -86,17 +92,24 @@ QCoro::Task<> RecordSync::eachKind(QCoro::Task<> (RecordSync::*step)(const Recor
   if (first) std::rethrow_exception(first);
 }
 
+struct RecordSync::Upload {
+  const RecordKind* kind;
+  const BoxBase* box;
+  const AcknowledgedRecords* acknowledged;
+  RecordChanges::Kind* known;
+  /// The keys of the records that differed, in key order.
+  std::vector<BoxKey> changed;
+  /// The failure of the earliest page that failed.
+  std::exception_ptr firstFailure;
+  size_t firstFailed;
+};
+
 QCoro::Task<> RecordSync::push(const RecordKind* kind) {
   AcknowledgedRecords acknowledged(dovra_, kind->text());
   acknowledged.adoptLegacyState();
   const BoxBase& box = kind->box(dovra_);
-  Box<Value>& settings = dovra_.box(boxes::settings);
   const QString& shopId = scope_.shopId();
   RecordChanges::Kind* known = changes_ ? &changes_->of(*kind) : nullptr;
-
-  const auto isOurs = [&](const EncodedRecord& record) {
-    return !record.clientId.isEmpty() && (shopId.isEmpty() || record.shopId == shopId);
-  };
 
   // Which records differ: all of them the first time, afterwards those whose box entries changed since.
   const bool comparesAll = !known || !known->isComparedFor(shopId);
@@ -117,7 +130,7 @@ QCoro::Task<> RecordSync::push(const RecordKind* kind) {
     }
     const Value* stored = box.valueOf(key);
     const std::optional<EncodedRecord> record = stored ? kind->encode(*stored) : std::nullopt;
-    if (record && isOurs(*record) && !acknowledged.matches(record->clientId, record->digest)) {
+    if (record && isOurs(*record, shopId) && !acknowledged.matches(record->clientId, record->digest)) {
       changed.push_back(key);
       if (known) known->keep(key);
     } else if (known) {
@@ -126,47 +139,64 @@ QCoro::Task<> RecordSync::push(const RecordKind* kind) {
   }
   if (known && comparesAll) known->markComparedFor(shopId);
 
-  std::exception_ptr firstFailure;
-  for (size_t start = 0; start < changed.size(); start += batchSize) {
-    co_await savedToDisk(&dovra_.dovra());
-    if (!scope_.holds()) co_return;
-    // Encoded again as they are now: what goes up is what gets acknowledged.
-    const quint64 sentAt = known ? known->serial() : 0;
-    std::vector<std::pair<BoxKey, EncodedRecord>> batch;
-    Json records = Json::array();
-    for (size_t i = start; i < std::min(changed.size(), start + size_t(batchSize)); ++i) {
-      const Value* stored = box.valueOf(changed[i]);
-      std::optional<EncodedRecord> record = stored ? kind->encode(*stored) : std::nullopt;
-      if (!record || !isOurs(*record)) continue;
-      records.push_back(record->json);
-      batch.emplace_back(changed[i], *std::move(record));
-    }
-    if (batch.empty()) continue;
+  Upload upload{.kind = kind,
+                .box = &box,
+                .acknowledged = &acknowledged,
+                .known = known,
+                .changed = std::move(changed),
+                .firstFailure = {},
+                .firstFailed = 0};
+  upload.firstFailed = upload.changed.size();
+  const size_t pages = (upload.changed.size() + size_t(batchSize) - 1) / size_t(batchSize);
+  co_await sendPages(pages, pagesInFlight, [this, &upload](size_t page) { return pushPage(&upload, page); });
+  if (!scope_.holds()) co_return;
+  if (upload.firstFailure) std::rethrow_exception(upload.firstFailure);
+}
 
-    std::optional<Json> answer;
-    try {
-      answer = co_await transport_.post(pushPath, Json{{"kind", kind->text().toStdString()}, {"records", records}});
-    } catch (...) {
-      if (!firstFailure) firstFailure = std::current_exception();
-    }
-    if (!scope_.holds()) co_return;
-    if (!answer) continue;
-
-    const Json& listed = json::member(*answer, "synced");
-    QSet<QString> synced;
-    if (listed.is_array()) {
-      for (const Json& id : listed) synced.insert(json::textOf(id));
-    }
-    std::vector<std::pair<BoxKey, Value>> entries;
-    for (auto& [key, record] : batch) {
-      if (!synced.contains(record.clientId)) continue;
-      entries.push_back(acknowledged.entry(record.clientId, std::move(record.digest)));
-      if (known) known->settle(key, sentAt);
-    }
-    // Not flushed: an acknowledgement that a crash loses only sends its record again.
-    if (!entries.empty()) settings.putAllValues(std::move(entries), Durability::unflushed);
+QCoro::Task<> RecordSync::pushPage(Upload* upload, size_t page) {
+  const size_t start = page * size_t(batchSize);
+  co_await savedToDisk(&dovra_.dovra());
+  if (!scope_.holds()) co_return;
+  const QString& shopId = scope_.shopId();
+  const std::vector<BoxKey>& changed = upload->changed;
+  // Encoded again as they are now: what goes up is what gets acknowledged.
+  const quint64 sentAt = upload->known ? upload->known->serial() : 0;
+  std::vector<std::pair<BoxKey, EncodedRecord>> batch;
+  Json records = Json::array();
+  for (size_t i = start; i < std::min(changed.size(), start + size_t(batchSize)); ++i) {
+    const Value* stored = upload->box->valueOf(changed[i]);
+    std::optional<EncodedRecord> record = stored ? upload->kind->encode(*stored) : std::nullopt;
+    if (!record || !isOurs(*record, shopId)) continue;
+    records.push_back(record->json);
+    batch.emplace_back(changed[i], *std::move(record));
   }
-  if (firstFailure) std::rethrow_exception(firstFailure);
+  if (batch.empty()) co_return;
+
+  std::optional<Json> answer;
+  try {
+    answer =
+        co_await transport_.post(pushPath, Json{{"kind", upload->kind->text().toStdString()}, {"records", records}});
+  } catch (...) {
+    if (start < upload->firstFailed) {
+      upload->firstFailed = start;
+      upload->firstFailure = std::current_exception();
+    }
+  }
+  if (!scope_.holds() || !answer) co_return;
+
+  const Json& listed = json::member(*answer, "synced");
+  QSet<QString> synced;
+  if (listed.is_array()) {
+    for (const Json& id : listed) synced.insert(json::textOf(id));
+  }
+  std::vector<std::pair<BoxKey, Value>> entries;
+  for (auto& [key, record] : batch) {
+    if (!synced.contains(record.clientId)) continue;
+    entries.push_back(upload->acknowledged->entry(record.clientId, std::move(record.digest)));
+    if (upload->known) upload->known->settle(key, sentAt);
+  }
+  // Not flushed: an acknowledgement that a crash loses only sends its record again.
+  if (!entries.empty()) dovra_.box(boxes::settings).putAllValues(std::move(entries), Durability::unflushed);
 }
 
 QCoro::Task<> RecordSync::pull(const RecordKind* kind) {

@@ -56,9 +56,9 @@ public:
   RecordSync(DovraService& dovra, Transport transport, SessionScope scope, RecordChanges* changes = nullptr);
 
   /// Uploads each kind in turn: the records of the scope's shop whose JSON form differs from the acknowledged one,
-  /// in key order, 200 a request; those the answer lists as "synced" are acknowledged as they were sent, the others
-  /// go again next time. A failing batch does not stop the next, nor a failing kind the others. Afterwards throws
-  /// the first failure that is not tolerated. Runs on the UI thread in short slices.
+  /// in key order, 200 a request and a few requests out at once; those the answer lists as "synced" are acknowledged as
+  /// they were sent, the others go again next time. A failing batch does not stop the next, nor a failing kind the
+  /// others. Afterwards throws the first failure that is not tolerated. Runs on the UI thread in short slices.
   QCoro::Task<> pushAll();
 
   /// Downloads each kind in turn, at most 20 pages each, from the stored cursors. Each page's records are stored
@@ -72,6 +72,10 @@ private:
   /// Runs `step` for every kind, and throws the first failure that is not tolerated.
   QCoro::Task<> eachKind(QCoro::Task<> (RecordSync::*step)(const RecordKind*));
   QCoro::Task<> push(const RecordKind* kind);
+  /// One kind's upload under way.
+  struct Upload;
+  /// Sends page `page` of the upload and acknowledges what the answer lists.
+  QCoro::Task<> pushPage(Upload* upload, size_t page);
   QCoro::Task<> pull(const RecordKind* kind);
 
   DovraService& dovra_;

@@ -9,6 +9,7 @@
 #include "core/expenses/deleted_expense_ids.h"
 #include "core/services/dovra_service.h"
 #include "core/settings/settings.h"
+#include "core/sync/pages_in_flight.h"
 #include "core/sync/pending_edits.h"
 #include "core/sync/saved_to_disk.h"
 #include "core/sync/sync_records.h"
@@ -48,42 +49,62 @@ QSet<QString> confirmedIds(const Json& body) {
   return ids;
 }
 
-/// Sends the records under `keys`, in that order, `batchSize` to a request, one request at a time. A failed batch
-/// does not stop the later ones; the first failure is thrown at the end.
-QCoro::Task<> pushInBatches(SyncJob job, std::vector<BoxKey> keys, PushFamily family) {
+/// One family's upload under way: what its pages send, and the failure of the earliest page that failed.
+struct Upload {
+  SyncJob job;
+  std::vector<BoxKey> keys;
+  PushFamily family;
   std::exception_ptr firstFailure;
-  for (size_t start = 0; start < keys.size(); start += batchSize) {
-    co_await savedToDisk(&job.dovra().dovra());
-    job.ensureCurrent();
-    // Read when the batch goes, so that an edit made while earlier batches were out goes in its newest form.
-    std::vector<std::tuple<BoxKey, QString, Json>> batch;
-    Json elements = Json::array();
-    for (size_t i = start; i < std::min(keys.size(), start + batchSize); ++i) {
-      auto element = family.element(keys[i]);
-      if (!element) continue;
-      elements.push_back(element->second);
-      batch.emplace_back(keys[i], std::move(element->first), std::move(element->second));
-    }
-    if (batch.empty()) continue;
+  size_t firstFailed = 0;
+};
 
-    try {
-      Json body = Json::object();
-      body[family.bodyKey] = std::move(elements);
-      const Json answer = co_await job.post(family.path, std::move(body));
-      const QSet<QString> confirmed = confirmedIds(answer);
-      std::vector<std::pair<BoxKey, Json>> marked;
-      for (auto& [key, id, element] : batch) {
-        if (confirmed.contains(id)) marked.emplace_back(key, std::move(element));
-      }
-      if (!marked.empty()) family.markSynced(marked);
-      if (const Json& failed = json::member(answer, "failed"); failed.is_array()) job.addRefused(qint64(failed.size()));
-    } catch (const SessionChanged&) {
-      throw;
-    } catch (...) {
-      if (!firstFailure) firstFailure = std::current_exception();
+/// Sends the records of page `page` of the upload and marks those that the answer confirms.
+QCoro::Task<> pushPage(Upload* upload, size_t page) {
+  const SyncJob& job = upload->job;
+  const std::vector<BoxKey>& keys = upload->keys;
+  const size_t start = page * batchSize;
+  co_await savedToDisk(&job.dovra().dovra());
+  job.ensureCurrent();
+  // Read when the batch goes, so that an edit made while earlier batches were out goes in its newest form.
+  std::vector<std::tuple<BoxKey, QString, Json>> batch;
+  Json elements = Json::array();
+  for (size_t i = start; i < std::min(keys.size(), start + batchSize); ++i) {
+    auto element = upload->family.element(keys[i]);
+    if (!element) continue;
+    elements.push_back(element->second);
+    batch.emplace_back(keys[i], std::move(element->first), std::move(element->second));
+  }
+  if (batch.empty()) co_return;
+
+  try {
+    Json body = Json::object();
+    body[upload->family.bodyKey] = std::move(elements);
+    const Json answer = co_await job.post(upload->family.path, std::move(body));
+    const QSet<QString> confirmed = confirmedIds(answer);
+    std::vector<std::pair<BoxKey, Json>> marked;
+    for (auto& [key, id, element] : batch) {
+      if (confirmed.contains(id)) marked.emplace_back(key, std::move(element));
+    }
+    if (!marked.empty()) upload->family.markSynced(marked);
+    if (const Json& failed = json::member(answer, "failed"); failed.is_array()) job.addRefused(qint64(failed.size()));
+  } catch (const SessionChanged&) {
+    throw;
+  } catch (...) {
+    if (start < upload->firstFailed) {
+      upload->firstFailed = start;
+      upload->firstFailure = std::current_exception();
     }
   }
-  if (firstFailure) std::rethrow_exception(firstFailure);
+}
+
+/// Sends the records under `keys`, in that order, `batchSize` to a request, a few requests out at once. A failed
+/// batch does not stop the later ones; the failure of the earliest is thrown at the end.
+QCoro::Task<> pushInBatches(SyncJob job, std::vector<BoxKey> keys, PushFamily family) {
+  const size_t pages = (keys.size() + batchSize - 1) / batchSize;
+  Upload upload{.job = std::move(job), .keys = std::move(keys), .family = std::move(family)};
+  upload.firstFailed = upload.keys.size();
+  co_await sendPages(pages, pagesInFlight, [&upload](size_t page) { return pushPage(&upload, page); });
+  if (upload.firstFailure) std::rethrow_exception(upload.firstFailure);
 }
 
 template <class T>

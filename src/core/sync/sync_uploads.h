@@ -10,7 +10,7 @@
 /// the way stays unsynced: it is marked only when it still encodes to what was sent.
 namespace kelvaro::sync_upload {
 
-/// How many records go in one request.
+/// How many records go in one request; a few requests of a step are out at once (`pagesInFlight`).
 inline constexpr int batchSize = 50;
 
 /// The profile and shop edits waiting under "pending_profile_" + user id and "pending_shop_" + shop id (or the
