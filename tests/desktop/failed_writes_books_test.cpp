@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -1170,17 +1171,18 @@ TEST_F(BooksWrite, AddingOrRenamingABranchKeepsTheBranches) {
     if (button->text() == "Rename branch"_tr && button->isVisible()) rename = button;
   }
   ASSERT_TRUE(rename) << "the new branch is the last one listed";
-  failsWritingNothing(box_name::settings, [&] {
-    QTest::mouseClick(rename, Qt::LeftButton);
-    QDialog* naming = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* shown = qobject_cast<QDialog*>(widget); shown && shown != dialog && shown->isVisible()) naming = shown;
-    }
-    ASSERT_TRUE(naming);
-    test::visibleLineEdit(naming)->setText(u"Saddar Bazaar"_s);
-    QTest::mouseClick(test::buttonOf(naming, "Save"_tr), Qt::LeftButton);
-  });
+  QTest::mouseClick(rename, Qt::LeftButton);
+  QPointer<QDialog> naming = dialogOpen<QDialog>();
+  ASSERT_TRUE(naming && naming != dialog);
+  test::visibleLineEdit(naming)->setText(u"Saddar Bazaar"_s);
+  const auto save = [&] { QTest::mouseClick(test::buttonOf(naming, "Save"_tr), Qt::LeftButton); };
+  failsWritingNothing(box_name::settings, save);
   EXPECT_EQ(Branches::all(shop.dovra).back().name, u"Saddar"_s);
+  ASSERT_TRUE(naming && naming->isVisible()) << "the rename stays open for another try";
+  EXPECT_EQ(test::visibleLineEdit(naming)->text(), u"Saddar Bazaar"_s);
+  writesOnTheNextTry(save);
+  EXPECT_EQ(Branches::all(shop.dovra).back().name, u"Saddar Bazaar"_s);
+  EXPECT_FALSE(naming && naming->isVisible());
   dialog->accept();
   settle();
 }

@@ -61,20 +61,24 @@ void renameBranch(QWidget* over, const Branch& branch) {
   auto* field = ui::TextField{.label = "Name"_tr, .text = branch.name}.build();
   auto* cancel = ui::Button{.label = "Cancel"_tr, .type = ui::ButtonType::text}.build();
   auto* save = ui::Button{.label = "Save"_tr}.build();
+  // Closed only once written: a refusal or a failed write keeps what was typed for another try.
+  const auto write = [dialog, field, id = branch.id] {
+    auto* notifier = Services::maybeFind<BranchNotifier>();
+    if (!notifier) return;
+    if (auto renamed = refusingFailure([&] { return notifier->rename(id, field->edit()->text()); }); !renamed) {
+      tellRefused(renamed.error());
+      return;
+    }
+    dialog->accept();
+  };
   QObject::connect(cancel, &QAbstractButton::clicked, dialog, &QDialog::reject);
-  QObject::connect(save, &QAbstractButton::clicked, dialog, &QDialog::accept);
-  QObject::connect(field->edit(), &QLineEdit::returnPressed, dialog, &QDialog::accept);
+  QObject::connect(save, &QAbstractButton::clicked, dialog, write);
+  QObject::connect(field->edit(), &QLineEdit::returnPressed, dialog, write);
   ui::Column{plain("Rename branch"_tr, 18, ui::Weight::bold, ui::colour::ink), field,
              ui::Row{ui::Stretch{}, cancel, save}}
       .margins({24, 24, 24, 20})
       .attachTo(dialog);
   dialog->setMinimumWidth(360);
-  QObject::connect(dialog, &QDialog::accepted, dialog, [field, id = branch.id] {
-    auto* notifier = Services::maybeFind<BranchNotifier>();
-    if (!notifier) return;
-    if (auto renamed = refusingFailure([&] { return notifier->rename(id, field->edit()->text()); }); !renamed)
-      tellRefused(renamed.error());
-  });
   dialog->open();
   field->edit()->setFocus();
   field->edit()->selectAll();
