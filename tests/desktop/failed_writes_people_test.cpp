@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/branches/branch_access.h"
+#include "core/branches/branches.h"
 #include "core/expenses/expense_list.h"
 #include "core/interaction/system_actions.h"
 #include "core/navigation/module_catalog.h"
@@ -726,6 +728,42 @@ TEST_F(StaffWrite, ARoleNotStoredLeavesTheCashiersRole) {
   settle();
   expectToldAsFailedSince(toasts);
   EXPECT_EQ(shop.box(boxes::users).get(u"cashier-1"_s)->roleId, std::nullopt);
+}
+
+// The rights and the branches are saved here first and then queued for the server, for a cashier the server knows:
+// a queue that cannot be written gives back both as they were.
+TEST_F(StaffWrite, PermissionsNotQueuedLeaveTheRightsAndTheBranchesAsTheyWere) {
+  const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+  UserModel known = test::userOf(u"41"_s, u"cashier"_s);
+  known.isActive = true;
+  known.canSeeBuyPrice = true;
+  shop.box(boxes::users).put(known.id, known);
+  BranchAccess::set(shop.dovra, sync, u"shop1"_s, known.id, QStringList{branch_id::main});
+  staff->loadStaff();
+  settle();
+  const auto chip = [&](const QString& label) {
+    QWidget* card = page->findChild<QWidget*>(u"staff-41"_s);
+    return card ? test::buttonOf(card, label) : nullptr;
+  };
+  for (const QString& label : {QString("View reports"_tr), u"Saddar"_s}) {
+    ASSERT_TRUE(chip(label)) << label.toStdString();
+    chip(label)->click();
+    settle();
+  }
+  ASSERT_TRUE(page->copyOf(u"41"_s)->flags.canViewReports);
+  ASSERT_EQ(page->copyOf(u"41"_s)->branches, std::nullopt) << "every branch, on the card";
+  const auto before = queued();
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"sync_queue"_s);
+  chip("Save permissions"_tr)->click();
+  QTest::qWait(20);
+  settle();
+  expectToldAsFailedSince(toasts);
+  const auto user = shop.box(boxes::users).get(u"41"_s);
+  EXPECT_FALSE(user->canViewReports);
+  EXPECT_TRUE(user->canSeeBuyPrice);
+  EXPECT_EQ(BranchAccess::allowedFor(shop.dovra, u"shop1"_s, u"41"_s), QSet<QString>{branch_id::main});
+  EXPECT_EQ(queued(), before);
 }
 
 /// Types `typed` at the end of the first field of the dialog that `open` shows over a window and confirms it: a save

@@ -534,9 +534,18 @@ void DesktopStaffManagementPage::savePermissions(const QString& userId) {
   std::optional<QStringList> ids;
   if (copy->branches) ids = QStringList(copy->branches->begin(), copy->branches->end());
   if (ids) ids->sort();
-  // The branches and the rights are one save: both are written, or neither.
-  const auto branches = [userId, ids] { BranchAccess::set(store(), appSync(), sessionShop(), userId, ids); };
-  tellingFailure(prompts_, staff_->updatePermissions(userId, copy->flags, branches));
+  const QString shopId = sessionShop();
+  std::optional<QStringList> was;
+  if (const auto allowed = BranchAccess::allowedFor(store(), shopId, userId)) {
+    was = QStringList(allowed->begin(), allowed->end());
+    was->sort();
+  }
+  // The branches and the rights are one save: both are written, or neither. Put back, the old branches are written
+  // anew, so that the sync sends them over a change it may already have sent.
+  const auto branches = [shopId, userId](const std::optional<QStringList>& chosen) {
+    return [shopId, userId, chosen] { BranchAccess::set(store(), appSync(), shopId, userId, chosen); };
+  };
+  tellingFailure(prompts_, staff_->updatePermissions(userId, copy->flags, branches(ids), branches(was)));
 }
 
 void DesktopStaffManagementPage::submit() {

@@ -233,24 +233,34 @@ QCoro::Task<> StaffController::removeStaff(QString userId) {
   prompts_.info("Removed"_tr, "@v1 has been removed"_tr.trParams({{"v1", name}}));
 }
 
-QCoro::Task<> StaffController::updatePermissions(QString userId, StaffFlags flags, std::function<void()> alongside) {
+QCoro::Task<> StaffController::updatePermissions(QString userId, StaffFlags flags, std::function<void()> alongside,
+                                                 std::function<void()> putBack) {
   if (Access::deny(u"staff.edit"_s, prompts_)) co_return;
   const auto self = shared_from_this();
   auto& users = store().box(boxes::users);
   const auto user = users.get(userId);
   if (!user) co_return;
   const QString name = user->name;
-  store().dovra().commit([&] {
-    users.update(userId, [&](UserModel& u) {
-      u.canDownloadReports = flags.canDownloadReports;
-      u.canEditShop = flags.canEditShop;
-      u.canManageExpenses = flags.canManageExpenses;
-      u.canManageStaff = flags.canManageStaff;
-      u.canSeeBuyPrice = flags.canSeeBuyPrice;
-      u.canViewReports = flags.canViewReports;
+  const auto write = [&](const StaffFlags& rights, const std::function<void()>& withThem) {
+    store().dovra().commit([&] {
+      store().box(boxes::users).update(userId, [&](UserModel& u) {
+        u.canDownloadReports = rights.canDownloadReports;
+        u.canEditShop = rights.canEditShop;
+        u.canManageExpenses = rights.canManageExpenses;
+        u.canManageStaff = rights.canManageStaff;
+        u.canSeeBuyPrice = rights.canSeeBuyPrice;
+        u.canViewReports = rights.canViewReports;
+      });
+      if (withThem) withThem();
     });
-    if (alongside) alongside();
-  });
+  };
+  const StaffFlags before = {.canDownloadReports = user->canDownloadReports,
+                             .canEditShop = user->canEditShop,
+                             .canManageExpenses = user->canManageExpenses,
+                             .canManageStaff = user->canManageStaff,
+                             .canSeeBuyPrice = user->canSeeBuyPrice,
+                             .canViewReports = user->canViewReports};
+  write(flags, alongside);
   loadStaff();
   if (const auto path = pathOf(userId, u"/permissions"_s); path && serverKnown(userId)) {
     const Json body = {{"can_download_reports", flags.canDownloadReports}, {"can_edit_shop", flags.canEditShop},
@@ -261,6 +271,11 @@ QCoro::Task<> StaffController::updatePermissions(QString userId, StaffFlags flag
     } catch (const ApiError& error) {
       prompts_.info("Warning"_tr, refusalMessage(error, "Saved here, but the server refused the change."_tr));
       co_return;
+    } catch (const std::exception&) {
+      // Not queued for the server: the rights and what was saved with them go back here too, so that both agree.
+      write(before, putBack);
+      loadStaff();
+      throw;
     }
   }
   prompts_.info("Permissions Updated"_tr, "@v1's access has been changed"_tr.trParams({{"v1", name}}));

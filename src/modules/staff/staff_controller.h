@@ -62,8 +62,10 @@ public:
   /// Takes the user off the list at once; a refusal of the server, or a failure to queue the removal, puts them back.
   QCoro::Task<> removeStaff(QString userId);
   /// Writes the user's rights here, and `alongside` (what else the same save writes) in the same commit, then sends
-  /// the rights to the server. Throws what the store throws, with neither written.
-  QCoro::Task<> updatePermissions(QString userId, StaffFlags flags, std::function<void()> alongside = {});
+  /// the rights to the server. Throws what the store throws, with neither written. When the change cannot be queued
+  /// for the server, puts the rights back, and by `putBack` what `alongside` wrote, in one commit, and throws.
+  QCoro::Task<> updatePermissions(QString userId, StaffFlags flags, std::function<void()> alongside = {},
+                                  std::function<void()> putBack = {});
   /// True when assigned; false, with nothing changed here, when refused here or by the server or not written.
   QCoro::Task<bool> assignRole(QString userId, qint64 roleId, QString roleName);
 
