@@ -18,6 +18,7 @@
 #include "modules/accounting/cash_book.h"
 #include "modules/accounting/date_lock.h"
 #include "modules/accounting/voucher_numbers.h"
+#include "modules/accounting/voucher_register.h"
 #include "modules/branches/record_branch.h"
 #include "modules/ledger/ledger_directory.h"
 #include "platform/clock.h"
@@ -181,6 +182,13 @@ AccountingNotifier::AccountingNotifier(DovraService& dovra, const Observable<QSt
     watching_.push_back(box->changed().connect(notify));
   }
   watching_.push_back(shopId_.changed().connect([this] { changed_.notify(); }));
+}
+
+AccountingNotifier::~AccountingNotifier() = default;
+
+const VoucherRegister& AccountingNotifier::voucherRegister() const {
+  if (!register_) register_ = std::make_unique<VoucherRegister>(*this);
+  return *register_;
 }
 
 BoxRevisions AccountingNotifier::sources() const {
