@@ -182,6 +182,8 @@ AccountingNotifier::AccountingNotifier(DovraService& dovra, const Observable<QSt
     watching_.push_back(box->changed().connect(notify));
   }
   watching_.push_back(shopId_.changed().connect([this] { changed_.notify(); }));
+  // Made with the books: on a large shop, the first voucher numbered would otherwise wait for it.
+  VoucherNumbers::follow(dovra.box(boxes::vouchers));
 }
 
 AccountingNotifier::~AccountingNotifier() = default;

@@ -1,6 +1,7 @@
 #include "modules/accounting/voucher_numbers.h"
 
 #include <QStringBuilder>
+#include <array>
 
 namespace kelvaro {
 namespace {
@@ -25,14 +26,38 @@ std::optional<qint64> suffixOf(QStringView number, qsizetype dash) {
   return rest.toLongLong();
 }
 
+/// The series and the number padded to its width, made in one piece: the index of a full box makes two for each
+/// voucher.
+QString keyOf(const QString& shopId, QStringView prefix, bool everyShop, qint64 number) {
+  QString key;
+  key.reserve((everyShop ? 1 : shopId.size() + 2) + prefix.size() + 1 + digits);
+  if (everyShop) {
+    key.append(u'*');
+  } else {
+    key.append(u's');
+    key.append(shopId);
+    key.append(separator);
+  }
+  key.append(prefix);
+  key.append(separator);
+  std::array<char16_t, digits> padded;
+  padded.fill(u'0');
+  for (size_t at = padded.size(); number > 0 && at > 0; number /= 10) padded[--at] = char16_t(u'0' + number % 10);
+  key.append(QStringView(padded.data(), qsizetype(padded.size())));
+  return key;
+}
+
 std::vector<IndexKey> keysOf(const Voucher& voucher) {
   const qsizetype dash = voucher.number.indexOf(u'-');
   if (dash < 1) return {};
   const auto suffix = suffixOf(voucher.number, dash);
   if (!suffix) return {};
-  const QString padded = QString::number(*suffix).rightJustified(digits, u'0');
   const QStringView prefix = QStringView(voucher.number).left(dash);
-  return {seriesOf(voucher.shopId, prefix, false) + padded, seriesOf({}, prefix, true) + padded};
+  std::vector<IndexKey> keys;
+  keys.reserve(2);
+  keys.emplace_back(keyOf(voucher.shopId, prefix, false, *suffix));
+  keys.emplace_back(keyOf({}, prefix, true, *suffix));
+  return keys;
 }
 
 const OrderedBoxIndex& numberIndex(Box<Voucher>& vouchers) {
@@ -43,6 +68,10 @@ const OrderedBoxIndex& numberIndex(Box<Voucher>& vouchers) {
 
 const QString& VoucherNumbers::prefixFor(const QString& voucherType) {
   return voucherType == voucher_type::receive ? receiptPrefix : paymentPrefix;
+}
+
+void VoucherNumbers::follow(Box<Voucher>& vouchers) {
+  numberIndex(vouchers);
 }
 
 QString VoucherNumbers::next(Box<Voucher>& vouchers, const QString& shopId, const QString& prefix) {
