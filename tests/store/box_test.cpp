@@ -271,6 +271,41 @@ TEST_F(Boxes, FillAnIndexAddedLaterAsIfItHadBeenKeptAllAlong) {
   same();
 }
 
+// The highest number of each group, kept and filled at once alike: the one below is known again when the highest
+// goes, also when a write is taken back, and a group is gone with its last number.
+TEST_F(Boxes, KnowTheHighestNumberOfEachGroup) {
+  const auto numbersOf = [](const Phone& p, std::vector<GroupedNumber>& numbers) {
+    if (p.customer) numbers.push_back({*p.customer, p.price});
+  };
+  const HighestBoxIndex& kept = phones().addHighestIndex(u"kept"_s, numbersOf);
+  phones().putAll({{"p1", phone("1", 40, u"Ali"_s)},
+                   {"p2", phone("2", 70, u"Ali"_s)},
+                   {"p3", phone("3", 70, u"Ali"_s)},
+                   {"p4", phone("4", 90, u"Bilal"_s)},
+                   {"p5", phone("5", 10)}});
+  phones().putAll({{"p6", phone("6", 20, u"Ali"_s)}});
+  const HighestBoxIndex& filled = phones().addHighestIndex(u"filled"_s, numbersOf);
+
+  for (const HighestBoxIndex* index : {&kept, &filled}) {
+    EXPECT_EQ(index->highest(u"Ali"_s), 70);
+    EXPECT_EQ(index->highest(u"Bilal"_s), 90);
+    EXPECT_EQ(index->highest(u"Kamran"_s), std::nullopt);
+  }
+  phones().remove("p2");
+  EXPECT_EQ(filled.highest(u"Ali"_s), 70) << "another entry gives the same number";
+  phones().remove("p3");
+  EXPECT_EQ(filled.highest(u"Ali"_s), 40);
+  EXPECT_ANY_THROW(store->commit([&] {
+    phones().put("p7", phone("7", 500, u"Ali"_s));
+    throw std::runtime_error("the disk is full");
+  }));
+  phones().update("p4", [](Phone& p) { p.customer = u"Ali"_s; });
+  for (const HighestBoxIndex* index : {&kept, &filled}) {
+    EXPECT_EQ(index->highest(u"Ali"_s), 90);
+    EXPECT_EQ(index->highest(u"Bilal"_s), std::nullopt);
+  }
+}
+
 TEST(BoxKeys, OrderTextsByCodeUnitWhereverTheyFirstDiffer) {
   const QString common = u"a shared beginning of some length"_s;
   for (qsizetype at = 0; at <= common.size(); ++at) {

@@ -1,19 +1,19 @@
 #include "modules/accounting/voucher_numbers.h"
 
 #include <QStringBuilder>
-#include <array>
+#include <utility>
 
 namespace kelvaro {
 namespace {
 
-// Index keys: "s", the shop, the separator, the prefix, the separator and the number in 19 digits; and the same
-// without the shop after "*", for a lookup over every shop. Zero-padded numbers order as their texts do.
+// Groups: "s", the shop, the separator and the prefix; and "*" and the prefix, for a lookup over every shop.
 constexpr QChar separator = u'\x1f';
+/// A number of this many digits or more is not counted: it could not be held.
 constexpr int digits = 19;
 
 QString seriesOf(const QString& shopId, QStringView prefix, bool everyShop) {
-  if (everyShop) return u"*" % prefix % separator;
-  return u"s" % shopId % separator % prefix % separator;
+  if (everyShop) return u"*" % prefix;
+  return u"s" % shopId % separator % prefix;
 }
 
 /// The number after the prefix and "-", or none when it is not all digits or too long to count.
@@ -26,42 +26,31 @@ std::optional<qint64> suffixOf(QStringView number, qsizetype dash) {
   return rest.toLongLong();
 }
 
-/// The series and the number padded to its width, made in one piece: the index of a full box makes two for each
-/// voucher.
-QString keyOf(const QString& shopId, QStringView prefix, bool everyShop, qint64 number) {
-  QString key;
-  key.reserve((everyShop ? 1 : shopId.size() + 2) + prefix.size() + 1 + digits);
-  if (everyShop) {
-    key.append(u'*');
-  } else {
-    key.append(u's');
-    key.append(shopId);
-    key.append(separator);
-  }
-  key.append(prefix);
-  key.append(separator);
-  std::array<char16_t, digits> padded;
-  padded.fill(u'0');
-  for (size_t at = padded.size(); number > 0 && at > 0; number /= 10) padded[--at] = char16_t(u'0' + number % 10);
-  key.append(QStringView(padded.data(), qsizetype(padded.size())));
-  return key;
-}
-
-std::vector<IndexKey> keysOf(const Voucher& voucher) {
+void numbersOf(const Voucher& voucher, std::vector<GroupedNumber>& numbers) {
   const qsizetype dash = voucher.number.indexOf(u'-');
-  if (dash < 1) return {};
+  if (dash < 1) return;
   const auto suffix = suffixOf(voucher.number, dash);
-  if (!suffix) return {};
+  if (!suffix) return;
   const QStringView prefix = QStringView(voucher.number).left(dash);
-  std::vector<IndexKey> keys;
-  keys.reserve(2);
-  keys.emplace_back(keyOf(voucher.shopId, prefix, false, *suffix));
-  keys.emplace_back(keyOf({}, prefix, true, *suffix));
-  return keys;
+  // Nearly every voucher is of the shop and the series of the one before: their groups are shared rather than made
+  // again for each, on each thread that fills the index.
+  thread_local QString lastShop;
+  thread_local QString lastPrefix;
+  thread_local IndexKey ofShop;
+  thread_local IndexKey ofEveryShop;
+  thread_local bool made = false;
+  if (!std::exchange(made, true) || lastShop != voucher.shopId || lastPrefix != prefix) {
+    lastShop = voucher.shopId;
+    lastPrefix = prefix.toString();
+    ofShop = seriesOf(voucher.shopId, prefix, false);
+    ofEveryShop = seriesOf({}, prefix, true);
+  }
+  numbers.push_back({ofShop, *suffix});
+  numbers.push_back({ofEveryShop, *suffix});
 }
 
-const OrderedBoxIndex& numberIndex(Box<Voucher>& vouchers) {
-  return vouchers.addOrderedIndex(u"vouchers.number"_s, keysOf);
+const HighestBoxIndex& numberIndex(Box<Voucher>& vouchers) {
+  return vouchers.addHighestIndex(u"vouchers.number"_s, numbersOf);
 }
 
 }  // namespace
@@ -75,14 +64,7 @@ void VoucherNumbers::follow(Box<Voucher>& vouchers) {
 }
 
 QString VoucherNumbers::next(Box<Voucher>& vouchers, const QString& shopId, const QString& prefix) {
-  const auto& highest = numberIndex(vouchers).entries();
-  const QString series = seriesOf(shopId, prefix, shopId.isEmpty());
-  qint64 last = 0;
-  auto above = highest.upper_bound(IndexKey(series + QString(digits, u'9')));
-  if (above != highest.begin()) {
-    const QString& key = std::prev(above)->first.text();
-    if (key.startsWith(series)) last = QStringView(key).mid(series.size()).toLongLong();
-  }
+  const qint64 last = numberIndex(vouchers).highest(seriesOf(shopId, prefix, shopId.isEmpty())).value_or(0);
   return prefix % u'-' % QString::number(last + 1).rightJustified(6, u'0');
 }
 
