@@ -109,10 +109,15 @@ TEST_F(Boxes, DeletingWritesOnlyForKeysThatArePresent) {
   settings().remove("x");
   EXPECT_EQ(fileBytes(u"settings.dovra"_s).size(), size);
 
-  const std::vector<BoxKey> keys = {"a", "x", "b"};
-  settings().removeAll(keys);
-  EXPECT_EQ(fileBytes(u"settings.dovra"_s).size(), size + 2 * 11);  // two deletion frames of one-letter keys
-  EXPECT_TRUE(settings().isEmpty());
+  // Keys in any order, and in order, which the box walks along to rather than looks up.
+  for (const std::vector<BoxKey>& keys :
+       {std::vector<BoxKey>{"a", "x", "b"}, std::vector<BoxKey>{"0", "a", "b", "x"}}) {
+    settings().putAll({{"a", 1}, {"b", 2}});
+    const qint64 before = fileBytes(u"settings.dovra"_s).size();
+    settings().removeAll(keys);
+    EXPECT_EQ(fileBytes(u"settings.dovra"_s).size(), before + 2 * 11);  // two deletion frames of one-letter keys
+    EXPECT_TRUE(settings().isEmpty());
+  }
 }
 
 TEST_F(Boxes, RefuseKeysTheFileCannotHoldBeforeChangingAnything) {
