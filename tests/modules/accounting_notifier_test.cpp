@@ -406,5 +406,64 @@ TEST_F(AccountingNotifierTest, TheRegistersSearchFindsWhatEachFieldHolds) {
   }
 }
 
+// The books keep one register for every page, and a list taken again keeps the texts of the vouchers that did not
+// change: after every kind of change, and after a new order, it finds what a register made afresh finds.
+TEST_F(AccountingNotifierTest, TheBooksRegisterFindsAfterEachChangeWhatOneMadeAfreshFinds) {
+  const QString drawer = records.account(u"Drawer"_s);
+  std::vector<QString> ids;
+  for (int n = 0; n < 90; ++n) {
+    VoucherDraft voucher = draft(drawer, n % 3 ? voucher_type::receive : voucher_type::payment, 100 + n);
+    voucher.partyName = u"Party %1"_s.arg(n);
+    voucher.description = n % 2 ? u"Advance"_s : u"Rent"_s;
+    shop.clock.advance(std::chrono::seconds(1));
+    ids.push_back(accounting.addVoucher(voucher)->clientId);
+  }
+  const VoucherRegister& kept = accounting.voucherRegister();
+  kept.compute({});
+
+  const auto edit = [&](const QString& id, const QString& description) {
+    const auto voucher = shop.box(boxes::vouchers).get(id);
+    VoucherDraft changed = draft(drawer, voucher->type, voucher->amount, voucher->date);
+    changed.description = description;
+    changed.partyName = voucher->partyName;
+    ASSERT_TRUE(accounting.editVoucher(id, changed));
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"a voucher added",
+       [&] {
+         VoucherDraft voucher = draft(drawer, voucher_type::receive, 5'000);
+         voucher.partyName = u"Zubair"_s;
+         ASSERT_TRUE(accounting.addVoucher(voucher));
+       }},
+      {"a note changed", [&] { edit(ids[40], u"Generator fuel"_s); }},
+      {"a voucher cancelled", [&] { ASSERT_TRUE(accounting.cancelVoucher(ids[41])); }},
+      {"the order by name", [&] { accounting.setSort(ListSort::nameDesc); }},
+      {"a note changed in that order", [&] { edit(ids[7], u"Zinc sheets"_s); }},
+      {"receipts only", [&] { accounting.setTypeFilter(voucher_type::receive); }},
+      {"every type again, newest first",
+       [&] {
+         accounting.setTypeFilter(AccountingState::allTypes);
+         accounting.setSort(ListSort::dateNewest);
+       }},
+  };
+  const auto found = [](const VoucherRegisterView& view) {
+    std::vector<QString> numbers;
+    for (const std::uint32_t at : view.shown) numbers.push_back(view.listed->at(at)->number);
+    return numbers;
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    const VoucherRegister afresh(accounting);
+    for (const QString& search : {u""_s, u"z"_s, u"zubair"_s, u"fuel"_s, u"rent"_s, u"party 4"_s, u"cpv"_s}) {
+      const VoucherRegisterView view = kept.compute(search);
+      EXPECT_EQ(found(view), found(afresh.compute(search))) << search.toStdString();
+      EXPECT_EQ(view.received, afresh.compute(search).received);
+    }
+  }
+  EXPECT_EQ(found(kept.compute(u"fuel"_s)).size(), 1u);
+  EXPECT_TRUE(found(kept.compute(u"advance"_s)).size() > 40);
+}
+
 }  // namespace
 }  // namespace kelvaro

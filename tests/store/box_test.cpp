@@ -109,10 +109,15 @@ TEST_F(Boxes, DeletingWritesOnlyForKeysThatArePresent) {
   settings().remove("x");
   EXPECT_EQ(fileBytes(u"settings.dovra"_s).size(), size);
 
-  const std::vector<BoxKey> keys = {"a", "x", "b"};
-  settings().removeAll(keys);
-  EXPECT_EQ(fileBytes(u"settings.dovra"_s).size(), size + 2 * 11);  // two deletion frames of one-letter keys
-  EXPECT_TRUE(settings().isEmpty());
+  // Keys in any order, and in order, which the box walks along to rather than looks up.
+  for (const std::vector<BoxKey>& keys :
+       {std::vector<BoxKey>{"a", "x", "b"}, std::vector<BoxKey>{"0", "a", "b", "x"}}) {
+    settings().putAll({{"a", 1}, {"b", 2}});
+    const qint64 before = fileBytes(u"settings.dovra"_s).size();
+    settings().removeAll(keys);
+    EXPECT_EQ(fileBytes(u"settings.dovra"_s).size(), before + 2 * 11);  // two deletion frames of one-letter keys
+    EXPECT_TRUE(settings().isEmpty());
+  }
 }
 
 TEST_F(Boxes, RefuseKeysTheFileCannotHoldBeforeChangingAnything) {
@@ -269,6 +274,41 @@ TEST_F(Boxes, FillAnIndexAddedLaterAsIfItHadBeenKeptAllAlong) {
   phones().remove(u"p5"_s);
   phones().put(u"p600"_s, phone(u"new"_s));
   same();
+}
+
+// The highest number of each group, kept and filled at once alike: the one below is known again when the highest
+// goes, also when a write is taken back, and a group is gone with its last number.
+TEST_F(Boxes, KnowTheHighestNumberOfEachGroup) {
+  const auto numbersOf = [](const Phone& p, std::vector<GroupedNumber>& numbers) {
+    if (p.customer) numbers.push_back({*p.customer, p.price});
+  };
+  const HighestBoxIndex& kept = phones().addHighestIndex(u"kept"_s, numbersOf);
+  phones().putAll({{"p1", phone("1", 40, u"Ali"_s)},
+                   {"p2", phone("2", 70, u"Ali"_s)},
+                   {"p3", phone("3", 70, u"Ali"_s)},
+                   {"p4", phone("4", 90, u"Bilal"_s)},
+                   {"p5", phone("5", 10)}});
+  phones().putAll({{"p6", phone("6", 20, u"Ali"_s)}});
+  const HighestBoxIndex& filled = phones().addHighestIndex(u"filled"_s, numbersOf);
+
+  for (const HighestBoxIndex* index : {&kept, &filled}) {
+    EXPECT_EQ(index->highest(u"Ali"_s), 70);
+    EXPECT_EQ(index->highest(u"Bilal"_s), 90);
+    EXPECT_EQ(index->highest(u"Kamran"_s), std::nullopt);
+  }
+  phones().remove("p2");
+  EXPECT_EQ(filled.highest(u"Ali"_s), 70) << "another entry gives the same number";
+  phones().remove("p3");
+  EXPECT_EQ(filled.highest(u"Ali"_s), 40);
+  EXPECT_ANY_THROW(store->commit([&] {
+    phones().put("p7", phone("7", 500, u"Ali"_s));
+    throw std::runtime_error("the disk is full");
+  }));
+  phones().update("p4", [](Phone& p) { p.customer = u"Ali"_s; });
+  for (const HighestBoxIndex* index : {&kept, &filled}) {
+    EXPECT_EQ(index->highest(u"Ali"_s), 90);
+    EXPECT_EQ(index->highest(u"Bilal"_s), std::nullopt);
+  }
 }
 
 TEST(BoxKeys, OrderTextsByCodeUnitWhereverTheyFirstDiffer) {

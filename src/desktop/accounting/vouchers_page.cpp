@@ -15,6 +15,7 @@
 #include "l10n/app_trans.h"
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/accounting/cash_book.h"
+#include "modules/accounting/voucher_register.h"
 #include "ui/accounting/voucher_form_dialog.h"
 #include "ui/kit/button.h"
 #include "ui/kit/dropdown.h"
@@ -27,9 +28,9 @@ namespace kelvaro {
 
 using namespace Qt::StringLiterals;
 
-void VoucherRows::show(const Records<Voucher>& listed, std::vector<std::uint32_t> shown) {
+void VoucherRows::show(std::shared_ptr<const Records<Voucher>> listed, std::vector<std::uint32_t> shown) {
   beginResetModel();
-  listed_ = &listed;
+  listed_ = std::move(listed);
   shown_ = std::move(shown);
   endResetModel();
 }
@@ -106,8 +107,7 @@ QVariant VoucherRows::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-DesktopVouchersPage::DesktopVouchersPage(VoucherForm::Parts parts, QWidget* parent)
-    : QWidget(parent), parts_(parts), register_(parts.accounting) {
+DesktopVouchersPage::DesktopVouchersPage(VoucherForm::Parts parts, QWidget* parent) : QWidget(parent), parts_(parts) {
   using namespace ui;
   const QString typeNow = parts_.accounting.state().typeFilter();
   type_ = Dropdown{
@@ -197,7 +197,7 @@ void DesktopVouchersPage::refresh() {
   using namespace ui;
   const AccountingState& state = parts_.accounting.state();
   type_->setValue(state.typeFilter());
-  VoucherRegisterView shown = register_.compute(search_);
+  VoucherRegisterView shown = parts_.accounting.voucherRegister().compute(search_);
   const Rupees net = shown.received - shown.paid;
   const auto money = [](Rupees amount) { return u"PKR "_s + PkrFormatter::grouped(amount); };
   view_->setFigures({{.label = "Received"_tr,
@@ -216,7 +216,7 @@ void DesktopVouchersPage::refresh() {
                       .colour = QColor(net < 0 ? colour::error : colour::success),
                       .hint = "Received less paid"_tr}});
   view_->setCount("@v1 shown"_tr.trParams({{"v1", static_cast<qint64>(shown.shown.size())}}));
-  rows_.show(*shown.listed, std::move(shown.shown));
+  rows_.show(std::move(shown.listed), std::move(shown.shown));
 }
 
 documents::DocumentOpener DesktopVouchersPage::opener() {

@@ -3,12 +3,12 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "data/models/voucher.h"
 #include "data/records.h"
 #include "documents/actions/document_request.h"
 #include "modules/accounting/voucher_form.h"
-#include "modules/accounting/voucher_register.h"
 #include "platform/signal.h"
 
 namespace kelvaro {
@@ -23,8 +23,8 @@ class VoucherRows final : public QAbstractTableModel {
 public:
   enum Column { voucher, date, account, details, amount, actions, columnCount_ };
 
-  /// The vouchers at `shown` in `listed`, which must stay as it is while they are shown.
-  void show(const Records<Voucher>& listed, std::vector<std::uint32_t> shown);
+  /// The vouchers at `shown` in `listed`.
+  void show(std::shared_ptr<const Records<Voucher>> listed, std::vector<std::uint32_t> shown);
   const Shared<Voucher>& voucherAt(int row) const { return listed_->at(shown_.at(static_cast<size_t>(row))); }
   bool isAutoAt(int row) const;
 
@@ -34,7 +34,7 @@ public:
 
 private:
   // Places rather than copies: a key typed among a year of vouchers touches none of them.
-  const Records<Voucher>* listed_ = nullptr;
+  std::shared_ptr<const Records<Voucher>> listed_;
   std::vector<std::uint32_t> shown_;
 };
 
@@ -66,7 +66,6 @@ private:
   documents::DocumentOpener opener();
 
   VoucherForm::Parts parts_;
-  VoucherRegister register_;
   QString search_;
   VoucherRows rows_;
   ui::RegisterView* view_ = nullptr;

@@ -18,6 +18,7 @@
 #include "modules/accounting/cash_book.h"
 #include "modules/accounting/date_lock.h"
 #include "modules/accounting/voucher_numbers.h"
+#include "modules/accounting/voucher_register.h"
 #include "modules/branches/record_branch.h"
 #include "modules/ledger/ledger_directory.h"
 #include "platform/clock.h"
@@ -181,6 +182,15 @@ AccountingNotifier::AccountingNotifier(DovraService& dovra, const Observable<QSt
     watching_.push_back(box->changed().connect(notify));
   }
   watching_.push_back(shopId_.changed().connect([this] { changed_.notify(); }));
+  // Made with the books: on a large shop, the first voucher numbered would otherwise wait for it.
+  VoucherNumbers::follow(dovra.box(boxes::vouchers));
+}
+
+AccountingNotifier::~AccountingNotifier() = default;
+
+const VoucherRegister& AccountingNotifier::voucherRegister() const {
+  if (!register_) register_ = std::make_unique<VoucherRegister>(*this);
+  return *register_;
 }
 
 BoxRevisions AccountingNotifier::sources() const {

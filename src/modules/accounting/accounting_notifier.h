@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,7 @@ class UserPrompts;
 class InvoiceReturns;
 class LedgerDirectory;
 class LedgerPerson;
+class VoucherRegister;
 struct PhoneRecord;
 
 /// One line of an account's ledger: a voucher and the account's balance just after it.
@@ -110,12 +112,16 @@ public:
   /// notifier.
   AccountingNotifier(DovraService& dovra, const Observable<QString>& shopId, UserPrompts& prompts, SyncTrigger& sync,
                      const InvoiceReturns& invoiceReturns);
+  ~AccountingNotifier() override;
 
   /// Rebuilt when next read after a change of the accounts, the vouchers, the branch tags, the shop or the branch;
   /// a few vouchers changed while no branch is chosen are moved into place instead.
   const AccountingState& state() const;
   /// After a change of what the state is made of, or of its order or filter.
   const Signal<>& changed() const { return changed_; }
+  /// The vouchers page's rows and their search texts, kept with the books so that a page opened again finds them
+  /// made, and a change of a few vouchers makes only theirs. Made on first use.
+  const VoucherRegister& voucherRegister() const;
 
   void setSort(ListSort sort);
   void setTypeFilter(const QString& typeFilter);
@@ -166,6 +172,7 @@ private:
   mutable BoxRevisions othersFrom_;
   ListSort sort_;
   QString typeFilter_ = AccountingState::allTypes;
+  mutable std::unique_ptr<VoucherRegister> register_;
 };
 
 }  // namespace kelvaro

@@ -22,6 +22,9 @@ public:
   /// the highest number after that prefix and "-", at least six digits. A number whose rest is not all digits
   /// counts as 0. Looks the highest up in an index that the box keeps.
   static QString next(Box<Voucher>& vouchers, const QString& shopId, const QString& prefix);
+  /// Has the box keep that index from now on. Filling it takes in the whole box, which a book does when it is made
+  /// rather than inside the first action that numbers a voucher.
+  static void follow(Box<Voucher>& vouchers);
 };
 
 }  // namespace kelvaro

@@ -2,20 +2,20 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "data/models/voucher.h"
 #include "data/records.h"
-#include "platform/signal.h"
 
 namespace kelvaro {
 
 class AccountingNotifier;
 
 struct VoucherRegisterView {
-  /// The vouchers of the type filter, in the chosen order: the register's own list, which stays as it is until the
-  /// register is asked again.
-  const Records<Voucher>* listed = nullptr;
+  /// The vouchers of the type filter, in the chosen order. Shared with the register, and never changed: a later
+  /// state of the books makes a new list.
+  std::shared_ptr<const Records<Voucher>> listed;
   /// The places in `listed` of those that hold the search text, in its order.
   std::vector<std::uint32_t> shown;
   /// Over every voucher of the type filter, whatever is searched.
@@ -27,24 +27,23 @@ struct VoucherRegisterView {
 /// by a search of the number, account, party, phone and description in any case.
 ///
 /// The list, its totals and its search texts are worked out once per new state of the books, of the type filter or
-/// of the order; a key typed only narrows them.
+/// of the order; a key typed only narrows them. A new list takes over the texts of the vouchers that are still the
+/// same records, so that a change of a few vouchers costs a copy of the texts rather than their making.
 class VoucherRegister {
 public:
   /// Must outlive the register.
   explicit VoucherRegister(const AccountingNotifier& accounting);
 
-  /// Valid until the next call: a change of the books since takes them anew then.
+  /// A change of the books since the last call takes them anew.
   VoucherRegisterView compute(const QString& search) const;
 
 private:
   void take() const;
 
   const AccountingNotifier& accounting_;
-  Connection following_;
-  mutable bool stale_ = true;
   /// The generation of the state taken, to tell a state built or changed since.
   mutable quint64 takenFrom_ = 0;
-  mutable Records<Voucher> listed_;
+  mutable std::shared_ptr<const Records<Voucher>> listed_;
   /// The lower-cased search text of every voucher listed, one after the other, and where each begins, with the
   /// end of the last.
   mutable QString text_;

@@ -89,12 +89,15 @@ bool LedgerDirectoryNotifier::vouchersLeaveItAsItIs() const {
   const ChangeJournal& journal = box.changeJournal();
   const auto changed = journal.since(vouchersAt_);
   if (!changed) return false;
-  if (!filed_) filed_ = directory_->filedVouchers();
+  // Maybe filed now, or filed before: the directory is built again. The first is asked first, since a voucher of a
+  // party is the common change, and the second needs every voucher filed.
   for (const BoxKey& key : *changed) {
-    // Filed before, or maybe filed now: the directory is built again.
-    if (filed_->contains(key.toString())) return false;
     const Shared<Voucher> voucher = box.get(key);
     if (voucher && LedgerDirectory::mayFile(*voucher, builtFor_)) return false;
+  }
+  if (!filed_) filed_ = directory_->filedVouchers();
+  for (const BoxKey& key : *changed) {
+    if (filed_->contains(key.toString())) return false;
   }
   vouchersRevision_ = box.revision();
   vouchersAt_ = journal.end();

@@ -16,6 +16,7 @@
 #include "data/party_key.h"
 #include "data/record_indexes.h"
 #include "l10n/app_trans.h"
+#include "modules/accounting/voucher_numbers.h"
 #include "modules/products/movement_value.h"
 #include "platform/clock.h"
 #include "platform/parallel.h"
@@ -192,14 +193,16 @@ const OrderedBoxIndex& invoiceNumbers(Box<Invoice>& invoices) {
 }
 
 /// The store, with every lookup that the book reads added to its boxes, filled side by side on several cores: on a
-/// large shop they are most of the book's making, which comes at the program's start.
+/// large shop they are most of the book's making, which comes at the program's start. The vouchers' numbers come
+/// along, for the accounting book, which is always made over this one and would otherwise fill them alone after it.
 DovraService& withLookups(DovraService& dovra) {
   Box<Invoice>& invoices = invoicesIn(dovra);
   Box<Voucher>& vouchers = vouchersIn(dovra);
   Box<SaleReversal>& reversals = dovra.box(boxes::saleReversals);
   Box<StockMovement>& movements = dovra.box(boxes::stockMovements);
-  const std::array<std::function<void()>, 6> makes = {
+  const std::array<std::function<void()>, 7> makes = {
       [&] { invoiceNumbers(invoices); },
+      [&] { VoucherNumbers::follow(vouchers); },
       [&] { record_index::vouchersByParty(vouchers); },
       [&] { record_index::invoicesByPhone(invoices); },
       [&] { record_index::invoicesByCustomer(invoices); },

@@ -157,6 +157,22 @@ public:
     return dynamic_cast<const OrderedBoxIndex&>(
         adoptIndex(name, [&] { return std::make_unique<OrderedBoxIndex>(wrap(keysOf)); }));
   }
+  /// Keeps the highest number in each group that `numbersOf` gives for the values, into the vector it is handed,
+  /// as `addIndex` keeps its keys.
+  template <class NumbersOf>
+  const HighestBoxIndex& addHighestIndex(const QString& name, NumbersOf numbersOf) {
+    return dynamic_cast<const HighestBoxIndex&>(adoptIndex(name, [&] {
+      return std::make_unique<HighestBoxIndex>(
+          [numbersOf = std::move(numbersOf)](const Value& value, std::vector<GroupedNumber>& numbers) {
+            if constexpr (holdsRecords) {
+              const auto* record = dynamic_cast<const T*>(value.record());
+              if (record) std::invoke(numbersOf, *record, numbers);
+            } else {
+              std::invoke(numbersOf, value, numbers);
+            }
+          });
+    }));
+  }
 
 private:
   /// The stored record as its own type; throws `std::bad_cast` for a record of another type. A box holds records of

@@ -93,8 +93,21 @@ void BoxBase::remove(const BoxKey& key) {
 void BoxBase::removeAll(std::span<const BoxKey> keys) {
   checkOpen();
   std::vector<Frame> frames;
-  for (const BoxKey& key : keys) {
-    if (keystore_.get(key)) frames.push_back(Frame::deletion(key));
+  frames.reserve(keys.size());
+  const Keystore::Entries& entries = keystore_.entries();
+  // Many keys in order, as a search of the box gives them, are met in one walk along the box rather than each
+  // looked up from its start: clearing most of a large box would otherwise spend most of its time finding them.
+  constexpr size_t walkedPerKey = 16;
+  if (keys.size() * walkedPerKey >= size_t(entries.length()) && std::ranges::is_sorted(keys)) {
+    auto entry = keys.empty() ? entries.end() : entries.lowerBound(keys.front());
+    for (const BoxKey& key : keys) {
+      while (entry != entries.end() && entry->key < key) ++entry;
+      if (entry != entries.end() && entry->key == key) frames.push_back(Frame::deletion(key));
+    }
+  } else {
+    for (const BoxKey& key : keys) {
+      if (keystore_.get(key)) frames.push_back(Frame::deletion(key));
+    }
   }
   writeBatch(frames);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <unordered_map>
@@ -156,6 +157,73 @@ public:
   const IndexKey* lowest() const { return entries_.empty() ? nullptr : &entries_.begin()->first; }
   /// Every index key in order, with the box keys that give it.
   const std::map<IndexKey, std::set<BoxKey>>& entries() const { return entries_; }
+};
+
+/// A number of an entry in a group of them: a document number in its series.
+struct GroupedNumber {
+  IndexKey group;
+  qint64 number = 0;
+  bool operator==(const GroupedNumber&) const = default;
+};
+
+/// Gives the grouped numbers of one stored value, into `numbers` (which starts empty). Must depend on the value alone.
+using GroupedNumbersOf = std::function<void(const Value& value, std::vector<GroupedNumber>& numbers)>;
+
+/// The highest number that the entries give in each group, such as the last document number of each series. Each
+/// group keeps its numbers in order, so that the one below is known at once when the highest goes; a number that
+/// comes last, as a new document's does, costs no move. Filling it sorts numbers, not texts.
+class HighestBoxIndex final : public IndexMaintainer {
+public:
+  explicit HighestBoxIndex(GroupedNumbersOf numbersOf) : numbersOf_(std::move(numbersOf)) {}
+
+  /// The highest number of the group, or none while no entry gives one in it.
+  std::optional<qint64> highest(const IndexKey& group) const {
+    const auto found = groups_.find(group);
+    if (found == groups_.end() || found->second.empty()) return std::nullopt;
+    return found->second.back();
+  }
+
+  void change(const BoxKey& /*key*/, const Value* before, const Value* after) override {
+    before_.clear();
+    after_.clear();
+    if (before) numbersOf_(*before, before_);
+    if (after) numbersOf_(*after, after_);
+    if (before_ == after_) return;
+    for (const GroupedNumber& old : before_) {
+      const auto found = groups_.find(old.group);
+      if (found == groups_.end()) continue;
+      std::vector<qint64>& numbers = found->second;
+      const auto at = std::ranges::lower_bound(numbers, old.number);
+      if (at != numbers.end() && *at == old.number) numbers.erase(at);
+      if (numbers.empty()) groups_.erase(found);
+    }
+    for (GroupedNumber& added : after_) {
+      std::vector<qint64>& numbers = groups_[std::move(added.group)];
+      numbers.insert(std::ranges::upper_bound(numbers, added.number), added.number);
+    }
+  }
+
+  /// Every number into its group as it comes, then each group sorted once.
+  void fill(std::span<const Entry> entries) override {
+    if (!groups_.empty()) {
+      IndexMaintainer::fill(entries);
+      return;
+    }
+    for (const Entry& entry : entries) {
+      if (!entry.value) continue;
+      after_.clear();
+      numbersOf_(*entry.value, after_);
+      for (GroupedNumber& given : after_) groups_[std::move(given.group)].push_back(given.number);
+    }
+    after_.clear();
+    for (auto& [_, numbers] : groups_) std::ranges::sort(numbers);
+  }
+
+private:
+  GroupedNumbersOf numbersOf_;
+  std::unordered_map<IndexKey, std::vector<qint64>, IndexKeyHash> groups_;
+  std::vector<GroupedNumber> before_;
+  std::vector<GroupedNumber> after_;
 };
 
 }  // namespace kelvaro
