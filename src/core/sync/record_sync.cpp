@@ -196,9 +196,10 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
     // page can be long, and a local edit made during a pause is looked at before its record is replaced.
     std::vector<std::pair<BoxKey, Value>> records;
     std::vector<std::pair<BoxKey, Value>> entries;
-    const auto store = [&] {
-      if (records.empty() && entries.empty()) return;
-      dovra_.dovra().commit([&] {
+    // The disk's part of each commit goes aside: a busy disk would otherwise stop the window for as long as it takes.
+    const auto store = [&]() -> QCoro::Task<> {
+      if (records.empty() && entries.empty()) co_return;
+      co_await committedAside(dovra_.dovra(), [&] {
         box.putAllValues(std::exchange(records, {}));
         settings.putAllValues(std::exchange(entries, {}));
       });
@@ -206,7 +207,7 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
     TimeSlices slices;
     for (const Json& element : elements) {
       if (slices.due()) {
-        store();
+        co_await store();
         co_await slices.pause();
         if (!scope_.holds()) co_return;
       }
@@ -234,7 +235,8 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
       entries.push_back(acknowledged.entry(downloaded.clientId, downloaded.digest));
       records.emplace_back(downloaded.clientId, std::move(downloaded.record));
     }
-    store();
+    co_await store();
+    if (!scope_.holds()) co_return;
 
     if (json::trueOnly(answer, "has_more")) {
       after = json::textOrAbsent(answer, "last_id");
@@ -249,7 +251,7 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
   }
 
   if (since == cursors.get(sinceKey) && after == cursors.get(afterKey)) co_return;
-  dovra_.dovra().commit([&] {
+  co_await committedAside(dovra_.dovra(), [&] {
     if (since) cursors.put(sinceKey, since);
     cursors.put(afterKey, after);
   });

@@ -12,6 +12,7 @@
 #include "core/services/audit_log.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
+#include "core/sync/saved_to_disk.h"
 #include "data/models/user_model.h"
 #include "data/record_id.h"
 #include "l10n/app_trans.h"
@@ -162,6 +163,9 @@ QCoro::Task<CheckoutResult> PosController::checkout() {
     notifyBill();
     co_return CheckoutResult{.outcome = CheckoutOutcome::declined, .message = {}};
   }
+  if (alive.expired()) co_return CheckoutResult{.outcome = CheckoutOutcome::declined, .message = {}};
+  // A commit of the sync still on its way to the disk is waited for with the event loop turning, not in the commit.
+  co_await savedToDisk(&store_.dovra());
   if (alive.expired()) co_return CheckoutResult{.outcome = CheckoutOutcome::declined, .message = {}};
 
   const auto finish = [this](CheckoutResult result) {
