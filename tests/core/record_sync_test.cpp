@@ -393,7 +393,6 @@ TEST_F(GenericRecords, TheStateOfOlderVersionsBecomesDigestsOnce) {
   EXPECT_TRUE(settings().containsKey(AcknowledgedRecords::keyFor(u"invoices"_s, u"a"_s)));
 }
 
-
 // A download whose writes the disk fails at any step is reported, moves the cursors on only past what was kept, and
 // comes in whole once the disk is well again.
 TEST(GenericRecordsOnAFailingDisk, ADownloadTheDiskFailsIsReportedAndComesInOnTheNextRun) {

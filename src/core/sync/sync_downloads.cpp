@@ -13,6 +13,7 @@
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/sync/pending_edits.h"
+#include "core/sync/saved_to_disk.h"
 #include "core/sync/sync_records.h"
 #include "core/util/json_value.h"
 #include "core/util/off_thread.h"
@@ -171,7 +172,8 @@ QCoro::Task<> store(SyncJob job, Box<T>* box, std::vector<Arrived<T>> arrived) {
       if (box->get(next.key) != next.replaces) continue;
       page.emplace_back(std::move(next.key), std::move(next.record));
     }
-    if (!page.empty()) box->putAll(std::move(page));
+    // The disk's part goes aside: a busy disk would otherwise stop the window for as long as it takes.
+    if (!page.empty()) co_await committedAside(job.dovra().dovra(), [&] { box->putAll(std::move(page)); });
   }
 }
 
@@ -526,7 +528,7 @@ QCoro::Task<> pullPhones(SyncJob job) {
   // Phones not fetched yet must not fall behind the cursor.
   if (!reachedEnd || !serverTime) co_return;
   job.ensureCurrent();
-  job.dovra().dovra().commit([&] {
+  co_await committedAside(job.dovra().dovra(), [&] {
     settings.put(setting::phonesPullSinceOf(shopId), serverTime);
     if (full) settings.put(setting::phonesPullFullAtOf(shopId), OptionalText(start.toIso8601String()));
   });
@@ -562,7 +564,7 @@ QCoro::Task<> pullExpenses(SyncJob job) {
       if ((now ? std::optional(*now) : std::nullopt) != next.replaces) continue;
       page.emplace_back(next.id, std::move(next.map));
     }
-    if (!page.empty()) box.putAll(std::move(page));
+    if (!page.empty()) co_await committedAside(job.dovra().dovra(), [&] { box.putAll(std::move(page)); });
   }
 }
 
