@@ -196,18 +196,16 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
     // page can be long, and a local edit made during a pause is looked at before its record is replaced.
     std::vector<std::pair<BoxKey, Value>> records;
     std::vector<std::pair<BoxKey, Value>> entries;
-    // The disk's part of each commit goes aside: a busy disk would otherwise stop the window for as long as it takes.
-    const auto store = [&]() -> QCoro::Task<> {
-      if (records.empty() && entries.empty()) co_return;
-      co_await committedAside(dovra_.dovra(), [&] {
-        box.putAllValues(std::exchange(records, {}));
-        settings.putAllValues(std::exchange(entries, {}));
-      });
+    const auto write = [&] {
+      box.putAllValues(std::exchange(records, {}));
+      settings.putAllValues(std::exchange(entries, {}));
     };
+    const auto unwritten = [&] { return !records.empty() || !entries.empty(); };
     TimeSlices slices;
     for (const Json& element : elements) {
       if (slices.due()) {
-        co_await store();
+        // The disk's part goes aside: a busy disk would otherwise stop the window for as long as it takes.
+        if (unwritten()) co_await committedAside(&dovra_.dovra(), write);
         co_await slices.pause();
         if (!scope_.holds()) co_return;
       }
@@ -235,8 +233,10 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
       entries.push_back(acknowledged.entry(downloaded.clientId, downloaded.digest));
       records.emplace_back(downloaded.clientId, std::move(downloaded.record));
     }
-    co_await store();
-    if (!scope_.holds()) co_return;
+    if (unwritten()) {
+      co_await committedAside(&dovra_.dovra(), write);
+      if (!scope_.holds()) co_return;
+    }
 
     if (json::trueOnly(answer, "has_more")) {
       after = json::textOrAbsent(answer, "last_id");
@@ -251,7 +251,7 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
   }
 
   if (since == cursors.get(sinceKey) && after == cursors.get(afterKey)) co_return;
-  co_await committedAside(dovra_.dovra(), [&] {
+  co_await committedAside(&dovra_.dovra(), [&] {
     if (since) cursors.put(sinceKey, since);
     cursors.put(afterKey, after);
   });

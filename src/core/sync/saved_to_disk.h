@@ -22,10 +22,10 @@ inline QCoro::Task<> savedToDisk(const Dovra* dovra) {
 /// its writes are there too: the event loop turns meanwhile, rather than the UI thread waiting for the disk. Throws
 /// what `work` threw, or the error for which the commit was taken back.
 template <class Work>
-QCoro::Task<> committedAside(Dovra& dovra, Work work) {
-  co_await savedToDisk(&dovra);
+QCoro::Task<> committedAside(Dovra* dovra, Work work) {
+  co_await savedToDisk(dovra);
   auto told = std::make_shared<std::optional<std::exception_ptr>>();
-  dovra.commitAside(std::move(work), [told](std::exception_ptr error) { *told = error; });
+  dovra->commitAside(std::move(work), [told](std::exception_ptr error) { *told = error; });
   while (!told->has_value()) co_await sleepFor(std::chrono::milliseconds(1));
   if (**told) std::rethrow_exception(**told);
 }

@@ -173,7 +173,7 @@ QCoro::Task<> store(SyncJob job, Box<T>* box, std::vector<Arrived<T>> arrived) {
       page.emplace_back(std::move(next.key), std::move(next.record));
     }
     // The disk's part goes aside: a busy disk would otherwise stop the window for as long as it takes.
-    if (!page.empty()) co_await committedAside(job.dovra().dovra(), [&] { box->putAll(std::move(page)); });
+    if (!page.empty()) co_await committedAside(&job.dovra().dovra(), [&] { box->putAll(std::move(page)); });
   }
 }
 
@@ -528,7 +528,7 @@ QCoro::Task<> pullPhones(SyncJob job) {
   // Phones not fetched yet must not fall behind the cursor.
   if (!reachedEnd || !serverTime) co_return;
   job.ensureCurrent();
-  co_await committedAside(job.dovra().dovra(), [&] {
+  co_await committedAside(&job.dovra().dovra(), [&] {
     settings.put(setting::phonesPullSinceOf(shopId), serverTime);
     if (full) settings.put(setting::phonesPullFullAtOf(shopId), OptionalText(start.toIso8601String()));
   });
@@ -564,7 +564,7 @@ QCoro::Task<> pullExpenses(SyncJob job) {
       if ((now ? std::optional(*now) : std::nullopt) != next.replaces) continue;
       page.emplace_back(next.id, std::move(next.map));
     }
-    if (!page.empty()) co_await committedAside(job.dovra().dovra(), [&] { box.putAll(std::move(page)); });
+    if (!page.empty()) co_await committedAside(&job.dovra().dovra(), [&] { box.putAll(std::move(page)); });
   }
 }
 
