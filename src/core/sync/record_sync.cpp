@@ -188,6 +188,9 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
       if (after) query.emplace_back(u"after_id"_s, *after);
     }
     const Json answer = co_await transport_.get(pullPath, std::move(query));
+    // Whatever is on its way to the disk gets there before the records are compared with the local copies, so that
+    // none changes between its comparison and its write.
+    co_await savedToDisk(&dovra_.dovra());
     if (!scope_.holds()) co_return;
     const Json& elements = json::member(answer, "records");
     if (!elements.is_array()) co_return;
@@ -207,6 +210,7 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
         // The disk's part goes aside: a busy disk would otherwise stop the window for as long as it takes.
         if (unwritten()) co_await committedAside(&dovra_.dovra(), write);
         co_await slices.pause();
+        co_await savedToDisk(&dovra_.dovra());
         if (!scope_.holds()) co_return;
       }
       if (!element.is_object() || json::member(element, "client_id").is_null()) continue;

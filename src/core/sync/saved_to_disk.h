@@ -20,7 +20,9 @@ inline QCoro::Task<> savedToDisk(const Dovra* dovra) {
 
 /// Commits `work` as `Dovra::commitAside` does, once no commit is on its way to the disk any more, and returns once
 /// its writes are there too: the event loop turns meanwhile, rather than the UI thread waiting for the disk. Throws
-/// what `work` threw, or the error for which the commit was taken back.
+/// what `work` threw, or the error for which the commit was taken back. What the caller compared before the call still
+/// holds when `work` runs only if it awaited `savedToDisk` before comparing: nothing else starts a commit until the
+/// event loop turns.
 template <class Work>
 QCoro::Task<> committedAside(Dovra* dovra, Work work) {
   co_await savedToDisk(dovra);

@@ -165,6 +165,9 @@ template <class T>
 QCoro::Task<> store(SyncJob job, Box<T>* box, std::vector<Arrived<T>> arrived) {
   for (size_t start = 0; start < arrived.size(); start += pageSize) {
     if (start > 0) co_await yieldToEvents();
+    // Whatever is on its way to the disk gets there first, so that no local copy changes between its comparison
+    // below and the page's write.
+    co_await savedToDisk(&job.dovra().dovra());
     job.ensureCurrent();
     std::vector<std::pair<BoxKey, T>> page;
     for (size_t i = start; i < std::min(arrived.size(), start + pageSize); ++i) {
@@ -556,6 +559,7 @@ QCoro::Task<> pullExpenses(SyncJob job) {
       *std::move(list), [&](const Json& received) { return differingExpenses(received, locals, deleted, shopId); });
   for (size_t start = 0; start < arrived.size(); start += pageSize) {
     if (start > 0) co_await yieldToEvents();
+    co_await savedToDisk(&job.dovra().dovra());
     job.ensureCurrent();
     std::vector<std::pair<BoxKey, Value>> page;
     for (size_t i = start; i < std::min(arrived.size(), start + pageSize); ++i) {
