@@ -10,6 +10,7 @@
 #include "core/sync/record_changes.h"
 #include "core/sync/record_kind.h"
 #include "core/util/signal_wait.h"
+#include "support/faulty_file_system.h"
 #include "support/finish.h"
 #include "support/signed_in.h"
 
@@ -392,5 +393,40 @@ TEST_F(GenericRecords, TheStateOfOlderVersionsBecomesDigestsOnce) {
   EXPECT_TRUE(settings().containsKey(AcknowledgedRecords::keyFor(u"invoices"_s, u"a"_s)));
 }
 
+// A download whose writes the disk fails at any step is reported, moves the cursors on only past what was kept, and
+// comes in whole once the disk is well again.
+TEST(GenericRecordsOnAFailingDisk, ADownloadTheDiskFailsIsReportedAndComesInOnTheNextRun) {
+  int failures = 0;
+  for (int n = 1;; ++n) {
+    test::FaultyFileSystem disk;
+    test::ShopFixture shop(disk);
+    test::signIn(shop, test::userOf(u"7"_s, u"owner"_s));
+    RecordServer server;
+    server.pages[u"invoices"_s] = {pageOf({jsonOf(invoiceOf(u"a"_s))})};
+    RecordSync exchange{shop.dovra, server.transport(), SessionScope::current(), nullptr};
+    disk.failAt(n);
+    bool threw = false;
+    try {
+      test::finish(exchange.pullAll());
+    } catch (const std::exception&) {
+      threw = true;
+    }
+    const bool faulted = disk.faulted();
+    disk.failAt(0);
+    if (!faulted) {
+      EXPECT_FALSE(threw);
+      EXPECT_TRUE(shop.box(boxes::invoices).containsKey(u"a"_s));
+      break;
+    }
+    if (!threw) continue;  // the store rode the fault out
+    ++failures;
+    const bool kept = shop.box(boxes::invoices).containsKey(u"a"_s);
+    EXPECT_TRUE(kept || !shop.box(boxes::settings).containsKey(u"rs_since_invoices_shop1"_s)) << n;
+    if (!kept) server.pages[u"invoices"_s] = {pageOf({jsonOf(invoiceOf(u"a"_s))})};
+    test::finish(exchange.pullAll());
+    EXPECT_TRUE(shop.box(boxes::invoices).containsKey(u"a"_s)) << n;
+  }
+  EXPECT_GT(failures, 0);
+}
 }  // namespace
 }  // namespace kelvaro

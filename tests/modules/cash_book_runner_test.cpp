@@ -10,6 +10,7 @@
 #include "modules/accounting/cash_book_reconciler.h"
 #include "modules/accounting/default_account.h"
 #include "support/cash_records.h"
+#include "support/faulty_file_system.h"
 #include "support/recording_sync.h"
 #include "support/shop_fixture.h"
 #include "support/stored_invoice_returns.h"
@@ -17,15 +18,15 @@
 namespace kelvaro {
 namespace {
 
+void wait(std::chrono::milliseconds time) {
+  QEventLoop loop;
+  QTimer::singleShot(time, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 class CashBookRunnerTest : public testing::Test {
 protected:
   CashBookRunnerTest() { runner.setShop(records.shopId); }
-
-  static void wait(std::chrono::milliseconds time) {
-    QEventLoop loop;
-    QTimer::singleShot(time, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
 
   std::shared_ptr<const Account> drawer() {
     return shop.box(boxes::accounts).get(DefaultAccount::idFor(records.shopId, account_type::cash));
@@ -104,6 +105,43 @@ TEST_F(CashBookRunnerTest, WhileOffChangesPostNothing) {
   wait(std::chrono::milliseconds(100));
   EXPECT_EQ(automaticVouchers(), 0);
   EXPECT_FALSE(runner.isEnabled());
+}
+
+// A pass that the disk fails to keep leaves no voucher and asks for no sync; the next change makes what it missed.
+TEST(CashBookRunnerOnAFailingDisk, APassTheDiskFailsLeavesNoVoucherAndTheNextChangeMakesIt) {
+  test::FaultyFileSystem disk;
+  test::ShopFixture shop(disk);
+  test::CashRecords records{shop};
+  ExpenseList expenses{shop.box(boxes::expenses)};
+  test::StoredInvoiceReturns returns{shop.dovra};
+  test::RecordingSync sync;
+  CashBookRunner runner{shop.dovra, expenses, returns, &sync, std::chrono::milliseconds(20)};
+  runner.setShop(records.shopId);
+  runner.enable();
+  const auto automatic = [&] {
+    int count = 0;
+    for (const Voucher& voucher : shop.box(boxes::vouchers).values()) count += CashBook::isAuto(voucher) ? 1 : 0;
+    return count;
+  };
+  const QString first = records.buyPhone({.price = 15'000, .credit = 15'000});
+  const QString second = records.buyPhone({.price = 15'000, .credit = 15'000});
+  wait(std::chrono::milliseconds(150));
+  const int before = automatic();
+  const int syncs = sync.requests;
+
+  disk.onlyOn(u"vouchers"_s);
+  disk.failAt(1);
+  records.sellPhone(first, {.price = 20'000});
+  wait(std::chrono::milliseconds(150));
+  EXPECT_TRUE(disk.faulted());
+  EXPECT_EQ(automatic(), before);
+  EXPECT_EQ(sync.requests, syncs);
+
+  disk.failAt(0);
+  records.sellPhone(second, {.price = 21'000});
+  wait(std::chrono::milliseconds(150));
+  EXPECT_EQ(automatic(), before + 2);
+  EXPECT_GT(sync.requests, syncs);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -79,6 +80,45 @@ TEST(DialogFrame, StandsInTheMiddleOfTheWindowAndStaysThereAsItGrows) {
   ASSERT_GT(dialog.height(), before + 200);
   EXPECT_LE(offMiddle(dialog), 2);
   dialog.reject();
+}
+
+// The shade under a modal dialog darkens what the window shows, where it shows it, and goes with the dialog; a
+// window that grows meanwhile is shaded all over.
+TEST(DialogShade, DarkensTheWindowBeneathInPlaceAndGoesWithTheDialog) {
+  QWidget window;
+  window.resize(400, 300);
+  auto* patch = new QWidget(&window);
+  patch->setGeometry(50, 50, 100, 100);
+  patch->setAutoFillBackground(true);
+  QPalette red = patch->palette();
+  red.setColor(QPalette::Window, Qt::red);
+  patch->setPalette(red);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QCoreApplication::processEvents();
+  const QRgb open = window.grab().toImage().pixel(300, 250);
+
+  QDialog dialog(&window);
+  dialog.open();
+  QCoreApplication::processEvents();
+  const QImage shaded = window.grab().toImage();
+  const QColor onPatch = shaded.pixelColor(100, 100);
+  EXPECT_LT(onPatch.red(), 255);
+  EXPECT_GT(onPatch.red(), onPatch.green() + 60);
+  EXPECT_NE(shaded.pixel(300, 250), open);
+  EXPECT_EQ(shaded.pixel(300, 250), shaded.pixel(395, 295));
+
+  window.resize(500, 400);
+  QCoreApplication::processEvents();
+  const QImage grown = window.grab().toImage();
+  EXPECT_EQ(grown.pixel(480, 380), shaded.pixel(300, 250));
+  EXPECT_EQ(grown.pixelColor(100, 100), onPatch);
+
+  dialog.close();
+  QCoreApplication::processEvents();
+  const QImage after = window.grab().toImage();
+  EXPECT_EQ(after.pixelColor(100, 100), QColor(Qt::red));
+  EXPECT_EQ(after.pixel(300, 250), open);
 }
 
 TEST(DialogFrame, IsNeverNarrowerThanTheLeastWidthOfItsScrollingBody) {

@@ -218,6 +218,9 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
       if (after) query.emplace_back(u"after_id"_s, *after);
     }
     const Json answer = co_await transport_.get(pullPath, std::move(query));
+    // Whatever is on its way to the disk gets there before the records are compared with the local copies, so that
+    // none changes between its comparison and its write.
+    co_await savedToDisk(&dovra_.dovra());
     if (!scope_.holds()) co_return;
     const Json& elements = json::member(answer, "records");
     if (!elements.is_array()) co_return;
@@ -226,18 +229,18 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
     // page can be long, and a local edit made during a pause is looked at before its record is replaced.
     std::vector<std::pair<BoxKey, Value>> records;
     std::vector<std::pair<BoxKey, Value>> entries;
-    const auto store = [&] {
-      if (records.empty() && entries.empty()) return;
-      dovra_.dovra().commit([&] {
-        box.putAllValues(std::exchange(records, {}));
-        settings.putAllValues(std::exchange(entries, {}));
-      });
+    const auto write = [&] {
+      box.putAllValues(std::exchange(records, {}));
+      settings.putAllValues(std::exchange(entries, {}));
     };
+    const auto unwritten = [&] { return !records.empty() || !entries.empty(); };
     TimeSlices slices;
     for (const Json& element : elements) {
       if (slices.due()) {
-        store();
+        // The disk's part goes aside: a busy disk would otherwise stop the window for as long as it takes.
+        if (unwritten()) co_await committedAside(&dovra_.dovra(), write);
         co_await slices.pause();
+        co_await savedToDisk(&dovra_.dovra());
         if (!scope_.holds()) co_return;
       }
       if (!element.is_object() || json::member(element, "client_id").is_null()) continue;
@@ -264,7 +267,10 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
       entries.push_back(acknowledged.entry(downloaded.clientId, downloaded.digest));
       records.emplace_back(downloaded.clientId, std::move(downloaded.record));
     }
-    store();
+    if (unwritten()) {
+      co_await committedAside(&dovra_.dovra(), write);
+      if (!scope_.holds()) co_return;
+    }
 
     if (json::trueOnly(answer, "has_more")) {
       after = json::textOrAbsent(answer, "last_id");
@@ -279,7 +285,7 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
   }
 
   if (since == cursors.get(sinceKey) && after == cursors.get(afterKey)) co_return;
-  dovra_.dovra().commit([&] {
+  co_await committedAside(&dovra_.dovra(), [&] {
     if (since) cursors.put(sinceKey, since);
     cursors.put(afterKey, after);
   });

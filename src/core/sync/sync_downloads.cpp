@@ -13,6 +13,7 @@
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/sync/pending_edits.h"
+#include "core/sync/saved_to_disk.h"
 #include "core/sync/sync_records.h"
 #include "core/util/json_value.h"
 #include "core/util/off_thread.h"
@@ -164,6 +165,9 @@ template <class T>
 QCoro::Task<> store(SyncJob job, Box<T>* box, std::vector<Arrived<T>> arrived) {
   for (size_t start = 0; start < arrived.size(); start += pageSize) {
     if (start > 0) co_await yieldToEvents();
+    // Whatever is on its way to the disk gets there first, so that no local copy changes between its comparison
+    // below and the page's write.
+    co_await savedToDisk(&job.dovra().dovra());
     job.ensureCurrent();
     std::vector<std::pair<BoxKey, T>> page;
     for (size_t i = start; i < std::min(arrived.size(), start + pageSize); ++i) {
@@ -171,7 +175,8 @@ QCoro::Task<> store(SyncJob job, Box<T>* box, std::vector<Arrived<T>> arrived) {
       if (box->get(next.key) != next.replaces) continue;
       page.emplace_back(std::move(next.key), std::move(next.record));
     }
-    if (!page.empty()) box->putAll(std::move(page));
+    // The disk's part goes aside: a busy disk would otherwise stop the window for as long as it takes.
+    if (!page.empty()) co_await committedAside(&job.dovra().dovra(), [&] { box->putAll(std::move(page)); });
   }
 }
 
@@ -526,7 +531,7 @@ QCoro::Task<> pullPhones(SyncJob job) {
   // Phones not fetched yet must not fall behind the cursor.
   if (!reachedEnd || !serverTime) co_return;
   job.ensureCurrent();
-  job.dovra().dovra().commit([&] {
+  co_await committedAside(&job.dovra().dovra(), [&] {
     settings.put(setting::phonesPullSinceOf(shopId), serverTime);
     if (full) settings.put(setting::phonesPullFullAtOf(shopId), OptionalText(start.toIso8601String()));
   });
@@ -554,6 +559,7 @@ QCoro::Task<> pullExpenses(SyncJob job) {
       *std::move(list), [&](const Json& received) { return differingExpenses(received, locals, deleted, shopId); });
   for (size_t start = 0; start < arrived.size(); start += pageSize) {
     if (start > 0) co_await yieldToEvents();
+    co_await savedToDisk(&job.dovra().dovra());
     job.ensureCurrent();
     std::vector<std::pair<BoxKey, Value>> page;
     for (size_t i = start; i < std::min(arrived.size(), start + pageSize); ++i) {
@@ -562,7 +568,7 @@ QCoro::Task<> pullExpenses(SyncJob job) {
       if ((now ? std::optional(*now) : std::nullopt) != next.replaces) continue;
       page.emplace_back(next.id, std::move(next.map));
     }
-    if (!page.empty()) box.putAll(std::move(page));
+    if (!page.empty()) co_await committedAside(&job.dovra().dovra(), [&] { box.putAll(std::move(page)); });
   }
 }
 

@@ -16,7 +16,8 @@ namespace kelvaro {
 /// one that has waited longest, so that several jobs that pause together never add up into one long stretch.
 class TimeSlices {
 public:
-  explicit TimeSlices(std::chrono::milliseconds length = std::chrono::milliseconds(8));
+  /// Half a frame by default: the rest of the turn (painting, the events that the slice set off) must fit beside it.
+  explicit TimeSlices(std::chrono::milliseconds length = std::chrono::milliseconds(4));
 
   bool due() const { return timer_.elapsed() >= length_.count(); }
   /// Returns on a later turn of the event loop and starts the next slice.

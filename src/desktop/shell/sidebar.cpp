@@ -283,7 +283,14 @@ Sidebar::Sidebar(Router& router, QWidget* parent) : QWidget(parent), router_(rou
   if (session) connections_.push_back(session->currentUser().changed().connect(later));
   if (const auto* sync = Services::maybeFind<SyncService>()) {
     syncStatus_ = std::make_unique<SyncStatusWatch>(*sync);
-    connections_.push_back(syncStatus_->changed().connect(later));
+    // The status changes as every sync begins and ends, as after each sale: only its line is made again.
+    connections_.push_back(syncStatus_->changed().connect([this] {
+      if (std::exchange(syncLineQueued_, true)) return;
+      QTimer::singleShot(0, this, [this] {
+        syncLineQueued_ = false;
+        refreshSyncLine();
+      });
+    }));
   }
   rebuild();
 }
@@ -442,6 +449,26 @@ QWidget* Sidebar::syncLine() {
   return line;
 }
 
+void Sidebar::refreshSyncLine() {
+  // A rebuild on its way makes the line with the rest.
+  if (rebuildQueued_) return;
+  if (!syncLine_ || layout_->indexOf(syncLine_) < 0) {
+    rebuild();
+    return;
+  }
+  QWidget* line = syncLine();
+  if (!line) {
+    rebuild();
+    return;
+  }
+  const bool focused = syncLine_->hasFocus();
+  delete layout_->replaceWidget(syncLine_, line);
+  syncLine_->hide();
+  syncLine_->deleteLater();
+  syncLine_ = line;
+  if (focused) line->setFocus(Qt::OtherFocusReason);
+}
+
 QWidget* Sidebar::userCard() {
   auto* card = new UserCard(isCollapsed());
   connect(card, &QAbstractButton::clicked, this, [this, card] {
@@ -589,7 +616,8 @@ void Sidebar::rebuild() {
     if (QWidget* chosen = list->layout()->itemAt(chosen_)->widget()) scroll->ensureWidgetVisible(chosen);
   }
 
-  if (QWidget* line = syncLine()) layout_->addWidget(line);
+  syncLine_ = syncLine();
+  if (syncLine_) layout_->addWidget(syncLine_);
   const auto settings = std::ranges::find(NavItems::all(), route::settings, &NavLeaf::path);
   const NavAudience audience = NavAudience::current();
   if (settings != NavItems::all().end() && sidebarShows(*settings, audience, shop_ ? shop_->value().get() : nullptr)) {

@@ -70,6 +70,8 @@ private:
   void go(const QString& path);
   QWidget* entryList();
   QWidget* syncLine();
+  /// Puts a new sync line in place of the one shown, leaving the entries as they are.
+  void refreshSyncLine();
   QWidget* userCard();
   /// The rail's group whose icon is at the global point, or null.
   const RailGroup* railGroupAt(const QPoint& global) const;
@@ -89,6 +91,9 @@ private:
   QPointer<QScrollArea> entries_;
   QString listedFor_;
   bool rebuildQueued_ = false;
+  /// The sync line shown, which a change of the sync's status alone replaces.
+  QPointer<QWidget> syncLine_;
+  bool syncLineQueued_ = false;
   /// Which of the entries the search found Enter opens.
   int chosen_ = 0;
   std::vector<Connection> connections_;

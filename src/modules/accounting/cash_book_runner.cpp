@@ -3,7 +3,9 @@
 #include <QLoggingCategory>
 #include <array>
 #include <exception>
+#include <memory>
 
+#include "core/interaction/sync_trigger.h"
 #include "core/services/dovra_service.h"
 #include "data/box_names.h"
 #include "data/models/voucher.h"
@@ -125,8 +127,37 @@ void CashBookRunner::schedule() {
 
 void CashBookRunner::pass() {
   if (shopId_.isEmpty()) return;
+  // The disk's part goes aside, as a download's does: a busy disk would otherwise stop the window for as long as its
+  // flush takes. One already on its way is not waited for here; the pass comes again.
+  if (dovra_.dovra().isSaving()) {
+    schedule();
+    return;
+  }
+  auto result = std::make_shared<CashBookResult>();
   try {
-    runNow();
+    dovra_.dovra().commitAside(
+        [&] {
+          timer_.stop();
+          *result = CashBookReconciler(dovra_, *expenses_, *invoiceReturns_, shopId_, &cache_).reconcile();
+        },
+        [this, alive = std::weak_ptr(alive_), result](std::exception_ptr error) {
+          if (alive.expired()) return;
+          if (error) {
+            // Taken back: what the pass worked out no longer holds, and the next change tries again.
+            cache_.forget();
+            try {
+              std::rethrow_exception(error);
+            } catch (const std::exception& failure) {
+              qCWarning(cashBookLog, "The cash book pass failed and wrote nothing: %s", failure.what());
+            } catch (...) {
+            }
+            return;
+          }
+          // The sync follows once the vouchers are on the disk.
+          if (result->changes() == 0) return;
+          bump();
+          if (sync_) sync_->triggerSync();
+        });
   } catch (const std::exception& failure) {
     qCWarning(cashBookLog, "The cash book pass failed and wrote nothing: %s", failure.what());
   }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -87,6 +88,8 @@ private:
   QTimer timer_;
   std::vector<Connection> watching_;
   Observable<int> revision_;
+  /// Gone with the runner, for a pass still on its way to the disk.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace kelvaro

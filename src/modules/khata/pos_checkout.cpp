@@ -12,6 +12,7 @@
 #include "core/services/audit_log.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
+#include "core/sync/saved_to_disk.h"
 #include "data/models/user_model.h"
 #include "data/record_id.h"
 #include "l10n/app_trans.h"
@@ -163,6 +164,9 @@ QCoro::Task<CheckoutResult> PosController::checkout() {
     co_return CheckoutResult{.outcome = CheckoutOutcome::declined, .message = {}};
   }
   if (alive.expired()) co_return CheckoutResult{.outcome = CheckoutOutcome::declined, .message = {}};
+  // A commit of the sync still on its way to the disk is waited for with the event loop turning, not in the commit.
+  co_await savedToDisk(&store_.dovra());
+  if (alive.expired()) co_return CheckoutResult{.outcome = CheckoutOutcome::declined, .message = {}};
 
   const auto finish = [this](CheckoutResult result) {
     checkingOut_ = false;
@@ -178,8 +182,7 @@ QCoro::Task<CheckoutResult> PosController::checkout() {
     phones.push_back(*std::move(stored));
   }
 
-  auto recording = std::make_shared<Recording>();
-  Recording& sale = *recording;
+  Recording sale;
   sale.now = Clock::now();
   // Two bills in one microsecond (a clock that stands still) must not share their movements.
   for (qint64 micros = sale.now.microsecondsSinceEpoch(); sale.billId.isEmpty(); ++micros) {
@@ -216,15 +219,20 @@ QCoro::Task<CheckoutResult> PosController::checkout() {
   sale.phones = std::move(phones);
 
   // The sale is written in memory at once and reaches the disk on a thread aside, the till waiting meanwhile; it is
-  // done only once it is there. What follows it is done then even if the till has gone meanwhile.
+  // done only once it is there. Its audit entries go with it, so that neither a sign-out nor the store closing
+  // meanwhile can part them; the sync is asked for once it is there, even if the till has gone meanwhile.
   OptionalText failure;
   DiskSave saving;
   try {
-    store_.dovra().commitAside([&] { record(sale); },
-                               [told = saving.told(), recording, &sync = sync_](std::exception_ptr error) {
-                                 if (!error) afterRecording(*recording, sync);
-                                 told(error);
-                               });
+    store_.dovra().commitAside(
+        [&] {
+          record(sale);
+          audit(sale);
+        },
+        [told = saving.told(), &sync = sync_](std::exception_ptr error) {
+          if (!error) sync.triggerSync();
+          told(error);
+        });
   } catch (...) {
     failure = messageOf(std::current_exception());
   }
@@ -433,7 +441,7 @@ void PosController::record(Recording& sale) {
   for (const Shared<PhoneRecord>& phone : sale.phones) salesmen.assign(phone->clientId, sale.salesman);
 }
 
-void PosController::afterRecording(const Recording& sale, SyncTrigger& sync) {
+void PosController::audit(const Recording& sale) {
   if (const Shared<Invoice>& invoice = sale.invoice) {
     QString summary = invoice->number + u": PKR "_s + QString::number(invoice->total);
     if (const Rupees due = invoice->due(); due >= 1)
@@ -449,7 +457,6 @@ void PosController::afterRecording(const Recording& sale, SyncTrigger& sync) {
                        phone.clientId);
     }
   }
-  sync.triggerSync();
 }
 
 }  // namespace kelvaro

@@ -261,7 +261,8 @@ private:
   OptionalText checkBill() const;
   QCoro::Task<bool> passesCreditLimit();
   void record(Recording& sale);
-  static void afterRecording(const Recording& sale, SyncTrigger& sync);
+  /// The activity log's entries of what `record` wrote, in the same commit.
+  static void audit(const Recording& sale);
 
   DovraService& store_;
   AuthService& session_;

@@ -5,9 +5,12 @@
 #include <QPainter>
 #include <QScrollArea>
 
+#include "ui/theme/kept_picture.h"
 #include "ui/theme/theme.h"
 
 namespace kelvaro::ui {
+
+using namespace Qt::StringLiterals;
 
 CardGrid::CardGrid(int minimumCardWidth, int cardHeight, CardPainter paintCard, QWidget* parent)
     : QWidget(parent), minimumCardWidth_(minimumCardWidth), cardHeight_(cardHeight), paintCard_(std::move(paintCard)) {
@@ -101,15 +104,23 @@ void CardGrid::paintEvent(QPaintEvent* event) {
     for (int column = 0; column < across; ++column) {
       const int row = line * across + column;
       if (row >= rowCount()) return;
-      const QRectF face = QRectF(cardRect(row)).adjusted(0.5, 0.5, -0.5, -0.5);
+      const QRect card = cardRect(row);
+      const QRectF face = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
       const bool current = row == current_ && hasFocus();
       const Face look = faceOf(row);
       const QColor border = current ? QColor(colour::primary) : look.border.isValid() ? look.border : colour::hairline;
-      painter.setPen(QPen(border, current ? 1.5 : 1));
-      painter.setBrush(look.fill.isValid()               ? look.fill
-                       : row == hovered_ && look.enabled ? QColor(0xFFFAFCFF)
-                                                         : QColor(colour::surface));
-      painter.drawRoundedRect(face, metric::cardRadius, metric::cardRadius);
+      const QColor fill = look.fill.isValid()               ? look.fill
+                          : row == hovered_ && look.enabled ? QColor(0xFFFAFCFF)
+                                                            : QColor(colour::surface);
+      const qreal stroke = current ? 1.5 : 1;
+      // Every card of a grid has one of a few faces, whose antialiased outline is copied rather than drawn again.
+      paintKept(painter, card.topLeft(), card.size(),
+                u"cardFace|%1|%2|%3"_s.arg(border.rgba()).arg(fill.rgba()).arg(stroke), [&](QPainter& into) {
+                  into.setRenderHint(QPainter::Antialiasing);
+                  into.setPen(QPen(border, stroke));
+                  into.setBrush(fill);
+                  into.drawRoundedRect(face.translated(-card.topLeft()), metric::cardRadius, metric::cardRadius);
+                });
       if (current) paintFocusRing(painter, face, metric::cardRadius);
       painter.save();
       if (!look.enabled) painter.setOpacity(0.5);

@@ -59,6 +59,11 @@ void paintIcon(QPainter& painter, const QRectF& box, Icon icon, const QColor& co
 }
 
 QIcon toQIcon(Icon icon, const QColor& colour, int pixelSize) {
+  // Made once for each look: each new size of the glyph loads a face of the icon font, which the font cache soon
+  // lets go again, and a dialog or menu opened a second time would load it anew.
+  static QHash<quint64, QIcon> made;
+  const quint64 key = quint64(static_cast<char16_t>(icon)) << 48 | quint64(quint16(pixelSize)) << 32 | colour.rgba();
+  if (const auto found = made.constFind(key); found != made.constEnd()) return *found;
   QIcon result;
   for (const qreal scale : {1.0, 2.0}) {
     QPixmap pixmap(QSize(pixelSize, pixelSize) * scale);
@@ -70,6 +75,7 @@ QIcon toQIcon(Icon icon, const QColor& colour, int pixelSize) {
     painter.end();
     result.addPixmap(pixmap);
   }
+  made.insert(key, result);
   return result;
 }
 

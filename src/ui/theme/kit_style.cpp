@@ -2,11 +2,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QBackingStore>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -29,11 +32,18 @@ constexpr int menuPadding = 14;
 constexpr int menuCheckRoom = 24;
 
 /// The shade laid over a window under its dialog; it follows the window's size.
+///
+/// It is painted as a shaded copy of what the window showed when the dialog opened, and so as opaque: a see-through
+/// shade would have every widget of the window painted again beneath it, which on a full page costs the dialog its
+/// first frame. What changes beneath it meanwhile shows once the dialog is gone. Where the window's pixels cannot be
+/// read, or once the window changes its size, the shade is see-through again.
 class Scrim final : public QWidget {
 public:
   Scrim(QWidget* window, QDialog* dialog) : QWidget(window), dialog_(dialog) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(window->rect());
+    backdrop_ = shadedCopyOf(*window);
+    setAttribute(Qt::WA_OpaquePaintEvent, !backdrop_.isNull());
     window->installEventFilter(this);
     // A dialog deleted while open takes its shade with it.
     QObject::connect(dialog, &QObject::destroyed, this, [this] {
@@ -47,15 +57,53 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parent() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    if (watched == parent() && event->type() == QEvent::Resize) {
+      backdrop_ = QImage();
+      setAttribute(Qt::WA_OpaquePaintEvent, false);
+      setGeometry(parentWidget()->rect());
+    }
     return false;
   }
-  void paintEvent(QPaintEvent* /*event*/) override {
-    QPainter(this).fillRect(rect(), colour::withOpacity(colour::ink, 0.35));
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    if (backdrop_.isNull()) {
+      painter.fillRect(rect(), shade());
+      return;
+    }
+    const QRect area = event->rect();
+    const qreal ratio = backdrop_.devicePixelRatio();
+    painter.drawImage(area, backdrop_,
+                      QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
   }
 
 private:
+  static QColor shade() { return colour::withOpacity(colour::ink, 0.35); }
+
+  /// The window's last frame as its backing store holds it, shaded; null where that is no image of the window's
+  /// size.
+  static QImage shadedCopyOf(QWidget& window) {
+    QBackingStore* store = window.backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return {};
+    const auto& held = *static_cast<const QImage*>(device);
+    // Read pixel for pixel, whatever ratio the store's image declares.
+    const QImage frame(held.constBits(), held.width(), held.height(), held.bytesPerLine(), held.format());
+    const qreal ratio = window.devicePixelRatioF();
+    const QSize size = (QSizeF(window.size()) * ratio).toSize();
+    if (size.isEmpty() || frame.width() < size.width() || frame.height() < size.height()) return {};
+    QImage shaded(size, QImage::Format_RGB32);
+    QPainter painter(&shaded);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), frame, QRect(QPoint(0, 0), size));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.fillRect(shaded.rect(), shade());
+    painter.end();
+    shaded.setDevicePixelRatio(ratio);
+    return shaded;
+  }
+
   QPointer<QDialog> dialog_;
+  QImage backdrop_;
 };
 
 Scrim* scrimOf(QWidget* window, const QDialog* dialog) {

@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "core/services/audit_log.h"
+#include "data/models/audit_event.h"
 #include "data/record_indexes.h"
 #include "modules/khata/pos_controller.h"
 #include "modules/khata/till_shop.h"
 #include "modules/sales/salesmen.h"
+#include "store/crypto/dovra_aes_cipher.h"
 #include "support/faulty_file_system.h"
 #include "support/stock_shop.h"
 
@@ -175,7 +178,7 @@ TEST_F(Checkout, AccessoriesGoOutOnTheInvoicesBill) {
 }
 
 // The sale is written in memory at once and reaches the disk aside: until it is there the till stays busy with the
-// bill on it, and only then is it done, audited and its sync asked for.
+// bill on it, and only then is it done and its sync asked for.
 TEST_F(Checkout, ASaleIsDoneOnlyOnceItIsOnTheDisk) {
   const auto phone = shop.phone({.buyPrice = 40'000, .retail = 30'000});
   till.toggleCart(*phone);
@@ -185,7 +188,6 @@ TEST_F(Checkout, ASaleIsDoneOnlyOnceItIsOnTheDisk) {
   EXPECT_TRUE(till.isCheckingOut());
   EXPECT_EQ(till.bill().cart.size(), 1u);
   EXPECT_EQ(till.lastInvoice(), nullptr);
-  EXPECT_THAT(auditActions(), IsEmpty());
   EXPECT_EQ(shop.sync.requests, syncsBefore);
 
   const CheckoutResult result = test::finish(std::move(paying));
@@ -196,6 +198,30 @@ TEST_F(Checkout, ASaleIsDoneOnlyOnceItIsOnTheDisk) {
   EXPECT_THAT(auditActions(), ElementsAre(u"invoice.create"_s, u"sale.below_cost"_s));
   EXPECT_GT(shop.sync.requests, syncsBefore);
   EXPECT_FALSE(shop.shop.dovra.dovra().isSaving());
+}
+
+// A cashier who signs out while the sale is still on its way to the disk, the program ending with it, leaves the
+// sale's audit entry on the disk beside the sale, under the shop and the cashier who made it.
+TEST_F(Checkout, ASaleSavedWhileTheCashierSignsOutKeepsItsAuditEntry) {
+  const auto phone = shop.phone({.retail = 30'000});
+  till.toggleCart(*phone);
+  QCoro::Task<CheckoutResult> paying = till.checkout();
+  ASSERT_TRUE(shop.shop.dovra.dovra().isSaving());
+  test::sessionOf(shop.shop).clearSession();
+  shop.shop.root.close();
+
+  // What the files hold, read back in boxes opened anew.
+  Dovra& store = shop.shop.root;
+  const DovraAesCipher cipher(ShopFixture::testKey());
+  const Records<AuditEvent> events = store.openBox<AuditEvent>(box_name::auditEvents, &cipher).records();
+  const qsizetype invoices = store.openBox<Invoice>(box_name::invoices, &cipher).length();
+  store.close();
+  EXPECT_EQ(invoices, 1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events.front()->action, audit_action::invoiceCreate);
+  EXPECT_EQ(events.front()->shopId, u"shop1"_s);
+  EXPECT_EQ(events.front()->userName, u"owner Khan"_s);
+  EXPECT_TRUE(test::finish(std::move(paying)).recorded());
 }
 
 TEST_F(Checkout, TwoBillsInOneInstantKeepTheirOwnMovements) {
@@ -313,7 +339,7 @@ TEST(CheckoutOnAFailingDisk, AWriteFailingAtEachStepInTurnLeavesEverythingAsItWa
   const auto before = [&] {
     return std::tuple(shop.shop.box(boxes::phones).length(), shop.shop.box(boxes::invoices).length(),
                       shop.shop.box(boxes::stockMovements).length(), shop.shop.box(boxes::shopExtras).length(),
-                      shop.stock.stockOf(cable->clientId));
+                      shop.shop.box(boxes::auditEvents).length(), shop.stock.stockOf(cable->clientId));
   };
   const auto start = before();
 
@@ -431,14 +457,17 @@ TEST(CheckoutOnAPowerCut, TheStoreOpensWithTheWholeSaleOrNoneOfIt) {
     const auto phone = store->box(boxes::phones).get(u"phone-1"_s);
     const qsizetype invoices = store->box(boxes::invoices).length();
     const qsizetype phones = store->box(boxes::phones).length();
-    // The sale, its invoice and the trade-in phone stand or fall together.
+    const qsizetype audited = store->box(boxes::auditEvents).length();
+    // The sale, its invoice, the trade-in phone and the sale's audit entry stand or fall together.
     if (phone->sellDate) {
       EXPECT_EQ(invoices, 2) << n;
       EXPECT_EQ(phones, 2) << n;
+      EXPECT_EQ(audited, 1) << n;
       sold = true;
     } else {
       EXPECT_EQ(invoices, 1) << n;
       EXPECT_EQ(phones, 1) << n;
+      EXPECT_EQ(audited, 0) << n;
     }
   }
   EXPECT_TRUE(sold);
