@@ -931,7 +931,10 @@ TEST_F(SalesWrite, ReversingASaleFromTheSalesListLeavesItSold) {
     dialog->confirmButton()->click();
   });
   EXPECT_TRUE(shop.box(boxes::phones).get(u"p3"_s)->sellDate);
-  EXPECT_TRUE(dialogOpen()) << "the dialog stays for another try";
+  auto* dialog = dialogOpen();
+  ASSERT_TRUE(dialog) << "the dialog stays for another try";
+  dialog->reject();
+  settle();  // the action that waits on the dialog ends
 }
 
 // ---- Cheques, repairs and quotations

@@ -131,6 +131,10 @@ DialogFrame::DialogFrame(Options options, QWidget* parent) : QDialog(parent) {
   confirmButton_->setFocus();
 }
 
+DialogFrame::~DialogFrame() {
+  hide();
+}
+
 PushButton* DialogFrame::addButton(const QString& label, std::function<void()> onPress) {
   PushButton* button = Button{.label = label, .onPress = std::move(onPress), .type = ButtonType::outlined}.build();
   buttons_->insertWidget(buttons_->indexOf(confirmButton_), button);

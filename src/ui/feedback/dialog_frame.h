@@ -36,6 +36,9 @@ public:
   };
 
   explicit DialogFrame(Options options, QWidget* parent = nullptr);
+  /// Hides the dialog while what its handlers hold is still there: the focus that leaves its fields then runs their
+  /// handlers, which would otherwise run from QDialog's own destructor, after `confirm_` and all it keeps have gone.
+  ~DialogFrame() override;
 
   /// Puts `body` between the message and the error line.
   void setBody(QWidget* body);
