@@ -69,6 +69,7 @@
 #include "modules/sales/invoice_book.h"
 #include "modules/sales/salesmen.h"
 #include "support/dialog_closer.h"
+#include "support/no_programs.h"
 #include "support/failed_write.h"
 #include "support/recording_navigator.h"
 #include "support/shop_records.h"
@@ -78,6 +79,9 @@
 #include "support/widget_search.h"
 #include "ui/accounting/account_dialogs.h"
 #include "ui/accounting/voucher_form_dialog.h"
+#include "ui/documents/document_openers.h"
+#include "ui/documents/document_sheet.h"
+#include "ui/documents/window_document_views.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/khata/imei_dialogs.h"
 #include "ui/khata/phone_return_dialog.h"
@@ -638,6 +642,35 @@ TEST_F(KhataWrite, RemovingACopyOfAnImeiKeepsBothCopies) {
   EXPECT_TRUE(test::buttonOf(dialog, "Remove this copy"_tr)) << "both copies are still listed";
   dialog->reject();
   settle();
+}
+
+// The options of the labels are remembered for the next ones: a choice that cannot be stored is told, and these
+// labels are made all the same.
+TEST_F(KhataWrite, LabelOptionsNotStoredAreToldAndTheLabelsStillOpen) {
+  QWidget window;
+  window.resize(1200, 800);
+  window.show();
+  test::NoPrograms programs;
+  ui::WindowDocumentViews views{&window, shop.prompts};
+  const auto sheet = [] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* found = dynamic_cast<ui::DocumentSheet*>(widget); found && found->isVisible()) return found;
+    }
+    return static_cast<ui::DocumentSheet*>(nullptr);
+  };
+  failsWritingNothing(box_name::settings, [&] {
+    test::answerOpenDialog([](QDialog& options) {
+      options.findChild<QComboBox*>()->setCurrentIndex(2);
+      options.accept();
+    });
+    ui::openPhoneLabelsPdf({.page = &window, .prompts = shop.prompts, .system = programs, .views = views}, &shop.dovra,
+                           {*shop.box(boxes::phones).get(u"p1"_s)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() != nullptr; }, 5000));
+  });
+  EXPECT_EQ(sheet()->actions()->document().pages->pages.size(), 1U);
+  sheet()->reject();
+  QTest::qWait(1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class PhoneDetailWrite : public KhataWrite {
