@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "core/branches/branches.h"
 #include "core/expenses/expense_list.h"
 #include "core/interaction/loan_offer.h"
+#include "core/providers/current_shop.h"
 #include "core/services/backup_service.h"
 #include "core/services/data_safety.h"
 #include "data/box_names.h"
@@ -69,8 +71,8 @@
 #include "modules/sales/invoice_book.h"
 #include "modules/sales/salesmen.h"
 #include "support/dialog_closer.h"
-#include "support/no_programs.h"
 #include "support/failed_write.h"
+#include "support/no_programs.h"
 #include "support/recording_navigator.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
@@ -1218,6 +1220,38 @@ TEST_F(BooksWrite, AddingOrRenamingABranchKeepsTheBranches) {
   EXPECT_FALSE(naming && naming->isVisible());
   dialog->accept();
   settle();
+}
+
+TEST_F(BooksWrite, ABranchChosenThatCannotBeStoredLeavesTheOneInForce) {
+  AppPromptsInstalled prompts(shop.prompts);
+  Services::put(std::make_unique<BranchNotifier>());
+  const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+  Services::find<BranchNotifier>().refresh();
+  const Observable<QString> shopId{shopOne};
+  const CurrentShop current{shopId, shop.box(boxes::shops)};
+  BranchHeader header(current);
+  header.resize(260, 64);
+  header.show();
+  // The menu that the header opens, answered with the branch as the user would.
+  const auto choose = [&] {
+    auto* timer = new QTimer(&header);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+      auto* menu = dynamic_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      timer->deleteLater();
+      for (QAction* action : menu->actions()) {
+        if (action->text() == u"Saddar"_s) menu->setActiveAction(action);
+      }
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    timer->start(20);
+    QTest::mouseClick(&header, Qt::LeftButton);
+  };
+  const OptionalText before = Branches::currentId(shop.dovra);
+  failsWritingNothing(box_name::settings, choose);
+  EXPECT_EQ(Branches::currentId(shop.dovra), before);
+  writesOnTheNextTry(choose);
+  EXPECT_EQ(Branches::currentId(shop.dovra), OptionalText(saddar));
 }
 
 // ---- The backups
