@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
@@ -20,6 +21,7 @@
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
 #include "desktop/accounting/vouchers_page.h"
+#include "desktop/app/app_sync.h"
 #include "desktop/cheques/cheques_page.h"
 #include "desktop/products/product_form_page.h"
 #include "desktop/quotations/quotation_rows.h"
@@ -28,6 +30,7 @@
 #include "desktop/repairs/repairs_page.h"
 #include "desktop/settings/desktop_settings_page.h"
 #include "desktop/settings/invoice_style_picker.h"
+#include "desktop/settings/message_templates_panel.h"
 #include "desktop/settings/receipt_settings_screen.h"
 #include "desktop/settings/reminders_screen.h"
 #include "desktop/settings/shop_logo_card.h"
@@ -41,6 +44,7 @@
 #include "modules/products/stock_book.h"
 #include "modules/quotation/quotation_service.h"
 #include "modules/repairs/repairs_notifier.h"
+#include "modules/settings/message_templates.h"
 #include "modules/settings/receipt_settings.h"
 #include "modules/settings/shop_logo.h"
 #include "modules/staff/roles_controller.h"
@@ -311,6 +315,8 @@ struct SettingsAction {
   std::function<QString(Settings)> stored;
   /// What the page shows of the choice, where it shows one: after a failed write, what is stored.
   std::function<QString(QWidget*)> shows = {};
+  /// The box the action writes.
+  const char* box = "settings";
 };
 
 /// The switch of the page named `name`.
@@ -390,6 +396,21 @@ void pickSecondColour(QWidget* page) {
   ADD_FAILURE() << "no second swatch";
 }
 
+/// The shop's wordings of its reminders.
+MessageTemplates shopTemplates() {
+  return MessageTemplates(Services::find<DovraService>(), appSync(), u"shop1"_s);
+}
+
+/// The shop's own wording of the first reminder, or "standard".
+QString ownWording(Settings) {
+  return shopTemplates().custom(MessageTemplates::kinds.front()).value_or(u"standard"_s);
+}
+
+/// The editor of the first reminder's wording on the receipt settings screen.
+MessageTemplateEditor* firstWording(QWidget* page) {
+  return test::widgetsOf<MessageTemplateEditor>(page).front();
+}
+
 const QByteArray onePixelPng = QByteArray::fromBase64(
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
 
@@ -447,6 +468,24 @@ const SettingsAction settingsActions[] = {
            QTest::qWait(20);
          },
      .stored = logoStored},
+    {.name = "ReminderWordingSaved",
+     .open = receiptSettings,
+     .fire =
+         [](QWidget* page) {
+           firstWording(page)->findChild<QPlainTextEdit*>()->setPlainText(u"Salaam @name, your qist is due."_s);
+           QTest::mouseClick(test::buttonOf(firstWording(page), "Save"_tr), Qt::LeftButton);
+         },
+     .stored = ownWording,
+     .box = "shop_extras"},
+    {.name = "ReminderWordingMadeStandard",
+     .prepare = [](Settings) { shopTemplates().save(MessageTemplates::kinds.front(), u"Salaam @name."_s); },
+     .open = receiptSettings,
+     .fire =
+         [](QWidget* page) {
+           QTest::mouseClick(test::buttonOf(firstWording(page), "Use the standard wording"_tr), Qt::LeftButton);
+         },
+     .stored = ownWording,
+     .box = "shop_extras"},
     {.name = "ReceiptFieldSwitch",
      .open = receiptSettings,
      .fire = [](QWidget* page) { flip(page, "brand"_tr); },
@@ -505,7 +544,7 @@ TEST_P(SettingsWrite, KeepsTheSettingsAndTheActionWritesOnTheNextTry) {
   const QString before = action.stored(settings);
   const QString shown = action.shows ? action.shows(page.get()) : QString();
   const size_t toasts = shop.prompts.toasts.size();
-  failNextWriteOf(u"settings"_s);
+  failNextWriteOf(QString::fromUtf8(action.box));
   action.fire(page.get());
   settle();
   expectToldAsFailedSince(toasts);
