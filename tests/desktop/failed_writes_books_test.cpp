@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "core/branches/branches.h"
 #include "core/expenses/expense_list.h"
 #include "core/interaction/loan_offer.h"
+#include "core/providers/current_shop.h"
 #include "core/services/backup_service.h"
 #include "core/services/data_safety.h"
 #include "data/box_names.h"
@@ -70,6 +72,7 @@
 #include "modules/sales/salesmen.h"
 #include "support/dialog_closer.h"
 #include "support/failed_write.h"
+#include "support/no_programs.h"
 #include "support/recording_navigator.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
@@ -78,6 +81,9 @@
 #include "support/widget_search.h"
 #include "ui/accounting/account_dialogs.h"
 #include "ui/accounting/voucher_form_dialog.h"
+#include "ui/documents/document_openers.h"
+#include "ui/documents/document_sheet.h"
+#include "ui/documents/window_document_views.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/khata/imei_dialogs.h"
 #include "ui/khata/phone_return_dialog.h"
@@ -640,6 +646,35 @@ TEST_F(KhataWrite, RemovingACopyOfAnImeiKeepsBothCopies) {
   settle();
 }
 
+// The options of the labels are remembered for the next ones: a choice that cannot be stored is told, and these
+// labels are made all the same.
+TEST_F(KhataWrite, LabelOptionsNotStoredAreToldAndTheLabelsStillOpen) {
+  QWidget window;
+  window.resize(1200, 800);
+  window.show();
+  test::NoPrograms programs;
+  ui::WindowDocumentViews views{&window, shop.prompts};
+  const auto sheet = [] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* found = dynamic_cast<ui::DocumentSheet*>(widget); found && found->isVisible()) return found;
+    }
+    return static_cast<ui::DocumentSheet*>(nullptr);
+  };
+  failsWritingNothing(box_name::settings, [&] {
+    test::answerOpenDialog([](QDialog& options) {
+      options.findChild<QComboBox*>()->setCurrentIndex(2);
+      options.accept();
+    });
+    ui::openPhoneLabelsPdf({.page = &window, .prompts = shop.prompts, .system = programs, .views = views}, &shop.dovra,
+                           {*shop.box(boxes::phones).get(u"p1"_s)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() != nullptr; }, 5000));
+  });
+  EXPECT_EQ(sheet()->actions()->document().pages->pages.size(), 1U);
+  sheet()->reject();
+  QTest::qWait(1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 class PhoneDetailWrite : public KhataWrite {
 protected:
   void open(const QString& id) {
@@ -1188,6 +1223,38 @@ TEST_F(BooksWrite, AddingOrRenamingABranchKeepsTheBranches) {
   EXPECT_FALSE(naming && naming->isVisible());
   dialog->accept();
   settle();
+}
+
+TEST_F(BooksWrite, ABranchChosenThatCannotBeStoredLeavesTheOneInForce) {
+  AppPromptsInstalled prompts(shop.prompts);
+  Services::put(std::make_unique<BranchNotifier>());
+  const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
+  Services::find<BranchNotifier>().refresh();
+  const Observable<QString> shopId{shopOne};
+  const CurrentShop current{shopId, shop.box(boxes::shops)};
+  BranchHeader header(current);
+  header.resize(260, 64);
+  header.show();
+  // The menu that the header opens, answered with the branch as the user would.
+  const auto choose = [&] {
+    auto* timer = new QTimer(&header);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+      auto* menu = dynamic_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      timer->deleteLater();
+      for (QAction* action : menu->actions()) {
+        if (action->text() == u"Saddar"_s) menu->setActiveAction(action);
+      }
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    timer->start(20);
+    QTest::mouseClick(&header, Qt::LeftButton);
+  };
+  const OptionalText before = Branches::currentId(shop.dovra);
+  failsWritingNothing(box_name::settings, choose);
+  EXPECT_EQ(Branches::currentId(shop.dovra), before);
+  writesOnTheNextTry(choose);
+  EXPECT_EQ(Branches::currentId(shop.dovra), OptionalText(saddar));
 }
 
 // ---- The backups

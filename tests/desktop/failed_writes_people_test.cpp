@@ -1,11 +1,13 @@
-// The pages of expenses, qist, loans, payables, follow-ups, demands, staff, HR and roles, the dashboard's alert of a
-// phone in stock twice and the owner's profile, over a disk that fails the next write of one box: each action that
-// writes says so as an error and leaves the records, and what the page shows, as they were.
+// The pages of expenses, qist, loans, payables, follow-ups, demands, staff, HR and roles, the dashboard's shortcuts
+// and alerts and the owner's profile, over a disk that fails the next write of one box: each action that writes says
+// so as an error and leaves the records, and what the page shows, as they were.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -23,6 +25,9 @@
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
 #include "data/models/shop_model.h"
+#include "desktop/dashboard/dashboard_page.h"
+#include "desktop/dashboard/dashboard_service.h"
+#include "desktop/dashboard/quick_links.h"
 #include "desktop/demands/demands_page.h"
 #include "desktop/expenses/expenses_page.h"
 #include "desktop/installments/edit_qist_page.h"
@@ -40,9 +45,12 @@
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/accounting/cash_book_runner.h"
 #include "modules/accounting/payment_accounts.h"
+#include "modules/books/shop_books.h"
+#include "modules/dashboard/dashboard_notifier.h"
 #include "modules/demands/demands_notifier.h"
 #include "modules/expenses/expenses_notifier.h"
 #include "modules/ledger/ledger_directory_notifier.h"
+#include "modules/products/catalog_lists.h"
 #include "modules/settings/profile_controller.h"
 #include "modules/staff/hrm_controller.h"
 #include "modules/staff/roles_controller.h"
@@ -53,12 +61,16 @@
 #include "support/finish.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
+#include "support/stock_shop.h"
 #include "support/stored_invoice_returns.h"
 #include "support/widget_search.h"
+#include "ui/expenses/expense_categories.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/khata/imei_dialogs.h"
+#include "ui/kit/alert_card.h"
 #include "ui/kit/card_grid.h"
 #include "ui/kit/controls.h"
+#include "ui/kit/link_tile.h"
 #include "ui/kit/register_page.h"
 #include "ui/kit/responsive_row.h"
 #include "ui/kit/table.h"
@@ -112,6 +124,12 @@ protected:
   }
   /// The queue of writes for the server, as stored.
   std::optional<Value> queued() const { return shop.box(boxes::syncQueue).get(u"outbox_items"_s); }
+  /// How many writes wait in it.
+  qsizetype queuedCount() const {
+    const std::optional<Value> stored = queued();
+    const auto* text = stored ? stored->getIf<QString>() : nullptr;
+    return text ? qsizetype(Json::parse(text->toStdString()).size()) : 0;
+  }
 };
 
 class ExpensesPageWrite : public FailedWrite {
@@ -158,6 +176,48 @@ TEST_F(ExpensesPageWrite, AnExpenseNotDeletedStaysListed) {
   expectToldAsFailedSince(toasts);
   EXPECT_EQ(list.ofShop(u"shop1"_s).size(), 1u);
   EXPECT_EQ(page->rows().rowCount(), 1);
+}
+
+// The names picked in the sheet and the one typed are added in one write: one that fails adds none of them, and the
+// sheet stays for another try; the panel's field keeps a name that was not stored.
+TEST_F(ExpensesPageWrite, CategoriesNotStoredAreNoneOfThemAdded) {
+  const auto stored = [&] {
+    return std::pair{expenses.state().categories, CatalogLists::names(shop.dovra, u"shop1"_s, CatalogKind::expense)};
+  };
+  showAddExpenseCategory(page.get(), expenses);
+  settle();
+  const QPointer dialog = dynamic_cast<ui::DialogFrame*>(QApplication::activeModalWidget());
+  ASSERT_TRUE(dialog);
+  const auto sheets = test::widgetsOf<AddExpenseCategorySheet>(dialog);
+  ASSERT_EQ(sheets.size(), 1u);
+  AddExpenseCategorySheet* sheet = sheets.front();
+  for (const QString& name : sheet->candidates().mid(0, 2)) sheet->toggle(name);
+  sheet->setTyped(u"Packaging Tape"_s);
+  const auto before = stored();
+  size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"shop_extras"_s);
+  dialog->confirmButton()->click();
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_EQ(stored(), before);
+  ASSERT_TRUE(dialog->isVisible()) << "the sheet stays for another try";
+  dialog->confirmButton()->click();
+  settle();
+  EXPECT_EQ(stored().first.size(), before.first.size() + 3);
+  EXPECT_FALSE(dialog && dialog->isVisible());
+
+  ExpenseCategoriesPanel panel(expenses);
+  panel.show();
+  auto* typed = panel.findChild<QLineEdit*>();
+  typed->setText(u"Tea"_s);
+  const auto listed = stored();
+  toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"settings"_s);
+  panel.add();
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_EQ(stored(), listed);
+  EXPECT_EQ(typed->text(), u"Tea"_s);
 }
 
 /// A phone of 60,000 sold on qist to Bilal yesterday, 10,000 paid down over 5 instalments.
@@ -358,6 +418,30 @@ TEST_P(LoansWrite, ALoanOrARepaymentNotStoredKeepsWhatWasTyped) {
   EXPECT_EQ(page->repayAmountEdit()->text(), u"5000"_s);
 }
 
+// A loan is cancelled with its voucher in one commit: a failure of either leaves both, and the page stays.
+TEST_P(LoansWrite, ALoanNotCancelledKeepsItsVoucher) {
+  lend();
+  ASSERT_EQ(shop.prompts.toasts.back().kind, ToastKind::success);
+  ui::CardGrid* grid = page->grid();
+  QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cardRect(0).center());
+  settle();
+  QAbstractButton* cancel = nullptr;
+  for (auto* button : page->findChildren<QAbstractButton*>()) {
+    if (button->isVisible() && button->accessibleName() == "Cancel"_tr) cancel = button;
+  }
+  ASSERT_TRUE(cancel);
+  const auto cancelled = [&] {
+    const auto loan = shop.box(boxes::loans).records().front();
+    return std::pair{loan->isDeleted, shop.box(boxes::vouchers).get(*loan->voucherClientId)->isDeleted};
+  };
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(QString::fromUtf8(GetParam()));
+  cancel->click();
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_EQ(cancelled(), std::pair(false, false));
+}
+
 INSTANTIATE_TEST_SUITE_P(, LoansWrite, testing::Values("loans", "vouchers"));
 
 const QString aliPhone = u"03111111111"_s;
@@ -511,6 +595,110 @@ TEST_F(DashboardWrite, ACopyOfAPhoneInStockTwiceThatIsNotRemovedStaysListed) {
   settle();
 }
 
+/// The shortcuts picked on the dashboard, as listed and as stored.
+std::pair<QStringList, QStringList> quickLinksOf(const DashboardService& service, DovraService& dovra) {
+  return {service.layout().quickLinks(), DashboardLayout(dovra).quickLinks()};
+}
+
+// Each tap of the customise dialog stores the whole list of shortcuts: a tap whose write fails picks nothing.
+TEST_F(DashboardWrite, AShortcutNotStoredIsNeitherPickedNorUnpicked) {
+  Observable<BranchState> branches;
+  ShopBooks books{shop.dovra, &test::sessionOf(shop), branches, shop.prompts, sync};
+  DashboardService service{books, &test::sessionOf(shop)};
+  QWidget window;
+  window.resize(1200, 800);
+  window.show();
+  quick_links::showCustomizeDialog(&window, service, nullptr, shop.prompts);
+  settle();
+  auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  ASSERT_TRUE(dialog);
+  const auto tile = [&](const QString& path) -> ui::LinkTile* {
+    for (auto* each : test::widgetsOf<ui::LinkTile>(dialog)) {
+      if (each->path() == path) return each;
+    }
+    return nullptr;
+  };
+  const QString unpicked = [&] {
+    for (auto* each : test::widgetsOf<ui::LinkTile>(dialog)) {
+      if (!each->isPicked()) return each->path();
+    }
+    return QString();
+  }();
+  ASSERT_FALSE(unpicked.isEmpty());
+  for (const QString& path : {u"/pos"_s, unpicked}) {
+    ASSERT_TRUE(tile(path)) << path.toStdString();
+    const bool picked = tile(path)->isPicked();
+    const auto before = quickLinksOf(service, shop.dovra);
+    const size_t toasts = shop.prompts.toasts.size();
+    failNextWriteOf(u"settings"_s);
+    QTest::mouseClick(tile(path), Qt::LeftButton);
+    settle();
+    expectToldAsFailedSince(toasts);
+    EXPECT_EQ(quickLinksOf(service, shop.dovra), before) << path.toStdString();
+    EXPECT_EQ(tile(path)->isPicked(), picked) << path.toStdString();
+    EXPECT_EQ(tile(path)->isChecked(), picked) << path.toStdString();
+
+    QTest::mouseClick(tile(path), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(service.layout().quickLinks().contains(path), !picked) << "the next tap stores it";
+    EXPECT_EQ(tile(path)->isPicked(), !picked) << path.toStdString();
+  }
+  dialog->reject();
+  settle();
+}
+
+/// The owner's dashboard over a charger out of stock and a phone unsold for a hundred days: the banner of what is
+/// safe to spend, and the alerts of the low stock and of the dead stock, each with its close button.
+class DashboardAlertsWrite : public DashboardWrite, public testing::WithParamInterface<const char*> {
+protected:
+  DashboardAlertsWrite() {
+    test::putProduct(shop, {.name = u"Charger"_s});
+    test::ShopRecords(shop).phone(
+        {.id = u"old"_s, .buyPrice = 20'000, .buyDate = Clock::now().addDays(-100), .shopId = u"shop1"_s});
+    page = std::make_unique<DesktopDashboardPage>(service, shop.prompts);
+    page->resize(1400, 900);
+    page->show();
+    settle();
+  }
+  /// The close button of the alert whose title begins with `title`, or null when none is shown.
+  QWidget* closeOf(const QString& title) const {
+    settle();
+    for (auto* card : test::widgetsOf<ui::AlertCardView>(page.get())) {
+      if (!card->isVisible()) continue;
+      for (auto* label : card->findChildren<QLabel*>()) {
+        if (label->text().startsWith(title)) return card->closeButton();
+      }
+    }
+    return nullptr;
+  }
+
+  Observable<BranchState> branches;
+  ShopBooks books{shop.dovra, &test::sessionOf(shop), branches, shop.prompts, sync};
+  DashboardService service{books, &test::sessionOf(shop)};
+  std::unique_ptr<DesktopDashboardPage> page;
+};
+
+// An alert closed stays away for the day: one whose closing is not stored says so and stays, to be closed again.
+TEST_P(DashboardAlertsWrite, AnAlertWhoseClosingIsNotStoredStays) {
+  const QString title = QString::fromUtf8(GetParam());
+  ASSERT_TRUE(closeOf(title)) << title.toStdString();
+  const qint64 before = shop.box(boxes::settings).length();
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"settings"_s);
+  QTest::mouseClick(closeOf(title), Qt::LeftButton);
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_EQ(shop.box(boxes::settings).length(), before);
+  ASSERT_TRUE(closeOf(title)) << "the alert stays";
+
+  QTest::mouseClick(closeOf(title), Qt::LeftButton);
+  settle();
+  EXPECT_FALSE(closeOf(title)) << "the next close stores it";
+}
+
+INSTANTIATE_TEST_SUITE_P(, DashboardAlertsWrite,
+                         testing::Values("Safe to spend this week", "1 item is low on stock", "1 phone unsold for"));
+
 /// The follow-ups page with one reminder to do.
 class FollowUpsWrite : public FailedWrite {
 protected:
@@ -640,21 +828,29 @@ protected:
   std::unique_ptr<DesktopStaffManagementPage> page;
 };
 
-TEST_F(StaffWrite, ACashierNotQueuedIsNotAddedAndTheFormGetsBackWhatWasTyped) {
+class StaffAddWrite : public StaffWrite, public testing::WithParamInterface<const char*> {};
+
+// The cashier is kept here in one commit with the create queued for the server: a failure of either leaves neither,
+// so that no cashier arrives with the next sync after an error was told.
+TEST_P(StaffAddWrite, ACashierNotQueuedOrNotKeptIsNotAddedAndTheFormGetsBackWhatWasTyped) {
   typeInto(page->nameEdit(), u"Sana"_s);
   typeInto(page->emailEdit(), u"sana@example.com"_s);
   typeInto(page->pinEdit(), u"7531"_s);
   const qint64 users = shop.box(boxes::users).length();
+  const auto before = queued();
   const size_t toasts = shop.prompts.toasts.size();
-  failNextWriteOf(u"sync_queue"_s);
+  failNextWriteOf(QString::fromUtf8(GetParam()));
   page->addButton()->click();
   settle();
   expectToldAsFailedSince(toasts);
   EXPECT_EQ(shop.box(boxes::users).length(), users);
+  EXPECT_EQ(queued(), before);
   EXPECT_EQ(page->nameEdit()->text(), u"Sana"_s);
   EXPECT_EQ(page->emailEdit()->text(), u"sana@example.com"_s);
   EXPECT_EQ(page->pinEdit()->text(), u"7531"_s);
 }
+
+INSTANTIATE_TEST_SUITE_P(, StaffAddWrite, testing::Values("sync_queue", "users", "settings"));
 
 /// The case's name, the cashier and the box whose write fails.
 using PinCase = std::tuple<const char*, const char*, const char*>;
@@ -802,8 +998,9 @@ protected:
 public:
   /// What the controllers list.
   std::tuple<qsizetype, qsizetype, qsizetype, qsizetype, bool, QString, QString> listed() const {
-    return {hrm->designations().size(),   hrm->employees().size(),  hrm->salaryHistory().size(), roles.roles().size(),
-            hrm->employees()[0].isActive, hrm->employees()[0].name, roles.roles()[0].name};
+    return {hrm->designations().size(), hrm->employees().size(),         hrm->salaryHistory().size(),
+            roles.roles().size(),       hrm->allEmployees()[0].isActive, hrm->allEmployees()[0].name,
+            roles.roles()[0].name};
   }
 
   std::shared_ptr<HrmController> hrm = std::make_shared<HrmController>(shop.prompts);
@@ -857,6 +1054,57 @@ INSTANTIATE_TEST_SUITE_P(
                     confirmKeepsTyped(
                         [&](QWidget* over) { return showRoleFormDialog(over, &hr.roles, hr.roles.roles()[0]); },
                         u" of the day"_s);
+                  }},
+        std::pair{"DuplicatingARole", [](HrWrite& hr) { test::finish(hr.roles.duplicateRole(hr.roles.roles()[0])); }}),
+    [](const auto& info) { return std::string(info.param.first); });
+
+class HrCommitWrite : public HrWrite {};
+
+// A change is queued and kept in the read cache, both in the queue's box, in one commit: whichever of its writes
+// fails, nothing is queued and nothing new is listed, and the next try queues it once.
+TEST_P(HrCommitWrite, WhicheverWriteFailsNothingIsQueuedAndTheNextTryQueuesItOnce) {
+  const qsizetype before = queuedCount();
+  const auto shown = listed();
+  for (int at = 1;; ++at) {
+    ASSERT_LE(at, 60) << "the change is never written";
+    const size_t toasts = shop.prompts.toasts.size();
+    files.onlyOn(u"sync_queue"_s);
+    files.failAt(at);
+    GetParam().second(*this);
+    settle();
+    if (!files.faulted()) break;
+    expectToldAsFailedSince(toasts);
+    ASSERT_EQ(queuedCount(), before) << "failing write " << at;
+    ASSERT_EQ(listed(), shown) << "failing write " << at;
+  }
+  files.failAt(0);
+  EXPECT_EQ(queuedCount(), before + 1);
+  EXPECT_NE(listed(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , HrCommitWrite,
+    testing::Values(
+        std::pair{"AddingADesignation", [](HrWrite& hr) { test::finish(hr.hrm->addDesignation(u"Cashier"_s, {})); }},
+        std::pair{"AddingAnEmployee", [](HrWrite& hr) { test::finish(hr.hrm->saveEmployee({.name = u"Usman"_s})); }},
+        std::pair{"EditingAnEmployee",
+                  [](HrWrite& hr) {
+                    test::finish(hr.hrm->saveEmployee({.id = hr.hrm->employees()[0].id, .name = u"Bilal Khan"_s}));
+                  }},
+        std::pair{"PayingASalary",
+                  [](HrWrite& hr) {
+                    test::finish(
+                        hr.hrm->paySalary({.employeeId = hr.hrm->employees()[0].id, .gross = 30'000, .accountId = 1}));
+                  }},
+        std::pair{"MarkingAnEmployeeGone",
+                  [](HrWrite& hr) { test::finish(hr.hrm->deactivateEmployee(hr.hrm->employees()[0])); }},
+        std::pair{"RemovingADesignation",
+                  [](HrWrite& hr) { test::finish(hr.hrm->deleteDesignation(hr.hrm->designations()[0])); }},
+        std::pair{"CreatingARole",
+                  [](HrWrite& hr) { test::finish(hr.roles.createRole({}, u"Helper"_s, {u"sales.view"_s})); }},
+        std::pair{"EditingARole",
+                  [](HrWrite& hr) {
+                    test::finish(hr.roles.updateRole(hr.roles.roles()[0], {}, u"Day manager"_s, {u"sales.view"_s}));
                   }},
         std::pair{"DuplicatingARole", [](HrWrite& hr) { test::finish(hr.roles.duplicateRole(hr.roles.roles()[0])); }}),
     [](const auto& info) { return std::string(info.param.first); });

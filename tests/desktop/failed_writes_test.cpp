@@ -2,7 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
 
@@ -17,6 +21,7 @@
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
 #include "desktop/accounting/vouchers_page.h"
+#include "desktop/app/app_sync.h"
 #include "desktop/cheques/cheques_page.h"
 #include "desktop/products/product_form_page.h"
 #include "desktop/quotations/quotation_rows.h"
@@ -24,6 +29,9 @@
 #include "desktop/repairs/repair_rows.h"
 #include "desktop/repairs/repairs_page.h"
 #include "desktop/settings/desktop_settings_page.h"
+#include "desktop/settings/invoice_style_picker.h"
+#include "desktop/settings/message_templates_panel.h"
+#include "desktop/settings/receipt_settings_screen.h"
 #include "desktop/settings/reminders_screen.h"
 #include "desktop/settings/shop_logo_card.h"
 #include "desktop/staff/staff_page.h"
@@ -36,6 +44,8 @@
 #include "modules/products/stock_book.h"
 #include "modules/quotation/quotation_service.h"
 #include "modules/repairs/repairs_notifier.h"
+#include "modules/settings/message_templates.h"
+#include "modules/settings/receipt_settings.h"
 #include "modules/settings/shop_logo.h"
 #include "modules/staff/roles_controller.h"
 #include "modules/staff/staff_controller.h"
@@ -51,6 +61,8 @@
 #include "ui/kit/controls.h"
 #include "ui/kit/field.h"
 #include "ui/kit/register_page.h"
+#include "ui/kit/style_tiles.h"
+#include "ui/kit/swatches.h"
 #include "ui/kit/table.h"
 
 namespace kelvaro {
@@ -301,6 +313,10 @@ struct SettingsAction {
   std::function<QWidget*(UserPrompts&, AppPreferences&)> open;
   std::function<void(QWidget*)> fire;
   std::function<QString(Settings)> stored;
+  /// What the page shows of the choice, where it shows one: after a failed write, what is stored.
+  std::function<QString(QWidget*)> shows = {};
+  /// The box the action writes.
+  const char* box = "settings";
 };
 
 /// The switch of the page named `name`.
@@ -337,8 +353,81 @@ void tap(QWidget* page, const QString& title) {
   ADD_FAILURE() << "no tile " << title.toStdString();
 }
 
+/// The receipt settings screen, with the invoice style picker at its head.
+QWidget* receiptSettings(UserPrompts& prompts, AppPreferences&) {
+  return new ReceiptSettingsScreen(prompts);
+}
+
+/// The settings page, at its documents section.
+QWidget* documentSettings(UserPrompts& prompts, AppPreferences& preferences) {
+  if (!Services::maybeFind<OwnerApproval>())
+    Services::put(std::make_unique<OwnerApproval>(Services::find<DovraService>()));
+  return new DesktopSettingsPage(preferences, prompts, u"documents"_s);
+}
+
+/// The check box of the settings page for the brand on receipts.
+QCheckBox* brandBox(QWidget* page) {
+  for (auto* box : page->findChildren<QCheckBox*>()) {
+    if (box->accessibleName() == "Brand"_tr) return box;
+  }
+  ADD_FAILURE() << "no brand box";
+  return nullptr;
+}
+
+QString showsBrand(Settings settings) {
+  return QString::number(ReceiptSettings(settings).showBrand());
+}
+
+ui::StyleTiles* styleTiles(QWidget* page) {
+  return test::widgetsOf<InvoiceStylePicker>(page).front()->tiles();
+}
+
+ui::ColourSwatches* swatches(QWidget* page) {
+  return test::widgetsOf<InvoiceStylePicker>(page).front()->swatches();
+}
+
+/// A click on the second swatch of the picker.
+void pickSecondColour(QWidget* page) {
+  ui::ColourSwatches* row = swatches(page);
+  for (int x = 0; x < row->width(); ++x) {
+    if (const QPoint at(x, row->height() / 2); row->swatchAt(at) == 1)
+      return QTest::mouseClick(row, Qt::LeftButton, {}, at);
+  }
+  ADD_FAILURE() << "no second swatch";
+}
+
+/// The shop's wordings of its reminders.
+MessageTemplates shopTemplates() {
+  return MessageTemplates(Services::find<DovraService>(), appSync(), u"shop1"_s);
+}
+
+/// The shop's own wording of the first reminder, or "standard".
+QString ownWording(Settings) {
+  return shopTemplates().custom(MessageTemplates::kinds.front()).value_or(u"standard"_s);
+}
+
+/// The editor of the first reminder's wording on the receipt settings screen.
+MessageTemplateEditor* firstWording(QWidget* page) {
+  return test::widgetsOf<MessageTemplateEditor>(page).front();
+}
+
 const QByteArray onePixelPng = QByteArray::fromBase64(
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+
+/// The shop logo card, whose file picker answers a one-pixel picture twice.
+QWidget* logoCardChoosingAPicture(UserPrompts& prompts, AppPreferences&) {
+  static const QTemporaryDir folder;
+  const QString path = folder.filePath(u"logo.png"_s);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(onePixelPng);
+  static_cast<test::RecordingPrompts&>(prompts).fileAnswers = {path, path};
+  return shopLogoCard(prompts);
+}
+
+QString logoStored(Settings settings) {
+  return ShopLogo(settings).read(u"shop1"_s) ? u"logo"_s : u"none"_s;
+}
 
 const SettingsAction settingsActions[] = {
     {.name = "RemindersDailyExpenseSwitch",
@@ -370,7 +459,59 @@ const SettingsAction settingsActions[] = {
      .prepare = [](Settings settings) { ASSERT_TRUE(ShopLogo(settings).save(u"shop1"_s, onePixelPng)); },
      .open = [](UserPrompts& prompts, AppPreferences&) { return shopLogoCard(prompts); },
      .fire = [](QWidget* page) { QTest::mouseClick(test::buttonOf(page, "Remove"_tr), Qt::LeftButton); },
-     .stored = [](Settings settings) { return ShopLogo(settings).read(u"shop1"_s) ? u"logo"_s : u"none"_s; }},
+     .stored = logoStored},
+    {.name = "ShopLogoAdd",
+     .open = logoCardChoosingAPicture,
+     .fire =
+         [](QWidget* page) {
+           QTest::mouseClick(test::buttonOf(page, "Add logo"_tr), Qt::LeftButton);
+           QTest::qWait(20);
+         },
+     .stored = logoStored},
+    {.name = "ReminderWordingSaved",
+     .open = receiptSettings,
+     .fire =
+         [](QWidget* page) {
+           firstWording(page)->findChild<QPlainTextEdit*>()->setPlainText(u"Salaam @name, your qist is due."_s);
+           QTest::mouseClick(test::buttonOf(firstWording(page), "Save"_tr), Qt::LeftButton);
+         },
+     .stored = ownWording,
+     .box = "shop_extras"},
+    {.name = "ReminderWordingMadeStandard",
+     .prepare = [](Settings) { shopTemplates().save(MessageTemplates::kinds.front(), u"Salaam @name."_s); },
+     .open = receiptSettings,
+     .fire =
+         [](QWidget* page) {
+           QTest::mouseClick(test::buttonOf(firstWording(page), "Use the standard wording"_tr), Qt::LeftButton);
+         },
+     .stored = ownWording,
+     .box = "shop_extras"},
+    {.name = "ReceiptFieldSwitch",
+     .open = receiptSettings,
+     .fire = [](QWidget* page) { flip(page, "brand"_tr); },
+     .stored = showsBrand,
+     .shows =
+         [](QWidget* page) {
+           return QString::number(static_cast<ReceiptSettingsScreen*>(page)->switchOf(u"brand"_s)->isChecked());
+         }},
+    {.name = "ReceiptFieldBox",
+     .open = documentSettings,
+     .fire = [](QWidget* page) { brandBox(page)->click(); },
+     .stored = showsBrand,
+     .shows = [](QWidget* page) { return QString::number(brandBox(page)->isChecked()); }},
+    {.name = "InvoiceStyle",
+     .open = receiptSettings,
+     .fire =
+         [](QWidget* page) {
+           QTest::mouseClick(styleTiles(page), Qt::LeftButton, {}, styleTiles(page)->tile(1).center().toPoint());
+         },
+     .stored = [](Settings settings) { return ReceiptSettings(settings).invoiceStyle(); },
+     .shows = [](QWidget* page) { return QString::number(int(styleTiles(page)->chosen())); }},
+    {.name = "InvoiceAccent",
+     .open = documentSettings,
+     .fire = pickSecondColour,
+     .stored = [](Settings settings) { return QString::number(ReceiptSettings(settings).invoiceAccent()); },
+     .shows = [](QWidget* page) { return QString::number(swatches(page)->chosen()); }},
 };
 
 /// A page over the settings, which puts the language and the amount format back as they were when it goes.
@@ -401,12 +542,14 @@ TEST_P(SettingsWrite, KeepsTheSettingsAndTheActionWritesOnTheNextTry) {
   page->show();
   settle();
   const QString before = action.stored(settings);
+  const QString shown = action.shows ? action.shows(page.get()) : QString();
   const size_t toasts = shop.prompts.toasts.size();
-  failNextWriteOf(u"settings"_s);
+  failNextWriteOf(QString::fromUtf8(action.box));
   action.fire(page.get());
   settle();
   expectToldAsFailedSince(toasts);
   EXPECT_EQ(action.stored(settings), before);
+  if (action.shows) EXPECT_EQ(action.shows(page.get()), shown) << "the page shows a choice not stored";
 
   const size_t retried = shop.prompts.toasts.size();
   action.fire(page.get());
@@ -481,6 +624,34 @@ TEST_F(ProductFormWrite, AFailedSaveKeepsTheFormAndTheNextSaveWrites) {
   settle();
   EXPECT_EQ(shop.prompts.toasts.back().title, u"Product added"_s);
   EXPECT_EQ(shop.box(boxes::products).length(), 1);
+}
+
+// The fields the form hides are stored when the dialog is saved: a save that fails keeps the dialog and its choice.
+TEST_F(ProductFormWrite, FieldsNotStoredKeepTheDialogAndTheFieldsShown) {
+  QTest::mouseClick(test::buttonOf(page.get(), "Fields"_tr), Qt::LeftButton);
+  settle();
+  auto* dialog = dynamic_cast<ui::DialogFrame*>(QApplication::activeModalWidget());
+  ASSERT_TRUE(dialog);
+  ui::Switch* field = nullptr;
+  for (auto* each : test::widgetsOf<ui::Switch>(dialog)) {
+    if (each->isEnabled() && each->isChecked()) field = each;
+  }
+  ASSERT_TRUE(field);
+  QTest::mouseClick(field, Qt::LeftButton);
+  const auto hidden = [&] { return FormFields::hidden(shop.dovra, u"shop1"_s, FormFields::productForm); };
+  const QStringList before = hidden();
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(u"shop_extras"_s);
+  dialog->confirmButton()->click();
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_EQ(hidden(), before);
+  ASSERT_TRUE(dialog->isVisible()) << "the dialog stays for another try";
+  EXPECT_FALSE(field->isChecked());
+
+  dialog->confirmButton()->click();
+  settle();
+  EXPECT_EQ(hidden().size(), before.size() + 1);
 }
 
 }  // namespace

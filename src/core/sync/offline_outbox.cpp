@@ -296,13 +296,18 @@ QCoro::Task<std::optional<Json>> OfflineOutbox::send(QString method, QString pat
     if (result) {
       Json answer = mapOf(std::move(result->body));
       afterSync(item, answer);
+      if (write.alongside) write.alongside(answer);
       co_return answer;
     }
     if (!isNetworkError(result.error())) throw std::move(result.error());
   }
   Json queue = items();
   queue.push_back(std::move(item));
-  saveItems(queue);
+  store().dovra().commit([&] {
+    queueBox().putValue(itemsKey, QString::fromStdString(queue.dump()));
+    if (write.alongside) write.alongside(std::nullopt);
+  });
+  refreshCount(queue);
   co_return std::nullopt;
 }
 

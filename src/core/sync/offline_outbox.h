@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include <QCoro/QCoroTask>
@@ -44,6 +45,10 @@ public:
     std::optional<QString> idPath;
     /// Kept for after the send; a "staff_create" keeps {"localId": the temporary id as text}.
     std::optional<Json> extra;
+    /// What the caller keeps of the write in the store here, given the answer (none when queued). A queued write
+    /// and this are one commit, so that a failure of either leaves neither and a second try queues it once; a sent
+    /// write runs it once answered, and what it throws is thrown.
+    std::function<void(const std::optional<Json>& answer)> alongside;
   };
 
   /// Sends the write now when the machine is online, nothing of the session's shop waits in the queue and neither

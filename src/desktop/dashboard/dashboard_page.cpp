@@ -12,6 +12,7 @@
 
 #include "core/access/access.h"
 #include "core/access/permission_keys.h"
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
@@ -214,15 +215,16 @@ void DesktopDashboardPage::rebuildTop() {
   tabs->setLook(SegmentedChoice::Look::filled);
   QWidget* period = nullptr;
   if (links) {
-    auto* customize = Button{.label = "Customize"_tr,
-                             .icon = Icon::edit,
-                             .onPress =
-                                 [this] {
-                                   quick_links::showCustomizeDialog(
-                                       this, service_, currentShop(service_.store(), service_.shopId().value()).get());
-                                 },
-                             .type = ButtonType::text}
-                          .build();
+    auto* customize =
+        Button{.label = "Customize"_tr,
+               .icon = Icon::edit,
+               .onPress =
+                   [this] {
+                     quick_links::showCustomizeDialog(
+                         this, service_, currentShop(service_.store(), service_.shopId().value()).get(), prompts_);
+                   },
+               .type = ButtonType::text}
+            .build();
     auto* allActions = Button{.label = "allActionsTitle"_tr,
                               .icon = Icon::grid,
                               .onPress = [] { AppNavigator::current().push(route::dashboardAllActions); },
@@ -305,7 +307,7 @@ void DesktopDashboardPage::rebuildBody() {
   imei_ = new PartHolder;
   // What is safe to spend is worked out from the cash book, for who may open it.
   if (Access::can(permission::accountingView)) {
-    strip_ = new TodayStripView(service_.store(), [this] {
+    strip_ = new TodayStripView(service_.store(), prompts_, [this] {
       return TodaySummary::gatherMoney(service_.store(), service_.shopId().value(), directory(), service_.cashOnHand(),
                                        Clock::now());
     });
@@ -349,19 +351,24 @@ void DesktopDashboardPage::refreshAlerts() {
   QWidget* low = nullptr;
   if (!lowStockClosed_ && !DashboardAlerts::dismissedToday(dovra, DashboardAlerts::lowStockKey, now)) {
     if (const auto alert = DashboardAlerts::lowStockAlert(DashboardAlerts::lowStock(dovra, shopId))) {
-      low = AlertCard{{.colour = QColor(colour::error),
-                       .icon = Icon::store,
-                       .title = alert->title,
-                       .message = alert->message,
-                       .actionLabel = QString("Restock"_tr),
-                       .onAction = [] { AppNavigator::current().push(route::khataAccessories); },
-                       .onDismiss =
-                           [this] {
-                             lowStockClosed_ = true;
-                             DashboardAlerts::dismiss(service_.store(), DashboardAlerts::lowStockKey, Clock::now());
-                             lowStock_->setPart(nullptr);
-                           }}}
-                .build();
+      low =
+          AlertCard{{.colour = QColor(colour::error),
+                     .icon = Icon::store,
+                     .title = alert->title,
+                     .message = alert->message,
+                     .actionLabel = QString("Restock"_tr),
+                     .onAction = [] { AppNavigator::current().push(route::khataAccessories); },
+                     .onDismiss =
+                         [this] {
+                           // An alert whose closing was not stored stays, to be closed again.
+                           if (!tellingFailure(prompts_, [&] {
+                                 DashboardAlerts::dismiss(service_.store(), DashboardAlerts::lowStockKey, Clock::now());
+                               }))
+                             return;
+                           lowStockClosed_ = true;
+                           lowStock_->setPart(nullptr);
+                         }}}
+              .build();
     }
   }
   lowStock_->setPart(withGap(low));
@@ -377,8 +384,13 @@ void DesktopDashboardPage::refreshAlerts() {
                         .onAction = [] { AppNavigator::current().push(route::reportsStockInsights); },
                         .onDismiss =
                             [this] {
+                              // An alert whose closing was not stored stays, to be closed again.
+                              if (!tellingFailure(prompts_, [&] {
+                                    DashboardAlerts::dismiss(service_.store(), DashboardAlerts::deadStockKey,
+                                                             Clock::now());
+                                  }))
+                                return;
                               deadStockClosed_ = true;
-                              DashboardAlerts::dismiss(service_.store(), DashboardAlerts::deadStockKey, Clock::now());
                               deadStock_->setPart(nullptr);
                             }}}
                  .build();

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/navigation/nav_items.h"
 #include "core/routing/app_navigator.h"
@@ -70,7 +71,7 @@ QWidget* grid(const std::vector<const NavLeaf*>& leaves, int columns, UserPrompt
   return tiles;
 }
 
-void showCustomizeDialog(QWidget* over, DashboardService& service, const ShopModel* shop) {
+void showCustomizeDialog(QWidget* over, DashboardService& service, const ShopModel* shop, UserPrompts& prompts) {
   const std::vector<const NavLeaf*> leaves = candidates(shop);
   auto* dialog = new QDialog(over->window());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -84,7 +85,7 @@ void showCustomizeDialog(QWidget* over, DashboardService& service, const ShopMod
   flow->setContentsMargins(24, 20, 24, 20);
   flow->setGap(14);
   auto* count = Text{.text = {}, .colour = colour::slate}.build();
-  const auto refresh = [&service, picker, flow, count, leaves] {
+  const auto refresh = [&service, &prompts, picker, flow, count, leaves] {
     while (QLayoutItem* item = flow->takeAt(0)) {
       delete item->widget();
       delete item;
@@ -92,8 +93,9 @@ void showCustomizeDialog(QWidget* over, DashboardService& service, const ShopMod
     const QStringList& links = service.layout().quickLinks();
     for (const NavLeaf* leaf : leaves) {
       flow->addWidget(new LinkTile(leaf->path, QString(leaf->icon), leaf->labelKey.tr(), LinkTile::Look::picker,
-                                   links.contains(leaf->path),
-                                   [&service, path = leaf->path] { service.toggleQuickLink(path); }));
+                                   links.contains(leaf->path), [&service, &prompts, path = leaf->path] {
+                                     tellingFailure(prompts, [&] { service.toggleQuickLink(path); });
+                                   }));
     }
     count->setText("@v1 selected"_tr.trParams({{"v1", qint64(links.size())}}));
     picker->updateGeometry();

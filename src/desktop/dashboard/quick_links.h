@@ -28,8 +28,8 @@ int columnsFor(int windowWidth);
 QWidget* grid(const std::vector<const NavLeaf*>& leaves, int columns, UserPrompts& prompts);
 
 /// The dialog in which the user picks and unpicks shortcuts; each tap is stored at once. The candidates are those
-/// of the moment it opens.
-void showCustomizeDialog(QWidget* over, DashboardService& service, const ShopModel* shop);
+/// of the moment it opens. A tap whose write fails is told through `prompts` and leaves the shortcuts as they were.
+void showCustomizeDialog(QWidget* over, DashboardService& service, const ShopModel* shop, UserPrompts& prompts);
 
 }  // namespace quick_links
 }  // namespace kelvaro

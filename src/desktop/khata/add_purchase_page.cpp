@@ -374,6 +374,7 @@ void DesktopAddProductPage::rebuildHeader() {
                                     return std::make_unique<FormFieldSettings>(forms_.dovra(), forms_.sync(),
                                                                                forms_.session().shopId().value(), form);
                                   },
+                              .prompts = &forms_.prompts(),
                               .onSaved = [this] { phone_->rebuild(); }}
                      .build();
   QWidget* header = nullptr;

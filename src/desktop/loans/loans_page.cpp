@@ -599,9 +599,10 @@ void LoansScreen::useAdvance() {
   if (const Rupees typed = amountIn(repayAmount_); typed > 0 && typed <= amount) amount = typed;
   busy_ = true;
   advance_->setLoading(true);
-  const Result<> repaid =
-      book().repayFromAdvance(direction_, row->party.key, sources_.accounting.state().accounts(), amount, advance,
-                              customer->records().collections, sources_.accounting);
+  const Result<> repaid = refusingFailure([&] {
+    return book().repayFromAdvance(direction_, row->party.key, sources_.accounting.state().accounts(), amount, advance,
+                                   customer->records().collections, sources_.accounting);
+  });
   busy_ = false;
   advance_->setLoading(false);
   if (!repaid) {
@@ -634,7 +635,7 @@ void LoansScreen::remind() {
 }
 
 void LoansScreen::cancel(const QString& entryId) {
-  const Result<> cancelled = book().cancel(entryId, sources_.accounting);
+  const Result<> cancelled = refusingFailure([&] { return book().cancel(entryId, sources_.accounting); });
   if (!cancelled && !cancelled.error().message.isEmpty()) sources_.prompts.error(cancelled.error().message);
   reload();
 }

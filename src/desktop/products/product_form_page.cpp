@@ -129,6 +129,7 @@ void DesktopProductFormPage::rebuild() {
                                       return std::make_unique<FormFieldSettings>(
                                           services_.stock.store(), services_.sync, shopId_, FormFields::productForm);
                                     },
+                                .prompts = &services_.prompts,
                                 .onSaved = [this] { rebuild(); }}
                        .build();
     body_->addWidget(back, 0, Qt::AlignLeading);

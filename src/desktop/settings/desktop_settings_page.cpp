@@ -464,11 +464,8 @@ QWidget* DesktopSettingsPage::documentsBody() {
     const QString field = setting::receiptFields[i];
     ui::CheckRowView* row = ui::CheckRow{
         .title = labels[i], .onToggle = [this, field](bool on) {
-          try {
-            receipt_.toggle(field, on);
-          } catch (const std::exception&) {
-            prompts_.error("Error"_tr, "Something went wrong. Please try again."_tr);
-          }
+          // A box whose choice was not stored goes back to what is.
+          if (!tellingFailure(prompts_, [&] { receipt_.toggle(field, on); })) follow();
         }}.build();
     row->setMinimumWidth(receiptRowWidth);
     rows->addWidget(row);

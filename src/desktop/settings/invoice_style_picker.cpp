@@ -35,14 +35,20 @@ InvoiceStylePicker::InvoiceStylePicker(UserPrompts& prompts, bool showTitle) : p
   const auto chosen = ui::PageLook(std::ranges::find(styles, settings.invoiceStyle()) - styles.begin());
   const auto accent = QRgb(settings.invoiceAccent());
   tiles_ = new ui::StyleTiles(
-      {"Classic"_tr, "Modern"_tr, "Bold"_tr, "Minimal"_tr}, chosen, accent,
-      [this](ui::PageLook look) { tellingFailure(prompts_, [&] { stored().setInvoiceStyle(styles[size_t(look)]); }); });
+      {"Classic"_tr, "Modern"_tr, "Bold"_tr, "Minimal"_tr}, chosen, accent, [this](ui::PageLook look) {
+        // A pick that was not stored goes back to the style in force.
+        if (!tellingFailure(prompts_, [&] { stored().setInvoiceStyle(styles[size_t(look)]); }))
+          tiles_->setChosen(ui::PageLook(std::ranges::find(styles, stored().invoiceStyle()) - styles.begin()));
+      });
   tiles_->setAccessibleName("Invoice style"_tr);
   std::vector<QRgb> colours;
   for (const qint64 each : ReceiptSettings::accents) colours.push_back(QRgb(each));
   swatches_ = new ui::ColourSwatches(colours, accent, [this](QRgb colour) {
-    tiles_->setAccent(colour);
-    tellingFailure(prompts_, [&] { stored().setInvoiceAccent(qint64(colour)); });
+    if (tellingFailure(prompts_, [&] { stored().setInvoiceAccent(qint64(colour)); })) {
+      tiles_->setAccent(colour);
+    } else {
+      swatches_->setChosen(QRgb(stored().invoiceAccent()));
+    }
   });
   swatches_->setAccessibleName("Colour"_tr);
 

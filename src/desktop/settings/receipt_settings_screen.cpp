@@ -2,6 +2,7 @@
 
 #include <QSignalBlocker>
 
+#include "core/interaction/failed_writes.h"
 #include "core/interaction/user_prompts.h"
 #include "core/services/dovra_service.h"
 #include "core/settings/settings_keys.h"
@@ -54,11 +55,8 @@ ReceiptSettingsScreen::ReceiptSettingsScreen(UserPrompts& prompts)
     rows->setSpacing(4);
     for (const auto& [field, label] : group.fields) {
       auto* toggle = new ui::Switch(label, controller_.shown(field).value(), [this, &prompts, field](bool on) {
-        try {
-          controller_.toggle(field, on);
-        } catch (const std::exception&) {
-          prompts.error("Error"_tr, "Something went wrong. Please try again."_tr);
-        }
+        // A switch whose choice was not stored goes back to what is.
+        if (!tellingFailure(prompts, [&] { controller_.toggle(field, on); })) follow();
       });
       switches_.emplace_back(field, toggle);
       rows->addWidget(

@@ -106,11 +106,7 @@ std::optional<ValueMap> loadLabelOptions(const Settings& settings, const QString
 }
 
 void saveLabelOptions(Settings& settings, const QString& key, ValueMap map) {
-  try {
-    settings.box().putValue(key, std::move(map));
-  } catch (const std::exception&) {
-    // Only the next dialog's starting point is lost.
-  }
+  settings.box().putValue(key, std::move(map));
 }
 
 }  // namespace kelvaro::documents

@@ -45,7 +45,7 @@ LabelSize storedLabelSize(const ValueMap& map, LabelSize fallback = LabelSize::s
 qint64 storedLabelCopies(const ValueMap& map);
 /// The map stored under `key`; none when there is none or it cannot be read. Never fails.
 std::optional<ValueMap> loadLabelOptions(const Settings& settings, const QString& key);
-/// Stores the map under `key`. A failure to write is ignored: the labels are printed all the same.
+/// Stores the map under `key`; a failed write throws.
 void saveLabelOptions(Settings& settings, const QString& key, ValueMap map);
 
 /// One tick box of a kind of label options as it is stored: its key and its member.

@@ -37,7 +37,7 @@ struct PhoneLabelOptions {
   /// The options stored under "phone_label_options", shared by every shop here; the defaults when nothing readable
   /// is stored. Never fails.
   static PhoneLabelOptions load(const Settings& settings);
-  /// Stores the options for next time. A failure to write is ignored: the labels are printed all the same.
+  /// Stores the options for next time; a failed write throws, with nothing stored.
   void save(Settings& settings) const;
 
   friend bool operator==(const PhoneLabelOptions&, const PhoneLabelOptions&) = default;

@@ -36,7 +36,7 @@ struct LabelOptions {
   static LabelOptions fromMap(const ValueMap& map);
   /// The options stored under "label_options"; the defaults when nothing readable is stored. Never fails.
   static LabelOptions load(const Settings& settings);
-  /// Stores the options for next time; a failure to write is ignored.
+  /// Stores the options for next time; a failed write throws, with nothing stored.
   void save(Settings& settings) const;
 
   friend bool operator==(const LabelOptions&, const LabelOptions&) = default;

@@ -107,11 +107,12 @@ DashboardLayout::DashboardLayout(DovraService& dovra) : dovra_(dovra), quickLink
 void DashboardLayout::toggleQuickLink(const QString& route) {
   QStringList links = quickLinks_;
   if (!links.removeOne(route)) links.push_back(route);
-  quickLinks_ = std::move(links);
   ValueList stored;
-  stored.reserve(size_t(quickLinks_.size()));
-  for (const QString& link : quickLinks_) stored.emplace_back(link);
+  stored.reserve(size_t(links.size()));
+  for (const QString& link : links) stored.emplace_back(link);
+  // Stored first, so that a write that throws leaves the list shown as it is kept.
   dovra_.box(boxes::settings).put(settingName, Value(std::move(stored)));
+  quickLinks_ = std::move(links);
 }
 
 }  // namespace kelvaro

@@ -84,7 +84,8 @@ public:
   explicit DashboardLayout(DovraService& dovra);
 
   const QStringList& quickLinks() const { return quickLinks_; }
-  /// Removes the route when present, else appends it at the end; stores the whole list.
+  /// Removes the route when present, else appends it at the end; stores the whole list. A write that throws leaves
+  /// the list as it was.
   void toggleQuickLink(const QString& route);
 
 private:

@@ -206,16 +206,22 @@ bool ExpensesNotifier::remove(const QString& expenseId) {
   return true;
 }
 
-void ExpensesNotifier::addCategory(const QString& name) {
-  const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty() || containsIgnoringCase(state().categories, trimmed)) return;
+bool ExpensesNotifier::addCategories(const QStringList& names) {
+  QStringList added;
+  for (const QString& name : names) {
+    const QString trimmed = name.trimmed();
+    if (!trimmed.isEmpty() && !containsIgnoringCase(state().categories + added, trimmed)) added << trimmed;
+  }
+  if (added.isEmpty()) return true;
   const bool written = tellingFailure(prompts_, [&] {
     dovra_.dovra().commit([&] {
-      saveCategories(state().categories + QStringList{trimmed});
-      (void)CatalogLists::add(dovra_, sync_, shopId_.value(), CatalogKind::expense, trimmed);
+      saveCategories(state().categories + added);
+      for (const QString& name : added)
+        (void)CatalogLists::add(dovra_, sync_, shopId_.value(), CatalogKind::expense, name);
     });
   });
   if (!written) showStoredCategories();
+  return written;
 }
 
 void ExpensesNotifier::removeCategory(const QString& name) {

@@ -73,7 +73,10 @@ public:
 
   /// Adds a name without surrounding blanks at the end, unless it is blank or listed in any case, also to the
   /// shop's pick list that travels with the sync.
-  void addCategory(const QString& name);
+  void addCategory(const QString& name) { addCategories({name}); }
+  /// As `addCategory` for each name in turn, all in one write: one that fails is told and adds none of them. False
+  /// then, else true.
+  bool addCategories(const QStringList& names);
   /// Takes the name off, unless it is the last one; expenses of that category keep it.
   void removeCategory(const QString& name);
 

@@ -65,8 +65,8 @@ const FieldValue<bool>& ReceiptSettingsController::shown(const QString& field) c
 }
 
 void ReceiptSettingsController::toggle(const QString& field, bool shown) {
-  switches_.at(field)->set(shown);
   settings_.setShown(field, shown);
+  switches_.at(field)->set(shown);
 }
 
 }  // namespace kelvaro

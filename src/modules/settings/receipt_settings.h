@@ -58,14 +58,14 @@ private:
 };
 
 /// The switches of the receipt settings screen, one per field, each starting from what is stored. A switch moves
-/// at once; the choice is then written.
+/// once its choice is written.
 class ReceiptSettingsController : public ScreenController {
 public:
   explicit ReceiptSettingsController(Settings settings);
 
   /// The switch of a field of `setting::receiptFields`.
   const FieldValue<bool>& shown(const QString& field) const;
-  /// Moves the field's switch, then writes the choice; a failed write throws with the switch moved.
+  /// Writes the choice, then moves the field's switch; a failed write throws with the switch where it was.
   void toggle(const QString& field, bool shown);
 
 private:

@@ -185,30 +185,31 @@ void HrmController::applyFilter() {
   activeCount_.set(active);
 }
 
-void HrmController::saveEmployees() {
-  applyFilter();
+void HrmController::cacheEmployees(const std::vector<Employee>& all) {
   Json list = Json::array();
-  for (const Employee& employee : allEmployees_) list.push_back(employee.toJson());
-  OfflineOutbox::writeCache(employeesKey, Json{{"employees", std::move(list)}, {"active_count", activeCount_.value()}});
+  for (const Employee& employee : all) list.push_back(employee.toJson());
+  const auto active = qint64(std::ranges::count_if(all, &Employee::isActive));
+  OfflineOutbox::writeCache(employeesKey, Json{{"employees", std::move(list)}, {"active_count", active}});
 }
 
-void HrmController::saveDesignations() {
+void HrmController::cacheDesignations(const std::vector<Designation>& designations) {
   Json list = Json::array();
-  for (const Designation& designation : designations_) list.push_back(designation.toJson());
+  for (const Designation& designation : designations) list.push_back(designation.toJson());
   OfflineOutbox::writeCache(designationsKey, Json{{"designations", std::move(list)}});
 }
 
-void HrmController::saveSalaries(const QString& key) {
+void HrmController::cacheSalaries(const QString& key, const SalaryPayment& added) const {
   Json accounts = Json::array();
   for (const SalaryAccount& account : salaryAccounts_) accounts.push_back(account.toJson());
-  Json history = Json::array();
+  Json history = Json::array({added.toJson()});
   for (const SalaryPayment& payment : salaryHistory_) history.push_back(payment.toJson());
   Json paid = Json::array();
   for (const qint64 id : paidEmployeeIds_) paid.push_back(id);
+  if (!paidEmployeeIds_.contains(added.employeeId)) paid.push_back(added.employeeId);
   OfflineOutbox::writeCache(key, Json{{"accounts", std::move(accounts)},
                                       {"history", std::move(history)},
                                       {"paid_employee_ids", std::move(paid)},
-                                      {"month_total", monthTotal_.value()}});
+                                      {"month_total", monthTotal_.value() + added.net}});
 }
 
 QString HrmController::employeeName(qint64 id, const QString& otherwise) const {
@@ -225,48 +226,25 @@ QCoro::Task<bool> HrmController::saveEmployee(EmployeeForm form) {
   isLoading_.set(true);
   try {
     const qint64 tempId = OfflineOutbox::newTempId();
-    const std::optional<Json> answer =
-        form.id
-            ? co_await OfflineOutbox::send(u"put"_s, u"/hrm/employees/"_s + QString::number(*form.id), employeeKind,
-                                           {.data = employeeBody(form)})
-            : co_await OfflineOutbox::send(u"post"_s, u"/hrm/employees"_s, employeeKind,
-                                           {.data = employeeBody(form), .tempId = tempId, .idPath = u"employee.id"_s});
-    isLoading_.set(false);
-    if (sessionShop() != shopId) co_return true;
-    const Json& answered = answer ? json::member(*answer, "employee") : Json();
-    Employee saved;
-    if (answered.is_object()) {
-      saved = Employee::fromJson(answered);
-    } else {
-      const auto current =
-          std::ranges::find(allEmployees_, form.id, [](const Employee& e) -> std::optional<qint64> { return e.id; });
-      OptionalText designationName;
-      for (const Designation& designation : designations_) {
-        if (form.designationId && designation.id == *form.designationId) {
-          designationName = designation.name;
-          break;
-        }
-      }
-      saved = Employee{.id = form.id.value_or(tempId),
-                       .designationId = form.designationId,
-                       .designationName = designationName,
-                       .name = form.name.trimmed(),
-                       .phone = trimmedText(form.phone),
-                       .cnic = trimmedText(form.cnic),
-                       .employmentType = form.employmentType,
-                       .joiningDate = form.joiningDate,
-                       .monthlySalary = form.monthlySalary,
-                       .note = trimmedText(form.note),
-                       .isActive = current == allEmployees_.end() || current->isActive};
-    }
+    // What is listed once the change is made, cached in one commit with it when it is queued.
+    std::optional<std::vector<Employee>> listed;
+    const auto keep = [&](const std::optional<Json>& answer) {
+      if (sessionShop() != shopId) return;
+      listed = withSaved(form, answer, tempId);
+      cacheEmployees(*listed);
+    };
     if (form.id) {
-      for (Employee& employee : allEmployees_) {
-        if (employee.id == *form.id) employee = saved;
-      }
+      co_await OfflineOutbox::send(u"put"_s, u"/hrm/employees/"_s + QString::number(*form.id), employeeKind,
+                                   {.data = employeeBody(form), .alongside = keep});
     } else {
-      allEmployees_.push_back(saved);
+      co_await OfflineOutbox::send(
+          u"post"_s, u"/hrm/employees"_s, employeeKind,
+          {.data = employeeBody(form), .tempId = tempId, .idPath = u"employee.id"_s, .alongside = keep});
     }
-    saveEmployees();
+    isLoading_.set(false);
+    if (sessionShop() != shopId || !listed) co_return true;
+    allEmployees_ = std::move(*listed);
+    applyFilter();
     co_return true;
   } catch (const std::exception& failure) {
     isLoading_.set(false);
@@ -275,17 +253,65 @@ QCoro::Task<bool> HrmController::saveEmployee(EmployeeForm form) {
   }
 }
 
+std::vector<Employee> HrmController::withSaved(const EmployeeForm& form, const std::optional<Json>& answer,
+                                               qint64 tempId) const {
+  std::vector<Employee> all = allEmployees_;
+  const Json& answered = answer ? json::member(*answer, "employee") : Json();
+  Employee saved;
+  if (answered.is_object()) {
+    saved = Employee::fromJson(answered);
+  } else {
+    const auto current =
+        std::ranges::find(allEmployees_, form.id, [](const Employee& e) -> std::optional<qint64> { return e.id; });
+    OptionalText designationName;
+    for (const Designation& designation : designations_) {
+      if (form.designationId && designation.id == *form.designationId) {
+        designationName = designation.name;
+        break;
+      }
+    }
+    saved = Employee{.id = form.id.value_or(tempId),
+                     .designationId = form.designationId,
+                     .designationName = designationName,
+                     .name = form.name.trimmed(),
+                     .phone = trimmedText(form.phone),
+                     .cnic = trimmedText(form.cnic),
+                     .employmentType = form.employmentType,
+                     .joiningDate = form.joiningDate,
+                     .monthlySalary = form.monthlySalary,
+                     .note = trimmedText(form.note),
+                     .isActive = current == allEmployees_.end() || current->isActive};
+  }
+  if (form.id) {
+    for (Employee& employee : all) {
+      if (employee.id == *form.id) employee = saved;
+    }
+  } else {
+    all.push_back(saved);
+  }
+  return all;
+}
+
 QCoro::Task<> HrmController::deactivateEmployee(Employee employee) {
   if (Access::deny(permission::hrmDelete, prompts_)) co_return;
   const auto self = shared_from_this();
   const QString shopId = sessionShop();
   try {
-    co_await OfflineOutbox::send(u"delete"_s, u"/hrm/employees/"_s + QString::number(employee.id), employeeKind);
-    if (sessionShop() != shopId) co_return;
-    for (Employee& each : allEmployees_) {
-      if (each.id == employee.id) each.isActive = false;
-    }
-    saveEmployees();
+    // What is listed once the change is made, taken when it is made; cached in one commit with it when it is queued.
+    std::optional<std::vector<Employee>> listed;
+    const auto keep = [&](const std::optional<Json>&) {
+      if (sessionShop() != shopId) return;
+      listed = allEmployees_;
+      for (Employee& each : *listed) {
+        if (each.id == employee.id) each.isActive = false;
+      }
+      cacheEmployees(*listed);
+    };
+    co_await OfflineOutbox::send(u"delete"_s, u"/hrm/employees/"_s + QString::number(employee.id), employeeKind,
+                                 {.alongside = keep});
+    if (sessionShop() != shopId || !listed) co_return;
+    allEmployees_ = std::move(*listed);
+    applyFilter();
     prompts_.info("Removed"_tr, "@v1 marked as no longer working here."_tr.trParams({{"v1", employee.name}}));
   } catch (const std::exception& failure) {
     error(failure, "Could not remove employee."_tr);
@@ -301,16 +327,22 @@ QCoro::Task<bool> HrmController::addDesignation(QString name, QString descriptio
     const qint64 tempId = OfflineOutbox::newTempId();
     Json body = {{"name", name.trimmed().toStdString()}};
     if (!description.trimmed().isEmpty()) body["description"] = description.trimmed().toStdString();
-    const std::optional<Json> answer =
-        co_await OfflineOutbox::send(u"post"_s, u"/hrm/designations"_s, designationKind,
-                                     {.data = std::move(body), .tempId = tempId, .idPath = u"designation.id"_s});
+    std::optional<std::vector<Designation>> listed;
+    const auto keep = [&](const std::optional<Json>& answer) {
+      if (sessionShop() != shopId) return;
+      const Json& answered = answer ? json::member(*answer, "designation") : Json();
+      listed = designations_.value();
+      listed->push_back(answered.is_object()
+                            ? Designation::fromJson(answered)
+                            : Designation{.id = tempId, .name = name.trimmed(), .description = description.trimmed()});
+      cacheDesignations(*listed);
+    };
+    co_await OfflineOutbox::send(
+        u"post"_s, u"/hrm/designations"_s, designationKind,
+        {.data = std::move(body), .tempId = tempId, .idPath = u"designation.id"_s, .alongside = keep});
     isLoading_.set(false);
-    if (sessionShop() != shopId) co_return true;
-    const Json& answered = answer ? json::member(*answer, "designation") : Json();
-    designations_.add(answered.is_object()
-                          ? Designation::fromJson(answered)
-                          : Designation{.id = tempId, .name = name.trimmed(), .description = description.trimmed()});
-    saveDesignations();
+    if (sessionShop() != shopId || !listed) co_return true;
+    designations_.setValue(std::move(*listed));
     prompts_.info("Added"_tr, "@v1 added."_tr.trParams({{"v1", name}}));
     co_return true;
   } catch (const std::exception& failure) {
@@ -325,17 +357,25 @@ QCoro::Task<> HrmController::deleteDesignation(Designation designation) {
   const auto self = shared_from_this();
   const QString shopId = sessionShop();
   try {
+    std::optional<std::pair<std::vector<Designation>, std::vector<Employee>>> listed;
+    const auto keep = [&](const std::optional<Json>&) {
+      if (sessionShop() != shopId) return;
+      auto& [designations, employees] = listed.emplace(designations_.value(), allEmployees_);
+      std::erase_if(designations, [&](const Designation& each) { return each.id == designation.id; });
+      for (Employee& employee : employees) {
+        if (employee.designationId != designation.id) continue;
+        employee.designationId.reset();
+        employee.designationName.reset();
+      }
+      cacheDesignations(designations);
+      cacheEmployees(employees);
+    };
     co_await OfflineOutbox::send(u"delete"_s, u"/hrm/designations/"_s + QString::number(designation.id),
-                                 designationKind);
-    if (sessionShop() != shopId) co_return;
-    designations_.removeWhere([&](const Designation& each) { return each.id == designation.id; });
-    saveDesignations();
-    for (Employee& employee : allEmployees_) {
-      if (employee.designationId != designation.id) continue;
-      employee.designationId.reset();
-      employee.designationName.reset();
-    }
-    saveEmployees();
+                                 designationKind, {.alongside = keep});
+    if (sessionShop() != shopId || !listed) co_return;
+    designations_.setValue(std::move(listed->first));
+    allEmployees_ = std::move(listed->second);
+    applyFilter();
   } catch (const std::exception& failure) {
     error(failure, "Could not remove designation."_tr);
   }
@@ -367,32 +407,17 @@ QCoro::Task<bool> HrmController::paySalary(SalaryForm form) {
                  {"paid_on", json::dateOnly(form.paidOn)},
                  {"account_id", form.accountId}};
     if (!form.note.trimmed().isEmpty()) body["note"] = form.note.trimmed().toStdString();
-    const std::optional<Json> answer =
-        co_await OfflineOutbox::send(u"post"_s, u"/hrm/salaries"_s, salaryKind,
-                                     {.data = std::move(body), .tempId = tempId, .idPath = u"payment.id"_s});
-    paying_.erase(payment);
-    isLoading_.set(!paying_.empty());
-    if (sessionShop() != shopId) co_return true;
-    const Json& answered = answer ? json::member(*answer, "payment") : Json();
-    const SalaryPayment paid = answered.is_object()
-                                   ? SalaryPayment::fromJson(answered)
-                                   : SalaryPayment{.id = tempId,
-                                                   .employeeId = form.employeeId,
-                                                   .employeeName = employeeName(form.employeeId, u"Employee"_s),
-                                                   .month = month,
-                                                   .year = year,
-                                                   .gross = form.gross,
-                                                   .deductions = form.deductions,
-                                                   .net = form.gross - form.deductions,
-                                                   .paidOn = form.paidOn,
-                                                   .note = trimmedText(form.note)};
-    const QString key = salaryKey(year, month);
-    if (isSelected(year, month)) {
-      salaryHistory_.insert(0, paid);
-      paidEmployeeIds_.add(form.employeeId);
-      monthTotal_.set(monthTotal_.value() + paid.net);
-      saveSalaries(key);
-    } else {
+    // The payment joins the cache of its month in one commit with it when it is queued; the month shown lists it.
+    std::optional<SalaryPayment> listed;
+    const auto keep = [&](const std::optional<Json>& answer) {
+      if (sessionShop() != shopId) return;
+      const SalaryPayment paid = paymentOf(form, answer, tempId, year, month);
+      const QString key = salaryKey(year, month);
+      if (isSelected(year, month)) {
+        cacheSalaries(key, paid);
+        listed = paid;
+        return;
+      }
       // Another month is shown now: the payment joins its own month's cached document.
       Json cached = OfflineOutbox::readCache(key);
       if (!cached.is_object()) cached = Json::object();
@@ -404,7 +429,16 @@ QCoro::Task<bool> HrmController::paySalary(SalaryForm form) {
       cached["paid_employee_ids"] = std::move(ids);
       cached["month_total"] = json::lenientInteger(cached, "month_total") + paid.net;
       OfflineOutbox::writeCache(key, cached);
-    }
+    };
+    co_await OfflineOutbox::send(
+        u"post"_s, u"/hrm/salaries"_s, salaryKind,
+        {.data = std::move(body), .tempId = tempId, .idPath = u"payment.id"_s, .alongside = keep});
+    paying_.erase(payment);
+    isLoading_.set(!paying_.empty());
+    if (sessionShop() != shopId || !listed || !isSelected(year, month)) co_return true;
+    salaryHistory_.insert(0, *listed);
+    paidEmployeeIds_.add(form.employeeId);
+    monthTotal_.set(monthTotal_.value() + listed->net);
     co_return true;
   } catch (const std::exception& failure) {
     paying_.erase(payment);
@@ -412,6 +446,22 @@ QCoro::Task<bool> HrmController::paySalary(SalaryForm form) {
     error(failure, "Could not record the payment."_tr);
     co_return false;
   }
+}
+
+SalaryPayment HrmController::paymentOf(const SalaryForm& form, const std::optional<Json>& answer, qint64 tempId,
+                                       int year, int month) const {
+  const Json& answered = answer ? json::member(*answer, "payment") : Json();
+  return answered.is_object() ? SalaryPayment::fromJson(answered)
+                              : SalaryPayment{.id = tempId,
+                                              .employeeId = form.employeeId,
+                                              .employeeName = employeeName(form.employeeId, u"Employee"_s),
+                                              .month = month,
+                                              .year = year,
+                                              .gross = form.gross,
+                                              .deductions = form.deductions,
+                                              .net = form.gross - form.deductions,
+                                              .paidOn = form.paidOn,
+                                              .note = trimmedText(form.note)};
 }
 
 }  // namespace kelvaro

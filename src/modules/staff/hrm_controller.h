@@ -101,9 +101,15 @@ public:
 
 private:
   void applyFilter();
-  void saveEmployees();
-  void saveDesignations();
-  void saveSalaries(const QString& key);
+  /// The read cache of what is listed: the whole staff, the designations, or the month shown with a payment added.
+  static void cacheEmployees(const std::vector<Employee>& all);
+  static void cacheDesignations(const std::vector<Designation>& designations);
+  void cacheSalaries(const QString& key, const SalaryPayment& added) const;
+  /// The whole staff with the one saved through `form`, as the server answered or, when queued, as typed.
+  std::vector<Employee> withSaved(const EmployeeForm& form, const std::optional<Json>& answer, qint64 tempId) const;
+  /// The payment made through `form`, as the server answered or, when queued, as typed.
+  SalaryPayment paymentOf(const SalaryForm& form, const std::optional<Json>& answer, qint64 tempId, int year,
+                          int month) const;
   QString employeeName(qint64 id, const QString& otherwise) const;
   bool isSelected(int year, int month) const;
   /// Shows the server's reason for a refusal, or `fallback` as an error when nothing could be sent or queued.

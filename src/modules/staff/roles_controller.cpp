@@ -105,7 +105,7 @@ QCoro::Task<> RolesController::loadRoles() {
   }
 }
 
-void RolesController::keep(const Role& role, std::optional<qint64> replacing) {
+std::vector<Role> RolesController::cached(const Role& role, std::optional<qint64> replacing) const {
   std::vector<Role> roles = roles_.value();
   // A load that was asked before this change can answer after it, already holding the role: it is then replaced,
   // not listed twice.
@@ -117,10 +117,10 @@ void RolesController::keep(const Role& role, std::optional<qint64> replacing) {
     found = true;
   }
   if (!found) roles.push_back(role);
-  Json cached = Json::array();
-  for (const Role& each : roles) cached.push_back(each.toJson());
-  OfflineOutbox::writeCache(rolesCacheKey, Json{{"roles", std::move(cached)}});
-  roles_.setValue(std::move(roles));
+  Json list = Json::array();
+  for (const Role& each : roles) list.push_back(each.toJson());
+  OfflineOutbox::writeCache(rolesCacheKey, Json{{"roles", std::move(list)}});
+  return roles;
 }
 
 QCoro::Task<bool> RolesController::createRole(QString description, QString name, QStringList permissions) {
@@ -129,19 +129,25 @@ QCoro::Task<bool> RolesController::createRole(QString description, QString name,
   isLoading_.set(true);
   try {
     const qint64 tempId = OfflineOutbox::newTempId();
-    const std::optional<Json> answer = co_await OfflineOutbox::send(
+    // The roles listed once it is made, cached in one commit with it when it is queued.
+    std::optional<std::vector<Role>> listed;
+    const auto keep = [&](const std::optional<Json>& answer) {
+      if (!stillFor(shopId)) return;
+      listed = cached(answeredRole(answer).value_or(Role{
+                          .id = tempId,
+                          .name = name.trimmed(),
+                          .description = description.trimmed(),
+                          .permissions = permissions,
+                          .moduleCounts = countsOf(permissions),
+                      }),
+                      std::nullopt);
+    };
+    co_await OfflineOutbox::send(
         u"post"_s, u"/roles"_s, roleKind,
-        {.data = bodyOf(description, name, permissions), .tempId = tempId, .idPath = u"role.id"_s});
+        {.data = bodyOf(description, name, permissions), .tempId = tempId, .idPath = u"role.id"_s, .alongside = keep});
     isLoading_.set(false);
-    if (!stillFor(shopId)) co_return true;
-    const Role role = answeredRole(answer).value_or(Role{
-        .id = tempId,
-        .name = name.trimmed(),
-        .description = description.trimmed(),
-        .permissions = permissions,
-        .moduleCounts = countsOf(permissions),
-    });
-    keep(role, std::nullopt);
+    if (!stillFor(shopId) || !listed) co_return true;
+    roles_.setValue(std::move(*listed));
     prompts_.info("Added"_tr, "Role \"@v1\" created."_tr.trParams({{"v1", name}}));
     co_return true;
   } catch (const ApiError& error) {
@@ -149,7 +155,7 @@ QCoro::Task<bool> RolesController::createRole(QString description, QString name,
     prompts_.info("Error"_tr, refusalMessage(error, "Could not create the role."_tr));
     co_return false;
   } catch (const std::exception& failure) {
-    // Neither sent nor queued: the store failed.
+    // Neither sent nor queued, or not kept here with it: the store failed.
     isLoading_.set(false);
     tellFailedWrite(prompts_, failure);
     co_return false;
@@ -161,21 +167,26 @@ QCoro::Task<bool> RolesController::updateRole(Role role, QString description, QS
   const QString shopId = sessionShop();
   isLoading_.set(true);
   try {
-    const std::optional<Json> answer = co_await OfflineOutbox::send(
-        u"put"_s, u"/roles/"_s + QString::number(role.id), roleKind, {.data = bodyOf(description, name, permissions)});
+    std::optional<std::vector<Role>> listed;
+    const auto keep = [&](const std::optional<Json>& answer) {
+      if (!stillFor(shopId)) return;
+      listed = cached(answeredRole(answer).value_or(Role{
+                          .id = role.id,
+                          .name = name.trimmed(),
+                          .description = description.trimmed(),
+                          .isSystem = role.isSystem,
+                          .isOwner = role.isOwner,
+                          .permissions = permissions,
+                          .memberCount = role.memberCount,
+                          .moduleCounts = countsOf(permissions),
+                      }),
+                      role.id);
+    };
+    co_await OfflineOutbox::send(u"put"_s, u"/roles/"_s + QString::number(role.id), roleKind,
+                                 {.data = bodyOf(description, name, permissions), .alongside = keep});
     isLoading_.set(false);
-    if (!stillFor(shopId)) co_return true;
-    const Role saved = answeredRole(answer).value_or(Role{
-        .id = role.id,
-        .name = name.trimmed(),
-        .description = description.trimmed(),
-        .isSystem = role.isSystem,
-        .isOwner = role.isOwner,
-        .permissions = permissions,
-        .memberCount = role.memberCount,
-        .moduleCounts = countsOf(permissions),
-    });
-    keep(saved, role.id);
+    if (!stillFor(shopId) || !listed) co_return true;
+    roles_.setValue(std::move(*listed));
     prompts_.info("Saved"_tr, "Role \"@v1\" updated."_tr.trParams({{"v1", name}}));
     co_return true;
   } catch (const ApiError& error) {
@@ -183,7 +194,7 @@ QCoro::Task<bool> RolesController::updateRole(Role role, QString description, QS
     prompts_.info("Error"_tr, refusalMessage(error, "Could not save the role."_tr));
     co_return false;
   } catch (const std::exception& failure) {
-    // Neither sent nor queued: the store failed.
+    // Neither sent nor queued, or not kept here with it: the store failed.
     isLoading_.set(false);
     tellFailedWrite(prompts_, failure);
     co_return false;
@@ -195,18 +206,22 @@ QCoro::Task<> RolesController::duplicateRole(Role role) {
   const QString shopId = sessionShop();
   try {
     const qint64 tempId = OfflineOutbox::newTempId();
-    const std::optional<Json> answer =
-        co_await OfflineOutbox::send(u"post"_s, u"/roles/"_s + QString::number(role.id) + u"/duplicate"_s, roleKind,
-                                     {.tempId = tempId, .idPath = u"role.id"_s});
-    if (!stillFor(shopId)) co_return;
-    const Role copy = answeredRole(answer).value_or(Role{
-        .id = tempId,
-        .name = role.name + u" (copy)"_s,
-        .description = role.description,
-        .permissions = role.permissions,
-        .moduleCounts = role.moduleCounts,
-    });
-    keep(copy, std::nullopt);
+    std::optional<std::vector<Role>> listed;
+    const auto keep = [&](const std::optional<Json>& answer) {
+      if (!stillFor(shopId)) return;
+      listed = cached(answeredRole(answer).value_or(Role{
+                          .id = tempId,
+                          .name = role.name + u" (copy)"_s,
+                          .description = role.description,
+                          .permissions = role.permissions,
+                          .moduleCounts = role.moduleCounts,
+                      }),
+                      std::nullopt);
+    };
+    co_await OfflineOutbox::send(u"post"_s, u"/roles/"_s + QString::number(role.id) + u"/duplicate"_s, roleKind,
+                                 {.tempId = tempId, .idPath = u"role.id"_s, .alongside = keep});
+    if (!stillFor(shopId) || !listed) co_return;
+    roles_.setValue(std::move(*listed));
     prompts_.info("Copied"_tr, "Duplicated \"@v1\"."_tr.trParams({{"v1", role.name}}));
   } catch (const ApiError& error) {
     prompts_.info("Error"_tr, refusalMessage(error, "Could not duplicate the role."_tr));

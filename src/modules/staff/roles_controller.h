@@ -51,8 +51,8 @@ protected:
   void onInit() override;
 
 private:
-  /// Puts `role` in place of those with the id `replacing`, or at the end, and writes the list to the cache.
-  void keep(const Role& role, std::optional<qint64> replacing);
+  /// The roles with `role` in place of those with the id `replacing`, or at the end, written to the cache.
+  std::vector<Role> cached(const Role& role, std::optional<qint64> replacing) const;
   /// The session's shop when the loading began is still the session's.
   bool stillFor(const QString& shopId) const;
 

@@ -139,36 +139,40 @@ QCoro::Task<bool> StaffController::addStaff(NewCashier cashier) {
     }
     body["pin"] = pin.toStdString();
     const QString shopId = Services::find<AuthService>().shopId().value();
+    // The cashier is kept here in one commit with the queued create, so that a failure leaves neither.
+    const auto keep = [&](const std::optional<Json>& answer) {
+      const Json& staff = answer ? json::member(*answer, "staff") : Json();
+      const Json details = staff.is_object() ? staff : Json::object();
+      const auto role = staff.is_object() ? std::vector<std::pair<QString, bool>>() : roleFlags(cashier.roleId);
+
+      UserModel user;
+      user.id = textOf(details, "backend_id").value_or(localId);
+      user.shopId = shopId;
+      user.name = name;
+      user.email = email;
+      user.role = user_role::cashier;
+      user.phone = phone.isEmpty() ? OptionalText() : OptionalText(phone);
+      user.canSeeBuyPrice = cashier.canSeeBuyPrice;
+      setFlags(user, details, role);
+      user.canOverrideCreditLimit = false;
+      const Json& roleId = json::member(details, "role_id");
+      user.roleId = roleId.is_number_integer() ? std::optional(roleId.get<qint64>()) : cashier.roleId;
+      user.roleName = textOf(details, "role_name");
+      if (!user.roleName) user.roleName = cashier.roleName;
+      user.isActive = true;
+      store().dovra().commit([&] {
+        store().box(boxes::users).put(user.id, user);
+        Settings(store().box(boxes::settings))
+            .put(setting::staffPin(user.id), OptionalText(OwnerApproval::pinCheckValue(pin)));
+      });
+    };
     const std::optional<Json> answer =
         co_await OfflineOutbox::send(u"post"_s, u"/staff/create-cashier"_s, OfflineOutbox::staffCreateKind,
                                      {.data = body,
                                       .tempId = tempId,
                                       .idPath = u"staff.backend_id"_s,
-                                      .extra = Json{{"localId", localId.toStdString()}}});
-    const Json& staff = answer ? json::member(*answer, "staff") : Json();
-    const Json details = staff.is_object() ? staff : Json::object();
-    const auto role = staff.is_object() ? std::vector<std::pair<QString, bool>>() : roleFlags(cashier.roleId);
-
-    UserModel user;
-    user.id = textOf(details, "backend_id").value_or(localId);
-    user.shopId = shopId;
-    user.name = name;
-    user.email = email;
-    user.role = user_role::cashier;
-    user.phone = phone.isEmpty() ? OptionalText() : OptionalText(phone);
-    user.canSeeBuyPrice = cashier.canSeeBuyPrice;
-    setFlags(user, details, role);
-    user.canOverrideCreditLimit = false;
-    const Json& roleId = json::member(details, "role_id");
-    user.roleId = roleId.is_number_integer() ? std::optional(roleId.get<qint64>()) : cashier.roleId;
-    user.roleName = textOf(details, "role_name");
-    if (!user.roleName) user.roleName = cashier.roleName;
-    user.isActive = true;
-    store().dovra().commit([&] {
-      store().box(boxes::users).put(user.id, user);
-      Settings(store().box(boxes::settings))
-          .put(setting::staffPin(user.id), OptionalText(OwnerApproval::pinCheckValue(pin)));
-    });
+                                      .extra = Json{{"localId", localId.toStdString()}},
+                                      .alongside = keep});
     loadStaff();
     prompts_.info("Staff Added"_tr, answer ? "@v1 can now log in with their PIN."_tr.trParams({{"v1", cashier.name}})
                                            : "@v1 can log in on this device now, and on other devices after the next "

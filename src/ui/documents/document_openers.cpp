@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "core/interaction/failed_writes.h"
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
 #include "documents/repairs/repair_slip_document.h"
@@ -71,7 +72,8 @@ QCoro::Task<> openPhoneLabelsPdf(DocumentPlace place, DovraService* dovra, std::
   Settings settings(dovra->box(boxes::settings));
   const auto chosen = co_await showPhoneLabelOptions(page, qint64(phones.size()), PhoneLabelOptions::load(settings));
   if (!chosen || !page) co_return;
-  chosen->save(settings);
+  // The choice is remembered for the next labels; one that cannot be stored is told, and these are made all the same.
+  tellingFailure(place.prompts, [&] { chosen->save(settings); });
   const QString shopName = currentShopName();
   const QString fileName = phoneLabelsFileName(phones);
   co_await showDocumentActions(place, {.builder = [phones = std::move(phones), options = *chosen,

@@ -28,7 +28,8 @@ QCoro::Task<> openKhataListPdf(DocumentPlace place, Records<PhoneRecord> phones,
 /// The price list of the priced phones in stock among `phones`.
 QCoro::Task<> openPriceListPdf(DocumentPlace place, std::vector<PhoneRecord> phones);
 /// Asks what goes on the labels, stores the answer for next time and opens the labels, one page each at the
-/// label's size. Nothing opens for an empty list or when the user cancels.
+/// label's size; an answer that cannot be stored is told, and the labels open all the same. Nothing opens for an
+/// empty list or when the user cancels.
 QCoro::Task<> openPhoneLabelsPdf(DocumentPlace place, DovraService* dovra, std::vector<PhoneRecord> phones);
 /// The formal invoice of a stored invoice, in the shop's invoice style, on A4.
 QCoro::Task<> openInvoicePdf(DocumentPlace place, DovraService& dovra, const InvoiceBook& book, Invoice invoice);

@@ -86,11 +86,8 @@ bool AddExpenseCategorySheet::canAdd() const {
   return !picked_.isEmpty() || !typed_->text().trimmed().isEmpty();
 }
 
-void AddExpenseCategorySheet::save() {
-  const QStringList picked = picked_;
-  const QString typed = typed_->text();
-  for (const QString& name : picked) expenses_.addCategory(name);
-  expenses_.addCategory(typed);
+bool AddExpenseCategorySheet::save() {
+  return expenses_.addCategories(picked_ + QStringList{typed_->text()});
 }
 
 void AddExpenseCategorySheet::onAddable(std::function<void(bool)> handler) {
@@ -128,9 +125,9 @@ QCoro::Task<> showAddExpenseCategory(QWidget* over, ExpensesNotifier& expenses) 
   auto* sheet = new AddExpenseCategorySheet(expenses);
   dialog->setBody(sheet);
   sheet->onAddable([button = dialog->confirmButton()](bool addable) { button->setEnabled(addable); });
+  // A choice that was not stored stays in the sheet for another try.
   dialog->onConfirm([dialog, sheet] {
-    sheet->save();
-    if (dialog) dialog->accept();
+    if (sheet->save() && dialog) dialog->accept();
   });
   dialog->open();
   return closed(dialog);
@@ -157,9 +154,8 @@ ExpenseCategoriesPanel::ExpenseCategoriesPanel(ExpensesNotifier& expenses, QWidg
 }
 
 void ExpenseCategoriesPanel::add() {
-  const QString text = typed_->text();
-  typed_->clear();
-  expenses_.addCategory(text);
+  // A name that was not stored stays typed for another try.
+  if (expenses_.addCategories({typed_->text()})) typed_->clear();
 }
 
 void ExpenseCategoriesPanel::refresh() {

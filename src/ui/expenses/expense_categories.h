@@ -20,8 +20,9 @@ class PartHolder;
 }
 
 /// The sheet that adds expense categories: the catalogue's names that the shop does not list yet, to pick from in
-/// any number, and a name of the user's own. Writes nothing itself: "Add" hands each picked name, in the order
-/// picked, and then the typed one to the notifier, which passes over blank and listed names.
+/// any number, and a name of the user's own. Writes nothing itself: "Add" hands the picked names, in the order
+/// picked, and then the typed one to the notifier, which passes over blank and listed names and adds the rest in one
+/// write.
 class AddExpenseCategorySheet final : public QWidget {
 public:
   explicit AddExpenseCategorySheet(ExpensesNotifier& expenses, QWidget* parent = nullptr);
@@ -33,8 +34,8 @@ public:
   void toggle(const QString& name);
   void setTyped(const QString& text);
   bool canAdd() const;
-  /// Adds the picked names, then the typed one.
-  void save();
+  /// Adds the picked names, then the typed one; false, with none of them added, when the write failed.
+  bool save();
   /// Told whether "Add" may be pressed, at once and after every change of the choice.
   void onAddable(std::function<void(bool)> handler);
 
@@ -58,7 +59,7 @@ class ExpenseCategoriesPanel final : public QWidget {
 public:
   explicit ExpenseCategoriesPanel(ExpensesNotifier& expenses, QWidget* parent = nullptr);
 
-  /// Adds the typed name and empties the field at once.
+  /// Adds the typed name and empties the field; a name whose write failed stays typed.
   void add();
 
 private:

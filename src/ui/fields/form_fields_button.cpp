@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include "core/interaction/failed_writes.h"
 #include "modules/products/form_fields.h"
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
@@ -42,7 +43,7 @@ QWidget* switchRows(FormFieldSettings& settings, std::vector<Switch*>& switches)
 
 }  // namespace
 
-DialogFrame* openFormFieldSettings(QWidget* over, std::unique_ptr<FormFieldSettings> settings,
+DialogFrame* openFormFieldSettings(QWidget* over, std::unique_ptr<FormFieldSettings> settings, UserPrompts& prompts,
                                    std::function<void()> onSaved) {
   auto* dialog = new DialogFrame({.title = settings->title(),
                                   .message = "Switch off what you never fill in, and the form gets shorter. Switch "
@@ -69,8 +70,8 @@ DialogFrame* openFormFieldSettings(QWidget* over, std::unique_ptr<FormFieldSetti
                          .build();
   dialog->setBody(Column{scroll, Row{everything, Stretch{}}}.gap(8).build());
   QPointer<DialogFrame> guard = dialog;
-  dialog->onConfirm([guard, shared, onSaved = std::move(onSaved)] {
-    shared->save();
+  dialog->onConfirm([guard, shared, &prompts, onSaved = std::move(onSaved)] {
+    if (!tellingFailure(prompts, [&] { shared->save(); })) return;
     if (guard) guard->accept();
     if (onSaved) onSaved();
   });
@@ -80,9 +81,10 @@ DialogFrame* openFormFieldSettings(QWidget* over, std::unique_ptr<FormFieldSetti
 
 PushButton* FieldsButton::build() const {
   auto* button = Button{.label = "Fields"_tr, .icon = Icon::tune, .type = ButtonType::outlined, .height = 44}.build();
-  QObject::connect(button, &PushButton::clicked, button, [button, settings = settings, onSaved = onSaved] {
-    openFormFieldSettings(button->window(), settings(), onSaved);
-  });
+  QObject::connect(button, &PushButton::clicked, button,
+                   [button, settings = settings, prompts = prompts, onSaved = onSaved] {
+                     openFormFieldSettings(button->window(), settings(), *prompts, onSaved);
+                   });
   return button;
 }
 

@@ -37,6 +37,8 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  /// A click asks for the change and leaves the mark as it is: the caller builds the tiles anew once it is stored.
+  void nextCheckState() override {}
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 
 #include "core/format/pkr_formatter.h"
+#include "core/interaction/failed_writes.h"
 #include "core/navigation/routes.h"
 #include "core/routing/app_navigator.h"
 #include "l10n/app_trans.h"
@@ -13,8 +14,9 @@
 
 namespace kelvaro::ui {
 
-TodayStripView::TodayStripView(DovraService& dovra, std::function<TodaySummary()> summarize, QWidget* parent)
-    : QWidget(parent), dovra_(dovra), summarize_(std::move(summarize)), holder_(new PartHolder) {
+TodayStripView::TodayStripView(DovraService& dovra, UserPrompts& prompts, std::function<TodaySummary()> summarize,
+                               QWidget* parent)
+    : QWidget(parent), dovra_(dovra), prompts_(prompts), summarize_(std::move(summarize)), holder_(new PartHolder) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins({});
   layout->addWidget(holder_);
@@ -43,8 +45,8 @@ void TodayStripView::refresh() {
 }
 
 void TodayStripView::dismiss() {
+  if (!tellingFailure(prompts_, [this] { TodayStrip::dismiss(dovra_, Clock::now()); })) return;
   dismissed_ = true;
-  TodayStrip::dismiss(dovra_, Clock::now());
   refresh();
 }
 
