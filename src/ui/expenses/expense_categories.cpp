@@ -6,8 +6,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <QCoro/QCoroSignal>
-
 #include "core/format/labels.h"
 #include "core/services/remote_catalog.h"
 #include "l10n/app_trans.h"
@@ -38,10 +36,6 @@ TextInput* ownNameField(std::function<void()> onEnter = {}, std::function<void()
                     .build();
   if (onEnter) QObject::connect(field->findChild<QLineEdit*>(), &QLineEdit::returnPressed, field, std::move(onEnter));
   return field;
-}
-
-QCoro::Task<> closed(QPointer<DialogFrame> dialog) {
-  if (dialog) co_await qCoro(dialog.data(), &QDialog::finished);
 }
 
 }  // namespace
@@ -117,11 +111,10 @@ void AddExpenseCategorySheet::refresh() {
   if (addable_) addable_(canAdd());
 }
 
-QCoro::Task<> showAddExpenseCategory(QWidget* over, ExpensesNotifier& expenses) {
+QCoro::Task<bool> showAddExpenseCategory(QWidget* over, ExpensesNotifier& expenses) {
   QPointer<DialogFrame> dialog =
       new DialogFrame({.title = "addCategory"_tr, .confirmLabel = "Add"_tr, .cancelLabel = "Cancel"_tr},
                       over ? over->window() : nullptr);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
   auto* sheet = new AddExpenseCategorySheet(expenses);
   dialog->setBody(sheet);
   sheet->onAddable([button = dialog->confirmButton()](bool addable) { button->setEnabled(addable); });
@@ -129,8 +122,7 @@ QCoro::Task<> showAddExpenseCategory(QWidget* over, ExpensesNotifier& expenses) 
   dialog->onConfirm([dialog, sheet] {
     if (sheet->save() && dialog) dialog->accept();
   });
-  dialog->open();
-  return closed(dialog);
+  return openAndWait(dialog);
 }
 
 ExpenseCategoriesPanel::ExpenseCategoriesPanel(ExpensesNotifier& expenses, QWidget* parent)

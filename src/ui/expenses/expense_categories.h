@@ -50,8 +50,8 @@ private:
   Connection changed_;
 };
 
-/// Opens the add-category sheet over `over`'s window; done when it closes, whether something was added or not.
-QCoro::Task<> showAddExpenseCategory(QWidget* over, ExpensesNotifier& expenses);
+/// Opens the add-category sheet over `over`'s window; done when it closes, true when something was added.
+QCoro::Task<bool> showAddExpenseCategory(QWidget* over, ExpensesNotifier& expenses);
 
 /// The expense categories as removable chips, with a button to the catalogue and a field for a name of one's own.
 /// The last name cannot be taken off, so its chip has no close mark.
