@@ -337,6 +337,13 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
   store.box(boxes::expenses)
       .putValue(u"rent"_s,
                 ExpenseEntry{u"rent"_s, shop, 45'000, u"Rent"_s, u"Rent for the shop"_s, today, false}.toMap());
+  records.voucher({.amount = 1'250'000,
+                   .date = today,
+                   .party = u"Bilal Malik"_s,
+                   .account = u"Cash Drawer"_s,
+                   .description = u"Paid against INV-2026-0457"_s,
+                   .number = u"RV-2026-0001"_s,
+                   .shopId = shop});
 
   app->resize(1024, 640);
   // Each list and the columns that must be read whole on its first row without a scroll: what the row is, and its
@@ -346,7 +353,8 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
       {route::salesInvoices, {u"INVOICE"_s, u"DATE"_s, u"TOTAL"_s, u"ACTIONS"_s}},
       {route::khataAccessories, {u"PRODUCT"_s, u"STATUS"_s, u"STOCK"_s}},
       {route::khataBranchTransfers, {u"TRANSFER"_s, u"DATE"_s, u"STATUS"_s, u"ACTION"_s}},
-      {route::sales, {}},
+      {route::sales, {u"PHONE"_s, u"TOTAL"_s, u"ACTIONS"_s}},
+      {route::vouchers, {u"VOUCHER"_s, u"DATE"_s, u"AMOUNT"_s, u"ACTIONS"_s}},
       {route::khataPurchases, {}},
       {route::expenses, {u"DATE"_s, u"CATEGORY"_s, u"AMOUNT"_s}},
   };

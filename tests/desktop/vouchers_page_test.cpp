@@ -108,20 +108,21 @@ protected:
 TEST_F(VouchersPage, TheAccountAndTheDetailsHaveTheirRoomWhileTheNumberDateAndAmountHaveTheirs) {
   record(u"Pay"_s, u"125000"_s, u"Rent of the shop for March, paid to the landlord in cash"_s, u"Haji Rasheed"_s);
   record(u"Receive"_s, u"45000"_s, u"Advance for two Galaxy A15 phones ordered for next week"_s);
-  for (const int width : {1300, 1000}) {
-    host.resize(width, 800);
-    settle();
-    const ui::TableView& shown = table();
+  // The table's width in a wide window, beside the folded sidebar, and beside the open one in a window 1024 wide.
+  for (const int width : {1250, 900, 690}) {
+    ui::TableView& shown = *page->view()->table()->table();
+    shown.resize(width, shown.height());
     ASSERT_GE(shown.rowCount(), 3);
-    EXPECT_GE(shown.width(), 960) << "the table keeps its least width and scrolls sideways below it";
     EXPECT_EQ(test::squeezedColumns(shown), QStringList()) << width;
-    // The details share the most room, and every number, day and amount stands whole in its column.
+    // The details share the most room while they are shown, and every number, day and amount stands whole in its
+    // column.
     const QFontMetrics cells(ui::textFont(13.5, ui::Weight::bold));
     const auto spanOf = [&](int column) {
       const auto [left, right] = shown.columnSpan(column, shown.width());
       return right - left;
     };
-    EXPECT_GT(spanOf(3), spanOf(2));
+    EXPECT_EQ(shown.shows(3), width >= 860) << width;
+    if (shown.shows(3)) EXPECT_GT(spanOf(3), spanOf(2));
     for (int column : {1, 4}) {
       for (int row = 0; row < shown.rowCount(); ++row) {
         const QString text = shown.model()->index(row, column).data().toString();

@@ -149,15 +149,17 @@ DesktopVouchersPage::DesktopVouchersPage(VoucherForm::Parts parts, QWidget* pare
        .filters = {type_},
        .sort = {.onChange = [this](const ListSort& sort) { parts_.accounting.setSort(sort); },
                 .current = parts_.accounting.state().sort()},
+       // Beside the sidebar in a window 1024 wide the details give way, so that the amount and the actions stay in
+       // sight.
        .table =
            TableCard{.columns = {{.title = "VOUCHER"_tr, .flex = 2, .kind = CellKind::marked},
                                  {.title = "DATE"_tr, .flex = 2},
                                  {.title = "ACCOUNT"_tr, .flex = 2},
-                                 {.title = "DETAILS"_tr, .flex = 3, .kind = CellKind::twoLines},
+                                 {.title = "DETAILS"_tr, .flex = 3, .kind = CellKind::twoLines, .shownFrom = 860},
                                  {.title = "AMOUNT"_tr, .flex = 2, .kind = CellKind::amount},
                                  {.title = "ACTIONS"_tr, .width = 126, .kind = CellKind::actions, .sortable = false}},
                      .model = &rows_,
-                     .minimumWidth = 960,
+                     .minimumWidth = 640,
                      .rowActions = {{.icon = Icon::edit,
                                      .tooltip = "Edit voucher"_tr,
                                      .colour = colour::primary,
