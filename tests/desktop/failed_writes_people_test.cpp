@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(, QistCorrectionWrite, testing::ValuesIn(qistCorrection
 class LoansWrite : public FailedWrite, public testing::WithParamInterface<const char*> {
 protected:
   LoansWrite() {
-    records.account(u"Cash Drawer"_s, account_type::cash, 100'000);
+    drawer = records.account(u"Cash Drawer"_s, account_type::cash, 100'000);
     page = std::make_unique<LoansScreen>(
         LoansPageSources{.dovra = shop.dovra,
                          .sync = sync,
@@ -376,8 +376,9 @@ protected:
   std::pair<qint64, qint64> stored() const {
     return {shop.box(boxes::loans).length(), shop.box(boxes::vouchers).length()};
   }
-  void lend() {
+  void lend(const QString& phone = {}) {
     typeInto(page->nameEdit(), u"Bilal"_s);
+    if (!phone.isEmpty()) typeInto(page->phoneEdit(), phone);
     typeInto(page->amountEdit(), u"20000"_s);
     QTest::mouseClick(test::buttonOf(page.get(), u"Save loan"_s), Qt::LeftButton);
     settle();
@@ -389,6 +390,7 @@ protected:
   AccountingNotifier accounting{shop.dovra, shopId, shop.prompts, sync, returns};
   LedgerDirectoryNotifier directory{shop.dovra, shopId};
   std::unique_ptr<LoansScreen> page;
+  QString drawer;
 };
 
 // A loan and its voucher, or a repayment and its voucher, are written together: a failure of either leaves both.
@@ -440,6 +442,38 @@ TEST_P(LoansWrite, ALoanNotCancelledKeepsItsVoucher) {
   settle();
   expectToldAsFailedSince(toasts);
   EXPECT_EQ(cancelled(), std::pair(false, false));
+}
+
+// Paying from a customer's advance cancels the receipt, keeps its rest as advance and writes the repayment in one
+// commit: a failure of any of them leaves the advance, the loan and the amount typed as they were.
+TEST_P(LoansWrite, ARepaymentFromTheAdvanceNotStoredLeavesTheAdvanceAsItWas) {
+  const QString receipt = records.voucher(drawer, voucher_type::receive, 3'000, u"CRV-000001"_s);
+  shop.box(boxes::vouchers).update(receipt, [](Voucher& voucher) {
+    voucher.partyName = u"Bilal"_s;
+    voucher.partyPhone = u"03001234567"_s;
+    voucher.partyType = party_type::customer;
+  });
+  lend(u"03001234567"_s);
+  ASSERT_EQ(shop.prompts.toasts.back().kind, ToastKind::success);
+  ui::CardGrid* grid = page->grid();
+  QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cardRect(0).center());
+  settle();
+  ASSERT_TRUE(page->advanceButton()->isVisible());
+  typeInto(page->repayAmountEdit(), u"2000"_s);
+  const auto lent = stored();
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(QString::fromUtf8(GetParam()));
+  QTest::mouseClick(page->advanceButton(), Qt::LeftButton);
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_EQ(stored(), lent);
+  EXPECT_FALSE(shop.box(boxes::vouchers).get(receipt)->isDeleted);
+  EXPECT_TRUE(page->advanceButton()->isVisible());
+  EXPECT_EQ(page->repayAmountEdit()->text(), u"2000"_s);
+
+  QTest::mouseClick(page->advanceButton(), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(shop.prompts.toasts.back().title, "Loan repaid from the advance"_tr) << "tried again, it goes through";
 }
 
 INSTANTIATE_TEST_SUITE_P(, LoansWrite, testing::Values("loans", "vouchers"));
