@@ -33,6 +33,7 @@
 #include "desktop/installments/edit_qist_page.h"
 #include "desktop/installments/installment_detail_page.h"
 #include "desktop/loans/loans_page.h"
+#include "desktop/page_shops.h"
 #include "desktop/payables/payables_cards.h"
 #include "desktop/payables/payables_page.h"
 #include "desktop/reminders/follow_ups_page.h"
@@ -224,21 +225,7 @@ TEST_F(ExpensesPageWrite, CategoriesNotStoredAreNoneOfThemAdded) {
 class QistWrite : public FailedWrite {
 protected:
   QistWrite() {
-    test::ShopRecords(shop).phone({.id = u"p1"_s,
-                                   .sellDate = Clock::now() - std::chrono::hours(24),
-                                   .sellPrice = 60'000,
-                                   .buyer = u"Bilal"_s,
-                                   .buyerPhone = u"03001234567"_s,
-                                   .qist = true,
-                                   .installmentPaid = 10'000,
-                                   .brand = u"Tecno"_s,
-                                   .model = u"Spark 20"_s,
-                                   .shopId = u"shop1"_s});
-    shop.box(boxes::phones).update(u"p1"_s, [](PhoneRecord& phone) {
-      phone.installmentCount = 5;
-      phone.installmentPerMonth = 10'000;
-    });
-    downPayment = records.instalment(u"p1"_s, 10'000, Clock::now() - std::chrono::hours(24), u"Down payment"_s);
+    downPayment = test::soldOnQist(shop, records);
     settle();
   }
   QistPageSources sources() {
@@ -478,23 +465,14 @@ TEST_P(LoansWrite, ARepaymentFromTheAdvanceNotStoredLeavesTheAdvanceAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(, LoansWrite, testing::Values("loans", "vouchers"));
 
-const QString aliPhone = u"03111111111"_s;
+using test::aliPhone;
 
 /// The payables page: Ali Traders sold the shop a phone of 100,000, 40,000 of it on credit due in ten days.
 class PayablesWrite : public FailedWrite {
 public:
   PayablesWrite() {
     records.account(u"Cash Drawer"_s, account_type::cash, 500'000);
-    test::ShopRecords(shop).phone({.id = u"p1"_s,
-                                   .buyPrice = 100'000,
-                                   .buyDate = Clock::now(),
-                                   .seller = u"Ali Traders"_s,
-                                   .sellerPhone = aliPhone,
-                                   .credit = 40'000,
-                                   .shopId = u"shop1"_s});
-    shop.box(boxes::phones).update(u"p1"_s, [](PhoneRecord& phone) {
-      phone.purchaseDueDate = Clock::now().addDays(10);
-    });
+    test::boughtOnCredit(shop);
     page = std::make_unique<PayablesScreen>(
         PayablesPageSources{.dovra = shop.dovra,
                             .sync = sync,
