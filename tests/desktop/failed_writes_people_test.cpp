@@ -33,6 +33,7 @@
 #include "desktop/installments/edit_qist_page.h"
 #include "desktop/installments/installment_detail_page.h"
 #include "desktop/loans/loans_page.h"
+#include "desktop/page_shops.h"
 #include "desktop/payables/payables_cards.h"
 #include "desktop/payables/payables_page.h"
 #include "desktop/reminders/follow_ups_page.h"
@@ -224,21 +225,7 @@ TEST_F(ExpensesPageWrite, CategoriesNotStoredAreNoneOfThemAdded) {
 class QistWrite : public FailedWrite {
 protected:
   QistWrite() {
-    test::ShopRecords(shop).phone({.id = u"p1"_s,
-                                   .sellDate = Clock::now() - std::chrono::hours(24),
-                                   .sellPrice = 60'000,
-                                   .buyer = u"Bilal"_s,
-                                   .buyerPhone = u"03001234567"_s,
-                                   .qist = true,
-                                   .installmentPaid = 10'000,
-                                   .brand = u"Tecno"_s,
-                                   .model = u"Spark 20"_s,
-                                   .shopId = u"shop1"_s});
-    shop.box(boxes::phones).update(u"p1"_s, [](PhoneRecord& phone) {
-      phone.installmentCount = 5;
-      phone.installmentPerMonth = 10'000;
-    });
-    downPayment = records.instalment(u"p1"_s, 10'000, Clock::now() - std::chrono::hours(24), u"Down payment"_s);
+    downPayment = test::soldOnQist(shop, records);
     settle();
   }
   QistPageSources sources() {
@@ -352,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(, QistCorrectionWrite, testing::ValuesIn(qistCorrection
 class LoansWrite : public FailedWrite, public testing::WithParamInterface<const char*> {
 protected:
   LoansWrite() {
-    records.account(u"Cash Drawer"_s, account_type::cash, 100'000);
+    drawer = records.account(u"Cash Drawer"_s, account_type::cash, 100'000);
     page = std::make_unique<LoansScreen>(
         LoansPageSources{.dovra = shop.dovra,
                          .sync = sync,
@@ -376,8 +363,9 @@ protected:
   std::pair<qint64, qint64> stored() const {
     return {shop.box(boxes::loans).length(), shop.box(boxes::vouchers).length()};
   }
-  void lend() {
+  void lend(const QString& phone = {}) {
     typeInto(page->nameEdit(), u"Bilal"_s);
+    if (!phone.isEmpty()) typeInto(page->phoneEdit(), phone);
     typeInto(page->amountEdit(), u"20000"_s);
     QTest::mouseClick(test::buttonOf(page.get(), u"Save loan"_s), Qt::LeftButton);
     settle();
@@ -389,6 +377,7 @@ protected:
   AccountingNotifier accounting{shop.dovra, shopId, shop.prompts, sync, returns};
   LedgerDirectoryNotifier directory{shop.dovra, shopId};
   std::unique_ptr<LoansScreen> page;
+  QString drawer;
 };
 
 // A loan and its voucher, or a repayment and its voucher, are written together: a failure of either leaves both.
@@ -442,25 +431,48 @@ TEST_P(LoansWrite, ALoanNotCancelledKeepsItsVoucher) {
   EXPECT_EQ(cancelled(), std::pair(false, false));
 }
 
+// Paying from a customer's advance cancels the receipt, keeps its rest as advance and writes the repayment in one
+// commit: a failure of any of them leaves the advance, the loan and the amount typed as they were.
+TEST_P(LoansWrite, ARepaymentFromTheAdvanceNotStoredLeavesTheAdvanceAsItWas) {
+  const QString receipt = records.voucher(drawer, voucher_type::receive, 3'000, u"CRV-000001"_s);
+  shop.box(boxes::vouchers).update(receipt, [](Voucher& voucher) {
+    voucher.partyName = u"Bilal"_s;
+    voucher.partyPhone = u"03001234567"_s;
+    voucher.partyType = party_type::customer;
+  });
+  lend(u"03001234567"_s);
+  ASSERT_EQ(shop.prompts.toasts.back().kind, ToastKind::success);
+  ui::CardGrid* grid = page->grid();
+  QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cardRect(0).center());
+  settle();
+  ASSERT_TRUE(page->advanceButton()->isVisible());
+  typeInto(page->repayAmountEdit(), u"2000"_s);
+  const auto lent = stored();
+  const size_t toasts = shop.prompts.toasts.size();
+  failNextWriteOf(QString::fromUtf8(GetParam()));
+  QTest::mouseClick(page->advanceButton(), Qt::LeftButton);
+  settle();
+  expectToldAsFailedSince(toasts);
+  EXPECT_EQ(stored(), lent);
+  EXPECT_FALSE(shop.box(boxes::vouchers).get(receipt)->isDeleted);
+  EXPECT_TRUE(page->advanceButton()->isVisible());
+  EXPECT_EQ(page->repayAmountEdit()->text(), u"2000"_s);
+
+  QTest::mouseClick(page->advanceButton(), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(shop.prompts.toasts.back().title, "Loan repaid from the advance"_tr) << "tried again, it goes through";
+}
+
 INSTANTIATE_TEST_SUITE_P(, LoansWrite, testing::Values("loans", "vouchers"));
 
-const QString aliPhone = u"03111111111"_s;
+using test::aliPhone;
 
 /// The payables page: Ali Traders sold the shop a phone of 100,000, 40,000 of it on credit due in ten days.
 class PayablesWrite : public FailedWrite {
 public:
   PayablesWrite() {
     records.account(u"Cash Drawer"_s, account_type::cash, 500'000);
-    test::ShopRecords(shop).phone({.id = u"p1"_s,
-                                   .buyPrice = 100'000,
-                                   .buyDate = Clock::now(),
-                                   .seller = u"Ali Traders"_s,
-                                   .sellerPhone = aliPhone,
-                                   .credit = 40'000,
-                                   .shopId = u"shop1"_s});
-    shop.box(boxes::phones).update(u"p1"_s, [](PhoneRecord& phone) {
-      phone.purchaseDueDate = Clock::now().addDays(10);
-    });
+    test::boughtOnCredit(shop);
     page = std::make_unique<PayablesScreen>(
         PayablesPageSources{.dovra = shop.dovra,
                             .sync = sync,

@@ -15,13 +15,17 @@
 #include "core/branches/branch_access.h"
 #include "core/format/pkr_formatter.h"
 #include "core/interaction/loan_offer.h"
+#include "core/navigation/routes.h"
 #include "core/services/auth_service.h"
 #include "core/services/owner_approval.h"
 #include "core/settings/app_preferences.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
 #include "desktop/accounting/vouchers_page.h"
+#include "desktop/app/app_prompts.h"
 #include "desktop/app/app_sync.h"
+#include "desktop/auth/onboarding_pages.h"
+#include "desktop/auth/sign_in_pages.h"
 #include "desktop/cheques/cheques_page.h"
 #include "desktop/products/product_form_page.h"
 #include "desktop/quotations/quotation_rows.h"
@@ -52,6 +56,8 @@
 #include "support/dialog_closer.h"
 #include "support/failed_write.h"
 #include "support/finish.h"
+#include "support/recording_navigator.h"
+#include "support/server_shop.h"
 #include "support/shop_records.h"
 #include "support/signed_in.h"
 #include "support/stored_invoice_returns.h"
@@ -652,6 +658,103 @@ TEST_F(ProductFormWrite, FieldsNotStoredKeepTheDialogAndTheFieldsShown) {
   dialog->confirmButton()->click();
   settle();
   EXPECT_EQ(hidden().size(), before.size() + 1);
+}
+
+/// The pages before a shop is open, against a server of their own, over a disk that fails on demand, with nobody
+/// signed in. A page's answer comes from the server: each test waits for its toast.
+class SignInWrite : protected test::FailingDisk, public testing::Test {
+protected:
+  SignInWrite() { server.session.clearSession(); }
+
+  void failNextWriteOf(const QString& box) {
+    files.onlyOn(box);
+    files.failAt(1);
+  }
+  /// The action just begun told its failed write as an error, nothing as done, and opened no page.
+  void expectToldAsFailed() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts().toasts.empty(); }, 30'000)) << "no toast";
+    EXPECT_TRUE(files.faulted());
+    for (const Toast& toast : prompts().toasts) EXPECT_NE(toast.kind, ToastKind::success) << toast.title.toStdString();
+    EXPECT_EQ(prompts().toasts.back().kind, ToastKind::error);
+    EXPECT_TRUE(navigator.steps.empty());
+    files.failAt(0);
+  }
+  /// The action just begun went on to `path`.
+  bool opens(const QString& path) {
+    return QTest::qWaitFor([&] { return !navigator.steps.empty(); }, 30'000) && navigator.paths().back() == path;
+  }
+  static void type(ui::TextInput* field, const QString& text) {
+    field->edit()->clear();
+    QTest::keyClicks(field->edit(), text);
+  }
+  test::RecordingPrompts& prompts() { return server.shop.prompts; }
+  qint64 stored(const auto& box) const { return server.shop.box(box).length(); }
+  bool sessionOpen() const { return server.session.isLoggedIn().value(); }
+
+  test::ServerShop server{std::chrono::seconds(30), files};
+  AppPromptsInstalled promptsInstalled{server.shop.prompts};
+  test::RecordingNavigator navigator;
+};
+
+class SignInPageWrite : public SignInWrite, public testing::WithParamInterface<const char*> {};
+
+// The shop, the user and their rights are stored in one commit before the session opens: a failure of any stores
+// none of them and opens no session, and the next try signs in.
+TEST_P(SignInPageWrite, ASignInNotStoredOpensNoSession) {
+  LoginPage page;
+  page.show();
+  type(page.email(), server.owner.email);
+  type(page.password(), server.owner.password);
+  failNextWriteOf(QString::fromUtf8(GetParam()));
+  QTest::mouseClick(page.submit(), Qt::LeftButton);
+  expectToldAsFailed();
+  EXPECT_FALSE(sessionOpen());
+  EXPECT_EQ(server.session.currentUser().value(), nullptr);
+  EXPECT_EQ(stored(boxes::shops), 0);
+  EXPECT_EQ(stored(boxes::users), 0);
+  EXPECT_EQ(server.shop.box(boxes::settings).valueOf(setting::myPermissions.name), nullptr);
+
+  QTest::mouseClick(page.submit(), Qt::LeftButton);
+  ASSERT_TRUE(opens(route::dashboard));
+  EXPECT_TRUE(sessionOpen());
+  EXPECT_EQ(stored(boxes::shops), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SignInPageWrite, testing::Values("shops", "users", "settings"));
+
+// The server has made the account, but without its user stored here no session opens and nobody is welcomed.
+TEST_F(SignInWrite, ARegistrationNotStoredOpensNoSession) {
+  RegisterPage page;
+  page.show();
+  type(page.name(), u"Imran"_s);
+  type(page.email(), u"new@example.com"_s);
+  type(page.password(), u"secret-pass"_s);
+  type(page.confirmation(), u"secret-pass"_s);
+  failNextWriteOf(u"users"_s);
+  QTest::mouseClick(page.submit(), Qt::LeftButton);
+  expectToldAsFailed();
+  EXPECT_FALSE(sessionOpen());
+  EXPECT_EQ(stored(boxes::users), 0);
+}
+
+// The shop the server made is stored before the session takes it: not stored, the session stays without a shop, and
+// the next try takes the shop made the first time.
+TEST_F(SignInWrite, AShopSetUpButNotStoredIsNotTheSessionsUntilTheNextTry) {
+  server.signIn(server.server.createOwner(u"new@example.com"_s, QString()));
+  ShopSetupPage page;
+  page.show();
+  type(page.shopName(), u"City Mobiles"_s);
+  type(page.ownerName(), u"Imran"_s);
+  failNextWriteOf(u"shops"_s);
+  QTest::mouseClick(page.submit(), Qt::LeftButton);
+  expectToldAsFailed();
+  EXPECT_EQ(server.session.shopId().value(), QString());
+  EXPECT_EQ(stored(boxes::shops), 0);
+
+  QTest::mouseClick(page.submit(), Qt::LeftButton);
+  ASSERT_TRUE(opens(route::dashboard));
+  EXPECT_FALSE(server.session.shopId().value().isEmpty());
+  EXPECT_EQ(stored(boxes::shops), 1);
 }
 
 }  // namespace

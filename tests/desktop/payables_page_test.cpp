@@ -10,6 +10,7 @@
 
 #include "core/expenses/expense_list.h"
 #include "core/format/pkr_formatter.h"
+#include "desktop/page_shops.h"
 #include "desktop/payables/due_rows.h"
 #include "modules/accounting/accounting_notifier.h"
 #include "modules/accounting/cash_book_runner.h"
@@ -46,7 +47,7 @@ void chooseLater(const QString& name) {
   });
 }
 
-const QString aliPhone = u"03111111111"_s;
+using test::aliPhone;
 
 /// The owner of "shop1" signed in with a cash drawer; Ali Traders sold the shop a phone of 100,000, 40,000 of it
 /// on credit due in ten days.
@@ -55,16 +56,7 @@ protected:
   PayablesPage() {
     test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s));
     drawer = records.account(u"Cash Drawer"_s, account_type::cash, 500'000);
-    test::ShopRecords(shop).phone({.id = u"p1"_s,
-                                   .buyPrice = 100'000,
-                                   .buyDate = Clock::now(),
-                                   .seller = u"Ali Traders"_s,
-                                   .sellerPhone = aliPhone,
-                                   .credit = 40'000,
-                                   .shopId = u"shop1"_s});
-    shop.box(boxes::phones).update(u"p1"_s, [](PhoneRecord& phone) {
-      phone.purchaseDueDate = Clock::now().addDays(10);
-    });
+    test::boughtOnCredit(shop);
     page = std::make_unique<PayablesScreen>(
         PayablesPageSources{.dovra = shop.dovra,
                             .sync = sync,

@@ -8,6 +8,7 @@
 #include "core/format/pkr_formatter.h"
 #include "desktop/installments/edit_qist_page.h"
 #include "desktop/installments/installment_detail_page.h"
+#include "desktop/page_shops.h"
 #include "modules/accounting/cash_book_runner.h"
 #include "modules/accounting/payment_accounts.h"
 #include "support/cash_records.h"
@@ -49,22 +50,8 @@ class QistPages : public testing::Test {
 protected:
   QistPages() {
     test::signIn(shop, test::userOf(u"owner"_s, u"owner"_s));
-    test::ShopRecords(shop).phone({.id = u"p1"_s,
-                                   .sellDate = Clock::now() - std::chrono::hours(24),
-                                   .sellPrice = 60'000,
-                                   .buyer = u"Bilal"_s,
-                                   .buyerPhone = u"03001234567"_s,
-                                   .qist = true,
-                                   .installmentPaid = 10'000,
-                                   .brand = u"Tecno"_s,
-                                   .model = u"Spark 20"_s,
-                                   .shopId = u"shop1"_s});
-    shop.box(boxes::phones).update(u"p1"_s, [](PhoneRecord& phone) {
-      phone.installmentCount = 5;
-      phone.installmentPerMonth = 10'000;
-      phone.guarantorName = u"Usman"_s;
-    });
-    downPayment = records.instalment(u"p1"_s, 10'000, Clock::now() - std::chrono::hours(24), u"Down payment"_s);
+    downPayment = test::soldOnQist(shop, records);
+    shop.box(boxes::phones).update(u"p1"_s, [](PhoneRecord& phone) { phone.guarantorName = u"Usman"_s; });
     runner.setShop(records.shopId);
     runner.enable();
     bank = records.account(u"Meezan"_s, account_type::bank);
