@@ -353,7 +353,7 @@ TEST_F(Shell, AtTenTwentyFourBySixFortyEveryListShowsItsFirstRowWithItsKeyColumn
       {route::salesInvoices, {u"INVOICE"_s, u"DATE"_s, u"TOTAL"_s, u"ACTIONS"_s}},
       {route::khataAccessories, {u"PRODUCT"_s, u"STATUS"_s, u"STOCK"_s}},
       {route::khataBranchTransfers, {u"TRANSFER"_s, u"DATE"_s, u"STATUS"_s, u"ACTION"_s}},
-      {route::sales, {u"PHONE"_s, u"TOTAL"_s, u"ACTIONS"_s}},
+      {route::sales, {u"PHONE"_s, u"DATE"_s, u"TOTAL"_s, u"ACTIONS"_s}},
       {route::vouchers, {u"VOUCHER"_s, u"DATE"_s, u"AMOUNT"_s, u"ACTIONS"_s}},
       {route::khataPurchases, {}},
       {route::expenses, {u"DATE"_s, u"CATEGORY"_s, u"AMOUNT"_s}},

@@ -249,11 +249,11 @@ DesktopSalesPage::DesktopSalesPage(DovraService& dovra, const InvoiceBook& invoi
               .sort = RegisterView::sortInto(filter_.sort, again),
               .onClear = [this] { clearFilters(); },
               .table = TableCard{
-                  // Beside the sidebar in a window 1024 wide the payment's pill gives way, so that the amounts and
-                  // the actions stay in sight.
+                  // Beside the sidebar in a window 1024 wide the payment's pill gives way, so that the day, the
+                  // amounts and the actions stay whole and in sight.
                   .columns = {{.title = "PHONE"_tr, .flex = 3, .kind = CellKind::twoLines},
                               {.title = "BUYER"_tr, .flex = 2, .kind = CellKind::twoLines},
-                              {.title = "DATE"_tr, .flex = 2},
+                              {.title = "DATE"_tr, .width = TableView::dayWidth()},
                               {.title = "PAYMENT"_tr, .flex = 2, .kind = CellKind::pill, .shownFrom = 900},
                               {.title = "TOTAL"_tr, .flex = 2, .kind = CellKind::amount},
                               {.title = "PROFIT"_tr, .flex = 2, .kind = CellKind::amount},
