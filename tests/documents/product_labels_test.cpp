@@ -4,6 +4,7 @@
 #include "documents/stock/product_labels_document.h"
 #include "pdf_reader.h"
 #include "platform/text.h"
+#include "support/faulty_file_system.h"
 #include "support/finish.h"
 #include "support/shop_fixture.h"
 
@@ -139,7 +140,7 @@ TEST(ProductLabels, OpeningAsksStoresTheChoiceAndOffersTheLabels) {
     return []() -> QCoro::Task<> { co_return; }();
   };
 
-  test::finish(openProductLabels(settings, ask, open, {product(u"Charger"_s, std::nullopt)}));
+  test::finish(openProductLabels(settings, &shop.prompts, ask, open, {product(u"Charger"_s, std::nullopt)}));
   ASSERT_EQ(asked.size(), 1U);
   EXPECT_EQ(asked[0].first, 1);
   EXPECT_TRUE(asked[0].second.brand);
@@ -152,10 +153,34 @@ TEST(ProductLabels, OpeningAsksStoresTheChoiceAndOffersTheLabels) {
   EXPECT_EQ(test::PdfReader(opened[0].builder()).pageCount(), 2);
 
   answer.reset();
-  test::finish(openProductLabels(settings, ask, open, {product(u"A"_s, {}), product(u"B"_s, {})}));
+  test::finish(openProductLabels(settings, &shop.prompts, ask, open, {product(u"A"_s, {}), product(u"B"_s, {})}));
   EXPECT_EQ(asked.back().first, 2);
   EXPECT_EQ(opened.size(), 1U) << "a cancelled dialog opens nothing";
   EXPECT_EQ(LabelOptions::load(settings).size, LabelSize::large);
+}
+
+// The choice is remembered for the next labels: one that cannot be stored is told, and the labels open all the same.
+TEST(ProductLabels, AChoiceThatCannotBeStoredIsToldAndTheLabelsStillOpen) {
+  test::FaultyFileSystem files;
+  test::ShopFixture shop{files};
+  Settings settings(shop.box(boxes::settings));
+  const LabelOptions answer{.brand = true, .size = LabelSize::large, .copies = 2};
+  const LabelOptionsPrompt ask = [&](qsizetype, LabelOptions) {
+    return [](LabelOptions chosen) -> QCoro::Task<std::optional<LabelOptions>> { co_return chosen; }(answer);
+  };
+  std::vector<DocumentRequest> opened;
+  const DocumentOpener open = [&](DocumentRequest request) {
+    opened.push_back(std::move(request));
+    return []() -> QCoro::Task<> { co_return; }();
+  };
+  files.onlyOn(u"settings"_s);
+  files.failAt(1);
+  test::finish(openProductLabels(settings, &shop.prompts, ask, open, {product(u"Charger"_s, std::nullopt)}));
+  EXPECT_TRUE(files.faulted());
+  ASSERT_FALSE(shop.prompts.toasts.empty());
+  EXPECT_EQ(shop.prompts.toasts.back().kind, ToastKind::error);
+  EXPECT_EQ(opened.size(), 1U);
+  EXPECT_FALSE(LabelOptions::load(settings).size == LabelSize::large) << "nothing was stored";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/interaction/failed_writes.h"
 #include "core/settings/settings_keys.h"
 #include "documents/builder/blocks.h"
 #include "documents/shared/current_shop.h"
@@ -148,14 +149,14 @@ QString productLabelsTitle(const std::vector<Product>& products) {
   return "Product labels"_tr;
 }
 
-QCoro::Task<> openProductLabels(Settings settings, LabelOptionsPrompt ask, DocumentOpener open,
+QCoro::Task<> openProductLabels(Settings settings, UserPrompts* prompts, LabelOptionsPrompt ask, DocumentOpener open,
                                 std::vector<Product> products) {
   if (products.empty()) co_return;
   LabelOptions start = LabelOptions::load(settings);
   start.copies = 1;
   const auto chosen = co_await ask(static_cast<qsizetype>(products.size()), start);
   if (!chosen) co_return;
-  chosen->save(settings);
+  tellingFailure(*prompts, [&] { chosen->save(settings); });
   const auto shop = currentShopRecord();
   QString shopName = shop ? shop->name : QString();
   QString title = productLabelsTitle(products);

@@ -13,6 +13,10 @@
 #include "documents/actions/document_request.h"
 #include "documents/stock/label_size.h"
 
+namespace kelvaro {
+class UserPrompts;
+}
+
 namespace kelvaro::documents {
 
 /// What goes on an accessory's shelf label. A value: a change is made on a copy.
@@ -71,9 +75,10 @@ using LabelOptionsPrompt =
     std::function<QCoro::Task<std::optional<LabelOptions>>(qsizetype products, LabelOptions start)>;
 
 /// Asks for the options (copies start at 1 every time), stores the choice and offers the labels through the document
-/// actions with the signed-in shop's name; ends when they close, or at once when the user cancelled. An empty list
-/// asks nothing and opens nothing.
-QCoro::Task<> openProductLabels(Settings settings, LabelOptionsPrompt ask, DocumentOpener open,
+/// actions with the signed-in shop's name; ends when they close, or at once when the user cancelled. A choice that
+/// cannot be stored is told through `prompts`, which must outlive the wait, and the labels open all the same. An
+/// empty list asks nothing and opens nothing.
+QCoro::Task<> openProductLabels(Settings settings, UserPrompts* prompts, LabelOptionsPrompt ask, DocumentOpener open,
                                 std::vector<Product> products);
 
 }  // namespace kelvaro::documents

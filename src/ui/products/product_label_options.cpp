@@ -121,7 +121,7 @@ QCoro::Task<std::optional<LabelOptions>> askOver(QPointer<QWidget> page, qsizety
 QCoro::Task<> openProductLabelsAt(DocumentPlace place, DovraService* dovra, std::vector<Product> products) {
   const QPointer<QWidget> page = place.page;
   co_await documents::openProductLabels(
-      Settings(dovra->box(boxes::settings)),
+      Settings(dovra->box(boxes::settings)), &place.prompts,
       [page](qsizetype count, LabelOptions start) { return askOver(page, count, start); }, documentOpenerAt(place),
       std::move(products));
 }
