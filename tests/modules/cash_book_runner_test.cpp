@@ -1,7 +1,9 @@
 #include "modules/accounting/cash_book_runner.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,17 @@ void wait(std::chrono::milliseconds time) {
   QEventLoop loop;
   QTimer::singleShot(time, &loop, &QEventLoop::quit);
   loop.exec();
+}
+
+/// Runs the events until `done` holds, for as long as a loaded machine may need, and says whether it came: a pass
+/// waits out its quiet time and then for the disk, which takes its time under a sanitizer.
+bool waitUntil(const std::function<bool()>& done) {
+  const QDeadlineTimer deadline(std::chrono::seconds(20));
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    wait(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 class CashBookRunnerTest : public testing::Test {
@@ -92,6 +105,7 @@ TEST_F(CashBookRunnerTest, ABurstOfChangesLeadsToOnePass) {
   const int before = runner.revision().value();
   const QString phone = records.buyPhone({.price = 15'000, .credit = 15'000});
   for (Rupees price = 20'000; price < 20'010; ++price) records.sellPhone(phone, {.price = price});
+  ASSERT_TRUE(waitUntil([&] { return runner.revision().value() > before; }));
   wait(std::chrono::milliseconds(150));
 
   EXPECT_EQ(runner.revision().value(), before + 1);
@@ -126,20 +140,22 @@ TEST(CashBookRunnerOnAFailingDisk, APassTheDiskFailsLeavesNoVoucherAndTheNextCha
   const QString first = records.buyPhone({.price = 15'000, .credit = 15'000});
   const QString second = records.buyPhone({.price = 15'000, .credit = 15'000});
   wait(std::chrono::milliseconds(150));
+  ASSERT_TRUE(waitUntil([&] { return !shop.dovra.dovra().isSaving(); }));
   const int before = automatic();
   const int syncs = sync.requests;
 
   disk.onlyOn(u"vouchers"_s);
   disk.failAt(1);
   records.sellPhone(first, {.price = 20'000});
-  wait(std::chrono::milliseconds(150));
-  EXPECT_TRUE(disk.faulted());
+  // Taken back as the disk's part settles, before the saving ends.
+  ASSERT_TRUE(waitUntil([&] { return disk.faulted() && !shop.dovra.dovra().isSaving(); }));
+  wait(std::chrono::milliseconds(50));
   EXPECT_EQ(automatic(), before);
   EXPECT_EQ(sync.requests, syncs);
 
   disk.failAt(0);
   records.sellPhone(second, {.price = 21'000});
-  wait(std::chrono::milliseconds(150));
+  ASSERT_TRUE(waitUntil([&] { return automatic() == before + 2 && sync.requests > syncs; }));
   EXPECT_EQ(automatic(), before + 2);
   EXPECT_GT(sync.requests, syncs);
 }
