@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTest>
 #include <cstddef>
 
 #include <gtest/gtest.h>
@@ -28,8 +29,10 @@ protected:
     files.onlyOn(box);
     files.failAt(1);
   }
-  /// The failed write was told as an error, and nothing was told as done since `from`.
+  /// The failed write was told as an error, and nothing was told as done since `from`. A loaded machine may take a
+  /// while over a write that goes aside, so its telling is waited for.
   void expectToldAsFailedSince(std::size_t from) {
+    static_cast<void>(QTest::qWaitFor([&] { return files.faulted() && shop.prompts.toasts.size() > from; }, 10'000));
     EXPECT_TRUE(files.faulted());
     ASSERT_GT(shop.prompts.toasts.size(), from) << "no toast";
     for (std::size_t each = from; each < shop.prompts.toasts.size(); ++each) {
