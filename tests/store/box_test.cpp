@@ -206,6 +206,10 @@ TEST_F(Boxes, LetGoOfTheirRecordsAndIndexesOnceClosed) {
   phones().put("p1", phone("111"));
   phones().put("p2", phone("222"));
   const BoxIndex& byImei = phones().addIndex(u"imei"_s, [](const Phone& p) { return p.imei; });
+  const HighestBoxIndex& highestPrice =
+      phones().addHighestIndex(u"price"_s, [](const Phone& p, std::vector<GroupedNumber>& numbers) {
+        numbers.push_back({u"all"_s, p.price});
+      });
   const std::weak_ptr<const Phone> unheld = phones().get("p1");
   const auto held = phones().get("p2");
 
@@ -214,6 +218,7 @@ TEST_F(Boxes, LetGoOfTheirRecordsAndIndexesOnceClosed) {
   EXPECT_FALSE(held->isInBox());
   EXPECT_EQ(held->imei, u"222"_s) << "what a reader holds stays whole";
   EXPECT_EQ(byImei.size(), 0);
+  EXPECT_EQ(highestPrice.highest(u"all"_s), std::nullopt);
 
   reopen();
   EXPECT_EQ(phones().get("p1")->imei, u"111"_s);

@@ -39,6 +39,11 @@ public:
   virtual void fill(std::span<const Entry> entries) {
     for (const Entry& entry : entries) change(*entry.key, nullptr, entry.value);
   }
+  /// Lets go of every entry of the box, in key order, at once, as the box closes: what a `change` to nothing for
+  /// each would do, and may do it at once.
+  virtual void release(std::span<const Entry> entries) {
+    for (const Entry& entry : entries) change(*entry.key, entry.value, nullptr);
+  }
 };
 
 /// The keys of a box's entries by the index keys their values give. The box keeps it current through every change,
@@ -77,6 +82,8 @@ public:
       keys.insert(keys.end(), key);
     }
   }
+
+  void release(std::span<const Entry> /*entries*/) override { entries_.clear(); }
 
   /// All the index keys at once, then each group of equal ones: a large box fills its index in a fraction of the
   /// time that entry after entry would take, with no walk down a tree and no growing of the table.
@@ -218,6 +225,9 @@ public:
     after_.clear();
     for (auto& [_, numbers] : groups_) std::ranges::sort(numbers);
   }
+
+  /// At once: a group's numbers taken out one by one from the lowest would each move all the rest.
+  void release(std::span<const Entry> /*entries*/) override { groups_.clear(); }
 
 private:
   GroupedNumbersOf numbersOf_;

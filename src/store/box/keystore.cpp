@@ -163,20 +163,25 @@ void Keystore::disposeRecords() {
 }
 
 void Keystore::release() {
-  for (auto& entry : entries_) {
-    if (!indexes_.empty()) indexChange(entry.key, &entry.value, nullptr);
-    if (DovraObject* record = recordOf(&entry.value)) record->dispose();
+  if (!indexes_.empty()) {
+    const std::vector<IndexMaintainer::Entry> entries = indexEntries();
+    for (IndexMaintainer* index : indexes_) index->release(entries);
   }
+  disposeRecords();
   entries_.clear();
   spareSteps_ = {};
   ++revision_;
 }
 
 void Keystore::fill(IndexMaintainer& index) const {
+  index.fill(indexEntries());
+}
+
+std::vector<IndexMaintainer::Entry> Keystore::indexEntries() const {
   std::vector<IndexMaintainer::Entry> entries;
   entries.reserve(size_t(entries_.length()));
   for (const auto& entry : entries_) entries.push_back({&entry.key, valueOf(&entry.value)});
-  index.fill(entries);
+  return entries;
 }
 
 void Keystore::keep(IndexMaintainer& index) {

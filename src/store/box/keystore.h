@@ -92,6 +92,8 @@ private:
   std::optional<Frame> apply(const BoxKey& key, Frame&& frame);
   void checkBinding(const Frame& frame) const;
   void indexChange(const BoxKey& key, const Frame* before, const Frame* after);
+  /// Every entry in key order, as the indexes take them in or let them go.
+  std::vector<IndexMaintainer::Entry> indexEntries() const;
   void undo(Transaction::Step& step);
 
   BoxBase& box_;
