@@ -132,7 +132,7 @@ HubTable BestSellers::build(const HubData& data, const HubQuery& query) {
   totals.cells.insert(totals.cells.end(), {sold, sales, profit, {}, bought, boughtAmount, inStock});
   parts.totals = std::move(totals);
 
-  const auto top = [&](qint64 Group::*figure, const QString& prefix) -> QString {
+  const auto top = [&](qint64 Group::* figure, const QString& prefix) -> QString {
     const Group* best = nullptr;
     for (const Group& group : groups) {
       if (!best || group.*figure > best->*figure) best = &group;
