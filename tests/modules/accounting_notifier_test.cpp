@@ -150,6 +150,16 @@ TEST_F(AccountingNotifierTest, AStateFollowingChangedVouchersReadsAsOneBuiltAnew
          moved(u"v-20"_s, [&](Voucher& voucher) { voucher.createdAt = twin->createdAt; });
        }},
       {"one taken out of the box", [&] { vouchers.remove(u"v-3"_s); }},
+      {"one changed twice",
+       [&] {
+         moved(u"v-5"_s, [](Voucher& voucher) { voucher.amount = 1; });
+         moved(u"v-5"_s, [](Voucher& voucher) { voucher.amount = 2; });
+       }},
+      {"one added and taken out again",
+       [&] {
+         records.voucher(drawer, voucher_type::receive, 40, u"CRV-8"_s, now, u"v-30"_s);
+         vouchers.remove(u"v-30"_s);
+       }},
   };
   for (const auto& [what, change] : changes) {
     SCOPED_TRACE(what);

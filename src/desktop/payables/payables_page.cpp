@@ -95,11 +95,11 @@ PayablesScreen::PayablesScreen(PayablesPageSources sources, QWidget* parent)
   });
 
   DovraService& dovra = sources_.dovra;
+  // One watch for the boxes and the directory made of them, so that a payment reloads the page once.
   new RefreshOnChanges(*this,
                        {&dovra.box(boxes::payPlans), &dovra.box(boxes::phones), &dovra.box(boxes::vouchers),
                         &dovra.box(boxes::accounts)},
-                       [this] { reload(); });
-  new RefreshOnChanges(*this, sources_.directory.changed(), [this] { reload(); });
+                       {&sources_.directory.changed()}, [this] { reload(); });
   // What is overdue and due this week counts from today.
   newDay_ = Clock::newDay().connect([this] {
     if (isVisible()) reload();

@@ -196,8 +196,8 @@ AgingPage::AgingPage(AgingPageSources sources, QWidget* parent)
   showSide();
 
   DovraService& dovra = sources_.dovra;
-  new RefreshOnChanges(*this, {&dovra.box(boxes::phones), &dovra.box(boxes::installments)}, [this] { refresh(); });
-  new RefreshOnChanges(*this, sources_.directory.changed(), [this] { refresh(); });
+  new RefreshOnChanges(*this, {&dovra.box(boxes::phones), &dovra.box(boxes::installments)},
+                       {&sources_.directory.changed()}, [this] { refresh(); });
   // The ages count from today.
   newDay_ = Clock::newDay().connect([this] {
     if (isVisible()) refresh();

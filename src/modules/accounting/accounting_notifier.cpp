@@ -23,6 +23,7 @@
 #include "modules/ledger/ledger_directory.h"
 #include "platform/clock.h"
 #include "platform/stable_sort.h"
+#include "store/box/change_journal.h"
 
 namespace kelvaro {
 namespace {
@@ -235,6 +236,58 @@ bool AccountingNotifier::patchVouchers(const Records<Voucher>& vouchers) const {
   return state_.patch(removed, added, shopId_.value());
 }
 
+std::optional<bool> AccountingNotifier::patchChangedVouchers() const {
+  Box<Voucher>& box = dovra_.box(boxes::vouchers);
+  if (&box != journalBox_) return std::nullopt;
+  const ChangeJournal& journal = box.changeJournal();
+  const auto changed = journal.since(journalAt_);
+  if (!changed) return std::nullopt;
+  std::vector<BoxKey> keys(changed->begin(), changed->end());
+  std::ranges::sort(keys);
+  const auto [last, end] = std::ranges::unique(keys);
+  keys.erase(last, end);
+  if (keys.size() > patchedAtMost) return std::nullopt;
+
+  // The records of the keys as the state has them, in key order as `keyedVouchers_` is, and as they are now.
+  const auto keyOf = [](const Shared<Voucher>& voucher) { return BoxKey(voucher->clientId); };
+  const auto placeOf = [&](const BoxKey& key) { return std::ranges::lower_bound(keyedVouchers_, key, {}, keyOf); };
+  const auto holds = [&](auto at, const BoxKey& key) { return at != keyedVouchers_.end() && keyOf(*at) == key; };
+  Records<Voucher> removed;
+  Records<Voucher> added;
+  std::vector<std::pair<BoxKey, Shared<Voucher>>> now;
+  for (const BoxKey& key : keys) {
+    const auto at = placeOf(key);
+    Shared<Voucher> record = box.get(key);
+    const Shared<Voucher> before = holds(at, key) ? *at : nullptr;
+    if (record == before) continue;
+    if (before) removed.push_back(before);
+    if (record) added.push_back(record);
+    now.emplace_back(key, std::move(record));
+  }
+  if (removed.size() + added.size() > patchedAtMost) return std::nullopt;
+  if (!state_.patch(removed, added, shopId_.value())) return false;
+  for (auto& [key, record] : now) {
+    const auto at = placeOf(key);
+    if (holds(at, key)) {
+      if (record) {
+        *at = std::move(record);
+      } else {
+        keyedVouchers_.erase(at);
+      }
+    } else if (record) {
+      keyedVouchers_.insert(at, std::move(record));
+    }
+  }
+  journalAt_ = journal.end();
+  return true;
+}
+
+void AccountingNotifier::noteJournal() const {
+  Box<Voucher>& box = dovra_.box(boxes::vouchers);
+  journalBox_ = &box;
+  journalAt_ = box.changeJournal().end();
+}
+
 const AccountingState& AccountingNotifier::state() const {
   const QString& shopId = shopId_.value();
   const OptionalText branch = Branches::currentId(dovra_);
@@ -242,11 +295,19 @@ const AccountingState& AccountingNotifier::state() const {
   if (builtFrom_ && *builtFrom_ == key) return state_;
 
   // While no branch is chosen the vouchers are all shown, whatever the records they were posted from say: when only
-  // the vouchers changed, the few that did are taken out of the list and put back where they now belong.
-  Records<Voucher> stored = recordsOf(dovra_.box(boxes::vouchers));
+  // the vouchers changed, the few that did are taken out of the list and put back where they now belong. The box's
+  // journal tells which did; failing that, the box is read and compared.
   BoxRevisions others = othersThanVouchers();
-  if (builtFrom_ && !branch && builtFrom_->second == key.second && othersFrom_ == others && patchVouchers(stored)) {
+  const bool patchable = builtFrom_ && !branch && builtFrom_->second == key.second && othersFrom_ == others;
+  const std::optional<bool> patched = patchable ? patchChangedVouchers() : std::nullopt;
+  if (patched == true) {
+    builtFrom_ = std::move(key);
+    return state_;
+  }
+  Records<Voucher> stored = recordsOf(dovra_.box(boxes::vouchers));
+  if (patchable && !patched && patchVouchers(stored)) {
     keyedVouchers_ = std::move(stored);
+    noteJournal();
     builtFrom_ = std::move(key);
     return state_;
   }
@@ -267,6 +328,7 @@ const AccountingState& AccountingNotifier::state() const {
     return !voucher->isDeleted && belongs(voucher->shopId, shopId);
   });
   keyedVouchers_ = std::move(stored);
+  noteJournal();
   othersFrom_ = std::move(others);
   vouchers = branches_.scoped(std::move(vouchers));
   // Newest first, sorted on their times held side by side with their places: the records themselves lie all over

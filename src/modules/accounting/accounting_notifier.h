@@ -156,6 +156,12 @@ private:
   BoxRevisions othersThanVouchers() const;
   /// Brings the state built before up to `vouchers`, the box's records now, when only a few changed.
   bool patchVouchers(const Records<Voucher>& vouchers) const;
+  /// The same from the keys the vouchers' box changed since the state was last made, without reading the box:
+  /// none, with nothing touched, when the journal cannot tell or too many changed; false when the state could not
+  /// take them and must be made again.
+  std::optional<bool> patchChangedVouchers() const;
+  /// Notes where the vouchers' journal stands, for the state just made.
+  void noteJournal() const;
 
   DovraService& dovra_;
   const Observable<QString>& shopId_;
@@ -170,6 +176,9 @@ private:
   /// The box's records the state was last made of, in key order, and where the rest stood then.
   mutable Records<Voucher> keyedVouchers_;
   mutable BoxRevisions othersFrom_;
+  /// The vouchers' box and the place in its change journal that `keyedVouchers_` stands at.
+  mutable const BoxBase* journalBox_ = nullptr;
+  mutable quint64 journalAt_ = 0;
   ListSort sort_;
   QString typeFilter_ = AccountingState::allTypes;
   mutable std::unique_ptr<VoucherRegister> register_;

@@ -189,15 +189,17 @@ public:
 
   /// The people of every part in the order they were made; they stay with the side.
   std::vector<LedgerPersonRecords*> inOrder() {
-    std::vector<Met*> made;
-    for (Part& part : parts_) {
-      for (Met& person : part.people) made.push_back(&person);
-    }
-    std::ranges::sort(made, {}, &Met::met);
     std::vector<LedgerPersonRecords*> people;
-    people.reserve(made.size());
-    for (Met* person : made) people.push_back(&person->person);
+    people.reserve(made().size());
+    for (Met* person : made()) people.push_back(&person->person);
     return people;
+  }
+  /// For each of `inOrder`, how many records were met before it was made.
+  std::vector<size_t> metInOrder() {
+    std::vector<size_t> met;
+    met.reserve(made().size());
+    for (Met* person : made()) met.push_back(person->met);
+    return met;
   }
 
 private:
@@ -211,8 +213,19 @@ private:
     QHash<QString, size_t> byName;
   };
 
+  const std::vector<Met*>& made() {
+    if (made_.empty()) {
+      for (Part& part : parts_) {
+        for (Met& person : part.people) made_.push_back(&person);
+      }
+      std::ranges::sort(made_, {}, &Met::met);
+    }
+    return made_;
+  }
+
   LedgerPersonType type_;
   std::vector<Part> parts_;
+  std::vector<Met*> made_;  // once every person is made
 };
 
 class Gatherer {
@@ -227,6 +240,8 @@ public:
   /// The people of each side in the order they were first met; they stay with the gatherer.
   std::vector<LedgerPersonRecords*> customersMet() { return customers_.inOrder(); }
   std::vector<LedgerPersonRecords*> suppliersMet() { return suppliers_.inOrder(); }
+  std::vector<size_t> customersMetAt() { return customers_.metInOrder(); }
+  std::vector<size_t> suppliersMetAt() { return suppliers_.metInOrder(); }
 
 private:
   bool inShop(const QString& shopId) const { return sources_.shopId.isEmpty() || same(shopId, sources_.shopId); }
@@ -581,19 +596,23 @@ std::vector<LedgerPerson::Figures> figuresOf(const std::vector<LedgerPersonRecor
 struct SettledSide {
   std::vector<LedgerPerson> people;
   QHash<QString, size_t> index;
+  std::vector<size_t> met;
 };
 
-/// `people` in the order they were met, with their figures.
-SettledSide settled(const std::vector<LedgerPersonRecords*>& people, std::span<LedgerPerson::Figures> figures) {
+/// `people` in the order they were met, with their figures; `met` tells each one's place among the records.
+SettledSide settled(const std::vector<LedgerPersonRecords*>& people, std::span<LedgerPerson::Figures> figures,
+                    const std::vector<size_t>& met) {
   std::vector<size_t> order(people.size());
   std::iota(order.begin(), order.end(), size_t(0));
   stableSort(order, [&](size_t a, size_t b) { return figures[a].totalAmount > figures[b].totalAmount; });
   SettledSide settled;
   settled.people.reserve(people.size());
   settled.index.reserve(qsizetype(people.size()));
+  settled.met.reserve(people.size());
   for (const size_t at : order) {
     settled.index.insert(people[at]->key, settled.people.size());
     settled.people.emplace_back(std::move(*people[at]), std::move(figures[at]));
+    settled.met.push_back(met[at]);
   }
   return settled;
 }
@@ -607,6 +626,15 @@ bool nameMatches(const LedgerPerson& person, const QString& lowerName) {
 LedgerDirectory LedgerDirectory::build(const LedgerSources& sources) {
   Gatherer gatherer(sources);
   LedgerDirectory directory;
+  directory.phonesMet_ = sources.phones.size();
+  directory.shopId_ = sources.shopId;
+  const auto sideOf = [](SettledSide&& settled) {
+    auto side = std::make_shared<Side>();
+    side->people = std::move(settled.people);
+    side->index = std::move(settled.index);
+    side->met = std::move(settled.met);
+    return std::shared_ptr<const Side>(std::move(side));
+  };
   // Each side is gathered, worked out and placed on a thread of its own.
   bothInParallel(
       [&] {
@@ -617,9 +645,7 @@ LedgerDirectory LedgerDirectory::build(const LedgerSources& sources) {
                        [&] { returns.emplace(sources.reversals, sources.stockMovements); });
         const std::vector<LedgerPersonRecords*> people = gatherer.customersMet();
         std::vector<LedgerPerson::Figures> figures = figuresOf(people, *returns);
-        SettledSide side = settled(people, figures);
-        directory.customers_ = std::move(side.people);
-        directory.customerAt_ = std::move(side.index);
+        directory.customers_ = sideOf(settled(people, figures, gatherer.customersMetAt()));
       },
       [&] {
         gatherer.gatherSuppliers();
@@ -627,33 +653,119 @@ LedgerDirectory LedgerDirectory::build(const LedgerSources& sources) {
         const ReturnsInRecords none;
         const std::vector<LedgerPersonRecords*> people = gatherer.suppliersMet();
         std::vector<LedgerPerson::Figures> figures = figuresOf(people, none);
-        SettledSide side = settled(people, figures);
-        directory.suppliers_ = std::move(side.people);
-        directory.supplierAt_ = std::move(side.index);
+        directory.suppliers_ = sideOf(settled(people, figures, gatherer.suppliersMetAt()));
       });
   return directory;
 }
 
 LedgerDirectory LedgerDirectory::build(LedgerSources&& sources) {
   LedgerDirectory directory = build(std::as_const(sources));
+  releaseInParallel(std::move(sources));
+  return directory;
+}
+
+void releaseInParallel(LedgerSources&& sources) {
   const auto release = [](auto& records) { return std::function<void()>([&records] { records = {}; }); };
   // The largest lists first.
   const std::array releases = {release(sources.vouchers), release(sources.stockMovements), release(sources.phones),
                                release(sources.invoices), release(sources.products),       release(sources.reversals),
                                release(sources.contacts), release(sources.repairTickets)};
   forEachInParallel(releases.size(), [&](size_t at) { releases[at](); });
-  return directory;
 }
 
-LedgerDirectory::~LedgerDirectory() {
-  // Letting go of the people is another pass over all their records, shared out as working them out was.
+LedgerDirectory::Side::~Side() {
   constexpr size_t batch = 64;
-  const size_t count = customers_.size() + suppliers_.size();
-  forEachInParallel((count + batch - 1) / batch, [&](size_t at) {
-    for (size_t i = at * batch; i < std::min(count, (at + 1) * batch); ++i) {
-      (i < customers_.size() ? customers_[i] : suppliers_[i - customers_.size()]).release();
-    }
+  forEachInParallel((people.size() + batch - 1) / batch, [&](size_t at) {
+    for (size_t i = at * batch; i < std::min(people.size(), (at + 1) * batch); ++i) people[i].release();
   });
+}
+
+void LedgerDirectory::Side::reorder(size_t at) {
+  LedgerPerson person = std::move(people[at]);
+  const size_t personMet = met[at];
+  people.erase(people.begin() + qsizetype(at));
+  met.erase(met.begin() + qsizetype(at));
+  // As the build orders them: largest total first, then the person met first.
+  size_t to = 0;
+  while (to < people.size() && (people[to].totalAmount() > person.totalAmount() ||
+                                (people[to].totalAmount() == person.totalAmount() && met[to] < personMet))) {
+    ++to;
+  }
+  people.insert(people.begin() + qsizetype(to), std::move(person));
+  met.insert(met.begin() + qsizetype(to), personMet);
+  for (size_t i = std::min(at, to); i <= std::max(at, to); ++i) index.insert(people[i].key(), i);
+}
+
+std::shared_ptr<const LedgerDirectory::Side> LedgerDirectory::noSide() {
+  static const std::shared_ptr<const Side> none = std::make_shared<const Side>();
+  return none;
+}
+
+std::optional<LedgerDirectory> LedgerDirectory::withPayment(const Shared<Voucher>& voucher,
+                                                            const Shared<PhoneRecord>& phone) const {
+  const Voucher& paid = *voucher;
+  const bool inShop = shopId_.isEmpty() || same(paid.shopId, shopId_);
+  if (paid.isDeleted || !inShop || !same(paid.type, voucher_type::payment) || isPostedPurchase(paid) ||
+      holds(paid.partyType, party_type::customer)) {
+    return std::nullopt;
+  }
+  const Side& side = *suppliers_;
+  const LedgerPerson* supplier = nullptr;
+  if (paid.phoneClientId) {
+    // A payment for a phone goes to the seller of that phone.
+    if (!phone || phone->clientId != *paid.phoneClientId || phone->isDeleted ||
+        !(shopId_.isEmpty() || same(phone->shopId, shopId_))) {
+      return std::nullopt;
+    }
+    const QString sellerName = phone->sellerName.trimmed();
+    const OptionalText sellerPhone = trimmedOrNone(phone->sellerPhone);
+    if (sellerName.isEmpty() && !sellerPhone) return std::nullopt;
+    supplier = this->supplier(sellerPhone ? *sellerPhone : sellerName.toLower());
+  } else {
+    // Found as the build finds the party of a payment, when the build made the supplier before any payment.
+    if (!holds(paid.partyType, party_type::supplier)) return std::nullopt;
+    const PartyTexts party(paid.partyPhone, paid.partyName);
+    if (party.phone) {
+      supplier = this->supplier(*party.phone);
+    } else if (party.name) {
+      supplier = this->supplier(party.name->toLower());
+    }
+    if (supplier && side.met[side.index.value(supplier->key())] >= phonesMet_) return std::nullopt;
+  }
+  if (!supplier) return std::nullopt;
+
+  // The payments of each phone in the order of the phones, each phone's in key order; then those of phones since
+  // deleted and those without a phone, in key order.
+  LedgerPersonRecords records = supplier->records();
+  Records<Voucher>& payments = records.payments;
+  const BoxKey key(paid.clientId);
+  size_t to = 0;
+  if (paid.phoneClientId) {
+    QSet<QString> before;
+    for (const Shared<PhoneRecord>& own : records.phones) {
+      if (own->clientId == *paid.phoneClientId) break;
+      before.insert(own->clientId);
+    }
+    while (to < payments.size() && payments[to]->phoneClientId &&
+           (before.contains(*payments[to]->phoneClientId) ||
+            (*payments[to]->phoneClientId == *paid.phoneClientId && BoxKey(payments[to]->clientId) < key))) {
+      ++to;
+    }
+  } else {
+    to = payments.size();
+    while (to > 0 && !payments[to - 1]->phoneClientId && key < BoxKey(payments[to - 1]->clientId)) --to;
+  }
+  payments.insert(payments.begin() + qsizetype(to), voucher);
+
+  auto changed = std::make_shared<Side>(side);
+  const size_t at = side.index.value(supplier->key());
+  const ReturnsInRecords none;
+  LedgerPerson::Figures figures = LedgerPerson::figuresOf(records, none);
+  changed->people[at] = LedgerPerson(std::move(records), std::move(figures));
+  changed->reorder(at);
+  LedgerDirectory directory = *this;
+  directory.suppliers_ = std::move(changed);
+  return directory;
 }
 
 bool LedgerDirectory::mayFile(const Voucher& voucher, const QString& shopId) {
@@ -664,7 +776,7 @@ bool LedgerDirectory::mayFile(const Voucher& voucher, const QString& shopId) {
 
 QSet<QString> LedgerDirectory::filedVouchers() const {
   QSet<QString> filed;
-  for (const std::vector<LedgerPerson>* side : {&customers_, &suppliers_}) {
+  for (const std::vector<LedgerPerson>* side : {&customers(), &suppliers()}) {
     for (const LedgerPerson& person : *side) {
       const LedgerPersonRecords& records = person.records();
       for (const Records<Voucher>* vouchers : {&records.payments, &records.collections, &records.customerPayments}) {
@@ -676,13 +788,13 @@ QSet<QString> LedgerDirectory::filedVouchers() const {
 }
 
 const LedgerPerson* LedgerDirectory::customer(const QString& key) const {
-  const auto at = customerAt_.constFind(key);
-  return at == customerAt_.constEnd() ? nullptr : &customers_[*at];
+  const auto at = customers_->index.constFind(key);
+  return at == customers_->index.constEnd() ? nullptr : &customers_->people[*at];
 }
 
 const LedgerPerson* LedgerDirectory::supplier(const QString& key) const {
-  const auto at = supplierAt_.constFind(key);
-  return at == supplierAt_.constEnd() ? nullptr : &suppliers_[*at];
+  const auto at = suppliers_->index.constFind(key);
+  return at == suppliers_->index.constEnd() ? nullptr : &suppliers_->people[*at];
 }
 
 std::optional<QString> LedgerDirectory::partyTypeFor(bool customerFirst, const OptionalText& name,
@@ -695,8 +807,8 @@ std::optional<QString> LedgerDirectory::partyTypeFor(bool customerFirst, const O
     if (!givenPhone.isEmpty() && !ownPhone.isEmpty()) return givenPhone == ownPhone;
     return nameMatches(person, givenName);
   };
-  const bool customer = std::ranges::any_of(customers_, matches);
-  const bool supplier = std::ranges::any_of(suppliers_, matches);
+  const bool customer = std::ranges::any_of(customers(), matches);
+  const bool supplier = std::ranges::any_of(suppliers(), matches);
   if (customer && (customerFirst || !supplier)) return party_type::customer;
   if (supplier) return party_type::supplier;
   return std::nullopt;
@@ -706,7 +818,7 @@ OptionalText LedgerDirectory::uniquePhoneFor(const QString& name) const {
   const QString lowerName = name.trimmed().toLower();
   if (lowerName.isEmpty()) return std::nullopt;
   QSet<QString> phones;
-  for (const std::vector<LedgerPerson>* side : {&customers_, &suppliers_}) {
+  for (const std::vector<LedgerPerson>* side : {&customers(), &suppliers()}) {
     for (const LedgerPerson& person : *side) {
       if (nameMatches(person, lowerName) && !isBlank(person.phone())) phones.insert(person.phone()->trimmed());
     }
@@ -732,11 +844,11 @@ std::vector<const LedgerPerson*> firstMatching(const std::vector<LedgerPerson>& 
 }  // namespace
 
 std::vector<const LedgerPerson*> LedgerDirectory::suppliersMatching(const QString& text) const {
-  return firstMatching(suppliers_, text);
+  return firstMatching(suppliers(), text);
 }
 
 std::vector<const LedgerPerson*> LedgerDirectory::customersMatching(const QString& text) const {
-  return firstMatching(customers_, text);
+  return firstMatching(customers(), text);
 }
 
 QHash<QString, Rupees> purchaseOutstandingOf(const std::vector<LedgerPerson>& suppliers) {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -61,16 +62,22 @@ public:
   LedgerDirectory(LedgerDirectory&&) = default;
   LedgerDirectory& operator=(const LedgerDirectory&) = default;
   LedgerDirectory& operator=(LedgerDirectory&&) = default;
-  ~LedgerDirectory();
+  ~LedgerDirectory() = default;
 
   /// The work is shared out among the processor's cores, which only read `sources`; the book is whole on return.
   static LedgerDirectory build(const LedgerSources& sources);
   /// The same, then lets go of `sources` on several cores: each record is touched again as it is let go.
   static LedgerDirectory build(LedgerSources&& sources);
 
+  /// The directory with one more voucher filed, as a build from the same records and the voucher would file it;
+  /// the customers and every other supplier are shared with this one. None where only a build can tell: the
+  /// voucher must be new to the directory and a supplier's payment, for a live phone of a known seller (`phone`,
+  /// that phone as the directory was built from it) or without a phone to a supplier known from the phones.
+  std::optional<LedgerDirectory> withPayment(const Shared<Voucher>& voucher, const Shared<PhoneRecord>& phone) const;
+
   /// Largest `totalAmount` first; of equal ones, the person met first.
-  const std::vector<LedgerPerson>& customers() const { return customers_; }
-  const std::vector<LedgerPerson>& suppliers() const { return suppliers_; }
+  const std::vector<LedgerPerson>& customers() const { return customers_->people; }
+  const std::vector<LedgerPerson>& suppliers() const { return suppliers_->people; }
   /// Null when there is none.
   const LedgerPerson* customer(const QString& key) const;
   const LedgerPerson* supplier(const QString& key) const;
@@ -94,11 +101,35 @@ public:
   QSet<QString> filedVouchers() const;
 
 private:
-  std::vector<LedgerPerson> customers_;
-  std::vector<LedgerPerson> suppliers_;
-  QHash<QString, size_t> customerAt_;
-  QHash<QString, size_t> supplierAt_;
+  /// One side of the book, in its order, which directories made from one another share.
+  struct Side {
+    Side() = default;
+    Side(const Side&) = default;
+    Side& operator=(const Side&) = delete;
+    /// Letting go of the people is another pass over all their records, shared out as working them out was.
+    ~Side();
+
+    /// Moves the person at `at` to where its figures now place it, and files every key again.
+    void reorder(size_t at);
+
+    std::vector<LedgerPerson> people;
+    QHash<QString, size_t> index;
+    /// For each person, how many records the build met before the first of theirs: equal totals go by it.
+    std::vector<size_t> met;
+  };
+
+  static std::shared_ptr<const Side> noSide();
+
+  std::shared_ptr<const Side> customers_ = noSide();
+  std::shared_ptr<const Side> suppliers_ = noSide();
+  /// The records the build met of the phones: a person met before them came from the phones, and is there
+  /// whatever the records met later.
+  size_t phonesMet_ = 0;
+  QString shopId_;
 };
+
+/// Lets go of the records on several cores: each record is touched again as it is let go.
+void releaseInParallel(LedgerSources&& sources);
 
 /// Phone client id → what is still owed on each phone bought on credit: what the phone owes (its credit amount, up
 /// to its buy price) less what the supplier's payments paid of it; a phone paid off gives 0.

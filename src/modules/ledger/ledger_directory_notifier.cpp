@@ -1,6 +1,7 @@
 #include "modules/ledger/ledger_directory_notifier.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -75,13 +76,26 @@ BoxRevisions LedgerDirectoryNotifier::revisionsNow() const {
 void LedgerDirectoryNotifier::noteVouchers() const {
   vouchersBox_ = dovra_.dovra().boxWithoutCheck(boxes::vouchers.name);
   filed_.reset();
+  filedSince_.clear();
   if (!vouchersBox_) return;
   Box<Voucher>& box = dovra_.box(boxes::vouchers);
   vouchersRevision_ = box.revision();
   vouchersAt_ = box.changeJournal().end();
 }
 
-bool LedgerDirectoryNotifier::vouchersLeaveItAsItIs() const {
+bool LedgerDirectoryNotifier::mayHaveFiled(const BoxKey& key) const {
+  if (filedSince_.contains(key.toString())) return true;
+  // The vouchers of the build are in key order.
+  const auto at = std::ranges::lower_bound(builtVouchers_, key, {},
+                                           [](const Shared<Voucher>& voucher) { return BoxKey(voucher->clientId); });
+  if (at == builtVouchers_.end() || BoxKey((*at)->clientId) != key || !LedgerDirectory::mayFile(**at, builtFor_)) {
+    return false;
+  }
+  if (!filed_) filed_ = directory_->filedVouchers();
+  return filed_->contains(key.toString());
+}
+
+bool LedgerDirectoryNotifier::followVouchers() const {
   const BoxBase* now = dovra_.dovra().boxWithoutCheck(boxes::vouchers.name);
   if (now != vouchersBox_) return false;
   if (!now || now->revision() == vouchersRevision_) return true;
@@ -89,15 +103,30 @@ bool LedgerDirectoryNotifier::vouchersLeaveItAsItIs() const {
   const ChangeJournal& journal = box.changeJournal();
   const auto changed = journal.since(vouchersAt_);
   if (!changed) return false;
-  // Maybe filed now, or filed before: the directory is built again. The first is asked first, since a voucher of a
-  // party is the common change, and the second needs every voucher filed.
-  for (const BoxKey& key : *changed) {
-    const Shared<Voucher> voucher = box.get(key);
-    if (voucher && LedgerDirectory::mayFile(*voucher, builtFor_)) return false;
+  // A voucher changed twice since is looked at once.
+  std::vector<BoxKey> keys(changed->begin(), changed->end());
+  std::ranges::sort(keys);
+  const auto [last, end] = std::ranges::unique(keys);
+  keys.erase(last, end);
+
+  // A voucher filed before and changed since has the directory built again. Those that may be filed now are filed
+  // one by one where the directory can tell where they go, else it is built again.
+  std::vector<Shared<Voucher>> filing;
+  for (const BoxKey& key : keys) {
+    if (mayHaveFiled(key)) return false;
+    if (Shared<Voucher> voucher = box.get(key); voucher && LedgerDirectory::mayFile(*voucher, builtFor_)) {
+      filing.push_back(std::move(voucher));
+    }
   }
-  if (!filed_) filed_ = directory_->filedVouchers();
-  for (const BoxKey& key : *changed) {
-    if (filed_->contains(key.toString())) return false;
+  if (!filing.empty()) {
+    const Box<PhoneRecord>& phones = dovra_.box(boxes::phones);
+    std::optional<LedgerDirectory> filed = *directory_;
+    for (const Shared<Voucher>& voucher : filing) {
+      filed = filed->withPayment(voucher, voucher->phoneClientId ? phones.get(*voucher->phoneClientId) : nullptr);
+      if (!filed) return false;
+    }
+    directory_ = std::make_shared<const LedgerDirectory>(*std::move(filed));
+    for (const Shared<Voucher>& voucher : filing) filedSince_.insert(voucher->clientId);
   }
   vouchersRevision_ = box.revision();
   vouchersAt_ = journal.end();
@@ -106,9 +135,12 @@ bool LedgerDirectoryNotifier::vouchersLeaveItAsItIs() const {
 
 std::shared_ptr<const LedgerDirectory> LedgerDirectoryNotifier::directory() const {
   const BoxRevisions now = revisionsNow();
-  if (directory_ && builtFor_ == shopId_.value() && builtAt_ == now && vouchersLeaveItAsItIs()) return directory_;
-  directory_ =
-      std::make_shared<const LedgerDirectory>(LedgerDirectory::build(ledgerSourcesOf(dovra_, shopId_.value())));
+  if (directory_ && builtFor_ == shopId_.value() && builtAt_ == now && followVouchers()) return directory_;
+  LedgerSources sources = ledgerSourcesOf(dovra_, shopId_.value());
+  directory_ = std::make_shared<const LedgerDirectory>(LedgerDirectory::build(std::as_const(sources)));
+  // Kept, to tell which vouchers changed since may have been filed.
+  builtVouchers_ = std::move(sources.vouchers);
+  releaseInParallel(std::move(sources));
   builtFor_ = shopId_.value();
   builtAt_ = now;
   noteVouchers();

@@ -23,7 +23,8 @@ LedgerSources ledgerSourcesOf(DovraService& dovra, const QString& shopId);
 /// The one ledger directory of the program, for the session's shop. It is built when first read, and built again
 /// when read after a change of a box it comes from, or of the shop; until then nothing is worked out, so a page
 /// that is not shown costs nothing. Vouchers that no one is filed under (a walk-in's receipt, the rent) leave the
-/// directory as it was: a voucher saved costs no build unless it concerns a party. `changed` tells once for each burst
+/// directory as it was, and a new payment to a known supplier is filed into a copy that shares the rest: a voucher
+/// saved costs no build unless it concerns another party. `changed` tells once for each burst
 /// of changes, after the boxes have told theirs, so that a shown page reads the directory again.
 class LedgerDirectoryNotifier {
 public:
@@ -43,8 +44,11 @@ public:
 private:
   /// Where the boxes other than the vouchers stand now.
   BoxRevisions revisionsNow() const;
-  /// Whether the vouchers changed since the build leave the directory as it is; moves past them when they do.
-  bool vouchersLeaveItAsItIs() const;
+  /// Whether the directory, with the vouchers changed since filed into it where they go, stands on the vouchers as
+  /// they are; moves past them when it does. False where a build must file them.
+  bool followVouchers() const;
+  /// Whether the voucher under `key` may be filed in the directory: filed since the build, or filed by it.
+  bool mayHaveFiled(const BoxKey& key) const;
   /// Notes where the vouchers stand, for the directory just built.
   void noteVouchers() const;
   void scheduleChanged();
@@ -55,11 +59,14 @@ private:
   mutable QString builtFor_;
   mutable BoxRevisions builtAt_;
   /// The vouchers' box at the build, the revision and the place in its change journal gone past since, and the
-  /// vouchers filed in the directory, once asked for.
+  /// vouchers filed by the build, once asked for.
   mutable const BoxBase* vouchersBox_ = nullptr;
   mutable quint64 vouchersRevision_ = 0;
   mutable quint64 vouchersAt_ = 0;
   mutable std::optional<QSet<QString>> filed_;
+  /// The vouchers the directory was built from, and those filed into it since.
+  mutable Records<Voucher> builtVouchers_;
+  mutable QSet<QString> filedSince_;
   mutable int builds_ = 0;
   Signal<> changed_;
   std::vector<Connection> connections_;

@@ -27,6 +27,32 @@ protected:
     return keys;
   }
 
+  /// Every person of `book` is the one a fresh build puts in that place, with the same records and figures.
+  void expectAsBuilt(const LedgerDirectory& book, const char* what) {
+    const LedgerDirectory built = LedgerDirectory::build(ledgerSourcesOf(shop.dovra, test::testShopId));
+    for (const auto side : {&LedgerDirectory::customers, &LedgerDirectory::suppliers}) {
+      const std::vector<LedgerPerson>& people = (book.*side)();
+      const std::vector<LedgerPerson>& expected = (built.*side)();
+      ASSERT_EQ(keysOf(people), keysOf(expected)) << what;
+      for (size_t i = 0; i < expected.size(); ++i) {
+        const LedgerPersonRecords& own = people[i].records();
+        const LedgerPersonRecords& fresh = expected[i].records();
+        EXPECT_EQ(own.phones, fresh.phones) << what;
+        EXPECT_EQ(own.payments, fresh.payments) << what;
+        EXPECT_EQ(own.collections, fresh.collections) << what;
+        EXPECT_EQ(own.customerPayments, fresh.customerPayments) << what;
+        EXPECT_EQ(people[i].totalAmount(), expected[i].totalAmount()) << what;
+        EXPECT_EQ(people[i].outstanding(), expected[i].outstanding()) << what;
+        EXPECT_EQ(people[i].advance(), expected[i].advance()) << what;
+        EXPECT_EQ(people[i].allocation(), expected[i].allocation()) << what;
+        EXPECT_EQ(people[i].unpaidPurchases(), expected[i].unpaidPurchases()) << what;
+        EXPECT_EQ(book.supplier(expected[i].key()) == &people[i] || book.customer(expected[i].key()) == &people[i],
+                  true)
+            << what;
+      }
+    }
+  }
+
   ShopFixture shop;
   test::ShopRecords records{shop};
   Observable<QString> shopId{test::testShopId};
@@ -227,14 +253,14 @@ TEST_F(LedgerDirectoryTest, TheDirectoryIsBuiltAgainOnlyAfterAChange) {
   EXPECT_EQ(first->suppliers().size(), 1u);  // what was handed out stays as it was
 }
 
-// A voucher that concerns no party leaves the directory as it is; one that does, or one filed before and changed
-// since, has it built again. Every directory handed out is the one a fresh build would make.
+// A voucher that concerns no party leaves the directory as it is; a payment to a supplier known from a phone is
+// filed into it; any other that concerns a party, or one filed before and changed since, has it built again. Every
+// directory handed out is the one a fresh build would make.
 TEST_F(LedgerDirectoryTest, OnlyVouchersThatConcernAPartyBuildTheDirectoryAgain) {
   const auto aliPhone = records.phone({.seller = u"Ali"_s});
   records.collection(500, u"Sara"_s);
   const auto first = directory();
   const int builds = ledgers.builds();
-  const auto fresh = [&] { return LedgerDirectory::build(ledgerSourcesOf(shop.dovra, test::testShopId)); };
 
   records.voucher({.amount = 1'250, .party = u"Walk-in customer"_s, .partyType = std::nullopt});
   records.voucher({.type = voucher_type::payment, .amount = 9'000, .partyType = party_type::other});
@@ -246,36 +272,92 @@ TEST_F(LedgerDirectoryTest, OnlyVouchersThatConcernAPartyBuildTheDirectoryAgain)
   struct Case {
     const char* what;
     std::function<void()> change;
+    bool built;
   };
   Shared<Voucher> sara;
   const Case cases[] = {
-      {"a receipt from a customer", [&] { sara = records.collection(2'000, u"Sara"_s); }},
-      {"a payment to a supplier", [&] { records.supplierPayment(1'000, u"Ali"_s); }},
+      {"a receipt from a customer", [&] { sara = records.collection(2'000, u"Sara"_s); }, true},
+      {"a payment to a supplier", [&] { records.supplierPayment(1'000, u"Ali"_s); }, false},
       {"a payment for a phone, which goes to its seller",
        [&] {
          records.voucher(
              {.type = voucher_type::payment, .amount = 50, .partyType = std::nullopt, .phone = aliPhone->clientId});
-       }},
+       },
+       false},
       {"a filed voucher that now names no one",
-       [&] {
-         records.voucher({.id = sara->clientId, .amount = 2'000, .party = u"Sara"_s, .partyType = std::nullopt});
-       }},
+       [&] { records.voucher({.id = sara->clientId, .amount = 2'000, .party = u"Sara"_s, .partyType = std::nullopt}); },
+       true},
   };
   for (const Case& change : cases) {
     const auto before = directory();
     const int built = ledgers.builds();
     change.change();
     const auto after = directory();
-    EXPECT_EQ(ledgers.builds(), built + 1) << change.what;
-    const LedgerDirectory expected = fresh();
-    ASSERT_EQ(after->customers().size(), expected.customers().size()) << change.what;
-    for (size_t i = 0; i < expected.customers().size(); ++i)
-      EXPECT_EQ(after->customers()[i].records().collections, expected.customers()[i].records().collections)
-          << change.what;
-    EXPECT_EQ(after->supplier(u"ali"_s)->records().payments, expected.supplier(u"ali"_s)->records().payments)
-        << change.what;
+    EXPECT_NE(after, before) << change.what;
+    EXPECT_EQ(ledgers.builds(), built + (change.built ? 1 : 0)) << change.what;
+    expectAsBuilt(*after, change.what);
   }
   EXPECT_EQ(directory()->customer(u"sara"_s)->records().collections.size(), 1u);
+}
+
+// A payment filed into the directory lands where a build puts it: among the payments of its phone in key order,
+// after those of the seller's earlier phones, or last among those without a phone. Where the supplier was not made
+// from a phone, or is not known, or the phone is gone, the directory is built again.
+TEST_F(LedgerDirectoryTest, APaymentFiledIntoTheDirectoryIsWhereABuildPutsIt) {
+  const auto early = records.phone({.id = u"phone-1"_s, .buyPrice = 8'000, .seller = u"Ziv"_s, .credit = 6'000});
+  const auto late = records.phone({.id = u"phone-2"_s, .buyPrice = 9'000, .seller = u"Ziv"_s, .credit = 9'000});
+  records.phone({.id = u"phone-3"_s, .buyPrice = 7'000, .seller = u"Ali"_s, .sellerPhone = u"0321 5550000"_s});
+  const auto gone = records.phone({.id = u"phone-4"_s, .seller = u"Ziv"_s, .credit = 1'000, .deleted = true});
+  records.movement({.kind = movement_kind::purchase, .quantity = 1, .unitCost = 4'000, .party = u"Sana"_s});
+  const auto payment = [&](QString id, Rupees amount, OptionalText party, OptionalText phone,
+                           OptionalText partyPhone = std::nullopt) {
+    return [=, this] {
+      records.voucher({.id = id,
+                       .type = voucher_type::payment,
+                       .amount = amount,
+                       .party = party,
+                       .partyPhone = partyPhone,
+                       .partyType = party_type::supplier,
+                       .phone = phone});
+    };
+  };
+  payment(u"v-5"_s, 2'000, u"Ziv"_s, late->clientId)();
+  payment(u"v-8"_s, 500, u"Ziv"_s, std::nullopt)();
+  directory();
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool built;
+  };
+  const Case cases[] = {
+      {"before the payment of the same phone", payment(u"v-3"_s, 1'000, u"Ziv"_s, late->clientId), false},
+      {"for an earlier phone of the seller", payment(u"v-9"_s, 6'000, u"Ziv"_s, early->clientId), false},
+      {"without a phone, before another", payment(u"v-7"_s, 300, u"ZIV "_s, std::nullopt), false},
+      {"without a phone, by the supplier's number", payment(u"v-1"_s, 700, u"A."_s, std::nullopt, u"03215550000"_s),
+       true},
+      {"by the supplier's number as stored", payment(u"v-2"_s, 700, u"A."_s, std::nullopt, u"0321 5550000"_s), false},
+      {"more than the supplier is owed", payment(u"v-6"_s, 40'000, u"Ziv"_s, late->clientId), false},
+      {"to a supplier known from a purchase of stock", payment(u"v-4"_s, 1'000, u"Sana"_s, std::nullopt), true},
+      {"to a supplier not known", payment(u"v-10"_s, 1'000, u"Nadia"_s, std::nullopt), true},
+      {"for a deleted phone", payment(u"v-11"_s, 1'000, u"Ziv"_s, gone->clientId), true},
+  };
+  for (const Case& change : cases) {
+    const int built = ledgers.builds();
+    change.change();
+    const auto after = directory();
+    EXPECT_EQ(ledgers.builds(), built + (change.built ? 1 : 0)) << change.what;
+    expectAsBuilt(*after, change.what);
+  }
+  // Two at once, and the payment changed again after it was filed.
+  payment(u"v-12"_s, 100, u"Ziv"_s, early->clientId)();
+  payment(u"v-13"_s, 100, u"Ali"_s, std::nullopt, u"0321 5550000"_s)();
+  const int built = ledgers.builds();
+  expectAsBuilt(*directory(), "two payments");
+  EXPECT_EQ(ledgers.builds(), built);
+  payment(u"v-12"_s, 900, u"Ziv"_s, early->clientId)();
+  expectAsBuilt(*directory(), "a payment changed after it was filed");
+  EXPECT_EQ(ledgers.builds(), built + 1);
 }
 
 }  // namespace

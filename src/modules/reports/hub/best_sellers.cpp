@@ -1,5 +1,8 @@
 #include "modules/reports/hub/best_sellers.h"
 
+#include <limits>
+#include <utility>
+
 #include "l10n/app_trans.h"
 #include "modules/reports/hub/hub_reports.h"
 #include "platform/clock.h"
@@ -43,16 +46,28 @@ QString BestSellers::labelOf(const PhoneRecord& phone, bool byBrand) {
 std::vector<BestSellers::Group> BestSellers::groupsOf(const HubData& data, const HubQuery& query, bool byBrand) {
   std::vector<Group> groups;
   QHash<QString, std::size_t> groupOf;
+  // A shop has a few hundred brands and models among many phones: each brand and model as typed is keyed once.
+  constexpr std::size_t noGroup = std::numeric_limits<std::size_t>::max();
+  QHash<std::pair<QString, QString>, std::size_t> groupOfTyped;
   for (const auto& phone : data.phones()) {
     if (!inCategory(*phone, query)) continue;
-    const QString key = keyOf(*phone, byBrand);
-    if (key.trimmed().isEmpty()) continue;
-    auto found = groupOf.constFind(key);
-    if (found == groupOf.cend()) {
-      found = groupOf.insert(key, groups.size());
-      groups.push_back({.key = key, .label = labelOf(*phone, byBrand), .brand = phone->brand.trimmed()});
+    const std::pair typed(phone->brand, byBrand ? QString() : phone->model);
+    auto typedAt = groupOfTyped.constFind(typed);
+    if (typedAt == groupOfTyped.cend()) {
+      const QString key = keyOf(*phone, byBrand);
+      std::size_t at = noGroup;
+      if (!key.trimmed().isEmpty()) {
+        auto found = groupOf.constFind(key);
+        if (found == groupOf.cend()) {
+          found = groupOf.insert(key, groups.size());
+          groups.push_back({.key = key, .label = labelOf(*phone, byBrand), .brand = phone->brand.trimmed()});
+        }
+        at = *found;
+      }
+      typedAt = groupOfTyped.insert(typed, at);
     }
-    Group& group = groups[*found];
+    if (*typedAt == noGroup) continue;
+    Group& group = groups[*typedAt];
     if (query.inRange(phone->buyDate)) {
       group.bought += 1;
       group.boughtAmount += phone->buyPrice;
