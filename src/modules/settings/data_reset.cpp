@@ -12,6 +12,7 @@
 #include "core/sync/acknowledged_records.h"
 #include "core/sync/offline_outbox.h"
 #include "core/sync/record_kind.h"
+#include "core/sync/saved_to_disk.h"
 #include "core/util/off_thread.h"
 #include "data/records.h"
 #include "modules/accounting/cash_book_reconciler.h"
@@ -324,47 +325,62 @@ struct ClearLook {
   }
 };
 
-/// Writes the plan in one commit, on the window's thread.
-void clearAsPlanned(DovraService& dovra, const QString& shopId, const std::vector<ResetTable>& chosen,
-                    const ClearPlan& plan) {
-  // The phones and bills sold on the cleared invoices still say they were sold: without a word of it the cash book
-  // would take them for sales outside an invoice and post their money again.
-  std::vector<ShopExtra> clearedSales;
-  if (const auto invoiceKeys = std::ranges::find(plan.records, box_name::invoices, &std::pair<QString, Keys>::first);
-      invoiceKeys != plan.records.end()) {
-    const Box<Invoice>& box = dovra.box(boxes::invoices);
-    Records<Invoice> invoices;
-    std::vector<const Invoice*> held;
-    for (const BoxKey& key : invoiceKeys->second) {
-      if (auto invoice = box.get(key)) held.push_back(invoices.emplace_back(std::move(invoice)).get());
-    }
+/// The plan's writes, for one commit on the window's thread. The rows of the cleared sales are worked out inside it,
+/// from the records as they are when it runs.
+auto writesOf(DovraService& dovra, const QString& shopId, const std::vector<ResetTable>& chosen,
+              const ClearPlan& plan) {
+  return [&dovra, &shopId, &chosen, &plan] {
+    // The phones and bills sold on the cleared invoices still say they were sold: without a word of it the cash
+    // book would take them for sales outside an invoice and post their money again.
+    std::vector<ShopExtra> clearedSales;
     const auto isChosen = [&](ResetTable table) { return std::ranges::find(chosen, table) != chosen.end(); };
-    clearedSales = ClearedSales::rowsFor(dovra, shopId, held, !isChosen(ResetTable::phones),
-                                         !isChosen(ResetTable::stockMovements));
-  }
+    const bool withPhones = !isChosen(ResetTable::phones);
+    const bool withBills = !isChosen(ResetTable::stockMovements);
+    if (const auto invoiceKeys = std::ranges::find(plan.records, box_name::invoices, &std::pair<QString, Keys>::first);
+        invoiceKeys != plan.records.end() && (withPhones || withBills)) {
+      const Box<Invoice>& box = dovra.box(boxes::invoices);
+      Records<Invoice> invoices;
+      std::vector<const Invoice*> held;
+      for (const BoxKey& key : invoiceKeys->second) {
+        if (auto invoice = box.get(key)) held.push_back(invoices.emplace_back(std::move(invoice)).get());
+      }
+      clearedSales = ClearedSales::rowsFor(dovra, shopId, held, withPhones, withBills);
+    }
 
-  Dovra& root = dovra.dovra();
-  root.commit([&] {
+    Dovra& root = dovra.dovra();
     for (const auto& [box, keys] : plan.records) removeAll(*root.boxWithoutCheck(box), keys);
     for (ShopExtra& row : clearedSales) SideRows::putNew(dovra, std::move(row));
     removeAll(dovra.box(boxes::settings), plan.settingsKeys);
     removeAll(dovra.box(boxes::syncQueue), plan.queueKeys);
     CashBookReconciler::ensureDefaultAccounts(dovra, shopId);
-  });
+  };
+}
+
+/// What follows a clear that reached the disk.
+void afterClearing(DovraService& dovra) {
   if (DataSafety* safety = dovra.dataSafety()) safety->forgetCounts();
 }
 
 }  // namespace
 
 void DataReset::clearHere(DovraService& dovra, const QString& shopId, const std::vector<ResetTable>& chosen) {
-  clearAsPlanned(dovra, shopId, chosen, ClearLook(dovra, shopId, chosen).find());
+  const ClearPlan plan = ClearLook(dovra, shopId, chosen).find();
+  dovra.dovra().commit(writesOf(dovra, shopId, chosen, plan));
+  afterClearing(dovra);
 }
 
 QCoro::Task<> DataReset::clearHereAside(DovraService* dovra, QString shopId, std::vector<ResetTable> chosen) {
-  // Copied here, searched on a worker while the window paints its busy state, written here in one commit.
+  // Copied here, searched on a worker while the window paints its busy state, changed here in memory in one commit
+  // whose disk part goes aside as well.
   auto look = std::make_shared<const ClearLook>(*dovra, shopId, chosen);
   const ClearPlan plan = co_await offUiThread([look] { return look->find(); });
-  clearAsPlanned(*dovra, shopId, chosen, plan);
+  co_await committedAside(&dovra->dovra(), writesOf(*dovra, shopId, chosen, plan));
+  afterClearing(*dovra);
+  // The copy now holds the last of the cleared records, which are many: they are let go on a worker too.
+  co_await offUiThread([look = std::move(look)]() mutable {
+    look.reset();
+    return true;
+  });
 }
 
 QCoro::Task<std::optional<QString>> DataReset::run(DovraService* dovra, QString shopId,

@@ -81,6 +81,7 @@ std::optional<Frame> Keystore::apply(const BoxKey& key, Frame&& frame) {
   DovraObject* record = recordOf(&frame);
   std::optional<Frame> displaced;
   const bool notify = notifier_.isHeard();
+  const Frame* now = nullptr;
   if (frame.isDeletion()) {
     displaced = entries_.remove(key);
     if (!displaced) return std::nullopt;
@@ -90,9 +91,10 @@ std::optional<Frame> Keystore::apply(const BoxKey& key, Frame&& frame) {
     if (record) record->bind(&box_, key);
     if (notify) notifier_.notify({key, frame.value});
     displaced = entries_.insert(key, std::move(frame));
+    if (!indexes_.empty()) now = entries_.find(key);
   }
   ++revision_;
-  if (!indexes_.empty()) indexChange(key, displaced ? &*displaced : nullptr, entries_.find(key));
+  if (!indexes_.empty()) indexChange(key, displaced ? &*displaced : nullptr, now);
   if (displaced) {
     ++deletedEntries_;
     DovraObject* old = recordOf(&*displaced);
@@ -104,13 +106,16 @@ std::optional<Frame> Keystore::apply(const BoxKey& key, Frame&& frame) {
 Keystore::Transaction Keystore::beginTransaction(std::span<Frame> frames) {
   Transaction transaction;
   transaction.steps_.swap(spareSteps_);
+  transaction.steps_.reserve(frames.size());
   try {
     for (Frame& frame : frames) {
       checkBinding(frame);
-      if (frame.isDeletion() && !entries_.find(frame.key)) continue;
       const qint64 deletedBefore = deletedEntries_;
+      const bool deletion = frame.isDeletion();
       BoxKey key = frame.key;
       std::optional<Frame> displaced = apply(key, std::move(frame));
+      // The deletion of a key that is not there changes nothing.
+      if (deletion && !displaced) continue;
       transaction.steps_.push_back({std::move(key), std::move(displaced), deletedBefore});
     }
   } catch (...) {
