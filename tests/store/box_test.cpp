@@ -206,10 +206,8 @@ TEST_F(Boxes, LetGoOfTheirRecordsAndIndexesOnceClosed) {
   phones().put("p1", phone("111"));
   phones().put("p2", phone("222"));
   const BoxIndex& byImei = phones().addIndex(u"imei"_s, [](const Phone& p) { return p.imei; });
-  const HighestBoxIndex& highestPrice =
-      phones().addHighestIndex(u"price"_s, [](const Phone& p, std::vector<GroupedNumber>& numbers) {
-        numbers.push_back({u"all"_s, p.price});
-      });
+  const HighestBoxIndex& highestPrice = phones().addHighestIndex(
+      u"price"_s, [](const Phone& p, std::vector<GroupedNumber>& numbers) { numbers.push_back({u"all"_s, p.price}); });
   const std::weak_ptr<const Phone> unheld = phones().get("p1");
   const auto held = phones().get("p2");
 
