@@ -46,8 +46,7 @@ protected:
         EXPECT_EQ(people[i].advance(), expected[i].advance()) << what;
         EXPECT_EQ(people[i].allocation(), expected[i].allocation()) << what;
         EXPECT_EQ(people[i].unpaidPurchases(), expected[i].unpaidPurchases()) << what;
-        EXPECT_EQ(book.supplier(expected[i].key()) == &people[i] || book.customer(expected[i].key()) == &people[i],
-                  true)
+        EXPECT_TRUE(book.supplier(expected[i].key()) == &people[i] || book.customer(expected[i].key()) == &people[i])
             << what;
       }
     }
