@@ -211,6 +211,19 @@ quint32 PhoneSearchList::nameIdOf(const QString& names) {
 }
 
 void PhoneSearchList::erase(size_t at) {
+  if (carriers_) {
+    for (const QString& imei : keys_[at].imeis) {
+      const auto carriers = carriers_->find(imei);
+      if (--carriers->count == 0) {
+        carriers_->erase(carriers);
+      } else if (carriers->count == 1) {
+        // The one left of an IMEI that two phones carried, which is rare enough to be looked for.
+        for (size_t other = 0; other < phones_.size() && !carriers->only; ++other) {
+          if (other != at && keys_[other].imeis.contains(imei)) carriers->only = phones_[other];
+        }
+      }
+    }
+  }
   // The names stay among the different ones, which a search passes over once no phone has them.
   nameOf_.erase(nameOf_.begin() + qsizetype(at));
 
@@ -247,28 +260,34 @@ void PhoneSearchList::insert(size_t at, Shared<PhoneRecord> phone) {
   for (auto start = imeiStarts_.begin() + first; start != imeiStarts_.end(); ++start) *start += imeis.size();
   imeiStarts_.insert(imeiStarts_.begin() + first, starts.begin(), starts.end());
   imeiPhones_.insert(imeiPhones_.begin() + first, starts.size(), at);
+  if (carriers_) {
+    for (const QString& imei : key.imeis) carry(imei, phone);
+  }
 
   keys_.insert(keys_.begin() + qsizetype(at), std::move(key));
   phones_.insert(phones_.begin() + qsizetype(at), std::move(phone));
 }
 
+void PhoneSearchList::carry(const QString& imei, const Shared<PhoneRecord>& phone) const {
+  Carriers& carriers = (*carriers_)[imei];
+  carriers.only = carriers.count++ == 0 ? phone : nullptr;
+}
+
 Shared<PhoneRecord> PhoneSearchList::single(QStringView code) const {
   const QString digits = ImeiLedger::normalize(code);
   if (digits.size() < 4) return nullptr;
-  // A whole IMEI: found where one starts and ends.
+  if (!carriers_) {
+    carriers_.emplace();
+    carriers_->reserve(qsizetype(imeiPhones_.size()));
+    for (size_t i = 0; i < phones_.size(); ++i) {
+      for (const QString& imei : keys_[i].imeis) carry(imei, phones_[i]);
+    }
+  }
+  // A whole IMEI settles it when one phone carries it, and settles nothing when several do.
+  if (const auto whole = carriers_->constFind(digits); whole != carriers_->cend()) return whole->only;
   const auto imeiAt = [this](qsizetype at) {
     return size_t(std::ranges::upper_bound(imeiStarts_, at) - imeiStarts_.begin()) - 1;
   };
-  const QString whole = digits + u'\n';
-  std::optional<size_t> exact;
-  qsizetype exactCount = 0;
-  for (qsizetype at = imeiText_.indexOf(whole); at >= 0; at = imeiText_.indexOf(whole, at + 1)) {
-    const size_t imei = imeiAt(at);
-    if (imeiStarts_[imei] != at) continue;
-    exact = imeiPhones_[imei];
-    ++exactCount;
-  }
-  if (exact) return exactCount == 1 ? phones_[*exact] : nullptr;
   // The only phone whose IMEI ends with the digits, else the only one whose IMEI holds them. The IMEIs of a phone
   // stand together, so a phone that fits is counted once; a second phone that fits settles it.
   for (const QString& sought : {digits + u'\n', digits}) {

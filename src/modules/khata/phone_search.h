@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 #include <vector>
 
 #include "data/models/phone_record.h"
@@ -74,12 +75,14 @@ public:
   std::vector<quint32> placesOf(QStringView search) const;
   /// Whether each phone of the list, in its order, is one that `PhoneSearch::matches` takes for the search.
   std::vector<bool> matching(QStringView search) const;
-  /// As `PhoneSearch::single`, in one walk of the IMEIs.
+  /// As `PhoneSearch::single`. A whole IMEI is looked up; only a part of one walks the IMEIs.
   Shared<PhoneRecord> single(QStringView code) const;
 
 private:
   /// The place of `names` among the different names, added when it is new.
   quint32 nameIdOf(const QString& names);
+  /// Counts `phone` among the carriers of `imei`.
+  void carry(const QString& imei, const Shared<PhoneRecord>& phone) const;
 
   Records<PhoneRecord> phones_;
   std::vector<PhoneSearch::Key> keys_;
@@ -101,6 +104,14 @@ private:
   std::vector<qsizetype> imeiStarts_;
   /// The position of the phone that carries each IMEI.
   std::vector<size_t> imeiPhones_;
+  /// How many phones of the list carry an IMEI, and the phone when it is one.
+  struct Carriers {
+    Shared<PhoneRecord> only;  ///< Null while several carry it.
+    qsizetype count = 0;
+  };
+  /// The carriers of each IMEI, worked out at the first scan and then kept by `erase` and `insert`: a scan then costs
+  /// the same in any size of shop, and a list that is only searched never pays for it.
+  mutable std::optional<QHash<QString, Carriers>> carriers_;
 };
 
 }  // namespace kelvaro

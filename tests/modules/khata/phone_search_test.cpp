@@ -1,5 +1,8 @@
 #include "modules/khata/phone_search.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace kelvaro {
@@ -190,6 +193,66 @@ TEST(PhoneSearch, AListChangedInPlaceFindsWhatAListMadeAnewFinds) {
   for (const char* code : {"490154203239999", "3237518", "222222222222222", "1111", "352099001710002", "17100"}) {
     EXPECT_EQ(list.single(QString::fromUtf8(code)), anew.single(QString::fromUtf8(code))) << code;
   }
+}
+
+// A scan looks a whole IMEI up in what the list keeps through its changes: it must find the one phone that carries
+// the IMEI, as a look at every phone would, and none while two carry it.
+TEST(PhoneSearch, AWholeIMEIFindsItsOnePhoneThroughEveryChange) {
+  const auto carrierOf = [](const Records<PhoneRecord>& phones, const QString& imei) -> Shared<PhoneRecord> {
+    Records<PhoneRecord> carrying;
+    for (const auto& one : phones) {
+      if (PhoneSearch::imeisOf(*one).contains(imei)) carrying.push_back(one);
+    }
+    return carrying.size() == 1 ? carrying.front() : nullptr;
+  };
+  Records<PhoneRecord> stock;
+  for (int n = 0; n < 5; ++n) {
+    stock.push_back(phone(u"p%1"_s.arg(n), u"Model %1"_s.arg(n), u"3520990017%1"_s.arg(10'000 + n)));
+  }
+  auto mended = std::make_shared<PhoneRecord>(*stock[2]);
+  mended->imei = u"490154203237518"_s;
+  mended->imeis = {mended->imei};
+  const auto twin = phone(u"twin"_s, u"Model 3"_s, stock[3]->imei);
+  auto dual = std::make_shared<PhoneRecord>(*phone(u"dual"_s, u"Duo"_s, u"35-693803-564380-9"_s));
+  dual->imeis = {u"356938035643809"_s, u"356938035649999"_s};
+
+  PhoneSearchList list(stock);
+  Records<PhoneRecord> now = stock;
+  const auto erase = [&](const Shared<PhoneRecord>& gone) {
+    const auto at = std::ranges::find(now, gone) - now.begin();
+    list.erase(size_t(at));
+    now.erase(now.begin() + at);
+  };
+  const auto insert = [&](size_t at, const Shared<PhoneRecord>& phone) {
+    list.insert(at, phone);
+    now.insert(now.begin() + qsizetype(at), phone);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"as opened", [] {}},
+      {"one sold", [&] { erase(stock[1]); }},
+      {"the sale taken back", [&] { insert(1, stock[1]); }},
+      {"an IMEI mended",
+       [&] {
+         erase(stock[2]);
+         insert(2, mended);
+       }},
+      {"a second phone of one IMEI bought", [&] { insert(0, twin); }},
+      {"one of the two sold", [&] { erase(stock[3]); }},
+      {"a phone of two IMEIs bought", [&] { insert(now.size(), dual); }},
+      {"the last of the two sold", [&] { erase(twin); }},
+      {"the phone of two IMEIs deleted", [&] { erase(dual); }},
+  };
+  QStringList imeis = {mended->imei, u"356938035643809"_s, u"356938035649999"_s};
+  for (const auto& one : stock) imeis.append(one->imei);
+  for (const auto& [what, change] : changes) {
+    change();
+    for (const QString& imei : imeis)
+      EXPECT_EQ(list.single(imei), carrierOf(now, imei)) << what << " " << imei.toStdString();
+  }
+  EXPECT_EQ(list.single(u"3520-9900-1710-004"_s), now.back()) << "an IMEI written in groups";
 }
 
 TEST(PhoneSearch, RegisterLinesFindLongNumbersThroughTheirDigits) {

@@ -92,6 +92,10 @@ TEST_F(Till, TheStockFollowsEachChangeAsATillOpenedAfreshWouldShowIt) {
                                  .buyDate = today.addDays(-(i / 2))}));
   }
   Box<PhoneRecord>& box = shop.shop.box(boxes::phones);
+  const auto setImei = [](PhoneRecord& phone, const QString& imei) {
+    phone.imei = imei;
+    phone.imeis = PhoneRecord::imeisOf(imei);
+  };
   const auto edit = [&](const Shared<PhoneRecord>& phone, const std::function<void(PhoneRecord&)>& change) {
     box.update(phone->clientId, change);
   };
@@ -110,6 +114,11 @@ TEST_F(Till, TheStockFollowsEachChangeAsATillOpenedAfreshWouldShowIt) {
       {"the newest Apple written anew", [&] { edit(phones[3], [](PhoneRecord& p) { p.brand = u"APPLE"_s; }); }},
       {"one removed from the box", [&] { box.remove(phones[4]->clientId); }},
       {"another shop's purchase", [&] { shop.phone({.brand = u"Oppo"_s, .shopId = u"shop2"_s}); }},
+      {"the scanned IMEI mended away",
+       [&] { edit(phones[6], [&](PhoneRecord& p) { setImei(p, u"490154203237518"_s); }); }},
+      {"and back", [&] { edit(phones[6], [&](PhoneRecord& p) { setImei(p, u"356938035641006"_s); }); }},
+      {"a second phone of that IMEI", [&] { phones.push_back(shop.phone({.imei = u"356938035641006"_s})); }},
+      {"the second one sold", [&] { edit(phones.back(), [&](PhoneRecord& p) { p.sellDate = today; }); }},
   };
   const auto offered = [](PosController& till) {
     QStringList ids;
