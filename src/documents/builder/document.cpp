@@ -53,11 +53,15 @@ void writeExactPageSizes(QByteArray& pdf, std::span<const Layout::Page> pages) {
 /// that, what a part costs over its pages (its own fonts, a thread, the joining) outweighs what it saves.
 constexpr std::size_t pagesWrittenInParts = 24;
 
-/// How many parts `pages` pages are written in. One core is left to the window, which must not wait for a document.
+/// How many parts `pages` pages are written in: as many threads as share other jobs, and at most half the cores,
+/// which the window and whatever else runs on the machine keep. More gain little and cost the window: on a loaded
+/// machine of 15 cores, a 20,000-phone stock list took 231 ms in 4 parts and 201 ms in 8, while with 7 the window's
+/// longest stretch during a long statement grew from 5 ms to as much as 25.
 std::size_t partsFor(std::size_t pages) {
   if (pages < pagesWrittenInParts) return 1;
   const auto cores = static_cast<std::size_t>(std::max(QThread::idealThreadCount(), 1));
-  return std::clamp<std::size_t>(std::min(pages / (pagesWrittenInParts / 2), cores - 1), 1, cores);
+  const std::size_t most = std::min(sharedThreads(), std::max<std::size_t>(cores / 2, 1));
+  return std::clamp<std::size_t>(pages / (pagesWrittenInParts / 2), 1, most);
 }
 
 /// Counts a page written into `progress`, whichever part wrote it.
