@@ -29,10 +29,17 @@ TEST(PdfInParts, ALongDocumentHasEveryPageInOrderWithItsTextAndExactSize) {
   const Document document = labels(count);
   const Layout layout = document.layout();
   PdfProgress progress;
-  const PdfReader pdf(document.toPdf(layout, &progress));
+  const QByteArray bytes = document.toPdf(layout, &progress);
+  const PdfReader pdf(bytes);
 
   ASSERT_TRUE(pdf.isSound());
   ASSERT_EQ(pdf.pageCount(), count);
+  // Each part embeds subsets of its own, and no two subsets share a name.
+  QStringList subsets;
+  for (const auto& match : QRegularExpression(u"/FontName /(\\S+)"_s).globalMatch(QString::fromLatin1(bytes)))
+    subsets << match.captured(1);
+  EXPECT_GT(subsets.size(), 1);
+  EXPECT_EQ(subsets.removeDuplicates(), 0) << subsets.join(u' ').toStdString();
   EXPECT_EQ(progress.written.load(), count);
   for (int page = 1; page <= count; ++page) {
     EXPECT_THAT(pdf.text(page).toStdString(), HasSubstr(u"Label %1 (of 60) >> endobj"_s.arg(page).toStdString()));

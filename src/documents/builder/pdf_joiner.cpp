@@ -355,10 +355,20 @@ private:
   std::vector<qsizetype> offsets_;
 };
 
+/// Whether `name` is the name of a font subset: a tag of six capitals, a plus, and the font's own name.
+bool isSubsetName(QByteArrayView name) {
+  if (name.size() < 9 || name[0] != '/' || name[7] != '+') return false;
+  return std::all_of(name.begin() + 1, name.begin() + 7, [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 /// Writes values with the references of one part renumbered.
 class Writer {
 public:
   explicit Writer(QByteArray& out) : out_(out) {}
+
+  /// The object being written, whose number gives a subset it describes a tag of its own: each part tags its
+  /// subsets by its own numbering, so two parts may give one tag to subsets of different glyphs.
+  void setObject(int number) { object_ = number; }
 
   void write(const Value& value, const std::vector<int>& numbers) {
     switch (value.kind) {
@@ -382,7 +392,12 @@ public:
           out_ += '\n';
           out_ += value.keys[i];
           out_ += ' ';
-          write(value.items[i], numbers);
+          const Value& item = value.items[i];
+          if (value.keys[i] == "/FontName" && item.kind == Value::Kind::plain && isSubsetName(item.text)) {
+            out_ += '/' + tagOf(object_) + item.text.sliced(7);
+          } else {
+            write(item, numbers);
+          }
         }
         out_ += "\n>>";
         break;
@@ -395,6 +410,12 @@ public:
   }
 
 private:
+  static QByteArray tagOf(int number) {
+    QByteArray tag(6, 'A');
+    for (qsizetype i = 5; i >= 0 && number > 0; --i, number /= 26) tag[i] = static_cast<char>('A' + number % 26);
+    return tag;
+  }
+
   static int renumbered(int object, const std::vector<int>& numbers) {
     const int number = object > 0 && object < static_cast<int>(numbers.size()) ? numbers[std::size_t(object)] : 0;
     if (number == 0) refuse("a reference to an object that is left out");
@@ -402,6 +423,7 @@ private:
   }
 
   QByteArray& out_;
+  int object_ = 0;
 };
 
 }  // namespace
@@ -449,6 +471,7 @@ QByteArray joinPdfs(const std::vector<QByteArray>& bytes) {
       if (number == 0 || (p > 0 && object == part.pageTree)) continue;
       offsets[static_cast<std::size_t>(number)] = out.size();
       out += QByteArray::number(number) + " 0 obj\n";
+      writer.setObject(number);
       if (p == 0 && object == part.pageTree) {
         // The one page tree: every page of every part, in order.
         const Value& tree = part.pageTreeValue;
