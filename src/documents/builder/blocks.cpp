@@ -2,8 +2,8 @@
 
 #include <QPainter>
 #include <QTextLayout>
-#include <QThread>
 #include <cmath>
+#include <mutex>
 #include <optional>
 
 #include "documents/builder/line_setter.h"
@@ -14,18 +14,21 @@ namespace {
 /// Wrapped text. The lines of the last width asked for are kept, since a block is measured and then painted at the
 /// same width; on the thread that laid them out alone, since the shaped glyphs hold that thread's fonts (a document
 /// is written on a worker and then shown by the window). A short plain text that fits is set as one line without the
-/// layout, which a long table asks of nearly every cell.
+/// layout, which a long table asks of nearly every cell. The pages of a long document are painted on several threads
+/// at once, and a block placed on more than one of them is used by one at a time.
 class TextBlock final : public Block {
 public:
   TextBlock(QString content, TextStyle style, const QFont& font, int firstLine = 0, int lineCount = -1)
       : content_(std::move(content)), style_(style), font_(font), firstLine_(firstLine), lineCount_(lineCount) {}
 
   qreal heightFor(qreal width) const override {
+    const std::scoped_lock used(using_);
     layOut(width);
     return rangeHeight();
   }
 
   qreal naturalWidth() const override {
+    const std::scoped_lock used(using_);
     if (natural_ < 0) {
       qreal widest = 0;
       LineSetter::Line line;
@@ -46,6 +49,7 @@ public:
   }
 
   void paint(QPainter& painter, const QRectF& area) const override {
+    const std::scoped_lock used(using_);
     layOut(area.width());
     painter.setPen(style_.color);
     const auto [first, last] = range();
@@ -66,6 +70,7 @@ public:
   }
 
   Split split(qreal width, qreal height, bool atTop) const override {
+    const std::scoped_lock used(using_);
     layOut(width);
     const auto [first, last] = range();
     const qreal top = first < last ? lineY(first) : 0;
@@ -83,7 +88,7 @@ public:
 
 private:
   void layOut(qreal width) const {
-    QThread* const here = QThread::currentThread();
+    const quint64 here = LineSetter::thisThread();
     const unsigned fonts = LineSetter::fontsChanged();
     if ((layout_ || setter_) && width == width_ && laidOutOn_ == here && fonts == fonts_) return;
     width_ = width;
@@ -139,7 +144,8 @@ private:
   mutable std::unique_ptr<QTextLayout> layout_;
   mutable LineSetter* setter_ = nullptr;  ///< Set when the text is one plain line, in `plain_`.
   mutable std::optional<LineSetter::Line> plain_;
-  mutable QThread* laidOutOn_ = nullptr;
+  mutable std::mutex using_;
+  mutable quint64 laidOutOn_ = 0;
   mutable unsigned fonts_ = 0;
   mutable qreal width_ = -1;
   mutable qreal natural_ = -1;

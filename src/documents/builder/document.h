@@ -80,7 +80,8 @@ public:
 
   /// The pages; with `progress`, it stops with `DocumentDropped` once that is dropped.
   Layout layout(const PdfProgress* progress = nullptr) const;
-  /// The PDF of the layout: text stays text in embedded fonts, codes and rules stay vectors. Under a `DeferredPdf`
+  /// The PDF of the layout: text stays text in embedded fonts, codes and rules stay vectors. A long layout is
+  /// written in runs of pages on several threads at once, and the runs joined into one file. Under a `DeferredPdf`
   /// of this thread, the document is handed to it instead and the bytes are empty; under a `CountedPdf`, its pages
   /// are counted there.
   QByteArray toPdf() const;
@@ -92,6 +93,9 @@ private:
   struct Item {
     BlockPtr block;  ///< Null for a page break.
   };
+  /// The PDF of pages [first, end) of `layout`, counting each page written in `written` and `progress`.
+  QByteArray writePages(const Layout& layout, std::size_t first, std::size_t end, PdfProgress* progress,
+                        std::atomic<int>& written) const;
   PageFormat format_;
   std::vector<Item> items_;
   std::function<BlockPtr(int, int)> footer_;

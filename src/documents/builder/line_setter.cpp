@@ -111,6 +111,12 @@ unsigned LineSetter::fontsChanged() {
   return fontChanges.load(std::memory_order_relaxed);
 }
 
+quint64 LineSetter::thisThread() {
+  static std::atomic<quint64> threads{0};
+  thread_local const quint64 serial = ++threads;
+  return serial;
+}
+
 LineSetter::Batch::Batch(QPainter& painter) : outer_(LineSetters::here().batching) {
   auto& setters = LineSetters::here();
   if (outer_) setters.flush();

@@ -29,6 +29,9 @@ public:
   static LineSetter& of(const TextStyle& style, const QFont& font);
   /// Counts the changes of the program's fonts: what was set before a change is set again.
   static unsigned fontsChanged();
+  /// This thread, told apart from every thread before it (a later thread may have the address of an ended one's
+  /// QThread): a setter, and a line shaped with the fonts of a thread, serve on that thread alone.
+  static quint64 thisThread();
 
   /// While it lives, the setters of this thread keep the faces they paint in, found once rather than for each line.
   class Painting {

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QPainter>
 #include <deque>
+#include <map>
+#include <mutex>
 
 #include "documents/builder/line_setter.h"
 #include "platform/text.h"
@@ -13,12 +15,16 @@ namespace {
 
 struct Sheet {
   TableContent content;
+  /// The pages of a long document are painted on several threads at once: this guards `fonts` and `paintedTexts`.
+  mutable std::mutex shared;
   /// The faces of the table's styles, made once and shared by its cells.
   mutable std::deque<std::pair<TextStyle, QFont>> fonts;
   mutable std::optional<QFont> bodyFace;
   /// The blocks of the body texts painted lately, by column: a long table repeats its days, names and amounts, and
-  /// each is then laid out once. A bounded memo, not a copy of the rows.
-  mutable std::vector<QHash<QString, BlockPtr>> paintedTexts;
+  /// each is then laid out once. A bounded memo, not a copy of the rows; one for each thread that paints, since a
+  /// block is laid out with its thread's fonts.
+  using PaintedTexts = std::vector<QHash<QString, BlockPtr>>;
+  mutable std::map<quint64, PaintedTexts> paintedTexts;
   static constexpr qsizetype maxPaintedTexts = 1'024;
   mutable qreal measuredFor = -1;
   mutable std::vector<qreal> widths;
@@ -46,6 +52,7 @@ struct Sheet {
   }
 
   QFont fontOf(const TextStyle& style) const {
+    const std::scoped_lock guard(shared);
     for (const auto& [known, font] : fonts) {
       if (known.size == style.size && known.bold == style.bold && known.italic == style.italic &&
           known.letterSpacing == style.letterSpacing)
@@ -69,11 +76,19 @@ struct Sheet {
     return column({main, text(*cell.detail, second, fontOf(second))}, 1);
   }
 
+  /// The memo of the body texts that this thread paints.
+  PaintedTexts& paintedHere() const {
+    const std::scoped_lock guard(shared);
+    PaintedTexts& memo = paintedTexts[LineSetter::thisThread()];
+    memo.resize(content.columns.size());
+    return memo;
+  }
+
   /// The block of a body cell, laid out once for the texts that its column repeats.
-  BlockPtr bodyBlock(std::size_t column, const TableCell& cell) const {
+  BlockPtr bodyBlock(std::size_t column, const TableCell& cell, PaintedTexts& painted) const {
     const Qt::Alignment align = content.columns[column].align;
     if (cell.detail || cell.style) return cellBlock(cell, content.style.body, align);
-    auto& known = paintedTexts[column];
+    auto& known = painted[column];
     if (const auto found = known.constFind(cell.text); found != known.cend()) return *found;
     if (known.size() >= maxPaintedTexts) known.clear();
     return *known.insert(cell.text, cellBlock(cell, content.style.body, align));
@@ -150,7 +165,10 @@ struct Sheet {
     bodyLineHeight = text(u"0"_s, content.style.body, fontOf(content.style.body))->heightFor(width);
     LineSetter& bodySetter = LineSetter::of(content.style.body, bodyFont());
     bodyHeights.assign(count, {});
-    paintedTexts.assign(count, {});
+    {
+      const std::scoped_lock guard(shared);
+      paintedTexts.clear();
+    }
     rowHeights.clear();
     rowHeights.reserve(bodyCount() + 1);
     for (std::size_t r = 0; r < bodyCount(); ++r) {
@@ -165,8 +183,10 @@ struct Sheet {
     for (std::size_t i = 0; i < rowHeights.size(); ++i) rowTops[i + 1] = rowTops[i] + rowHeights[i];
   }
 
+  /// Paints a row; `memo` is the memo of this thread, for a body row.
   void paintCells(QPainter& painter, const std::vector<TableCell>& cells, const TextStyle& base, qreal top,
-                  qreal height, qreal left, QColor fill, bool heading, bool body = false) const {
+                  qreal height, qreal left, QColor fill, bool heading, PaintedTexts* memo = nullptr) const {
+    const bool body = memo != nullptr;
     const auto& pad = content.style.padding;
     qreal total = 0;
     for (const auto w : widths) total += w;
@@ -190,7 +210,7 @@ struct Sheet {
           }
           if (!painted) {
             const auto block =
-                body ? bodyBlock(c, cell) : cellBlock(cell, base, heading ? column.headingAlign : column.align);
+                body ? bodyBlock(c, cell, *memo) : cellBlock(cell, base, heading ? column.headingAlign : column.align);
             block->paint(painter, QRectF(x + pad.left(), top + pad.top(), inner, block->heightFor(inner)));
           }
         }
@@ -241,12 +261,13 @@ public:
       y += sheet_->headingHeight;
     }
     const std::size_t bodyRows = sheet_->bodyCount();
+    auto& painted = sheet_->paintedHere();
     for (std::size_t i = from_; i < to_; ++i) {
       const qreal height = sheet_->rowHeights[i];
       if (i < bodyRows) {
         const QColor fill = i % 2 == 1 ? content.style.zebra : QColor(Qt::transparent);
         sheet_->withBodyRow(i, [&](const std::vector<TableCell>& cells) {
-          sheet_->paintCells(painter, cells, content.style.body, y, height, area.left(), fill, false, true);
+          sheet_->paintCells(painter, cells, content.style.body, y, height, area.left(), fill, false, &painted);
         });
       } else {
         sheet_->paintCells(painter, content.totals, content.style.totals, y, height, area.left(),
