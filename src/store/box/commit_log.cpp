@@ -206,14 +206,30 @@ void CommitLog::finish() noexcept {
       // Stays recorded: it is settled before the next write, or at the next start.
     }
   }
-  for (Step& step : steps_) step.box->keystore_.endTransaction(std::move(step.transaction));
+  std::vector<std::unique_ptr<Keystore::SetAside>> setAside;
+  for (Step& step : steps_) {
+    if (auto cleared = step.box->keystore_.endTransaction(std::move(step.transaction))) {
+      setAside.push_back(std::move(cleared));
+    }
+  }
   steps_.clear();
+  if (!setAside.empty()) letGo(std::move(setAside));
   touched_.clear();
   journals_.clear();
   unwritten_.clear();
   durable_ = false;
   aside_ = false;
   held_.reset();
+}
+
+void CommitLog::letGo(std::vector<std::unique_ptr<Keystore::SetAside>> setAside) noexcept {
+  // One at a time: a store that clears box after box frees no faster with more threads, only with more memory held.
+  if (freeing_.joinable()) freeing_.join();
+  try {
+    freeing_ = std::jthread([setAside = std::move(setAside)]() mutable { setAside.clear(); });
+  } catch (...) {
+    // No thread to free on: what was set aside goes here, with the copy that the thread did not take.
+  }
 }
 
 void CommitLog::settle(CommitJournal& journal) {
