@@ -111,7 +111,17 @@ bool Keystore::clearsMost(std::span<const Frame> frames) const {
   constexpr std::size_t fewest = 256;
   if (frames.size() < fewest || qsizetype(frames.size()) * 2 < entries_.length()) return false;
   if (!std::ranges::all_of(frames, &Frame::isDeletion)) return false;
-  return std::ranges::adjacent_find(frames, std::ranges::greater_equal(), &Frame::key) == frames.end();
+  // Each frame meets a present key of its own, in key order: then they are in key order, each once. A walk along
+  // the box that compares keys which mostly share their characters, and so reads few of them.
+  auto frame = frames.begin();
+  for (auto entry = entries_.begin(); entry != entries_.end() && frame != frames.end(); ++entry) {
+    if (frame->key == entry->key) {
+      ++frame;
+    } else if (frame->key < entry->key) {
+      return false;
+    }
+  }
+  return frame == frames.end();
 }
 
 void Keystore::clearMost(std::span<const Frame> frames, Transaction& transaction) {
