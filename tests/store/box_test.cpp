@@ -370,6 +370,7 @@ TEST_F(Boxes, LetGoOfMostOfTheirEntriesAtOnce) {
     const quint64 read = journal.end();
     const auto gone = phones().get(keyOf(0));
     const auto kept = phones().get(keyOf(599));
+    const std::weak_ptr<const Phone> unheld = phones().get(keyOf(2));
     std::vector<BoxEvent> heard;
     const Connection connection = phones().changed().connect(
         [&](std::span<const BoxEvent> events) { heard.insert(heard.end(), events.begin(), events.end()); });
@@ -396,6 +397,8 @@ TEST_F(Boxes, LetGoOfMostOfTheirEntriesAtOnce) {
     }
 
     phones().put(keyOf(1), phone(u"new"_s, 1));  // the box goes on as usual
+    store->close();
+    EXPECT_TRUE(unheld.expired()) << "a closed store holds nothing of what it let go of";
     reopen();
     EXPECT_EQ(phones().length(), left + 1);
     EXPECT_EQ(phones().get(keyOf(1))->imei, u"new"_s);

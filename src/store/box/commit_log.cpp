@@ -223,13 +223,20 @@ void CommitLog::finish() noexcept {
 }
 
 void CommitLog::letGo(std::vector<std::unique_ptr<Keystore::SetAside>> setAside) noexcept {
-  // One at a time: a store that clears box after box frees no faster with more threads, only with more memory held.
-  if (freeing_.joinable()) freeing_.join();
   try {
-    freeing_ = std::jthread([setAside = std::move(setAside)]() mutable { setAside.clear(); });
+    // After what the thread before it frees: one at a time, as a store that clears box after box frees no faster
+    // with more threads, only with more memory held at once.
+    freeing_ = std::jthread([before = std::move(freeing_), setAside = std::move(setAside)]() mutable {
+      if (before.joinable()) before.join();
+      setAside.clear();
+    });
   } catch (...) {
-    // No thread to free on: what was set aside goes here, with the copy that the thread did not take.
+    // No thread to free on: what was set aside goes here.
   }
+}
+
+void CommitLog::awaitFreeing() noexcept {
+  if (freeing_.joinable()) freeing_.join();
 }
 
 void CommitLog::settle(CommitJournal& journal) {

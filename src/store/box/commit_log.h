@@ -59,6 +59,8 @@ public:
 
   /// Returns once no commit is saving aside any more: the last one is finished, or taken back.
   void awaitSaving() noexcept;
+  /// Returns once what the commits so far let go of is freed.
+  void awaitFreeing() noexcept;
 
   /// Applies one batch to the box's index and appends its encoded frames, `bytes`.
   void write(BoxBase& box, std::span<Frame> frames, QByteArrayView bytes);

@@ -131,8 +131,16 @@ void Keystore::clearMost(std::span<const Frame> frames, Transaction& transaction
   const bool notify = notifier_.isHeard();
   // Each entry of the old index once, in key order, with the deletion of its key or none.
   const auto walk = [&](const Entries& old, auto&& keep, auto&& remove) {
+    // Each record is told that it leaves, each a cache miss: fetch them a little ahead, as `load` does.
+    constexpr int recordsAhead = 8;
+    auto ahead = old.begin();
+    for (int i = 0; i < recordsAhead && ahead != old.end(); ++i) ++ahead;
     auto frame = frames.begin();
     for (const auto& entry : old) {
+      if (ahead != old.end()) {
+        if (const DovraObject* record = recordOf(&ahead->value)) __builtin_prefetch(record, 1);
+        ++ahead;
+      }
       while (frame != frames.end() && frame->key < entry.key) ++frame;
       if (frame != frames.end() && frame->key == entry.key) {
         ++frame;
