@@ -23,7 +23,13 @@ public:
   qint64 integer() const { return std::get<qint64>(key_); }
   QString toString() const { return isText() ? text() : QString::number(integer()); }
 
-  friend bool operator==(const BoxKey&, const BoxKey&) = default;
+  friend bool operator==(const BoxKey& a, const BoxKey& b) {
+    if (a.isText() != b.isText()) return false;
+    if (!a.isText()) return a.integer() == b.integer();
+    const QString& x = a.text();
+    const QString& y = b.text();
+    return x.size() == y.size() && (x.constData() == y.constData() || x == y);
+  }
   friend std::strong_ordering operator<=>(const BoxKey& a, const BoxKey& b) {
     if (a.isText() != b.isText()) return a.isText() <=> b.isText();
     return a.isText() ? compareCodeUnits(a.text(), b.text()) : a.integer() <=> b.integer();
@@ -39,6 +45,8 @@ private:
   static std::strong_ordering compareCodeUnits(const QString& a, const QString& b) {
     const QChar* x = a.constData();
     const QChar* y = b.constData();
+    // Copies of one key share its characters: a box's own key and the same key handed back to it.
+    if (x == y) return a.size() <=> b.size();
     const qsizetype common = std::min(a.size(), b.size());
     qsizetype i = 0;
     for (; i + 4 <= common; i += 4) {

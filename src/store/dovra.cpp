@@ -159,6 +159,8 @@ void Dovra::flush() {
 void Dovra::close() {
   if (isCommitting()) throw DovraError(u"The store cannot be closed inside a commit."_s);
   commits_.awaitSaving();
+  // A closed store holds nothing more.
+  commits_.awaitFreeing();
   std::exception_ptr first;
   const std::vector<BoxBase*> boxes = openBoxes();
   for (BoxBase* box : boxes) {

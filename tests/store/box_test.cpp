@@ -349,5 +349,91 @@ TEST_F(Boxes, KeepAJournalOfTheKeysTheyChange) {
   EXPECT_EQ(&phones().changeJournal(), &journal);
 }
 
+// Most of a box deleted in one batch: what is left, its indexes, its records and its events are as if each key had
+// gone on its own, in memory and after the next start, and whoever read the journal before looks at the box again.
+TEST_F(Boxes, LetGoOfMostOfTheirEntriesAtOnce) {
+  const auto keyOf = [](int i) { return BoxKey(u"p%1"_s.arg(i, 3, 10, QChar(u'0'))); };
+  for (const int left : {0, 40}) {
+    SCOPED_TRACE(left);
+    store.reset();
+    FileSystem::system().remove(folder.path());
+    reopen();
+    const BoxIndex& byImei = phones().addIndex(u"imei"_s, [](const Phone& p) { return p.imei; });
+    const OrderedBoxIndex& byPrice = phones().addOrderedIndex(u"price"_s, [](const Phone& p) { return p.price; });
+    const HighestBoxIndex& highest = phones().addHighestIndex(
+        u"highest"_s,
+        [](const Phone& p, std::vector<GroupedNumber>& numbers) { numbers.push_back({u"all"_s, p.price}); });
+    std::vector<std::pair<BoxKey, Phone>> many;
+    for (int i = 0; i < 600; ++i) many.emplace_back(keyOf(i), phone(QString::number(i), i));
+    phones().putAll(std::move(many));
+    const ChangeJournal& journal = phones().changeJournal();
+    const quint64 read = journal.end();
+    const auto gone = phones().get(keyOf(0));
+    const auto kept = phones().get(keyOf(599));
+    const std::weak_ptr<const Phone> unheld = phones().get(keyOf(2));
+    std::vector<BoxEvent> heard;
+    const Connection connection = phones().changed().connect(
+        [&](std::span<const BoxEvent> events) { heard.insert(heard.end(), events.begin(), events.end()); });
+
+    std::vector<BoxKey> keys;
+    for (int i = 0; i < 600 - left; ++i) keys.push_back(keyOf(i));
+    phones().removeAll(keys);
+    deliverEvents();
+
+    EXPECT_EQ(phones().length(), left);
+    EXPECT_FALSE(gone->isInBox());
+    EXPECT_EQ(kept->isInBox(), left > 0);
+    ASSERT_EQ(heard.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) ASSERT_EQ(heard[i], (BoxEvent{keys[i], std::nullopt})) << i;
+    EXPECT_FALSE(journal.since(read));
+    EXPECT_TRUE(byImei.find(u"0"_s).empty());
+    EXPECT_EQ(byImei.size(), left);
+    EXPECT_EQ(highest.highest(u"all"_s), left > 0 ? std::optional<qint64>(599) : std::nullopt);
+    if (left > 0) {
+      EXPECT_THAT(byImei.find(u"599"_s), ElementsAre(keyOf(599)));
+      EXPECT_EQ(*byPrice.lowest(), BoxKey(600 - left));
+    } else {
+      EXPECT_EQ(byPrice.lowest(), nullptr);
+    }
+
+    phones().put(keyOf(1), phone(u"new"_s, 1));  // the box goes on as usual
+    store->close();
+    EXPECT_TRUE(unheld.expired()) << "a closed store holds nothing of what it let go of";
+    reopen();
+    EXPECT_EQ(phones().length(), left + 1);
+    EXPECT_EQ(phones().get(keyOf(1))->imei, u"new"_s);
+    EXPECT_EQ(phones().get(keyOf(2)), nullptr);
+    EXPECT_EQ(phones().get(keyOf(599)) != nullptr, left > 0);
+  }
+}
+
+// So many keys that they are found on several threads at once: each present one goes, in the order given, and the
+// absent ones are passed over.
+TEST_F(Boxes, RemoveAGreatManyKeysAsOneBatch) {
+  constexpr int count = 40'000;
+  std::vector<std::pair<BoxKey, Value>> entries;
+  for (int i = 0; i < count; ++i) entries.emplace_back(u"k%1"_s.arg(i, 5, 10, QChar(u'0')), i);
+  settings().putAllValues(entries);
+  std::vector<BoxKey> keys;
+  for (int i = 0; i < count; ++i) {
+    if (i % 4 != 0) keys.push_back(entries[size_t(i)].first);
+    if (i % 1000 == 0) keys.push_back(u"k%1x"_s.arg(i, 5, 10, QChar(u'0')));  // absent, in order
+  }
+  std::vector<BoxKey> heard;
+  const Connection connection = settings().changed().connect([&](std::span<const BoxEvent> events) {
+    for (const BoxEvent& event : events) heard.push_back(event.key);
+  });
+
+  settings().removeAll(keys);
+  deliverEvents();
+  EXPECT_EQ(settings().length(), count / 4);
+  std::erase_if(keys, [](const BoxKey& key) { return key.text().endsWith(u'x'); });
+  EXPECT_EQ(heard, keys);
+  reopen();
+  EXPECT_EQ(settings().length(), count / 4);
+  EXPECT_EQ(settings().get(u"k00004"_s), Value(4));
+  EXPECT_FALSE(settings().containsKey(u"k00005"_s));
+}
+
 }  // namespace
 }  // namespace kelvaro::test

@@ -168,5 +168,46 @@ TEST_F(Commits, RefuseARecordStoredElsewhereWithNothingChanged) {
   EXPECT_EQ(others.get("r1"), stored);
 }
 
+// A box cleared of most of its entries and written anew in one commit: taken back whole when the commit fails,
+// records, indexes and all, and standing whole, after the next start too, when it succeeds.
+TEST_F(Commits, TakeBackAClearOfMostOfABoxAndWhatFollowedIt) {
+  const auto keyOf = [](int i) { return BoxKey(u"p%1"_s.arg(i, 3, 10, QChar(u'0'))); };
+  const BoxIndex& byImei = phones().addIndex(u"imei"_s, [](const Phone& p) { return p.imei; });
+  std::vector<std::pair<BoxKey, Phone>> many;
+  std::vector<BoxKey> keys;
+  for (int i = 0; i < 300; ++i) {
+    many.emplace_back(keyOf(i), phone(QString::number(i)));
+    keys.push_back(keyOf(i));
+  }
+  phones().putAll(std::move(many));
+  const auto held = phones().get(keyOf(7));
+  const auto clearAndRestock = [&] {
+    phones().removeAll(keys);
+    phones().put(keyOf(7), phone(u"new"_s));
+    phones().put(u"q1"_s, phone(u"other"_s));
+    EXPECT_EQ(phones().length(), 2);
+  };
+
+  EXPECT_THROW(store->commit([&] {
+    clearAndRestock();
+    throw std::runtime_error("the printer jammed");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(phones().length(), 300);
+  EXPECT_EQ(phones().get(keyOf(7)), held);
+  EXPECT_TRUE(held->isInBox());
+  EXPECT_THAT(byImei.find(u"7"_s), ElementsAre(keyOf(7)));
+  EXPECT_TRUE(byImei.find(u"new"_s).empty());
+  EXPECT_EQ(byImei.size(), 300);
+
+  store->commit(clearAndRestock);
+  EXPECT_FALSE(held->isInBox());
+  EXPECT_THAT(byImei.find(u"new"_s), ElementsAre(keyOf(7)));
+  EXPECT_EQ(byImei.size(), 2);
+  reopen();
+  EXPECT_THAT(std::vector<BoxKey>(phones().keys().begin(), phones().keys().end()), ElementsAre(keyOf(7), "q1"));
+  EXPECT_EQ(phones().get(keyOf(7))->imei, u"new"_s);
+}
+
 }  // namespace
 }  // namespace kelvaro::test

@@ -200,6 +200,36 @@ TEST_P(Faults, LeaveAWriteThatCompactsWholeOrAbsent) {
   });
 }
 
+// A box cleared of most of its entries at once, with new ones after and another box beside, saved at once or aside.
+TEST_P(Faults, LeaveAClearOfMostOfABoxWholeOrAbsent) {
+  const auto keyOf = [](int i) { return BoxKey(u"p%1"_s.arg(i, 3, 10, QChar(u'0'))); };
+  std::vector<BoxKey> keys;
+  for (int i = 0; i < 300; ++i) keys.push_back(keyOf(i));
+  const auto prepare = [&] {
+    std::vector<std::pair<BoxKey, Phone>> many;
+    for (const BoxKey& key : keys) many.emplace_back(key, phone(key.text()));
+    phones().putAll(std::move(many));
+  };
+  for (const bool aside : {false, true}) {
+    SCOPED_TRACE(aside ? "saved aside" : "saved at once");
+    const auto clear = [&] {
+      const auto writes = [&] {
+        phones().removeAll(keys);
+        phones().put(keyOf(7), phone(u"new"_s));
+        settings().put("cleared", 1);
+      };
+      aside ? commitAside(writes) : store->commit(writes);
+    };
+    atEveryOperation(prepare, clear, [&](Outcome outcome) {
+      const bool cleared = settings().containsKey("cleared");
+      ASSERT_EQ(phones().length() - phones().containsKey("after"), cleared ? 1 : 300);
+      EXPECT_EQ(phones().get(keyOf(7))->imei, cleared ? u"new"_s : u"p007"_s);
+      if (!cleared) EXPECT_EQ(phones().get(keyOf(299))->imei, u"p299"_s);
+      EXPECT_EQ(cleared, outcome.returned);
+    });
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Store, Faults, testing::Values(Fault::failure, Fault::powerCut),
                          [](const auto& info) { return info.param == Fault::failure ? "Failure" : "PowerCut"; });
 

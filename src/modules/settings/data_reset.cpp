@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <memory>
 
 #include "core/services/api_service.h"
@@ -320,6 +321,9 @@ struct ClearLook {
     for (BoxKey& key : cached.in(settings)) plan.settingsKeys.push_back(std::move(key));
     // The copy of the keys is in key order.
     std::erase_if(plan.settingsKeys, [&](const BoxKey& key) { return !std::ranges::binary_search(settings, key); });
+    // In key order, each once: a box lets go of many keys in order at once.
+    std::ranges::sort(plan.settingsKeys);
+    plan.settingsKeys.erase(std::ranges::unique(plan.settingsKeys).begin(), plan.settingsKeys.end());
     plan.queueKeys = cached.in(queue);
     return plan;
   }

@@ -2,7 +2,9 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <iterator>
 
+#include "platform/parallel.h"
 #include "platform/text.h"
 #include "store/backend/commit_journal.h"
 #include "store/backend/compaction_strategy.h"
@@ -92,6 +94,48 @@ void BoxBase::remove(const BoxKey& key) {
 
 void BoxBase::removeAll(std::span<const BoxKey> keys) {
   checkOpen();
+  if (keys.empty()) return;
+  // A large batch is found and encoded in pieces, one on each of a few threads, while this one waits for them: the
+  // entries are only read, and the work is mostly waiting for memory, which the threads overlap.
+  constexpr size_t keysPerPiece = 16'384;
+  const size_t pieces = std::min((keys.size() + keysPerPiece - 1) / keysPerPiece, sharedThreads());
+  if (pieces <= 1) {
+    std::vector<Frame> frames = deletionsOf(keys);
+    writeBatch(frames);
+    return;
+  }
+  struct Found {
+    std::vector<Frame> frames;
+    std::optional<BinaryWriter> writer;
+  };
+  std::vector<Found> found(pieces);
+  forEachInParallel(pieces, [&](size_t piece) {
+    const std::span<const BoxKey> own =
+        keys.subspan(keys.size() * piece / pieces, keys.size() * (piece + 1) / pieces - keys.size() * piece / pieces);
+    Found& result = found[piece];
+    result.frames = deletionsOf(own);
+    for (const Frame& frame : result.frames) checkKey(frame.key);
+    result.writer.emplace(root_, qsizetype(result.frames.size()) * 32);
+    for (Frame& frame : result.frames) frame.length = result.writer->writeFrame(frame, cipher_);
+  });
+  std::vector<Frame> frames;
+  QByteArray bytes;
+  size_t count = 0;
+  qsizetype size = 0;
+  for (const Found& piece : found) {
+    count += piece.frames.size();
+    size += piece.writer->size();
+  }
+  frames.reserve(count);
+  bytes.reserve(size);
+  for (Found& piece : found) {
+    std::ranges::move(piece.frames, std::back_inserter(frames));
+    bytes.append(piece.writer->bytes());
+  }
+  commitBatch(frames, bytes, Durability::flushed);
+}
+
+std::vector<Frame> BoxBase::deletionsOf(std::span<const BoxKey> keys) const {
   std::vector<Frame> frames;
   frames.reserve(keys.size());
   const Keystore::Entries& entries = keystore_.entries();
@@ -109,7 +153,7 @@ void BoxBase::removeAll(std::span<const BoxKey> keys) {
       if (keystore_.get(key)) frames.push_back(Frame::deletion(key));
     }
   }
-  writeBatch(frames);
+  return frames;
 }
 
 void BoxBase::writeBatch(std::span<Frame> frames, Durability durability) {
@@ -122,8 +166,13 @@ void BoxBase::writeBatch(std::span<Frame> frames, Durability durability) {
   BinaryWriter& writer = *writer_;
   writer.truncate(0);
   for (Frame& frame : frames) frame.length = writer.writeFrame(frame, cipher_);
+  commitBatch(frames, writer.bytes(), durability);
+}
+
+void BoxBase::commitBatch(std::span<Frame> frames, QByteArrayView bytes, Durability durability) {
+  if (frames.empty()) return;
   CommitLog& log = root_.commitLog();
-  log.run([&] { log.write(*this, frames, writer.bytes()); }, frames.size() > 1 && durability == Durability::flushed);
+  log.run([&] { log.write(*this, frames, bytes); }, frames.size() > 1 && durability == Durability::flushed);
 }
 
 void BoxBase::flush() {

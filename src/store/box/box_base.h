@@ -107,6 +107,10 @@ protected:
   IndexMaintainer& adoptIndex(const QString& name, const std::function<std::unique_ptr<IndexMaintainer>()>& make);
   /// Moves the frames into the index.
   void writeBatch(std::span<Frame> frames, Durability durability = Durability::flushed);
+  /// As `writeBatch`, of frames encoded already, with their lengths, into `bytes`.
+  void commitBatch(std::span<Frame> frames, QByteArrayView bytes, Durability durability);
+  /// A deletion for each of `keys` that is present, in the order given. Reads the entries alone.
+  std::vector<Frame> deletionsOf(std::span<const BoxKey> keys) const;
 
 private:
   friend class CommitLog;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -44,6 +45,19 @@ public:
   virtual void release(std::span<const Entry> entries) {
     for (const Entry& entry : entries) change(*entry.key, entry.value, nullptr);
   }
+
+  /// What an index held before its box let go of most of its entries at once. It holds the index's own memory
+  /// alone, so that it may be freed on any thread.
+  class Contents {
+  public:
+    virtual ~Contents() = default;
+  };
+  /// `removed` entries of the box go at once, leaving `kept`, in key order: the index becomes what a `fill` with
+  /// them alone would make, and returns what it held, for `restore`. A box clears so when that costs less than a
+  /// `change` for each entry that goes.
+  virtual std::unique_ptr<Contents> setAside(std::span<const Entry> kept, std::size_t removed) = 0;
+  /// Takes back the last `setAside`, once every change since is taken back: holds again what it returned.
+  virtual void restore(std::unique_ptr<Contents> contents, std::size_t removed) = 0;
 };
 
 /// The keys of a box's entries by the index keys their values give. The box keeps it current through every change,
@@ -84,6 +98,21 @@ public:
   }
 
   void release(std::span<const Entry> /*entries*/) override { entries_.clear(); }
+
+  std::unique_ptr<Contents> setAside(std::span<const Entry> kept, std::size_t /*removed*/) override {
+    auto held = std::make_unique<Held>();
+    held->entries.swap(entries_);
+    try {
+      fill(kept);
+    } catch (...) {
+      entries_.swap(held->entries);
+      throw;
+    }
+    return held;
+  }
+  void restore(std::unique_ptr<Contents> contents, std::size_t /*removed*/) override {
+    entries_.swap(dynamic_cast<Held&>(*contents).entries);
+  }
 
   /// All the index keys at once, then each group of equal ones: a large box fills its index in a fraction of the
   /// time that entry after entry would take, with no walk down a tree and no growing of the table.
@@ -129,6 +158,10 @@ protected:
   Map entries_;
 
 private:
+  struct Held final : Contents {
+    Map entries;
+  };
+
   std::set<BoxKey>& keysAt(IndexKey&& indexKey) {
     if constexpr (requires { entries_.rbegin(); }) {
       // Index keys that mostly rise as entries come (moments, numbers) go last: one comparison, not a walk down the
@@ -229,9 +262,29 @@ public:
   /// At once: a group's numbers taken out one by one from the lowest would each move all the rest.
   void release(std::span<const Entry> /*entries*/) override { groups_.clear(); }
 
+  std::unique_ptr<Contents> setAside(std::span<const Entry> kept, std::size_t /*removed*/) override {
+    auto held = std::make_unique<Held>();
+    held->groups.swap(groups_);
+    try {
+      fill(kept);
+    } catch (...) {
+      groups_.swap(held->groups);
+      throw;
+    }
+    return held;
+  }
+  void restore(std::unique_ptr<Contents> contents, std::size_t /*removed*/) override {
+    groups_.swap(dynamic_cast<Held&>(*contents).groups);
+  }
+
 private:
+  using Groups = std::unordered_map<IndexKey, std::vector<qint64>, IndexKeyHash>;
+  struct Held final : Contents {
+    Groups groups;
+  };
+
   GroupedNumbersOf numbersOf_;
-  std::unordered_map<IndexKey, std::vector<qint64>, IndexKeyHash> groups_;
+  Groups groups_;
   std::vector<GroupedNumber> before_;
   std::vector<GroupedNumber> after_;
 };

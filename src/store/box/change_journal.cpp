@@ -21,6 +21,21 @@ void ChangeJournal::change(const BoxKey& key, const Value*, const Value*) {
   keys_.push_back(key);
 }
 
+std::unique_ptr<IndexMaintainer::Contents> ChangeJournal::setAside(std::span<const Entry> /*kept*/,
+                                                                   std::size_t removed) {
+  skip(removed);
+  return nullptr;
+}
+
+void ChangeJournal::restore(std::unique_ptr<Contents> /*contents*/, std::size_t removed) {
+  skip(removed);
+}
+
+void ChangeJournal::skip(std::size_t count) {
+  start_ = end() + count;
+  keys_.clear();
+}
+
 void ChangeJournal::startHere() {
   start_ = end();
   keys_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -23,10 +24,16 @@ public:
   std::optional<std::span<const BoxKey>> since(quint64 position) const;
 
   void change(const BoxKey& key, const Value* before, const Value* after) override;
+  /// So many keys at once are not kept: whoever read before looks at the whole box again.
+  std::unique_ptr<Contents> setAside(std::span<const Entry> kept, std::size_t removed) override;
+  void restore(std::unique_ptr<Contents> contents, std::size_t removed) override;
   /// Forgets the keys so far; the box calls it once, after it filled the new journal with its entries.
   void startHere();
 
 private:
+  /// Moves past `count` changes without keeping their keys.
+  void skip(std::size_t count);
+
   quint64 start_ = 0;
   std::vector<BoxKey> keys_;
 };

@@ -206,14 +206,37 @@ void CommitLog::finish() noexcept {
       // Stays recorded: it is settled before the next write, or at the next start.
     }
   }
-  for (Step& step : steps_) step.box->keystore_.endTransaction(std::move(step.transaction));
+  std::vector<std::unique_ptr<Keystore::SetAside>> setAside;
+  for (Step& step : steps_) {
+    if (auto cleared = step.box->keystore_.endTransaction(std::move(step.transaction))) {
+      setAside.push_back(std::move(cleared));
+    }
+  }
   steps_.clear();
+  if (!setAside.empty()) letGo(std::move(setAside));
   touched_.clear();
   journals_.clear();
   unwritten_.clear();
   durable_ = false;
   aside_ = false;
   held_.reset();
+}
+
+void CommitLog::letGo(std::vector<std::unique_ptr<Keystore::SetAside>> setAside) noexcept {
+  try {
+    // After what the thread before it frees: one at a time, as a store that clears box after box frees no faster
+    // with more threads, only with more memory held at once.
+    freeing_ = std::jthread([before = std::move(freeing_), setAside = std::move(setAside)]() mutable {
+      if (before.joinable()) before.join();
+      setAside.clear();
+    });
+  } catch (...) {
+    // No thread to free on: what was set aside goes here.
+  }
+}
+
+void CommitLog::awaitFreeing() noexcept {
+  if (freeing_.joinable()) freeing_.join();
 }
 
 void CommitLog::settle(CommitJournal& journal) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
 
   /// Returns once no commit is saving aside any more: the last one is finished, or taken back.
   void awaitSaving() noexcept;
+  /// Returns once what the commits so far let go of is freed.
+  void awaitFreeing() noexcept;
 
   /// Applies one batch to the box's index and appends its encoded frames, `bytes`.
   void write(BoxBase& box, std::span<Frame> frames, QByteArrayView bytes);
@@ -94,6 +97,8 @@ private:
   void tell(std::vector<Saved> saved, std::exception_ptr error);
   qint64 lengthBeforeCommit(const BoxBase& box) const;
   void finish() noexcept;
+  /// Frees what clears of most of a box set aside, on a thread of its own.
+  void letGo(std::vector<std::unique_ptr<Keystore::SetAside>> setAside) noexcept;
 
   template <class R>
   static bool isRefusal(const R& result) {
@@ -121,6 +126,8 @@ private:
   std::vector<BoxBase*> touched_;
   std::vector<CommitJournal*> journals_;
   std::optional<HeldDeliveries> held_;
+  /// Frees the last of what was set aside; last, so that it is joined before the rest goes.
+  std::jthread freeing_;
 };
 
 template <class Work>

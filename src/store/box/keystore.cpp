@@ -1,5 +1,8 @@
 #include "store/box/keystore.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/text.h"
 #include "store/dovra_error.h"
 #include "store/object/dovra_object.h"
@@ -103,8 +106,119 @@ std::optional<Frame> Keystore::apply(const BoxKey& key, Frame&& frame) {
   return displaced;
 }
 
+bool Keystore::clearsMost(std::span<const Frame> frames) const {
+  // Below this a batch is a few deletions, and the box's own changes cost less than a rebuild of its indexes.
+  constexpr std::size_t fewest = 256;
+  if (frames.size() < fewest || qsizetype(frames.size()) * 2 < entries_.length()) return false;
+  if (!std::ranges::all_of(frames, &Frame::isDeletion)) return false;
+  // Each frame meets a present key of its own, in key order: then they are in key order, each once. A walk along
+  // the box that compares keys which mostly share their characters, and so reads few of them.
+  auto frame = frames.begin();
+  for (auto entry = entries_.begin(); entry != entries_.end() && frame != frames.end(); ++entry) {
+    if (frame->key == entry->key) {
+      ++frame;
+    } else if (frame->key < entry->key) {
+      return false;
+    }
+  }
+  return frame == frames.end();
+}
+
+void Keystore::clearMost(std::span<const Frame> frames, Transaction& transaction) {
+  auto cleared = std::make_unique<SetAside>();
+  cleared->deletedBefore = deletedEntries_;
+  cleared->entries.swap(entries_);
+  const bool notify = notifier_.isHeard();
+  // Each entry of the old index once, in key order, with the deletion of its key or none.
+  const auto walk = [&](const Entries& old, auto&& keep, auto&& remove) {
+    // Each record is told that it leaves, each a cache miss: fetch them a little ahead, as `load` does.
+    constexpr int recordsAhead = 8;
+    auto ahead = old.begin();
+    for (int i = 0; i < recordsAhead && ahead != old.end(); ++i) ++ahead;
+    auto frame = frames.begin();
+    for (const auto& entry : old) {
+      if (ahead != old.end()) {
+        if (const DovraObject* record = recordOf(&ahead->value)) __builtin_prefetch(record, 1);
+        ++ahead;
+      }
+      while (frame != frames.end() && frame->key < entry.key) ++frame;
+      if (frame != frames.end() && frame->key == entry.key) {
+        ++frame;
+        if (!remove(entry)) return;
+      } else {
+        keep(entry);
+      }
+    }
+  };
+  try {
+    {
+      // The entries left go into the new index, each shared with the old one, which stays whole.
+      Entries::Filler filler(entries_);
+      walk(
+          cleared->entries, [&](const auto& entry) { filler.append(entry.key, Frame(entry.value)); },
+          [&](const auto& entry) {
+            if (notify) notifier_.notify({entry.key, std::nullopt});
+            if (DovraObject* record = recordOf(&entry.value)) record->dispose();
+            ++cleared->removed;
+            return true;
+          });
+    }
+    if (cleared->removed > 0 && !indexes_.empty()) {
+      const std::vector<IndexMaintainer::Entry> kept = indexEntries();
+      cleared->indexes.reserve(indexes_.size());
+      for (IndexMaintainer* index : indexes_) cleared->indexes.push_back(index->setAside(kept, cleared->removed));
+    }
+  } catch (...) {
+    for (std::size_t i = cleared->indexes.size(); i > 0; --i) {
+      indexes_[i - 1]->restore(std::move(cleared->indexes[i - 1]), cleared->removed);
+    }
+    entries_.swap(cleared->entries);
+    std::size_t undone = 0;
+    walk(
+        entries_, [](const auto&) {},
+        [&](const auto& entry) {
+          if (undone++ == cleared->removed) return false;
+          if (DovraObject* record = recordOf(&entry.value)) record->bind(&box_, entry.key);
+          if (notify) notifier_.notify({entry.key, entry.value.value});
+          return true;
+        });
+    throw;
+  }
+  if (cleared->removed == 0) {
+    entries_.swap(cleared->entries);
+    return;
+  }
+  deletedEntries_ += qint64(cleared->removed);
+  ++revision_;
+  transaction.cleared_ = std::move(cleared);
+}
+
+void Keystore::undoClear(SetAside& cleared) noexcept {
+  // What the clear left, and nothing more once every later change is taken back.
+  entries_.swap(cleared.entries);
+  const Entries& left = cleared.entries;
+  for (std::size_t i = indexes_.size(); i > 0; --i) {
+    indexes_[i - 1]->restore(std::move(cleared.indexes[i - 1]), cleared.removed);
+  }
+  auto kept = left.begin();
+  for (const auto& entry : entries_) {
+    if (kept != left.end() && kept->key == entry.key) {
+      ++kept;
+      continue;
+    }
+    if (DovraObject* record = recordOf(&entry.value)) record->bind(&box_, entry.key);
+    notifier_.notify({entry.key, entry.value.value});
+  }
+  deletedEntries_ = cleared.deletedBefore;
+  ++revision_;
+}
+
 Keystore::Transaction Keystore::beginTransaction(std::span<Frame> frames) {
   Transaction transaction;
+  if (clearsMost(frames)) {
+    clearMost(frames, transaction);
+    return transaction;
+  }
   transaction.steps_.swap(spareSteps_);
   transaction.steps_.reserve(frames.size());
   try {
@@ -128,14 +242,16 @@ Keystore::Transaction Keystore::beginTransaction(std::span<Frame> frames) {
 void Keystore::cancelTransaction(Transaction& transaction) {
   for (auto step = transaction.steps_.rbegin(); step != transaction.steps_.rend(); ++step) undo(*step);
   transaction.steps_.clear();
+  if (transaction.cleared_) undoClear(*std::exchange(transaction.cleared_, nullptr));
 }
 
-void Keystore::endTransaction(Transaction&& transaction) noexcept {
+std::unique_ptr<Keystore::SetAside> Keystore::endTransaction(Transaction&& transaction) noexcept {
   constexpr std::size_t keptSteps = 16;  // a large batch's memory is not held on to
   transaction.steps_.clear();
   if (transaction.steps_.capacity() <= keptSteps && transaction.steps_.capacity() > spareSteps_.capacity()) {
     spareSteps_.swap(transaction.steps_);
   }
+  return std::move(transaction.cleared_);
 }
 
 void Keystore::undo(Transaction::Step& step) {

@@ -22,10 +22,20 @@ class Keystore {
 public:
   using Entries = IndexableSkipList<BoxKey, Frame>;
 
+  /// What a batch that deleted most of the box at once set aside: the entries as they were, and what each index
+  /// held. Once the batch stands it is the box's own memory alone, its records told that they left the box, so that
+  /// it may be freed on any thread.
+  struct SetAside {
+    Entries entries;
+    std::vector<std::unique_ptr<IndexMaintainer::Contents>> indexes;
+    std::size_t removed = 0;
+    qint64 deletedBefore = 0;
+  };
+
   /// What one batch changed, enough to take it back.
   class Transaction {
   public:
-    bool isEmpty() const { return steps_.empty(); }
+    bool isEmpty() const { return steps_.empty() && !cleared_; }
 
   private:
     friend class Keystore;
@@ -35,6 +45,7 @@ public:
       qint64 deletedBefore = 0;
     };
     std::vector<Step> steps_;
+    std::unique_ptr<SetAside> cleared_;
   };
 
   Keystore(BoxBase& box, ChangeNotifier& notifier) : box_(box), notifier_(notifier) {}
@@ -51,12 +62,14 @@ public:
 
   /// Applies the frames in order, moving them into the index. Throws `DovraError` when a frame holds a record that
   /// is stored in another box or under another key; the frames before it are taken back then, so that the batch
-  /// changes nothing.
+  /// changes nothing. A large batch of deletions in key order that takes most of the box builds the index of what
+  /// is left instead, and sets the old one aside, in time that grows with the box but not with its indexes.
   Transaction beginTransaction(std::span<Frame> frames);
   /// Takes a batch back. Batches must be cancelled newest first. A record put back is bound to its key again.
   void cancelTransaction(Transaction& transaction);
-  /// Ends a batch that stands: what it displaced is let go, and its memory is kept for the next batch.
-  void endTransaction(Transaction&& transaction) noexcept;
+  /// Ends a batch that stands: what it displaced is let go, and its memory is kept for the next batch. Returns what
+  /// a clear of most of the box set aside, if it was one, for the caller to free on any thread.
+  [[nodiscard]] std::unique_ptr<SetAside> endTransaction(Transaction&& transaction) noexcept;
 
   /// The next free integer key: one above the highest integer key stored or handed out so far.
   qint64 autoIncrement() { return ++lastIntKey_; }
@@ -90,6 +103,10 @@ private:
   /// Applies one frame, checked already, and records what it displaced. `key` is the frame's, held apart by the
   /// caller, since the frame moves into the index.
   std::optional<Frame> apply(const BoxKey& key, Frame&& frame);
+  /// Whether the batch is one that `clearMost` applies.
+  bool clearsMost(std::span<const Frame> frames) const;
+  void clearMost(std::span<const Frame> frames, Transaction& transaction);
+  void undoClear(SetAside& cleared) noexcept;
   void checkBinding(const Frame& frame) const;
   void indexChange(const BoxKey& key, const Frame* before, const Frame* after);
   /// Every entry in key order, as the indexes take them in or let them go.

@@ -48,6 +48,14 @@ public:
 
   qsizetype length() const { return length_; }
   bool isEmpty() const { return length_ == 0; }
+  /// Exchanges the entries of the two lists in constant time; iterators stay with their entries.
+  void swap(IndexableSkipList& other) noexcept {
+    pool_.swap(other.pool_);
+    head_.swap(other.head_);
+    std::swap(height_, other.height_);
+    std::swap(length_, other.length_);
+    std::swap(random_, other.random_);
+  }
   int height() const { return height_; }
 
   /// The value of `key`, or null.
@@ -304,6 +312,10 @@ private:
     void free(int index, void* memory) {
       *static_cast<void**>(memory) = runs_[index].free;
       runs_[index].free = memory;
+    }
+    void swap(NodePool& other) noexcept {
+      blocks_.swap(other.blocks_);
+      runs_.swap(other.runs_);
     }
     /// Gives all memory back; no node may be left.
     void release() {
