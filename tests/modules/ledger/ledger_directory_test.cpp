@@ -415,13 +415,18 @@ TEST_F(LedgerDirectoryTest, APhoneChangedInPlaceIsWhereABuildPutsIt) {
     expectAsBuilt(*directory(), change.what);
     EXPECT_EQ(ledgers.builds(), built + (change.built ? 1 : 0)) << change.what;
   }
-  // Two at once, then a payment for one of them.
+  // Two at once, then a payment for one of them; a directory handed out before stays as it was.
+  const auto held = directory();
+  const std::vector<QString> heldKeys = keysOf(held->customers());
+  const Records<PhoneRecord> hinasPhones = held->customer(u"0300 1234567"_s)->records().phones;
   const int built = ledgers.builds();
   records.phone(sold(sixth, u"Bilal"_s));
   records.phone(sold({.id = u"phone-1"_s, .buyPrice = 8'000, .seller = u"Ali"_s}, u"Nadia"_s));
   records.voucher({.type = voucher_type::payment, .amount = 500, .partyType = std::nullopt, .phone = u"phone-1"_s});
   expectAsBuilt(*directory(), "two phones and a payment");
   EXPECT_EQ(ledgers.builds(), built);
+  EXPECT_EQ(keysOf(held->customers()), heldKeys);
+  EXPECT_EQ(held->customer(u"0300 1234567"_s)->records().phones, hinasPhones);
 }
 
 }  // namespace
