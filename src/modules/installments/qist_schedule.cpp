@@ -70,6 +70,7 @@ LastPayments QistSchedule::lastPayments(const DovraService& dovra) {
 
 LastPayments QistSchedule::lastPayments(const Records<InstallmentEntry>& entries) {
   LastPayments latest;
+  latest.reserve(entries.size());
   for (const auto& entry : entries) keepLatest(latest, *entry);
   return latest;
 }

@@ -640,12 +640,14 @@ LedgerDirectory LedgerDirectory::build(const LedgerSources& sources) {
       [&] {
         // What came back from an invoice is read from every reversal of its phones, as the invoice book reads it;
         // it needs none of the people, and is made beside them.
-        std::optional<ReturnsInRecords> returns;
-        bothInParallel([&] { gatherer.gatherCustomers(); },
-                       [&] { returns.emplace(sources.reversals, sources.stockMovements); });
+        std::shared_ptr<const ReturnsInRecords> returns;
+        bothInParallel(
+            [&] { gatherer.gatherCustomers(); },
+            [&] { returns = std::make_shared<ReturnsInRecords>(sources.reversals, sources.stockMovements); });
         const std::vector<LedgerPersonRecords*> people = gatherer.customersMet();
         std::vector<LedgerPerson::Figures> figures = figuresOf(people, *returns);
         directory.customers_ = sideOf(settled(people, figures, gatherer.customersMetAt()));
+        directory.returns_ = std::move(returns);
       },
       [&] {
         gatherer.gatherSuppliers();
@@ -694,6 +696,12 @@ void LedgerDirectory::Side::reorder(size_t at) {
   people.insert(people.begin() + qsizetype(to), std::move(person));
   met.insert(met.begin() + qsizetype(to), personMet);
   for (size_t i = std::min(at, to); i <= std::max(at, to); ++i) index.insert(people[i].key(), i);
+}
+
+void LedgerDirectory::Side::insert(LedgerPerson person, size_t personMet) {
+  people.push_back(std::move(person));
+  met.push_back(personMet);
+  reorder(people.size() - 1);
 }
 
 std::shared_ptr<const LedgerDirectory::Side> LedgerDirectory::noSide() {
@@ -766,6 +774,127 @@ std::optional<LedgerDirectory> LedgerDirectory::withPayment(const Shared<Voucher
   LedgerDirectory directory = *this;
   directory.suppliers_ = std::move(changed);
   return directory;
+}
+
+namespace {
+
+/// The place among `phones`, which are in key order, where `phone` is or would be.
+template <class Phones>
+auto placeOf(Phones& phones, const PhoneRecord& phone) {
+  const BoxKey key(phone.clientId);
+  return std::ranges::lower_bound(phones, key, {},
+                                  [](const Shared<PhoneRecord>& own) { return BoxKey(own->clientId); });
+}
+
+/// The buyer a live phone is filed under on the customers' side, unless it is a returned one.
+OptionalText buyerKeyOf(const PhoneRecord& phone) {
+  return phone.sellDate ? partyKeyOf(phone.buyerPhone, phone.buyerName) : std::nullopt;
+}
+
+}  // namespace
+
+std::shared_ptr<LedgerDirectory::Side> LedgerDirectory::own(std::shared_ptr<const Side>& side) {
+  // Every side but `noSide` is made as one that may change; that one is always shared.
+  if (side.use_count() == 1) return std::const_pointer_cast<Side>(side);
+  auto copy = std::make_shared<Side>(*side);
+  side = copy;
+  return copy;
+}
+
+bool LedgerDirectory::placePhone(const Shared<PhoneRecord>& before, const Shared<PhoneRecord>& after, size_t at) {
+  const PhoneRecord& was = *before;
+  const PhoneRecord& is = *after;
+  if (!returns_ || was.clientId != is.clientId || was.shopId != is.shopId) return false;
+  // Neither side looks at a phone of another shop.
+  if (!shopId_.isEmpty() && !same(is.shopId, shopId_)) return true;
+  // A deleted or returned phone is filed by what the payments and reversals say of it.
+  const auto returned = [](const PhoneRecord& phone) { return !phone.sellDate && phone.isReturned; };
+  if (was.isDeleted || is.isDeleted || returned(was) || returned(is)) return false;
+  if (was.sellerName != is.sellerName || was.sellerPhone != is.sellerPhone || was.sellerCnic != is.sellerCnic) {
+    return false;
+  }
+  const auto placeIn = [](const Side& side, const QString& key, const PhoneRecord& phone) -> std::optional<size_t> {
+    const auto person = side.index.constFind(key);
+    if (person == side.index.constEnd()) return std::nullopt;
+    const Records<PhoneRecord>& phones = side.people[*person].records().phones;
+    const auto own = placeOf(phones, phone);
+    if (own == phones.end() || (*own)->clientId != phone.clientId) return std::nullopt;
+    return *person;
+  };
+
+  // Where the phone is now, each side looked at before either changes.
+  const QString sellerName = is.sellerName.trimmed();
+  const OptionalText sellerPhone = trimmedOrNone(is.sellerPhone);
+  const OptionalText seller = sellerPhone ? sellerPhone : sellerName.isEmpty() ? OptionalText() : sellerName.toLower();
+  if (seller && !placeIn(*suppliers_, *seller, was)) return false;
+  const OptionalText left = buyerKeyOf(was);
+  const OptionalText taken = buyerKeyOf(is);
+  if (left) {
+    const std::optional<size_t> person = placeIn(*customers_, *left, was);
+    if (!person || (left != taken && customers_->met[*person] == at)) return false;
+  }
+
+  // The seller keeps the phone in its place, with its payments.
+  if (seller) {
+    const std::shared_ptr<Side> side = own(suppliers_);
+    const size_t person = side->index.value(*seller);
+    LedgerPersonRecords records = side->people[person].records();
+    *placeOf(records.phones, is) = after;
+    const ReturnsInRecords none;
+    LedgerPerson::Figures figures = LedgerPerson::figuresOf(records, none);
+    side->people[person] = LedgerPerson(std::move(records), std::move(figures));
+    side->reorder(person);
+  }
+  if (!left && !taken) return true;
+
+  // The buyer it leaves loses it, the buyer it goes to takes it among their phones in key order; a person made
+  // by the phone takes their name, number and place from it.
+  const std::shared_ptr<Side> side = own(customers_);
+  const QString unknown = "unknownFallback"_tr;
+  const auto madeBy = [&](LedgerPersonRecords& person) {
+    person.name = trimmedOrNone(is.buyerName).value_or(unknown);
+    person.phone = trimmedOrNone(is.buyerPhone);
+    person.cnic = is.buyerCnic;
+  };
+  const auto refigure = [&](size_t person, LedgerPersonRecords&& records) {
+    LedgerPerson::Figures figures = LedgerPerson::figuresOf(records, *returns_);
+    side->people[person] = LedgerPerson(std::move(records), std::move(figures));
+    side->reorder(person);
+  };
+  if (left) {
+    const size_t person = side->index.value(*left);
+    LedgerPersonRecords records = side->people[person].records();
+    const auto own = placeOf(records.phones, was);
+    if (left == taken) {
+      *own = after;
+      if (side->met[person] == at) madeBy(records);
+    } else {
+      records.phones.erase(own);
+    }
+    refigure(person, std::move(records));
+  }
+  if (taken && taken != left) {
+    if (const auto found = side->index.constFind(*taken); found != side->index.constEnd()) {
+      const size_t person = *found;
+      LedgerPersonRecords records = side->people[person].records();
+      records.phones.insert(placeOf(records.phones, is), after);
+      if (at < side->met[person]) {
+        madeBy(records);
+        side->met[person] = at;
+      }
+      refigure(person, std::move(records));
+    } else {
+      // No other record names this buyer: each would have made them.
+      LedgerPersonRecords records;
+      records.key = *taken;
+      madeBy(records);
+      records.type = LedgerPersonType::customer;
+      records.phones.push_back(after);
+      LedgerPerson::Figures figures = LedgerPerson::figuresOf(records, *returns_);
+      side->insert(LedgerPerson(std::move(records), std::move(figures)), at);
+    }
+  }
+  return true;
 }
 
 bool LedgerDirectory::mayFile(const Voucher& voucher, const QString& shopId) {

@@ -17,6 +17,7 @@
 #include "data/models/voucher.h"
 #include "data/records.h"
 #include "modules/ledger/ledger_person.h"
+#include "modules/sales/sales_returns.h"
 
 namespace kelvaro {
 
@@ -74,6 +75,12 @@ public:
   /// voucher must be new to the directory and a supplier's payment, for a live phone of a known seller (`phone`,
   /// that phone as the directory was built from it) or without a phone to a supplier known from the phones.
   std::optional<LedgerDirectory> withPayment(const Shared<Voucher>& voucher, const Shared<PhoneRecord>& phone) const;
+  /// Puts one changed phone in place, as a build from the same records with `after` in place of `before` would
+  /// have it. A side shared with another directory is copied before it changes, so that one stays as it was.
+  /// `at` is the phone's place among the phones the directory was built from, where `before` stood. False, with
+  /// the directory as it was, where only a build can tell: the phone must keep its shop and seller, be live and
+  /// not a returned one, before and after; and a buyer it leaves must keep a record met before it.
+  bool placePhone(const Shared<PhoneRecord>& before, const Shared<PhoneRecord>& after, size_t at);
 
   /// Largest `totalAmount` first; of equal ones, the person met first.
   const std::vector<LedgerPerson>& customers() const { return customers_->people; }
@@ -111,6 +118,8 @@ private:
 
     /// Moves the person at `at` to where its figures now place it, and files every key again.
     void reorder(size_t at);
+    /// Puts a new person, met as the `personMet`th record, where its figures place it.
+    void insert(LedgerPerson person, size_t personMet);
 
     std::vector<LedgerPerson> people;
     QHash<QString, size_t> index;
@@ -119,6 +128,8 @@ private:
   };
 
   static std::shared_ptr<const Side> noSide();
+  /// The side to change: `side` itself where no other directory shares it, else a copy of it.
+  static std::shared_ptr<Side> own(std::shared_ptr<const Side>& side);
 
   std::shared_ptr<const Side> customers_ = noSide();
   std::shared_ptr<const Side> suppliers_ = noSide();
@@ -126,6 +137,8 @@ private:
   /// whatever the records met later.
   size_t phonesMet_ = 0;
   QString shopId_;
+  /// What came back from invoices, as the build read it: a customer's figures are worked out again from it.
+  std::shared_ptr<const ReturnsInRecords> returns_;
 };
 
 /// Lets go of the records on several cores: each record is touched again as it is let go.

@@ -68,9 +68,55 @@ LedgerDirectoryNotifier::~LedgerDirectoryNotifier() = default;
 
 BoxRevisions LedgerDirectoryNotifier::revisionsNow() const {
   const auto box = [&](const QString& name) -> const BoxBase* { return dovra_.dovra().boxWithoutCheck(name); };
-  return {box(boxes::phones.name),   box(boxes::saleReversals.name),  box(boxes::repairTickets.name),
-          box(boxes::contacts.name), box(boxes::stockMovements.name), box(boxes::invoices.name),
-          box(boxes::products.name)};
+  return {box(boxes::saleReversals.name),  box(boxes::repairTickets.name), box(boxes::contacts.name),
+          box(boxes::stockMovements.name), box(boxes::invoices.name),      box(boxes::products.name)};
+}
+
+void LedgerDirectoryNotifier::notePhones(Records<PhoneRecord>&& phones) const {
+  phonesBox_ = dovra_.dovra().boxWithoutCheck(boxes::phones.name);
+  builtPhones_ = std::move(phones);
+  if (!phonesBox_) return;
+  Box<PhoneRecord>& box = dovra_.box(boxes::phones);
+  phonesRevision_ = box.revision();
+  phonesAt_ = box.changeJournal().end();
+}
+
+bool LedgerDirectoryNotifier::followPhones() const {
+  const BoxBase* now = dovra_.dovra().boxWithoutCheck(boxes::phones.name);
+  if (now != phonesBox_) return false;
+  if (!now || now->revision() == phonesRevision_) return true;
+  Box<PhoneRecord>& box = dovra_.box(boxes::phones);
+  const ChangeJournal& journal = box.changeJournal();
+  const auto changed = journal.since(phonesAt_);
+  // Each phone placed works its people out again, and copies a side that others hold: beyond a few, a build
+  // costs less.
+  constexpr size_t mostPlaced = 8;
+  if (!changed || changed->size() > mostPlaced * 4) return false;
+  std::vector<BoxKey> keys(changed->begin(), changed->end());
+  std::ranges::sort(keys);
+  const auto [last, end] = std::ranges::unique(keys);
+  keys.erase(last, end);
+  if (keys.size() > mostPlaced) return false;
+
+  // Only a phone the build met, and still there, can be put in place of the one it met. Where no one else holds
+  // the directory, its sides change where they are.
+  LedgerDirectory placed = *directory_;
+  if (directory_.use_count() == 1) directory_.reset();
+  std::vector<std::pair<size_t, Shared<PhoneRecord>>> standing;
+  for (const BoxKey& key : keys) {
+    const auto at = std::ranges::lower_bound(builtPhones_, key, {},
+                                             [](const Shared<PhoneRecord>& phone) { return BoxKey(phone->clientId); });
+    if (at == builtPhones_.end() || BoxKey((*at)->clientId) != key) return false;
+    Shared<PhoneRecord> phone = box.get(key);
+    const auto place = size_t(at - builtPhones_.begin());
+    if (!phone || !placed.placePhone(*at, phone, place)) return false;
+    standing.emplace_back(place, std::move(phone));
+  }
+  directory_ = std::make_shared<const LedgerDirectory>(std::move(placed));
+  for (auto& [place, phone] : standing) builtPhones_[place] = std::move(phone);
+  phonesRevision_ = box.revision();
+  phonesAt_ = journal.end();
+  return true;
 }
 
 void LedgerDirectoryNotifier::noteVouchers() const {
@@ -135,10 +181,14 @@ bool LedgerDirectoryNotifier::followVouchers() const {
 
 std::shared_ptr<const LedgerDirectory> LedgerDirectoryNotifier::directory() const {
   const BoxRevisions now = revisionsNow();
-  if (directory_ && builtFor_ == shopId_.value() && builtAt_ == now && followVouchers()) return directory_;
+  // The phones first: a payment for a phone is filed by the phone as the directory stands on it.
+  if (directory_ && builtFor_ == shopId_.value() && builtAt_ == now && followPhones() && followVouchers()) {
+    return directory_;
+  }
   LedgerSources sources = ledgerSourcesOf(dovra_, shopId_.value());
   directory_ = std::make_shared<const LedgerDirectory>(LedgerDirectory::build(std::as_const(sources)));
-  // Kept, to tell which vouchers changed since may have been filed.
+  // Kept, to put changed phones in place and to tell which vouchers changed since may have been filed.
+  notePhones(std::move(sources.phones));
   builtVouchers_ = std::move(sources.vouchers);
   releaseInParallel(std::move(sources));
   builtFor_ = shopId_.value();

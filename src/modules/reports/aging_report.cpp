@@ -162,6 +162,7 @@ std::vector<AgingRow> AgingReport::receivablesOf(const DovraService& dovra, cons
                                                  const LedgerDirectory& people) {
   const Records<InstallmentEntry> entries = dovra.box(boxes::installments).records();
   QHash<QString, Rupees> paid;
+  paid.reserve(qsizetype(entries.size()));
   for (const Shared<InstallmentEntry>& entry : entries) {
     if (entry->counts()) paid[entry->phoneClientId] += entry->amount;
   }

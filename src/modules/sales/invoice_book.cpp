@@ -137,12 +137,11 @@ Records<Invoice> candidatesOf(const Records<Invoice>& invoices) {
   return candidates;
 }
 
-// The sequence of an invoice number, kept by the store in an ordered index under a key that sorts by shop, year
-// and sequence. Each invoice gives one key for its shop and one for every shop together.
+// The sequence of an invoice number, kept by the store as the highest of its group: the shop and the year, and every
+// shop together and the year.
 const QChar keySeparator = u'\x1f';
-constexpr int sequenceDigits = 18;
 
-QString numberKeyPrefix(const std::optional<QString>& shopId, QStringView year) {
+QString numberGroup(const std::optional<QString>& shopId, QStringView year) {
   return (shopId ? u"s"_s + *shopId : u"a"_s) + keySeparator + year.toString() + keySeparator;
 }
 
@@ -163,33 +162,27 @@ std::optional<std::pair<QStringView, qint64>> sequenceOf(QStringView number) {
   return std::pair(number.sliced(4, dash - 4), sequence);
 }
 
-/// `numberKeyPrefix` and the sequence padded to its width, made in one piece: an index of every invoice makes
-/// two for each.
-QString numberKey(const std::optional<QString>& shopId, QStringView year, qint64 sequence) {
-  QString key;
-  key.reserve((shopId ? shopId->size() : 0) + year.size() + sequenceDigits + 3);
-  key.append(shopId ? u's' : u'a');
-  if (shopId) key.append(*shopId);
-  key.append(keySeparator);
-  key.append(year);
-  key.append(keySeparator);
-  std::array<char16_t, sequenceDigits> digits;
-  digits.fill(u'0');
-  for (size_t at = digits.size(); sequence > 0 && at > 0; sequence /= 10) digits[--at] = char16_t(u'0' + sequence % 10);
-  key.append(QStringView(digits.data(), qsizetype(digits.size())));
-  return key;
-}
-
-const OrderedBoxIndex& invoiceNumbers(Box<Invoice>& invoices) {
-  return invoices.addOrderedIndex(u"number"_s, [](const Invoice& invoice) {
-    std::vector<QString> keys;
-    if (const auto sequence = sequenceOf(invoice.number)) {
-      keys.reserve(2);
-      keys.push_back(numberKey(invoice.shopId, sequence->first, sequence->second));
-      keys.push_back(numberKey(std::nullopt, sequence->first, sequence->second));
-    }
-    return keys;
-  });
+const HighestBoxIndex& invoiceNumbers(Box<Invoice>& invoices) {
+  return invoices.addHighestIndex(
+      u"invoices.number"_s, [](const Invoice& invoice, std::vector<GroupedNumber>& numbers) {
+        const auto sequence = sequenceOf(invoice.number);
+        if (!sequence) return;
+        // Nearly every invoice is of the shop and the year of the one before: their groups are shared rather than made
+        // again for each, on each thread that fills the index.
+        thread_local QString lastShop;
+        thread_local QString lastYear;
+        thread_local IndexKey ofShop;
+        thread_local IndexKey ofEveryShop;
+        thread_local bool made = false;
+        if (!std::exchange(made, true) || lastShop != invoice.shopId || lastYear != sequence->first) {
+          lastShop = invoice.shopId;
+          lastYear = sequence->first.toString();
+          ofShop = numberGroup(invoice.shopId, sequence->first);
+          ofEveryShop = numberGroup(std::nullopt, sequence->first);
+        }
+        numbers.push_back({ofShop, sequence->second});
+        numbers.push_back({ofEveryShop, sequence->second});
+      });
 }
 
 /// The store, with every lookup that the book reads added to its boxes, filled side by side on several cores: on a
@@ -388,14 +381,8 @@ OptionalText InvoiceBook::whyNotVoid(const Invoice& invoice) {
 
 QString InvoiceBook::nextNumber(const QString& shopId, DateTime date) const {
   const QString year = QString::number(date.toLocal().year());
-  const QString prefix = numberKeyPrefix(shopId.isEmpty() ? std::nullopt : std::optional(shopId), year);
-  const auto& entries = invoiceNumbers(invoicesIn(dovra_)).entries();
-  qint64 highest = 0;
-  // The last key of the prefix holds the highest sequence: keys end in its digits, padded to one width.
-  if (auto after = entries.upper_bound(BoxKey(prefix + QChar(char16_t(0xffff)))); after != entries.begin()) {
-    const QString& key = std::prev(after)->first.text();
-    if (key.startsWith(prefix)) highest = QStringView(key).sliced(prefix.size()).toLongLong();
-  }
+  const QString prefix = numberGroup(shopId.isEmpty() ? std::nullopt : std::optional(shopId), year);
+  const qint64 highest = invoiceNumbers(invoicesIn(dovra_)).highest(prefix).value_or(0);
   return u"INV-"_s + year + u"-"_s + QString::number(highest + 1).rightJustified(4, u'0');
 }
 

@@ -37,6 +37,8 @@ protected:
       for (size_t i = 0; i < expected.size(); ++i) {
         const LedgerPersonRecords& own = people[i].records();
         const LedgerPersonRecords& fresh = expected[i].records();
+        EXPECT_EQ(people[i].name(), expected[i].name()) << what;
+        EXPECT_EQ(people[i].phone(), expected[i].phone()) << what;
         EXPECT_EQ(own.phones, fresh.phones) << what;
         EXPECT_EQ(own.payments, fresh.payments) << what;
         EXPECT_EQ(own.collections, fresh.collections) << what;
@@ -357,6 +359,74 @@ TEST_F(LedgerDirectoryTest, APaymentFiledIntoTheDirectoryIsWhereABuildPutsIt) {
   payment(u"v-12"_s, 900, u"Ziv"_s, early->clientId)();
   expectAsBuilt(*directory(), "a payment changed after it was filed");
   EXPECT_EQ(ledgers.builds(), built + 1);
+}
+
+// A phone changed in place, as a sale changes it, is put where a build puts it: among its buyer's and its seller's
+// phones in key order, the buyer made by it when it is their first record. A phone that changes seller, goes, comes
+// new, or is returned, and a buyer's only record taken from them, have the directory built again.
+TEST_F(LedgerDirectoryTest, APhoneChangedInPlaceIsWhereABuildPutsIt) {
+  using Phone = test::ShopRecords::PhoneSpec;
+  const auto sold = [](Phone phone, OptionalText buyer, OptionalText buyerPhone = std::nullopt) {
+    phone.sellDate = day(1);
+    phone.sellPrice = phone.buyPrice + 2'000;
+    phone.buyer = std::move(buyer);
+    phone.buyerPhone = std::move(buyerPhone);
+    return phone;
+  };
+  const Phone first{.id = u"phone-1"_s, .buyPrice = 8'000, .seller = u"Ziv"_s, .credit = 6'000};
+  const Phone second{.id = u"phone-2"_s, .buyPrice = 9'000, .seller = u"Ali"_s, .sellerPhone = u"0321 5550000"_s};
+  const Phone third{.id = u"phone-3"_s, .buyPrice = 7'000, .seller = u"Ziv"_s};
+  const Phone fourth{.id = u"phone-4"_s, .buyPrice = 5'000};
+  const Phone elsewhere{.id = u"phone-5"_s, .seller = u"Ziv"_s, .shopId = u"shop-2"_s};
+  const Phone sixth{.id = u"phone-6"_s, .seller = u"Ali"_s};
+  for (const Phone& phone : {first, second, third, fourth, elsewhere}) records.phone(phone);
+  records.phone(sold(sixth, u"Bilal"_s));
+  records.invoice({.customer = u"Sara"_s, .total = 500, .paid = {200}});
+  records.supplierPayment(1'000, u"Ziv"_s);
+  directory();
+
+  struct Case {
+    const char* what;
+    Phone phone;
+    bool built;
+  };
+  Phone dearer = second;
+  dearer.buyPrice = 30'000;
+  dearer.credit = 30'000;
+  const Case cases[] = {
+      {"sold to a new buyer", sold(third, u"Hina"_s, u"0300 1234567"_s), false},
+      {"sold to a buyer known only from a later invoice", sold(second, u" sara"_s), false},
+      {"sold to the buyer of a later phone", sold(first, u"BILAL"_s), false},
+      {"sold to another buyer, leaving one who keeps an earlier record", sold(sixth, u"Hina"_s, u"0300 1234567"_s),
+       false},
+      {"its first buyer's name written again", sold(third, u"Hina Khan"_s, u" 0300 1234567 "_s), false},
+      {"bought for more on credit", sold(dearer, u" sara"_s), false},
+      {"a phone of no seller, sold", sold(fourth, u"Nadia"_s), false},
+      {"a phone of another shop", sold(elsewhere, u"Hina"_s), false},
+      {"its buyer's only record taken from them", sold(fourth, u"Bilal"_s), true},
+      {"bought from another seller", {.id = u"phone-1"_s, .buyPrice = 8'000, .seller = u"Ali"_s}, true},
+      {"returned", {.id = u"phone-4"_s, .buyPrice = 5'000, .returned = true}, true},
+      {"deleted", {.id = u"phone-2"_s, .seller = u"Ali"_s, .deleted = true}, true},
+      {"new", sold(Phone{.id = u"phone-0"_s, .seller = u"Ziv"_s}, u"Hina"_s), true},
+  };
+  for (const Case& change : cases) {
+    const int built = ledgers.builds();
+    records.phone(change.phone);
+    expectAsBuilt(*directory(), change.what);
+    EXPECT_EQ(ledgers.builds(), built + (change.built ? 1 : 0)) << change.what;
+  }
+  // Two at once, then a payment for one of them; a directory handed out before stays as it was.
+  const auto held = directory();
+  const std::vector<QString> heldKeys = keysOf(held->customers());
+  const Records<PhoneRecord> hinasPhones = held->customer(u"0300 1234567"_s)->records().phones;
+  const int built = ledgers.builds();
+  records.phone(sold(sixth, u"Bilal"_s));
+  records.phone(sold({.id = u"phone-1"_s, .buyPrice = 8'000, .seller = u"Ali"_s}, u"Nadia"_s));
+  records.voucher({.type = voucher_type::payment, .amount = 500, .partyType = std::nullopt, .phone = u"phone-1"_s});
+  expectAsBuilt(*directory(), "two phones and a payment");
+  EXPECT_EQ(ledgers.builds(), built);
+  EXPECT_EQ(keysOf(held->customers()), heldKeys);
+  EXPECT_EQ(held->customer(u"0300 1234567"_s)->records().phones, hinasPhones);
 }
 
 }  // namespace
