@@ -235,6 +235,34 @@ TEST_F(TillPage, TheBillCountsItsPiecesAndWritesItsFiguresInFull) {
   EXPECT_TRUE(all.contains(u"= PKR 1,500"_s)) << all.toStdString();
 }
 
+TEST_F(TillPage, TheFiguresFollowTheBillInTheirPlacesAndLoseTheRowsItNoLongerHas) {
+  const auto phone = shop.phone({.imei = u"356938035643809"_s, .retail = 30'000});
+  open();
+  page->till().toggleCart(*phone);
+  page->till().setDiscountType(discount_type::fixed);
+  page->till().setText(PosInput::discountValue, u"1000"_s);
+  QCoreApplication::processEvents();
+  const auto shownTexts = [this] {
+    QStringList texts;
+    for (auto* label : page->findChildren<QLabel*>())
+      if (label->isVisibleTo(page.get())) texts << label->text();
+    return texts;
+  };
+
+  page->till().setPhonePrice(phone->clientId, u"35000"_s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui::figureOn(*page, u"Sub total"_s), u"PKR 35,000"_s);
+  EXPECT_EQ(ui::figureOn(*page, u"Total"_s), u"PKR 34,000"_s);
+  EXPECT_TRUE(shownTexts().contains(u"PKR 34,000"_s));
+  EXPECT_FALSE(shownTexts().contains(u"PKR 29,000"_s));
+
+  page->till().setText(PosInput::discountValue, {});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui::figureOn(*page, u"Discount"_s), QString());
+  EXPECT_EQ(ui::figureOn(*page, u"Total"_s), u"PKR 35,000"_s);
+  EXPECT_FALSE(shownTexts().contains(u"PKR 34,000"_s));
+}
+
 // Made before the shop that writes through it.
 struct FailingDisk {
   test::FaultyFileSystem disk;

@@ -820,24 +820,35 @@ void DesktopPosPage::refreshFigures(const SaleTotalsResult& totals) {
     key << QString::number(figure);
   if (const auto& taken = bill.tradeIn) key << taken->brand << taken->model << QString::number(taken->value);
   if (!remember(shownFigures_, std::move(key))) return;
-  figures_->clearParts();
-  figures_->addPart(TotalsRow{.label = "Sub total"_tr, .value = pkr(totals.subtotal)}.build());
-  if (totals.discount > 0)
-    figures_->addPart(TotalsRow{.label = "Discount"_tr, .value = u"− "_s + pkr(totals.discount)}.build());
-  if (totals.tax > 0) figures_->addPart(TotalsRow{.label = "Tax"_tr, .value = pkr(totals.tax)}.build());
-  if (totals.shipping > 0) figures_->addPart(TotalsRow{.label = "Shipping"_tr, .value = pkr(totals.shipping)}.build());
-  figures_->addPart(
-      TotalsRow{.label = "Total"_tr, .value = pkr(totals.total), .weight = TotalsRow::Weight::grand}.build());
-  tradeInRows_->clearParts();
+  std::vector<TotalsRow> figures{TotalsRow{.label = "Sub total"_tr, .value = pkr(totals.subtotal)}};
+  if (totals.discount > 0) figures.push_back({.label = "Discount"_tr, .value = u"− "_s + pkr(totals.discount)});
+  if (totals.tax > 0) figures.push_back({.label = "Tax"_tr, .value = pkr(totals.tax)});
+  if (totals.shipping > 0) figures.push_back({.label = "Shipping"_tr, .value = pkr(totals.shipping)});
+  figures.push_back({.label = "Total"_tr, .value = pkr(totals.total), .weight = TotalsRow::Weight::grand});
+  showRows(*figures_, std::move(figures), figureRows_);
+  std::vector<TotalsRow> tradeIn;
   if (const auto& taken = bill.tradeIn) {
-    tradeInRows_->addPart(
-        TotalsRow{.label = "Trade-in: @name"_tr.trParams({{"name", (taken->brand + u' ' + taken->model).trimmed()}}),
-                  .value = u"− "_s + pkr(taken->value)}
-            .build());
-    tradeInRows_->addPart(
-        TotalsRow{.label = "To pay"_tr, .value = pkr(till_->payable()), .weight = TotalsRow::Weight::emphasised}
-            .build());
+    tradeIn.push_back(
+        {.label = "Trade-in: @name"_tr.trParams({{"name", (taken->brand + u' ' + taken->model).trimmed()}}),
+         .value = u"− "_s + pkr(taken->value)});
+    tradeIn.push_back({.label = "To pay"_tr, .value = pkr(till_->payable()), .weight = TotalsRow::Weight::emphasised});
   }
+  showRows(*tradeInRows_, std::move(tradeIn), tradeInFigureRows_);
+}
+
+void DesktopPosPage::showRows(PartHolder& holder, std::vector<TotalsRow> rows, ShownRows& shown) {
+  // Under the same labels only the amounts change: a sale or a price typed makes no widgets and moves none.
+  if (std::ranges::equal(rows, shown.rows, [](const TotalsRow& a, const TotalsRow& b) { return a.sameLineAs(b); })) {
+    for (size_t i = 0; i < rows.size(); ++i) rows[i].showIn(*shown.built[i]);
+  } else {
+    holder.clearParts();
+    shown.built.clear();
+    for (const TotalsRow& row : rows) {
+      shown.built.push_back(row.build());
+      holder.addPart(shown.built.back());
+    }
+  }
+  shown.rows = std::move(rows);
 }
 
 void DesktopPosPage::refreshBill() {

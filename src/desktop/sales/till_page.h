@@ -16,6 +16,7 @@
 #include "platform/observable.h"
 #include "platform/signal.h"
 #include "ui/fields/payment_account_field.h"
+#include "ui/kit/text.h"
 
 class QAbstractButton;
 class QHBoxLayout;
@@ -159,8 +160,18 @@ private:
   ui::PartHolder* billChips_ = nullptr;
   std::vector<ui::PushButton*> clearButtons_;
   std::vector<ui::PartHolder*> wholesalePills_;
+  /// Rows of figures as shown in a holder, so that new amounts under the same labels change in place.
+  struct ShownRows {
+    std::vector<ui::TotalsRow> rows;
+    std::vector<QWidget*> built;
+  };
+  /// Shows `rows` in `holder`, in place of those shown in it.
+  static void showRows(ui::PartHolder& holder, std::vector<ui::TotalsRow> rows, ShownRows& shown);
+
   /// What the figures, the wholesale pills and the sale chips were last made for.
   QStringList shownFigures_;
+  ShownRows figureRows_;
+  ShownRows tradeInFigureRows_;
   QStringList shownWholesale_;
   QStringList shownChips_;
   ui::PushButton* topClear_ = nullptr;

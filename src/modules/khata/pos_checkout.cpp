@@ -256,7 +256,8 @@ QCoro::Task<CheckoutResult> PosController::checkout() {
              {{"v1", *failure}})});
   }
   lastInvoice_ = sale.invoice;
-  reset();
+  // The bill empties and checkout ends in one change: the till is drawn again once for the two.
+  clearBill();
   co_return finish({});
 }
 

@@ -618,11 +618,15 @@ void PosController::applyBuyerSuggestion(const LedgerPerson& person) {
 }
 
 void PosController::reset() {
+  clearBill();
+  notifyBill();
+}
+
+void PosController::clearBill() {
   PosBill cleared;
   cleared.paymentMethod = bill_.paymentMethod;
   cleared.discountType = bill_.discountType;
   bill_ = std::move(cleared);
-  notifyBill();
 }
 
 // Totals and payments.

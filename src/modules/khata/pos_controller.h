@@ -244,6 +244,8 @@ private:
 
   void notifyBill() { billChanged_.notify(); }
   void notifyCatalogue() { catalogueChanged_.notify(); }
+  /// `reset` without telling of it.
+  void clearBill();
   QString shopId() const;
   /// The phones in stock with their search keys, made again after a change of the phones or of the shop.
   const PhoneSearchList& stockList() const;

@@ -120,4 +120,11 @@ QWidget* TotalsRow::build() const {
   return line;
 }
 
+void TotalsRow::showIn(QWidget& row) const {
+  // The amount is the second of the two labels that `build` lays out.
+  auto* amount = qobject_cast<QLabel*>(row.layout()->itemAt(1)->widget());
+  amount->setText(value);
+  row.setAccessibleName(label.toUpper() + u": "_s + value);
+}
+
 }  // namespace kelvaro::ui

@@ -64,6 +64,13 @@ struct TotalsRow {
   QRgb valueColour = 0;
 
   QWidget* build() const;
+  /// Shows this row's value in `row`, which `build` made for a row of the same label, weight and colour: an amount
+  /// that changes with the bill changes in its place, and no widget is made again.
+  void showIn(QWidget& row) const;
+  /// Whether a row built for `other` looks as one built for this would, but for the value.
+  bool sameLineAs(const TotalsRow& other) const {
+    return label == other.label && weight == other.weight && valueColour == other.valueColour;
+  }
 };
 
 }  // namespace kelvaro::ui
