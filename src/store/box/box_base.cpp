@@ -104,40 +104,53 @@ void BoxBase::removeAll(std::span<const BoxKey> keys) {
     writeBatch(frames);
     return;
   }
-  struct Found {
-    std::vector<Frame> frames;
-    std::optional<BinaryWriter> writer;
-  };
-  std::vector<Found> found(pieces);
+  // Each piece finds its frames in its own stretch of one list, as long as its keys, and encodes them: the frames
+  // need no moving but where a key was absent, and the pieces' bytes are joined on the threads too.
+  std::vector<Frame> frames(keys.size());
+  const auto startOf = [&](size_t piece) { return keys.size() * piece / pieces; };
+  std::vector<size_t> found(pieces);
+  std::vector<std::optional<BinaryWriter>> writers(pieces);
   forEachInParallel(pieces, [&](size_t piece) {
-    const std::span<const BoxKey> own =
-        keys.subspan(keys.size() * piece / pieces, keys.size() * (piece + 1) / pieces - keys.size() * piece / pieces);
-    Found& result = found[piece];
-    result.frames = deletionsOf(own);
-    for (const Frame& frame : result.frames) checkKey(frame.key);
-    result.writer.emplace(root_, qsizetype(result.frames.size()) * 32);
-    for (Frame& frame : result.frames) frame.length = result.writer->writeFrame(frame, cipher_);
+    const size_t start = startOf(piece);
+    const std::span<Frame> own = deletionsOf(keys.subspan(start, startOf(piece + 1) - start), frames.data() + start);
+    for (const Frame& frame : own) checkKey(frame.key);
+    BinaryWriter& writer = writers[piece].emplace(root_, qsizetype(own.size()) * 32);
+    for (Frame& frame : own) frame.length = writer.writeFrame(frame, cipher_);
+    found[piece] = own.size();
   });
-  std::vector<Frame> frames;
-  QByteArray bytes;
-  size_t count = 0;
   qsizetype size = 0;
-  for (const Found& piece : found) {
-    count += piece.frames.size();
-    size += piece.writer->size();
+  for (const std::optional<BinaryWriter>& writer : writers) size += writer->size();
+  QByteArray bytes(size, Qt::Uninitialized);
+  std::vector<char*> at(pieces);
+  at[0] = bytes.data();
+  for (size_t piece = 1; piece < pieces; ++piece) at[piece] = at[piece - 1] + writers[piece - 1]->size();
+  forEachInParallel(pieces, [&](size_t piece) {
+    const QByteArrayView own = writers[piece]->bytes();
+    std::ranges::copy(own, at[piece]);
+    writers[piece].reset();
+  });
+  // The stretches close up, which moves nothing when every key was present.
+  auto end = frames.begin() + std::ptrdiff_t(found[0]);
+  for (size_t piece = 1; piece < pieces; ++piece) {
+    const auto start = frames.begin() + std::ptrdiff_t(startOf(piece));
+    end =
+        start == end ? end + std::ptrdiff_t(found[piece]) : std::move(start, start + std::ptrdiff_t(found[piece]), end);
   }
-  frames.reserve(count);
-  bytes.reserve(size);
-  for (Found& piece : found) {
-    std::ranges::move(piece.frames, std::back_inserter(frames));
-    bytes.append(piece.writer->bytes());
-  }
-  commitBatch(frames, bytes, Durability::flushed);
+  frames.erase(end, frames.end());
+  if (frames.empty()) return;
+  // The bytes are the commit's to keep: a commit saved aside holds them until its thread writes them, uncopied.
+  CommitLog& log = root_.commitLog();
+  log.run([&] { log.write(*this, frames, std::move(bytes)); }, frames.size() > 1);
 }
 
 std::vector<Frame> BoxBase::deletionsOf(std::span<const BoxKey> keys) const {
-  std::vector<Frame> frames;
-  frames.reserve(keys.size());
+  std::vector<Frame> frames(keys.size());
+  frames.erase(frames.begin() + std::ptrdiff_t(deletionsOf(keys, frames.data()).size()), frames.end());
+  return frames;
+}
+
+std::span<Frame> BoxBase::deletionsOf(std::span<const BoxKey> keys, Frame* into) const {
+  Frame* next = into;
   const Keystore::Entries& entries = keystore_.entries();
   // Many keys in order, as a search of the box gives them, are met in one walk along the box rather than each
   // looked up from its start: clearing most of a large box would otherwise spend most of its time finding them.
@@ -146,14 +159,14 @@ std::vector<Frame> BoxBase::deletionsOf(std::span<const BoxKey> keys) const {
     auto entry = keys.empty() ? entries.end() : entries.lowerBound(keys.front());
     for (const BoxKey& key : keys) {
       while (entry != entries.end() && entry->key < key) ++entry;
-      if (entry != entries.end() && entry->key == key) frames.push_back(Frame::deletion(key));
+      if (entry != entries.end() && entry->key == key) *next++ = Frame::deletion(key);
     }
   } else {
     for (const BoxKey& key : keys) {
-      if (keystore_.get(key)) frames.push_back(Frame::deletion(key));
+      if (keystore_.get(key)) *next++ = Frame::deletion(key);
     }
   }
-  return frames;
+  return {into, next};
 }
 
 void BoxBase::writeBatch(std::span<Frame> frames, Durability durability) {
