@@ -1,3 +1,6 @@
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <gmock/gmock.h>
 
 #include "platform/parallel.h"
@@ -436,7 +439,9 @@ TEST_F(Boxes, RemoveAGreatManyKeysAsOneBatch) {
             settings().put(u"k00005"_s, -5);
           },
           [&](std::exception_ptr error) { told = error; });
-      for (int turn = 0; turn < 1000 && !told; ++turn) deliverEvents();
+      QElapsedTimer waited;
+      waited.start();
+      while (!told && waited.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       ASSERT_TRUE(told.has_value());
       EXPECT_EQ(*told, nullptr);
     } else {

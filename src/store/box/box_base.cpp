@@ -3,6 +3,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <utility>
 
 #include "platform/parallel.h"
 #include "platform/text.h"
@@ -29,6 +31,56 @@ void checkKey(const BoxKey& key) {
     throw DovraError(u"The key \"%1\" is too long: text keys hold at most 255 bytes in UTF-8."_s.arg(key.text()));
   }
 }
+
+/// Calls `found` with each of `keys` that is present in the box, in the order given. Reads the entries alone.
+template <class Found>
+void forEachPresent(const Keystore& keystore, std::span<const BoxKey> keys, Found&& found) {
+  const Keystore::Entries& entries = keystore.entries();
+  // Many keys in order, as a search of the box gives them, are met in one walk along the box rather than each
+  // looked up from its start: clearing most of a large box would otherwise spend most of its time finding them.
+  constexpr size_t walkedPerKey = 16;
+  if (keys.size() * walkedPerKey >= size_t(entries.length()) && std::ranges::is_sorted(keys)) {
+    auto entry = keys.empty() ? entries.end() : entries.lowerBound(keys.front());
+    for (const BoxKey& key : keys) {
+      while (entry != entries.end() && entry->key < key) ++entry;
+      if (entry != entries.end() && entry->key == key) found(key);
+    }
+  } else {
+    for (const BoxKey& key : keys) {
+      if (keystore.get(key)) found(key);
+    }
+  }
+}
+
+/// Room for frames that several threads make at once, each in a stretch of its own: a vector would have made every
+/// frame on one thread first. Holds the frames of the stretches in `made` and lets go of them.
+struct FrameRoom {
+  explicit FrameRoom(size_t capacity) : frames(std::allocator<Frame>().allocate(capacity)), capacity(capacity) {}
+  FrameRoom(const FrameRoom&) = delete;
+  FrameRoom& operator=(const FrameRoom&) = delete;
+  ~FrameRoom() {
+    for (const auto& [start, count] : made) std::destroy_n(frames + start, count);
+    std::allocator<Frame>().deallocate(frames, capacity);
+  }
+
+  /// Moves the stretches together, which moves nothing when each is as long as its room; returns the frames.
+  std::span<Frame> closeUp() noexcept {
+    size_t end = 0;
+    for (auto& [start, count] : made) {
+      for (size_t i = 0; i < count && start != end; ++i) {
+        std::construct_at(frames + end + i, std::move(frames[start + i]));
+        std::destroy_at(frames + start + i);
+      }
+      start = std::exchange(end, end + count);
+    }
+    return {frames, end};
+  }
+
+  Frame* frames;
+  size_t capacity;
+  /// The first frame and the count of each stretch made.
+  std::vector<std::pair<size_t, size_t>> made;
+};
 
 }  // namespace
 
@@ -104,19 +156,22 @@ void BoxBase::removeAll(std::span<const BoxKey> keys) {
     writeBatch(frames);
     return;
   }
-  // Each piece finds its frames in its own stretch of one list, as long as its keys, and encodes them: the frames
+  // Each piece makes its frames in its own stretch of one room, as long as its keys, and encodes them: the frames
   // need no moving but where a key was absent, and the pieces' bytes are joined on the threads too.
-  std::vector<Frame> frames(keys.size());
+  FrameRoom room(keys.size());
   const auto startOf = [&](size_t piece) { return keys.size() * piece / pieces; };
-  std::vector<size_t> found(pieces);
   std::vector<std::optional<BinaryWriter>> writers(pieces);
+  room.made.resize(pieces);
   forEachInParallel(pieces, [&](size_t piece) {
     const size_t start = startOf(piece);
-    const std::span<Frame> own = deletionsOf(keys.subspan(start, startOf(piece + 1) - start), frames.data() + start);
+    Frame* next = room.frames + start;
+    forEachPresent(keystore_, keys.subspan(start, startOf(piece + 1) - start),
+                   [&](const BoxKey& key) { std::construct_at(next++, Frame::deletion(key)); });
+    const std::span<Frame> own(room.frames + start, next);
+    room.made[piece] = {start, own.size()};
     for (const Frame& frame : own) checkKey(frame.key);
     BinaryWriter& writer = writers[piece].emplace(root_, qsizetype(own.size()) * 32);
     for (Frame& frame : own) frame.length = writer.writeFrame(frame, cipher_);
-    found[piece] = own.size();
   });
   qsizetype size = 0;
   for (const std::optional<BinaryWriter>& writer : writers) size += writer->size();
@@ -125,18 +180,10 @@ void BoxBase::removeAll(std::span<const BoxKey> keys) {
   at[0] = bytes.data();
   for (size_t piece = 1; piece < pieces; ++piece) at[piece] = at[piece - 1] + writers[piece - 1]->size();
   forEachInParallel(pieces, [&](size_t piece) {
-    const QByteArrayView own = writers[piece]->bytes();
-    std::ranges::copy(own, at[piece]);
+    std::ranges::copy(writers[piece]->bytes(), at[piece]);
     writers[piece].reset();
   });
-  // The stretches close up, which moves nothing when every key was present.
-  auto end = frames.begin() + std::ptrdiff_t(found[0]);
-  for (size_t piece = 1; piece < pieces; ++piece) {
-    const auto start = frames.begin() + std::ptrdiff_t(startOf(piece));
-    end =
-        start == end ? end + std::ptrdiff_t(found[piece]) : std::move(start, start + std::ptrdiff_t(found[piece]), end);
-  }
-  frames.erase(end, frames.end());
+  const std::span<Frame> frames = room.closeUp();
   if (frames.empty()) return;
   // The bytes are the commit's to keep: a commit saved aside holds them until its thread writes them, uncopied.
   CommitLog& log = root_.commitLog();
@@ -144,29 +191,10 @@ void BoxBase::removeAll(std::span<const BoxKey> keys) {
 }
 
 std::vector<Frame> BoxBase::deletionsOf(std::span<const BoxKey> keys) const {
-  std::vector<Frame> frames(keys.size());
-  frames.erase(frames.begin() + std::ptrdiff_t(deletionsOf(keys, frames.data()).size()), frames.end());
+  std::vector<Frame> frames;
+  frames.reserve(keys.size());
+  forEachPresent(keystore_, keys, [&](const BoxKey& key) { frames.push_back(Frame::deletion(key)); });
   return frames;
-}
-
-std::span<Frame> BoxBase::deletionsOf(std::span<const BoxKey> keys, Frame* into) const {
-  Frame* next = into;
-  const Keystore::Entries& entries = keystore_.entries();
-  // Many keys in order, as a search of the box gives them, are met in one walk along the box rather than each
-  // looked up from its start: clearing most of a large box would otherwise spend most of its time finding them.
-  constexpr size_t walkedPerKey = 16;
-  if (keys.size() * walkedPerKey >= size_t(entries.length()) && std::ranges::is_sorted(keys)) {
-    auto entry = keys.empty() ? entries.end() : entries.lowerBound(keys.front());
-    for (const BoxKey& key : keys) {
-      while (entry != entries.end() && entry->key < key) ++entry;
-      if (entry != entries.end() && entry->key == key) *next++ = Frame::deletion(key);
-    }
-  } else {
-    for (const BoxKey& key : keys) {
-      if (keystore_.get(key)) *next++ = Frame::deletion(key);
-    }
-  }
-  return {into, next};
 }
 
 void BoxBase::writeBatch(std::span<Frame> frames, Durability durability) {

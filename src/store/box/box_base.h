@@ -111,8 +111,6 @@ protected:
   void commitBatch(std::span<Frame> frames, QByteArrayView bytes, Durability durability);
   /// A deletion for each of `keys` that is present, in the order given. Reads the entries alone.
   std::vector<Frame> deletionsOf(std::span<const BoxKey> keys) const;
-  /// The same, into the frames from `into` on, of which there must be one for each key; returns those it set.
-  std::span<Frame> deletionsOf(std::span<const BoxKey> keys, Frame* into) const;
 
 private:
   friend class CommitLog;
