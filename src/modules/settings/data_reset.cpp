@@ -157,9 +157,10 @@ Search searchOf(const DovraService& dovra, const StoreBox<T>& which, const QStri
     auto copies = std::make_shared<Copies>(CopyOf<T>(box), std::nullopt);
     if constexpr (std::same_as<T, InstallmentEntry>) copies->phones.emplace(dovra.box(boxes::phones));
     return {
+        // The phones after the payments: each payment copied finds its phone, unless that phone left meanwhile.
         .copy =
             [copies](const std::function<bool()>& goesOn) {
-              return (!copies->phones || copies->phones->goOn(goesOn)) && copies->entries.goOn(goesOn);
+              return copies->entries.goOn(goesOn) && (!copies->phones || copies->phones->goOn(goesOn));
             },
         .find =
             [copies, shopId] {
