@@ -1,3 +1,6 @@
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <gmock/gmock.h>
 
 #include "platform/parallel.h"
@@ -408,31 +411,52 @@ TEST_F(Boxes, LetGoOfMostOfTheirEntriesAtOnce) {
 }
 
 // So many keys that they are found on several threads at once: each present one goes, in the order given, and the
-// absent ones are passed over.
+// absent ones are passed over; saved at once, or aside with a write to the box after it, which lands behind it.
 TEST_F(Boxes, RemoveAGreatManyKeysAsOneBatch) {
   constexpr int count = 40'000;
   std::vector<std::pair<BoxKey, Value>> entries;
   for (int i = 0; i < count; ++i) entries.emplace_back(u"k%1"_s.arg(i, 5, 10, QChar(u'0')), i);
-  settings().putAllValues(entries);
   std::vector<BoxKey> keys;
   for (int i = 0; i < count; ++i) {
     if (i % 4 != 0) keys.push_back(entries[size_t(i)].first);
     if (i % 1000 == 0) keys.push_back(u"k%1x"_s.arg(i, 5, 10, QChar(u'0')));  // absent, in order
   }
-  std::vector<BoxKey> heard;
-  const Connection connection = settings().changed().connect([&](std::span<const BoxEvent> events) {
-    for (const BoxEvent& event : events) heard.push_back(event.key);
-  });
+  std::vector<BoxKey> present = keys;
+  std::erase_if(present, [](const BoxKey& key) { return key.text().endsWith(u'x'); });
+  for (const bool aside : {false, true}) {
+    SCOPED_TRACE(aside ? "saved aside" : "saved at once");
+    settings().putAllValues(entries);
+    std::vector<BoxKey> heard;
+    const Connection connection = settings().changed().connect([&](std::span<const BoxEvent> events) {
+      for (const BoxEvent& event : events) heard.push_back(event.key);
+    });
 
-  settings().removeAll(keys);
-  deliverEvents();
-  EXPECT_EQ(settings().length(), count / 4);
-  std::erase_if(keys, [](const BoxKey& key) { return key.text().endsWith(u'x'); });
-  EXPECT_EQ(heard, keys);
-  reopen();
-  EXPECT_EQ(settings().length(), count / 4);
-  EXPECT_EQ(settings().get(u"k00004"_s), Value(4));
-  EXPECT_FALSE(settings().containsKey(u"k00005"_s));
+    if (aside) {
+      std::optional<std::exception_ptr> told;
+      store->commitAside(
+          [&] {
+            settings().removeAll(keys);
+            settings().put(u"k00005"_s, -5);
+          },
+          [&](std::exception_ptr error) { told = error; });
+      QElapsedTimer waited;
+      waited.start();
+      while (!told && waited.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      ASSERT_TRUE(told.has_value());
+      EXPECT_EQ(*told, nullptr);
+    } else {
+      settings().removeAll(keys);
+    }
+    deliverEvents();
+    std::vector<BoxKey> expected = present;
+    if (aside) expected.emplace_back(u"k00005"_s);
+    EXPECT_EQ(heard, expected);
+    reopen();
+    EXPECT_EQ(settings().length(), count / 4 + int(aside));
+    EXPECT_EQ(settings().get(u"k00004"_s), Value(4));
+    EXPECT_EQ(settings().get(u"k00005"_s), aside ? std::optional(Value(-5)) : std::nullopt);
+    EXPECT_FALSE(settings().containsKey(u"k39999"_s));
+  }
 }
 
 }  // namespace

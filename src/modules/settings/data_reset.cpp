@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/services/api_service.h"
 #include "core/services/data_safety.h"
@@ -15,6 +17,7 @@
 #include "core/sync/record_kind.h"
 #include "core/sync/saved_to_disk.h"
 #include "core/util/off_thread.h"
+#include "core/util/time_slices.h"
 #include "data/records.h"
 #include "modules/accounting/cash_book_reconciler.h"
 #include "modules/accounting/cleared_sales.h"
@@ -96,56 +99,91 @@ template <class T>
 using Copied =
     std::vector<std::pair<BoxKey, std::conditional_t<Box<T>::holdsRecords, std::shared_ptr<const T>, Value>>>;
 
+/// A copy of one box, taken in one walk or in several between which the box may move on: a record added meanwhile
+/// behind the walk is not in it and stays, as one added after the reset would.
 template <class T>
-Copied<T> copyOf(const Box<T>& box) {
-  Copied<T> copy;
-  copy.reserve(size_t(box.length()));
-  if constexpr (Box<T>::holdsRecords) {
-    // A record in its box knows its key; read here, where the box binds it.
-    for (auto& record : box.records()) {
-      // Some records have a field of that name.
-      if (const auto& key = record->DovraObject::key()) copy.emplace_back(*key, std::move(record));
-    }
-  } else {
-    const auto keys = box.keys();
-    const auto values = box.values();
-    auto value = values.begin();
-    for (auto key = keys.begin(); key != keys.end(); ++key, ++value) copy.emplace_back(*key, *value);
-  }
-  return copy;
-}
+class CopyOf {
+public:
+  explicit CopyOf(const Box<T>& box) : box_(&box) { copy_.reserve(size_t(box.length())); }
 
-/// The search of one box for the shop's keys, over a copy of the box taken now: pure, so it may run on any thread.
-using Search = std::function<Keys()>;
+  /// Copies on from where the last call stopped, while `goesOn` holds; returns whether the copy is whole.
+  bool goOn(const std::function<bool()>& goesOn) {
+    if (whole_) return true;
+    if constexpr (Box<T>::holdsRecords) {
+      // A record in its box knows its key; read here, where the box binds it.
+      const auto take = [this](std::shared_ptr<const T> record) {
+        // Some records have a field of that name.
+        if (const auto& key = record->DovraObject::key()) copy_.emplace_back(*key, std::move(record));
+      };
+      next_ = box_->walkRecords(next_, take, goesOn);
+      whole_ = !next_;
+    } else {
+      const auto keys = box_->keys();
+      const auto values = box_->values();
+      auto value = values.begin();
+      for (auto key = keys.begin(); key != keys.end(); ++key, ++value) copy_.emplace_back(*key, *value);
+      whole_ = true;
+    }
+    return whole_;
+  }
+
+  const Copied<T>& copy() const { return copy_; }
+
+private:
+  const Box<T>* box_;
+  Copied<T> copy_;
+  std::optional<BoxKey> next_;
+  bool whole_ = false;
+};
+
+/// The search of one box for the shop's keys: a copy of the box, taken on the window's thread, then a search of the
+/// copy, which is pure, so that it may run on any thread.
+struct Search {
+  /// Copies on while the test holds; returns whether the copy is whole.
+  std::function<bool(const std::function<bool()>&)> copy = [](const auto&) { return true; };
+  std::function<Keys()> find = [] { return Keys(); };
+};
 
 template <class T>
 Search searchOf(const DovraService& dovra, const StoreBox<T>& which, const QString& shopId) {
   const Box<T>& box = dovra.box(which);
   if constexpr (std::same_as<T, Reminder>) {
-    return [keys = Keys(box.keys().begin(), box.keys().end())] { return keys; };
+    return {.find = [keys = Keys(box.keys().begin(), box.keys().end())] { return keys; }};
   } else {
-    std::optional<Copied<PhoneRecord>> phones;
-    if constexpr (std::same_as<T, InstallmentEntry>) phones = copyOf(dovra.box(boxes::phones));
-    return [entries = copyOf(box), phones = std::move(phones), shopId] {
-      QHash<QString, QString> shopOfPhone;
-      if (phones) {
-        for (const auto& [key, phone] : *phones) {
-          if (key.isText()) shopOfPhone.insert(key.text(), phone->shopId);
-        }
-      }
-      const auto phoneShop = [&](const QString& phoneId) -> std::optional<QString> {
-        const auto found = shopOfPhone.constFind(phoneId);
-        return found == shopOfPhone.cend() ? std::nullopt : std::optional(*found);
-      };
-      Keys found;
-      for (const auto& [key, value] : entries) {
-        if constexpr (Box<T>::holdsRecords) {
-          if (belongs(*value, shopId, phoneShop)) found.push_back(key);
-        } else if (belongs(value, shopId, phoneShop)) {
-          found.push_back(key);
-        }
-      }
-      return found;
+    struct Copies {
+      CopyOf<T> entries;
+      std::optional<CopyOf<PhoneRecord>> phones;
+    };
+    auto copies = std::make_shared<Copies>(CopyOf<T>(box), std::nullopt);
+    if constexpr (std::same_as<T, InstallmentEntry>) copies->phones.emplace(dovra.box(boxes::phones));
+    return {
+        // The phones after the payments: each payment copied finds its phone, unless that phone left meanwhile.
+        .copy =
+            [copies](const std::function<bool()>& goesOn) {
+              return copies->entries.goOn(goesOn) && (!copies->phones || copies->phones->goOn(goesOn));
+            },
+        .find =
+            [copies, shopId] {
+              QHash<QString, QString> shopOfPhone;
+              if (copies->phones) {
+                for (const auto& [key, phone] : copies->phones->copy()) {
+                  if (key.isText()) shopOfPhone.insert(key.text(), phone->shopId);
+                }
+              }
+              const auto phoneShop = [&](const QString& phoneId) -> std::optional<QString> {
+                const auto found = shopOfPhone.constFind(phoneId);
+                return found == shopOfPhone.cend() ? std::nullopt : std::optional(*found);
+              };
+              Keys found;
+              for (const auto& [key, value] : copies->entries.copy()) {
+                if constexpr (Box<T>::holdsRecords) {
+                  if (belongs(*value, shopId, phoneShop)) found.push_back(key);
+                } else if (belongs(value, shopId, phoneShop)) {
+                  found.push_back(key);
+                }
+              }
+              return found;
+            },
     };
   }
 }
@@ -270,9 +308,9 @@ struct ClearPlan {
   Keys queueKeys;
 };
 
-/// The copies that the search for the shop's records reads, taken on the window's thread in one turn. `find` is pure
-/// work over them, and may run on another thread while the boxes move on: a record added meanwhile stays, as one
-/// added after the reset would, and a key gone meanwhile is skipped by the deletion.
+/// The copies that the search for the shop's records reads, taken on the window's thread, in one walk or in slices.
+/// `find` is pure work over them, and may run on another thread while the boxes move on: a record added meanwhile
+/// stays, as one added after the reset would, and a key gone meanwhile is skipped by the deletion.
 struct ClearLook {
   QString shopId;
   std::vector<ResetTable> chosen;
@@ -284,7 +322,7 @@ struct ClearLook {
       : shopId(std::move(shop)), chosen(std::move(tables)) {
     for (const ResetTable table : chosen) {
       for (const QString& box : DataReset::info(table).boxes) {
-        Search search = [] { return Keys(); };
+        Search search;
         if (!shopId.isEmpty()) {
           boxes::forEach([&](const auto& which) {
             if (which.name == box) search = searchOf(dovra, which, shopId);
@@ -298,10 +336,16 @@ struct ClearLook {
     queue = keysOf(dovra.box(boxes::syncQueue));
   }
 
+  /// Copies the boxes on from where the last call stopped, while `goesOn` holds; returns whether every copy is whole.
+  bool copy(const std::function<bool()>& goesOn) {
+    while (copied_ < searches.size() && searches[copied_].second.copy(goesOn)) ++copied_;
+    return copied_ == searches.size();
+  }
+
   ClearPlan find() const {
     ClearPlan plan;
     for (const auto& [box, search] : searches) {
-      Keys keys = search();
+      Keys keys = search.find();
       if (isGenericKind(box)) {
         // The cleared records' acknowledgements, so that one restored later goes up again, and the cursors, so
         // that the next download after a refused reset brings them back.
@@ -327,6 +371,9 @@ struct ClearLook {
     plan.queueKeys = cached.in(queue);
     return plan;
   }
+
+private:
+  std::size_t copied_ = 0;
 };
 
 /// The plan's writes, for one commit on the window's thread. The rows of the cleared sales are worked out inside it,
@@ -368,16 +415,22 @@ void afterClearing(DovraService& dovra) {
 }  // namespace
 
 void DataReset::clearHere(DovraService& dovra, const QString& shopId, const std::vector<ResetTable>& chosen) {
-  const ClearPlan plan = ClearLook(dovra, shopId, chosen).find();
+  ClearLook look(dovra, shopId, chosen);
+  look.copy([] { return true; });
+  const ClearPlan plan = look.find();
   dovra.dovra().commit(writesOf(dovra, shopId, chosen, plan));
   afterClearing(dovra);
 }
 
 QCoro::Task<> DataReset::clearHereAside(DovraService* dovra, QString shopId, std::vector<ResetTable> chosen) {
-  // Copied here, searched on a worker while the window paints its busy state, changed here in memory in one commit
-  // whose disk part goes aside as well.
-  auto look = std::make_shared<const ClearLook>(*dovra, shopId, chosen);
-  const ClearPlan plan = co_await offUiThread([look] { return look->find(); });
+  // Copied here in slices, searched on a worker while the window paints its busy state, changed here in memory in
+  // one commit whose disk part goes aside as well.
+  auto look = std::make_shared<ClearLook>(*dovra, shopId, chosen);
+  TimeSlices slices;
+  int sinceLook = 0;
+  const std::function<bool()> goesOn = [&] { return ++sinceLook % 64 != 0 || !slices.due(); };
+  while (!look->copy(goesOn)) co_await slices.pause();
+  const ClearPlan plan = co_await offUiThread([look] { return std::as_const(*look).find(); });
   co_await committedAside(&dovra->dovra(), writesOf(*dovra, shopId, chosen, plan));
   afterClearing(*dovra);
   // The copy now holds the last of the cleared records, which are many: they are let go on a worker too.

@@ -99,9 +99,9 @@ public:
   /// Throws what the store throws, with nothing cleared.
   static void clearHere(DovraService& dovra, const QString& shopId, const std::vector<ResetTable>& chosen);
   /// As `clearHere`, with the search for the shop's records on a worker thread over a copy of the boxes, so that the
-  /// window paints meanwhile; the copy and the commit's changes in memory are made on the calling thread, and the
-  /// commit's disk part goes aside (`committedAside`). Returns once the clear is on the disk; throws what the store
-  /// throws, with nothing cleared, in memory either.
+  /// window paints meanwhile; the copy, in slices of a few milliseconds, and the commit's changes in memory are made
+  /// on the calling thread, and the commit's disk part goes aside (`committedAside`). Returns once the clear is on the
+  /// disk; throws what the store throws, with nothing cleared, in memory either.
   static QCoro::Task<> clearHereAside(DovraService* dovra, QString shopId, std::vector<ResetTable> chosen);
 };
 

@@ -3,6 +3,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <utility>
 
 #include "platform/parallel.h"
 #include "platform/text.h"
@@ -29,6 +31,56 @@ void checkKey(const BoxKey& key) {
     throw DovraError(u"The key \"%1\" is too long: text keys hold at most 255 bytes in UTF-8."_s.arg(key.text()));
   }
 }
+
+/// Calls `found` with each of `keys` that is present in the box, in the order given. Reads the entries alone.
+template <class Found>
+void forEachPresent(const Keystore& keystore, std::span<const BoxKey> keys, Found&& found) {
+  const Keystore::Entries& entries = keystore.entries();
+  // Many keys in order, as a search of the box gives them, are met in one walk along the box rather than each
+  // looked up from its start: clearing most of a large box would otherwise spend most of its time finding them.
+  constexpr size_t walkedPerKey = 16;
+  if (keys.size() * walkedPerKey >= size_t(entries.length()) && std::ranges::is_sorted(keys)) {
+    auto entry = keys.empty() ? entries.end() : entries.lowerBound(keys.front());
+    for (const BoxKey& key : keys) {
+      while (entry != entries.end() && entry->key < key) ++entry;
+      if (entry != entries.end() && entry->key == key) found(key);
+    }
+  } else {
+    for (const BoxKey& key : keys) {
+      if (keystore.get(key)) found(key);
+    }
+  }
+}
+
+/// Room for frames that several threads make at once, each in a stretch of its own: a vector would have made every
+/// frame on one thread first. Holds the frames of the stretches in `made` and lets go of them.
+struct FrameRoom {
+  explicit FrameRoom(size_t capacity) : frames(std::allocator<Frame>().allocate(capacity)), capacity(capacity) {}
+  FrameRoom(const FrameRoom&) = delete;
+  FrameRoom& operator=(const FrameRoom&) = delete;
+  ~FrameRoom() {
+    for (const auto& [start, count] : made) std::destroy_n(frames + start, count);
+    std::allocator<Frame>().deallocate(frames, capacity);
+  }
+
+  /// Moves the stretches together, which moves nothing when each is as long as its room; returns the frames.
+  std::span<Frame> closeUp() noexcept {
+    size_t end = 0;
+    for (auto& [start, count] : made) {
+      for (size_t i = 0; i < count && start != end; ++i) {
+        std::construct_at(frames + end + i, std::move(frames[start + i]));
+        std::destroy_at(frames + start + i);
+      }
+      start = std::exchange(end, end + count);
+    }
+    return {frames, end};
+  }
+
+  Frame* frames;
+  size_t capacity;
+  /// The first frame and the count of each stretch made.
+  std::vector<std::pair<size_t, size_t>> made;
+};
 
 }  // namespace
 
@@ -104,55 +156,44 @@ void BoxBase::removeAll(std::span<const BoxKey> keys) {
     writeBatch(frames);
     return;
   }
-  struct Found {
-    std::vector<Frame> frames;
-    std::optional<BinaryWriter> writer;
-  };
-  std::vector<Found> found(pieces);
+  // Each piece makes its frames in its own stretch of one room, as long as its keys, and encodes them: the frames
+  // need no moving but where a key was absent, and the pieces' bytes are joined on the threads too.
+  FrameRoom room(keys.size());
+  const auto startOf = [&](size_t piece) { return keys.size() * piece / pieces; };
+  std::vector<std::optional<BinaryWriter>> writers(pieces);
+  room.made.resize(pieces);
   forEachInParallel(pieces, [&](size_t piece) {
-    const std::span<const BoxKey> own =
-        keys.subspan(keys.size() * piece / pieces, keys.size() * (piece + 1) / pieces - keys.size() * piece / pieces);
-    Found& result = found[piece];
-    result.frames = deletionsOf(own);
-    for (const Frame& frame : result.frames) checkKey(frame.key);
-    result.writer.emplace(root_, qsizetype(result.frames.size()) * 32);
-    for (Frame& frame : result.frames) frame.length = result.writer->writeFrame(frame, cipher_);
+    const size_t start = startOf(piece);
+    Frame* next = room.frames + start;
+    forEachPresent(keystore_, keys.subspan(start, startOf(piece + 1) - start),
+                   [&](const BoxKey& key) { std::construct_at(next++, Frame::deletion(key)); });
+    const std::span<Frame> own(room.frames + start, next);
+    room.made[piece] = {start, own.size()};
+    for (const Frame& frame : own) checkKey(frame.key);
+    BinaryWriter& writer = writers[piece].emplace(root_, qsizetype(own.size()) * 32);
+    for (Frame& frame : own) frame.length = writer.writeFrame(frame, cipher_);
   });
-  std::vector<Frame> frames;
-  QByteArray bytes;
-  size_t count = 0;
   qsizetype size = 0;
-  for (const Found& piece : found) {
-    count += piece.frames.size();
-    size += piece.writer->size();
-  }
-  frames.reserve(count);
-  bytes.reserve(size);
-  for (Found& piece : found) {
-    std::ranges::move(piece.frames, std::back_inserter(frames));
-    bytes.append(piece.writer->bytes());
-  }
-  commitBatch(frames, bytes, Durability::flushed);
+  for (const std::optional<BinaryWriter>& writer : writers) size += writer->size();
+  QByteArray bytes(size, Qt::Uninitialized);
+  std::vector<char*> at(pieces);
+  at[0] = bytes.data();
+  for (size_t piece = 1; piece < pieces; ++piece) at[piece] = at[piece - 1] + writers[piece - 1]->size();
+  forEachInParallel(pieces, [&](size_t piece) {
+    std::ranges::copy(writers[piece]->bytes(), at[piece]);
+    writers[piece].reset();
+  });
+  const std::span<Frame> frames = room.closeUp();
+  if (frames.empty()) return;
+  // The bytes are the commit's to keep: a commit saved aside holds them until its thread writes them, uncopied.
+  CommitLog& log = root_.commitLog();
+  log.run([&] { log.write(*this, frames, std::move(bytes)); }, frames.size() > 1);
 }
 
 std::vector<Frame> BoxBase::deletionsOf(std::span<const BoxKey> keys) const {
   std::vector<Frame> frames;
   frames.reserve(keys.size());
-  const Keystore::Entries& entries = keystore_.entries();
-  // Many keys in order, as a search of the box gives them, are met in one walk along the box rather than each
-  // looked up from its start: clearing most of a large box would otherwise spend most of its time finding them.
-  constexpr size_t walkedPerKey = 16;
-  if (keys.size() * walkedPerKey >= size_t(entries.length()) && std::ranges::is_sorted(keys)) {
-    auto entry = keys.empty() ? entries.end() : entries.lowerBound(keys.front());
-    for (const BoxKey& key : keys) {
-      while (entry != entries.end() && entry->key < key) ++entry;
-      if (entry != entries.end() && entry->key == key) frames.push_back(Frame::deletion(key));
-    }
-  } else {
-    for (const BoxKey& key : keys) {
-      if (keystore_.get(key)) frames.push_back(Frame::deletion(key));
-    }
-  }
+  forEachPresent(keystore_, keys, [&](const BoxKey& key) { frames.push_back(Frame::deletion(key)); });
   return frames;
 }
 

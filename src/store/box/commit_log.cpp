@@ -50,6 +50,14 @@ std::size_t CommitLog::enter(bool durable, Saved saved) {
 }
 
 void CommitLog::write(BoxBase& box, std::span<Frame> frames, QByteArrayView bytes) {
+  write(box, frames, bytes, nullptr);
+}
+
+void CommitLog::write(BoxBase& box, std::span<Frame> frames, QByteArray&& bytes) {
+  write(box, frames, QByteArrayView(bytes), &bytes);
+}
+
+void CommitLog::write(BoxBase& box, std::span<Frame> frames, QByteArrayView bytes, QByteArray* owned) {
   settle(*box.journal_);
   // A commit saved aside records its journal on the thread aside.
   if (durable_ && !aside_) {
@@ -74,7 +82,11 @@ void CommitLog::write(BoxBase& box, std::span<Frame> frames, QByteArrayView byte
   // Memory alone: the appends and the flushes follow on the thread aside, at the place kept for them here.
   auto unwritten = std::ranges::find(unwritten_, &box, &std::pair<BoxBase*, QByteArray>::first);
   if (unwritten == unwritten_.end()) unwritten = unwritten_.insert(unwritten_.end(), {&box, QByteArray()});
-  unwritten->second.append(bytes);
+  if (owned && unwritten->second.isEmpty()) {
+    unwritten->second = std::move(*owned);
+  } else {
+    unwritten->second.append(bytes);
+  }
   backend.reserve(bytes.size());
 }
 
