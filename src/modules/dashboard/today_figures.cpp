@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/branches/branches.h"
+#include "core/services/audit_log.h"
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
 #include "data/record_indexes.h"
@@ -38,7 +39,7 @@ void TodayFigures::prepare(ShopBooks& books, DateTime now) {
   const std::array<std::function<void()>, 4> makes = {
       [&] { accounting.state(); },
       [&] { warranty.counts(now); },
-      [&] { record_index::auditEventsByActionAndTime(events); },
+      [&] { AuditLog::followWarnings(events); },
       [&] {
         if (!shopId.isEmpty()) stock.levels(shopId);
       },
