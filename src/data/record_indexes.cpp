@@ -77,15 +77,4 @@ const OrderedBoxIndex& auditEventsByTime(Box<AuditEvent>& events) {
                                 [](const AuditEvent& event) { return IndexKey(event.at.microsecondsSinceEpoch()); });
 }
 
-const OrderedBoxIndex& auditEventsByActionAndTime(Box<AuditEvent>& events) {
-  return events.addOrderedIndex(u"actionAt"_s,
-                                [](const AuditEvent& event) { return auditActionKey(event.action, event.at); });
-}
-
-IndexKey auditActionKey(const QString& action, DateTime at) {
-  // Every moment a time may hold lies within 2^63 microseconds either side of 1970.
-  const quint64 shifted = quint64(at.microsecondsSinceEpoch()) ^ (quint64(1) << 63);
-  return IndexKey(action + u'|' + QString::number(shifted).rightJustified(20, u'0'));
-}
-
 }  // namespace kelvaro::record_index

@@ -50,12 +50,6 @@ const BoxIndex& loansByShopAndKind(Box<LoanEntry>& loans);
 const BoxIndex& payPlansByParty(Box<PayPlanItem>& rows);
 /// Activity log events by the moment they were recorded (`at`, in microseconds since the epoch), in time order.
 const OrderedBoxIndex& auditEventsByTime(Box<AuditEvent>& events);
-/// Activity log events by their action and then the moment they were recorded (`auditActionKey`), so that the
-/// events of one action over a stretch of time are one range of keys.
-const OrderedBoxIndex& auditEventsByActionAndTime(Box<AuditEvent>& events);
-/// "invoice.cancel|" and the moment in microseconds as twenty digits, shifted so that no moment gives a sign: the
-/// key of `auditEventsByActionAndTime`, whose text order is that of the moment within one action.
-IndexKey auditActionKey(const QString& action, DateTime at);
 
 }  // namespace record_index
 }  // namespace kelvaro

@@ -144,7 +144,7 @@ TEST_F(ActivityLog, ADaysEventsComeNewestFirstAsTheBoxHoldsThemThroughSyncAndRol
 namespace kelvaro {
 namespace {
 
-TEST_F(ActivityLog, SinceListsTheShopsEventsOfTheActionsAskedInEveryBranchFromAMomentOn) {
+TEST_F(ActivityLog, WarningsSinceListsTheShopsWarningsInEveryBranchFromAMomentOnNewestFirst) {
   test::signIn(shop, test::userOf(u"u1"_s, u"owner"_s));
   const DateTime start = Clock::now();
   AuditLog::record(u"phone.delete"_s, u"before"_s);
@@ -153,15 +153,24 @@ TEST_F(ActivityLog, SinceListsTheShopsEventsOfTheActionsAskedInEveryBranchFromAM
   const QString saddar = Branches::add(shop.dovra, u"Saddar"_s)->id;
   Branches::select(shop.dovra, saddar);
   shop.clock.advance(1s);
-  AuditLog::record(u"phone.delete"_s, u"Saddar"_s);
-  AuditLog::record(u"day.close"_s, u"another action"_s);
+  AuditLog::record(u"invoice.cancel"_s, u"Saddar"_s);
+  AuditLog::record(u"day.close"_s, u"not a warning"_s);
   test::sessionOf(shop).saveSession({.token = u"t"_s, .userId = u"u1"_s, .shopId = u"shop2"_s, .role = u"owner"_s});
   AuditLog::record(u"phone.delete"_s, u"another shop"_s);
 
-  QStringList found;
-  const std::vector<QString> actions{u"voucher.cancel"_s, u"phone.delete"_s};
-  for (const auto& event : AuditLog::since(shop.dovra, u"shop1"_s, start + 1s, actions)) found.append(event->summary);
-  EXPECT_EQ(found, (QStringList{u"Saddar"_s, u"main"_s}));
+  const auto summaries = [&] {
+    QStringList found;
+    for (const auto& event : AuditLog::warningsSince(shop.dovra, u"shop1"_s, start + 1s)) found.append(event->summary);
+    return found;
+  };
+  EXPECT_EQ(summaries(), (QStringList{u"Saddar"_s, u"main"_s}));
+
+  // The index made by the first call follows what is recorded after it.
+  test::sessionOf(shop).saveSession({.token = u"t"_s, .userId = u"u1"_s, .shopId = u"shop1"_s, .role = u"owner"_s});
+  shop.clock.advance(1s);
+  AuditLog::record(u"sale.below_cost"_s, u"later"_s);
+  AuditLog::record(u"product.create"_s, u"not a warning either"_s);
+  EXPECT_EQ(summaries(), (QStringList{u"later"_s, u"Saddar"_s, u"main"_s}));
 }
 
 }  // namespace

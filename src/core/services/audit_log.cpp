@@ -23,6 +23,15 @@ qint64 nextSequence() {
   return sequence++;
 }
 
+/// The warnings by the moment they were recorded (in microseconds since the epoch), in time order; other events give
+/// no key.
+const OrderedBoxIndex& warningsByTime(Box<AuditEvent>& events) {
+  return events.addOrderedIndex(u"warningAt"_s, [](const AuditEvent& event) -> std::optional<IndexKey> {
+    if (std::ranges::find(audit_action::warnings, event.action) == audit_action::warnings.end()) return std::nullopt;
+    return IndexKey(event.at.microsecondsSinceEpoch());
+  });
+}
+
 /// Up to `limit` events of the shop in the current branch (in every branch with `everyBranch`), newest first, recorded
 /// from `from` (inclusive) to `until` (exclusive) in microseconds since the epoch, either open when none: read
 /// backwards along the index by time, so that only the events returned, and those of other shops or branches among
@@ -87,27 +96,25 @@ std::vector<std::shared_ptr<const AuditEvent>> AuditLog::onDay(DovraService& sto
                   std::numeric_limits<qsizetype>::max());
 }
 
-std::vector<std::shared_ptr<const AuditEvent>> AuditLog::since(DovraService& store, const QString& shopId,
-                                                               DateTime from, std::span<const QString> actions) {
+std::vector<std::shared_ptr<const AuditEvent>> AuditLog::warningsSince(DovraService& store, const QString& shopId,
+                                                                       DateTime from) {
   Box<AuditEvent>& events = store.box(boxes::auditEvents);
-  const auto& byAction = record_index::auditEventsByActionAndTime(events).entries();
+  const auto& byTime = warningsByTime(events).entries();
   std::vector<std::shared_ptr<const AuditEvent>> found;
-  for (const QString& action : actions) {
-    // Past the last moment of the action: "}" follows "|".
-    const auto end = byAction.lower_bound(IndexKey(action + u'}'));
-    for (auto at = byAction.lower_bound(record_index::auditActionKey(action, from)); at != end; ++at) {
-      for (const BoxKey& key : at->second) {
-        std::shared_ptr<const AuditEvent> event = events.get(key);
-        if (event && (shopId.isEmpty() || event->shopId == shopId)) found.push_back(std::move(event));
-      }
+  // Newest first; events of one moment in the order of their keys, as the index by time gives them.
+  const auto oldest = byTime.lower_bound(IndexKey(from.microsecondsSinceEpoch()));
+  for (auto at = byTime.end(); at != oldest;) {
+    --at;
+    for (const BoxKey& key : at->second) {
+      std::shared_ptr<const AuditEvent> event = events.get(key);
+      if (event && (shopId.isEmpty() || event->shopId == shopId)) found.push_back(std::move(event));
     }
   }
-  // Newest first, and events of one moment in the order of their keys, as the index by time gives them.
-  std::ranges::sort(found, [](const auto& a, const auto& b) {
-    if (a->at != b->at) return a->at > b->at;
-    return a->clientId < b->clientId;
-  });
   return found;
+}
+
+void AuditLog::followWarnings(Box<AuditEvent>& events) {
+  warningsByTime(events);
 }
 
 }  // namespace kelvaro

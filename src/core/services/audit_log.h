@@ -1,17 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "data/models/audit_event.h"
 #include "platform/date_time.h"
 #include "platform/text.h"
+#include "store/box/box.h"
 
 namespace kelvaro {
 
 class DovraService;
-struct AuditEvent;
 
 /// The actions that the activity log records: a noun and a verb joined by a dot.
 namespace audit_action {
@@ -31,6 +33,9 @@ inline const QString repairDelete = u"repair.delete"_s;
 inline const QString approvalGranted = u"approval.granted"_s;
 inline const QString approvalPinSet = u"approval.pin_set"_s;
 inline const QString approvalPinRemoved = u"approval.pin_removed"_s;
+/// What the owner is warned of: sales below cost, cancellations, deletions and approvals given.
+inline const std::array<QString, 7> warnings = {saleBelowCost, invoiceCancel, voucherCancel,  phoneDelete,
+                                                productDelete, repairDelete,  approvalGranted};
 }  // namespace audit_action
 
 /// The shop's activity log: sensitive actions (cancellations, deletions, day closes, owner approvals, sales below
@@ -48,11 +53,14 @@ public:
   /// Every event of the shop in the current branch recorded on the local calendar day of `day`, newest first, as
   /// `recent` orders them.
   static std::vector<std::shared_ptr<const AuditEvent>> onDay(DovraService& store, const QString& shopId, DateTime day);
-  /// Every event of one of `actions` of the shop (all shops when `shopId` is empty) in every branch recorded at
-  /// `from` or later, newest first, as `recent` orders them; read from the index by action and time, so neither
-  /// older events nor those of other actions are looked at.
-  static std::vector<std::shared_ptr<const AuditEvent>> since(DovraService& store, const QString& shopId, DateTime from,
-                                                              std::span<const QString> actions);
+  /// Every warning (`audit_action::warnings`) of the shop (all shops when `shopId` is empty) in every branch recorded
+  /// at `from` or later, newest first, as `recent` orders them; read from the box's index of the warnings by time, so
+  /// neither older events nor other actions are looked at.
+  static std::vector<std::shared_ptr<const AuditEvent>> warningsSince(DovraService& store, const QString& shopId,
+                                                                      DateTime from);
+  /// Adds that index to the box now, if it is not there yet. It holds the warnings alone, so that making it costs a
+  /// walk of the log and no more.
+  static void followWarnings(Box<AuditEvent>& events);
 };
 
 }  // namespace kelvaro

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/branches/branches.h"
+#include "core/services/audit_log.h"
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
 #include "data/record_indexes.h"
@@ -25,20 +26,22 @@ using namespace Qt::StringLiterals;
 void TodayFigures::prepare(ShopBooks& books, DateTime now) {
   DovraService& dovra = books.store();
   const QString shopId = books.shopId().value();
-  // The books are made, and every lookup that the four share is added to its box, here first: on the cores below
-  // each only reads its boxes and fills what its own book keeps.
+  // The books are made, and every lookup that the makes below share is added to its box, here first: on the cores
+  // each only reads its boxes and fills what its own book or lookup keeps.
   AccountingNotifier& accounting = books.accounting();
   StockBook& stock = books.stock();
   const WarrantyBook& warranty = books.warranty();
   Box<AuditEvent>& events = dovra.box(boxes::auditEvents);
+  Box<PhoneRecord>& phones = dovra.box(boxes::phones);
   Branches::currentId(dovra);
-  dovra.box(boxes::phones).changeJournal();
+  phones.changeJournal();
   dovra.box(boxes::stockMovements).changeJournal();
 
-  const std::array<std::function<void()>, 4> makes = {
+  const std::array<std::function<void()>, 5> makes = {
       [&] { accounting.state(); },
       [&] { warranty.counts(now); },
-      [&] { record_index::auditEventsByActionAndTime(events); },
+      [&] { AuditLog::followWarnings(events); },
+      [&] { record_index::qistPhonesByShop(phones); },
       [&] {
         if (!shopId.isEmpty()) stock.levels(shopId);
       },

@@ -18,10 +18,6 @@
 
 namespace kelvaro {
 
-const std::vector<QString> TodaySummary::alertKinds = {u"sale.below_cost"_s, u"invoice.cancel"_s, u"voucher.cancel"_s,
-                                                       u"phone.delete"_s,    u"product.delete"_s, u"repair.delete"_s,
-                                                       u"approval.granted"_s};
-
 TodaySummary TodaySummary::build(std::span<const AuditEvent* const> events, Rupees cashOnHand,
                                  std::span<const Cheque* const> cheques, std::span<const DueRow> dues,
                                  qint64 lowStockCount, DateTime now, Rupees customersOwe, qint64 warrantiesEndingSoon) {
@@ -53,7 +49,8 @@ TodaySummary TodaySummary::build(std::span<const AuditEvent* const> events, Rupe
 
   const DateTime since = today - Duration(std::chrono::seconds(7 * 24 * 3600));
   for (const AuditEvent* event : events) {
-    if (event->at <= since || std::ranges::find(alertKinds, event->action) == alertKinds.end()) continue;
+    if (event->at <= since || std::ranges::find(audit_action::warnings, event->action) == audit_action::warnings.end())
+      continue;
     summary.alerts.push_back({event->action, event->summary, event->at, event->userName});
   }
   stableSort(summary.alerts, [](const TodayAlert& a, const TodayAlert& b) { return a.at > b.at; });
@@ -103,8 +100,8 @@ TodaySummary TodaySummary::gather(DovraService& dovra, const QString& shopId, co
 
   const Records<Cheque> cheques = chequesOf(dovra, shopId);
 
-  // Only the alerts' events of the days an alert can fall on are read: the last eight, today's included.
-  const auto recent = AuditLog::since(dovra, shopId, now.toLocal().startOfDay().addDays(-7), alertKinds);
+  // Only the warnings of the days an alert can fall on are read: the last eight, today's included.
+  const auto recent = AuditLog::warningsSince(dovra, shopId, now.toLocal().startOfDay().addDays(-7));
   std::vector<const AuditEvent*> events;
   events.reserve(recent.size());
   for (const auto& event : recent) events.push_back(event.get());

@@ -38,9 +38,6 @@ struct TodaySummary {
   qint64 warrantiesEndingSoon = 0;
   std::vector<TodayAlert> alerts;  ///< Newest first.
 
-  /// The kinds of audit event that become alerts.
-  static const std::vector<QString> alertKinds;
-
   /// Cash and bank with the cheques to bank, less what is to be paid this week; customers' dues are left out.
   Rupees safeToSpend() const { return cashOnHand + chequesToBank - payablesThisWeek - chequesToPay; }
 

@@ -57,6 +57,7 @@ TEST(HubViews, ChooseAndOrderRowsAndSumTheKeptOnes) {
       {"every word of the search, in any case", none.withSearch(u" BILL  13 "_s), {u"bill Redmi 13"_s}, 4512},
       {"a search finds an amount as it is shown", none.withSearch(u"4,512"_s), {u"bill Redmi 13"_s}, 4512},
       {"a row with every letter of a word but not the word", none.withSearch(u"lib"_s), {}, 0},
+      {"a row with every pair of letters of a word but not the word", none.withSearch(u"erg"_s), {}, 0},
       {"words of one letter each", none.withSearch(u"C a"_s), {u"Charger"_s, u"Cable"_s}, 1354},
       {"at least a grouped amount; empty cells fail",
        none.withFilter(2, u">= 1,000"_s),
@@ -195,9 +196,10 @@ TEST(HubViews, FindEveryRowHoldingTheWordsOfALongTable) {
   const HubTable table({.columns = {{.label = u"Details"_s}, {.label = u"Amount"_s, .kind = HubKind::money}},
                         .rows = rows,
                         .totals = HubTotals{.cells = {u"Total"_s, qint64{0}}}});
-  for (const QString& key : {u"s"_s,     u"sa"_s,   u"sal"_s, u"sale"_s, u"samsung"_s,     u"qist"_s, u"sa 1"_s,
-                             u"sa 13"_s, u"t"_s,    u"re"_s,  u"red"_s,  u"return qist"_s, u"e 6"_s,  u"z"_s,
-                             u"al"_s,    u"sale"_s, u"st"_s,  u"qist"_s, u"qist 4"_s,      u"e"_s,    u"e e"_s}) {
+  for (const QString& key :
+       {u"s"_s,      u"sa"_s,  u"sal"_s,         u"sale"_s, u"samsung"_s, u"qist"_s, u"sa 1"_s, u"sa 13"_s, u"t"_s,
+        u"re"_s,     u"red"_s, u"return qist"_s, u"e 6"_s,  u"z"_s,       u"al"_s,   u"sale"_s, u"st"_s,    u"qist"_s,
+        u"qist 4"_s, u"e"_s,   u"e e"_s,         u"ung"_s,  u"lt"_s,      u"tsa"_s,  u"eret"_s, u"ble 5"_s}) {
     SCOPED_TRACE(key.toStdString());
     const QStringList wanted = key.split(u' ');
     std::vector<qint64> expected;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <bitset>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -106,6 +107,21 @@ struct Found {
   std::vector<quint64> bits;
 };
 
+/// Each pair of letters a to z that follow one another in `text`, as `SearchTexts::rowsWithPair` places it, once.
+template <class Pair>
+void forEachLetterPair(QStringView text, std::bitset<26 * 26>& seen, Pair&& pair) {
+  seen.reset();
+  for (qsizetype at = 1; at < text.size(); ++at) {
+    const char16_t first = text[at - 1].unicode();
+    const char16_t second = text[at].unicode();
+    if (first < u'a' || first > u'z' || second < u'a' || second > u'z') continue;
+    const std::size_t index = std::size_t{26} * (first - u'a') + (second - u'a');
+    if (seen.test(index)) continue;
+    seen.set(index);
+    pair(index);
+  }
+}
+
 /// The first row from `from` whose bit is `set`, or `rows`.
 int nextRow(const std::vector<quint64>& bits, int from, int rows, bool set) {
   const quint64 flip = set ? 0 : ~quint64(0);
@@ -120,24 +136,28 @@ int nextRow(const std::vector<quint64>& bits, int from, int rows, bool set) {
 }
 
 /// The rows, in order, among those of `base` (every row when null) whose text holds every word, with a bit set for
-/// each. A row that lacks a letter or digit of the words holds none of them: the rows that may hold them are found
-/// a word of bits at a time, and a word of one such character is found by them alone. Each run of next rows that
-/// may is looked through as one text for the word whose rarest byte is rarest, so a row is visited only where that
-/// word occurs.
+/// each. A row that lacks a letter or digit of the words, or a pair of letters that follow one another in one of
+/// them, holds none of them: the rows that may hold them are found a word of bits at a time, and a word of one such
+/// character is found by them alone. Each run of next rows that may is looked through as one text for the word whose
+/// rarest byte is rarest, so a row is visited only where that word occurs.
 Found rowsWithWords(const HubTable::SearchTexts& texts, const QStringList& words, int rows,
                     const std::vector<quint64>* base) {
   const auto wordCount = static_cast<std::size_t>((rows + 63) / 64);
   std::vector<quint64> may = base ? *base : std::vector<quint64>(wordCount, ~quint64(0));
+  const auto keepHolding = [&](const std::vector<quint64>& holding) {
+    if (holding.empty()) {
+      std::ranges::fill(may, 0);
+      return;
+    }
+    for (std::size_t at = 0; at < wordCount; ++at) may[at] &= holding[at];
+  };
   std::vector<Needle> looked;
+  std::bitset<26 * 26> seen;
   for (const QString& word : words) {
     for (quint64 letters = lettersOf(word); letters; letters &= letters - 1) {
-      const auto& holding = texts.rowsWithLetter[static_cast<std::size_t>(std::countr_zero(letters))];
-      if (holding.empty()) {
-        std::ranges::fill(may, 0);
-        break;
-      }
-      for (std::size_t at = 0; at < wordCount; ++at) may[at] &= holding[at];
+      keepHolding(texts.rowsWithLetter[static_cast<std::size_t>(std::countr_zero(letters))]);
     }
+    forEachLetterPair(word, seen, [&](std::size_t pair) { keepHolding(texts.rowsWithPair[pair]); });
     if (word.size() != 1 || !letterBit(word.front().unicode())) looked.emplace_back(word.toUtf8(), texts.byteCounts);
   }
   stableSort(looked,
@@ -324,6 +344,7 @@ const HubTable::SearchTexts& HubTable::searchTexts() const {
     SearchTexts& texts = cache_->searchTexts;
     texts.starts.reserve(static_cast<std::size_t>(rowCount()) + 1);
     const auto wordCount = static_cast<std::size_t>((rowCount() + 63) / 64);
+    std::bitset<26 * 26> seen;
     QString row;
     for (int at = 0; at < rowCount(); ++at) {
       row.clear();
@@ -333,11 +354,14 @@ const HubTable::SearchTexts& HubTable::searchTexts() const {
       }
       const QString lowered = row.toLower();
       texts.starts.push_back(texts.joined.size());
-      for (quint64 letters = lettersOf(lowered); letters; letters &= letters - 1) {
-        auto& holding = texts.rowsWithLetter[static_cast<std::size_t>(std::countr_zero(letters))];
+      const auto hold = [&](std::vector<quint64>& holding) {
         if (holding.empty()) holding.resize(wordCount);
         holding[static_cast<std::size_t>(at / 64)] |= quint64(1) << (at % 64);
+      };
+      for (quint64 letters = lettersOf(lowered); letters; letters &= letters - 1) {
+        hold(texts.rowsWithLetter[static_cast<std::size_t>(std::countr_zero(letters))]);
       }
+      forEachLetterPair(lowered, seen, [&](std::size_t pair) { hold(texts.rowsWithPair[pair]); });
       const QByteArray bytes = lowered.toUtf8();
       for (const char byte : bytes) ++texts.byteCounts[static_cast<uchar>(byte)];
       texts.joined += bytes;

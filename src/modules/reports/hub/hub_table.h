@@ -153,12 +153,15 @@ public:
   /// another in row order, each followed by a null byte; row `i`'s starts at byte `starts[i]`, and `starts` ends with
   /// the length. One text, so that a search runs through it at once and stops only where a word occurs, and in UTF-8,
   /// so that a long report's text takes half the memory a search reads. Beside it, for each letter and digit, a bit
-  /// per row telling whether the row's text holds it (in `letterBit`'s order; empty where no row does), so that a
-  /// search passes over the rows that cannot hold a word many at a time, without reading them.
+  /// per row telling whether the row's text holds it (in `letterBit`'s order; empty where no row does), and the same
+  /// for each pair of letters a to z that follow one another (at `26 * first + second`), so that a search passes
+  /// over the rows that cannot hold a word many at a time, without reading them: many rows hold every letter of a
+  /// long word, and few its pairs.
   struct SearchTexts {
     QByteArray joined;
     std::vector<qsizetype> starts;
     std::array<std::vector<quint64>, 64> rowsWithLetter;
+    std::array<std::vector<quint64>, 26 * 26> rowsWithPair;
     /// How often each byte occurs in `joined`, so that a search looks for a word's rarest byte.
     std::array<qsizetype, 256> byteCounts{};
   };
