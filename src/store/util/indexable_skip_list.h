@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <new>
 #include <optional>
@@ -21,7 +22,7 @@ int orderPrefixOf(const K&) {
   return 0;
 }
 
-/// An ordered map that can also be read by position: a skip list of up to 12 levels whose links carry widths, the
+/// An ordered map that can also be read by position: a skip list of up to 24 levels whose links carry widths, the
 /// number of entries that each link steps over. Lookup, insertion, removal and reading by position take logarithmic
 /// time on average. A change invalidates iterators on the entry it removes, and nothing else.
 template <class K, class V>
@@ -32,7 +33,9 @@ class IndexableSkipList {
   using Prefix = decltype(orderPrefixOf(std::declval<const K&>()));
 
 public:
-  static constexpr int maxLevels = 12;
+  /// Enough for any box, up to about 2^24 entries: a list longer than that has a top level that grows with it, and
+  /// every search walks along the whole of it.
+  static constexpr int maxLevels = 24;
 
   struct Entry {
     const K key;
@@ -362,6 +365,7 @@ private:
       while (levels[level].leadsBefore(prefix, key)) {
         position += levels[level].width;
         levels = levels[level].next->levels();
+        prefetchDown(levels, level);
       }
       path.preceding[level] = levels;
       path.position[level] = position;
@@ -369,7 +373,17 @@ private:
     return path;
   }
 
-  /// Each level above 0 is reached with half the chance of the one below, up to level 11.
+  /// Asks for the links of a node from `level` down at once: a search that stopped on it reads them one after another
+  /// unless it steps on, and in a large list each cache line of them is a miss of its own.
+  static void prefetchDown(const Level* levels, int level) {
+    constexpr std::uintptr_t line = 64;
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(levels + level + 1);
+    for (std::uintptr_t at = reinterpret_cast<std::uintptr_t>(levels) & ~(line - 1); at < end; at += line) {
+      __builtin_prefetch(reinterpret_cast<const void*>(at));
+    }
+  }
+
+  /// Each level above 0 is reached with half the chance of the one below, up to the last.
   int drawLevel() {
     // xorshift64*: the levels need speed, not strength.
     random_ ^= random_ >> 12;
