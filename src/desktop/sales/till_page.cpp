@@ -478,15 +478,14 @@ QWidget* DesktopPosPage::payChips() {
                           .build();
   dropTradeIn->setToolTip("Remove trade-in"_tr);
   dropTradeIn->setAccessibleName("Remove trade-in"_tr);
-  QWidget* qistPill = pill("Qist"_tr, qist, [this] { till_->setInstallment(!till_->bill().isInstallment); });
+  qistPill_ = pill("Qist"_tr, qist, [this] { till_->setInstallment(!till_->bill().isInstallment); });
   // The cross goes with the chip that it takes back, on whichever line that lands.
   QWidget* tradeInPair = Row{tradeIn, dropTradeIn}.gap(2).build();
-  QWidget* chips = Flow{split, tradeInPair, qistPill}.gap(8).build();
+  QWidget* chips = Flow{split, tradeInPair, qistPill_.data()}.gap(8).build();
   // Shown or hidden once they have a parent: a widget without one that is shown opens as a window of its own.
   split->setVisible(!qist);
   tradeInPair->setVisible(!qist);
   dropTradeIn->setVisible(bill.tradeIn.has_value());
-  qistPill->setVisible(!bill.isEmpty());
   return chips;
 }
 
@@ -1147,8 +1146,10 @@ void DesktopPosPage::refreshPayment() {
   const bool qist = bill.isInstallment && !bill.isEmpty();
   method_->setVisible(!bill.splitPayment || qist);
   if (remember(shownPayChips_, {QString::number(int(bill.splitPayment)), QString::number(int(bill.tradeIn.has_value())),
-                                QString::number(int(bill.isEmpty())), QString::number(int(qist))}))
+                                QString::number(int(qist))}))
     payChips_->setPart(payChips());
+  // A bill emptied by a sale or filled by a scan only shows or hides the qist pill: the chips are not made again.
+  qistPill_->setVisible(!bill.isEmpty());
   qistBlock_->setVisible(qist);
   if (qist) {
     follow(qistBlock_->downPayment(), bill.downPaymentText);
