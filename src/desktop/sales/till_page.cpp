@@ -1316,11 +1316,20 @@ QCoro::Task<> DesktopPosPage::checkoutFlow() {
     for (const QString& id : phoneIds)
       if (const Shared<PhoneRecord> sold = dovra_.box(boxes::phones).get(id)) phones.push_back(*sold);
     const Shared<Invoice> invoice = till_->lastInvoice();
-    // The turn that wrote the sale has also redrawn the till; the dialog is built and shown on the next, so that
-    // the two do not keep the window from turning together.
+    // The turn that wrote the sale also lays the till out and draws it again; the dialog is made on a later one and
+    // opened on the one after, so that no two of them keep the window from turning together. A turn asked for now
+    // may still come before the timers that fell due meanwhile, in the same pass as the drawing: the dialog waits for
+    // the one after it.
+    co_await TimeSlices::turn();
     co_await TimeSlices::turn();
     if (!*alive) co_return;
-    showSaleCompleteDialog(this, dovra_, invoices_, prompts_, std::move(phones), invoice, std::move(accessories));
+    // A child of the page, it goes with the page if that goes meanwhile.
+    const QPointer<DialogFrame> dialog =
+        makeSaleCompleteDialog(this, dovra_, invoices_, prompts_, std::move(phones), invoice, std::move(accessories));
+    co_await TimeSlices::turn();
+    if (!*alive || !dialog) co_return;
+    dialog->exec();
+    delete dialog.data();
   } else if (result.outcome == CheckoutOutcome::refused) {
     DialogFrame dialog({.title = "This sale wasn't recorded"_tr,
                         .message = result.message,
