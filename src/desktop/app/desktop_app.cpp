@@ -10,8 +10,31 @@
 
 namespace kelvaro {
 
+namespace {
+
+/// Keeps from a hidden page the notices that a dialog blocks the window and that it no longer does. Qt sends them
+/// down through every widget under the window, which for the kept pages is thousands, and nothing of a hidden page
+/// answers them: a page is shown again only once the dialog has gone.
+class QuietWhileHidden final : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::WindowBlocked && type != QEvent::WindowUnblocked) return false;
+    return watched->isWidgetType() && static_cast<QWidget*>(watched)->isHidden();
+  }
+};
+
+}  // namespace
+
 DesktopApp::DesktopApp(Router& router, const DesktopPages& pages, QWidget* parent)
-    : QWidget(parent), router_(router), pages_(pages), root_(new QStackedWidget(this)) {
+    : QWidget(parent),
+      router_(router),
+      pages_(pages),
+      root_(new QStackedWidget(this)),
+      quietWhileHidden_(new QuietWhileHidden(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(root_);
@@ -61,6 +84,7 @@ void DesktopApp::match(PageStack& stack, int branch) {
       continue;
     }
     QWidget* page = pages_.build(*location).release();
+    page->installEventFilter(quietWhileHidden_);
     stack.view->addWidget(page);
     next.push_back({.serial = location->serial, .page = page});
   }
@@ -87,6 +111,7 @@ void DesktopApp::follow() {
     if (!stack.view && shownBranch != branch) continue;
     if (!stack.view) {
       stack.view = new QStackedWidget(shell_->pageArea());
+      stack.view->installEventFilter(quietWhileHidden_);
       shell_->pageArea()->addWidget(stack.view);
     }
     match(stack, shownBranch);

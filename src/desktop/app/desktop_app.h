@@ -53,6 +53,8 @@ private:
   PageStack outside_;
   DesktopShell* shell_ = nullptr;
   std::vector<PageStack> branches_;
+  /// Keeps the window's blocking by a dialog from the hidden pages and branches.
+  QObject* quietWhileHidden_;
   std::vector<Connection> connections_;
 };
 

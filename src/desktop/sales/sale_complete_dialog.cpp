@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "core/format/pkr_formatter.h"
 #include "desktop/app/app_documents.h"
@@ -26,15 +27,15 @@ namespace {
 constexpr int goodsMostHeight = 280;
 }  // namespace
 
-void showSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBook& invoices, UserPrompts& prompts,
-                            std::vector<PhoneRecord> phones, const Shared<Invoice>& invoice,
-                            std::vector<SoldAccessory> accessories) {
-  DialogFrame dialog({.title = "Sale completed"_tr,
-                      .confirmLabel = "Start a new sale"_tr,
-                      .icon = Icon::checkCircle,
-                      .iconColour = QColor(colour::success)},
-                     over);
-  dialog.setObjectName(u"saleComplete"_s);
+DialogFrame* makeSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBook& invoices,
+                                    UserPrompts& prompts, std::vector<PhoneRecord> phones,
+                                    const Shared<Invoice>& invoice, std::vector<SoldAccessory> accessories) {
+  auto* dialog = new DialogFrame({.title = "Sale completed"_tr,
+                                  .confirmLabel = "Start a new sale"_tr,
+                                  .icon = Icon::checkCircle,
+                                  .iconColour = QColor(colour::success)},
+                                 over);
+  dialog->setObjectName(u"saleComplete"_s);
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins({});
@@ -65,12 +66,12 @@ void showSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBoo
     column->addWidget(Flow{
         Button{.label = "Invoice"_tr,
                .icon = Icon::document,
-               .onPress = [&dialog, &dovra, &invoices, &prompts,
-                           copy] { ui::openInvoicePdf(documentPlace(&dialog, prompts), dovra, invoices, copy); }},
+               .onPress = [dialog, &dovra, &invoices, &prompts,
+                           copy] { ui::openInvoicePdf(documentPlace(dialog, prompts), dovra, invoices, copy); }},
         Button{.label = "Till receipt"_tr,
                .icon = Icon::receipt,
-               .onPress = [&dialog, &dovra, &invoices, &prompts,
-                           copy] { ui::openInvoiceReceipt(documentPlace(&dialog, prompts), dovra, invoices, copy); },
+               .onPress = [dialog, &dovra, &invoices, &prompts,
+                           copy] { ui::openInvoiceReceipt(documentPlace(dialog, prompts), dovra, invoices, copy); },
                .type = ButtonType::outlined}}
                           .gap(8)
                           .align(Qt::AlignCenter)
@@ -86,17 +87,17 @@ void showSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBoo
                               PkrFormatter::formatFull(phone.sellPrice.value_or(0))}
                      .build();
     auto* receipt =
-        Button{
-            .icon = Icon::receipt,
-            .onPress = [&, phone] { ui::openPhoneReceiptPdf(documentPlace(&dialog, prompts), dovra, invoices, phone); },
-            .type = ButtonType::text}
+        Button{.icon = Icon::receipt,
+               .onPress = [dialog, &dovra, &invoices, &prompts,
+                           phone] { ui::openPhoneReceiptPdf(documentPlace(dialog, prompts), dovra, invoices, phone); },
+               .type = ButtonType::text}
             .build();
     receipt->setToolTip("receiptTitle"_tr);
     auto* bill =
-        Button{
-            .icon = Icon::document,
-            .onPress = [&, phone] { ui::openPhoneInvoicePdf(documentPlace(&dialog, prompts), dovra, invoices, phone); },
-            .type = ButtonType::text}
+        Button{.icon = Icon::document,
+               .onPress = [dialog, &dovra, &invoices, &prompts,
+                           phone] { ui::openPhoneInvoicePdf(documentPlace(dialog, prompts), dovra, invoices, phone); },
+               .type = ButtonType::text}
             .build();
     bill->setToolTip("invoiceTitle"_tr);
     rows->addWidget(Row{name, receipt, bill}.gap(6).stretch(0, 1).build());
@@ -121,9 +122,20 @@ void showSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBoo
   } else {
     delete goods;
   }
-  dialog.cancelButton()->hide();
-  dialog.setBody(body);
-  dialog.exec();
+  dialog->cancelButton()->hide();
+  dialog->setBody(body);
+  // Its styles and sizes are worked out now, so that opening it later does the least.
+  dialog->ensurePolished();
+  if (QLayout* layout = dialog->layout()) layout->activate();
+  return dialog;
+}
+
+void showSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBook& invoices, UserPrompts& prompts,
+                            std::vector<PhoneRecord> phones, const Shared<Invoice>& invoice,
+                            std::vector<SoldAccessory> accessories) {
+  const std::unique_ptr<DialogFrame> dialog(
+      makeSaleCompleteDialog(over, dovra, invoices, prompts, std::move(phones), invoice, std::move(accessories)));
+  dialog->exec();
 }
 
 }  // namespace kelvaro

@@ -10,6 +10,10 @@ class QWidget;
 
 namespace kelvaro {
 
+namespace ui {
+class DialogFrame;
+}  // namespace ui
+
 class DovraService;
 class InvoiceBook;
 class UserPrompts;
@@ -27,5 +31,10 @@ struct SoldAccessory {
 void showSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBook& invoices, UserPrompts& prompts,
                             std::vector<PhoneRecord> phones, const Shared<Invoice>& invoice,
                             std::vector<SoldAccessory> accessories = {});
+/// That dialog made, styled and laid out, but not open, as a child of `over`: made on one turn of the event loop and
+/// opened on the next, it keeps the window from turning for half as long as on one. The caller opens and deletes it.
+ui::DialogFrame* makeSaleCompleteDialog(QWidget* over, DovraService& dovra, const InvoiceBook& invoices,
+                                        UserPrompts& prompts, std::vector<PhoneRecord> phones,
+                                        const Shared<Invoice>& invoice, std::vector<SoldAccessory> accessories = {});
 
 }  // namespace kelvaro

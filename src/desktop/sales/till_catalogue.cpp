@@ -116,6 +116,7 @@ TillCatalogue::TillCatalogue(PosController& till, std::function<void()> afterPre
   phoneGrid_->setObjectName(u"tillPhones"_s);
   phoneGrid_->setTiles(tileWidth, 1.0, tileGap);
   phoneGrid_->setFaceOf([this](const QModelIndex& row) { return tillPhoneFace(phoneCard(row.row())); });
+  phoneGrid_->setKeyOf([this](const QModelIndex& row) { return tillPhoneKey(phoneCard(row.row())); });
   phoneGrid_->setModel(phoneRows_.get());
   phoneGrid_->onActivate([this](int row) { pressPhone(row); });
   loadMore_ = Button{.label = "Load More"_tr,
@@ -137,6 +138,7 @@ TillCatalogue::TillCatalogue(PosController& till, std::function<void()> afterPre
   productGrid_->setObjectName(u"tillProducts"_s);
   productGrid_->setTiles(tileWidth, 1.25, tileGap);
   productGrid_->setFaceOf([this](const QModelIndex& row) { return tillProductFace(productCard(row.row())); });
+  productGrid_->setKeyOf([this](const QModelIndex& row) { return tillProductKey(productCard(row.row())); });
   productGrid_->setModel(productRows_.get());
   productGrid_->onActivate([this](int row) { pressProduct(row); });
   noProducts_ =

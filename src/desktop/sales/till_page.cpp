@@ -478,15 +478,14 @@ QWidget* DesktopPosPage::payChips() {
                           .build();
   dropTradeIn->setToolTip("Remove trade-in"_tr);
   dropTradeIn->setAccessibleName("Remove trade-in"_tr);
-  QWidget* qistPill = pill("Qist"_tr, qist, [this] { till_->setInstallment(!till_->bill().isInstallment); });
+  qistPill_ = pill("Qist"_tr, qist, [this] { till_->setInstallment(!till_->bill().isInstallment); });
   // The cross goes with the chip that it takes back, on whichever line that lands.
   QWidget* tradeInPair = Row{tradeIn, dropTradeIn}.gap(2).build();
-  QWidget* chips = Flow{split, tradeInPair, qistPill}.gap(8).build();
+  QWidget* chips = Flow{split, tradeInPair, qistPill_.data()}.gap(8).build();
   // Shown or hidden once they have a parent: a widget without one that is shown opens as a window of its own.
   split->setVisible(!qist);
   tradeInPair->setVisible(!qist);
   dropTradeIn->setVisible(bill.tradeIn.has_value());
-  qistPill->setVisible(!bill.isEmpty());
   return chips;
 }
 
@@ -1147,8 +1146,10 @@ void DesktopPosPage::refreshPayment() {
   const bool qist = bill.isInstallment && !bill.isEmpty();
   method_->setVisible(!bill.splitPayment || qist);
   if (remember(shownPayChips_, {QString::number(int(bill.splitPayment)), QString::number(int(bill.tradeIn.has_value())),
-                                QString::number(int(bill.isEmpty())), QString::number(int(qist))}))
+                                QString::number(int(qist))}))
     payChips_->setPart(payChips());
+  // A bill emptied by a sale or filled by a scan only shows or hides the qist pill: the chips are not made again.
+  qistPill_->setVisible(!bill.isEmpty());
   qistBlock_->setVisible(qist);
   if (qist) {
     follow(qistBlock_->downPayment(), bill.downPaymentText);
@@ -1315,11 +1316,20 @@ QCoro::Task<> DesktopPosPage::checkoutFlow() {
     for (const QString& id : phoneIds)
       if (const Shared<PhoneRecord> sold = dovra_.box(boxes::phones).get(id)) phones.push_back(*sold);
     const Shared<Invoice> invoice = till_->lastInvoice();
-    // The turn that wrote the sale has also redrawn the till; the dialog is built and shown on the next, so that
-    // the two do not keep the window from turning together.
+    // The turn that wrote the sale also lays the till out and draws it again; the dialog is made on a later one and
+    // opened on the one after, so that no two of them keep the window from turning together. A turn asked for now
+    // may still come before the timers that fell due meanwhile, in the same pass as the drawing: the dialog waits for
+    // the one after it.
+    co_await TimeSlices::turn();
     co_await TimeSlices::turn();
     if (!*alive) co_return;
-    showSaleCompleteDialog(this, dovra_, invoices_, prompts_, std::move(phones), invoice, std::move(accessories));
+    // A child of the page, it goes with the page if that goes meanwhile.
+    const QPointer<DialogFrame> dialog =
+        makeSaleCompleteDialog(this, dovra_, invoices_, prompts_, std::move(phones), invoice, std::move(accessories));
+    co_await TimeSlices::turn();
+    if (!*alive || !dialog) co_return;
+    dialog->exec();
+    delete dialog.data();
   } else if (result.outcome == CheckoutOutcome::refused) {
     DialogFrame dialog({.title = "This sale wasn't recorded"_tr,
                         .message = result.message,

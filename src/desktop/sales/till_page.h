@@ -199,6 +199,8 @@ private:
   /// "Split", "Trade-in" and "Qist", built again when one of them changes.
   ui::PartHolder* payChips_ = nullptr;
   QStringList shownPayChips_;
+  /// The qist pill of the chips, shown whenever the bill holds a line.
+  QPointer<QWidget> qistPill_;
   ui::QistBlock* qistBlock_ = nullptr;
   QVBoxLayout* tenders_ = nullptr;
   std::vector<TenderInputs> tenderInputs_;

@@ -174,6 +174,24 @@ void paintTillProductCard(QPainter& painter, const QRectF& face, const TillProdu
                    QFontMetricsF(priceFont).elidedText(card.price, Qt::ElideRight, face.width()));
 }
 
+QString tillPhoneKey(const TillPhoneCard& card) {
+  return QStringList{card.condition, card.name,
+                     card.imei,      card.specs,
+                     card.price,     QString::number(int(card.priced)),
+                     card.cost,      QString::number(int(card.onBill))}
+      .join(QChar(0));
+}
+
+QString tillProductKey(const TillProductCard& card) {
+  return QStringList{card.name,
+                     card.price,
+                     QString::number(int(card.priced)),
+                     card.stockText,
+                     QString::number(int(card.stock)),
+                     QString::number(card.onBill)}
+      .join(QChar(0));
+}
+
 CardGrid::Face tillPhoneFace(const TillPhoneCard& card) {
   if (!card.onBill) return {};
   return {.fill = QColor(colour::success), .border = QColor(colour::success)};

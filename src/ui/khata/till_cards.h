@@ -50,5 +50,8 @@ void paintTillProductCard(QPainter& painter, const QRectF& face, const TillProdu
 /// press.
 CardGrid::Face tillPhoneFace(const TillPhoneCard& card);
 CardGrid::Face tillProductFace(const TillProductCard& card);
+/// Everything that the card shows, as one text, for the grid to keep its picture under.
+QString tillPhoneKey(const TillPhoneCard& card);
+QString tillProductKey(const TillProductCard& card);
 
 }  // namespace kelvaro::ui

@@ -105,29 +105,57 @@ void CardGrid::paintEvent(QPaintEvent* event) {
       const int row = line * across + column;
       if (row >= rowCount()) return;
       const QRect card = cardRect(row);
-      const QRectF face = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
       const bool current = row == current_ && hasFocus();
       const Face look = faceOf(row);
-      const QColor border = current ? QColor(colour::primary) : look.border.isValid() ? look.border : colour::hairline;
-      const QColor fill = look.fill.isValid()               ? look.fill
-                          : row == hovered_ && look.enabled ? QColor(0xFFFAFCFF)
-                                                            : QColor(colour::surface);
-      const qreal stroke = current ? 1.5 : 1;
-      // Every card of a grid has one of a few faces, whose antialiased outline is copied rather than drawn again.
-      paintKept(painter, card.topLeft(), card.size(),
-                u"cardFace|%1|%2|%3"_s.arg(border.rgba()).arg(fill.rgba()).arg(stroke), [&](QPainter& into) {
-                  into.setRenderHint(QPainter::Antialiasing);
-                  into.setPen(QPen(border, stroke));
-                  into.setBrush(fill);
-                  into.drawRoundedRect(face.translated(-card.topLeft()), metric::cardRadius, metric::cardRadius);
-                });
-      if (current) paintFocusRing(painter, face, metric::cardRadius);
-      painter.save();
-      if (!look.enabled) painter.setOpacity(0.5);
-      paintCard_(painter, face.adjusted(padding, padding, -padding, -padding), model_->index(row, 0));
-      painter.restore();
+      // The card that has the keyboard has its ring, outside the card, and is painted as it is.
+      if (!keyOf_ || current) {
+        paintTile(painter, row, card, look, current);
+        continue;
+      }
+      const QString key = u"gridCard|%1|%2|%3|%4|%5|"_s.arg(look.fill.rgba())
+                              .arg(look.border.rgba())
+                              .arg(int(look.enabled))
+                              .arg(int(row == hovered_))
+                              .arg(int(layoutDirection())) +
+                          keyOf_(model_->index(row, 0));
+      // Over the colour the grid stands on, so that its text is drawn as on the window.
+      paintKept(
+          painter, card.topLeft(), card.size(), key,
+          [&](QPainter& into) {
+            // Set up as the grid's own painter is.
+            into.setFont(font());
+            into.setPen(palette().color(foregroundRole()));
+            into.setBackground(palette().brush(backgroundRole()));
+            into.setLayoutDirection(layoutDirection());
+            into.translate(-card.topLeft());
+            paintTile(into, row, card, look, false);
+          },
+          palette().color(QPalette::Window));
     }
   }
+}
+
+void CardGrid::paintTile(QPainter& painter, int row, const QRect& card, const Face& look, bool current) const {
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF face = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
+  const QColor border = current ? QColor(colour::primary) : look.border.isValid() ? look.border : colour::hairline;
+  const QColor fill = look.fill.isValid()               ? look.fill
+                      : row == hovered_ && look.enabled ? QColor(0xFFFAFCFF)
+                                                        : QColor(colour::surface);
+  const qreal stroke = current ? 1.5 : 1;
+  // Every card of a grid has one of a few faces, whose antialiased outline is copied rather than drawn again.
+  paintKept(painter, card.topLeft(), card.size(),
+            u"cardFace|%1|%2|%3"_s.arg(border.rgba()).arg(fill.rgba()).arg(stroke), [&](QPainter& into) {
+              into.setRenderHint(QPainter::Antialiasing);
+              into.setPen(QPen(border, stroke));
+              into.setBrush(fill);
+              into.drawRoundedRect(face.translated(-card.topLeft()), metric::cardRadius, metric::cardRadius);
+            });
+  if (current) paintFocusRing(painter, face, metric::cardRadius);
+  painter.save();
+  if (!look.enabled) painter.setOpacity(0.5);
+  paintCard_(painter, face.adjusted(padding, padding, -padding, -padding), model_->index(row, 0));
+  painter.restore();
 }
 
 void CardGrid::setCurrent(int row) {

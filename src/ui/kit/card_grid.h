@@ -26,6 +26,8 @@ public:
   };
   /// The face of a row's card; without one every card is white with a hairline border.
   using FaceOf = std::function<Face(const QModelIndex& row)>;
+  /// Everything that a row's card shows, as one text.
+  using KeyOf = std::function<QString(const QModelIndex& row)>;
 
   CardGrid(int minimumCardWidth, int cardHeight, CardPainter paintCard, QWidget* parent = nullptr);
 
@@ -33,6 +35,10 @@ public:
   /// tall, `gap` apart; in place of the fixed height and the minimum width.
   void setTiles(int maximumCardWidth, qreal widthPerHeight, int spacing);
   void setFaceOf(FaceOf faceOf) { faceOf_ = std::move(faceOf); }
+  /// With a key for each card, the grid keeps the picture of each card it paints and copies it wherever the card
+  /// stands next, so that cards that only move, as the rest of a list does when one leaves it, are not painted again.
+  /// The grid must stand on its palette's window colour, which the pictures are painted over.
+  void setKeyOf(KeyOf keyOf) { keyOf_ = std::move(keyOf); }
 
   /// The model stays the caller's.
   void setModel(QAbstractItemModel* model);
@@ -72,6 +78,8 @@ private:
   int rowCount() const { return model_ ? model_->rowCount() : 0; }
   int tileHeight() const;
   Face faceOf(int row) const;
+  /// Paints the card of `row` whole, its face and what `paintCard` paints on it, with `card` where it stands.
+  void paintTile(QPainter& painter, int row, const QRect& card, const Face& look, bool current) const;
   void relayout();
   void setCurrent(int row);
 
@@ -82,6 +90,7 @@ private:
   qreal widthPerHeight_ = 0;
   int gap_ = gap;
   FaceOf faceOf_;
+  KeyOf keyOf_;
   CardPainter paintCard_;
   QPointer<QAbstractItemModel> model_;
   std::vector<QMetaObject::Connection> connections_;

@@ -38,16 +38,16 @@ void drawInBands(QPainter& painter, const QRect& target, const QImage& image, co
 }
 
 void paintKept(QPainter& painter, QPointF at, QSize size, const QString& key,
-               const std::function<void(QPainter&)>& draw) {
+               const std::function<void(QPainter&)>& draw, const QColor& ground) {
   if (size.isEmpty()) return;
   const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   const QString full = key + u'|' + QString::number(size.width()) + u'x' + QString::number(size.height()) + u'@' +
-                       QString::number(ratio);
+                       QString::number(ratio) + (ground.isValid() ? u'|' + QString::number(ground.rgba()) : QString());
   QPixmap picture;
   if (!QPixmapCache::find(full, &picture)) {
     picture = QPixmap(size * ratio);
     picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
+    picture.fill(ground.isValid() ? ground : QColor(Qt::transparent));
     QPainter into(&picture);
     draw(into);
     into.end();
