@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <chrono>
 #include <vector>
 
@@ -38,6 +39,32 @@ TEST(TimeSlices, LetOnePausedSliceGoOnAtEachTurn) {
   }
   // The one that has waited longest first.
   EXPECT_EQ(resumed, (std::vector{1, 2, 3, 1, 2, 3}));
+}
+
+/// Three slices, each noted in `order` by its number; the second starts `window`.
+QCoro::Task<> startingTheWindow(std::vector<int>* order, QTimer* window) {
+  TimeSlices slices(0ms);
+  for (int slice = 1; slice <= 3; ++slice) {
+    if (slices.due()) co_await slices.pause();
+    order->push_back(slice);
+    if (slice == 2) window->start();
+  }
+}
+
+// What came due while a slice ran, such as the window's painting, goes before the next slice: two slices back to back
+// would keep the window waiting for both.
+TEST(TimeSlices, LetWhatFellDueDuringASliceGoFirst) {
+  std::vector<int> order;
+  QTimer window;
+  window.setSingleShot(true);
+  window.setInterval(0);
+  QObject::connect(&window, &QTimer::timeout, [&order] { order.push_back(0); });
+  QCoro::Task<> job = startingTheWindow(&order, &window);
+
+  QElapsedTimer waited;
+  waited.start();
+  while (order.size() < 4 && waited.elapsed() < 5'000) QCoreApplication::processEvents();
+  EXPECT_EQ(order, (std::vector{1, 2, 0, 3}));
 }
 
 }  // namespace

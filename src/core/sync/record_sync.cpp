@@ -218,6 +218,8 @@ QCoro::Task<> RecordSync::pull(const RecordKind* kind) {
       if (after) query.emplace_back(u"after_id"_s, *after);
     }
     const Json answer = co_await transport_.get(pullPath, std::move(query));
+    // Compared on a turn of its own: the one in which the answer came in has already read it.
+    co_await TimeSlices::turn();
     // Whatever is on its way to the disk gets there before the records are compared with the local copies, so that
     // none changes between its comparison and its write.
     co_await savedToDisk(&dovra_.dovra());

@@ -164,7 +164,8 @@ std::vector<Arrived<T>> differing(const TypeRegistry& registry, const Json& list
 template <class T>
 QCoro::Task<> store(SyncJob job, Box<T>* box, std::vector<Arrived<T>> arrived) {
   for (size_t start = 0; start < arrived.size(); start += pageSize) {
-    if (start > 0) co_await yieldToEvents();
+    // The first page too: it would otherwise share the turn in which the comparison's result came in.
+    co_await yieldToEvents();
     // Whatever is on its way to the disk gets there first, so that no local copy changes between its comparison
     // below and the page's write.
     co_await savedToDisk(&job.dovra().dovra());
@@ -186,8 +187,13 @@ QCoro::Task<> merge(SyncJob job, Box<T>* box, Json list, Locals<T> locals, Famil
   if (list.empty()) co_return;
   const TypeRegistry& registry = job.dovra().dovra();
   const QString shopId = job.shopId();
-  std::vector<Arrived<T>> arrived = co_await offUiThreadWith(
-      std::move(list), [&](const Json& received) { return differing(registry, received, locals, shopId, family); });
+  std::vector<Arrived<T>> arrived =
+      co_await offUiThreadWith(std::move(list), [&, locals = std::move(locals)](const Json& received) mutable {
+        std::vector<Arrived<T>> found = differing(registry, received, locals, shopId, family);
+        // Dropped there as well: letting go of a large box's copies kept the window from turning for a frame.
+        locals = {};
+        return found;
+      });
   job.ensureCurrent();
   co_await store(job, box, std::move(arrived));
 }
@@ -558,7 +564,8 @@ QCoro::Task<> pullExpenses(SyncJob job) {
   std::vector<ArrivedExpense> arrived = co_await offUiThreadWith(
       *std::move(list), [&](const Json& received) { return differingExpenses(received, locals, deleted, shopId); });
   for (size_t start = 0; start < arrived.size(); start += pageSize) {
-    if (start > 0) co_await yieldToEvents();
+    // The first page too: it would otherwise share the turn in which the comparison's result came in.
+    co_await yieldToEvents();
     co_await savedToDisk(&job.dovra().dovra());
     job.ensureCurrent();
     std::vector<std::pair<BoxKey, Value>> page;

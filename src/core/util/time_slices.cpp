@@ -38,9 +38,10 @@ private:
     TimeSlices::Turn* turn = waiting_.front();
     waiting_.pop_front();
     turn->queued_ = false;
-    // A timer that is started again while it fires goes off at the next turn, not in this one.
-    if (!waiting_.empty()) timer_->start(0);
     turn->waiting_.resume();
+    // Started anew once the slice has run: started before it, the timer would fall due ahead of every timer that came
+    // due during the slice, and the next slice would take the window's turn right after this one.
+    if (!waiting_.empty() && timer_) timer_->start(0);
   }
 
   std::deque<TimeSlices::Turn*> waiting_;
