@@ -317,6 +317,38 @@ TEST_F(Boxes, KnowTheHighestNumberOfEachGroup) {
   }
 }
 
+// Filled at once, an entry's numbers go to their own groups also when the entries give their groups in changing
+// places and numbers: as kept entry by entry.
+TEST_F(Boxes, FillEachGroupAsKeptWhereEntriesGiveSeveral) {
+  const auto numbersOf = [](const Phone& p, std::vector<GroupedNumber>& numbers) {
+    if (p.customer) numbers.push_back({*p.customer, p.price});
+    if (p.price % 2 == 0) numbers.push_back({u"even"_s, p.price});
+    numbers.push_back({u"all"_s, p.price});
+  };
+  const HighestBoxIndex& kept = phones().addHighestIndex(u"kept"_s, numbersOf);
+  phones().putAll({{"p1", phone("1", 40, u"Ali"_s)},
+                   {"p2", phone("2", 71, u"Ali"_s)},
+                   {"p3", phone("3", 90)},
+                   {"p4", phone("4", 35, u"Bilal"_s)},
+                   {"p5", phone("5", 60, u"Ali"_s)},
+                   {"p6", phone("6", 20, u"Bilal"_s)}});
+  const HighestBoxIndex& filled = phones().addHighestIndex(u"filled"_s, numbersOf);
+
+  for (const HighestBoxIndex* index : {&kept, &filled}) {
+    EXPECT_EQ(index->highest(u"Ali"_s), 71);
+    EXPECT_EQ(index->highest(u"Bilal"_s), 35);
+    EXPECT_EQ(index->highest(u"even"_s), 90);
+    EXPECT_EQ(index->highest(u"all"_s), 90);
+  }
+  // The one below each highest is known: every group was sorted.
+  for (const char* key : {"p2", "p3"}) phones().remove(key);
+  for (const HighestBoxIndex* index : {&kept, &filled}) {
+    EXPECT_EQ(index->highest(u"Ali"_s), 60);
+    EXPECT_EQ(index->highest(u"even"_s), 60);
+    EXPECT_EQ(index->highest(u"all"_s), 60);
+  }
+}
+
 TEST(BoxKeys, OrderTextsByCodeUnitWhereverTheyFirstDiffer) {
   const QString common = u"a shared beginning of some length"_s;
   for (qsizetype at = 0; at <= common.size(); ++at) {

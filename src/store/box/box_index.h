@@ -249,14 +249,29 @@ public:
       IndexMaintainer::fill(entries);
       return;
     }
+    // An entry's numbers mostly go to the groups of the one before, in the same places, and their group keys share
+    // its characters: those groups are kept at hand, so that most numbers cost a comparison rather than a lookup.
+    std::vector<std::pair<const IndexKey*, std::vector<qint64>*>> last;
     for (const Entry& entry : entries) {
       if (!entry.value) continue;
       after_.clear();
       numbersOf_(*entry.value, after_);
-      for (GroupedNumber& given : after_) groups_[std::move(given.group)].push_back(given.number);
+      if (last.size() < after_.size()) last.resize(after_.size());
+      for (size_t at = 0; at < after_.size(); ++at) {
+        auto& [group, numbers] = last[at];
+        if (group == nullptr || *group != after_[at].group) {
+          auto& held = *groups_.try_emplace(std::move(after_[at].group)).first;
+          group = &held.first;
+          numbers = &held.second;
+        }
+        numbers->push_back(after_[at].number);
+      }
     }
     after_.clear();
-    for (auto& [_, numbers] : groups_) std::ranges::sort(numbers);
+    // Entries come in key order, and documents are mostly numbered in the order of their keys.
+    for (auto& [_, numbers] : groups_) {
+      if (!std::ranges::is_sorted(numbers)) std::ranges::sort(numbers);
+    }
   }
 
   /// At once: a group's numbers taken out one by one from the lowest would each move all the rest.
