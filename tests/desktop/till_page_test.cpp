@@ -76,6 +76,8 @@ protected:
     });
     timer->start(10);
   }
+  /// Whether the dialog of a finished sale has been shown, and answered by `closeDialogs`.
+  bool saleShown() const { return dialogs.join(u'\n').contains(u"Sale completed"_s); }
   QLineEdit* priceOf(const QString& holding) const {
     for (auto* edit : page->findChildren<QLineEdit*>())
       if (edit != page->scanField() && edit->text() == holding && edit->isVisible()) return edit;
@@ -287,6 +289,7 @@ TEST_F(TillPage, SellingBelowCostWaitsForTheOwnerAndARefusalRecordsNothing) {
   QCoreApplication::processEvents();
   EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !page->payButton()->isLoading(); })) << "the sale reaches the disk";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return saleShown(); })) << "the sale is shown as done";
 }
 
 // The change is counted out by what the page says, so it is written in full whatever the amount format.
@@ -504,6 +507,7 @@ TEST_F(TillPage, ANarrowWindowOpensTheBillInASheetUntilTheSale) {
   QCoreApplication::processEvents();
   EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1);
   EXPECT_FALSE(page->payButton()->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return saleShown(); })) << "the sale is shown as done";
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(shell.focusWidget(), page->scanField());
   page.reset();
@@ -719,6 +723,7 @@ TEST_F(TillPage, ANarrowTillReachesTheBillAndThePaymentByKeys) {
   static_cast<void>(QTest::qWaitFor([&] { return shop.shop.box(boxes::invoices).length() >= 1; }));
   EXPECT_EQ(shop.shop.box(boxes::invoices).length(), 1) << "F9 takes the payment";
   EXPECT_TRUE(QTest::qWaitFor([&] { return !page->payButton()->isLoading(); })) << "the sale reaches the disk";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return saleShown(); })) << "the sale is shown as done";
   page.reset();
 }
 
