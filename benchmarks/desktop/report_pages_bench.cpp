@@ -19,6 +19,7 @@
 #include "support/options.h"
 #include "support/page_paint.h"
 #include "support/ratios.h"
+#include "support/sample_shops.h"
 #include "ui/kit/report_view.h"
 
 namespace kelvaro::bench {
@@ -90,9 +91,11 @@ struct AgingShop : BusyStore {
   qsizetype sales = 0;
 };
 
-/// Each size of shop is made once and kept: the session of a shop let go would be left behind in the services.
+/// Each size of shop is made once and kept while this file's benchmarks run: the session of a shop let go would be
+/// left behind in the services if the huge one were made over it. Both go when another file makes its own.
 AgingShop& agingShop(qsizetype records = recordCount()) {
   static std::map<qsizetype, std::unique_ptr<AgingShop>> made;
+  keepShopsOf(&made, [] { made.clear(); });
   std::unique_ptr<AgingShop>& shop = made[records];
   if (!shop) shop = std::make_unique<AgingShop>(records);
   return *shop;
