@@ -11,6 +11,7 @@
 #include "core/services/connectivity_service.h"
 #include "core/services/desktop_update_service.h"
 #include "core/services/dovra_service.h"
+#include "core/services/freed_memory_service.h"
 #include "core/services/owner_approval.h"
 #include "core/services/remote_catalog.h"
 #include "core/settings/app_preferences.h"
@@ -91,6 +92,7 @@ Result<> bootstrapCore(const QString& folder, CoreParts& parts) {
   Services::put(std::make_unique<BackupService>());
   Services::put(std::make_unique<ShopBooks>(dovra, &auth, branches.state(), *parts.prompts, sync));
   Services::put(std::make_unique<CashBookService>());
+  Services::put(std::make_unique<FreedMemoryService>());
 
   ensurePaymentAccounts(dovra, auth.shopId().value());
   parts.shopChanged =

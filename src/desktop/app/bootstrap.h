@@ -31,9 +31,9 @@ struct CoreParts {
 
 /// Opens the store in `folder` and registers every long-lived service in the order each needs the ones before it:
 /// storage, then the language and amount format, the session, the server client, connectivity, the sync, the
-/// catalogues, the quotation basket, the remote configuration, the update feed, the backups, the shop's books and the
-/// automatic cash book. Then makes sure the session's shop has its default payment accounts, now and whenever the
-/// session's shop changes, ignoring any failure of that step.
+/// catalogues, the quotation basket, the remote configuration, the update feed, the backups, the shop's books, the
+/// automatic cash book and the hand-back of freed memory. Then makes sure the session's shop has its default payment
+/// accounts, now and whenever the session's shop changes, ignoring any failure of that step.
 ///
 /// Refused with the store's reason when the store cannot open ("Kelvaro is already open."); the services after it
 /// are then not registered. Throws what a broken disk or a service's start throws, with the same effect.
