@@ -106,7 +106,8 @@ public:
   /// The present keys among `keys`, all or nothing.
   void removeAll(std::span<const BoxKey> keys);
   /// Makes and encodes the deletions of `keys`, which were each in the box when it stood at `revision`, as a walk
-  /// along it then finds them. Reads the keys alone, so that it may run on any thread while the box moves on.
+  /// along it then finds them. Reads the keys alone, so that it may run on any thread while the box moves on, or
+  /// closes, though not once its store is closed.
   PreparedDeletions prepareDeletions(std::vector<BoxKey> keys, quint64 revision) const;
   /// As `removeAll` of their keys: writes what was made when the box still stands at their revision, in key order,
   /// and finds the keys that are present again when it moved on meanwhile.
