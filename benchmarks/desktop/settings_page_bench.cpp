@@ -125,6 +125,9 @@ void resetAllStretchOn(qsizetype records, benchmark::State& state) {
   double longestWork = 0;
   for (auto _ : state) {
     auto shop = std::make_unique<BusyStore>(shopId, records);
+    // The widgets that earlier benchmarks left to be deleted on a turn of an event loop, which none of them turned,
+    // would all go in the first turn watched here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     LoopWatch watch;
     QCoro::waitFor(DataReset::clearHereAside(&shop->dovra, shopId, all));
     watch.end();

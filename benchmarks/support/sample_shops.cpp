@@ -58,6 +58,9 @@ void keepShopsOf(const void* file, void (*release)()) {
   static void (*releaseKept)() = nullptr;
   if (file == keeping) return;
   if (releaseKept) {
+    // The widgets that the file's benchmarks left to be deleted on a turn of the event loop, which a benchmark that
+    // turns none never reaches, go before the shops they show, not in the first turn of a later benchmark.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     releaseKept();
     // Handed back, so that the next file's shops take the place of these rather than come on top of them.
     returnFreedMemory();

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -439,6 +440,64 @@ TEST_F(Boxes, LetGoOfMostOfTheirEntriesAtOnce) {
     EXPECT_EQ(phones().get(keyOf(1))->imei, u"new"_s);
     EXPECT_EQ(phones().get(keyOf(2)), nullptr);
     EXPECT_EQ(phones().get(keyOf(599)) != nullptr, left > 0);
+  }
+}
+
+// Deletions made ahead for the box as it stood at one revision: written as made while it still stands there, and as
+// `removeAll` of their keys once it moved on; a promise that their keys were all there, broken, changes nothing.
+TEST_F(Boxes, RemoveDeletionsMadeAheadAsTheBoxStandsWhenTheyAreWritten) {
+  const auto keyOf = [](int i) { return BoxKey(u"k%1"_s.arg(i, 3, 10, QChar(u'0'))); };
+  struct Case {
+    const char* name;
+    std::function<void(Box<Value>&)> meanwhile;
+    bool promiseKept;
+    std::vector<int> left;
+  };
+  const std::vector<Case> cases{
+      {"unchanged", [](Box<Value>&) {}, true, {}},
+      {"one of them gone and one more added meanwhile",
+       [&](Box<Value>& box) {
+         box.remove(keyOf(7));
+         box.put(keyOf(600), 600);
+       },
+       true,
+       {600}},
+      {"one of them in the box only at another revision", [&](Box<Value>& box) { box.remove(keyOf(7)); }, false, {}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    store.reset();
+    FileSystem::system().remove(folder.path());
+    reopen();
+    std::vector<std::pair<BoxKey, Value>> entries;
+    for (int i = 0; i < 500; ++i) entries.emplace_back(keyOf(i), i);
+    settings().putAllValues(entries);
+    std::vector<BoxKey> keys;
+    for (int i = 0; i < 400; ++i) keys.push_back(keyOf(i));
+    const quint64 revision = settings().revision();
+    PreparedDeletions deletions = settings().prepareDeletions(keys, revision);
+    each.meanwhile(settings());
+    // A broken promise: deletions made for the box as it stands now, one of whose keys it does not hold.
+    if (!each.promiseKept) deletions = settings().prepareDeletions(keys, settings().revision());
+    std::vector<int> expected = each.left;
+    for (int i = 400; i < 500; ++i) expected.push_back(i);
+    std::ranges::sort(expected);
+    if (!each.promiseKept) {
+      EXPECT_THROW(settings().removeAll(std::move(deletions)), DovraError);
+      expected.clear();
+      for (int i = 0; i < 500; ++i) {
+        if (i != 7) expected.push_back(i);
+      }
+    } else {
+      settings().removeAll(std::move(deletions));
+    }
+    std::vector<BoxKey> expectedKeys;
+    for (const int i : expected) expectedKeys.push_back(keyOf(i));
+    for (const bool reopened : {false, true}) {
+      if (reopened) reopen();
+      EXPECT_EQ(std::vector<BoxKey>(settings().keys().begin(), settings().keys().end()), expectedKeys)
+          << (reopened ? "after the next start" : "in memory");
+    }
   }
 }
 

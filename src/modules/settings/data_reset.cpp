@@ -109,6 +109,7 @@ public:
   /// Copies on from where the last call stopped, while `goesOn` holds; returns whether the copy is whole.
   bool goOn(const std::function<bool()>& goesOn) {
     if (whole_) return true;
+    if (!revision_) revision_ = box_->revision();
     if constexpr (Box<T>::holdsRecords) {
       // A record in its box knows its key; read here, where the box binds it.
       const auto take = [this](std::shared_ptr<const T> record) {
@@ -128,9 +129,12 @@ public:
   }
 
   const Copied<T>& copy() const { return copy_; }
+  /// The box's revision when the copy began: while it stands there, the copy is the box as it is.
+  quint64 revision() const { return revision_.value_or(0); }
 
 private:
   const Box<T>* box_;
+  std::optional<quint64> revision_;
   Copied<T> copy_;
   std::optional<BoxKey> next_;
   bool whole_ = false;
@@ -141,14 +145,20 @@ private:
 struct Search {
   /// Copies on while the test holds; returns whether the copy is whole.
   std::function<bool(const std::function<bool()>&)> copy = [](const auto&) { return true; };
+  /// In key order, each once.
   std::function<Keys()> find = [] { return Keys(); };
+  /// The searched box, and its revision when the copy began, once it has.
+  const BoxBase* box = nullptr;
+  std::function<quint64()> revision = [] { return quint64(0); };
 };
 
 template <class T>
 Search searchOf(const DovraService& dovra, const StoreBox<T>& which, const QString& shopId) {
   const Box<T>& box = dovra.box(which);
   if constexpr (std::same_as<T, Reminder>) {
-    return {.find = [keys = Keys(box.keys().begin(), box.keys().end())] { return keys; }};
+    return {.find = [keys = Keys(box.keys().begin(), box.keys().end())] { return keys; },
+            .box = &box,
+            .revision = [revision = box.revision()] { return revision; }};
   } else {
     struct Copies {
       CopyOf<T> entries;
@@ -184,6 +194,8 @@ Search searchOf(const DovraService& dovra, const StoreBox<T>& which, const QStri
               }
               return found;
             },
+        .box = &box,
+        .revision = [copies] { return copies->entries.revision(); },
     };
   }
 }
@@ -193,9 +205,9 @@ bool isGenericKind(const QString& box) {
   return std::ranges::any_of(RecordKind::all(), [&](const auto& kind) { return kind->text() == box; });
 }
 
-/// Removes the whole of `keys` from `box`.
-void removeAll(BoxBase& box, const Keys& keys) {
-  if (!keys.empty()) box.removeAll(keys);
+/// Made for the box as the search saw it; nothing when there is no box.
+PreparedDeletions deletionsIn(const BoxBase* box, Keys keys, quint64 revision) {
+  return box ? box->prepareDeletions(std::move(keys), revision) : PreparedDeletions();
 }
 
 /// The cached lists of the server-only tables: in the queue's box, where the outbox keeps them, and any older
@@ -301,11 +313,11 @@ DataReset::Counts DataReset::counts(const DovraService& dovra, const QString& sh
 
 namespace {
 
-/// What the reset clears here, found before anything is written.
+/// What the reset clears here, found and encoded before anything is written.
 struct ClearPlan {
-  std::vector<std::pair<QString, Keys>> records;
-  Keys settingsKeys;
-  Keys queueKeys;
+  std::vector<std::pair<QString, PreparedDeletions>> records;
+  PreparedDeletions settings;
+  PreparedDeletions queue;
 };
 
 /// The copies that the search for the shop's records reads, taken on the window's thread, in one walk or in slices.
@@ -317,6 +329,10 @@ struct ClearLook {
   std::vector<std::pair<QString, Search>> searches;
   Keys settings;
   Keys queue;
+  const BoxBase* settingsBox;
+  const BoxBase* queueBox;
+  quint64 settingsRevision;
+  quint64 queueRevision;
 
   ClearLook(const DovraService& dovra, QString shop, std::vector<ResetTable> tables)
       : shopId(std::move(shop)), chosen(std::move(tables)) {
@@ -332,8 +348,12 @@ struct ClearLook {
       }
     }
     const auto keysOf = [](const BoxBase& box) { return Keys(box.keys().begin(), box.keys().end()); };
-    settings = keysOf(dovra.box(boxes::settings));
-    queue = keysOf(dovra.box(boxes::syncQueue));
+    settingsBox = &dovra.box(boxes::settings);
+    queueBox = &dovra.box(boxes::syncQueue);
+    settings = keysOf(*settingsBox);
+    queue = keysOf(*queueBox);
+    settingsRevision = settingsBox->revision();
+    queueRevision = queueBox->revision();
   }
 
   /// Copies the boxes on from where the last call stopped, while `goesOn` holds; returns whether every copy is whole.
@@ -342,33 +362,36 @@ struct ClearLook {
     return copied_ == searches.size();
   }
 
+  /// The shop's keys, their deletions made: pure work over the copies.
   ClearPlan find() const {
     ClearPlan plan;
+    Keys settingsKeys;
     for (const auto& [box, search] : searches) {
       Keys keys = search.find();
       if (isGenericKind(box)) {
         // The cleared records' acknowledgements, so that one restored later goes up again, and the cursors, so
         // that the next download after a refused reset brings them back.
         for (const BoxKey& key : keys) {
-          if (key.isText()) plan.settingsKeys.emplace_back(AcknowledgedRecords::keyFor(box, key.text()));
+          if (key.isText()) settingsKeys.emplace_back(AcknowledgedRecords::keyFor(box, key.text()));
         }
-        plan.settingsKeys.emplace_back(setting::rsSince(box, shopId).name);
-        plan.settingsKeys.emplace_back(setting::rsAfter(box, shopId).name);
+        settingsKeys.emplace_back(setting::rsSince(box, shopId).name);
+        settingsKeys.emplace_back(setting::rsAfter(box, shopId).name);
       }
       if (box == box_name::phones) {
-        plan.settingsKeys.emplace_back(setting::phonesPullSinceOf(shopId).name);
-        plan.settingsKeys.emplace_back(setting::phonesPullFullAtOf(shopId).name);
+        settingsKeys.emplace_back(setting::phonesPullSinceOf(shopId).name);
+        settingsKeys.emplace_back(setting::phonesPullFullAtOf(shopId).name);
       }
-      plan.records.emplace_back(box, std::move(keys));
+      plan.records.emplace_back(box, deletionsIn(search.box, std::move(keys), search.revision()));
     }
     const CachedLists cached(shopId, chosen);
-    for (BoxKey& key : cached.in(settings)) plan.settingsKeys.push_back(std::move(key));
+    for (BoxKey& key : cached.in(settings)) settingsKeys.push_back(std::move(key));
     // The copy of the keys is in key order.
-    std::erase_if(plan.settingsKeys, [&](const BoxKey& key) { return !std::ranges::binary_search(settings, key); });
+    std::erase_if(settingsKeys, [&](const BoxKey& key) { return !std::ranges::binary_search(settings, key); });
     // In key order, each once: a box lets go of many keys in order at once.
-    std::ranges::sort(plan.settingsKeys);
-    plan.settingsKeys.erase(std::ranges::unique(plan.settingsKeys).begin(), plan.settingsKeys.end());
-    plan.queueKeys = cached.in(queue);
+    std::ranges::sort(settingsKeys);
+    settingsKeys.erase(std::ranges::unique(settingsKeys).begin(), settingsKeys.end());
+    plan.settings = deletionsIn(settingsBox, std::move(settingsKeys), settingsRevision);
+    plan.queue = deletionsIn(queueBox, cached.in(queue), queueRevision);
     return plan;
   }
 
@@ -378,8 +401,7 @@ private:
 
 /// The plan's writes, for one commit on the window's thread. The rows of the cleared sales are worked out inside it,
 /// from the records as they are when it runs.
-auto writesOf(DovraService& dovra, const QString& shopId, const std::vector<ResetTable>& chosen,
-              const ClearPlan& plan) {
+auto writesOf(DovraService& dovra, const QString& shopId, const std::vector<ResetTable>& chosen, ClearPlan& plan) {
   return [&dovra, &shopId, &chosen, &plan] {
     // The phones and bills sold on the cleared invoices still say they were sold: without a word of it the cash
     // book would take them for sales outside an invoice and post their money again.
@@ -387,22 +409,23 @@ auto writesOf(DovraService& dovra, const QString& shopId, const std::vector<Rese
     const auto isChosen = [&](ResetTable table) { return std::ranges::find(chosen, table) != chosen.end(); };
     const bool withPhones = !isChosen(ResetTable::phones);
     const bool withBills = !isChosen(ResetTable::stockMovements);
-    if (const auto invoiceKeys = std::ranges::find(plan.records, box_name::invoices, &std::pair<QString, Keys>::first);
+    if (const auto invoiceKeys =
+            std::ranges::find(plan.records, box_name::invoices, &std::pair<QString, PreparedDeletions>::first);
         invoiceKeys != plan.records.end() && (withPhones || withBills)) {
       const Box<Invoice>& box = dovra.box(boxes::invoices);
       Records<Invoice> invoices;
       std::vector<const Invoice*> held;
-      for (const BoxKey& key : invoiceKeys->second) {
+      for (const BoxKey& key : invoiceKeys->second.keys()) {
         if (auto invoice = box.get(key)) held.push_back(invoices.emplace_back(std::move(invoice)).get());
       }
       clearedSales = ClearedSales::rowsFor(dovra, shopId, held, withPhones, withBills);
     }
 
     Dovra& root = dovra.dovra();
-    for (const auto& [box, keys] : plan.records) removeAll(*root.boxWithoutCheck(box), keys);
+    for (auto& [box, deletions] : plan.records) root.boxWithoutCheck(box)->removeAll(std::move(deletions));
     for (ShopExtra& row : clearedSales) SideRows::putNew(dovra, std::move(row));
-    removeAll(dovra.box(boxes::settings), plan.settingsKeys);
-    removeAll(dovra.box(boxes::syncQueue), plan.queueKeys);
+    dovra.box(boxes::settings).removeAll(std::move(plan.settings));
+    dovra.box(boxes::syncQueue).removeAll(std::move(plan.queue));
     CashBookReconciler::ensureDefaultAccounts(dovra, shopId);
   };
 }
@@ -417,7 +440,7 @@ void afterClearing(DovraService& dovra) {
 void DataReset::clearHere(DovraService& dovra, const QString& shopId, const std::vector<ResetTable>& chosen) {
   ClearLook look(dovra, shopId, chosen);
   look.copy([] { return true; });
-  const ClearPlan plan = look.find();
+  ClearPlan plan = look.find();
   dovra.dovra().commit(writesOf(dovra, shopId, chosen, plan));
   afterClearing(dovra);
 }
@@ -430,12 +453,14 @@ QCoro::Task<> DataReset::clearHereAside(DovraService* dovra, QString shopId, std
   int sinceLook = 0;
   const std::function<bool()> goesOn = [&] { return ++sinceLook % 64 != 0 || !slices.due(); };
   while (!look->copy(goesOn)) co_await slices.pause();
-  const ClearPlan plan = co_await offUiThread([look] { return std::as_const(*look).find(); });
-  co_await committedAside(&dovra->dovra(), writesOf(*dovra, shopId, chosen, plan));
+  auto plan = co_await offUiThread([look] { return std::make_shared<ClearPlan>(std::as_const(*look).find()); });
+  co_await committedAside(&dovra->dovra(), writesOf(*dovra, shopId, chosen, *plan));
   afterClearing(*dovra);
-  // The copy now holds the last of the cleared records, which are many: they are let go on a worker too.
-  co_await offUiThread([look = std::move(look)]() mutable {
+  // The copy now holds the last of the cleared records, which are many, and the plan their deletions: they are let
+  // go on a worker too.
+  co_await offUiThread([look = std::move(look), plan = std::move(plan)]() mutable {
     look.reset();
+    plan.reset();
     return true;
   });
 }

@@ -84,6 +84,19 @@ struct FrameRoom {
 
 }  // namespace
 
+struct PreparedDeletions::Encoded {
+  explicit Encoded(size_t capacity) : room(capacity) {}
+
+  FrameRoom room;
+  std::span<Frame> frames;
+  QByteArray bytes;
+};
+
+PreparedDeletions::PreparedDeletions() = default;
+PreparedDeletions::PreparedDeletions(PreparedDeletions&&) noexcept = default;
+PreparedDeletions& PreparedDeletions::operator=(PreparedDeletions&&) noexcept = default;
+PreparedDeletions::~PreparedDeletions() = default;
+
 BoxBase::BoxBase(Dovra& root, QString name, const DovraCipher* cipher, std::type_index valueType, QString valueTypeName)
     : root_(root),
       name_(std::move(name)),
@@ -147,26 +160,66 @@ void BoxBase::remove(const BoxKey& key) {
 void BoxBase::removeAll(std::span<const BoxKey> keys) {
   checkOpen();
   if (keys.empty()) return;
-  // A large batch is found and encoded in pieces, one on each of a few threads, while this one waits for them: the
-  // entries are only read, and the work is mostly waiting for memory, which the threads overlap.
-  constexpr size_t keysPerPiece = 16'384;
-  const size_t pieces = std::min((keys.size() + keysPerPiece - 1) / keysPerPiece, sharedThreads());
+  const size_t pieces = piecesFor(keys.size());
   if (pieces <= 1) {
     std::vector<Frame> frames = deletionsOf(keys);
     writeBatch(frames);
     return;
   }
+  PreparedDeletions::Encoded encoded(keys.size());
+  encodeDeletions(keys, pieces, encoded, [this](std::span<const BoxKey> piece, const auto& found) {
+    forEachPresent(keystore_, piece, found);
+  });
+  commitDeletions(encoded, Keystore::Batch::any);
+}
+
+PreparedDeletions BoxBase::prepareDeletions(std::vector<BoxKey> keys, quint64 revision) const {
+  PreparedDeletions deletions;
+  deletions.box_ = this;
+  deletions.revision_ = revision;
+  deletions.keys_ = std::move(keys);
+  const std::vector<BoxKey>& held = deletions.keys_;
+  // Only keys in key order, each once, let the box take the batch without looking for them.
+  if (held.empty() || std::ranges::adjacent_find(held, std::ranges::greater_equal()) != held.end()) return deletions;
+  deletions.encoded_ = std::make_unique<PreparedDeletions::Encoded>(held.size());
+  encodeDeletions(held, std::max<size_t>(piecesFor(held.size()), 1), *deletions.encoded_,
+                  [](std::span<const BoxKey> piece, const auto& found) {
+                    for (const BoxKey& key : piece) found(key);
+                  });
+  return deletions;
+}
+
+void BoxBase::removeAll(PreparedDeletions&& deletions) {
+  checkOpen();
+  if (deletions.box_ != this || deletions.revision_ != revision() || !deletions.encoded_) {
+    removeAll(std::span<const BoxKey>(deletions.keys_));
+    return;
+  }
+  // The box stands as it did when the keys were found: each is present, in key order.
+  commitDeletions(*deletions.encoded_, Keystore::Batch::presentDeletions);
+}
+
+size_t BoxBase::piecesFor(size_t keys) {
+  // A large batch is found and encoded in pieces, one on each of a few threads, while this one waits for them: the
+  // entries are only read, and the work is mostly waiting for memory, which the threads overlap.
+  constexpr size_t keysPerPiece = 16'384;
+  return std::min((keys + keysPerPiece - 1) / keysPerPiece, sharedThreads());
+}
+
+template <class FindPresent>
+void BoxBase::encodeDeletions(std::span<const BoxKey> keys, size_t pieces, PreparedDeletions::Encoded& encoded,
+                              const FindPresent& findPresent) const {
   // Each piece makes its frames in its own stretch of one room, as long as its keys, and encodes them: the frames
   // need no moving but where a key was absent, and the pieces' bytes are joined on the threads too.
-  FrameRoom room(keys.size());
+  FrameRoom& room = encoded.room;
   const auto startOf = [&](size_t piece) { return keys.size() * piece / pieces; };
   std::vector<std::optional<BinaryWriter>> writers(pieces);
   room.made.resize(pieces);
   forEachInParallel(pieces, [&](size_t piece) {
     const size_t start = startOf(piece);
     Frame* next = room.frames + start;
-    forEachPresent(keystore_, keys.subspan(start, startOf(piece + 1) - start),
-                   [&](const BoxKey& key) { std::construct_at(next++, Frame::deletion(key)); });
+    findPresent(keys.subspan(start, startOf(piece + 1) - start),
+                [&](const BoxKey& key) { std::construct_at(next++, Frame::deletion(key)); });
     const std::span<Frame> own(room.frames + start, next);
     room.made[piece] = {start, own.size()};
     for (const Frame& frame : own) checkKey(frame.key);
@@ -175,7 +228,8 @@ void BoxBase::removeAll(std::span<const BoxKey> keys) {
   });
   qsizetype size = 0;
   for (const std::optional<BinaryWriter>& writer : writers) size += writer->size();
-  QByteArray bytes(size, Qt::Uninitialized);
+  QByteArray& bytes = encoded.bytes;
+  bytes = QByteArray(size, Qt::Uninitialized);
   std::vector<char*> at(pieces);
   at[0] = bytes.data();
   for (size_t piece = 1; piece < pieces; ++piece) at[piece] = at[piece - 1] + writers[piece - 1]->size();
@@ -183,11 +237,15 @@ void BoxBase::removeAll(std::span<const BoxKey> keys) {
     std::ranges::copy(writers[piece]->bytes(), at[piece]);
     writers[piece].reset();
   });
-  const std::span<Frame> frames = room.closeUp();
+  encoded.frames = room.closeUp();
+}
+
+void BoxBase::commitDeletions(PreparedDeletions::Encoded& encoded, Keystore::Batch batch) {
+  const std::span<Frame> frames = encoded.frames;
   if (frames.empty()) return;
   // The bytes are the commit's to keep: a commit saved aside holds them until its thread writes them, uncopied.
   CommitLog& log = root_.commitLog();
-  log.run([&] { log.write(*this, frames, std::move(bytes)); }, frames.size() > 1);
+  log.run([&] { log.write(*this, frames, std::move(encoded.bytes), batch); }, frames.size() > 1);
 }
 
 std::vector<Frame> BoxBase::deletionsOf(std::span<const BoxKey> keys) const {

@@ -31,6 +31,29 @@ class Dovra;
 /// server has taken.
 enum class Durability { flushed, unflushed };
 
+/// The deletions of many keys of one box, found and encoded ahead of the commit that writes them, for the box as it
+/// stood at one revision: see `BoxBase::prepareDeletions`. Moves only.
+class PreparedDeletions {
+public:
+  PreparedDeletions();
+  PreparedDeletions(PreparedDeletions&&) noexcept;
+  PreparedDeletions& operator=(PreparedDeletions&&) noexcept;
+  ~PreparedDeletions();
+
+  /// The keys, in the order given.
+  const std::vector<BoxKey>& keys() const { return keys_; }
+
+private:
+  friend class BoxBase;
+  struct Encoded;
+
+  const BoxBase* box_ = nullptr;
+  quint64 revision_ = 0;
+  std::vector<BoxKey> keys_;
+  /// None when the keys were not in key order, each once.
+  std::unique_ptr<Encoded> encoded_;
+};
+
 /// A named collection of entries, each a key with a value, kept in one box file and held whole in memory. Reads
 /// come from memory and never fail but on a closed box. A write changes memory and reaches the file before it
 /// returns; when it throws, memory and file are as they were. Everything runs on the UI thread.
@@ -82,6 +105,13 @@ public:
   void remove(const BoxKey& key);
   /// The present keys among `keys`, all or nothing.
   void removeAll(std::span<const BoxKey> keys);
+  /// Makes and encodes the deletions of `keys`, which were each in the box when it stood at `revision`, as a walk
+  /// along it then finds them. Reads the keys alone, so that it may run on any thread while the box moves on, or
+  /// closes, though not once its store is closed.
+  PreparedDeletions prepareDeletions(std::vector<BoxKey> keys, quint64 revision) const;
+  /// As `removeAll` of their keys: writes what was made when the box still stands at their revision, in key order,
+  /// and finds the keys that are present again when it moved on meanwhile.
+  void removeAll(PreparedDeletions&& deletions);
 
   /// Returns once every write so far would survive a power cut.
   void flush();
@@ -115,6 +145,17 @@ protected:
 private:
   friend class CommitLog;
   friend class Dovra;
+
+  /// The pieces, one for each of a few threads, that a batch of so many deletions is made in; 1 or none for one
+  /// made here alone.
+  static size_t piecesFor(size_t keys);
+  /// Makes and encodes the deletion of each key that `findPresent(piece, found)` passes to `found`, in `pieces`
+  /// pieces of `keys`, each on a thread. Reads what `findPresent` reads alone.
+  template <class FindPresent>
+  void encodeDeletions(std::span<const BoxKey> keys, size_t pieces, PreparedDeletions::Encoded& encoded,
+                       const FindPresent& findPresent) const;
+  /// Writes the encoded deletions as one batch, which leaves them empty.
+  void commitDeletions(PreparedDeletions::Encoded& encoded, Keystore::Batch batch);
 
   /// `close` in two steps, for the store to let go of the records of all its boxes at once: the first leaves the
   /// records, told that they are out of the box, in memory; it must be open and outside a commit. The second lets go

@@ -50,14 +50,15 @@ std::size_t CommitLog::enter(bool durable, Saved saved) {
 }
 
 void CommitLog::write(BoxBase& box, std::span<Frame> frames, QByteArrayView bytes) {
-  write(box, frames, bytes, nullptr);
+  write(box, frames, bytes, nullptr, Keystore::Batch::any);
 }
 
-void CommitLog::write(BoxBase& box, std::span<Frame> frames, QByteArray&& bytes) {
-  write(box, frames, QByteArrayView(bytes), &bytes);
+void CommitLog::write(BoxBase& box, std::span<Frame> frames, QByteArray&& bytes, Keystore::Batch batch) {
+  write(box, frames, QByteArrayView(bytes), &bytes, batch);
 }
 
-void CommitLog::write(BoxBase& box, std::span<Frame> frames, QByteArrayView bytes, QByteArray* owned) {
+void CommitLog::write(BoxBase& box, std::span<Frame> frames, QByteArrayView bytes, QByteArray* owned,
+                      Keystore::Batch batch) {
   settle(*box.journal_);
   // A commit saved aside records its journal on the thread aside.
   if (durable_ && !aside_) {
@@ -71,7 +72,7 @@ void CommitLog::write(BoxBase& box, std::span<Frame> frames, QByteArrayView byte
     frame.offset = offset;
     offset += frame.length;
   }
-  Keystore::Transaction transaction = box.keystore_.beginTransaction(frames);
+  Keystore::Transaction transaction = box.keystore_.beginTransaction(frames, batch);
   if (transaction.isEmpty()) return;
   steps_.push_back({&box, std::move(transaction), lengthBefore});
   if (std::ranges::find(touched_, &box) == touched_.end()) touched_.push_back(&box);

@@ -64,8 +64,9 @@ public:
 
   /// Applies one batch to the box's index and appends its encoded frames, `bytes`.
   void write(BoxBase& box, std::span<Frame> frames, QByteArrayView bytes);
-  /// The same, of bytes that a commit saved aside may keep as they are until they are written, rather than copy.
-  void write(BoxBase& box, std::span<Frame> frames, QByteArray&& bytes);
+  /// The same, of bytes that a commit saved aside may keep as they are until they are written, rather than copy, and
+  /// of frames that the caller knows `batch` of.
+  void write(BoxBase& box, std::span<Frame> frames, QByteArray&& bytes, Keystore::Batch batch = Keystore::Batch::any);
 
   /// Makes sure that a journal that a failed commit left recorded is resolved, its files cut back for good, before
   /// anything more is written to them or they are compacted. Throws `FileError` when the disk still fails.
@@ -90,7 +91,7 @@ private:
   void resolve(CommitJournal& journal);
   void record(BoxBase& box);
   /// `write`, which takes `owned`, the bytes themselves, when it can.
-  void write(BoxBase& box, std::span<Frame> frames, QByteArrayView bytes, QByteArray* owned);
+  void write(BoxBase& box, std::span<Frame> frames, QByteArrayView bytes, QByteArray* owned, Keystore::Batch batch);
   /// What a journal records for the commit under way: the length before it of each open box that it covers.
   std::vector<CommitJournal::Length> lengthsFor(const CommitJournal& journal, const BoxBase* box) const;
   /// Hands the disk's part of the outermost commit to a thread of its own.

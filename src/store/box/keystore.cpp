@@ -106,10 +106,12 @@ std::optional<Frame> Keystore::apply(const BoxKey& key, Frame&& frame) {
   return displaced;
 }
 
-bool Keystore::clearsMost(std::span<const Frame> frames) const {
+bool Keystore::clearsMost(std::span<const Frame> frames, Batch batch) const {
   // Below this a batch is a few deletions, and the box's own changes cost less than a rebuild of its indexes.
   constexpr std::size_t fewest = 256;
   if (frames.size() < fewest || qsizetype(frames.size()) * 2 < entries_.length()) return false;
+  // The clear's own walk finds out whether they were: see `clearMost`.
+  if (batch == Batch::presentDeletions) return true;
   if (!std::ranges::all_of(frames, &Frame::isDeletion)) return false;
   // Each frame meets a present key of its own, in key order: then they are in key order, each once. A walk along
   // the box that compares keys which mostly share their characters, and so reads few of them.
@@ -124,7 +126,7 @@ bool Keystore::clearsMost(std::span<const Frame> frames) const {
   return frame == frames.end();
 }
 
-void Keystore::clearMost(std::span<const Frame> frames, Transaction& transaction) {
+void Keystore::clearMost(std::span<const Frame> frames, Batch batch, Transaction& transaction) {
   auto cleared = std::make_unique<SetAside>();
   cleared->deletedBefore = deletedEntries_;
   cleared->entries.swap(entries_);
@@ -162,6 +164,11 @@ void Keystore::clearMost(std::span<const Frame> frames, Transaction& transaction
             ++cleared->removed;
             return true;
           });
+    }
+    // A frame that met no key of its own was out of order, twice in the batch or of an absent key: the file would
+    // then hold deletions that memory did not make.
+    if (batch == Batch::presentDeletions && cleared->removed != frames.size()) {
+      throw DovraError(u"The deletions do not match the box: they were made for another state of it."_s);
     }
     if (cleared->removed > 0 && !indexes_.empty()) {
       const std::vector<IndexMaintainer::Entry> kept = indexEntries();
@@ -213,10 +220,10 @@ void Keystore::undoClear(SetAside& cleared) noexcept {
   ++revision_;
 }
 
-Keystore::Transaction Keystore::beginTransaction(std::span<Frame> frames) {
+Keystore::Transaction Keystore::beginTransaction(std::span<Frame> frames, Batch batch) {
   Transaction transaction;
-  if (clearsMost(frames)) {
-    clearMost(frames, transaction);
+  if (clearsMost(frames, batch)) {
+    clearMost(frames, batch, transaction);
     return transaction;
   }
   transaction.steps_.swap(spareSteps_);

@@ -22,6 +22,10 @@ class Keystore {
 public:
   using Entries = IndexableSkipList<BoxKey, Frame>;
 
+  /// What the caller knows of a batch. `presentDeletions`: deletions of present keys, in key order, each once, as a
+  /// walk along the box finds them, which a clear of most of the box then need not check beforehand.
+  enum class Batch { any, presentDeletions };
+
   /// What a batch that deleted most of the box at once set aside: the entries as they were, and what each index
   /// held. Once the batch stands it is the box's own memory alone, its records told that they left the box, so that
   /// it may be freed on any thread.
@@ -63,8 +67,10 @@ public:
   /// Applies the frames in order, moving them into the index. Throws `DovraError` when a frame holds a record that
   /// is stored in another box or under another key; the frames before it are taken back then, so that the batch
   /// changes nothing. A large batch of deletions in key order that takes most of the box builds the index of what
-  /// is left instead, and sets the old one aside, in time that grows with the box but not with its indexes.
-  Transaction beginTransaction(std::span<Frame> frames);
+  /// is left instead, and sets the old one aside, in time that grows with the box but not with its indexes. Such a
+  /// clear of a `presentDeletions` batch whose keys the box does not all hold throws `DovraError`, with nothing
+  /// changed.
+  Transaction beginTransaction(std::span<Frame> frames, Batch batch = Batch::any);
   /// Takes a batch back. Batches must be cancelled newest first. A record put back is bound to its key again.
   void cancelTransaction(Transaction& transaction);
   /// Ends a batch that stands: what it displaced is let go, and its memory is kept for the next batch. Returns what
@@ -104,8 +110,8 @@ private:
   /// caller, since the frame moves into the index.
   std::optional<Frame> apply(const BoxKey& key, Frame&& frame);
   /// Whether the batch is one that `clearMost` applies.
-  bool clearsMost(std::span<const Frame> frames) const;
-  void clearMost(std::span<const Frame> frames, Transaction& transaction);
+  bool clearsMost(std::span<const Frame> frames, Batch batch) const;
+  void clearMost(std::span<const Frame> frames, Batch batch, Transaction& transaction);
   void undoClear(SetAside& cleared) noexcept;
   void checkBinding(const Frame& frame) const;
   void indexChange(const BoxKey& key, const Frame* before, const Frame* after);

@@ -125,6 +125,26 @@ TEST_F(TwoShops, TheSavedReportLayoutsGoWithTheirTableAndTheirShop) {
   EXPECT_TRUE(settings.containsKey(u"custom_reports_12"_s));
 }
 
+// A clear aside takes the shop's records as they stand when its deletions are written, which were found before on
+// a worker: one gone between is passed over, and one added between stays, as one added after the clear would.
+TEST_F(TwoShops, AClearAsideTakesTheBoxAsItStandsOnceItsRecordsAreFound) {
+  Box<PhoneRecord>& phones = shop.box(boxes::phones);
+  for (const bool changedBetween : {false, true}) {
+    SCOPED_TRACE(changedBetween ? "changed between" : "unchanged");
+    for (int i = 0; i < 300; ++i) phones.put(u"p1-%1"_s.arg(i), ofShop<PhoneRecord>(u"p1-%1"_s.arg(i), u"1"_s));
+    QCoro::Task<> clearing = DataReset::clearHereAside(&shop.dovra, u"1"_s, {ResetTable::phones});
+    if (changedBetween) {
+      phones.remove(u"p1-7"_s);
+      phones.put(u"p1-new"_s, ofShop<PhoneRecord>(u"p1-new"_s, u"1"_s));
+    }
+    test::finish(std::move(clearing));
+    std::vector<BoxKey> left{u"p12"_s};
+    if (changedBetween) left.insert(left.begin(), u"p1-new"_s);
+    EXPECT_EQ(std::vector<BoxKey>(phones.keys().begin(), phones.keys().end()), left);
+    phones.remove(u"p1-new"_s);
+  }
+}
+
 TEST_F(TwoShops, RemindersBelongToTheMachineAndGoWhole) {
   Reminder reminder;
   shop.box(boxes::reminders).put(u"r1"_s, reminder);
