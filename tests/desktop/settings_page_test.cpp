@@ -13,6 +13,7 @@
 #include "core/navigation/routes.h"
 #include "core/services/auth_service.h"
 #include "core/services/dovra_service.h"
+#include "core/settings/app_preferences.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
 #include "data/models/shop_model.h"
@@ -35,6 +36,7 @@
 #include "ui/feedback/dialog_frame.h"
 #include "ui/kit/button.h"
 #include "ui/kit/check_row.h"
+#include "ui/kit/chip.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/field.h"
@@ -101,6 +103,32 @@ TEST_F(SettingsPage, ACashierSeesFourSectionsAndTheShopAsLines) {
   EXPECT_TRUE(says(page, u"Phone: —"_s));
   EXPECT_FALSE(button(page, u"Save shop details"_s));
   EXPECT_FALSE(says(page, u"Customer credit limits"_s));
+}
+
+TEST_F(SettingsPage, ItsPartsAreMadeWhenShownAndAgainForEachChangeBetweenTheSideListAndTheChips) {
+  signInAs(user_role::owner);
+  AppPreferences preferences{Settings(Services::find<DovraService>().box(boxes::settings))};
+  DesktopSettingsPage page(preferences, prompts, u"data"_s);
+  // The parts have no meta-object of their own.
+  const auto count = [&]<class Part>(Part*) {
+    const auto widgets = page.findChildren<QWidget*>();
+    return std::ranges::count_if(widgets, [](QWidget* widget) { return dynamic_cast<Part*>(widget) != nullptr; });
+  };
+  const auto resets = [&] { return count(static_cast<ResetDataScreen*>(nullptr)); };
+  const auto chips = [&] { return count(static_cast<ui::ChipView*>(nullptr)); };
+  EXPECT_EQ(resets(), 0) << "a hidden page counts no records";
+
+  page.resize(1360, 840);
+  page.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page.shownSection(), u"data"_s);
+  EXPECT_EQ(resets(), 1);
+  EXPECT_EQ(chips(), 0);
+  page.resize(700, 840);
+  EXPECT_TRUE(waitUntil([&] { return chips() == qsizetype(DesktopSettingsPage::sections(true).size()); }));
+  page.resize(1360, 840);
+  EXPECT_TRUE(waitUntil([&] { return chips() == 0; }));
+  EXPECT_EQ(page.shownSection(), u"data"_s);
 }
 
 TEST_F(SettingsPage, OnlyWhoMayEditTheShopChangesItsLogo) {

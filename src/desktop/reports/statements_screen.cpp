@@ -124,7 +124,7 @@ void StatementsScreen::refresh() {
   ++refreshes_;
   const QString& shopId = parts_.shopId.value();
   // One reading of the records serves both: the trial balance and the balance sheet's profit to date.
-  const ShopStatementRecords records =
+  ShopStatementRecords records =
       ShopStatementRecords::read(parts_.dovra, shopId, parts_.expenses, parts_.directory.directory());
   const StatementBooks::Position position = records.books().position(std::nullopt);
   statements_ = position.statements;
@@ -132,6 +132,7 @@ void StatementsScreen::refresh() {
   sheetPlace_->setPart(sheet_);
   trialPlace_->setPart(trialCard());
   lockPlace_->setPart(lockCard());
+  releaseInParallel(std::move(records));
 }
 
 QWidget* StatementsScreen::trialCard() const {

@@ -167,7 +167,8 @@ DesktopSettingsPage::DesktopSettingsPage(AppPreferences& preferences, UserPrompt
   connections_.push_back(profile_->changed().connect([this] { follow(); }));
   connections_.push_back(receipt_.changed().connect([this] { follow(); }));
   wide_ = width() >= wideFrom;
-  rebuild();
+  // The parts are made when the page is shown: a hidden page computes nothing, and the counts of the data section
+  // walk every record.
 }
 
 DesktopSettingsPage::~DesktopSettingsPage() {
@@ -197,7 +198,8 @@ void DesktopSettingsPage::resizeEvent(QResizeEvent* event) {
   if (std::exchange(rebuildQueued_, true)) return;
   QTimer::singleShot(0, this, [this] {
     rebuildQueued_ = false;
-    rebuild();
+    // Showing the page lays it out at its new width and builds it anew already.
+    if (isVisible() && wide_ != builtWide_) rebuild();
   });
 }
 
@@ -219,6 +221,7 @@ void DesktopSettingsPage::rebuild() {
   const auto found = std::ranges::find(visible, selected_, &Section::id);
   const Section& section = found != visible.end() ? *found : visible.front();
   shown_ = section.id;
+  builtWide_ = wide_;
 
   auto* sideLayout = static_cast<QVBoxLayout*>(side_->layout());
   while (QLayoutItem* item = sideLayout->takeAt(0)) {

@@ -71,6 +71,8 @@ private:
   QString selected_;
   QString shown_;
   bool wide_ = false;
+  /// Whether the parts shown were made for a wide page.
+  bool builtWide_ = false;
   bool rebuildQueued_ = false;
   QWidget* side_;
   ui::PartHolder* content_;

@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <functional>
 #include <ranges>
 
 #include "core/expenses/expense_list.h"
@@ -12,6 +14,7 @@
 #include "modules/products/stock_book.h"
 #include "modules/reports/profit_by_category.h"
 #include "platform/clock.h"
+#include "platform/parallel.h"
 
 namespace kelvaro {
 
@@ -141,20 +144,38 @@ ShopStatementRecords ShopStatementRecords::read(DovraService& store, const QStri
                                                 std::shared_ptr<const LedgerDirectory> directory) {
   const auto ofShop = [&](const QString& recordShop) { return shopId.isEmpty() || recordShop == shopId; };
   ShopStatementRecords records{.shopId = shopId, .directory = std::move(directory)};
-  // Each box read once, its records kept where the read put them.
-  const auto live = [&](auto read) {
-    std::erase_if(read, [&](const auto& record) { return record->isDeleted || !ofShop(record->shopId); });
-    return read;
+  // Each box read once, its records kept where the read put them; the large boxes on several cores at once, as
+  // handing out a record touches it.
+  const auto live = [&](const auto& box, auto& into) {
+    return std::function<void()>([&box, &into, &ofShop] {
+      into = box.records();
+      std::erase_if(into, [&](const auto& record) { return record->isDeleted || !ofShop(record->shopId); });
+    });
   };
-  records.accounts = store.box(boxes::accounts).records();
-  records.vouchers = live(store.box(boxes::vouchers).records());
-  records.phones = live(store.box(boxes::phones).records());
-  records.products = live(store.box(boxes::products).records());
-  // Cancelling a bill marks its movements deleted: they count nowhere, not even in today's profit.
-  records.movements = live(store.box(boxes::stockMovements).records());
+  const auto all = [](const auto& box, auto& into) {
+    return std::function<void()>([&box, &into] { into = box.records(); });
+  };
+  // The largest boxes first, so that the last one read is a small one.
+  const std::array reads = {
+      live(store.box(boxes::vouchers), records.vouchers),
+      // Cancelling a bill marks its movements deleted: they count nowhere, not even in today's profit.
+      live(store.box(boxes::stockMovements), records.movements),
+      live(store.box(boxes::phones), records.phones),
+      all(store.box(boxes::invoices), records.invoices),
+      live(store.box(boxes::products), records.products),
+      all(store.box(boxes::accounts), records.accounts),
+  };
+  forEachInParallel(reads.size(), [&](size_t at) { reads[at](); });
   for (const ExpenseEntry* entry : expenses.ofShop(shopId)) records.expenses.push_back(*entry);
-  records.invoices = store.box(boxes::invoices).records();
   return records;
+}
+
+void releaseInParallel(ShopStatementRecords&& records) {
+  const auto release = [](auto& list) { return std::function<void()>([&list] { list = {}; }); };
+  // The largest lists first.
+  const std::array releases = {release(records.vouchers), release(records.movements), release(records.phones),
+                               release(records.invoices), release(records.products),  release(records.accounts)};
+  forEachInParallel(releases.size(), [&](size_t at) { releases[at](); });
 }
 
 StatementBooks ShopStatementRecords::books() const {

@@ -95,4 +95,7 @@ struct ShopStatementRecords {
   StatementBooks books() const;
 };
 
+/// Lets go of the records on several cores: each record is touched again as it is let go.
+void releaseInParallel(ShopStatementRecords&& records);
+
 }  // namespace kelvaro
