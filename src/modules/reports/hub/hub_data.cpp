@@ -191,14 +191,61 @@ const HubData::LinesByBill& HubData::linesByBill() const {
 void HubData::makeLinesByBill() const {
   if (linesByBill_) return;
   auto& made = linesByBill_.emplace();
+  std::vector<QString> sold;
   for (const auto& movement : movements()) {
     if (!movement->billId) continue;
     if (movement->kind == movement_kind::sale) {
       auto& lines = made.of[*movement->billId].sales;
-      if (lines.empty()) made.sold.push_back(*movement->billId);
+      if (lines.empty()) sold.push_back(*movement->billId);
       lines.push_back(movement.get());
     } else if (movement->kind == movement_kind::returnIn) {
       made.of[*movement->billId].returns.push_back(movement.get());
+    }
+  }
+  // Only now, the table grown to its size: a value's place holds until the next insert, and none comes after.
+  made.sold.reserve(sold.size());
+  for (const QString& bill : sold) {
+    const BillLines& lines = *made.of.constFind(bill);
+    made.sold.push_back({.firstSale = lines.sales.front()->date, .lines = &lines});
+  }
+}
+
+const HubData::Invoiced& HubData::invoiced() const {
+  const std::scoped_lock lock(making_);
+  makeInvoiced();
+  return *invoiced_;
+}
+
+void HubData::makeInvoiced() const {
+  if (invoiced_) return;
+  makeLinesByBill();
+  makeShownPhones();
+  const QHash<QString, BillLines>& bills = linesByBill_->of;
+  const QHash<QString, const PhoneRecord*>& shown = *shownPhoneById_;
+  makeReturns();
+  const SalesReturns& returns = *returns_;
+  auto& made = invoiced_.emplace();
+  for (const auto& invoice : invoiceRecords()) {
+    if (invoice->isCancelled || (!shopId().isEmpty() && invoice->shopId != shopId())) continue;
+    Invoiced::Live& live = made.live.emplace_back(
+        Invoiced::Live{.date = invoice->date, .invoice = invoice.get(), .firstPhone = made.onInvoices.size()});
+    if (invoice->stockBillId) {
+      const auto onBill = bills.constFind(*invoice->stockBillId);
+      if (onBill != bills.cend()) {
+        live.bill = &*onBill;
+        made.bills.insert(live.bill);
+      }
+    }
+    // Another branch's invoice is that branch's bill; its phones are not in the snapshot.
+    if (invoice->phoneIds.isEmpty() || !Branches::matches(invoice->branchId, branch())) continue;
+    const QSet<QString> returned = InvoiceBook::returnedPhoneIds(*invoice, returns);
+    for (const QString& id : invoice->phoneIds) {
+      const PhoneRecord* phone = shown.value(id);
+      if (!phone) continue;
+      const bool back = returned.contains(id);
+      if (!back) made.phones.insert(phone);
+      made.onInvoices.push_back({.phone = phone, .returned = back});
+      ++live.phoneCount;
     }
   }
 }

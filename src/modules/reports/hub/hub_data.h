@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "data/box_revisions.h"
@@ -217,11 +219,45 @@ public:
   };
   struct LinesByBill {
     QHash<QString, BillLines> of;
-    /// The bills with a sale line, in the order of their first.
-    std::vector<QString> sold;
+    /// The bills with a sale line, in the order of their first, with its date: their lines in `of`, so that a pass
+    /// over them looks no bill up by its id and reads the lines only of the bills of its dates.
+    struct Sold {
+      DateTime firstSale;
+      const BillLines* lines = nullptr;
+    };
+    std::vector<Sold> sold;
   };
   /// The snapshot's movements by the stock bill they carry; made at first use.
   const LinesByBill& linesByBill() const;
+  /// The live invoices of the snapshot's shop, and what they carry whatever their dates: the snapshot's phones on an
+  /// invoice of the branch shown that were not returned after it, and the bills (of `linesByBill`) on an invoice of
+  /// any branch. What a sale outside an invoice is told apart by; made at first use.
+  struct Invoiced {
+    QSet<const PhoneRecord*> phones;
+    QSet<const BillLines*> bills;
+    /// A phone of a live invoice of the branch shown, one of the snapshot's, and whether it was returned after it.
+    struct Phone {
+      const PhoneRecord* phone = nullptr;
+      bool returned = false;
+    };
+    /// The live invoices of the shop, in the list's order, with their dates, their bills' lines (null for none) and
+    /// their phones (at `firstPhone` in `onInvoices`, in the invoice's order; none for another branch's invoice): a
+    /// pass over the invoices of a few dates reads no other invoice and looks nothing up by its id.
+    struct Live {
+      DateTime date;
+      const Invoice* invoice = nullptr;
+      const BillLines* bill = nullptr;
+      std::size_t firstPhone = 0;
+      std::size_t phoneCount = 0;
+    };
+    std::vector<Live> live;
+    std::vector<Phone> onInvoices;
+
+    std::span<const Phone> phonesOf(const Live& invoice) const {
+      return std::span(onInvoices).subspan(invoice.firstPhone, invoice.phoneCount);
+    }
+  };
+  const Invoiced& invoiced() const;
   /// The snapshot's phones by id, as `shownPhone` finds them; made at first use.
   const QHash<QString, const PhoneRecord*>& shownPhones() const;
 
@@ -245,6 +281,7 @@ private:
   void makeInstallmentsByDate() const;
   void makeInstallmentsByPhone() const;
   void makeShownPhones() const;
+  void makeInvoiced() const;
   /// Both at once: the reports that read one read the other.
   void makeDueAndCollections() const;
 
@@ -270,6 +307,7 @@ private:
   mutable std::optional<QHash<QString, const PhoneRecord*>> shownPhoneById_;
   mutable std::unique_ptr<const HubMoneyRule> moneyRule_;
   mutable std::optional<LinesByBill> linesByBill_;
+  mutable std::optional<Invoiced> invoiced_;
   mutable std::optional<QHash<QString, Shared<Product>>> productById_;
 };
 

@@ -46,7 +46,6 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
   const auto products = data.productById();
   // The snapshot's sale and return lines of each bill, and the bills in order of their first sale line.
   const HubData::LinesByBill& bills = data.linesByBill();
-  const QHash<QString, const PhoneRecord*>& shown = data.shownPhones();
   const auto linesOf = [&](const QString& bill) -> const HubData::BillLines* {
     const auto found = bills.of.constFind(bill);
     return found != bills.of.cend() ? &*found : nullptr;
@@ -65,35 +64,26 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
 
   const SalesReturns& returns = data.returns();
   const OptionalText& branch = data.branch();
-  // By the snapshot's records and bills, not by their ids' texts: every live invoice of the shop is looked at.
-  QSet<const PhoneRecord*> invoiced;
-  QSet<const HubData::BillLines*> invoiceBills;
-  for (const auto& invoice : data.invoiceRecords()) {
-    if (invoice->isCancelled || (!data.shopId().isEmpty() && invoice->shopId != data.shopId())) continue;
-    const HubData::BillLines* onBill = invoice->stockBillId ? linesOf(*invoice->stockBillId) : nullptr;
-    if (onBill) invoiceBills.insert(onBill);
+  // What every live invoice of the shop carries, whatever its date, by the snapshot's records and bills rather than
+  // by their ids' texts; then only the invoices of the range are looked at.
+  const HubData::Invoiced& invoiced = data.invoiced();
+  for (const HubData::Invoiced::Live& live : invoiced.live) {
+    if (!range.holds(live.date)) continue;
+    const Invoice& invoice = *live.invoice;
     // Another branch's invoice is that branch's bill; its phones and lines are not in the snapshot.
-    if (!Branches::matches(invoice->branchId, branch)) continue;
-    const QSet<QString> returned =
-        invoice->phoneIds.isEmpty() ? QSet<QString>() : InvoiceBook::returnedPhoneIds(*invoice, returns);
-    const bool counted = query.inRange(invoice->date) && !InvoiceBook::isFullyReturned(*invoice, returns);
+    if (!Branches::matches(invoice.branchId, branch) || InvoiceBook::isFullyReturned(invoice, returns)) continue;
+    const HubData::BillLines* onBill = live.bill;
 
     Trade trade;
     HubRef ref;
-    for (const QString& id : invoice->phoneIds) {
-      const PhoneRecord* phone = shown.value(id);
-      if (!phone) continue;
-      const bool back = returned.contains(id);
-      if (!back) invoiced.insert(phone);
-      if (!counted) continue;
-      if (!back) {
+    for (const auto& [phone, returned] : invoiced.phonesOf(live)) {
+      if (!returned) {
         ++trade.items;
         trade.amount += phone->sellPrice.value_or(0);
         trade.cost += phone->buyPrice;
       }
-      if (std::holds_alternative<std::monostate>(ref)) ref = HubPhoneRef{id};
+      if (std::holds_alternative<std::monostate>(ref)) ref = HubPhoneRef{phone->clientId};
     }
-    if (!counted) continue;
     if (onBill) {
       for (const StockMovement* line : onBill->sales) {
         const Trade sold = tradeOf(*line);
@@ -109,31 +99,30 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
         trade.cost += back.cost;
       }
     }
-    if (invoice->total > 0) {
-      trade.amount = std::max<qint64>(0, invoice->total - InvoiceBook::returnedValue(*invoice, returns));
+    if (invoice.total > 0) {
+      trade.amount = std::max<qint64>(0, invoice.total - InvoiceBook::returnedValue(invoice, returns));
     }
-    add(invoice->date, invoice->number, invoice->customerName.value_or(QString()), trade.items, trade.amount,
-        trade.cost, std::move(ref));
+    add(invoice.date, invoice.number, invoice.customerName.value_or(QString()), trade.items, trade.amount, trade.cost,
+        std::move(ref));
   }
 
   for (const PhoneRecord* phone : data.phonesSoldOrBought(range.from(), range.until())) {
-    if (!phone->sellDate || invoiced.contains(phone)) continue;
+    if (!phone->sellDate || invoiced.phones.contains(phone)) continue;
     add(hubWhen(*phone->sellDate, phone->updatedAt), noBill, phone->buyerName.value_or(QString()), 1,
         phone->sellPrice.value_or(0), phone->buyPrice, HubPhoneRef{phone->clientId});
   }
   for (const StockMovement* movement : data.movementsDated(range.from(), range.until())) {
     const bool loose = movement->kind == movement_kind::sale && !movement->billId;
     const bool looseReturn = movement->kind == movement_kind::returnIn &&
-                             (!movement->billId || !invoiceBills.contains(linesOf(*movement->billId)));
+                             (!movement->billId || !invoiced.bills.contains(linesOf(*movement->billId)));
     if (!loose && !looseReturn) continue;
     const Trade trade = tradeOf(*movement);
     add(movement->date, noBill, movement->partyName.value_or(QString()), trade.items, trade.amount, trade.cost,
         hubProductRef(products, *movement));
   }
-  for (const QString& bill : bills.sold) {
-    const HubData::BillLines* onBill = linesOf(bill);
+  for (const auto& [firstSale, onBill] : bills.sold) {
+    if (!range.holds(firstSale) || invoiced.bills.contains(onBill)) continue;
     const auto& billLines = onBill->sales;
-    if (!query.inRange(billLines.front()->date) || invoiceBills.contains(onBill)) continue;
     Trade trade;
     for (const StockMovement* line : billLines) {
       const Trade sold = tradeOf(*line);
