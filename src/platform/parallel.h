@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -42,6 +44,16 @@ void forEachInParallel(size_t count, const Work& work, size_t threads = sharedTh
     run();
   }
   if (error) std::rethrow_exception(error);
+}
+
+/// Empties each of `lists` at once, one on each of a few threads, and returns when all are empty: letting go of many
+/// records touches each of them, and the threads overlap the waits for memory. Given the largest first, the last one
+/// begun is a small one.
+template <class... Lists>
+void emptyInParallel(Lists&... lists) {
+  const std::array<std::function<void()>, sizeof...(Lists)> empties = {
+      std::function<void()>([&lists] { lists = {}; })...};
+  forEachInParallel(empties.size(), [&](size_t at) { empties[at](); });
 }
 
 /// Runs `first` on the calling thread and `second` on a thread of its own at the same time, and returns when both

@@ -2,9 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
-#include <array>
 #include <deque>
-#include <functional>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -667,12 +665,8 @@ LedgerDirectory LedgerDirectory::build(LedgerSources&& sources) {
 }
 
 void releaseInParallel(LedgerSources&& sources) {
-  const auto release = [](auto& records) { return std::function<void()>([&records] { records = {}; }); };
-  // The largest lists first.
-  const std::array releases = {release(sources.vouchers), release(sources.stockMovements), release(sources.phones),
-                               release(sources.invoices), release(sources.products),       release(sources.reversals),
-                               release(sources.contacts), release(sources.repairTickets)};
-  forEachInParallel(releases.size(), [&](size_t at) { releases[at](); });
+  emptyInParallel(sources.vouchers, sources.stockMovements, sources.phones, sources.invoices, sources.products,
+                  sources.reversals, sources.contacts, sources.repairTickets);
 }
 
 LedgerDirectory::Side::~Side() {

@@ -171,11 +171,8 @@ ShopStatementRecords ShopStatementRecords::read(DovraService& store, const QStri
 }
 
 void releaseInParallel(ShopStatementRecords&& records) {
-  const auto release = [](auto& list) { return std::function<void()>([&list] { list = {}; }); };
-  // The largest lists first.
-  const std::array releases = {release(records.vouchers), release(records.movements), release(records.phones),
-                               release(records.invoices), release(records.products),  release(records.accounts)};
-  forEachInParallel(releases.size(), [&](size_t at) { releases[at](); });
+  emptyInParallel(records.vouchers, records.movements, records.phones, records.invoices, records.products,
+                  records.accounts);
 }
 
 StatementBooks ShopStatementRecords::books() const {
