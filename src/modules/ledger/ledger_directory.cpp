@@ -832,12 +832,15 @@ bool LedgerDirectory::placePhone(const Shared<PhoneRecord>& before, const Shared
   if (seller) {
     const std::shared_ptr<Side> side = own(suppliers_);
     const size_t person = side->index.value(*seller);
-    LedgerPersonRecords records = side->people[person].records();
-    *placeOf(records.phones, is) = after;
-    const ReturnsInRecords none;
-    LedgerPerson::Figures figures = LedgerPerson::figuresOf(records, none);
-    side->people[person] = LedgerPerson(std::move(records), std::move(figures));
-    side->reorder(person);
+    // A sale leaves the purchase as it was, and the seller's total with it: the seller keeps its place.
+    if (!side->people[person].placeSoldPhone(before, after)) {
+      LedgerPersonRecords records = side->people[person].records();
+      *placeOf(records.phones, is) = after;
+      const ReturnsInRecords none;
+      LedgerPerson::Figures figures = LedgerPerson::figuresOf(records, none);
+      side->people[person] = LedgerPerson(std::move(records), std::move(figures));
+      side->reorder(person);
+    }
   }
   if (!left && !taken) return true;
 

@@ -4,6 +4,7 @@
 
 #include "modules/ledger/customer_account.h"
 #include "platform/stable_sort.h"
+#include "store/box_key.h"
 
 namespace kelvaro {
 
@@ -11,6 +12,22 @@ namespace {
 
 void keepLatest(std::optional<DateTime>& latest, DateTime time) {
   if (!latest || time > *latest) latest = time;
+}
+
+/// Sold on qist and not yet paid off.
+bool isActivePlan(const PhoneRecord& phone) {
+  return phone.sellDate && phone.isInstallment && !phone.isFullyPaid();
+}
+
+/// The phone's purchase or, when later, its sale.
+DateTime latestOf(const PhoneRecord& phone) {
+  return phone.sellDate ? std::max(phone.buyDate, *phone.sellDate) : phone.buyDate;
+}
+
+/// The place among `phones`, which are in key order, where `phone` is or would be.
+auto placeOf(Records<PhoneRecord>& phones, const PhoneRecord& phone) {
+  return std::ranges::lower_bound(phones, BoxKey(phone.clientId), {},
+                                  [](const Shared<PhoneRecord>& own) { return BoxKey(own->clientId); });
 }
 
 std::optional<DateTime> lastActivityOf(const LedgerPersonRecords& records) {
@@ -111,7 +128,7 @@ LedgerPerson::LedgerPerson(LedgerPersonRecords&& records, Figures&& figures)
 LedgerPerson::Figures LedgerPerson::figuresOf(const LedgerPersonRecords& records, const SalesReturns& returns) {
   Figures figures;
   for (const Shared<PhoneRecord>& phone : records.phones) {
-    if (phone->sellDate && phone->isInstallment && !phone->isFullyPaid()) figures.activePlans.push_back(phone);
+    if (isActivePlan(*phone)) figures.activePlans.push_back(phone);
   }
   figures.lastActivity = lastActivityOf(records);
   if (records.type == LedgerPersonType::supplier) {
@@ -120,6 +137,32 @@ LedgerPerson::Figures LedgerPerson::figuresOf(const LedgerPersonRecords& records
     settleCustomer(records, returns, figures);
   }
   return figures;
+}
+
+bool LedgerPerson::placeSoldPhone(const Shared<PhoneRecord>& before, const Shared<PhoneRecord>& after) {
+  const PhoneRecord& was = *before;
+  const PhoneRecord& is = *after;
+  if (!isSupplier() || was.buyPrice != is.buyPrice || was.purchaseCreditAmount != is.purchaseCreditAmount ||
+      was.buyDate != is.buyDate || was.isDeleted != is.isDeleted) {
+    return false;
+  }
+  const auto own = placeOf(records_.phones, is);
+  if (own == records_.phones.end() || *own != before) return false;
+
+  // The latest activity is worked out again only where the phone held it and now comes earlier.
+  std::optional<DateTime>& latest = figures_.lastActivity;
+  const bool heldIt = !latest || (latestOf(was) >= *latest && latestOf(is) < *latest);
+  *own = after;
+  latest = heldIt ? lastActivityOf(records_) : std::max(*latest, latestOf(is));
+
+  // The allocation is by phone id: the unpaid purchases hold the same phones in their own order.
+  for (Shared<PhoneRecord>& unpaid : figures_.unpaidPurchases) {
+    if (unpaid == before) unpaid = after;
+  }
+  Records<PhoneRecord>& plans = figures_.activePlans;
+  if (const auto plan = std::ranges::find(plans, before); plan != plans.end()) plans.erase(plan);
+  if (isActivePlan(is)) plans.insert(placeOf(plans, is), after);
+  return true;
 }
 
 std::optional<DateTime> LedgerPerson::nextDueDate() const {

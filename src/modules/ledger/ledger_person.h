@@ -157,6 +157,11 @@ public:
 private:
   friend class LedgerDirectory;
 
+  /// Puts `after` in the place of `before` among a supplier's phones, where `before` stands, when the two were
+  /// bought alike (price, credit and day): what was paid and is owed on the purchases then stays as it was, and
+  /// only the figures that read a sale are worked out again. False, with the person as it was, otherwise.
+  bool placeSoldPhone(const Shared<PhoneRecord>& before, const Shared<PhoneRecord>& after);
+
   /// Lets go of the records and figures, so that a book may drop its people on several threads at once.
   void release() {
     records_ = {};

@@ -48,6 +48,8 @@ protected:
         EXPECT_EQ(people[i].advance(), expected[i].advance()) << what;
         EXPECT_EQ(people[i].allocation(), expected[i].allocation()) << what;
         EXPECT_EQ(people[i].unpaidPurchases(), expected[i].unpaidPurchases()) << what;
+        EXPECT_EQ(people[i].activePlans(), expected[i].activePlans()) << what;
+        EXPECT_EQ(people[i].lastActivity(), expected[i].lastActivity()) << what;
         EXPECT_TRUE(book.supplier(expected[i].key()) == &people[i] || book.customer(expected[i].key()) == &people[i])
             << what;
       }
@@ -393,6 +395,9 @@ TEST_F(LedgerDirectoryTest, APhoneChangedInPlaceIsWhereABuildPutsIt) {
   Phone dearer = second;
   dearer.buyPrice = 30'000;
   dearer.credit = 30'000;
+  Phone onQist = sold(first, u"BILAL"_s);
+  onQist.qist = true;
+  onQist.sellDate = day(5);
   const Case cases[] = {
       {"sold to a new buyer", sold(third, u"Hina"_s, u"0300 1234567"_s), false},
       {"sold to a buyer known only from a later invoice", sold(second, u" sara"_s), false},
@@ -400,6 +405,8 @@ TEST_F(LedgerDirectoryTest, APhoneChangedInPlaceIsWhereABuildPutsIt) {
       {"sold to another buyer, leaving one who keeps an earlier record", sold(sixth, u"Hina"_s, u"0300 1234567"_s),
        false},
       {"its first buyer's name written again", sold(third, u"Hina Khan"_s, u" 0300 1234567 "_s), false},
+      {"sold again on qist, later than anything else", onQist, false},
+      {"that sale put back to its day", sold(first, u"BILAL"_s), false},
       {"bought for more on credit", sold(dearer, u" sara"_s), false},
       {"a phone of no seller, sold", sold(fourth, u"Nadia"_s), false},
       {"a phone of another shop", sold(elsewhere, u"Hina"_s), false},
