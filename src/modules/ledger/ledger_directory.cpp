@@ -625,6 +625,9 @@ LedgerDirectory LedgerDirectory::build(const LedgerSources& sources) {
   Gatherer gatherer(sources);
   LedgerDirectory directory;
   directory.phonesMet_ = sources.phones.size();
+  // As `gatherCustomers` counts them: every phone, reversal, repair, invoice and voucher comes before the contacts.
+  directory.contactsMet_ = sources.phones.size() + sources.reversals.size() + sources.repairTickets.size() +
+                           sources.invoices.size() + sources.vouchers.size();
   directory.shopId_ = sources.shopId;
   const auto sideOf = [](SettledSide&& settled) {
     auto side = std::make_shared<Side>();
@@ -891,6 +894,45 @@ bool LedgerDirectory::placePhone(const Shared<PhoneRecord>& before, const Shared
       side->insert(LedgerPerson(std::move(records), std::move(figures)), at);
     }
   }
+  return true;
+}
+
+bool LedgerDirectory::fileContact(const ContactEntry& contact, size_t at) {
+  if (!returns_) return false;
+  const bool live = !contact.isDeleted && (shopId_.isEmpty() || same(contact.shopId, shopId_));
+  // A supplier's contact may become the supplier that later purchases and payments are filed under, by name.
+  if (live && !same(contact.type, party_type::customer)) return false;
+  const QString key = ContactEntry::keyFor(contact.name, contact.phone);
+  const size_t contactMet = contactsMet_ + at;
+  const std::optional<size_t> found =
+      customers_->index.contains(key) ? std::optional(customers_->index.value(key)) : std::nullopt;
+  if (live && found && customers_->people[*found].records().contactClientId) return false;
+
+  // Every contact counts as met, whatever it is: the customers made by the contacts after it were met one later.
+  const std::shared_ptr<Side> side = own(customers_);
+  for (size_t& met : side->met) {
+    if (met >= contactMet) ++met;
+  }
+  if (!live || key.isEmpty()) return true;
+  const auto takeContact = [&](LedgerPersonRecords& person) {
+    person.contactClientId = contact.clientId;
+    person.address = contact.address;
+    person.notes = contact.notes;
+  };
+  if (found) {
+    // Their figures read nothing of a contact.
+    takeContact(side->people[*found].records_);
+    return true;
+  }
+  LedgerPersonRecords records;
+  records.key = key;
+  records.name = contact.name;
+  records.phone = contact.phone;
+  records.cnic = contact.cnic;
+  records.type = LedgerPersonType::customer;
+  takeContact(records);
+  LedgerPerson::Figures figures = LedgerPerson::figuresOf(records, *returns_);
+  side->insert(LedgerPerson(std::move(records), std::move(figures)), contactMet);
   return true;
 }
 

@@ -81,6 +81,11 @@ public:
   /// the directory as it was, where only a build can tell: the phone must keep its shop and seller, be live and
   /// not a returned one, before and after; and a buyer it leaves must keep a record met before it.
   bool placePhone(const Shared<PhoneRecord>& before, const Shared<PhoneRecord>& after, size_t at);
+  /// Files one contact new to the directory, as a build from the same records and the contact would file it. `at`
+  /// is its place among the contacts the directory was built from and those filed since. False, with the directory
+  /// as it was, where only a build can tell: the contact must not be a supplier's, nor be for a customer who has a
+  /// contact already.
+  bool fileContact(const ContactEntry& contact, size_t at);
 
   /// Largest `totalAmount` first; of equal ones, the person met first.
   const std::vector<LedgerPerson>& customers() const { return customers_->people; }
@@ -136,6 +141,8 @@ private:
   /// The records the build met of the phones: a person met before them came from the phones, and is there
   /// whatever the records met later.
   size_t phonesMet_ = 0;
+  /// The records the build met on the customers' side before the first contact.
+  size_t contactsMet_ = 0;
   QString shopId_;
   /// What came back from invoices, as the build read it: a customer's figures are worked out again from it.
   std::shared_ptr<const ReturnsInRecords> returns_;

@@ -68,8 +68,8 @@ LedgerDirectoryNotifier::~LedgerDirectoryNotifier() = default;
 
 BoxRevisions LedgerDirectoryNotifier::revisionsNow() const {
   const auto box = [&](const QString& name) -> const BoxBase* { return dovra_.dovra().boxWithoutCheck(name); };
-  return {box(boxes::saleReversals.name),  box(boxes::repairTickets.name), box(boxes::contacts.name),
-          box(boxes::stockMovements.name), box(boxes::invoices.name),      box(boxes::products.name)};
+  return {box(boxes::saleReversals.name), box(boxes::repairTickets.name), box(boxes::stockMovements.name),
+          box(boxes::invoices.name), box(boxes::products.name)};
 }
 
 void LedgerDirectoryNotifier::notePhones(Records<PhoneRecord>&& phones) const {
@@ -116,6 +116,50 @@ bool LedgerDirectoryNotifier::followPhones() const {
   for (auto& [place, phone] : standing) builtPhones_[place] = std::move(phone);
   phonesRevision_ = box.revision();
   phonesAt_ = journal.end();
+  return true;
+}
+
+void LedgerDirectoryNotifier::noteContacts(const Records<ContactEntry>& contacts) const {
+  contactsBox_ = dovra_.dovra().boxWithoutCheck(boxes::contacts.name);
+  builtContacts_.clear();
+  builtContacts_.reserve(contacts.size());
+  for (const Shared<ContactEntry>& contact : contacts) builtContacts_.emplace_back(contact->clientId);
+  if (!contactsBox_) return;
+  Box<ContactEntry>& box = dovra_.box(boxes::contacts);
+  contactsRevision_ = box.revision();
+  contactsAt_ = box.changeJournal().end();
+}
+
+bool LedgerDirectoryNotifier::followContacts() const {
+  const BoxBase* now = dovra_.dovra().boxWithoutCheck(boxes::contacts.name);
+  if (now != contactsBox_) return false;
+  if (!now || now->revision() == contactsRevision_) return true;
+  Box<ContactEntry>& box = dovra_.box(boxes::contacts);
+  const ChangeJournal& journal = box.changeJournal();
+  const auto changed = journal.since(contactsAt_);
+  // A contact is added one at a time; an import or a restore is built.
+  constexpr size_t mostFiled = 8;
+  if (!changed || changed->size() > mostFiled * 4) return false;
+  std::vector<BoxKey> keys(changed->begin(), changed->end());
+  std::ranges::sort(keys);
+  const auto [last, end] = std::ranges::unique(keys);
+  keys.erase(last, end);
+  if (keys.size() > mostFiled) return false;
+
+  // Only a contact new to the directory is filed, each in key order, so that its place counts those filed before
+  // it. Where no one else holds the directory, its sides change where they are.
+  LedgerDirectory filed = *directory_;
+  if (directory_.use_count() == 1) directory_.reset();
+  for (const BoxKey& key : keys) {
+    const auto at = std::ranges::lower_bound(builtContacts_, key);
+    if (at != builtContacts_.end() && *at == key) return false;
+    const Shared<ContactEntry> contact = box.get(key);
+    if (!contact || !filed.fileContact(*contact, size_t(at - builtContacts_.begin()))) return false;
+    builtContacts_.insert(at, key);
+  }
+  directory_ = std::make_shared<const LedgerDirectory>(std::move(filed));
+  contactsRevision_ = box.revision();
+  contactsAt_ = journal.end();
   return true;
 }
 
@@ -182,13 +226,15 @@ bool LedgerDirectoryNotifier::followVouchers() const {
 std::shared_ptr<const LedgerDirectory> LedgerDirectoryNotifier::directory() const {
   const BoxRevisions now = revisionsNow();
   // The phones first: a payment for a phone is filed by the phone as the directory stands on it.
-  if (directory_ && builtFor_ == shopId_.value() && builtAt_ == now && followPhones() && followVouchers()) {
+  if (directory_ && builtFor_ == shopId_.value() && builtAt_ == now && followPhones() && followContacts() &&
+      followVouchers()) {
     return directory_;
   }
   LedgerSources sources = ledgerSourcesOf(dovra_, shopId_.value());
   directory_ = std::make_shared<const LedgerDirectory>(LedgerDirectory::build(std::as_const(sources)));
   // Kept, to put changed phones in place and to tell which vouchers changed since may have been filed.
   notePhones(std::move(sources.phones));
+  noteContacts(sources.contacts);
   builtVouchers_ = std::move(sources.vouchers);
   releaseInParallel(std::move(sources));
   builtFor_ = shopId_.value();

@@ -25,7 +25,7 @@ LedgerSources ledgerSourcesOf(DovraService& dovra, const QString& shopId);
 /// that is not shown costs nothing. Vouchers that no one is filed under (a walk-in's receipt, the rent) leave the
 /// directory as it was, and a new payment to a known supplier is filed into a copy that shares the rest: a voucher
 /// saved costs no build unless it concerns another party. So are a few phones changed in place, as a sale changes
-/// one, where the directory can tell where they go. `changed` tells once for each burst
+/// one, where the directory can tell where they go, and a customer's contact added. `changed` tells once for each burst
 /// of changes, after the boxes have told theirs, so that a shown page reads the directory again.
 class LedgerDirectoryNotifier {
 public:
@@ -43,13 +43,18 @@ public:
   int builds() const { return builds_; }
 
 private:
-  /// Where the boxes other than the phones and vouchers stand now.
+  /// Where the boxes other than the phones, vouchers and contacts stand now.
   BoxRevisions revisionsNow() const;
   /// Whether the directory, with the phones changed since put in place of those it was made from, stands on the
   /// phones as they are; moves past them when it does. False where a build must place them.
   bool followPhones() const;
   /// Notes where the phones stand, for the directory just built from `phones`.
   void notePhones(Records<PhoneRecord>&& phones) const;
+  /// Whether the directory, with the contacts added since filed into it, stands on the contacts as they are; moves
+  /// past them when it does. False where a build must file them.
+  bool followContacts() const;
+  /// Notes where the contacts stand, for the directory just built from `contacts`.
+  void noteContacts(const Records<ContactEntry>& contacts) const;
   /// Whether the directory, with the vouchers changed since filed into it where they go, stands on the vouchers as
   /// they are; moves past them when it does. False where a build must file them.
   bool followVouchers() const;
@@ -76,6 +81,12 @@ private:
   mutable quint64 phonesRevision_ = 0;
   mutable quint64 phonesAt_ = 0;
   mutable Records<PhoneRecord> builtPhones_;
+  /// The contacts' box at the build, the revision and place in its change journal gone past since, and the keys of
+  /// the contacts the directory now stands on, in order.
+  mutable const BoxBase* contactsBox_ = nullptr;
+  mutable quint64 contactsRevision_ = 0;
+  mutable quint64 contactsAt_ = 0;
+  mutable std::vector<BoxKey> builtContacts_;
   /// The vouchers the directory was built from, and those filed into it since.
   mutable Records<Voucher> builtVouchers_;
   mutable QSet<QString> filedSince_;

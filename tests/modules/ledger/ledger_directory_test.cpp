@@ -50,6 +50,8 @@ protected:
         EXPECT_EQ(people[i].unpaidPurchases(), expected[i].unpaidPurchases()) << what;
         EXPECT_EQ(people[i].activePlans(), expected[i].activePlans()) << what;
         EXPECT_EQ(people[i].lastActivity(), expected[i].lastActivity()) << what;
+        EXPECT_EQ(own.contactClientId, fresh.contactClientId) << what;
+        EXPECT_EQ(own.address, fresh.address) << what;
         EXPECT_TRUE(book.supplier(expected[i].key()) == &people[i] || book.customer(expected[i].key()) == &people[i])
             << what;
       }
@@ -434,6 +436,60 @@ TEST_F(LedgerDirectoryTest, APhoneChangedInPlaceIsWhereABuildPutsIt) {
   EXPECT_EQ(ledgers.builds(), built);
   EXPECT_EQ(keysOf(held->customers()), heldKeys);
   EXPECT_EQ(held->customer(u"0300 1234567"_s)->records().phones, hinasPhones);
+}
+
+// A customer's contact added is filed where a build puts it: a customer of their own among those of no business in
+// the order of the contacts, or the contact of a customer known from a sale. A supplier's contact, or a second
+// contact of one customer, has the directory built again; so has a contact changed.
+TEST_F(LedgerDirectoryTest, AContactAddedIsWhereABuildPutsIt) {
+  records.phone({.id = u"phone-1"_s, .seller = u"Ziv"_s, .sellDate = day(1), .sellPrice = 12'000, .buyer = u"Sara"_s});
+  const auto contact = [&](QString id, QString name, QString type = party_type::customer, bool deleted = false) {
+    return [=, this] {
+      ContactEntry entry;
+      entry.clientId = id;
+      entry.shopId = test::testShopId;
+      entry.type = type;
+      entry.name = name;
+      entry.address = u"Hall Road "_s + id;
+      entry.isDeleted = deleted;
+      records.put(boxes::contacts, entry);
+    };
+  };
+  contact(u"c-2"_s, u"Bilal"_s)();
+  contact(u"c-5"_s, u"Hina"_s)();
+  directory();
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool built;
+  };
+  const Case cases[] = {
+      {"a new customer between two", contact(u"c-3"_s, u"Nadia"_s), false},
+      {"a new customer before them all", contact(u"c-1"_s, u"Omar"_s), false},
+      {"a new customer after one filed", contact(u"c-4"_s, u"Asad"_s), false},
+      {"a customer known from a sale", contact(u"c-6"_s, u" sara "_s), false},
+      {"a deleted one", contact(u"c-7"_s, u"Imran"_s, party_type::customer, true), false},
+      {"a second contact of one customer", contact(u"c-8"_s, u"BILAL"_s), true},
+      {"a supplier's", contact(u"c-9"_s, u"Ziv"_s, party_type::supplier), true},
+      {"one changed", contact(u"c-3"_s, u"Nadia Khan"_s), true},
+  };
+  for (const Case& change : cases) {
+    const int built = ledgers.builds();
+    change.change();
+    expectAsBuilt(*directory(), change.what);
+    EXPECT_EQ(ledgers.builds(), built + (change.built ? 1 : 0)) << change.what;
+  }
+  // Two at once, with a phone sold; a directory handed out before stays as it was.
+  const auto held = directory();
+  const size_t heldCustomers = held->customers().size();
+  const int built = ledgers.builds();
+  contact(u"c-0"_s, u"Zara"_s)();
+  contact(u"c-99"_s, u"Yasir"_s)();
+  records.phone({.id = u"phone-1"_s, .seller = u"Ziv"_s, .sellDate = day(2), .sellPrice = 13'000, .buyer = u"Sara"_s});
+  expectAsBuilt(*directory(), "two contacts and a phone");
+  EXPECT_EQ(ledgers.builds(), built);
+  EXPECT_EQ(held->customers().size(), heldCustomers);
 }
 
 }  // namespace
