@@ -67,11 +67,26 @@ StatementBooks::Walked StatementBooks::walk(std::optional<DateTime> day) const {
     isBank.insert(account->clientId, bank);
     (bank ? walked.bank : walked.cash) += account->openingBalance;
   }
-  for (const auto& voucher : vouchers) {
-    if (!voucher->accountClientId || !upTo(voucher->date, day)) continue;
-    const auto found = isBank.constFind(*voucher->accountClientId);
-    if (found == isBank.cend()) continue;
-    (*found ? walked.bank : walked.cash) += voucher->type == voucher_type::receive ? voucher->amount : -voucher->amount;
+  // The vouchers are the largest list: shared out among the cores in batches, each summed apart, then added up.
+  constexpr size_t batch = 4096;
+  struct Sums {
+    Rupees cash = 0;
+    Rupees bank = 0;
+  };
+  std::vector<Sums> sums((vouchers.size() + batch - 1) / batch);
+  forEachInParallel(sums.size(), [&](size_t at) {
+    Sums& sum = sums[at];
+    for (size_t i = at * batch; i < std::min(vouchers.size(), (at + 1) * batch); ++i) {
+      const Voucher& voucher = *vouchers[i];
+      if (!voucher.accountClientId || !upTo(voucher.date, day)) continue;
+      const auto found = std::as_const(isBank).constFind(*voucher.accountClientId);
+      if (found == isBank.cend()) continue;
+      (*found ? sum.bank : sum.cash) += voucher.type == voucher_type::receive ? voucher.amount : -voucher.amount;
+    }
+  });
+  for (const Sums& sum : sums) {
+    walked.cash += sum.cash;
+    walked.bank += sum.bank;
   }
   walked.inStock = phonesInStock(day);
   walked.levels = levels(day);
