@@ -57,7 +57,7 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
   const auto add = [&](DateTime time, const QString& bill, const QString& party, qint64 items, qint64 sale, qint64 cost,
                        HubRef ref) {
     if (!query.inRange(time)) return;
-    lines.push_back({time, hubTimedRow(time, bill, party, items, sale, cost, sale - cost), std::move(ref)});
+    lines.push_back({time, hubRow(time, bill, party, items, sale, cost, sale - cost), std::move(ref)});
     totalSale += sale;
     totalProfit += sale - cost;
   };
