@@ -248,6 +248,15 @@ void HubData::makeInvoiced() const {
       if (onBill != bills.cend()) {
         live.bill = &*onBill;
         made.bills.insert(live.bill);
+        for (const auto* lines : {&onBill->sales, &onBill->returns}) {
+          const qint64 sign = lines == &onBill->sales ? 1 : -1;
+          for (const StockMovement* line : *lines) {
+            const qint64 count = std::abs(line->quantity);
+            live.items += sign * count;
+            live.amount += sign * line->total();
+            live.cost += sign * count * line->unitCost;
+          }
+        }
       }
     }
     // Another branch's invoice is that branch's bill; its phones are not in the snapshot.
@@ -257,7 +266,12 @@ void HubData::makeInvoiced() const {
       const PhoneRecord* phone = shown.value(id);
       if (!phone) continue;
       const bool back = returned.contains(id);
-      if (!back) made.phones.insert(phone);
+      if (!back) {
+        made.phones.insert(phone);
+        ++live.items;
+        live.amount += phone->sellPrice.value_or(0);
+        live.cost += phone->buyPrice;
+      }
       made.onInvoices.push_back({.phone = phone, .returned = back});
       ++live.phoneCount;
     }

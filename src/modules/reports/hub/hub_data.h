@@ -253,6 +253,11 @@ public:
       /// records.
       bool fullyReturned = false;
       Rupees returnedValue = 0;
+      /// Its phones that were not returned and its bill's sale lines less its customers' return lines: how many, at
+      /// their prices and at their cost.
+      qint64 items = 0;
+      Rupees amount = 0;
+      Rupees cost = 0;
     };
     std::vector<Live> live;
     std::vector<Phone> onInvoices;

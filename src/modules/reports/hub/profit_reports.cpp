@@ -64,37 +64,17 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
     const Invoice& invoice = *live.invoice;
     // Another branch's invoice is that branch's bill; its phones and lines are not in the snapshot.
     if (!Branches::matches(invoice.branchId, branch) || live.fullyReturned) continue;
-    const HubData::BillLines* onBill = live.bill;
-
-    Trade trade;
     HubRef ref;
-    for (const auto& [phone, returned] : invoiced.phonesOf(live)) {
-      if (!returned) {
-        ++trade.items;
-        trade.amount += phone->sellPrice.value_or(0);
-        trade.cost += phone->buyPrice;
-      }
-      if (std::holds_alternative<std::monostate>(ref)) ref = HubPhoneRef{phone->clientId};
-    }
-    if (onBill) {
-      for (const StockMovement* line : onBill->sales) {
-        const Trade sold = tradeOf(*line);
-        trade.items += sold.items;
-        trade.amount += sold.amount;
-        trade.cost += sold.cost;
-        if (std::holds_alternative<std::monostate>(ref)) ref = hubProductRef(products, *line);
-      }
-      for (const StockMovement* line : onBill->returns) {
-        const Trade back = tradeOf(*line);
-        trade.items += back.items;
-        trade.amount += back.amount;
-        trade.cost += back.cost;
+    if (live.phoneCount > 0) {
+      ref = HubPhoneRef{invoiced.phonesOf(live).front().phone->clientId};
+    } else if (live.bill) {
+      for (const StockMovement* line : live.bill->sales) {
+        ref = hubProductRef(products, *line);
+        if (!std::holds_alternative<std::monostate>(ref)) break;
       }
     }
-    if (invoice.total > 0) {
-      trade.amount = std::max<qint64>(0, invoice.total - live.returnedValue);
-    }
-    add(invoice.date, invoice.number, invoice.customerName.value_or(QString()), trade.items, trade.amount, trade.cost,
+    const qint64 amount = invoice.total > 0 ? std::max<qint64>(0, invoice.total - live.returnedValue) : live.amount;
+    add(invoice.date, invoice.number, invoice.customerName.value_or(QString()), live.items, amount, live.cost,
         std::move(ref));
   }
 
