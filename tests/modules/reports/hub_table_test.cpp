@@ -286,6 +286,26 @@ TEST(HubTimes, GoSecondWithTheirClockAndAnEmptyTotal) {
   EXPECT_EQ(empty.totals()->cells, (std::vector<HubCell>{u"Total"_s, HubCell{}}));
 }
 
+TEST(HubTimes, TakenInPlaceReadAsTheSecondColumnThroughViewsAndHiddenColumns) {
+  const std::vector<std::optional<DateTime>> times{day(1, 1, 9, 30), day(1, 1, 0, 5), day(1, 1, 23, 59)};
+  const auto timed = statement().withTime(times, u"Time"_s);
+  EXPECT_EQ(timed.row(0), (HubRow{day(5, 3), u"9:30 AM"_s, u"Bill Galaxy A15"_s, qint64{1000}, qint64{1000}}));
+  EXPECT_EQ(timed.cell(5, 1), HubCell(u""_s)) << "past the times' end";
+  EXPECT_EQ(timed.cell(5, 2), HubCell(u"Payment"_s));
+
+  const auto byClock = HubView().sortedBy(1).apply(timed);
+  EXPECT_EQ(byClock.cell(byClock.rowCount() - 1, 2), HubCell(u"Bill Galaxy A15"_s)) << "the clocks sort as texts";
+  const auto hidden = timed.withoutColumns({0, 2});
+  ASSERT_EQ(hidden.columnCount(), 3);
+  EXPECT_EQ(hidden.row(2), (HubRow{u"11:59 PM"_s, qint64{4512}, qint64{5524}}));
+
+  // A second clock goes second, the first one moving on with the rows' cells.
+  const auto twice = timed.withTime({day(1, 1, 12)}, u"Again"_s);
+  EXPECT_EQ(twice.row(0),
+            (HubRow{day(5, 3), u"12:00 PM"_s, u"9:30 AM"_s, u"Bill Galaxy A15"_s, qint64{1000}, qint64{1000}}));
+  EXPECT_EQ(timed.columnCount(), 5) << "the table it was made of keeps its columns";
+}
+
 TEST(HubTexts, GroupByThousandsAndShowDaysAsDigits) {
   const std::vector<std::pair<qint64, QString>> numbers{
       {0, u"0"_s},        {-5, u"-5"_s},          {999, u"999"_s},

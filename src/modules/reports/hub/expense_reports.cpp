@@ -27,8 +27,7 @@ HubTable expenseReport(const HubData& data, const HubQuery& query) {
   rows.reserve(expenses.size());
   times.reserve(expenses.size());
   for (const ExpenseEntry* expense : expenses) {
-    rows.push_back(
-        hubTimedRow(expense->date, expense->category, expense->description.value_or(QString()), expense->amount));
+    rows.push_back(hubRow(expense->date, expense->category, expense->description.value_or(QString()), expense->amount));
     times.emplace_back(expense->date);
   }
   const qint64 total = hubSum(rows, 3);

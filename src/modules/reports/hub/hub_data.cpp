@@ -224,29 +224,71 @@ void HubData::makeInvoiced() const {
   const QHash<QString, const PhoneRecord*>& shown = *shownPhoneById_;
   makeReturns();
   const SalesReturns& returns = *returns_;
+  // Most invoices had nothing back: what came back is worked out only for those with a phone that was ever
+  // reversed or a bill with a return line, deleted ones too.
+  QSet<QString> reversedPhones;
+  for (const auto& reversal : reversals()) reversedPhones.insert(reversal->phoneClientId);
+  QSet<QString> billsWithReturns;
+  for (const auto& movement : lists_.movements.list->every) {
+    if (movement->billId && movement->kind == movement_kind::returnIn) billsWithReturns.insert(*movement->billId);
+  }
   auto& made = invoiced_.emplace();
   for (const auto& invoice : invoiceRecords()) {
     if (invoice->isCancelled || (!shopId().isEmpty() && invoice->shopId != shopId())) continue;
     Invoiced::Live& live = made.live.emplace_back(
         Invoiced::Live{.date = invoice->date, .invoice = invoice.get(), .firstPhone = made.onInvoices.size()});
+    const bool phoneBack =
+        std::ranges::any_of(invoice->phoneIds, [&](const QString& id) { return reversedPhones.contains(id); });
+    if (phoneBack || (invoice->stockBillId && billsWithReturns.contains(*invoice->stockBillId))) {
+      live.fullyReturned = InvoiceBook::isFullyReturned(*invoice, returns);
+      live.returnedValue = InvoiceBook::returnedValue(*invoice, returns);
+    }
     if (invoice->stockBillId) {
       const auto onBill = bills.constFind(*invoice->stockBillId);
       if (onBill != bills.cend()) {
         live.bill = &*onBill;
         made.bills.insert(live.bill);
+        for (const auto* lines : {&onBill->sales, &onBill->returns}) {
+          const qint64 sign = lines == &onBill->sales ? 1 : -1;
+          for (const StockMovement* line : *lines) {
+            const qint64 count = std::abs(line->quantity);
+            live.items += sign * count;
+            live.amount += sign * line->total();
+            live.cost += sign * count * line->unitCost;
+          }
+        }
       }
     }
     // Another branch's invoice is that branch's bill; its phones are not in the snapshot.
     if (invoice->phoneIds.isEmpty() || !Branches::matches(invoice->branchId, branch())) continue;
-    const QSet<QString> returned = InvoiceBook::returnedPhoneIds(*invoice, returns);
+    const QSet<QString> returned = phoneBack ? InvoiceBook::returnedPhoneIds(*invoice, returns) : QSet<QString>();
     for (const QString& id : invoice->phoneIds) {
       const PhoneRecord* phone = shown.value(id);
       if (!phone) continue;
       const bool back = returned.contains(id);
-      if (!back) made.phones.insert(phone);
+      if (!back) {
+        made.phones.insert(phone);
+        ++live.items;
+        live.amount += phone->sellPrice.value_or(0);
+        live.cost += phone->buyPrice;
+      }
       made.onInvoices.push_back({.phone = phone, .returned = back});
       ++live.phoneCount;
     }
+  }
+
+  for (const auto& phone : phones()) {
+    if (phone->sellDate && !made.phones.contains(phone.get()))
+      made.phonesOutside.push_back({*phone->sellDate, phone.get()});
+  }
+  for (const auto& movement : movements()) {
+    const bool loose = movement->kind == movement_kind::sale && !movement->billId;
+    const bool looseReturn = movement->kind == movement_kind::returnIn &&
+                             (!movement->billId || !made.bills.contains(&*bills.constFind(*movement->billId)));
+    if (loose || looseReturn) made.linesOutside.push_back({movement->date, movement.get()});
+  }
+  for (const LinesByBill::Sold& sold : linesByBill_->sold) {
+    if (!made.bills.contains(sold.lines)) made.billsOutside.push_back(sold);
   }
 }
 

@@ -249,9 +249,30 @@ public:
       const BillLines* bill = nullptr;
       std::size_t firstPhone = 0;
       std::size_t phoneCount = 0;
+      /// What came back from it, as `InvoiceBook::isFullyReturned` and `returnedValue` find it over the snapshot's
+      /// records.
+      bool fullyReturned = false;
+      Rupees returnedValue = 0;
+      /// Its phones that were not returned and its bill's sale lines less its customers' return lines: how many, at
+      /// their prices and at their cost.
+      qint64 items = 0;
+      Rupees amount = 0;
+      Rupees cost = 0;
     };
     std::vector<Live> live;
     std::vector<Phone> onInvoices;
+    /// A record with the date it is looked up by.
+    template <class T>
+    struct Dated {
+      DateTime date;
+      const T* record = nullptr;
+    };
+    /// The sales outside every live invoice, in the lists' order: the snapshot's phones sold (by their sell dates),
+    /// its sale lines without a bill and customers' returns of a bill on no invoice (by their dates), and the bills
+    /// of `LinesByBill::sold` on no invoice. A pass over those of a few dates reads no other record.
+    std::vector<Dated<PhoneRecord>> phonesOutside;
+    std::vector<Dated<StockMovement>> linesOutside;
+    std::vector<LinesByBill::Sold> billsOutside;
 
     std::span<const Phone> phonesOf(const Live& invoice) const {
       return std::span(onInvoices).subspan(invoice.firstPhone, invoice.phoneCount);

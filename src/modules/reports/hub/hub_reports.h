@@ -20,12 +20,11 @@ struct HubLine {
   int order = 0;
 };
 
-/// A row of these cells with room for one more: the clock that `HubTable::withTime` puts in as the second cell,
-/// which would otherwise move every row of a long report to a larger place.
+/// A row of these cells, each moved or copied in once: a list of cells in braces would copy every one.
 template <class... Cells>
-HubRow hubTimedRow(Cells&&... cells) {
+HubRow hubRow(Cells&&... cells) {
   HubRow row;
-  row.reserve(sizeof...(Cells) + 1);
+  row.reserve(sizeof...(Cells));
   (row.emplace_back(std::forward<Cells>(cells)), ...);
   return row;
 }

@@ -18,6 +18,9 @@ namespace kelvaro {
 struct HubTable::Store {
   std::vector<HubRow> rows;
   std::vector<HubRef> refs;
+  /// Empty, or the second cell of every row, the clock that `withTime` added: kept beside the rows, so that adding
+  /// it moves none of their cells, which a long report holds far apart.
+  std::vector<HubCell> clocks;
 };
 
 struct HubTable::Cache {
@@ -199,7 +202,8 @@ HubTable::HubTable(HubTableParts parts)
     : head_(std::make_shared<Head>(Head{std::move(parts.title), std::move(parts.subtitle), std::move(parts.columns),
                                         std::move(parts.totals), std::move(parts.summary), std::move(parts.emptyText),
                                         parts.dense})),
-      store_(std::make_shared<Store>(Store{std::move(parts.rows), std::move(parts.refs)})),
+      store_(
+          std::make_shared<Store>(Store{.rows = std::move(parts.rows), .refs = std::move(parts.refs), .clocks = {}})),
       cache_(std::make_shared<Cache>()) {}
 
 HubTable::HubTable(std::shared_ptr<const Head> head, std::shared_ptr<Store> store,
@@ -215,8 +219,12 @@ int HubTable::rowCount() const {
 }
 
 const HubCell& HubTable::cell(int row, int column) const {
+  int at = storeColumn(column);
+  if (!store_->clocks.empty()) {
+    if (at == 1) return store_->clocks[storeRow(row)];
+    if (at > 1) --at;
+  }
   const auto& cells = store_->rows[storeRow(row)];
-  const auto at = storeColumn(column);
   return at < static_cast<int>(cells.size()) ? cells[at] : noCell;
 }
 
@@ -238,7 +246,7 @@ HubRef HubTable::refAt(int row) const {
 }
 
 HubTable HubTable::withTime(const std::vector<std::optional<DateTime>>& times, const QString& label) && {
-  const bool alone = store_.use_count() == 1 && !rows_ && !columns_;
+  const bool alone = store_.use_count() == 1 && !rows_ && !columns_ && store_->clocks.empty();
   return insertedTime(times, label, alone);
 }
 
@@ -248,16 +256,8 @@ HubTable HubTable::withTime(const std::vector<std::optional<DateTime>>& times, c
 
 HubTable HubTable::insertedTime(const std::vector<std::optional<DateTime>>& times, const QString& label,
                                 bool inPlace) const {
-  // One text per minute of the day, shared by every row at that minute: a year's report has a few thousand
-  // clock readings for its tens of thousands of rows.
-  std::vector<QString> clocks(24 * 60);
   const auto clockOf = [&](int row) -> HubCell {
-    const std::optional<DateTime> time = row < static_cast<int>(times.size()) ? times[row] : std::nullopt;
-    const int seconds = time ? time->secondOfDay() : 0;
-    if (seconds == 0) return QString();
-    QString& text = clocks[std::size_t(seconds / 60)];
-    if (text.isNull()) text = hubClock(time);
-    return text;
+    return hubClock(row < static_cast<int>(times.size()) ? times[row] : std::nullopt);
   };
   auto head = std::make_shared<Head>(*head_);
   head->columns.insert(head->columns.begin() + 1, HubColumn{.label = label, .kind = HubKind::text});
@@ -269,25 +269,17 @@ HubTable HubTable::insertedTime(const std::vector<std::optional<DateTime>>& time
     }
   }
 
-  if (inPlace) {
-    for (int row = 0; row < static_cast<int>(store_->rows.size()); ++row) {
-      auto& cells = store_->rows[row];
-      cells.insert(cells.begin() + std::min<std::size_t>(1, cells.size()), clockOf(row));
+  auto store = inPlace ? store_ : std::make_shared<Store>();
+  if (!inPlace) {
+    store->rows.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row) store->rows.push_back(this->row(row));
+    if (hasRefs()) {
+      store->refs.reserve(rowCount());
+      for (int row = 0; row < rowCount(); ++row) store->refs.push_back(refAt(row));
     }
-    return {std::move(head), store_, nullptr, nullptr};
   }
-
-  auto store = std::make_shared<Store>();
-  store->rows.reserve(rowCount());
-  for (int row = 0; row < rowCount(); ++row) {
-    auto cells = this->row(row);
-    cells.insert(cells.begin() + std::min<std::size_t>(1, cells.size()), clockOf(row));
-    store->rows.push_back(std::move(cells));
-  }
-  if (hasRefs()) {
-    store->refs.reserve(rowCount());
-    for (int row = 0; row < rowCount(); ++row) store->refs.push_back(refAt(row));
-  }
+  store->clocks.reserve(store->rows.size());
+  for (int row = 0; row < static_cast<int>(store->rows.size()); ++row) store->clocks.push_back(clockOf(row));
   return {std::move(head), std::move(store), nullptr, nullptr};
 }
 
@@ -457,12 +449,20 @@ const std::vector<qint64>& HubTable::integers(int column) const {
 }
 
 QString hubClock(std::optional<DateTime> time) {
+  // One text per minute of the day, made once and shared by every row at that minute: a year's report has tens of
+  // thousands of rows.
+  static const std::vector<QString> minutes = [] {
+    std::vector<QString> made(24 * 60);
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+      const int hour = minute / 60;
+      made[std::size_t(minute)] = u"%1:%2 %3"_s.arg(hour % 12 == 0 ? 12 : hour % 12)
+                                      .arg(minute % 60, 2, 10, QChar(u'0'))
+                                      .arg(hour <= 11 ? u"AM"_s : u"PM"_s);
+    }
+    return made;
+  }();
   const int seconds = time ? time->secondOfDay() : 0;
-  if (seconds == 0) return {};
-  const int hour = seconds / 3600;
-  return u"%1:%2 %3"_s.arg(hour % 12 == 0 ? 12 : hour % 12)
-      .arg(seconds / 60 % 60, 2, 10, QChar(u'0'))
-      .arg(hour <= 11 ? u"AM"_s : u"PM"_s);
+  return seconds == 0 ? QString() : minutes[std::size_t(seconds / 60)];
 }
 
 QString hubNumber(qint64 value) {

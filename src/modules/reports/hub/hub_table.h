@@ -136,7 +136,7 @@ public:
 
   /// The table with a text column of clock times, "Time" as the caller translated it, as the second column: row i
   /// gets `hubClock` of `times[i]` (empty past the list's end) and the totals an empty cell. A builder's fresh table
-  /// takes its cell in place; one whose rows are shared copies them.
+  /// keeps its rows and holds the clocks beside them; one whose rows are shared copies them.
   HubTable withTime(const std::vector<std::optional<DateTime>>& times, const QString& label) &&;
   HubTable withTime(const std::vector<std::optional<DateTime>>& times, const QString& label) const&;
   /// The table without the given columns; the table itself when the set is empty or as large as the columns (one

@@ -5,7 +5,6 @@
 #include "modules/reports/hub/hub_reports.h"
 #include "modules/reports/hub/party_reports.h"
 #include "modules/reports/profit_by_category.h"
-#include "modules/sales/invoice_book.h"
 #include "platform/stable_sort.h"
 
 namespace kelvaro {
@@ -44,12 +43,6 @@ Records<Invoice> shopInvoices(const HubData& data) {
 HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
   const HubRange range(query);
   const auto products = data.productById();
-  // The snapshot's sale and return lines of each bill, and the bills in order of their first sale line.
-  const HubData::LinesByBill& bills = data.linesByBill();
-  const auto linesOf = [&](const QString& bill) -> const HubData::BillLines* {
-    const auto found = bills.of.constFind(bill);
-    return found != bills.of.cend() ? &*found : nullptr;
-  };
 
   std::vector<HubLine> lines;
   qint64 totalSale = 0;
@@ -57,71 +50,47 @@ HubTable billWiseProfit(const HubData& data, const HubQuery& query) {
   const auto add = [&](DateTime time, const QString& bill, const QString& party, qint64 items, qint64 sale, qint64 cost,
                        HubRef ref) {
     if (!query.inRange(time)) return;
-    lines.push_back({time, hubTimedRow(time, bill, party, items, sale, cost, sale - cost), std::move(ref)});
+    lines.push_back({time, hubRow(time, bill, party, items, sale, cost, sale - cost), std::move(ref)});
     totalSale += sale;
     totalProfit += sale - cost;
   };
 
-  const SalesReturns& returns = data.returns();
   const OptionalText& branch = data.branch();
-  // What every live invoice of the shop carries, whatever its date, by the snapshot's records and bills rather than
-  // by their ids' texts; then only the invoices of the range are looked at.
+  // What every live invoice of the shop carries and what was sold outside them, whatever the dates, by the
+  // snapshot's records and bills rather than by their ids' texts; then only those of the range are looked at.
   const HubData::Invoiced& invoiced = data.invoiced();
   for (const HubData::Invoiced::Live& live : invoiced.live) {
     if (!range.holds(live.date)) continue;
     const Invoice& invoice = *live.invoice;
     // Another branch's invoice is that branch's bill; its phones and lines are not in the snapshot.
-    if (!Branches::matches(invoice.branchId, branch) || InvoiceBook::isFullyReturned(invoice, returns)) continue;
-    const HubData::BillLines* onBill = live.bill;
-
-    Trade trade;
+    if (!Branches::matches(invoice.branchId, branch) || live.fullyReturned) continue;
     HubRef ref;
-    for (const auto& [phone, returned] : invoiced.phonesOf(live)) {
-      if (!returned) {
-        ++trade.items;
-        trade.amount += phone->sellPrice.value_or(0);
-        trade.cost += phone->buyPrice;
-      }
-      if (std::holds_alternative<std::monostate>(ref)) ref = HubPhoneRef{phone->clientId};
-    }
-    if (onBill) {
-      for (const StockMovement* line : onBill->sales) {
-        const Trade sold = tradeOf(*line);
-        trade.items += sold.items;
-        trade.amount += sold.amount;
-        trade.cost += sold.cost;
-        if (std::holds_alternative<std::monostate>(ref)) ref = hubProductRef(products, *line);
-      }
-      for (const StockMovement* line : onBill->returns) {
-        const Trade back = tradeOf(*line);
-        trade.items += back.items;
-        trade.amount += back.amount;
-        trade.cost += back.cost;
+    if (live.phoneCount > 0) {
+      ref = HubPhoneRef{invoiced.phonesOf(live).front().phone->clientId};
+    } else if (live.bill) {
+      for (const StockMovement* line : live.bill->sales) {
+        ref = hubProductRef(products, *line);
+        if (!std::holds_alternative<std::monostate>(ref)) break;
       }
     }
-    if (invoice.total > 0) {
-      trade.amount = std::max<qint64>(0, invoice.total - InvoiceBook::returnedValue(invoice, returns));
-    }
-    add(invoice.date, invoice.number, invoice.customerName.value_or(QString()), trade.items, trade.amount, trade.cost,
+    const qint64 amount = invoice.total > 0 ? std::max<qint64>(0, invoice.total - live.returnedValue) : live.amount;
+    add(invoice.date, invoice.number, invoice.customerName.value_or(QString()), live.items, amount, live.cost,
         std::move(ref));
   }
 
-  for (const PhoneRecord* phone : data.phonesSoldOrBought(range.from(), range.until())) {
-    if (!phone->sellDate || invoiced.phones.contains(phone)) continue;
-    add(hubWhen(*phone->sellDate, phone->updatedAt), noBill, phone->buyerName.value_or(QString()), 1,
-        phone->sellPrice.value_or(0), phone->buyPrice, HubPhoneRef{phone->clientId});
+  for (const auto& [sold, phone] : invoiced.phonesOutside) {
+    if (!range.holds(sold)) continue;
+    add(hubWhen(sold, phone->updatedAt), noBill, phone->buyerName.value_or(QString()), 1, phone->sellPrice.value_or(0),
+        phone->buyPrice, HubPhoneRef{phone->clientId});
   }
-  for (const StockMovement* movement : data.movementsDated(range.from(), range.until())) {
-    const bool loose = movement->kind == movement_kind::sale && !movement->billId;
-    const bool looseReturn = movement->kind == movement_kind::returnIn &&
-                             (!movement->billId || !invoiced.bills.contains(linesOf(*movement->billId)));
-    if (!loose && !looseReturn) continue;
+  for (const auto& [date, movement] : invoiced.linesOutside) {
+    if (!range.holds(date)) continue;
     const Trade trade = tradeOf(*movement);
     add(movement->date, noBill, movement->partyName.value_or(QString()), trade.items, trade.amount, trade.cost,
         hubProductRef(products, *movement));
   }
-  for (const auto& [firstSale, onBill] : bills.sold) {
-    if (!range.holds(firstSale) || invoiced.bills.contains(onBill)) continue;
+  for (const auto& [firstSale, onBill] : invoiced.billsOutside) {
+    if (!range.holds(firstSale)) continue;
     const auto& billLines = onBill->sales;
     Trade trade;
     for (const StockMovement* line : billLines) {

@@ -242,8 +242,8 @@ HubTable qistReceived(const HubData& data, const HubQuery& query) {
     if (!phone) continue;
     lines.push_back(
         {hubWhen(entry->paymentDate, entry->createdAt),
-         hubTimedRow(entry->paymentDate, phone->buyerName.value_or(QString()), hubPhoneName(*phone), entry->amount,
-                     paymentMethodLabel(entry->paymentMethod, accountNames), entry->note.value_or(QString())),
+         hubRow(entry->paymentDate, phone->buyerName.value_or(QString()), hubPhoneName(*phone), entry->amount,
+                paymentMethodLabel(entry->paymentMethod, accountNames), entry->note.value_or(QString())),
          HubPhoneRef{phone->clientId}});
   }
   auto [rows, refs, times] = hubSorted(std::move(lines));

@@ -116,8 +116,8 @@ HubTable purchaseReport(const HubData& data, const HubQuery& query) {
     if (!query.inRange(phone->buyDate)) continue;
     const qint64 owed = phone->purchaseCreditAmount.value_or(0);
     lines.push_back({hubWhen(phone->buyDate, phone->createdAt),
-                     hubTimedRow(phone->buyDate, phoneType, phone->sellerName, itemOf(*phone), qint64{1},
-                                 phone->buyPrice, phone->buyPrice - owed, owed),
+                     hubRow(phone->buyDate, phoneType, phone->sellerName, itemOf(*phone), qint64{1}, phone->buyPrice,
+                            phone->buyPrice - owed, owed),
                      HubPhoneRef{phone->clientId}});
     phonePurchases += phone->buyPrice;
   }
@@ -127,8 +127,8 @@ HubTable purchaseReport(const HubData& data, const HubQuery& query) {
     const qint64 owed = movement->creditAmount.value_or(0);
     lines.push_back(
         {movement->date,
-         hubTimedRow(movement->date, accessory, movement->partyName.value_or(QString()),
-                     productName(products, *movement), std::abs(movement->quantity), amount, amount - owed, owed),
+         hubRow(movement->date, accessory, movement->partyName.value_or(QString()), productName(products, *movement),
+                std::abs(movement->quantity), amount, amount - owed, owed),
          hubProductRef(products, *movement)});
     accessoryPurchases += amount;
   }

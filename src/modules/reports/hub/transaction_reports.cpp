@@ -188,8 +188,7 @@ HubTable dayBook(const HubData& data, const HubQuery& query) {
   const auto add = [&](DateTime date, const QString& type, const QString& details, const QString& party, qint64 in,
                        qint64 out, const QString& notes, HubRef ref = {}) {
     if (!range.holds(date)) return;
-    lines.push_back(
-        {date, hubTimedRow(date, type, details, party, hubAmount(in), hubAmount(out), notes), std::move(ref)});
+    lines.push_back({date, hubRow(date, type, details, party, hubAmount(in), hubAmount(out), notes), std::move(ref)});
     moneyIn += in;
     moneyOut += out;
   };
@@ -283,8 +282,8 @@ HubTable allTransactions(const HubData& data, const HubQuery& query) {
   const auto add = [&](DateTime time, const QString& type, const QString& reference, const QString& party, qint64 total,
                        qint64 in, qint64 out, HubRef ref = {}) {
     if (!range.holds(time)) return;
-    lines.push_back({time, hubTimedRow(time, type, reference, party, hubAmount(total), hubAmount(in), hubAmount(out)),
-                     std::move(ref)});
+    lines.push_back(
+        {time, hubRow(time, type, reference, party, hubAmount(total), hubAmount(in), hubAmount(out)), std::move(ref)});
     moneyIn += in;
     moneyOut += out;
   };
