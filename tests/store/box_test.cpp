@@ -229,7 +229,7 @@ TEST_F(Boxes, LetGoOfTheirRecordsAndIndexesOnceClosed) {
 // A box makes the records put into it in memory of its own, reused once a record has gone and handed back block by
 // block once the box is closed: what readers hold stays whole through both, on whichever thread they let go of it.
 TEST_F(Boxes, KeepWhatReadersHoldWholeWhileTheirMemoryIsReusedAndHandedBack) {
-  constexpr int count = 2'000;  // several blocks of the box's memory
+  constexpr int count = 20'000;  // several blocks of the box's memory, large ones among them
   for (int i = 0; i < count; ++i) phones().put(i, phone(QString::number(i), i));
   std::vector<std::shared_ptr<const Phone>> held;
   for (int i = 0; i < count; i += 2) held.push_back(phones().get(i));

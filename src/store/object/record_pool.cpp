@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 
 #include "platform/memory.h"
 
@@ -9,14 +10,24 @@ namespace kelvaro {
 namespace {
 
 /// Small enough that a box of a few records takes little; from `largePageBytes` on each block is backed by large
-/// pages, and the largest keeps a box's last block, partly used, to a small part of a large box.
+/// pages and readied ahead, and the largest keeps what a box holds ahead of its records to a small part of a large box.
 constexpr std::size_t firstBlockBytes = 16 << 10;
-constexpr std::size_t largestBlockBytes = 32 << 20;
+constexpr std::size_t largestBlockBytes = 8 << 20;
 constexpr std::size_t slotAlignment = alignof(std::max_align_t);
+constexpr std::size_t pageBytes = 4096;
 
 }  // namespace
 
+struct RecordPool::Ahead {
+  std::size_t bytes;
+  char* memory = nullptr;
+  std::thread worker;
+};
+
+RecordPool::RecordPool() = default;
+
 RecordPool::~RecordPool() {
+  if (char* ahead = takeAhead()) freePages(ahead, ahead_->bytes);
   for (const Block& block : blocks_) freePages(block.memory, block.bytes);
 }
 
@@ -31,6 +42,9 @@ void* RecordPool::allocate(std::size_t bytes, std::size_t alignment) {
     free_ = *static_cast<void**>(memory);
   } else if (std::size_t(end_ - next_) >= slotBytes_) {
     memory = std::exchange(next_, next_ + slotBytes_);
+    // Once a quarter of the block is used, the next one has the time of the rest to get ready.
+    const char* quarter = end_ - lastBlockBytes_ / 4 * 3;
+    if (memory < quarter && next_ >= quarter && nextBlockBytes() >= largePageBytes) readyAhead();
   } else {
     memory = grow();
   }
@@ -39,16 +53,46 @@ void* RecordPool::allocate(std::size_t bytes, std::size_t alignment) {
   return memory;
 }
 
+std::size_t RecordPool::nextBlockBytes() const {
+  return std::max(slotBytes_,
+                  std::min(lastBlockBytes_ == 0 ? firstBlockBytes : 2 * lastBlockBytes_, largestBlockBytes));
+}
+
 void* RecordPool::grow() {
-  const std::size_t bytes =
-      std::max(slotBytes_, std::min(lastBlockBytes_ == 0 ? firstBlockBytes : 2 * lastBlockBytes_, largestBlockBytes));
+  const std::size_t bytes = nextBlockBytes();
   blocks_.reserve(blocks_.size() + 1);
-  auto* memory = static_cast<char*>(allocatePages(bytes));
+  char* memory = takeAhead();
+  ahead_.reset();
+  if (!memory) memory = static_cast<char*>(allocatePages(bytes));
   blocks_.insert(std::ranges::upper_bound(blocks_, memory, std::less<>(), &Block::memory), {memory, bytes, 0});
   lastBlockBytes_ = bytes;
   next_ = memory + slotBytes_;
   end_ = memory + bytes;
   return memory;
+}
+
+void RecordPool::readyAhead() noexcept {
+  try {
+    auto ahead = std::make_unique<Ahead>(nextBlockBytes());
+    ahead->worker = std::thread([&made = *ahead] {
+      try {
+        auto* memory = static_cast<char*>(allocatePages(made.bytes));
+        for (std::size_t at = 0; at < made.bytes; at += pageBytes) static_cast<volatile char*>(memory)[at] = 0;
+        made.memory = memory;
+      } catch (...) {
+        // The block is made when it is needed, where the failure reaches the put.
+      }
+    });
+    ahead_ = std::move(ahead);
+  } catch (...) {
+    // Without memory or a thread for it, the block is made when it is needed.
+  }
+}
+
+char* RecordPool::takeAhead() noexcept {
+  if (!ahead_) return nullptr;
+  if (ahead_->worker.joinable()) ahead_->worker.join();
+  return std::exchange(ahead_->memory, nullptr);
 }
 
 bool RecordPool::free(void* memory) noexcept {
@@ -71,6 +115,8 @@ bool RecordPool::free(void* memory) noexcept {
 void RecordPool::letGo() noexcept {
   const std::scoped_lock lock(mutex_);
   letGo_ = true;
+  if (char* ahead = takeAhead()) freePages(ahead, ahead_->bytes);
+  ahead_.reset();
   // What went is no more room for others: the blocks that it leaves wholly unused go now, and the rest as they empty.
   free_ = nullptr;
   next_ = end_ = nullptr;

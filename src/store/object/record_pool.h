@@ -9,13 +9,14 @@
 namespace kelvaro {
 
 /// The memory of the records that one box stores, carved out of a few large blocks straight from the system: taken
-/// from the allocator one by one, every put of a large box would touch fresh memory a page at a time. Serves blocks of
-/// one size, the first one asked for, and keeps the memory of a record that went for the next one while the box is
-/// open. Records may outlive their box and go on any thread: the pool lives as long as its last record, and once the
-/// box has let go of it, hands each block back to the system as soon as the last record in it goes.
+/// from the allocator one by one, every put of a large box would touch fresh memory a page at a time. A large block is
+/// readied ahead, while the one before it fills, so that a run of puts does not wait for fresh memory either. Serves
+/// blocks of one size, the first one asked for, and keeps the memory of a record that went for the next one while the
+/// box is open. Records may outlive their box and go on any thread: the pool lives as long as its last record, and once
+/// the box has let go of it, hands each block back to the system as soon as the last record in it goes.
 class RecordPool {
 public:
-  RecordPool() = default;
+  RecordPool();
   RecordPool(const RecordPool&) = delete;
   RecordPool& operator=(const RecordPool&) = delete;
   ~RecordPool();
@@ -35,8 +36,15 @@ private:
     std::size_t live;
   };
 
-  /// Carves the next one out of a new block, each twice the last up to a largest size.
+  /// The next block in line: twice the last, up to a largest size.
+  std::size_t nextBlockBytes() const;
+  /// Carves the next one out of a new block, the one readied ahead if there is one.
   void* grow();
+  /// Makes the next block on a thread of its own and touches it into being, which a large one takes long for: the
+  /// records to come then find it ready. Nothing when it cannot start a thread.
+  void readyAhead() noexcept;
+  /// Waits for the block readied ahead, and returns it (null when the system had no more memory), or null without one.
+  char* takeAhead() noexcept;
 
   std::mutex mutex_;
   std::size_t slotBytes_ = 0;
@@ -46,6 +54,8 @@ private:
   char* next_ = nullptr;
   char* end_ = nullptr;
   std::size_t lastBlockBytes_ = 0;
+  struct Ahead;
+  std::unique_ptr<Ahead> ahead_;
   /// The memory of the records that went, each holding the next.
   void* free_ = nullptr;
   bool letGo_ = false;
