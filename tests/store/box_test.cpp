@@ -238,7 +238,7 @@ TEST_F(Boxes, KeepWhatReadersHoldWholeWhileTheirMemoryIsReusedAndHandedBack) {
 
   const auto whole = [&](size_t from, size_t to) {
     for (size_t at = from; at < to; ++at) {
-      if (held[at]->imei != QString::number(2 * at) || held[at]->price != qint64(2 * at)) return false;
+      if (held[at]->imei != QString::number(2 * at) || held[at]->price != 2 * qint64(at)) return false;
     }
     return true;
   };
