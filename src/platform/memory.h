@@ -1,6 +1,18 @@
 #pragma once
 
+#include <cstddef>
+
 namespace kelvaro {
+
+/// Memory straight from the system, for a pool that carves many small blocks out of few large ones: `bytes` of it,
+/// zeroed, touched into being page by page, and none of it the allocator's, so that `freePages` hands it back at
+/// once. A piece of `largePageBytes` or more is backed by the system's large pages where it has them, each of which
+/// costs one fault where the usual pages would cost 512; it then starts on such a page and takes whole ones. Throws
+/// `std::bad_alloc` when the system has no more.
+void* allocatePages(std::size_t bytes);
+/// Gives back a piece that `allocatePages` gave, with the same `bytes`.
+void freePages(void* pages, std::size_t bytes) noexcept;
+inline constexpr std::size_t largePageBytes = std::size_t(2) << 20;
 
 /// Hands memory that the program has freed back to the system. The allocator keeps freed memory for later use, so
 /// without this the records of a closed store, or the books of a shop signed out of, would go on counting as the

@@ -1,6 +1,9 @@
+#include <cstdint>
 #include <mutex>
+#include <new>
 
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include "platform/memory.h"
 
@@ -54,7 +57,39 @@ void keepLargeBlocksInHeaps() noexcept {
   static_cast<void>(kept);
 }
 
+/// What a piece of `bytes` takes: whole large pages from `largePageBytes` on, whole pages below.
+std::size_t mappedBytes(std::size_t bytes) {
+  const std::size_t unit = bytes >= largePageBytes ? largePageBytes : std::size_t(4096);
+  return (bytes + unit - 1) / unit * unit;
+}
+
+void* mapped(std::size_t bytes) {
+  void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) throw std::bad_alloc();
+  return pages;
+}
+
 }  // namespace
+
+void* allocatePages(std::size_t bytes) {
+  bytes = mappedBytes(bytes);
+  if (bytes < largePageBytes) return mapped(bytes);
+  // Only a large page's worth that starts on its bound can be one: mapped with a large page to spare, and cut to it.
+  auto* spare = static_cast<char*>(mapped(bytes + largePageBytes));
+  const auto start = (reinterpret_cast<std::uintptr_t>(spare) + largePageBytes - 1) & ~(largePageBytes - 1);
+  char* const pages = spare + (start - reinterpret_cast<std::uintptr_t>(spare));
+  if (pages != spare) munmap(spare, std::size_t(pages - spare));
+  if (const std::size_t after = std::size_t(spare + bytes + largePageBytes - (pages + bytes))) {
+    munmap(pages + bytes, after);
+  }
+  // Without large pages the piece is backed by the usual ones, which is all that the advice's failure means.
+  madvise(pages, bytes, MADV_HUGEPAGE);
+  return pages;
+}
+
+void freePages(void* pages, std::size_t bytes) noexcept {
+  munmap(pages, mappedBytes(bytes));
+}
 
 void returnFreedMemory() noexcept {
   malloc_trim(0);

@@ -225,6 +225,39 @@ TEST_F(Boxes, LetGoOfTheirRecordsAndIndexesOnceClosed) {
   reopen();
   EXPECT_EQ(phones().get("p1")->imei, u"111"_s);
 }
+
+// A box makes the records put into it in memory of its own, reused once a record has gone and handed back block by
+// block once the box is closed: what readers hold stays whole through both, on whichever thread they let go of it.
+TEST_F(Boxes, KeepWhatReadersHoldWholeWhileTheirMemoryIsReusedAndHandedBack) {
+  constexpr int count = 20'000;  // several blocks of the box's memory, large ones among them
+  for (int i = 0; i < count; ++i) phones().put(i, phone(QString::number(i), i));
+  std::vector<std::shared_ptr<const Phone>> held;
+  for (int i = 0; i < count; i += 2) held.push_back(phones().get(i));
+  for (int i = 0; i < count; ++i) phones().remove(i);
+  for (int i = 0; i < count; ++i) phones().put(count + i, phone(u"new"_s, -i));
+
+  const auto whole = [&](size_t from, size_t to) {
+    for (size_t at = from; at < to; ++at) {
+      if (held[at]->imei != QString::number(2 * at) || held[at]->price != 2 * qint64(at)) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(whole(0, held.size()));
+  EXPECT_EQ(phones().get(2 * count - 1)->price, 1 - count);
+  EXPECT_EQ(phones().get(count)->imei, u"new"_s);
+
+  store->close();
+  EXPECT_TRUE(whole(0, held.size()));
+  std::vector<std::vector<std::shared_ptr<const Phone>>> letGo(4);
+  for (size_t at = 0; at < held.size() / 2; ++at) letGo[at % letGo.size()].push_back(std::move(held[at]));
+  forEachInParallel(letGo.size(), [&](size_t piece) { letGo[piece].clear(); });
+  EXPECT_TRUE(whole(held.size() / 2, held.size()));
+
+  reopen();
+  EXPECT_EQ(phones().length(), count);
+  EXPECT_EQ(phones().get(count + 5)->price, -5);
+}
+
 TEST_F(Boxes, KeepTheirIndexesCurrent) {
   const BoxIndex& byImei = phones().addIndex(u"imei"_s, [](const Phone& p) { return p.imei; });
   const OrderedBoxIndex& byPrice = phones().addOrderedIndex(u"price"_s, [](const Phone& p) { return p.price; });

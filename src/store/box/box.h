@@ -109,12 +109,19 @@ public:
     return std::nullopt;
   }
 
-  void put(const BoxKey& key, const T& value) { putValue(key, toValue(T(value))); }
+  void put(const BoxKey& key, const T& value) {
+    checkOpen();
+    putValue(key, toValue(T(value)));
+  }
   /// Moves the value straight to where the box keeps it: a record is large, and this is the common way in.
-  void put(const BoxKey& key, T&& value) { putValue(key, toValue(std::move(value))); }
+  void put(const BoxKey& key, T&& value) {
+    checkOpen();
+    putValue(key, toValue(std::move(value)));
+  }
 
   /// All or nothing, in the order given.
   void putAll(std::vector<std::pair<BoxKey, T>> entries, Durability durability = Durability::flushed) {
+    checkOpen();
     std::vector<std::pair<BoxKey, Value>> values;
     values.reserve(entries.size());
     for (auto& [key, value] : entries) values.emplace_back(std::move(key), toValue(std::move(value)));
@@ -198,9 +205,10 @@ private:
     }
   }
 
-  static Value toValue(T&& value) {
+  /// On an open box.
+  Value toValue(T&& value) const {
     if constexpr (holdsRecords) {
-      return Value(Value::Record(std::make_shared<T>(std::move(value))));
+      return Value(Value::Record(std::allocate_shared<T>(RecordAllocator<T>(recordPool()), std::move(value))));
     } else {
       return value;
     }

@@ -352,6 +352,9 @@ void BoxBase::closeKeepingRecords() {
   // The store keeps a closed box for whoever still refers to it, but nobody can read its records any more.
   const auto forget = [this] {
     writer_.reset();
+    // Its records go next, or with whoever still holds them, and the pool's memory with them.
+    records_->letGo();
+    records_.reset();
     root_.forget(*this);
   };
   try {

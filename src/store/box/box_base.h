@@ -19,6 +19,7 @@
 #include "store/box/change_journal.h"
 #include "store/box/change_notifier.h"
 #include "store/box/keystore.h"
+#include "store/object/record_pool.h"
 
 namespace kelvaro {
 
@@ -130,6 +131,8 @@ protected:
   /// Throws `DovraError` "Box has already been closed." when it is.
   void checkOpen() const;
   const Keystore& keystore() const { return keystore_; }
+  /// Where the records put into the box are made, while it is open.
+  const std::shared_ptr<RecordPool>& recordPool() const { return records_; }
   qint64 autoIncrement() { return keystore_.autoIncrement(); }
   /// Keeps the index current from now on and returns it; an index of that name that exists already is returned
   /// instead. Unlike every other call, it may run on several threads at once, for several indexes of the box, while
@@ -175,6 +178,7 @@ private:
   QString valueTypeName_;
   ChangeNotifier notifier_;
   Keystore keystore_;
+  std::shared_ptr<RecordPool> records_ = std::make_shared<RecordPool>();
   /// Where the end of a compaction's copy is posted; made on the thread that writes the box, and outliving the
   /// backend, which waits for the copy.
   std::unique_ptr<QObject> compactionHome_;
