@@ -74,8 +74,10 @@ TEST(PhoneSearch, AListFindsWhatEachPhoneMatches) {
   const Shared<PhoneRecord> sung = urdu;
   const Records<PhoneRecord> phones = {a12, sam, sung};
   const PhoneSearchList list(phones);
-  for (const char* search : {"galaxy", "sam", "bilal galaxy", "bilal 12", "samsung", "bilalsung", "mobiles sung", "12",
-                             "128", "3237", "222", "علی", "رضا note", "galaxy ahmed", "xyz"}) {
+  for (const char* search :
+       {"galaxy", "sam",      "bilal galaxy", "bilal 12", "samsung",        "bilalsung", "mobiles sung", "12",
+        "128",    "3237",     "222",          "0300",     "1112223 galaxy", "0300 3237", "a12",          "2b",
+        "علی",    "رضا note", "galaxy ahmed", "xyz"}) {
     QStringList expected;
     for (const auto& one : phones) {
       if (PhoneSearch::matches(*one, QString::fromUtf8(search))) expected.append(one->clientId);
@@ -177,7 +179,7 @@ TEST(PhoneSearch, AListChangedInPlaceFindsWhatAListMadeAnewFinds) {
   erase(0);
   insert(2, dual);
   erase(5);
-  insert(now.size(), phone(u"last"_s, u"Last one"_s, u"111111111111111"_s));
+  insert(now.size(), phone(u"last"_s, u"Last one"_s, u"111111111111111"_s, u"0345-7654321"_s));
   insert(0, phone(u"first"_s, u"Pro first"_s, u"222222222222222"_s));
   erase(4);
   // A phone of the same names as another, and one whose names no phone has once it is gone.
@@ -187,7 +189,7 @@ TEST(PhoneSearch, AListChangedInPlaceFindsWhatAListMadeAnewFinds) {
   const PhoneSearchList anew(now);
   EXPECT_EQ(idsOf(list.phones()), idsOf(now));
   for (const char* search : {"model", "pro", "duo", "last", "3237", "9999", "001710003", "1111", "first model", "",
-                             "xperia", "x", "d", "q", "duo p"}) {
+                             "xperia", "x", "d", "q", "duo p", "7654", "0345 last", "0345 model"}) {
     EXPECT_EQ(idsOf(list.filter(QString::fromUtf8(search))), idsOf(anew.filter(QString::fromUtf8(search)))) << search;
   }
   for (const char* code : {"490154203239999", "3237518", "222222222222222", "1111", "352099001710002", "17100"}) {
