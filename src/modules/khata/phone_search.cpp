@@ -68,7 +68,7 @@ QString joinedNumber(const QStringList& words) {
 
 bool wordMatches(const PhoneSearch::Key& key, const QString& word) {
   if (namesMatch(key.names, word)) return true;
-  return isLongNumber(word) && (anyContains(key.imeis, word) || anyContains(key.numbers, word));
+  return isLongNumber(word) && (anyContains(key.imeis, word) || key.numbers.contains(word));
 }
 
 bool imeisHoldNumber(const PhoneSearch::Key& key, const PhoneSearch::Query& query) {
@@ -91,7 +91,7 @@ QStringList PhoneSearch::imeisOf(const PhoneRecord& phone) {
 PhoneSearch::Key PhoneSearch::Key::of(const PhoneRecord& phone) {
   return {
       .names = (phone.brand + u' ' + phone.model + u' ' + phone.sellerName + u' ' + orEmpty(phone.buyerName)).toLower(),
-      .numbers = {digitsOf(orEmpty(phone.sellerPhone)), digitsOf(orEmpty(phone.buyerPhone))},
+      .numbers = digitsOf(orEmpty(phone.sellerPhone)) + u' ' + digitsOf(orEmpty(phone.buyerPhone)),
       .imeis = imeisOf(phone)};
 }
 
@@ -158,13 +158,13 @@ PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchL
   // the two part otherwise.
   std::optional<QHash<const PhoneRecord*, size_t>> known;
   size_t next = 0;
-  const auto earlierKey = [&](const PhoneRecord* phone) -> const PhoneSearch::Key* {
-    if (!earlier) return nullptr;
+  const auto earlierPlace = [&](const PhoneRecord* phone) -> std::optional<size_t> {
+    if (!earlier) return std::nullopt;
     const Records<PhoneRecord>& before = earlier->phones_;
     for (size_t skipped = 0; skipped < 4 && next + skipped < before.size(); ++skipped) {
       if (before[next + skipped].get() != phone) continue;
       next += skipped + 1;
-      return &earlier->keys_[next - 1];
+      return next - 1;
     }
     if (!known) {
       known.emplace();
@@ -172,18 +172,32 @@ PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchL
       for (size_t i = 0; i < before.size(); ++i) known->insert(before[i].get(), i);
     }
     const auto found = known->constFind(phone);
-    if (found == known->cend()) return nullptr;
+    if (found == known->cend()) return std::nullopt;
     next = *found + 1;
-    return &earlier->keys_[*found];
+    return *found;
   };
+  // The phones taken over keep their places among the earlier list's different names and numbers, which stay as
+  // they were; as after `erase`, a search passes over those that no phone has any more.
+  if (earlier) {
+    names_ = earlier->names_;
+    nameLetters_ = earlier->nameLetters_;
+    numbers_ = earlier->numbers_;
+  }
   keys_.reserve(phones_.size());
   nameOf_.reserve(phones_.size());
   numbersOf_.reserve(phones_.size());
   qsizetype imeisLength = 0;
   qsizetype imeis = 0;
   for (const Shared<PhoneRecord>& phone : phones_) {
-    const PhoneSearch::Key* kept = earlierKey(phone.get());
-    keys_.push_back(kept ? *kept : PhoneSearch::Key::of(*phone));
+    if (const std::optional<size_t> kept = earlierPlace(phone.get())) {
+      keys_.push_back(earlier->keys_[*kept]);
+      nameOf_.push_back(earlier->nameOf_[*kept]);
+      numbersOf_.push_back(earlier->numbersOf_[*kept]);
+    } else {
+      keys_.push_back(PhoneSearch::Key::of(*phone));
+      nameOf_.push_back(nameIdOf(keys_.back().names));
+      numbersOf_.push_back(numbers_.idOf(keys_.back().numbers));
+    }
     for (const QString& imei : keys_.back().imeis) imeisLength += imei.size() + 1;
     imeis += keys_.back().imeis.size();
   }
@@ -192,8 +206,6 @@ PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchL
   imeiStarts_.reserve(size_t(imeis) + 1);
   imeiPhones_.reserve(size_t(imeis));
   for (size_t i = 0; i < phones_.size(); ++i) {
-    nameOf_.push_back(nameIdOf(keys_[i].names));
-    numbersOf_.push_back(numbers_.idOf(keys_[i].numbers.join(u' ')));
     for (const QString& imei : keys_[i].imeis) {
       imeiStarts_.push_back(imeiText_.size());
       imeiPhones_.push_back(i);
@@ -261,7 +273,7 @@ void PhoneSearchList::erase(size_t at) {
 void PhoneSearchList::insert(size_t at, Shared<PhoneRecord> phone) {
   PhoneSearch::Key key = PhoneSearch::Key::of(*phone);
   nameOf_.insert(nameOf_.begin() + qsizetype(at), nameIdOf(key.names));
-  numbersOf_.insert(numbersOf_.begin() + qsizetype(at), numbers_.idOf(key.numbers.join(u' ')));
+  numbersOf_.insert(numbersOf_.begin() + qsizetype(at), numbers_.idOf(key.numbers));
 
   const auto first = std::ranges::lower_bound(imeiPhones_, at) - imeiPhones_.begin();
   for (auto later = imeiPhones_.begin() + first; later != imeiPhones_.end(); ++later) ++*later;

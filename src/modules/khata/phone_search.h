@@ -21,9 +21,9 @@ class PhoneSearch {
 public:
   /// What a search looks at in one phone, worked out once per change of the phone rather than per keystroke.
   struct Key {
-    QString names;        ///< Brand, model, seller and buyer, in lower case, between single blanks.
-    QStringList numbers;  ///< The digits of the seller's and the buyer's phone numbers.
-    QStringList imeis;    ///< As `imeisOf`.
+    QString names;      ///< Brand, model, seller and buyer, in lower case, between single blanks.
+    QString numbers;    ///< The digits of the seller's and the buyer's phone numbers, between a blank.
+    QStringList imeis;  ///< As `imeisOf`.
 
     static Key of(const PhoneRecord& phone);
   };

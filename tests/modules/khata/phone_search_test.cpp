@@ -138,7 +138,8 @@ TEST(PhoneSearch, AScanPointsToOnePhoneOrNone) {
 TEST(PhoneSearch, AListMadeAgainFindsWhatItsPhonesNowHold) {
   Records<PhoneRecord> stock;
   for (int n = 0; n < 12; ++n) {
-    stock.push_back(phone(u"p%1"_s.arg(n), u"Model %1"_s.arg(n), u"3520990017%1"_s.arg(10'000 + n)));
+    stock.push_back(phone(u"p%1"_s.arg(n), u"Model %1"_s.arg(n), u"3520990017%1"_s.arg(10'000 + n),
+                          n == 2 ? u"0333-1234567"_s : OptionalText()));
   }
   const PhoneSearchList first(stock);
   Records<PhoneRecord> now = stock;
@@ -152,6 +153,7 @@ TEST(PhoneSearch, AListMadeAgainFindsWhatItsPhonesNowHold) {
   EXPECT_EQ(idsOf(again.filter(u"model"_s)),
             (QStringList{u"p1"_s, u"p2"_s, u"p5"_s, u"p6"_s, u"p7"_s, u"p8"_s, u"p9"_s, u"p10"_s, u"p11"_s}));
   EXPECT_EQ(idsOf(again.filter(u"pro"_s)), QStringList{u"p7"_s});
+  EXPECT_EQ(idsOf(again.filter(u"1234567 model"_s)), QStringList{u"p2"_s}) << "a number of a phone taken over";
   EXPECT_TRUE(again.filter(u"001710007"_s).empty()) << "the IMEI p7 had before";
   EXPECT_EQ(again.single(u"490154203237518"_s), edited);
   EXPECT_EQ(again.single(u"111111111111111"_s), returned);
