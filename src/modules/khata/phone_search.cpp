@@ -22,7 +22,7 @@ bool isNumber(const QString& word) {
   return !word.isEmpty() && std::ranges::all_of(word, isAsciiDigit);
 }
 
-bool hasDigit(const QString& word) {
+bool hasDigit(QStringView word) {
   return std::ranges::any_of(word, isAsciiDigit);
 }
 
@@ -37,7 +37,7 @@ QStringList wordsOf(QStringView search) {
 }
 
 /// The word stands in the haystack with no digit right before or after it.
-bool wholeNumber(const QString& haystack, const QString& word) {
+bool wholeNumber(QStringView haystack, QStringView word) {
   for (qsizetype at = haystack.indexOf(word); at >= 0; at = haystack.indexOf(word, at + 1)) {
     const qsizetype end = at + word.size();
     const bool digitBefore = at > 0 && isAsciiDigit(haystack[at - 1]);
@@ -47,12 +47,17 @@ bool wholeNumber(const QString& haystack, const QString& word) {
   return false;
 }
 
-bool namesMatch(const QString& haystack, const QString& word) {
+bool namesMatch(QStringView haystack, QStringView word) {
   return hasDigit(word) ? wholeNumber(haystack, word) : haystack.contains(word);
 }
 
 bool anyContains(const QStringList& texts, const QString& part) {
   return std::ranges::any_of(texts, [&](const QString& text) { return text.contains(part); });
+}
+
+/// A number long enough to be looked for in the IMEIs and the phone numbers too.
+bool isLongNumber(const QString& word) {
+  return word.size() >= 3 && isNumber(word);
 }
 
 /// The words written together when every one is a number, else empty.
@@ -63,7 +68,7 @@ QString joinedNumber(const QStringList& words) {
 
 bool wordMatches(const PhoneSearch::Key& key, const QString& word) {
   if (namesMatch(key.names, word)) return true;
-  return isNumber(word) && word.size() >= 3 && (anyContains(key.imeis, word) || anyContains(key.numbers, word));
+  return isLongNumber(word) && (anyContains(key.imeis, word) || key.numbers.contains(word));
 }
 
 bool imeisHoldNumber(const PhoneSearch::Key& key, const PhoneSearch::Query& query) {
@@ -86,7 +91,7 @@ QStringList PhoneSearch::imeisOf(const PhoneRecord& phone) {
 PhoneSearch::Key PhoneSearch::Key::of(const PhoneRecord& phone) {
   return {
       .names = (phone.brand + u' ' + phone.model + u' ' + phone.sellerName + u' ' + orEmpty(phone.buyerName)).toLower(),
-      .numbers = {digitsOf(orEmpty(phone.sellerPhone)), digitsOf(orEmpty(phone.buyerPhone))},
+      .numbers = digitsOf(orEmpty(phone.sellerPhone)) + u' ' + digitsOf(orEmpty(phone.buyerPhone)),
       .imeis = imeisOf(phone)};
 }
 
@@ -153,13 +158,13 @@ PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchL
   // the two part otherwise.
   std::optional<QHash<const PhoneRecord*, size_t>> known;
   size_t next = 0;
-  const auto earlierKey = [&](const PhoneRecord* phone) -> const PhoneSearch::Key* {
-    if (!earlier) return nullptr;
+  const auto earlierPlace = [&](const PhoneRecord* phone) -> std::optional<size_t> {
+    if (!earlier) return std::nullopt;
     const Records<PhoneRecord>& before = earlier->phones_;
     for (size_t skipped = 0; skipped < 4 && next + skipped < before.size(); ++skipped) {
       if (before[next + skipped].get() != phone) continue;
       next += skipped + 1;
-      return &earlier->keys_[next - 1];
+      return next - 1;
     }
     if (!known) {
       known.emplace();
@@ -167,27 +172,40 @@ PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchL
       for (size_t i = 0; i < before.size(); ++i) known->insert(before[i].get(), i);
     }
     const auto found = known->constFind(phone);
-    if (found == known->cend()) return nullptr;
+    if (found == known->cend()) return std::nullopt;
     next = *found + 1;
-    return &earlier->keys_[*found];
+    return *found;
   };
+  // The phones taken over keep their places among the earlier list's different names and numbers, which stay as
+  // they were; as after `erase`, a search passes over those that no phone has any more.
+  if (earlier) {
+    names_ = earlier->names_;
+    nameLetters_ = earlier->nameLetters_;
+    numbers_ = earlier->numbers_;
+  }
   keys_.reserve(phones_.size());
+  nameOf_.reserve(phones_.size());
+  numbersOf_.reserve(phones_.size());
   qsizetype imeisLength = 0;
   qsizetype imeis = 0;
   for (const Shared<PhoneRecord>& phone : phones_) {
-    const PhoneSearch::Key* kept = earlierKey(phone.get());
-    keys_.push_back(kept ? *kept : PhoneSearch::Key::of(*phone));
+    if (const std::optional<size_t> kept = earlierPlace(phone.get())) {
+      keys_.push_back(earlier->keys_[*kept]);
+      nameOf_.push_back(earlier->nameOf_[*kept]);
+      numbersOf_.push_back(earlier->numbersOf_[*kept]);
+    } else {
+      keys_.push_back(PhoneSearch::Key::of(*phone));
+      nameOf_.push_back(nameIdOf(keys_.back().names));
+      numbersOf_.push_back(numbers_.idOf(keys_.back().numbers));
+    }
     for (const QString& imei : keys_.back().imeis) imeisLength += imei.size() + 1;
     imeis += keys_.back().imeis.size();
   }
   // Grown once: this runs again after every sale, over the whole stock.
   imeiText_.reserve(imeisLength);
-  nameOf_.reserve(phones_.size());
-  nameStarts_.push_back(0);
   imeiStarts_.reserve(size_t(imeis) + 1);
   imeiPhones_.reserve(size_t(imeis));
   for (size_t i = 0; i < phones_.size(); ++i) {
-    nameOf_.push_back(nameIdOf(keys_[i].names));
     for (const QString& imei : keys_[i].imeis) {
       imeiStarts_.push_back(imeiText_.size());
       imeiPhones_.push_back(i);
@@ -198,15 +216,24 @@ PhoneSearchList::PhoneSearchList(Records<PhoneRecord> phones, const PhoneSearchL
   imeiStarts_.push_back(imeiText_.size());
 }
 
+quint32 PhoneSearchList::TextPool::idOf(const QString& text) {
+  const auto known = ids_.constFind(text);
+  if (known != ids_.cend()) return *known;
+  const quint32 id = size();
+  ids_.insert(text, id);
+  texts_ += text;
+  texts_ += u'\n';
+  starts_.push_back(texts_.size());
+  return id;
+}
+
+QStringView PhoneSearchList::TextPool::at(quint32 id) const {
+  return QStringView(texts_).sliced(starts_[id], starts_[id + 1] - starts_[id] - 1);
+}
+
 quint32 PhoneSearchList::nameIdOf(const QString& names) {
-  const auto known = nameIds_.constFind(names);
-  if (known != nameIds_.cend()) return *known;
-  const auto id = quint32(nameLetters_.size());
-  nameIds_.insert(names, id);
-  nameLetters_.push_back(lettersOf(names));
-  names_ += names;
-  names_ += u'\n';
-  nameStarts_.push_back(names_.size());
+  const quint32 id = names_.idOf(names);
+  if (id == nameLetters_.size()) nameLetters_.push_back(lettersOf(names));
   return id;
 }
 
@@ -224,8 +251,9 @@ void PhoneSearchList::erase(size_t at) {
       }
     }
   }
-  // The names stay among the different ones, which a search passes over once no phone has them.
+  // The names and numbers stay among the different ones, which a search passes over once no phone has them.
   nameOf_.erase(nameOf_.begin() + qsizetype(at));
+  numbersOf_.erase(numbersOf_.begin() + qsizetype(at));
 
   // The phone's IMEIs stand together.
   const auto first = std::ranges::lower_bound(imeiPhones_, at) - imeiPhones_.begin();
@@ -245,6 +273,7 @@ void PhoneSearchList::erase(size_t at) {
 void PhoneSearchList::insert(size_t at, Shared<PhoneRecord> phone) {
   PhoneSearch::Key key = PhoneSearch::Key::of(*phone);
   nameOf_.insert(nameOf_.begin() + qsizetype(at), nameIdOf(key.names));
+  numbersOf_.insert(numbersOf_.begin() + qsizetype(at), numbers_.idOf(key.numbers));
 
   const auto first = std::ranges::lower_bound(imeiPhones_, at) - imeiPhones_.begin();
   for (auto later = imeiPhones_.begin() + first; later != imeiPhones_.end(); ++later) ++*later;
@@ -285,9 +314,6 @@ Shared<PhoneRecord> PhoneSearchList::single(QStringView code) const {
   }
   // A whole IMEI settles it when one phone carries it, and settles nothing when several do.
   if (const auto whole = carriers_->constFind(digits); whole != carriers_->cend()) return whole->only;
-  const auto imeiAt = [this](qsizetype at) {
-    return size_t(std::ranges::upper_bound(imeiStarts_, at) - imeiStarts_.begin()) - 1;
-  };
   // The only phone whose IMEI ends with the digits, else the only one whose IMEI holds them. The IMEIs of a phone
   // stand together, so a phone that fits is counted once; a second phone that fits settles it.
   for (const QString& sought : {digits + u'\n', digits}) {
@@ -304,12 +330,32 @@ Shared<PhoneRecord> PhoneSearchList::single(QStringView code) const {
   return nullptr;
 }
 
+size_t PhoneSearchList::imeiAt(qsizetype at) const {
+  return size_t(std::ranges::upper_bound(imeiStarts_, at) - imeiStarts_.begin()) - 1;
+}
+
+void PhoneSearchList::markImeisHolding(QStringView digits, std::vector<char>& held) const {
+  const QStringView text(imeiText_);
+  for (qsizetype at = text.indexOf(digits); at >= 0;) {
+    const size_t imei = imeiAt(at);
+    held[imeiPhones_[imei]] = 1;
+    // Elsewhere in this IMEI it would only mark the same phone again.
+    at = text.indexOf(digits, imeiStarts_[imei + 1]);
+  }
+}
+
 Records<PhoneRecord> PhoneSearchList::filter(QStringView search) const {
   if (PhoneSearch::Query::of(search).isEmpty()) return phones_;
   Records<PhoneRecord> found;
   const std::vector<quint32> places = placesOf(search);
   found.reserve(places.size());
-  for (const quint32 at : places) found.push_back(phones_[at]);
+  // Each share taken writes to the count kept with its record. In a large shop most records are out of the cache,
+  // and each write would wait for its own; fetched a few ahead, they arrive together.
+  constexpr size_t ahead = 16;
+  for (size_t i = 0; i < places.size(); ++i) {
+    if (i + ahead < places.size()) __builtin_prefetch(phones_[places[i + ahead]].get(), 1);
+    found.push_back(phones_[places[i]]);
+  }
   return found;
 }
 
@@ -337,35 +383,43 @@ std::vector<quint32> PhoneSearchList::placesOf(QStringView search) const {
 std::vector<bool> PhoneSearchList::matching(QStringView search) const {
   const PhoneSearch::Query query = PhoneSearch::Query::of(search);
   if (query.isEmpty()) return std::vector<bool>(phones_.size(), true);
-  // A word without a digit matches the names alone. It is looked for once in each of the different names, and
-  // only in those that hold every letter of it; a word of one letter is found by its bit alone. Each phone then
-  // counts the words its names hold, and only the phones that hold them all are looked at one by one.
-  std::vector<int> plainFound(phones_.size());
-  int plainWords = 0;
-  QStringList digitWords;
-  const QStringView names(names_);
-  std::vector<char> inNames(nameLetters_.size());
+  // Each word is looked for once in each of the different names, and only in those that hold every letter of it; a
+  // word of one letter is found by its bit alone. A number is also looked for once in each of the different pairs
+  // of phone numbers, and in all the IMEIs in one walk. Each phone then counts the words it holds: what is read per
+  // phone lies side by side, whatever the size of the shop, rather than in each phone's own key.
+  std::vector<char> numberInImeis;
+  if (query.number.size() >= 3) {
+    numberInImeis.resize(phones_.size());
+    markImeisHolding(query.number, numberInImeis);
+  }
+  std::vector<qsizetype> wordsFound(phones_.size());
+  std::vector<char> inNames(names_.size());
+  std::vector<char> inNumbers(numbers_.size());
+  std::vector<char> inImeis;
   for (const QString& word : query.words) {
-    if (hasDigit(word)) {
-      digitWords.append(word);
+    const std::optional<quint64> letters = lettersOfWord(word);
+    const bool byBits = letters && word.size() == 1 && !hasDigit(word);
+    for (quint32 name = 0; name < names_.size(); ++name) {
+      inNames[name] =
+          (!letters || (nameLetters_[name] & *letters) == *letters) && (byBits || namesMatch(names_.at(name), word));
+    }
+    if (!isLongNumber(word)) {
+      for (size_t phone = 0; phone < phones_.size(); ++phone) wordsFound[phone] += inNames[nameOf_[phone]];
       continue;
     }
-    ++plainWords;
-    const std::optional<quint64> letters = lettersOfWord(word);
-    const bool byBits = letters && word.size() == 1;
-    for (size_t name = 0; name < nameLetters_.size(); ++name) {
-      const qsizetype start = nameStarts_[name];
-      inNames[name] = (!letters || (nameLetters_[name] & *letters) == *letters) &&
-                      (byBits || names.sliced(start, nameStarts_[name + 1] - start).contains(word));
+    for (quint32 pair = 0; pair < numbers_.size(); ++pair) inNumbers[pair] = numbers_.at(pair).contains(word);
+    if (word != query.number) {
+      inImeis.assign(phones_.size(), 0);
+      markImeisHolding(word, inImeis);
     }
-    for (size_t phone = 0; phone < phones_.size(); ++phone) plainFound[phone] += inNames[nameOf_[phone]];
+    const std::vector<char>& heldInImeis = word == query.number ? numberInImeis : inImeis;
+    for (size_t phone = 0; phone < phones_.size(); ++phone) {
+      wordsFound[phone] += inNames[nameOf_[phone]] || inNumbers[numbersOf_[phone]] || heldInImeis[phone];
+    }
   }
   std::vector<bool> matches(phones_.size());
   for (size_t i = 0; i < phones_.size(); ++i) {
-    const PhoneSearch::Key& key = keys_[i];
-    matches[i] = (plainFound[i] == plainWords &&
-                  std::ranges::all_of(digitWords, [&](const QString& word) { return wordMatches(key, word); })) ||
-                 imeisHoldNumber(key, query);
+    matches[i] = wordsFound[i] == query.words.size() || (!numberInImeis.empty() && numberInImeis[i]);
   }
   return matches;
 }

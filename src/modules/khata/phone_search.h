@@ -21,9 +21,9 @@ class PhoneSearch {
 public:
   /// What a search looks at in one phone, worked out once per change of the phone rather than per keystroke.
   struct Key {
-    QString names;        ///< Brand, model, seller and buyer, in lower case, between single blanks.
-    QStringList numbers;  ///< The digits of the seller's and the buyer's phone numbers.
-    QStringList imeis;    ///< As `imeisOf`.
+    QString names;      ///< Brand, model, seller and buyer, in lower case, between single blanks.
+    QString numbers;    ///< The digits of the seller's and the buyer's phone numbers, between a blank.
+    QStringList imeis;  ///< As `imeisOf`.
 
     static Key of(const PhoneRecord& phone);
   };
@@ -79,24 +79,44 @@ public:
   Shared<PhoneRecord> single(QStringView code) const;
 
 private:
+  /// Different texts, each kept once and all of them one after another, so that a word is looked for once in each.
+  class TextPool {
+  public:
+    /// The place of `text` among the different texts, added when it is new.
+    quint32 idOf(const QString& text);
+    quint32 size() const { return quint32(starts_.size() - 1); }
+    QStringView at(quint32 id) const;
+
+  private:
+    QHash<QString, quint32> ids_;
+    /// The texts, each followed by a line break, which no word holds.
+    QString texts_;
+    /// Where each of them starts in `texts_`, and at the end the length of `texts_`.
+    std::vector<qsizetype> starts_{0};
+  };
+
   /// The place of `names` among the different names, added when it is new.
   quint32 nameIdOf(const QString& names);
   /// Counts `phone` among the carriers of `imei`.
   void carry(const QString& imei, const Shared<PhoneRecord>& phone) const;
+  /// The place in `imeiStarts_` of the IMEI that holds the place `at` of `imeiText_`.
+  size_t imeiAt(qsizetype at) const;
+  /// Marks in `held`, by their places in the list, the phones of which an IMEI holds `digits`.
+  void markImeisHolding(QStringView digits, std::vector<char>& held) const;
 
   Records<PhoneRecord> phones_;
   std::vector<PhoneSearch::Key> keys_;
   /// Where each phone's names stand among the different names of the list: phones of one make, model and seller
   /// have the same, so a word is looked for once in each.
   std::vector<quint32> nameOf_;
-  QHash<QString, quint32> nameIds_;
-  /// The different names, each followed by a line break, which no word holds.
-  QString names_;
-  /// Where each of them starts in `names_`, and at the end the length of `names_`.
-  std::vector<qsizetype> nameStarts_;
+  TextPool names_;
   /// The letters and digits of each of them (as `lettersOf`): a word is looked for only in the names that hold all
   /// of its letters, and a word of one letter is found by its bit alone.
   std::vector<quint64> nameLetters_;
+  /// Where each phone's seller's and buyer's numbers stand among the different pairs of them, which are as few as
+  /// the people the shop deals with.
+  std::vector<quint32> numbersOf_;
+  TextPool numbers_;
   /// The IMEIs of every phone in list order, each followed by a line break, so that a code that is not a whole IMEI
   /// is looked for in all of them in one walk: its end then stands right before a line break.
   QString imeiText_;

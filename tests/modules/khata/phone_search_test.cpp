@@ -74,8 +74,10 @@ TEST(PhoneSearch, AListFindsWhatEachPhoneMatches) {
   const Shared<PhoneRecord> sung = urdu;
   const Records<PhoneRecord> phones = {a12, sam, sung};
   const PhoneSearchList list(phones);
-  for (const char* search : {"galaxy", "sam", "bilal galaxy", "bilal 12", "samsung", "bilalsung", "mobiles sung", "12",
-                             "128", "3237", "222", "علی", "رضا note", "galaxy ahmed", "xyz"}) {
+  for (const char* search :
+       {"galaxy", "sam",      "bilal galaxy", "bilal 12", "samsung",        "bilalsung", "mobiles sung", "12",
+        "128",    "3237",     "222",          "0300",     "1112223 galaxy", "0300 3237", "a12",          "2b",
+        "علی",    "رضا note", "galaxy ahmed", "xyz"}) {
     QStringList expected;
     for (const auto& one : phones) {
       if (PhoneSearch::matches(*one, QString::fromUtf8(search))) expected.append(one->clientId);
@@ -136,7 +138,8 @@ TEST(PhoneSearch, AScanPointsToOnePhoneOrNone) {
 TEST(PhoneSearch, AListMadeAgainFindsWhatItsPhonesNowHold) {
   Records<PhoneRecord> stock;
   for (int n = 0; n < 12; ++n) {
-    stock.push_back(phone(u"p%1"_s.arg(n), u"Model %1"_s.arg(n), u"3520990017%1"_s.arg(10'000 + n)));
+    stock.push_back(phone(u"p%1"_s.arg(n), u"Model %1"_s.arg(n), u"3520990017%1"_s.arg(10'000 + n),
+                          n == 2 ? u"0333-1234567"_s : OptionalText()));
   }
   const PhoneSearchList first(stock);
   Records<PhoneRecord> now = stock;
@@ -150,6 +153,7 @@ TEST(PhoneSearch, AListMadeAgainFindsWhatItsPhonesNowHold) {
   EXPECT_EQ(idsOf(again.filter(u"model"_s)),
             (QStringList{u"p1"_s, u"p2"_s, u"p5"_s, u"p6"_s, u"p7"_s, u"p8"_s, u"p9"_s, u"p10"_s, u"p11"_s}));
   EXPECT_EQ(idsOf(again.filter(u"pro"_s)), QStringList{u"p7"_s});
+  EXPECT_EQ(idsOf(again.filter(u"1234567 model"_s)), QStringList{u"p2"_s}) << "a number of a phone taken over";
   EXPECT_TRUE(again.filter(u"001710007"_s).empty()) << "the IMEI p7 had before";
   EXPECT_EQ(again.single(u"490154203237518"_s), edited);
   EXPECT_EQ(again.single(u"111111111111111"_s), returned);
@@ -177,7 +181,7 @@ TEST(PhoneSearch, AListChangedInPlaceFindsWhatAListMadeAnewFinds) {
   erase(0);
   insert(2, dual);
   erase(5);
-  insert(now.size(), phone(u"last"_s, u"Last one"_s, u"111111111111111"_s));
+  insert(now.size(), phone(u"last"_s, u"Last one"_s, u"111111111111111"_s, u"0345-7654321"_s));
   insert(0, phone(u"first"_s, u"Pro first"_s, u"222222222222222"_s));
   erase(4);
   // A phone of the same names as another, and one whose names no phone has once it is gone.
@@ -187,7 +191,7 @@ TEST(PhoneSearch, AListChangedInPlaceFindsWhatAListMadeAnewFinds) {
   const PhoneSearchList anew(now);
   EXPECT_EQ(idsOf(list.phones()), idsOf(now));
   for (const char* search : {"model", "pro", "duo", "last", "3237", "9999", "001710003", "1111", "first model", "",
-                             "xperia", "x", "d", "q", "duo p"}) {
+                             "xperia", "x", "d", "q", "duo p", "7654", "0345 last", "0345 model"}) {
     EXPECT_EQ(idsOf(list.filter(QString::fromUtf8(search))), idsOf(anew.filter(QString::fromUtf8(search)))) << search;
   }
   for (const char* code : {"490154203239999", "3237518", "222222222222222", "1111", "352099001710002", "17100"}) {
