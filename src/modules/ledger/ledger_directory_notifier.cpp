@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include "core/services/dovra_service.h"
 #include "core/services/store_boxes.h"
@@ -31,6 +34,21 @@ std::function<void()> readingOf(DovraService& dovra, const StoreBox<T>& which, R
     failed(error);
     return [] {};
   }
+}
+
+/// The keys changed in `journal` since `position`, each once and in order; none where the journal no longer reaches
+/// back to it, or where more than `most` changed, for which a build costs less than following them one by one.
+std::optional<std::vector<BoxKey>> keysChangedSince(const ChangeJournal& journal, quint64 position,
+                                                    size_t most = std::numeric_limits<size_t>::max()) {
+  const auto changed = journal.since(position);
+  // A burst of changes is mostly of a few keys changed again and again: it is sorted out only when not too long.
+  if (!changed || (changed->size() + 3) / 4 > most) return std::nullopt;
+  std::vector<BoxKey> keys(changed->begin(), changed->end());
+  std::ranges::sort(keys);
+  const auto [last, end] = std::ranges::unique(keys);
+  keys.erase(last, end);
+  if (keys.size() > most) return std::nullopt;
+  return keys;
 }
 
 }  // namespace
@@ -87,23 +105,18 @@ bool LedgerDirectoryNotifier::followPhones() const {
   if (!now || now->revision() == phonesRevision_) return true;
   Box<PhoneRecord>& box = dovra_.box(boxes::phones);
   const ChangeJournal& journal = box.changeJournal();
-  const auto changed = journal.since(phonesAt_);
   // Each phone placed works its people out again, and copies a side that others hold: beyond a few, a build
   // costs less.
   constexpr size_t mostPlaced = 8;
-  if (!changed || changed->size() > mostPlaced * 4) return false;
-  std::vector<BoxKey> keys(changed->begin(), changed->end());
-  std::ranges::sort(keys);
-  const auto [last, end] = std::ranges::unique(keys);
-  keys.erase(last, end);
-  if (keys.size() > mostPlaced) return false;
+  const std::optional<std::vector<BoxKey>> keys = keysChangedSince(journal, phonesAt_, mostPlaced);
+  if (!keys) return false;
 
   // Only a phone the build met, and still there, can be put in place of the one it met. Where no one else holds
   // the directory, its sides change where they are.
   LedgerDirectory placed = *directory_;
   if (directory_.use_count() == 1) directory_.reset();
   std::vector<std::pair<size_t, Shared<PhoneRecord>>> standing;
-  for (const BoxKey& key : keys) {
+  for (const BoxKey& key : *keys) {
     const auto at = std::ranges::lower_bound(builtPhones_, key, {},
                                              [](const Shared<PhoneRecord>& phone) { return BoxKey(phone->clientId); });
     if (at == builtPhones_.end() || BoxKey((*at)->clientId) != key) return false;
@@ -136,21 +149,16 @@ bool LedgerDirectoryNotifier::followContacts() const {
   if (!now || now->revision() == contactsRevision_) return true;
   Box<ContactEntry>& box = dovra_.box(boxes::contacts);
   const ChangeJournal& journal = box.changeJournal();
-  const auto changed = journal.since(contactsAt_);
   // A contact is added one at a time; an import or a restore is built.
   constexpr size_t mostFiled = 8;
-  if (!changed || changed->size() > mostFiled * 4) return false;
-  std::vector<BoxKey> keys(changed->begin(), changed->end());
-  std::ranges::sort(keys);
-  const auto [last, end] = std::ranges::unique(keys);
-  keys.erase(last, end);
-  if (keys.size() > mostFiled) return false;
+  const std::optional<std::vector<BoxKey>> keys = keysChangedSince(journal, contactsAt_, mostFiled);
+  if (!keys) return false;
 
   // Only a contact new to the directory is filed, each in key order, so that its place counts those filed before
   // it. Where no one else holds the directory, its sides change where they are.
   LedgerDirectory filed = *directory_;
   if (directory_.use_count() == 1) directory_.reset();
-  for (const BoxKey& key : keys) {
+  for (const BoxKey& key : *keys) {
     const auto at = std::ranges::lower_bound(builtContacts_, key);
     if (at != builtContacts_.end() && *at == key) return false;
     const Shared<ContactEntry> contact = box.get(key);
@@ -191,18 +199,14 @@ bool LedgerDirectoryNotifier::followVouchers() const {
   if (!now || now->revision() == vouchersRevision_) return true;
   Box<Voucher>& box = dovra_.box(boxes::vouchers);
   const ChangeJournal& journal = box.changeJournal();
-  const auto changed = journal.since(vouchersAt_);
-  if (!changed) return false;
   // A voucher changed twice since is looked at once.
-  std::vector<BoxKey> keys(changed->begin(), changed->end());
-  std::ranges::sort(keys);
-  const auto [last, end] = std::ranges::unique(keys);
-  keys.erase(last, end);
+  const std::optional<std::vector<BoxKey>> keys = keysChangedSince(journal, vouchersAt_);
+  if (!keys) return false;
 
   // A voucher filed before and changed since has the directory built again. Those that may be filed now are filed
   // one by one where the directory can tell where they go, else it is built again.
   std::vector<Shared<Voucher>> filing;
-  for (const BoxKey& key : keys) {
+  for (const BoxKey& key : *keys) {
     if (mayHaveFiled(key)) return false;
     if (Shared<Voucher> voucher = box.get(key); voucher && LedgerDirectory::mayFile(*voucher, builtFor_)) {
       filing.push_back(std::move(voucher));
