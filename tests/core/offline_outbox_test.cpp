@@ -1,11 +1,14 @@
 #include "core/sync/offline_outbox.h"
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "core/services/auth_service.h"
 #include "core/services/connectivity_service.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
+#include "platform/clock.h"
 #include "support/dev_server.h"
 #include "support/finish.h"
 #include "support/signed_in.h"
@@ -282,6 +285,14 @@ TEST_F(Outbox, TemporaryIdsAndWhereTheyAreRecognised) {
   EXPECT_LT(first, 0);
   EXPECT_LT(-first, 100'000'000'000);
   EXPECT_EQ(first / 100, second / 100) << "made in the same millisecond";
+
+  // Ids made while the clock stands still, as a role and its copy made offline, are never the same.
+  const ManualClock clock(DateTime::local(2026, 5, 1, 10, 30));
+  std::set<qint64> made;
+  for (int i = 0; i < 100; ++i) made.insert(OfflineOutbox::newTempId());
+  ASSERT_EQ(made.size(), 100u);
+  EXPECT_EQ(*made.begin() / 100, *made.rbegin() / 100) << "all of one millisecond";
+  EXPECT_EQ(OfflineOutbox::newTempId() / 100, *made.begin() / 100 - 1) << "the next millisecond's, once it is full";
 
   // Five digits are no temporary id in a body, and such a write goes at once.
   EXPECT_TRUE(send(u"post"_s, u"/demands"_s, u"demand"_s, {.data = Json{{"title", "A"}, {"qty", -12345}}}));

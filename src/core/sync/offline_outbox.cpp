@@ -1,6 +1,7 @@
 #include "core/sync/offline_outbox.h"
 
 #include <QRegularExpression>
+#include <bitset>
 #include <cmath>
 #include <random>
 
@@ -25,6 +26,9 @@ struct ProcessState {
   bool flushing = false;
   Observable<qint64> pending{0};
   std::optional<std::mt19937> random;
+  /// The millisecond of the last temporary id and the numbers drawn in it: two ids made in one never share a number.
+  qint64 tempIdMillis = -1;
+  std::bitset<100> drawnInMillis;
   /// The time of the last item made, so that no two items share one: a sent item is taken off by its time.
   std::optional<DateTime> lastItemAt;
 };
@@ -469,11 +473,26 @@ void OfflineOutbox::moveCacheOutOfSettings() {
 }
 
 qint64 OfflineOutbox::newTempId() {
-  std::optional<std::mt19937>& random = state().random;
-  if (!random) random.emplace(std::random_device{}());
-  const qint64 millis = Clock::now().millisecondsSinceEpoch();
-  const qint64 drawn = std::uniform_int_distribution<qint64>(0, 99)(*random);
-  return -((millis % 1'000'000'000) * 100 + drawn);
+  ProcessState& process = state();
+  if (!process.random) process.random.emplace(std::random_device{}());
+  qint64 millis = Clock::now().millisecondsSinceEpoch() % 1'000'000'000;
+  // A record copied as it is made, or a clock that stands still, makes several in one millisecond: each draws from
+  // the numbers left in it, and once they are all drawn, from those of the next.
+  if (millis == process.tempIdMillis && process.drawnInMillis.all()) millis = (millis + 1) % 1'000'000'000;
+  if (millis != process.tempIdMillis) {
+    process.tempIdMillis = millis;
+    process.drawnInMillis.reset();
+  }
+  std::bitset<100>& drawn = process.drawnInMillis;
+  // The one so many places along among the numbers not drawn yet.
+  size_t left = std::uniform_int_distribution<size_t>(0, drawn.size() - drawn.count() - 1)(*process.random);
+  size_t number = 0;
+  while (drawn[number] || left > 0) {
+    if (!drawn[number]) --left;
+    ++number;
+  }
+  drawn.set(number);
+  return -(millis * 100 + qint64(number));
 }
 
 bool OfflineOutbox::isOnline() {

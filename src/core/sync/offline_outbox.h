@@ -89,7 +89,8 @@ public:
   /// store; run at start-up, before anything reads the cache. Throws when the write fails, with nothing moved.
   static void moveCacheOutOfSettings();
 
-  /// −((now in milliseconds mod 1,000,000,000) × 100 + a random number from 0 to 99).
+  /// −((now in milliseconds mod 1,000,000,000) × 100 + a random number from 0 to 99), never the same number twice
+  /// in one millisecond.
   static qint64 newTempId();
 
   /// False when the connectivity service says offline or the session is an offline one; true otherwise, signed
