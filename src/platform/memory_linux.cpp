@@ -7,8 +7,33 @@
 
 #include "platform/memory.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVARO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVARO_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef KELVARO_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace kelvaro {
 namespace {
+
+/// The leak checker reads only the memory that the allocator gave: what is kept in pages straight from the system,
+/// as a box's records are, would leave everything that they hold unseen, and told as lost.
+void watchForLeaks([[maybe_unused]] void* pages, [[maybe_unused]] std::size_t bytes) noexcept {
+#ifdef KELVARO_LEAK_CHECKED
+  __lsan_register_root_region(pages, bytes);
+#endif
+}
+
+void stopWatchingForLeaks([[maybe_unused]] void* pages, [[maybe_unused]] std::size_t bytes) noexcept {
+#ifdef KELVARO_LEAK_CHECKED
+  __lsan_unregister_root_region(pages, bytes);
+#endif
+}
 
 /// An option of the allocator set to another value while any holder of it lives, and back once the last has gone.
 class HeldOption {
@@ -73,7 +98,11 @@ void* mapped(std::size_t bytes) {
 
 void* allocatePages(std::size_t bytes) {
   bytes = mappedBytes(bytes);
-  if (bytes < largePageBytes) return mapped(bytes);
+  if (bytes < largePageBytes) {
+    void* pages = mapped(bytes);
+    watchForLeaks(pages, bytes);
+    return pages;
+  }
   // Only a large page's worth that starts on its bound can be one: mapped with a large page to spare, and cut to it.
   auto* spare = static_cast<char*>(mapped(bytes + largePageBytes));
   const auto start = (reinterpret_cast<std::uintptr_t>(spare) + largePageBytes - 1) & ~(largePageBytes - 1);
@@ -84,11 +113,14 @@ void* allocatePages(std::size_t bytes) {
   }
   // Without large pages the piece is backed by the usual ones, which is all that the advice's failure means.
   madvise(pages, bytes, MADV_HUGEPAGE);
+  watchForLeaks(pages, bytes);
   return pages;
 }
 
 void freePages(void* pages, std::size_t bytes) noexcept {
-  munmap(pages, mappedBytes(bytes));
+  bytes = mappedBytes(bytes);
+  stopWatchingForLeaks(pages, bytes);
+  munmap(pages, bytes);
 }
 
 void returnFreedMemory() noexcept {
